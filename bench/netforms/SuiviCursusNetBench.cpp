@@ -134,7 +134,8 @@ struct TApportsBench {
             TypeMatiere m;
             b.Objet<TXiMatiere>()->InitialiserArticle(&m);
             m.Libelle = u"Matière %1"_qs.arg(i);
-            matieres.push_back(b.Objet<TXiMatiere>()->IdentParNumero(b.Objet<TXiMatiere>()->AjouterArticle(m)));
+            matieres.push_back(
+                b.Objet<TXiMatiere>()->IdentParNumero(b.Objet<TXiMatiere>()->AjouterArticle(m)));
         }
         for (int i = 0; i < cCursusBench; ++i) {
             TypeCursus c{0, u"Cursus %1"_qs.arg(i), {}, 0};
@@ -149,7 +150,8 @@ struct TApportsBench {
                 const uint32_t nr = b.Objet<TXiRessource>()->AjouterArticle(r);
                 TypeRessourceCursus rc{0, nr, nc, 0, 0};
                 b.Objet<TXiRessourceCursus>()->AjouterArticle(rc);
-                if (g == TypeGenreRessource::TD) suiveurs.push_back(b.Objet<TXiRessource>()->IdentParNumero(nr));
+                if (g == TypeGenreRessource::TD)
+                    suiveurs.push_back(b.Objet<TXiRessource>()->IdentParNumero(nr));
             }
         }
         const uint32_t identAucun = b.Objet<TXiTypologieCours>()->IdentParNumero(aucun);
@@ -161,7 +163,11 @@ struct TApportsBench {
         for (int c = 0; c < cCursusBench; ++c)
             for (int m = 0; m < cMatieresBench; ++m) {
                 ++ident;
-                apports.Cardinal(ident).Entier(30).Cardinal(matieres[size_t(m)]).Octet(0).Cardinal(cursus[size_t(c)]);
+                apports.Cardinal(ident)
+                    .Entier(30)
+                    .Cardinal(matieres[size_t(m)])
+                    .Octet(0)
+                    .Cardinal(cursus[size_t(c)]);
                 apports.Cardinal(identAucun);
                 coches.Cardinal(ident).Cardinal(suiveurs[size_t(c)]).Cardinal(ident).Cardinal(0).Cardinal(0);
                 coches.Booleen(true);
@@ -169,7 +175,8 @@ struct TApportsBench {
         Apports = apports.Octets();
         Coches = coches.Octets();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
+            Base.get());
         NetBase->SetVersion({7, 5, 0}, true);
     }
     void Vider() {
@@ -180,8 +187,8 @@ struct TApportsBench {
         Base->Objet<TXiApportMatiere>()->Vider();
     }
     void Lire() {
-        for (const auto& [tag, octets] : {std::pair{u"APPORTMATIERE"_qs, &Apports},
-                                          std::pair{u"RELATIONAPPORTPERIODE"_qs, &Coches}}) {
+        for (const auto& [tag, octets] :
+             {std::pair{u"APPORTMATIERE"_qs, &Apports}, std::pair{u"RELATIONAPPORTPERIODE"_qs, &Coches}}) {
             TBinaryFormatter f(TEncoding::UTF8(), true);
             f.GetStream()->Memoire()->Charger(*octets);
             NetBase->GetNetTableParNom(tag)->Deserialiser(&f, TFSComplet::Format());
@@ -203,10 +210,11 @@ void BM_ApportsAvant8_LectureEtConversion(benchmark::State& state) {
         b.Lire();
         ConvertirApportsAvant8(*b.Base);
     }
-    state.counters["personnalisations"] = double(b.Base->Objet<TXiPersonnalisationCursus>()->NombreArticles());
-    state.counters["par_apport"] = benchmark::Counter(double(cCursusBench * cMatieresBench),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["personnalisations"] =
+        double(b.Base->Objet<TXiPersonnalisationCursus>()->NombreArticles());
+    state.counters["par_apport"] =
+        benchmark::Counter(double(cCursusBench * cMatieresBench),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ApportsAvant8_LectureEtConversion_Baseline(benchmark::State& state) {
@@ -217,9 +225,9 @@ void BM_ApportsAvant8_LectureEtConversion_Baseline(benchmark::State& state) {
         state.ResumeTiming();
         b.Lire();
     }
-    state.counters["par_apport"] = benchmark::Counter(double(cCursusBench * cMatieresBench),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["par_apport"] =
+        benchmark::Counter(double(cCursusBench * cMatieresBench),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

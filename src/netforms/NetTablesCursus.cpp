@@ -73,8 +73,7 @@ const TDescriptionSQLNet& SQLModule() {
 }
 
 template <class TArticle, class TNet, const TDescriptionSQLNet& (*D)()>
-class TNetCursusModule
-    : public TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>> {
+class TNetCursusModule : public TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>> {
     using Parent = TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>>;
 
 public:
@@ -187,8 +186,9 @@ public:
     }
 };
 
-TDescriptionSQLNet DescriptionLienCursus(const QString& ATable, const QString& AClePrimaire, const QString& AColonne1,
-                                         const QString& AFK1, const QString& ATable1, const QString& AColonne2,
+TDescriptionSQLNet DescriptionLienCursus(const QString& ATable, const QString& AClePrimaire,
+                                         const QString& AColonne1, const QString& AFK1,
+                                         const QString& ATable1, const QString& AColonne2,
                                          const QString& AFK2, const QString& ATable2, const QString& AIndex) {
     return {ATable,
             {{u"IDENT"_qs, G::Cardinal, 0, true},
@@ -200,16 +200,16 @@ TDescriptionSQLNet DescriptionLienCursus(const QString& ATable, const QString& A
 }
 const TDescriptionSQLNet& SQLRelationCursusModule() {
     static const TDescriptionSQLNet d = DescriptionLienCursus(
-        u"ORV_REL_CURSUSMODULE"_qs, u"PK_ORV_REL_CURSUSMODULE"_qs, u"IDENTCURSUS"_qs, u"FK_REL_CURSUSMODULECURSUS"_qs,
-        u"TXiCursus"_qs, u"IDENTMODULE"_qs, u"FK_REL_CURSUSMODULEMODULE"_qs, u"TXiModule"_qs,
-        u"IX_ORV_REL_CURSUSMODULE"_qs);
+        u"ORV_REL_CURSUSMODULE"_qs, u"PK_ORV_REL_CURSUSMODULE"_qs, u"IDENTCURSUS"_qs,
+        u"FK_REL_CURSUSMODULECURSUS"_qs, u"TXiCursus"_qs, u"IDENTMODULE"_qs, u"FK_REL_CURSUSMODULEMODULE"_qs,
+        u"TXiModule"_qs, u"IX_ORV_REL_CURSUSMODULE"_qs);
     return d;
 }
 const TDescriptionSQLNet& SQLRelationCoursCursus() {
-    static const TDescriptionSQLNet d = DescriptionLienCursus(
-        u"ORV_REL_COURSCURSUS"_qs, u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS"_qs, u"FK_REL_COURSCURSUSCOURS"_qs,
-        u"TXiCours"_qs, u"IDENTCURSUS"_qs, u"FK_REL_COURSCURSUSCURSUS"_qs, u"TXiCursus"_qs,
-        u"IX_ORV_REL_COURSCURSUS"_qs);
+    static const TDescriptionSQLNet d =
+        DescriptionLienCursus(u"ORV_REL_COURSCURSUS"_qs, u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS"_qs,
+                              u"FK_REL_COURSCURSUSCOURS"_qs, u"TXiCours"_qs, u"IDENTCURSUS"_qs,
+                              u"FK_REL_COURSCURSUSCURSUS"_qs, u"TXiCursus"_qs, u"IX_ORV_REL_COURSCURSUS"_qs);
     return d;
 }
 const TDescriptionSQLNet& SQLPersonnalisationCursus() {
@@ -227,9 +227,9 @@ using TNetRelationCursusModule_Base = TNetLienCursus<RCM, TXiCursus, TXiModule, 
                                                      &RCM::NumeroModule, &SQLRelationCursusModule>;
 using TNetRelationCoursCursus_Base =
     TNetLienCursus<RCC, TXiCours, TXiCursus, &RCC::NumeroCours, &RCC::NumeroCursus, &SQLRelationCoursCursus>;
-using TNetPersonnalisationCursus_Base = TNetLienCursus<PC, TXiRessourceCursus, TXiApportCursus,
-                                                       &PC::NoRessourceCursus, &PC::NoApportCursus,
-                                                       &SQLPersonnalisationCursus>;
+using TNetPersonnalisationCursus_Base =
+    TNetLienCursus<PC, TXiRessourceCursus, TXiApportCursus, &PC::NoRessourceCursus, &PC::NoApportCursus,
+                   &SQLPersonnalisationCursus>;
 ORV_NET_CURSUS(TNetRelationCursusModule, TNetRelationCursusModule_Base);
 ORV_NET_CURSUS(TNetRelationCoursCursus, TNetRelationCoursCursus_Base);
 ORV_NET_CURSUS(TNetPersonnalisationCursus, TNetPersonnalisationCursus_Base);
@@ -258,7 +258,8 @@ public:
                                bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroRessource = NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
         a.NumeroCursus = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentCursus, true, 0, false, e, Table());
         a.NumeroCalendrier =
             NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, Table());
@@ -268,7 +269,8 @@ public:
                                uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentRessource = IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
         n.IdentCursus = IdentDepuisNumero(b.Objet<TXiCursus>(), a.NumeroCursus, true, 0, false, e, Table());
         n.IdentCalendrier =
             IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, Table());
@@ -316,7 +318,8 @@ ORV_RECORD_NET(TypeNetLibelleMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAM
 
 template <class TNet>
 class TNetLibelleMatiereCursus_Base
-    : public TNetXiOVForme<TypeLibelleMatiereCursus, TNet, std::is_same_v<TNet, TypeNetLibelleMatiereCursus>> {
+    : public TNetXiOVForme<TypeLibelleMatiereCursus, TNet,
+                           std::is_same_v<TNet, TypeNetLibelleMatiereCursus>> {
     using Parent =
         TNetXiOVForme<TypeLibelleMatiereCursus, TNet, std::is_same_v<TNet, TypeNetLibelleMatiereCursus>>;
 
@@ -331,25 +334,25 @@ public:
         a.ECTS = double(n.ECTS);
     }
 };
-using TNetLibelleMatiereCursusAvant8_0_5_Base = TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursusAvant8_0_5>;
+using TNetLibelleMatiereCursusAvant8_0_5_Base =
+    TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursusAvant8_0_5>;
 ORV_NET_CURSUS(TNetLibelleMatiereCursusAvant8_0_5, TNetLibelleMatiereCursusAvant8_0_5_Base);
 class TNetLibelleMatiereCursus : public TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursus> {
     ORV_CLASSE(TNetLibelleMatiereCursus, TNetXiOV)
 public:
     using TNetLibelleMatiereCursus_Base::TNetLibelleMatiereCursus_Base;
-    void ConvertirArticleEnNet(const TypeLibelleMatiereCursus& a, TypeNetLibelleMatiereCursus& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeLibelleMatiereCursus& a, TypeNetLibelleMatiereCursus& n,
+                               Ref<IResultat>&, uint32_t, bool) override {
         n.Ident = a.Ident;
         n.Libelle = a.Libelle;
         n.ECTS = a.ECTS;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{u"ORV_LIBELLEMATIERECURSUS"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"LIBELLE"_qs, G::Chaine, 50},
-                                           {u"ECTS"_qs, G::Double}},
-                                          {},
-                                          {}};
+        static const TDescriptionSQLNet d{
+            u"ORV_LIBELLEMATIERECURSUS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 50}, {u"ECTS"_qs, G::Double}},
+            {},
+            {}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -373,7 +376,8 @@ struct TypeNetMatiereCursus {
     double ECTS = 0;
 };
 ORV_RECORD_NET(TypeNetMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere), ORV_CHAMP(GenreApport),
-               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
+               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature),
+               ORV_CHAMP(ECTS));
 
 struct TypeNetMatiereCursusAvant8_0_5 {
     uint32_t Ident = 0;
@@ -384,8 +388,9 @@ struct TypeNetMatiereCursusAvant8_0_5 {
     uint8_t Nature = 0;
     int32_t ECTS = 0;
 };
-ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere), ORV_CHAMP(GenreApport),
-               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
+ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere),
+               ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus),
+               ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
 
 template <class TNet>
 class TNetMatiereCursus_Base
@@ -395,7 +400,8 @@ class TNetMatiereCursus_Base
 public:
     using Parent::Parent;
     bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return this->template ConsulterTables<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(AConsultes);
+        return this->template ConsulterTables<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(
+            AConsultes);
     }
     // The element first, then the subject, then the label.
     void ConvertirNetEnArticle(const TNet& n, TypeMatiereCursus& a, Ref<IResultat>& e, bool) override {
@@ -409,8 +415,8 @@ public:
         else if (n.GenreApport == uint8_t(TypeGenreApport::ApportModule))
             a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, t);
         a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, t);
-        a.NumeroLibelle =
-            NumeroDepuisIdent(b.Objet<TXiLibelleMatiereCursus>(), n.IdentLibelleMatiereCursus, false, 0, false, e, t);
+        a.NumeroLibelle = NumeroDepuisIdent(b.Objet<TXiLibelleMatiereCursus>(), n.IdentLibelleMatiereCursus,
+                                            false, 0, false, e, t);
         a.Nature = TypeNatureApport(n.Nature);
         a.ECTS = double(n.ECTS);
     }
@@ -421,18 +427,19 @@ class TNetMatiereCursus : public TNetMatiereCursus_Base<TypeNetMatiereCursus> {
     ORV_CLASSE(TNetMatiereCursus, TNetXiOV)
 public:
     using TNetMatiereCursus_Base::TNetMatiereCursus_Base;
-    void ConvertirArticleEnNet(const TypeMatiereCursus& a, TypeNetMatiereCursus& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeMatiereCursus& a, TypeNetMatiereCursus& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentMatiere = IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
         n.GenreApport = uint8_t(a.GenreApport);
         TXiClientServeur_* elements = a.GenreApport == TypeGenreApport::ApportCursus
                                           ? static_cast<TXiClientServeur_*>(b.Objet<TXiCursus>())
                                           : b.Objet<TXiModule>();
         n.IdentElement = IdentDepuisNumero(elements, a.NumeroElement, true, 0, false, e, Table());
-        n.IdentLibelleMatiereCursus =
-            IdentDepuisNumero(b.Objet<TXiLibelleMatiereCursus>(), a.NumeroLibelle, false, 0, false, e, Table());
+        n.IdentLibelleMatiereCursus = IdentDepuisNumero(b.Objet<TXiLibelleMatiereCursus>(), a.NumeroLibelle,
+                                                        false, 0, false, e, Table());
         n.Nature = uint8_t(a.Nature);
         n.ECTS = a.ECTS;
     }
@@ -448,14 +455,17 @@ public:
              {u"ECTS"_qs, G::Double}},
             {{u"FK_MatiereCursusMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
              {u"FK_MatiereCursusLIBELLE"_qs, u"IDENTLIBELLEMATIERECURSUS"_qs, u"TXiLibelleMatiereCursus"_qs}},
-            {{u"IX_ORV_MatiereCursus"_qs, true, {u"GENREAPPORT"_qs, u"IDENTELEMENT"_qs, u"IDENTMATIERE"_qs}}}};
+            {{u"IX_ORV_MatiereCursus"_qs,
+              true,
+              {u"GENREAPPORT"_qs, u"IDENTELEMENT"_qs, u"IDENTMATIERE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetMatiereCursus*>(ANet);
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
         RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"GENREAPPORT"_qs, n.GenreApport == 0 ? u"ApportCursus"_qs : u"ApportModule"_qs);
+        RemplirColonneSQLNet(c, u"GENREAPPORT"_qs,
+                             n.GenreApport == 0 ? u"ApportCursus"_qs : u"ApportModule"_qs);
         RemplirColonneSQLNet(c, u"IDENTELEMENT"_qs, n.IdentElement);
         RemplirColonneSQLNet(c, u"IDENTLIBELLEMATIERECURSUS"_qs, n.IdentLibelleMatiereCursus);
         RemplirColonneSQLNet(c, u"NATUREAPPORT"_qs, n.Nature == 0 ? u"Obligatoire"_qs : u"AuChoix"_qs);
@@ -488,7 +498,8 @@ public:
         a.Ident = n.Ident;
         a.NumeroMatiereCursus =
             NumeroDepuisIdent(b.Objet<TXiMatiereCursus>(), n.IdentMatiereCursus, true, 0, false, e, Table());
-        a.NumeroType = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, Table());
+        a.NumeroType =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, Table());
         a.QuotiteMatiere = n.QuotiteMatiere;
     }
     void ConvertirArticleEnNet(const TypeApportCursus& a, TypeNetApportCursus& n, Ref<IResultat>& e, uint32_t,
@@ -497,7 +508,8 @@ public:
         n.Ident = a.Ident;
         n.IdentMatiereCursus =
             IdentDepuisNumero(b.Objet<TXiMatiereCursus>(), a.NumeroMatiereCursus, true, 0, false, e, Table());
-        n.IdentType = IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroType, true, 0, true, e, Table());
+        n.IdentType =
+            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroType, true, 0, true, e, Table());
         n.QuotiteMatiere = a.QuotiteMatiere;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -534,7 +546,8 @@ struct TypeNetApportMatiereAvant8_0_0 {
 ORV_RECORD_NET(TypeNetApportMatiereAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Apport), ORV_CHAMP(IdentMatiere),
                ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentType));
 
-class TNetApportMatiereAvant8_0_0 : public TNetXiOVTypeAncien<TypeApportMatiereAvant8_0_0, TypeNetApportMatiereAvant8_0_0> {
+class TNetApportMatiereAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeApportMatiereAvant8_0_0, TypeNetApportMatiereAvant8_0_0> {
     ORV_CLASSE(TNetApportMatiereAvant8_0_0, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
@@ -543,19 +556,23 @@ public:
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
         a.QuotiteMatiere = n.Apport;
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, nullptr);
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, nullptr);
         a.GenreApport = TypeGenreApportAvant8_0_0(std::min<uint8_t>(n.GenreApport, 2));
         a.NumeroElement = 0;
         switch (a.GenreApport) {
             case TypeGenreApportAvant8_0_0::ApportCursus:
-                a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentElement, true, 0, false, e, nullptr);
+                a.NumeroElement =
+                    NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentElement, true, 0, false, e, nullptr);
                 break;
             case TypeGenreApportAvant8_0_0::ApportModule:
-                a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, nullptr);
+                a.NumeroElement =
+                    NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, nullptr);
                 break;
             case TypeGenreApportAvant8_0_0::ApportClasse: {
                 Ref<IResultat> r(Creer<TErreur>(u"Export TNetRelationApportMatiere"_qs));
-                Ref<IResultat> detail(Creer<TErreur>(u"Plus d'apport de classe dans RelationApportMatiere"_qs));
+                Ref<IResultat> detail(
+                    Creer<TErreur>(u"Plus d'apport de classe dans RelationApportMatiere"_qs));
                 r->AjouterResultat(detail.get());
                 if (e)
                     e->AjouterResultat(r.get());
@@ -564,7 +581,8 @@ public:
                 break;
             }
         }
-        a.NumeroType = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, nullptr);
+        a.NumeroType =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, nullptr);
     }
 };
 
@@ -585,14 +603,16 @@ class TNetRelationApportPeriode
     ORV_CLASSE(TNetRelationApportPeriode, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetRelationApportPeriodeAvant8_0_0& n, TypeRelationApportPeriodeAvant8_0_0& a,
-                               Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetRelationApportPeriodeAvant8_0_0& n,
+                               TypeRelationApportPeriodeAvant8_0_0& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NoRessource = NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, nullptr);
+        a.NoRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, nullptr);
         a.NoApportMatiere =
             NumeroDepuisIdent(b.Objet<TXiApportMatiere>(), n.IdentApportMatiere, true, 0, false, e, nullptr);
-        a.NoCalendrier = NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, true, 0, true, e, nullptr);
+        a.NoCalendrier =
+            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, true, 0, true, e, nullptr);
         a.IndicePeriode = a.NoCalendrier != 0 ? n.IndicePeriode : 0;
         a.EstCoche = n.EstCoche;
     }
@@ -609,7 +629,7 @@ void AjouterTableAncienne(TNetBaseOV& ANetBase, const TypeVersion& AVersion) {
 
 TypeGenreApport NouveauGenre(TypeGenreApportAvant8_0_0 AGenre) {
     return AGenre == TypeGenreApportAvant8_0_0::ApportCursus ? TypeGenreApport::ApportCursus
-                                                              : TypeGenreApport::ApportModule;
+                                                             : TypeGenreApport::ApportModule;
 }
 
 }  // namespace net_cursus
@@ -629,7 +649,8 @@ void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
         TypeApportMatiereAvant8_0_0 ancien;
         if (!AApports.EssayerLireArticle(n, ancien)) continue;
         const TypeGenreApport genre = NouveauGenre(ancien.GenreApport);
-        uint32_t matiereCursus = matieresCursus->ChercherMatiereCursus(genre, ancien.NumeroElement, ancien.NumeroMatiere);
+        uint32_t matiereCursus =
+            matieresCursus->ChercherMatiereCursus(genre, ancien.NumeroElement, ancien.NumeroMatiere);
         if (matiereCursus == 0) {
             TypeMatiereCursus m;
             matieresCursus->InitialiserArticle(&m);
@@ -716,9 +737,10 @@ void DeclarerFormesNetCursus() {
     });
     DeclarerFormeNetTableOV(u"MODULE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"MODULE"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetModule>(tag, "5.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetModuleAvant8_0_0>(tag, "5.0.0.0")},
-                                       {{8, 0, 4}, InstanciateurNetXiOV<TNetModuleAvant8_0_4>(tag, "5.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetModule>(tag, "5.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetModuleAvant8_0_0>(tag, "5.0.0.0")},
+             {{8, 0, 4}, InstanciateurNetXiOV<TNetModuleAvant8_0_4>(tag, "5.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RELATIONCURSUSMODULE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationCursusModule>(u"RELATIONCURSUSMODULE"_qs, "5.0.0.0");
@@ -740,8 +762,9 @@ void DeclarerFormesNetCursus() {
     });
     DeclarerFormeNetTableOV(u"MATIERECURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"MATIERECURSUS"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetMatiereCursus>(tag, "8.0.0.0"),
-                                      {{{8, 0, 5}, InstanciateurNetXiOV<TNetMatiereCursusAvant8_0_5>(tag, "8.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetMatiereCursus>(tag, "8.0.0.0"),
+            {{{8, 0, 5}, InstanciateurNetXiOV<TNetMatiereCursusAvant8_0_5>(tag, "8.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"APPORTCURSUS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetApportCursus>(u"APPORTCURSUS"_qs, "8.0.0.0");

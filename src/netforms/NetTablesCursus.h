@@ -50,7 +50,8 @@ struct TypeRelationApportPeriodeAvant8_0_0 {
     bool EstCoche = false;
 };
 ORV_RECORD(TypeRelationApportPeriodeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(NoRessource),
-           ORV_CHAMP(NoApportMatiere), ORV_CHAMP(NoCalendrier), ORV_CHAMP(IndicePeriode), ORV_CHAMP(EstCoche));
+           ORV_CHAMP(NoApportMatiere), ORV_CHAMP(NoCalendrier), ORV_CHAMP(IndicePeriode),
+           ORV_CHAMP(EstCoche));
 
 class TXiRelationApportPeriode : public TXiClientServeur<TypeRelationApportPeriodeAvant8_0_0> {
     ORV_CLASSE(TXiRelationApportPeriode, TXiClientServeur<TypeRelationApportPeriodeAvant8_0_0>)

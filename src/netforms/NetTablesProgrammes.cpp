@@ -37,7 +37,8 @@ TMatieresProgrammes* MatieresProgrammes(TNetXi& ANet) {
     TDictionnaireConvertisseurs* convertisseurs = ANet.Convertisseurs();
     if (!convertisseurs) return nullptr;
     const QString nom = QString::fromUtf16(cNomMatieresProgrammes);
-    if (!convertisseurs->Get(nom)) convertisseurs->AjouterTranslateur(nom, CreerPossede<TMatieresProgrammes>());
+    if (!convertisseurs->Get(nom))
+        convertisseurs->AjouterTranslateur(nom, CreerPossede<TMatieresProgrammes>());
     return dynamic_cast<TMatieresProgrammes*>(convertisseurs->Get(nom));
 }
 
@@ -49,7 +50,8 @@ struct TypeNetProgramme {
     uint32_t IdentRessource = 0;
     bool EstDeploye = false;  // not kept: read ignored, written False
 };
-ORV_RECORD_NET(TypeNetProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource), ORV_CHAMP(EstDeploye));
+ORV_RECORD_NET(TypeNetProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(EstDeploye));
 
 struct TypeNetProgrammeAvant8_0_4 {
     uint32_t Ident = 0;
@@ -72,7 +74,8 @@ struct TypeNetProgrammeAvant8_0_0 {
     std::array<uint8_t, 3> Alignement2{};
 };
 ORV_RECORD_NET(TypeNetProgrammeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Alignement1),
-               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentMatiere), ORV_CHAMP(EstDeploye), ORV_CHAMP(Alignement2));
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentMatiere), ORV_CHAMP(EstDeploye),
+               ORV_CHAMP(Alignement2));
 
 template <class TNet>
 class TNetProgramme_Base : public TNetXiOVForme<TypeProgramme, TNet, std::is_same_v<TNet, TypeNetProgramme>> {
@@ -87,12 +90,15 @@ public:
             a.Nom = n.Nom.VersChaine();
         else
             a.Nom = n.Nom;
-        a.NoRessource = NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
+        a.NoRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
         if constexpr (requires { n.IdentMatiere; })
-            FMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, this->Table());
+            FMatiere =
+                NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, this->Table());
     }
     // The subject the older record named goes with the programme just made.
-    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur, void* AArticle) override {
+    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur,
+                                void* AArticle) override {
         Parent::ApresConversionArticle(ANet, ANumero, AErreur, AArticle);
         if constexpr (!std::is_same_v<TNet, TypeNetProgramme>)
             if (TMatieresProgrammes* m = MatieresProgrammes(*this)) m->Matieres.insert(ANumero, FMatiere);
@@ -124,17 +130,19 @@ public:
                                bool) override {
         n.Ident = a.Ident;
         n.Nom = a.Nom;
-        n.IdentRessource = IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NoRessource, true, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NoRessource, true, 0, false, e, Table());
         n.EstDeploye = false;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{u"ORV_PROGRAMME"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"NOM"_qs, G::Chaine, 40, true},
-                                           {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-                                           {u"ESTDEPLOYE"_qs, G::Booleen}},
-                                          {{u"FK_PROGRAMMERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-                                          {{u"IX_ORV_PROGRAMME"_qs, true, {u"NOM"_qs, u"IDENTRESSOURCE"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_PROGRAMME"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 40, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"ESTDEPLOYE"_qs, G::Booleen}},
+            {{u"FK_PROGRAMMERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+            {{u"IX_ORV_PROGRAMME"_qs, true, {u"NOM"_qs, u"IDENTRESSOURCE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -183,8 +191,8 @@ public:
     }
     void ConvertirNetEnArticle(const TNet& n, TypeProgrammeContenu& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
-        a.NoProgramme = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiProgramme>(), n.IdentProgramme, true, 0,
-                                          false, e, this->Table());
+        a.NoProgramme = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiProgramme>(), n.IdentProgramme,
+                                          true, 0, false, e, this->Table());
         if constexpr (requires { n.Nom.VersChaine(); }) {
             a.Nom = n.Nom.VersChaine();
             a.Description = n.Description.VersChaine();
@@ -269,18 +277,24 @@ public:
                                Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroProgramme = NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
-        a.NumeroRessource = NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroProgramme =
+            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
         a.IdentRPR = n.IdentRPR;
     }
     void ConvertirArticleEnNet(const TypeRelationProgrammeRessource& a, TypeNetRelationProgrammeRessource& n,
                                Ref<IResultat>& e, uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentProgramme = IdentDepuisNumero(b.Objet<TXiProgramme>(), a.NumeroProgramme, true, 0, false, e, Table());
-        n.IdentMatiere = IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
-        n.IdentRessource = IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentProgramme =
+            IdentDepuisNumero(b.Objet<TXiProgramme>(), a.NumeroProgramme, true, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
         n.IdentRPR = a.IdentRPR;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -316,15 +330,17 @@ class TNetRelationProgrammeRessourceAvant8_0_4
     ORV_CLASSE(TNetRelationProgrammeRessourceAvant8_0_4, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessourceAvant8_0_4& n, TypeRelationProgrammeRessource& a,
-                               Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessourceAvant8_0_4& n,
+                               TypeRelationProgrammeRessource& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroProgramme = NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
+        a.NumeroProgramme =
+            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
         const TMatieresProgrammes* m = MatieresProgrammes(*this);
         a.NumeroMatiere = m ? m->Matieres.value(a.NumeroProgramme, 0) : 0;
         a.IdentRPR = 1;
-        a.NumeroRessource = NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
     }
 };
 
@@ -336,8 +352,8 @@ struct TypeNetDocumentJoint {
     uint32_t IdentFichierExterne = 0;
     QString PathOriginalSurClient;
 };
-ORV_RECORD_NET(TypeNetDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur), ORV_CHAMP(IdentFichierExterne),
-               ORV_CHAMP(PathOriginalSurClient));
+ORV_RECORD_NET(TypeNetDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
 
 struct TypeNetDocumentJointAvant8_0_0 {
     uint32_t Ident = 0;
@@ -363,8 +379,8 @@ public:
         a.Ident = n.Ident;
         a.NumeroRessource =
             NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, this->Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0, false, e, this->Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
+                                                   0, false, e, this->Table());
         if constexpr (requires { n.PathOriginalSurClient.VersChaine(); })
             a.PathOriginalSurClient = n.PathOriginalSurClient.VersChaine();
         else
@@ -378,13 +394,14 @@ class TNetDocumentJoint : public TNetDocumentJoint_Base<TypeNetDocumentJoint> {
     ORV_CLASSE(TNetDocumentJoint, TNetXiOV)
 public:
     using TNetDocumentJoint_Base::TNetDocumentJoint_Base;
-    void ConvertirArticleEnNet(const TypeDocumentJoint& a, TypeNetDocumentJoint& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeDocumentJoint& a, TypeNetDocumentJoint& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentProfesseur = IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentFichierExterne =
-            IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentProfesseur =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
         n.PathOriginalSurClient = a.PathOriginalSurClient;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -428,8 +445,8 @@ public:
                                Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroProgrammeContenu =
-            NumeroDepuisIdent(b.Objet<TXiProgrammeContenu>(), n.IdentProgrammeContenu, true, 0, false, e, Table());
+        a.NumeroProgrammeContenu = NumeroDepuisIdent(b.Objet<TXiProgrammeContenu>(), n.IdentProgrammeContenu,
+                                                     true, 0, false, e, Table());
         a.NumeroDocumentJoint =
             NumeroDepuisIdent(b.Objet<TXiDocumentJoint>(), n.IdentDocumentJoint, true, 0, false, e, Table());
     }
@@ -437,8 +454,8 @@ public:
                                Ref<IResultat>& e, uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentProgrammeContenu =
-            IdentDepuisNumero(b.Objet<TXiProgrammeContenu>(), a.NumeroProgrammeContenu, true, 0, false, e, Table());
+        n.IdentProgrammeContenu = IdentDepuisNumero(b.Objet<TXiProgrammeContenu>(), a.NumeroProgrammeContenu,
+                                                    true, 0, false, e, Table());
         n.IdentDocumentJoint =
             IdentDepuisNumero(b.Objet<TXiDocumentJoint>(), a.NumeroDocumentJoint, true, 0, false, e, Table());
     }
@@ -450,7 +467,9 @@ public:
              {u"IDENTDOCUMENTJOINT"_qs, G::Reference, 0, true}},
             {{u"FK_RELDOCJOINTPROGRCONT"_qs, u"IDENTPROGRAMMECONTENU"_qs, u"TXiProgrammeContenu"_qs},
              {u"FK_RELDOCJOINTDOCJOINT"_qs, u"IDENTDOCUMENTJOINT"_qs, u"TXiDocumentJoint"_qs}},
-            {{u"IX_ORV_REL_DOCUMENTJOINT"_qs, true, {u"IDENTPROGRAMMECONTENU"_qs, u"IDENTDOCUMENTJOINT"_qs}}}};
+            {{u"IX_ORV_REL_DOCUMENTJOINT"_qs,
+              true,
+              {u"IDENTPROGRAMMECONTENU"_qs, u"IDENTDOCUMENTJOINT"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -482,7 +501,8 @@ struct TypeNetEtablissement {
 ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
                ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
                ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
-               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel), ORV_CHAMP(NumeroHebergement));
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
+               ORV_CHAMP(NumeroHebergement));
 
 struct TypeNetEtablissementAvant9_0_0 {
     uint32_t Ident = 0;
@@ -547,8 +567,9 @@ public:
         a.Nom = TexteNetProgrammes(n.Nom);
         a.RangEtablissement = n.RangEtablissement;
         a.Adresse = TexteNetProgrammes(n.Adresse);
-        a.NumeroGenreEtablissement = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiGenreEtablissement>(),
-                                                       n.IdentGenreEtablissement, false, 0, false, e, this->Table());
+        a.NumeroGenreEtablissement =
+            NumeroDepuisIdent(this->BaseOV()->template Objet<TXiGenreEtablissement>(),
+                              n.IdentGenreEtablissement, false, 0, false, e, this->Table());
         a.NumeroRNE = TexteNetProgrammes(n.NumeroRNE);
         a.CP = TexteNetProgrammes(n.CP);
         a.Ville = TexteNetProgrammes(n.Ville);
@@ -572,14 +593,15 @@ class TNetEtablissement : public TNetEtablissement_Base<TypeNetEtablissement> {
     ORV_CLASSE(TNetEtablissement, TNetXiOV)
 public:
     using TNetEtablissement_Base::TNetEtablissement_Base;
-    void ConvertirArticleEnNet(const TypeEtablissement& a, TypeNetEtablissement& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeEtablissement& a, TypeNetEtablissement& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         n.Ident = a.Ident;
         n.Nom = a.Nom;
         n.RangEtablissement = a.RangEtablissement;
         n.Adresse = a.Adresse;
-        n.IdentGenreEtablissement = IdentDepuisNumero(BaseOV()->Objet<TXiGenreEtablissement>(),
-                                                      a.NumeroGenreEtablissement, false, 0, false, e, Table());
+        n.IdentGenreEtablissement =
+            IdentDepuisNumero(BaseOV()->Objet<TXiGenreEtablissement>(), a.NumeroGenreEtablissement, false, 0,
+                              false, e, Table());
         n.NumeroRNE = a.NumeroRNE;
         n.CP = a.CP;
         n.Ville = a.Ville;
@@ -688,7 +710,9 @@ class TNetGenreEtablissement : public TNetGenreEtablissement_Base {
     ORV_CLASSE(TNetGenreEtablissement, TNetXiOV)
 public:
     using TNetGenreEtablissement_Base::TNetGenreEtablissement_Base;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetGenreEtablissement& n, TypeGenreEtablissement& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -700,10 +724,11 @@ public:
         n.Libelle = a.Libelle;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{u"ORV_GENREETABLISSEMENT"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 25}},
-                                          {},
-                                          {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
+        static const TDescriptionSQLNet d{
+            u"ORV_GENREETABLISSEMENT"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 25}},
+            {},
+            {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -726,8 +751,8 @@ public:
             if (genres->ChercherParLibelle(libelle) != 0) continue;
             if (!service) {
                 TraceurParDefaut()->TracerChaine(
-                    u"Genre d'établissement « %1 » non créé : service des genres d'établissement absent"_qs.arg(
-                        libelle));
+                    u"Genre d'établissement « %1 » non créé : service des genres d'établissement absent"_qs
+                        .arg(libelle));
                 continue;
             }
             try {
@@ -779,8 +804,8 @@ public:
         a.Ident = n.Ident;
         a.NomDuFormat = n.NomDuFormat;
         a.GenreFormat = TypeGenreFormatImpression(uint8_t(n.GenreFormat));
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0, false, e, Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(BaseOV()->Objet<TXiFichierExterne>(),
+                                                   n.IdentFichierExterne, true, 0, false, e, Table());
         a.DateModification = n.DateModification;
     }
     void ConvertirArticleEnNet(const TypeFormatImpression& a, TypeNetFormatImpression& n, Ref<IResultat>& e,
@@ -788,8 +813,8 @@ public:
         n.Ident = a.Ident;
         n.NomDuFormat = a.NomDuFormat;
         n.GenreFormat = uint32_t(a.GenreFormat);
-        n.IdentFichierExterne =
-            IdentDepuisNumero(BaseOV()->Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(BaseOV()->Objet<TXiFichierExterne>(),
+                                                  a.NumeroFichierExterne, true, 0, false, e, Table());
         n.DateModification = a.DateModification;
     }
     // The external files' table is described by its own form ("ORV_FICHIEREXTERNE").
@@ -819,9 +844,10 @@ public:
 }  // namespace net_programmes
 
 std::span<const TResourceString* const> GenresEtablissementInitiaux() {
-    static const TResourceString* const cGenres[] = {&NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation,
-                                                     &NetTableOV_GenreEtablissement_RS_GenreEtablissementUniversite,
-                                                     &NetTableOV_GenreEtablissement_RS_GenreEtablissementLycee};
+    static const TResourceString* const cGenres[] = {
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation,
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementUniversite,
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementLycee};
     return cGenres;
 }
 
@@ -829,14 +855,16 @@ void DeclarerFormesNetProgrammes() {
     using namespace net_programmes;
     DeclarerFormeNetTableOV(u"PRO"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PRO"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetProgramme>(tag, "7.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_0>(tag, "7.0.0.0")},
-                                       {{8, 0, 4}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_4>(tag, "7.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetProgramme>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_0>(tag, "7.0.0.0")},
+             {{8, 0, 4}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_4>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"CTN"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"CTN"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetProgrammeContenu>(tag, "7.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeContenuAvant8_0_0>(tag, "7.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetProgrammeContenu>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeContenuAvant8_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RELATIONPROGRAMMERESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RELATIONPROGRAMMERESSOURCE"_qs;
@@ -846,8 +874,9 @@ void DeclarerFormesNetProgrammes() {
     });
     DeclarerFormeNetTableOV(u"DOJ"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"DOJ"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetDocumentJoint>(tag, "7.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetDocumentJointAvant8_0_0>(tag, "7.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetDocumentJoint>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetDocumentJointAvant8_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RDJ"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationDocumentJoint>(u"RDJ"_qs, "7.0.0.0");
@@ -857,15 +886,17 @@ void DeclarerFormesNetProgrammes() {
 void DeclarerFormesNetEtablissements() {
     using namespace net_programmes;
     DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEtablissement, TXiEtablissement>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEtablissement, TXiEtablissement>(
+            ANetBase);
         const QString tag = u"ETABLISSEMENT"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetEtablissement>(tag, "7.0.0.0"),
-                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant8_0_0>(tag, "7.0.0.0")},
-                                       {{9, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant9_0_0>(tag, "7.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetEtablissement>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant8_0_0>(tag, "7.0.0.0")},
+             {{9, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant9_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"GENREETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
-        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxGenreEtablissement, TXiGenreEtablissement>(
-            ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxGenreEtablissement,
+                                       TXiGenreEtablissement>(ANetBase);
         const QString tag = u"GENREETABLISSEMENT"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetGenreEtablissement>(tag, "7.0.0.0"),

@@ -12,7 +12,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation, u"Centre de formation");
+ORV_RESOURCESTRING(NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation,
+                   u"Centre de formation");
 ORV_RESOURCESTRING(NetTableOV_GenreEtablissement_RS_GenreEtablissementUniversite, u"Université");
 ORV_RESOURCESTRING(NetTableOV_GenreEtablissement_RS_GenreEtablissementLycee, u"Lycée");
 

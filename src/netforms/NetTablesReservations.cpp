@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/runtime/Traces.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
@@ -10,7 +11,6 @@
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "placement/model/AccesServices.h"
-#include "foundation/runtime/Traces.h"
 
 namespace orv {
 
@@ -62,7 +62,8 @@ protected:
         a.DomaineDemande = n.DomaineDemande;
         a.Effectif = n.Effectif;
         a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
-        a.NumeroCalendrier = NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+        a.NumeroCalendrier =
+            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
         a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
         a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
         a.DateDemande = n.DateDemande;
@@ -83,12 +84,12 @@ class TNetDemandeReservation : public TNetDemandeReservation_Base<TypeNetDemande
     ORV_CLASSE(TNetDemandeReservation, TNetXiOV)
 public:
     using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
-    void ConvertirNetEnArticle(const TypeNetDemandeReservation& n, TypeDemandeReservation& a, Ref<IResultat>& e,
-                               bool) override {
+    void ConvertirNetEnArticle(const TypeNetDemandeReservation& n, TypeDemandeReservation& a,
+                               Ref<IResultat>& e, bool) override {
         ConvertirCommun(n, a, e);
     }
-    void ConvertirArticleEnNet(const TypeDemandeReservation& a, TypeNetDemandeReservation& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeDemandeReservation& a, TypeNetDemandeReservation& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         auto* t = Table();
         auto* copies = b.Objet<TXiCopieUtilisateur>();
@@ -99,7 +100,8 @@ public:
         n.DomaineDemande = a.DomaineDemande;
         n.Effectif = a.Effectif;
         n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, t);
-        n.IdentCalendrier = IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, t);
+        n.IdentCalendrier =
+            IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, t);
         n.PeriodeCalendrier = uint32_t(a.PeriodeCalendrier);
         n.EtatLorsDemande = uint32_t(a.EtatLorsDemande);
         n.DateDemande = a.DateDemande;
@@ -150,8 +152,9 @@ public:
         QString periode;
         GenreCalendrierEnChaine(TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier)), periode);
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"GENREDEMANDEUR"_qs,
-                             TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur))));
+        RemplirColonneSQLNet(
+            c, u"GENREDEMANDEUR"_qs,
+            TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur))));
         RemplirColonneSQLNet(c, u"IDENTRESSOURCEDEMANDEUR"_qs, n.IdentNumeroDemandeur);
         RemplirColonneSQLNet(c, u"DOMAINEDEMANDE"_qs, n.DomaineDemande);
         RemplirColonneSQLNet(c, u"EFFECTIF"_qs, n.Effectif);
@@ -174,7 +177,8 @@ public:
 };
 
 // The request's own duration, kind, subject and relation are no longer kept.
-class TNetDemandeReservationAvant10_0_0 : public TNetDemandeReservation_Base<TypeNetDemandeReservationAvant10_0_0> {
+class TNetDemandeReservationAvant10_0_0
+    : public TNetDemandeReservation_Base<TypeNetDemandeReservationAvant10_0_0> {
     ORV_CLASSE(TNetDemandeReservationAvant10_0_0, TNetXiOV)
 public:
     using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
@@ -212,10 +216,10 @@ struct TypeNetDemandeReservationAvant9_0_0 {
 ORV_RECORD_NET(TypeNetDemandeReservationAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
                ORV_CHAMP(GenreDemandeur), ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande),
                ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
-               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande),
-               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar),
-               ORV_CHAMP(IdentCours), ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert),
-               ORV_CHAMP(IdentTransfererPar));
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place),
+               ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
 
 // The form named after 8.5.0, read below 8.0.5: the requester is a teacher.
 struct TypeNetDemandeReservationAvant8_5_0 {
@@ -243,9 +247,10 @@ struct TypeNetDemandeReservationAvant8_5_0 {
 ORV_RECORD_NET(TypeNetDemandeReservationAvant8_5_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
                ORV_CHAMP(IdentRessourceDemandeur), ORV_CHAMP(DomaineDemande), ORV_CHAMP(IdentTypologie),
                ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite), ORV_CHAMP(IdentCalendrier),
-               ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande),
-               ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
-               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
+               ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande),
+               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse),
+               ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(CommentaireDemandeur),
+               ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
 
 // 102 bytes, read as one buffer; who answered as an old encrypted login.
 struct TypeNetDemandeReservationAvant8_0_0 {
@@ -300,7 +305,8 @@ public:
         if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
             a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
             if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
-                a.NumeroDemandeur = NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
+                a.NumeroDemandeur =
+                    NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
         } else {
             a.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
             a.NumeroDemandeur =
@@ -313,13 +319,16 @@ public:
                 a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeRefusee)
                 a.TraiteePar = NumeroCopieUtilisateurDepuisLogin(
                     b, QByteArrayView(reinterpret_cast<const char*>(n.TraiteePar.data()), 36));
-            typologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+            typologie =
+                NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
             matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
         } else {
-            a.NumeroCalendrier = NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+            a.NumeroCalendrier =
+                NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
             a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
             a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
-            const bool garde = !std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0> || a.NumeroCours != 0 ||
+            const bool garde = !std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0> ||
+                               a.NumeroCours != 0 ||
                                a.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente;
             if (garde) {
                 a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
@@ -329,11 +338,13 @@ public:
             }
             if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
                 auto* typologies = b.Objet<TXiTypologieCours>();
-                const uint32_t aucun = typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
+                const uint32_t aucun =
+                    typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
                 typologie = NumeroDepuisIdent(typologies, n.IdentTypologie, false, aucun, true, e, t);
                 matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, true, e, t);
             } else {
-                typologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+                typologie =
+                    NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
                 matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
             }
         }
@@ -341,7 +352,8 @@ public:
         // What the new model cannot hold is dropped; an answered request gets its picture.
         if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente) {
             if (a.NumeroCours == 0)
-                AbandonnerLectureReservation(e, u"Impossible de créer des demandes en attente avec un cours égale à 0"_qs);
+                AbandonnerLectureReservation(
+                    e, u"Impossible de créer des demandes en attente avec un cours égale à 0"_qs);
             return;
         }
         Ref<IServiceDemandeReservation> service;
@@ -359,16 +371,21 @@ public:
         // Safe form: a failure of the service would end the load of the whole base; the
         // request alone is dropped (its links follow it) and the failure reported.
         try {
-            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place), a.HistoriqueCours);
+            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place),
+                                          a.HistoriqueCours);
         } catch (const std::exception& x) {
             throw EExceptionDeserialisationArticle(
-                u"Historique de la demande de réservation %1 non créé : %2"_qs.arg(a.Ident).arg(MessageDe(x)));
+                u"Historique de la demande de réservation %1 non créé : %2"_qs.arg(a.Ident).arg(
+                    MessageDe(x)));
         }
     }
 };
-using TNetDemandeReservationAvant9_0_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant9_0_0>;
-using TNetDemandeReservationAvant8_5_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_5_0>;
-using TNetDemandeReservationAvant8_0_0_Base = TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_0_0>;
+using TNetDemandeReservationAvant9_0_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant9_0_0>;
+using TNetDemandeReservationAvant8_5_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_5_0>;
+using TNetDemandeReservationAvant8_0_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_0_0>;
 #define ORV_NET_DEMANDE_ANCIENNE(Classe)    \
     class Classe : public Classe##_Base {   \
         ORV_CLASSE(Classe, TNetXiOV)        \
@@ -395,9 +412,10 @@ public:
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
         a.DureeDemande = n.DureeDemande;
-        a.NumeroTypologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e,
-                                              Table());
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
+        a.NumeroTypologie =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
         a.Place = n.Place;
         ConvertirGrille(a);
     }
@@ -407,9 +425,10 @@ public:
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
         n.DureeDemande = a.DureeDemande;
-        n.IdentTypologie = IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, false, 0, false, e,
-                                             Table());
-        n.IdentMatiere = IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
+        n.IdentTypologie =
+            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, false, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
         n.Place = a.Place;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -541,7 +560,8 @@ using SFN = TypeNetRelationDemandeReservationSousFamille;
 using TNetRelationDemandeReservationHistoriqueCoursRessource_Base =
     TNetLienReservations<HR, HRN, TXiDemandeReservationHistoriqueCours, TXiRessource,
                          &HR::NumeroDemandeReservationHistoriqueCours, &HR::NumeroRessource,
-                         &HRN::IdentDemandeReservationHistoriqueCours, &HRN::IdentRessource, &SQLHistoriqueRessource>;
+                         &HRN::IdentDemandeReservationHistoriqueCours, &HRN::IdentRessource,
+                         &SQLHistoriqueRessource>;
 using TNetRelationDemandeReservationRelationCours_Base =
     TNetLienReservations<RC, RCN, TXiDemandeReservation, TXiRelationCours, &RC::NumeroDemandeReservation,
                          &RC::NumeroRelationCours, &RCN::IdentDemandeReservation, &RCN::IdentRelationCours,
@@ -550,11 +570,11 @@ using TNetRelationDemandeReservationSousFamille_Base =
     TNetLienReservations<SF, SFN, TXiDemandeReservation, TXiSousFamille, &SF::NumeroDemandeReservation,
                          &SF::NumeroSousFamille, &SFN::IdentDemandeReservation, &SFN::IdentSousFamille,
                          &SQLDemandeSousFamille>;
-#define ORV_NET_LIEN_RESERVATIONS(Classe)                  \
-    class Classe : public Classe##_Base {                  \
-        ORV_CLASSE(Classe, TNetXiOV)                       \
-    public:                                                \
-        using Classe##_Base::Classe##_Base;                \
+#define ORV_NET_LIEN_RESERVATIONS(Classe)   \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
     }
 ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationHistoriqueCoursRessource);
 ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationRelationCours);
@@ -570,7 +590,8 @@ class TNetRelationDemandeReservationDestinataire
 public:
     using TNetXiOVType::TNetXiOVType;
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataire& n,
-                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e, bool) override {
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
                                                        n.IdentDemandeReservation, true, 0, false, e, Table());
@@ -592,7 +613,8 @@ public:
              {u"GENREDESTINATAIRE"_qs, G::Chaine, 25, true},
              {u"IDENTUTILISATEUR"_qs, G::Reference},
              {u"IDENTGROUPE"_qs, G::Reference}},
-            {{u"FK_DEMANDERESDESTINDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+            {{u"FK_DEMANDERESDESTINDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs,
+              u"TXiDemandeReservation"_qs},
              {u"FK_DEMANDERESDESTIN_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs},
              {u"FK_DEMANDERESDESTIN_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"TXiCopieGroupeUtilisateur"_qs}},
             {},
@@ -619,7 +641,8 @@ class TConvertisseurDroitsAccesDemandeAvant10_0_1 : public TObjetInterfacable,
                                                     public virtual IConvertisseurPostLecture {
     ORV_INTERFACES(TObjetInterfacable, IConvertisseurPostLecture)
 public:
-    explicit TConvertisseurDroitsAccesDemandeAvant10_0_1(TBaseXiOV* ABase) : TObjetInterfacable(false), FBase(ABase) {}
+    explicit TConvertisseurDroitsAccesDemandeAvant10_0_1(TBaseXiOV* ABase)
+        : TObjetInterfacable(false), FBase(ABase) {}
     void TraiterPostLecture() override {
         auto* liens = FBase->Objet<TXiRelationDemandeReservationDestinataire>();
         auto* copies = FBase->Objet<TXiCopieUtilisateur>();
@@ -634,7 +657,8 @@ public:
                 !copies->EssayerLireArticle(lien.Destinataire.NumeroAdministre, copie))
                 continue;
             const TypeAdministre groupe{TypeGenreAdministre::Grp, copie.NoCopieGroupe};
-            if (liens->ChercherRelation(groupe, lien.NumeroDemandeReservation) != 0) liens->SupprimerArticle(n);
+            if (liens->ChercherRelation(groupe, lien.NumeroDemandeReservation) != 0)
+                liens->SupprimerArticle(n);
         }
     }
 
@@ -652,7 +676,8 @@ public:
         return ConsulterTables<TXiDemandeReservation, TXiRessource>(AConsultes);
     }
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSalleInitiale& n,
-                               TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e, bool) override {
+                               TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
                                                        n.IdentDemandeReservation, true, 0, false, e, Table());
@@ -720,8 +745,9 @@ struct TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0 {
     uint32_t IdentRessource = 0;
     TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
 };
-ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
-               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(EtatRessourceDemande));
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0, ORV_CHAMP(Position),
+               ORV_CHAMP(Ident), ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(EtatRessourceDemande));
 
 struct TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0 {
     uint32_t Ident = 0;
@@ -744,13 +770,15 @@ class TNetRelationDemandeReservationSousFamilleAvant8_0_0
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSousFamilleAvant8_0_0& n,
-                               TypeRelationDemandeReservationSousFamille& a, Ref<IResultat>& e, bool) override {
+                               TypeRelationDemandeReservationSousFamille& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
                                                        n.IdentDemandeReservation, true, 0, true, e, Table());
-        if (a.NumeroDemandeReservation == 0) return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
-        a.NumeroSousFamille =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), n.IdentSousFamille, true, 0, false, e, Table());
+        if (a.NumeroDemandeReservation == 0)
+            return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        a.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), n.IdentSousFamille, true,
+                                                0, false, e, Table());
     }
 };
 
@@ -761,11 +789,13 @@ class TNetRelationDemandeReservationDestinataireAvant8_0_0
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataireAvant8_0_0& n,
-                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e, bool) override {
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
                                                        n.IdentDemandeReservation, true, 0, true, e, Table());
-        if (a.NumeroDemandeReservation == 0) return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        if (a.NumeroDemandeReservation == 0)
+            return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
         LireAdministreAnsiNet(*this, n.NetDestinataire, a.Destinataire);
     }
 };
@@ -773,13 +803,14 @@ public:
 // The first rooms of a request below 9.0.0: a room asked for is kept, one assigned becomes
 // a resource of the request's picture; a waiting request keeps one room.
 template <class TNet>
-class TNetSalleInitialeAncienne : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet> {
+class TNetSalleInitialeAncienne
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet> {
     using Parent = TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet>;
 
 public:
     using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e,
-                               bool) override {
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationDemandeReservationSalleInitiale& a,
+                               Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         auto* demandes = b.Objet<TXiDemandeReservation>();
         auto* ressources = b.Objet<TXiRessource>();
@@ -795,7 +826,8 @@ public:
         }
         TypeDemandeReservation d;
         demandes->LireArticle(a.NumeroDemandeReservation, d);
-        const bool salle = a.NumeroRessource != 0 && ressources->GetGenre(a.NumeroRessource) == TypeGenreRessource::Salle;
+        const bool salle =
+            a.NumeroRessource != 0 && ressources->GetGenre(a.NumeroRessource) == TypeGenreRessource::Salle;
         if (d.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente && salle &&
             !b.Objet<TXiRelationDemandeReservationSalleInitiale>()
                  ->GetSallesInitialesDeDemande(a.NumeroDemandeReservation)
@@ -817,18 +849,19 @@ public:
                 // Safe form: a refusal of the service drops this link alone, reported.
                 try {
                     uint32_t cree = 0;
-                    service->CreerRelationReservationHistoriqueCoursRessource(d.HistoriqueCours, a.NumeroRessource,
-                                                                            semaines, cree);
+                    service->CreerRelationReservationHistoriqueCoursRessource(
+                        d.HistoriqueCours, a.NumeroRessource, semaines, cree);
                 } catch (const std::exception& x) {
                     throw EExceptionDeserialisationArticle(MessageDe(x));
                 }
             } else {
                 TraceurParDefaut()->TracerChaine(
-                    u"Ressource de l'historique %1 non créée : service des demandes de réservation absent"_qs.arg(
-                        d.Ident));
+                    u"Ressource de l'historique %1 non créée : service des demandes de réservation absent"_qs
+                        .arg(d.Ident));
             }
         }
-        AbandonnerLectureReservation(e, u"On a créé un relationdemandereservationhistoriquecoursressource"_qs);
+        AbandonnerLectureReservation(e,
+                                     u"On a créé un relationdemandereservationhistoriquecoursressource"_qs);
     }
 
 private:
@@ -861,11 +894,14 @@ QString TConvertionDemandeReservationAvant900::GetString() const {
     const bool plusieurs = FRaisons.Contient(R::calDemandeAvecPlusieurSalleAvant900);
     if (!sansCours && !plusieurs) return {};
     const QString fin = u"\r\n"_qs;
-    QString t = u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
-                u"récupérées:"_qs + fin;
+    QString t =
+        u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
+        u"récupérées:"_qs +
+        fin;
     if (sansCours) t += u"- \"en attente\" sans cours"_qs + fin;
     if (plusieurs) t += u"- \"en attente\" avec plusieurs salles demandées"_qs + fin;
-    t += u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version 2011."_qs;
+    t +=
+        u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version 2011."_qs;
     t += fin + fin + u"Confirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs;
     return t;
 }
@@ -883,7 +919,8 @@ void DeclarerFormesNetReservations() {
              {{10, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant10_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"DEMRESHISTORIQUECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetDemandeReservationHistoriqueCours>(u"DEMRESHISTORIQUECOURS"_qs, "9.0.0.0");
+        return InstanciateurNetXiOV<TNetDemandeReservationHistoriqueCours>(u"DEMRESHISTORIQUECOURS"_qs,
+                                                                           "9.0.0.0");
     });
     DeclarerFormeNetTableOV(u"DEMRESERVATIONDESTINATAIRE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         // Below 10.0.1 a user beside their own group loses their link once the base is read.
@@ -896,30 +933,36 @@ void DeclarerFormesNetReservations() {
         const QString tag = u"DEMRESERVATIONDESTINATAIRE"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataire>(tag, "7.0.0.0"),
-            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataireAvant8_0_0>(tag, "7.0.0.0")}});
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataireAvant8_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"DEMRESERVATIONRESSOURCE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         // Below 9.0.0 the reasons for the requests left behind are gathered for a question.
         const QString nom = QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom);
         if (!v.Numeros.isEmpty() && VersionAvantSeuil(v, {9, 0, 0}) && ANetBase.Convertisseurs() &&
             !ANetBase.Convertisseurs()->Get(nom))
-            ANetBase.Convertisseurs()->AjouterTranslateur(nom, CreerPossede<TConvertionDemandeReservationAvant900>());
+            ANetBase.Convertisseurs()->AjouterTranslateur(
+                nom, CreerPossede<TConvertionDemandeReservationAvant900>());
         const QString tag = u"DEMRESERVATIONRESSOURCE"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitiale>(tag, "7.0.0.0"),
-            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant8_0_0>(tag, "7.0.0.0")},
-             {{9, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant9_0_0>(tag, "7.0.0.0")}});
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant8_0_0>(tag, "7.0.0.0")},
+             {{9, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant9_0_0>(tag, "7.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"DEMRESERVATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"DEMRESERVATIONFAMILLE"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamille>(tag, "7.0.0.0"),
-            {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamilleAvant8_0_0>(tag, "7.0.0.0")}});
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamilleAvant8_0_0>(tag, "7.0.0.0")}});
     });
-    DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(
-            u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
-    });
+    DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs,
+                            [](TNetBaseOV&, const TypeVersion&) {
+                                return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(
+                                    u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
+                            });
     DeclarerFormeNetTableOV(
         u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
             return InstanciateurNetXiOV<TNetRelationDemandeReservationHistoriqueCoursRessource>(

@@ -37,9 +37,10 @@ struct TypeNetDemandeReservation {
 ORV_RECORD_NET(TypeNetDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDemandeur),
                ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande), ORV_CHAMP(Effectif),
                ORV_CHAMP(IdentSite), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier),
-               ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse),
-               ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(CommentaireDemandeur),
-               ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar), ORV_CHAMP(IdentHistoriqueCours));
+               ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
+               ORV_CHAMP(IdentHistoriqueCours));
 
 struct TypeNetDemandeReservationAvant10_0_0 {
     uint32_t Ident = 0;
@@ -69,9 +70,10 @@ ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP
                ORV_CHAMP(GenreDemandeur), ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande),
                ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
                ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(EtatLorsDemande),
-               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar),
-               ORV_CHAMP(IdentCours), ORV_CHAMP(IdentRelationCours), ORV_CHAMP(CommentaireDemandeur),
-               ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar), ORV_CHAMP(IdentHistoriqueCours));
+               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse),
+               ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(IdentRelationCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
+               ORV_CHAMP(IdentHistoriqueCours));
 
 struct TypeNetDemandeReservationHistoriqueCours {
     uint32_t Ident = 0;

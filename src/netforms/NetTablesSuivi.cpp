@@ -70,18 +70,19 @@ protected:
         a.DomaineAnnulation = n.DomaineAnnulation;
         a.Place = n.Place;
         a.Duree = n.Duree;
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, this->Table());
-        a.NumeroTypologie =
-            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, true, 0, false, e, this->Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, this->Table());
+        a.NumeroTypologie = NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, true, 0, false,
+                                              e, this->Table());
         a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, this->Table());
-        a.NumeroPonderation =
-            NumeroDepuisIdent(b.Objet<TXiPonderation>(), n.IdentPonderation, false, 0, false, e, this->Table());
+        a.NumeroPonderation = NumeroDepuisIdent(b.Objet<TXiPonderation>(), n.IdentPonderation, false, 0,
+                                                false, e, this->Table());
         a.NumeroMotifAnnulation = NumeroDepuisIdent(b.Objet<TXiMotifAnnulation>(), n.IdentMotifAnnulation,
                                                     false, 0, false, e, this->Table());
         a.DateAnnulation = n.DateAnnulation;
         a.GenreModifiant = n.GenreModifiant;
-        a.Modifiant = NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0, false, e,
-                                        this->Table());
+        a.Modifiant = NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0,
+                                        false, e, this->Table());
     }
     // The cancelled slot in the current grid; a slot that no longer fits a day is unplaced.
     void RedimensionnerCreneau(TypeAnnulationCours& a) {
@@ -101,7 +102,8 @@ public:
     using TNetAnnulationCours_Base::TNetAnnulationCours_Base;
     void ConvertirNetEnArticle(const TypeNetAnnulationCours& n, TypeAnnulationCours& a, Ref<IResultat>& e,
                                bool) override {
-        a.NumeroCours = NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, false, 0, false, e, Table());
+        a.NumeroCours =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, false, 0, false, e, Table());
         ConvertirCommun(n, a, e);
         RedimensionnerCreneau(a);
     }
@@ -113,14 +115,15 @@ public:
         n.DomaineAnnulation = a.DomaineAnnulation;
         n.Place = a.Place;
         n.Duree = a.Duree;
-        n.IdentMatiere = IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
         n.IdentTypologie =
             IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, true, 0, false, e, Table());
         n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, Table());
         n.IdentPonderation =
             IdentDepuisNumero(b.Objet<TXiPonderation>(), a.NumeroPonderation, false, 0, false, e, Table());
-        n.IdentMotifAnnulation = IdentDepuisNumero(b.Objet<TXiMotifAnnulation>(), a.NumeroMotifAnnulation, false,
-                                                   0, false, e, Table());
+        n.IdentMotifAnnulation = IdentDepuisNumero(b.Objet<TXiMotifAnnulation>(), a.NumeroMotifAnnulation,
+                                                   false, 0, false, e, Table());
         n.DateAnnulation = a.DateAnnulation;
         n.GenreModifiant = a.GenreModifiant;
         n.IdentModifiant =
@@ -182,18 +185,19 @@ public:
         a.DomaineAnnulation = n.DomaineAnnulation;
         a.Place = n.Place;
         a.Duree = n.Duree;
-        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, Table());
         a.NumeroTypologie =
             NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, true, 0, false, e, Table());
         a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, Table());
         a.NumeroPonderation =
             NumeroDepuisIdent(b.Objet<TXiPonderation>(), n.IdentPonderation, false, 0, false, e, Table());
-        a.NumeroMotifAnnulation = NumeroDepuisIdent(b.Objet<TXiMotifAnnulation>(), n.IdentMotifAnnulation, false,
-                                                    0, false, e, Table());
+        a.NumeroMotifAnnulation = NumeroDepuisIdent(b.Objet<TXiMotifAnnulation>(), n.IdentMotifAnnulation,
+                                                    false, 0, false, e, Table());
         a.DateAnnulation = n.DateAnnulation;
         a.GenreModifiant = n.GenreModifiant;
-        a.Modifiant =
-            NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0, false, e, Table());
+        a.Modifiant = NumeroDepuisIdent(TableModifiant(b, a.GenreModifiant), n.IdentModifiant, false, 0,
+                                        false, e, Table());
     }
 };
 
@@ -221,8 +225,8 @@ protected:
     void ConvertirReferences(const TNet& n, TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e) {
         TBaseXiOV& b = *this->BaseOV();
         a.Ident = n.Ident;
-        a.NumeroAnnulationCours = NumeroDepuisIdent(b.Objet<TXiAnnulationCours>(), n.IdentAnnulationCours, true,
-                                                    0, false, e, this->Table());
+        a.NumeroAnnulationCours = NumeroDepuisIdent(b.Objet<TXiAnnulationCours>(), n.IdentAnnulationCours,
+                                                    true, 0, false, e, this->Table());
         a.NumeroRessource =
             NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
         a.DomaineRelation = n.DomaineRelation;
@@ -246,9 +250,10 @@ public:
                                bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.IdentAnnulationCours =
-            IdentDepuisNumero(b.Objet<TXiAnnulationCours>(), a.NumeroAnnulationCours, true, 0, false, e, Table());
-        n.IdentRessource = IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentAnnulationCours = IdentDepuisNumero(b.Objet<TXiAnnulationCours>(), a.NumeroAnnulationCours,
+                                                   true, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
         n.DomaineRelation = a.DomaineRelation;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -288,8 +293,8 @@ public:
         TypeAnnulationCours annulation;
         if (a.NumeroAnnulationCours == 0 ||
             !BaseOV()->Objet<TXiAnnulationCours>()->EssayerLireArticle(a.NumeroAnnulationCours, annulation))
-            throw EExceptionDeserialisationArticle(e ? e->GetMessage()
-                                                     : u"Annulation %1 inexistante"_qs.arg(n.IdentAnnulationCours));
+            throw EExceptionDeserialisationArticle(
+                e ? e->GetMessage() : u"Annulation %1 inexistante"_qs.arg(n.IdentAnnulationCours));
         a.DomaineRelation = a.DomaineRelation * annulation.DomaineAnnulation;
     }
 };
@@ -299,7 +304,9 @@ class TNetMotifAnnulation : public TNetMotifAnnulation_Base {
     ORV_CLASSE(TNetMotifAnnulation, TNetXiOV)
 public:
     using TNetMotifAnnulation_Base::TNetMotifAnnulation_Base;
-    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override { return ConsulterTables(AConsultes); }
+    bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
+        return ConsulterTables(AConsultes);
+    }
     void ConvertirNetEnArticle(const TypeNetMotifAnnulation& n, TypeMotifAnnulation& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -361,7 +368,8 @@ public:
         const Ref<IServiceMotifAnnulation> service = ServiceSuivi<IServiceMotifAnnulation>(BaseOV());
         if (!service) {
             JournaliserSuiviSansService(
-                u"Motif d'annulation « %1 » non créé : service des motifs d'annulation absent"_qs.arg(libelle));
+                u"Motif d'annulation « %1 » non créé : service des motifs d'annulation absent"_qs.arg(
+                    libelle));
             return;
         }
         try {
@@ -405,12 +413,15 @@ public:
     }
     void ConvertirNetEnArticle(const TypeNetAppel& n, TypeAppel& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
-        a.NumeroCours = NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, true, 0, false, e, Table());
+        a.NumeroCours =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, true, 0, false, e, Table());
         a.Semaine = n.Semaine;
     }
-    void ConvertirArticleEnNet(const TypeAppel& a, TypeNetAppel& n, Ref<IResultat>& e, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeAppel& a, TypeNetAppel& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
         n.Ident = a.Ident;
-        n.IdentCours = IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), a.NumeroCours, true, 0, false, e, Table());
+        n.IdentCours =
+            IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), a.NumeroCours, true, 0, false, e, Table());
         n.Semaine = a.Semaine;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -449,11 +460,13 @@ protected:
         a.PlaceDebut = int32_t(n.PlaceDebut);
         a.SemaineFin = n.SemaineFin;
         a.PlaceFin = int32_t(n.PlaceFin);
-        a.NumeroEleve = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, this->Table());
+        a.NumeroEleve =
+            NumeroDepuisIdent(b.Objet<TXiEleve>(), n.IdentEleve, true, 0, false, e, this->Table());
         a.Reglee = n.Reglee;
         auto* lettres = b.Objet<TXiLettreType>();
         auto* sms = b.Objet<TXiSMSType>();
-        a.NumeroLettreTypeEleve = NumeroDepuisIdent(lettres, n.IdentLettreTypeEleve, false, 0, false, e, this->Table());
+        a.NumeroLettreTypeEleve =
+            NumeroDepuisIdent(lettres, n.IdentLettreTypeEleve, false, 0, false, e, this->Table());
         a.NumeroLettreTypeResponsable =
             NumeroDepuisIdent(lettres, n.IdentLettreTypeResponsable, false, 0, false, e, this->Table());
         a.NumeroSMSTypeEleve = NumeroDepuisIdent(sms, n.IdentSMSTypeEleve, false, 0, false, e, this->Table());
@@ -476,13 +489,14 @@ class TNetAbsenceEleve : public TNetAbsenceEleve_Base<TypeNetAbsenceEleve> {
 public:
     using TNetAbsenceEleve_Base::TNetAbsenceEleve_Base;
     bool ConsultationsLecture(std::vector<const void*>& AConsultes) override {
-        return ConsulterTables<TXiEleve, TXiMotifAbsence, TXiLettreType, TXiSMSType, TParametresTemps>(AConsultes);
+        return ConsulterTables<TXiEleve, TXiMotifAbsence, TXiLettreType, TXiSMSType, TParametresTemps>(
+            AConsultes);
     }
     void ConvertirNetEnArticle(const TypeNetAbsenceEleve& n, TypeAbsenceEleve& a, Ref<IResultat>& e,
                                bool) override {
         ConvertirCommun(n, a, e);
-        a.NumeroMotifAbsence =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiMotifAbsence>(), n.IdentMotifAbsence, false, 0, false, e, Table());
+        a.NumeroMotifAbsence = NumeroDepuisIdent(BaseOV()->Objet<TXiMotifAbsence>(), n.IdentMotifAbsence,
+                                                 false, 0, false, e, Table());
         ConvertirPlage(a);
     }
     void ConvertirArticleEnNet(const TypeAbsenceEleve& a, TypeNetAbsenceEleve& n, Ref<IResultat>& e, uint32_t,
@@ -499,11 +513,13 @@ public:
         n.Reglee = a.Reglee;
         n.IdentMotifAbsence =
             IdentDepuisNumero(b.Objet<TXiMotifAbsence>(), a.NumeroMotifAbsence, false, 0, false, e, Table());
-        n.IdentLettreTypeEleve = IdentDepuisNumero(lettres, a.NumeroLettreTypeEleve, false, 0, false, e, Table());
+        n.IdentLettreTypeEleve =
+            IdentDepuisNumero(lettres, a.NumeroLettreTypeEleve, false, 0, false, e, Table());
         n.IdentLettreTypeResponsable =
             IdentDepuisNumero(lettres, a.NumeroLettreTypeResponsable, false, 0, false, e, Table());
         n.IdentSMSTypeEleve = IdentDepuisNumero(sms, a.NumeroSMSTypeEleve, false, 0, false, e, Table());
-        n.IdentSMSTypeResponsable = IdentDepuisNumero(sms, a.NumeroSMSTypeResponsable, false, 0, false, e, Table());
+        n.IdentSMSTypeResponsable =
+            IdentDepuisNumero(sms, a.NumeroSMSTypeResponsable, false, 0, false, e, Table());
         n.CompteurLettresEnvoyees = a.CompteurLettresEnvoyees;
         n.CompteurSMSEnvoyes = a.CompteurSMSEnvoyes;
     }
@@ -564,8 +580,8 @@ public:
         TBaseXiOV& b = *BaseOV();
         if (auto* motifs = b.Objet<TXiMotifAbsence>()) b.CreerArticlesInitiaux(motifs->ClasseTable(), false);
     }
-    void ConvertirNetEnArticle(const TypeNetAbsenceEleveAvant10_0_0& n, TypeAbsenceEleve& a, Ref<IResultat>& e,
-                               bool) override {
+    void ConvertirNetEnArticle(const TypeNetAbsenceEleveAvant10_0_0& n, TypeAbsenceEleve& a,
+                               Ref<IResultat>& e, bool) override {
         ConvertirCommun(n, a, e);
         auto* motifs = BaseOV()->Objet<TXiMotifAbsence>();
         a.NumeroMotifAbsence = a.Reglee ? motifs->GetMotifJustifie() : motifs->GetMotifInjustifie();
@@ -625,7 +641,8 @@ public:
         n.EstParDefaut = a.EstParDefaut;
         n.EstJustifie = a.EstJustifie;
         n.IdentLettreTypeEleve = IdentDepuisNumero(lettres, a.LettreTypeEleve, false, 0, false, e, Table());
-        n.IdentLettreTypeResponsable = IdentDepuisNumero(lettres, a.LettreTypeResponsable, false, 0, false, e, Table());
+        n.IdentLettreTypeResponsable =
+            IdentDepuisNumero(lettres, a.LettreTypeResponsable, false, 0, false, e, Table());
         n.IdentSMSTypeEleve = IdentDepuisNumero(sms, a.SMSTypeEleve, false, 0, false, e, Table());
         n.IdentSMSTypeResponsable = IdentDepuisNumero(sms, a.SMSTypeResponsable, false, 0, false, e, Table());
     }
@@ -668,8 +685,8 @@ class TNetMotifAbsenceAvant10_0_1 : public TNetMotifAbsence_Base<TypeNetMotifAbs
     ORV_CLASSE(TNetMotifAbsenceAvant10_0_1, TNetXiOV)
 public:
     using TNetMotifAbsence_Base::TNetMotifAbsence_Base;
-    void ConvertirNetEnArticle(const TypeNetMotifAbsenceAvant10_0_1& n, TypeMotifAbsence& a, Ref<IResultat>& e,
-                               bool) override {
+    void ConvertirNetEnArticle(const TypeNetMotifAbsenceAvant10_0_1& n, TypeMotifAbsence& a,
+                               Ref<IResultat>& e, bool) override {
         ConvertirCommun(n, a);
         a.LettreTypeEleve = Lettre(n.IdentLettreType, e);
         a.SMSTypeEleve = SMS(n.IdentSMSType, e);
@@ -687,7 +704,8 @@ public:
         auto* motifs = BaseOV()->Objet<TXiMotifAbsence>();
         const Ref<IServiceMotifAbsence> service = ServiceSuivi<IServiceMotifAbsence>(BaseOV());
         if (!service) {
-            JournaliserSuiviSansService(u"Motifs d'absence initiaux non créés : service des motifs d'absence absent"_qs);
+            JournaliserSuiviSansService(
+                u"Motifs d'absence initiaux non créés : service des motifs d'absence absent"_qs);
             return;
         }
         for (const TypeMotifAbsenceInitial& i : MotifsAbsenceInitiaux()) {
@@ -723,11 +741,16 @@ private:
 
 std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux() {
     static const TypeMotifAbsenceInitial cMotifs[] = {
-        {u"Motif non encore connu", 0xC0C0C0, false, true}, {u"Exclusion temporaire", 0x0000FF, true, false},
-        {u"Maladie avec certificat", 0x00FF00, true, false}, {u"Maladie sans certificat", 0x008000, true, false},
-        {u"Problème de transport", 0xFF0000, true, false},    {u"Raison familiale", 0x00FFFF, true, false},
-        {u"RDV médical extérieur", 0x408000, true, false},    {u"RDV administratif", 0x0080FF, true, false},
-        {u"Sans excuses", 0x8080FF, false, false},            {u"Justifié", 0x80FF80, true, false},
+        {u"Motif non encore connu", 0xC0C0C0, false, true},
+        {u"Exclusion temporaire", 0x0000FF, true, false},
+        {u"Maladie avec certificat", 0x00FF00, true, false},
+        {u"Maladie sans certificat", 0x008000, true, false},
+        {u"Problème de transport", 0xFF0000, true, false},
+        {u"Raison familiale", 0x00FFFF, true, false},
+        {u"RDV médical extérieur", 0x408000, true, false},
+        {u"RDV administratif", 0x0080FF, true, false},
+        {u"Sans excuses", 0x8080FF, false, false},
+        {u"Justifié", 0x80FF80, true, false},
         {u"Injustifié", 0x8080FF, false, false},
     };
     return cMotifs;
@@ -737,17 +760,20 @@ void DeclarerFormesNetSuivi() {
     using namespace net_suivi;
     DeclarerFormeNetTableOV(u"ANNULATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ANNULATIONCOURS"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetAnnulationCours>(tag, "10.0.0.0"),
-                                      {{{10, 0, 1}, InstanciateurNetXiOV<TNetAnnulationCoursAvant10_0_1>(tag, "10.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetAnnulationCours>(tag, "10.0.0.0"),
+            {{{10, 0, 1}, InstanciateurNetXiOV<TNetAnnulationCoursAvant10_0_1>(tag, "10.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"RELATIONANNULATIONCOURSRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RELATIONANNULATIONCOURSRESSOURCE"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetRelationAnnulationCoursRessource>(tag, "10.0.0.0"),
-            {{{10, 0, 1}, InstanciateurNetXiOV<TNetRelationAnnulationCoursRessourceAvant10_0_1>(tag, "10.0.0.0")}});
+            {{{10, 0, 1},
+              InstanciateurNetXiOV<TNetRelationAnnulationCoursRessourceAvant10_0_1>(tag, "10.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"MOTIFANNULATION"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
-        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMotifAnnulation, TXiMotifAnnulation>(ANetBase);
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMotifAnnulation, TXiMotifAnnulation>(
+            ANetBase);
         return InstanciateurNetXiOV<TNetMotifAnnulation>(u"MOTIFANNULATION"_qs, "10.0.0.0");
     });
     DeclarerFormeNetTableOV(u"APPEL"_qs, [](TNetBaseOV&, const TypeVersion&) {
@@ -755,14 +781,16 @@ void DeclarerFormesNetSuivi() {
     });
     DeclarerFormeNetTableOV(u".ABE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u".ABE"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetAbsenceEleve>(tag, "8.0.0.0"),
-                                      {{{10, 0, 0}, InstanciateurNetXiOV<TNetAbsenceEleveAvant10_0_0>(tag, "8.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetAbsenceEleve>(tag, "8.0.0.0"),
+            {{{10, 0, 0}, InstanciateurNetXiOV<TNetAbsenceEleveAvant10_0_0>(tag, "8.0.0.0")}});
     });
     DeclarerFormeNetTableOV(u"MOTIFABSENCE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMotifAbsence, TXiMotifAbsence>(ANetBase);
         const QString tag = u"MOTIFABSENCE"_qs;
-        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetMotifAbsence>(tag, "10.0.0.0"),
-                                      {{{10, 0, 1}, InstanciateurNetXiOV<TNetMotifAbsenceAvant10_0_1>(tag, "10.0.0.0")}});
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetMotifAbsence>(tag, "10.0.0.0"),
+            {{{10, 0, 1}, InstanciateurNetXiOV<TNetMotifAbsenceAvant10_0_1>(tag, "10.0.0.0")}});
     });
 }
 

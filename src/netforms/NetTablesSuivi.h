@@ -123,9 +123,9 @@ struct TypeNetAbsenceEleveAvant10_0_0 {
     int32_t CompteurLettresEnvoyees = 0;
     int32_t CompteurSMSEnvoyes = 0;
 };
-ORV_RECORD_NET(TypeNetAbsenceEleveAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAMP(PlaceDebut),
-               ORV_CHAMP(SemaineFin), ORV_CHAMP(PlaceFin), ORV_CHAMP(IdentEleve), ORV_CHAMP(Reglee),
-               ORV_CHAMP(IdentLettreTypeEleve), ORV_CHAMP(IdentLettreTypeResponsable),
+ORV_RECORD_NET(TypeNetAbsenceEleveAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut),
+               ORV_CHAMP(PlaceDebut), ORV_CHAMP(SemaineFin), ORV_CHAMP(PlaceFin), ORV_CHAMP(IdentEleve),
+               ORV_CHAMP(Reglee), ORV_CHAMP(IdentLettreTypeEleve), ORV_CHAMP(IdentLettreTypeResponsable),
                ORV_CHAMP(IdentSMSTypeEleve), ORV_CHAMP(IdentSMSTypeResponsable),
                ORV_CHAMP(CompteurLettresEnvoyees), ORV_CHAMP(CompteurSMSEnvoyes));
 

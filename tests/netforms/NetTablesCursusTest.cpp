@@ -13,10 +13,17 @@ using orv::test::TPersonnalisationFactice;
 
 namespace {
 
-const char16_t* const cTagsCursus[] = {u"CURSUS",          u"MODULE",        u"RELATIONCURSUSMODULE",
-                                       u"RELATIONCOURSCURSUS", u"RESSOURCECURSUS", u"PERSONNALISATIONCURSUS",
-                                       u"LIBELLEMATIERECURSUS", u"MATIERECURSUS", u"APPORTCURSUS",
-                                       u"APPORTMATIERE",   u"RELATIONAPPORTPERIODE"};
+const char16_t* const cTagsCursus[] = {u"CURSUS",
+                                       u"MODULE",
+                                       u"RELATIONCURSUSMODULE",
+                                       u"RELATIONCOURSCURSUS",
+                                       u"RESSOURCECURSUS",
+                                       u"PERSONNALISATIONCURSUS",
+                                       u"LIBELLEMATIERECURSUS",
+                                       u"MATIERECURSUS",
+                                       u"APPORTCURSUS",
+                                       u"APPORTMATIERE",
+                                       u"RELATIONAPPORTPERIODE"};
 
 class NetTablesCursus : public ::testing::Test {
 protected:
@@ -71,16 +78,24 @@ protected:
         return Xi<TXiMatiere>().AjouterArticle(m);
     }
     // An old contribution as bases before 8.0.0 hold it (21 bytes).
-    QByteArray Apport(uint32_t AIdent, int32_t AQuotite, uint32_t AIdentMatiere, uint8_t AGenre, uint32_t AElement,
-                      uint32_t AType) {
+    QByteArray Apport(uint32_t AIdent, int32_t AQuotite, uint32_t AIdentMatiere, uint8_t AGenre,
+                      uint32_t AElement, uint32_t AType) {
         test::TEcrivainFormesAnciennes e;
-        return e.Cardinal(AIdent).Entier(AQuotite).Cardinal(AIdentMatiere).Octet(AGenre).Cardinal(AElement)
+        return e.Cardinal(AIdent)
+            .Entier(AQuotite)
+            .Cardinal(AIdentMatiere)
+            .Octet(AGenre)
+            .Cardinal(AElement)
             .Cardinal(AType)
             .Octets();
     }
     QByteArray Coche(uint32_t AIdent, uint32_t AIdentRessource, uint32_t AIdentApport, bool ACoche) {
         test::TEcrivainFormesAnciennes e;
-        return e.Cardinal(AIdent).Cardinal(AIdentRessource).Cardinal(AIdentApport).Cardinal(0).Cardinal(3)
+        return e.Cardinal(AIdent)
+            .Cardinal(AIdentRessource)
+            .Cardinal(AIdentApport)
+            .Cardinal(0)
+            .Cardinal(3)
             .Booleen(ACoche)
             .Octets();
     }
@@ -113,20 +128,21 @@ TEST_F(NetTablesCursus, ASevenFiveContributionBecomesASubjectInCurriculumAContri
     ASSERT_NE(Table(u"APPORTMATIERE"_qs), nullptr);
     ASSERT_NE(Table(u"RELATIONAPPORTPERIODE"_qs), nullptr);
     const uint32_t ia = Ident(Xi<TXiTypologieCours>(), aucun);
-    EXPECT_TRUE(test::LireNetTableEssai(
-                    *Table(u"APPORTMATIERE"_qs),
-                    test::TableAncienneEssai(3, {Apport(1, 30, Ident(Xi<TXiMatiere>(), s), 0, Ident(Xi<TXiCursus>(), c), ia),
-                                                 Apport(2, 0, Ident(Xi<TXiMatiere>(), sansHeures), 0,
-                                                        Ident(Xi<TXiCursus>(), c), ia),
-                                                 Apport(3, 12, Ident(Xi<TXiMatiere>(), m2), 2,
-                                                        Ident(Xi<TXiModule>(), m), ia)}))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(
+            *Table(u"APPORTMATIERE"_qs),
+            test::TableAncienneEssai(
+                3, {Apport(1, 30, Ident(Xi<TXiMatiere>(), s), 0, Ident(Xi<TXiCursus>(), c), ia),
+                    Apport(2, 0, Ident(Xi<TXiMatiere>(), sansHeures), 0, Ident(Xi<TXiCursus>(), c), ia),
+                    Apport(3, 12, Ident(Xi<TXiMatiere>(), m2), 2, Ident(Xi<TXiModule>(), m), ia)}))
+            .isEmpty());
     // The teacher follows C1 alone: its tick personalises the module's contribution; a
     // tick not ticked, and one whose contribution is gone, are left, the latter reported.
     const uint32_t iProf = Ident(Xi<TXiRessource>(), prof);
-    EXPECT_FALSE(test::LireNetTableEssai(*Table(u"RELATIONAPPORTPERIODE"_qs),
-                                         test::TableAncienneEssai(3, {Coche(1, iProf, 3, true), Coche(2, iProf, 1, false),
-                                                                      Coche(3, iProf, 9, true)}))
+    EXPECT_FALSE(test::LireNetTableEssai(
+                     *Table(u"RELATIONAPPORTPERIODE"_qs),
+                     test::TableAncienneEssai(
+                         3, {Coche(1, iProf, 3, true), Coche(2, iProf, 1, false), Coche(3, iProf, 9, true)}))
                      .isEmpty());
     ASSERT_EQ(Xi<TXiRelationApportPeriode>().NombreArticles(), 3);
 
@@ -160,7 +176,8 @@ TEST_F(NetTablesCursus, ASevenFiveContributionBecomesASubjectInCurriculumAContri
         personnalisations.emplace_back(r.NumeroRessource, l.NoApportCursus);
     }
     std::sort(personnalisations.begin(), personnalisations.end());
-    std::vector<std::pair<uint32_t, uint32_t>> attendues{{k, apportS}, {k1, apportM}, {k2, apportM}, {prof, apportM}};
+    std::vector<std::pair<uint32_t, uint32_t>> attendues{
+        {k, apportS}, {k1, apportM}, {k2, apportM}, {prof, apportM}};
     std::sort(attendues.begin(), attendues.end());
     EXPECT_EQ(personnalisations, attendues);
     (void)rcK;
@@ -185,13 +202,17 @@ TEST_F(NetTablesCursus, OldFormsOfCurriculaAndSubjectsAndNoOldTablesFromEightZer
                               {u"Libelle", TypeChampDisposition::cdChaineCourteAnsi, 4, 50},
                               {u"Code", TypeChampDisposition::cdChaineCourteAnsi, 55, 20}}},
                             {{u"Ident"_qs, 4}, {u"Libelle"_qs, u"Licence"_qs}, {u"Code"_qs, u"L1"_qs}})},
-        {"8.0.3, strings", {8, 0, 3}, test::TEcrivainFormesAnciennes().Cardinal(4).Chaine(u"Licence"_qs).Chaine(u"L1"_qs).Octets()},
+        {"8.0.3, strings",
+         {8, 0, 3},
+         test::TEcrivainFormesAnciennes().Cardinal(4).Chaine(u"Licence"_qs).Chaine(u"L1"_qs).Octets()},
     };
     for (const Cas& c : cas) {
         Xi<TXiCursus>().Vider();
         Ouvrir(c.Version);
         const bool canari = !VersionAvantSeuil(c.Version, {8, 0, 2});
-        EXPECT_TRUE(test::LireNetTableEssai(*Table(u"CURSUS"_qs), test::TableAncienneEssai(4, {c.Record}, canari)).isEmpty())
+        EXPECT_TRUE(
+            test::LireNetTableEssai(*Table(u"CURSUS"_qs), test::TableAncienneEssai(4, {c.Record}, canari))
+                .isEmpty())
             << c.Nom;
         TypeCursus lu;
         Xi<TXiCursus>().LireArticle(Xi<TXiCursus>().NumeroParIdent(4), lu);
@@ -205,10 +226,16 @@ TEST_F(NetTablesCursus, OldFormsOfCurriculaAndSubjectsAndNoOldTablesFromEightZer
     const uint32_t cu = Cursus(u"C"_qs);
     Ouvrir({8, 0, 3});
     test::TEcrivainFormesAnciennes e;
-    e.Cardinal(1).Cardinal(Ident(Xi<TXiMatiere>(), s)).Octet(0).Cardinal(Ident(Xi<TXiCursus>(), cu)).Cardinal(0);
+    e.Cardinal(1)
+        .Cardinal(Ident(Xi<TXiMatiere>(), s))
+        .Octet(0)
+        .Cardinal(Ident(Xi<TXiCursus>(), cu))
+        .Cardinal(0);
     e.Octet(1).Entier(5);
     ASSERT_EQ(e.Octets().size(), 22);
-    EXPECT_TRUE(test::LireNetTableEssai(*Table(u"MATIERECURSUS"_qs), test::TableAncienneEssai(1, {e.Octets()}, true)).isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(*Table(u"MATIERECURSUS"_qs), test::TableAncienneEssai(1, {e.Octets()}, true))
+            .isEmpty());
     TypeMatiereCursus mc;
     Xi<TXiMatiereCursus>().LireArticle(Xi<TXiMatiereCursus>().NumeroParIdent(1), mc);
     EXPECT_EQ(mc.ECTS, 5.0);
@@ -231,7 +258,8 @@ TEST_F(NetTablesCursus, CurrentFormsRoundTripAndNameTheirSQLTables) {
     for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(*Table(tag)));
     for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i])->Table()->Vider();
     for (qsizetype i = 0; i < tags.size(); ++i)
-        EXPECT_TRUE(test::LireNetTableEssai(*Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(*Table(tags[i]), octets[size_t(i)]).isEmpty())
+            << tags[i].toStdString();
     TypeMatiereCursus lu;
     Xi<TXiMatiereCursus>().LireArticle(Xi<TXiMatiereCursus>().NumeroParIdent(1), lu);
     EXPECT_EQ(lu.ECTS, 7.5);
@@ -243,16 +271,19 @@ TEST_F(NetTablesCursus, CurrentFormsRoundTripAndNameTheirSQLTables) {
         const char16_t* Table;
         const char16_t* Cle;
         const char16_t* Index;
-    } cas[] = {{u"CURSUS", u"ORV_CURSUS", u"PK_ORV_CURSUS", u"IX_ORV_CURSUS"},
-               {u"MODULE", u"ORV_MODULE", u"PK_ORV_MODULE", u"IX_ORV_MODULE"},
-               {u"RELATIONCURSUSMODULE", u"ORV_REL_CURSUSMODULE", u"PK_ORV_REL_CURSUSMODULE", u"IX_ORV_REL_CURSUSMODULE"},
-               {u"RELATIONCOURSCURSUS", u"ORV_REL_COURSCURSUS", u"PK_ORV_REL_COURSCURSUS", u"IX_ORV_REL_COURSCURSUS"},
-               {u"RESSOURCECURSUS", u"ORV_RESSOURCECURSUS", u"PK_ORV_RESSOURCECURSUS", u"IX_ORV_RESSOURCECURSUS"},
-               {u"PERSONNALISATIONCURSUS", u"ORV_PersonnalisationCursus", u"PK_ORV_PERSONNALISATIONCURSUS",
-                u"IX_ORV_PERSONNALISATIONCURSUS"},
-               {u"MATIERECURSUS", u"ORV_MatiereCursus", u"PK_ORV_MatiereCursus", u"IX_ORV_MatiereCursus"},
-               {u"APPORTCURSUS", u"ORV_APPORTCURSUS", u"PK_ORV_APPORTCURSUS", u"IX_ORV_APPORTCURSUS"},
-               {u"LIBELLEMATIERECURSUS", u"ORV_LIBELLEMATIERECURSUS", u"PK_ORV_LIBELLEMATIERECURSUS", nullptr}};
+    } cas[] = {
+        {u"CURSUS", u"ORV_CURSUS", u"PK_ORV_CURSUS", u"IX_ORV_CURSUS"},
+        {u"MODULE", u"ORV_MODULE", u"PK_ORV_MODULE", u"IX_ORV_MODULE"},
+        {u"RELATIONCURSUSMODULE", u"ORV_REL_CURSUSMODULE", u"PK_ORV_REL_CURSUSMODULE",
+         u"IX_ORV_REL_CURSUSMODULE"},
+        {u"RELATIONCOURSCURSUS", u"ORV_REL_COURSCURSUS", u"PK_ORV_REL_COURSCURSUS",
+         u"IX_ORV_REL_COURSCURSUS"},
+        {u"RESSOURCECURSUS", u"ORV_RESSOURCECURSUS", u"PK_ORV_RESSOURCECURSUS", u"IX_ORV_RESSOURCECURSUS"},
+        {u"PERSONNALISATIONCURSUS", u"ORV_PersonnalisationCursus", u"PK_ORV_PERSONNALISATIONCURSUS",
+         u"IX_ORV_PERSONNALISATIONCURSUS"},
+        {u"MATIERECURSUS", u"ORV_MatiereCursus", u"PK_ORV_MatiereCursus", u"IX_ORV_MatiereCursus"},
+        {u"APPORTCURSUS", u"ORV_APPORTCURSUS", u"PK_ORV_APPORTCURSUS", u"IX_ORV_APPORTCURSUS"},
+        {u"LIBELLEMATIERECURSUS", u"ORV_LIBELLEMATIERECURSUS", u"PK_ORV_LIBELLEMATIERECURSUS", nullptr}};
     for (const Cas& k : cas) {
         SCOPED_TRACE(QString::fromUtf16(k.Tag).toStdString());
         TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);

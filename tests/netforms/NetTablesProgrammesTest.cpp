@@ -26,8 +26,8 @@ protected:
     }
     void TearDown() override {
         NetBase.reset();
-        for (const char16_t* tag : {u"PRO", u"CTN", u"RELATIONPROGRAMMERESSOURCE", u"DOJ", u"RDJ", u"ETABLISSEMENT",
-                                    u"GENREETABLISSEMENT", u"FIM"})
+        for (const char16_t* tag : {u"PRO", u"CTN", u"RELATIONPROGRAMMERESSOURCE", u"DOJ", u"RDJ",
+                                    u"ETABLISSEMENT", u"GENREETABLISSEMENT", u"FIM"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     void Ouvrir(TypeVersion AVersion) {
@@ -36,7 +36,9 @@ protected:
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
         NetBase->SetVersion(AVersion, true);
     }
-    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
+    TNetXiOV& Table(const QString& ATag) {
+        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
+    }
     template <class X>
     X& Xi() {
         return *Base->Objet<X>();
@@ -64,7 +66,8 @@ TEST_F(NetTablesProgrammes, AnEightZeroTwoProgrammeMovesItsSubjectOntoItsLinks) 
     test::TEcrivainFormesAnciennes p1, p2;
     p1.Cardinal(1).Chaine(u"P"_qs).Cardinal(iProf).Cardinal(Ident(Xi<TXiMatiere>(), matiere)).Booleen(true);
     p2.Cardinal(2).Chaine(u"Q"_qs).Cardinal(iProf).Cardinal(0).Booleen(false);
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"PRO"_qs), test::TableAncienneEssai(2, {p1.Octets(), p2.Octets()}, true))
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"PRO"_qs),
+                                        test::TableAncienneEssai(2, {p1.Octets(), p2.Octets()}, true))
                     .isEmpty());
     test::TEcrivainFormesAnciennes l1, l2;
     l1.Cardinal(1).Cardinal(1).Cardinal(iProf);
@@ -104,7 +107,8 @@ TEST_F(NetTablesProgrammes, AnAttachedDocumentWithoutItsFileReadsWithFileZeroAnd
     Ouvrir({10, 0, 2});
     test::TEcrivainFormesAnciennes d;
     d.Cardinal(1).Cardinal(iProf).Cardinal(77).Chaine(u"C:\\cours.pdf"_qs);
-    EXPECT_FALSE(test::LireNetTableEssai(Table(u"DOJ"_qs), test::TableAncienneEssai(1, {d.Octets()}, true)).isEmpty());
+    EXPECT_FALSE(
+        test::LireNetTableEssai(Table(u"DOJ"_qs), test::TableAncienneEssai(1, {d.Octets()}, true)).isEmpty());
     ASSERT_EQ(Xi<TXiDocumentJoint>().NombreArticles(), 1);
     TypeDocumentJoint lu;
     Xi<TXiDocumentJoint>().LireArticle(Xi<TXiDocumentJoint>().NumeroParIdent(1), lu);
@@ -125,12 +129,13 @@ TEST_F(NetTablesProgrammes, EstablishmentsOldFormsMainOneAndStandardKinds) {
                                     {u"Sensible", TypeChampDisposition::cdBooleen, 612},
                                     {u"Chemin", TypeChampDisposition::cdChaineCourteAnsi, 614, 255}}};
     Ouvrir({7, 5, 0});
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"ETABLISSEMENT"_qs),
-                                        test::TableAncienneEssai(1, {EncoderDisposition(avant8, {{u"Ident"_qs, 1},
-                                                                                                 {u"Nom"_qs, nom},
-                                                                                                 {u"Ville"_qs, u"Lyon"_qs},
-                                                                                                 {u"Sensible"_qs, true},
-                                                                                                 {u"Chemin"_qs, u"D:\\x"_qs}})}))
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"ETABLISSEMENT"_qs),
+                    test::TableAncienneEssai(1, {EncoderDisposition(avant8, {{u"Ident"_qs, 1},
+                                                                             {u"Nom"_qs, nom},
+                                                                             {u"Ville"_qs, u"Lyon"_qs},
+                                                                             {u"Sensible"_qs, true},
+                                                                             {u"Chemin"_qs, u"D:\\x"_qs}})}))
                     .isEmpty());
     auto& etablissements = Xi<TXiEtablissement>();
     TypeEtablissement e;
@@ -159,9 +164,9 @@ TEST_F(NetTablesProgrammes, EstablishmentsOldFormsMainOneAndStandardKinds) {
     services.Servir(*Base);
     auto& genres = Xi<TXiGenreEtablissement>();
     Base->CreerArticlesInitiaux(genres.ClasseTable(), false);
-    EXPECT_EQ(services->Appels, (QStringList{u"GenreEtablissement.Creer Centre de formation"_qs,
-                                             u"GenreEtablissement.Creer Université"_qs,
-                                             u"GenreEtablissement.Creer Lycée"_qs}));
+    EXPECT_EQ(services->Appels,
+              (QStringList{u"GenreEtablissement.Creer Centre de formation"_qs,
+                           u"GenreEtablissement.Creer Université"_qs, u"GenreEtablissement.Creer Lycée"_qs}));
     genres.Vider();
     services->Appels.clear();
     TypeGenreEtablissement lycee;

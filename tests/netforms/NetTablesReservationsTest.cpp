@@ -37,10 +37,13 @@ protected:
     void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
         NetBase.reset();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
         NetBase->SetVersion(AVersion, true);
     }
-    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
+    TNetXiOV& Table(const QString& ATag) {
+        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
+    }
     template <class X>
     X& Xi() {
         return *Base->Objet<X>();
@@ -96,12 +99,14 @@ TEST_F(NetTablesReservations, CurrentFormsRoundTripAndFillTheirSQLRows) {
 
     Ouvrir({10, 0, 2});
     const QStringList tags{u"DEMRESHISTORIQUECOURS"_qs, u"DEMRESERVATION"_qs,
-                           u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, u"DEMRESERVATIONRESSOURCE"_qs};
+                           u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs,
+                           u"DEMRESERVATIONRESSOURCE"_qs};
     std::vector<QByteArray> octets;
     for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
     for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
     for (qsizetype i = 0; i < tags.size(); ++i)
-        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty())
+            << tags[i].toStdString();
     TypeDemandeReservation lu;
     Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), lu);
     EXPECT_EQ(lu.NumeroDemandeur, Xi<TXiRessource>().NumeroParIdent(1));
@@ -145,7 +150,8 @@ TEST_F(NetTablesReservations, CurrentFormsRoundTripAndFillTheirSQLRows) {
         {u"DEMRESHISTORIQUECOURS", u"ORV_DEMANDERESERVATIONHISCOURS", u"PK_ORV_DEMANDERESERVATIONHIS"},
         {u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE", u"ORV_REL_DEMANDERESHISTCOURSRES",
          u"PK_ORV_REL_DEMRESHISTO"},
-        {u"RELATIONDEMANDERESERVATIONRELATIONCOURS", u"ORV_REL_DEMRESERVRELCOURS", u"PK_ORVREL_DEMRESRELCOURS"},
+        {u"RELATIONDEMANDERESERVATIONRELATIONCOURS", u"ORV_REL_DEMRESERVRELCOURS",
+         u"PK_ORVREL_DEMRESRELCOURS"},
         {u"DEMRESERVATIONFAMILLE", u"ORV_REL_DEMANDERESSOUSFAMILLE", u"PK_ORV_DEMRESFAMILLE"},
         {u"DEMRESERVATIONDESTINATAIRE", u"ORV_REL_DEMANDERESDESTIN", u"PK_ORV_DEMANDERESDESTIN"},
         {u"DEMRESERVATIONRESSOURCE", u"ORV_REL_DEMANDERESSALLEINITIAL", u"PK_ORV_DEMANDERESERVATIONRESS"},
@@ -167,8 +173,9 @@ TEST_F(NetTablesReservations, ANineXRequestDropsItsOwnKindAndAPictureOffTheGridS
     e.Cardinal(0x3C).Cardinal(0).Cardinal(77).Cardinal(88).Cardinal(25).Cardinal(0).Cardinal(0).Cardinal(1);
     e.Cardinal(0).Double(45000).Cardinal(2).Double(45001).Cardinal(0).Cardinal(0).Cardinal(99);
     e.Chaine(u"salle au calme"_qs).Chaine({}).Cardinal(0).Cardinal(0);
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {e.Octets()}, true))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {e.Octets()}, true))
+            .isEmpty());
     TypeDemandeReservation d;
     Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), d);
     EXPECT_EQ(d.NumeroDemandeur, salle);
@@ -274,7 +281,8 @@ TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskW
     const uint32_t cours = Xi<TXiCours>().AjouterArticle(c);
     const auto id = [](auto& ATable, uint32_t n) { return ATable.IdentParNumero(n); };
     const uint32_t iProf = id(Xi<TXiRessource>(), prof), iCours = id(Xi<TXiCours>(), cours);
-    const uint32_t iMatiere = id(Xi<TXiMatiere>(), matiere), iTypologie = id(Xi<TXiTypologieCours>(), typologie);
+    const uint32_t iMatiere = id(Xi<TXiMatiere>(), matiere),
+                   iTypologie = id(Xi<TXiTypologieCours>(), typologie);
 
     Ouvrir({7, 5, 0});
     test::TListeServicesFormesNetFactices services;
@@ -282,23 +290,28 @@ TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskW
     // Waiting without course; waiting with a course and two rooms; accepted.
     EXPECT_TRUE(test::LireNetTableEssai(
                     Table(u"DEMRESERVATION"_qs),
-                    test::TableAncienneEssai(3, {DemandeAvant8Reservations(1, iProf, 2, 0, 0, 0, 0, 0),
-                                                 DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
-                                                 DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
+                    test::TableAncienneEssai(
+                        3, {DemandeAvant8Reservations(1, iProf, 2, 0, 0, 0, 0, 0),
+                            DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
+                            DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
                     .isEmpty());
     auto& demandes = Xi<TXiDemandeReservation>();
     EXPECT_EQ(demandes.NumeroParIdent(1), 0u);
     ASSERT_NE(demandes.NumeroParIdent(3), 0u);
-    EXPECT_EQ(services->Appels, QStringList{u"DemandeReservation.CreerHistoriqueCours 4 %1 %2 10"_qs.arg(matiere).arg(typologie)});
+    EXPECT_EQ(
+        services->Appels,
+        QStringList{u"DemandeReservation.CreerHistoriqueCours 4 %1 %2 10"_qs.arg(matiere).arg(typologie)});
     TypeDemandeReservation acceptee;
     demandes.LireArticle(demandes.NumeroParIdent(3), acceptee);
     EXPECT_NE(acceptee.HistoriqueCours, 0u);
 
     services->Appels.clear();
     const uint32_t i1 = id(Xi<TXiRessource>(), salle1), i2 = id(Xi<TXiRessource>(), salle2);
-    test::LireNetTableEssai(Table(u"DEMRESERVATIONRESSOURCE"_qs),
-                            test::TableAncienneEssai(4, {SalleAvant8Reservations(1, 1, i1, 0), SalleAvant8Reservations(2, 2, i1, 0),
-                                                         SalleAvant8Reservations(3, 2, i2, 0), SalleAvant8Reservations(4, 3, i2, 2)}));
+    test::LireNetTableEssai(
+        Table(u"DEMRESERVATIONRESSOURCE"_qs),
+        test::TableAncienneEssai(
+            4, {SalleAvant8Reservations(1, 1, i1, 0), SalleAvant8Reservations(2, 2, i1, 0),
+                SalleAvant8Reservations(3, 2, i2, 0), SalleAvant8Reservations(4, 3, i2, 2)}));
     auto& salles = Xi<TXiRelationDemandeReservationSalleInitiale>();
     EXPECT_EQ(salles.NombreArticles(), 1);
     EXPECT_NE(salles.NumeroParIdent(2), 0u);
@@ -312,11 +325,12 @@ TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskW
     auto* conversion = dynamic_cast<TConvertionDemandeReservationAvant900*>(
         NetBase->Convertisseurs()->Get(QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom)));
     ASSERT_NE(conversion, nullptr);
-    EXPECT_EQ(conversion->GetString(),
-              u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
-              u"récupérées:\r\n- \"en attente\" sans cours\r\n- \"en attente\" avec plusieurs salles demandées\r\n"
-              u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version "
-              u"2011.\r\n\r\nConfirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs);
+    EXPECT_EQ(
+        conversion->GetString(),
+        u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
+        u"récupérées:\r\n- \"en attente\" sans cours\r\n- \"en attente\" avec plusieurs salles demandées\r\n"
+        u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version "
+        u"2011.\r\n\r\nConfirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs);
     EXPECT_TRUE(TConvertionDemandeReservationAvant900().GetString().isEmpty());
 
     // Safe form: the service refusing a picture drops that request alone, reported.
@@ -325,8 +339,9 @@ TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskW
     services->EchecHistorique = true;
     EXPECT_FALSE(test::LireNetTableEssai(
                      Table(u"DEMRESERVATION"_qs),
-                     test::TableAncienneEssai(3, {DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
-                                                  DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
+                     test::TableAncienneEssai(
+                         3, {DemandeAvant8Reservations(2, iProf, 2, 0, 0, 0, 0, iCours),
+                             DemandeAvant8Reservations(3, iProf, 4, iTypologie, iMatiere, 10, 2, 0)}))
                      .isEmpty());
     EXPECT_NE(demandes.NumeroParIdent(2), 0u);
     EXPECT_EQ(demandes.NumeroParIdent(3), 0u);
@@ -353,7 +368,8 @@ TEST_F(NetTablesReservations, EightZeroFourReadsTheFormNamedAfterEightFiveAndEig
         Ouvrir(c.Version);
         test::TListeServicesFormesNetFactices services;
         services.Servir(*Base);
-        EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {c.Record}, true))
+        EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs),
+                                            test::TableAncienneEssai(1, {c.Record}, true))
                         .isEmpty());
         TypeDemandeReservation d;
         Xi<TXiDemandeReservation>().LireArticle(Xi<TXiDemandeReservation>().NumeroParIdent(1), d);

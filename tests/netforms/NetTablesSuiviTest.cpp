@@ -25,17 +25,20 @@ protected:
     void TearDown() override {
         NetBase.reset();
         AncienneGrilleHoraire() = TGrilleHoraire();
-        for (const char16_t* tag : {u"ANNULATIONCOURS", u"RELATIONANNULATIONCOURSRESSOURCE", u"MOTIFANNULATION",
-                                    u"APPEL", u".ABE", u"MOTIFABSENCE"})
+        for (const char16_t* tag : {u"ANNULATIONCOURS", u"RELATIONANNULATIONCOURSRESSOURCE",
+                                    u"MOTIFANNULATION", u"APPEL", u".ABE", u"MOTIFABSENCE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
         NetBase.reset();
         NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions, Base.get());
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
         NetBase->SetVersion(AVersion, true);
     }
-    TNetXiOV& Table(const QString& ATag) { return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag)); }
+    TNetXiOV& Table(const QString& ATag) {
+        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
+    }
     template <class X>
     X& Xi() {
         return *Base->Objet<X>();
@@ -140,7 +143,8 @@ TEST_F(NetTablesSuivi, CurrentRecordsHaveTheirWireSizesAndRoundTrip) {
     for (const QString& tag : tags) octets.push_back(test::EcrireNetTableEssai(Table(tag)));
     for (qsizetype i = tags.size(); i-- > 0;) Table(tags[i]).Table()->Vider();
     for (qsizetype i = 0; i < tags.size(); ++i)
-        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty()) << tags[i].toStdString();
+        EXPECT_TRUE(test::LireNetTableEssai(Table(tags[i]), octets[size_t(i)]).isEmpty())
+            << tags[i].toStdString();
 
     TypeAnnulationCours al;
     Xi<TXiAnnulationCours>().LireArticle(Xi<TXiAnnulationCours>().NumeroParIdent(1), al);
@@ -258,11 +262,10 @@ TEST_F(NetTablesSuivi, OlderFormsOfTenZeroZeroReadWithoutCourseAndNarrowTheirWee
         return e.Octets();
     };
     TypeDomaine large = TypeDomaine::DepuisImage(-1);
-    const QStringList erreurs =
-        test::LireNetTableEssai(Table(u"RELATIONANNULATIONCOURSRESSOURCE"_qs),
-                                test::TableAncienneEssai(3, {relation(1, 1, large), relation(2, 9, large),
-                                                             relation(3, 1, TypeDomaine())},
-                                                         true));
+    const QStringList erreurs = test::LireNetTableEssai(
+        Table(u"RELATIONANNULATIONCOURSRESSOURCE"_qs),
+        test::TableAncienneEssai(
+            3, {relation(1, 1, large), relation(2, 9, large), relation(3, 1, TypeDomaine())}, true));
     EXPECT_FALSE(erreurs.isEmpty());
     auto& relations = Xi<TXiRelationAnnulationCoursRessource>();
     EXPECT_EQ(relations.NombreArticles(), 2);
@@ -274,7 +277,13 @@ TEST_F(NetTablesSuivi, OlderFormsOfTenZeroZeroReadWithoutCourseAndNarrowTheirWee
 
     // A reason of absence with one letter and one SMS template, for the student.
     test::TEcrivainFormesAnciennes motif;
-    motif.Cardinal(1).Cardinal(0x00FF00).Chaine(u"Malade"_qs).Booleen(false).Booleen(true).Cardinal(0).Cardinal(0);
+    motif.Cardinal(1)
+        .Cardinal(0x00FF00)
+        .Chaine(u"Malade"_qs)
+        .Booleen(false)
+        .Booleen(true)
+        .Cardinal(0)
+        .Cardinal(0);
     EXPECT_TRUE(test::LireNetTableEssai(Table(u"MOTIFABSENCE"_qs),
                                         test::TableAncienneEssai(1, {motif.Octets()}, true))
                     .isEmpty());
@@ -297,9 +306,10 @@ TEST_F(NetTablesSuivi, NineXAbsencesGetTheElevenReasonsThenJustifiedOrNot) {
         return e.Octets();
     };
     ASSERT_EQ(absence(1, true).size(), 49);
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u".ABE"_qs),
-                                        test::TableAncienneEssai(2, {absence(1, true), absence(2, false)}, true))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(Table(u".ABE"_qs),
+                                test::TableAncienneEssai(2, {absence(1, true), absence(2, false)}, true))
+            .isEmpty());
     QStringList attendus;
     for (const TypeMotifAbsenceInitial& i : MotifsAbsenceInitiaux())
         attendus << u"MotifAbsence.CreerSurModele %1 %2 %3 %4"_qs.arg(QString::fromUtf16(i.Libelle))
@@ -374,7 +384,8 @@ TEST_F(NetTablesSuivi, UnderTheTimeGridOptionSlotsRescaleAndAnAbsenceOffTheGridI
     Xi<TXiAnnulationCours>().LireArticle(Xi<TXiAnnulationCours>().NumeroParIdent(1), al);
     EXPECT_EQ(al.Duree, 2);
     EXPECT_EQ(al.Place, 4);  // the same time of the same day
-    EXPECT_EQ(test::LireNetTableEssai(Table(u".ABE"_qs), absences).filter(u"Absence hors grille"_qs).size(), 1);
+    EXPECT_EQ(test::LireNetTableEssai(Table(u".ABE"_qs), absences).filter(u"Absence hors grille"_qs).size(),
+              1);
     EXPECT_EQ(Xi<TXiAbsenceEleve>().NombreArticles(), 1);
 }
 

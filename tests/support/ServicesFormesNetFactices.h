@@ -21,8 +21,8 @@ class TServicesFormesNetFactices : public TObjetInterfacable,
                                    public virtual IServiceMotifAbsence,
                                    public virtual IServiceGenreEtablissement,
                                    public virtual IServiceDemandeReservation {
-    ORV_INTERFACES(TObjetInterfacable, IServiceMotifAnnulation, IServiceMotifAbsence, IServiceGenreEtablissement,
-                   IServiceDemandeReservation)
+    ORV_INTERFACES(TObjetInterfacable, IServiceMotifAnnulation, IServiceMotifAbsence,
+                   IServiceGenreEtablissement, IServiceDemandeReservation)
 public:
     TServicesFormesNetFactices() : TObjetInterfacable(true) {}
 
@@ -46,8 +46,8 @@ public:
         g.Libelle = TypeChaineCourte25(ALibelle);
         ANumeroCree = Base->Objet<TXiGenreEtablissement>()->AjouterArticle(g);
     }
-    void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie, int32_t APlace,
-                              uint32_t& ANumeroCree) override {
+    void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
+                              int32_t APlace, uint32_t& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerHistoriqueCours %1 %2 %3 %4"_qs.arg(ADuree)
                       .arg(ANumeroMatiere)
                       .arg(ANumeroTypologie)
@@ -62,8 +62,9 @@ public:
         h.Place = APlace;
         ANumeroCree = historiques->AjouterArticle(h);
     }
-    void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique, uint32_t ANumeroRessource,
-                                                          TypeDomaine ADomaine, uint32_t& ANumeroCree) override {
+    void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
+                                                          uint32_t ANumeroRessource, TypeDomaine ADomaine,
+                                                          uint32_t& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerRelationReservationHistoriqueCoursRessource %1 %2 %3"_qs
                       .arg(ANumeroHistorique)
                       .arg(ANumeroRessource)
