@@ -6,6 +6,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesReservations.h"
+#include "support/MessagesSimplesTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 #include "support/ServicesFormesNetFactices.h"
@@ -332,6 +333,22 @@ TEST_F(NetTablesReservations, SevenXRequestsLoseWhatTheNewModelCannotHoldAndAskW
         u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version "
         u"2011.\r\n\r\nConfirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs);
     EXPECT_TRUE(TConvertionDemandeReservationAvant900().GetString().isEmpty());
+    // Put once the base is read, through the message handlers; a no ends the read silently.
+    {
+        test::MessagesSimplesTemoin messages;
+        Ref<IErreur> r;
+        EXPECT_NO_THROW(NetBase->ApresInstanciation(r));
+        ASSERT_EQ(messages->Messages.size(), 1);
+        EXPECT_EQ(messages->Messages[0], conversion->GetString());
+        EXPECT_EQ(messages->Titres.value(0), u"Conversion d'une base"_qs);
+        messages->Reponse = MS_ReponseOui + 1;
+        try {
+            NetBase->ApresInstanciation(r);
+            ADD_FAILURE() << "read not abandoned";
+        } catch (const EExceptionAbandonLecture& e) {
+            EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::ResterSilencieux);
+        }
+    }
 
     // Safe form: the service refusing a picture drops that request alone, reported.
     demandes.Vider();
