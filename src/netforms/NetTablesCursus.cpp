@@ -679,6 +679,7 @@ void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
                 if (!ressourcesCursus->EssayerLireArticle(rc, r) ||
                     ressources->GetGenre(r.NumeroRessource) != TypeGenreRessource::Classe)
                     continue;
+                if (personnalisations->ChercherPersonnalisation(rc, apport) != 0) continue;
                 TypePersonnalisationCursus p{0, rc, apport};
                 personnalisations->AjouterArticle(p);
             }
@@ -712,6 +713,8 @@ QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportP
         if (matiereCursus == 0) continue;
         const uint32_t apport = apports->ChercherApport(matiereCursus, ancien.NumeroType);
         if (apport == 0) continue;
+        // A class's tick may repeat the personalisation its contribution already made.
+        if (personnalisations->ChercherPersonnalisation(cursus.front(), apport) != 0) continue;
         TypePersonnalisationCursus p{0, cursus.front(), apport};
         personnalisations->AjouterArticle(p);
     }
