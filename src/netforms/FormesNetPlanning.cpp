@@ -5,11 +5,15 @@
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesCursus.h"
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesReservations.h"
+#include "netforms/NetTablesSuivi.h"
 
 namespace orv {
 
@@ -24,6 +28,11 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetCours();
     DeclarerFormesNetRelationsCours();
     DeclarerFormesNetModeleCours();
+    DeclarerFormesNetSuivi();
+    DeclarerFormesNetReservations();
+    DeclarerFormesNetCursus();
+    DeclarerFormesNetProgrammes();
+    DeclarerFormesNetEtablissements();
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "foundation/runtime/MessageSimple.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
@@ -14,6 +15,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetTablesReservations.h"
 
 namespace orv {
 
@@ -454,6 +456,19 @@ TNetXi* TNetBaseOV::InstancierLigne(const TLigneNetBaseOV& ALigne) {
     if (!table && FBaseXiOV) table = FBaseXiOV->TableParNom(QString::fromUtf16(ALigne.ClasseTable));
     if (!table) return nullptr;
     return InstancierNetTable(instanciateur, &table->GetClass(), VersionIntroduction(ALigne, FProduit), tag);
+}
+
+void TNetBaseOV::ApresInstanciation(Ref<IErreur>& AResultat) {
+    TNetBaseTrans::ApresInstanciation(AResultat);
+    auto* conversion = Convertisseurs()
+                           ? dynamic_cast<TConvertionDemandeReservationAvant900*>(Convertisseurs()->Get(
+                                 QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom)))
+                           : nullptr;
+    const QString question = conversion ? conversion->GetString() : QString();
+    if (question.isEmpty()) return;
+    if (MessageSimple(true, question, u"Conversion d'une base"_qs, MS_Question, MS_BoutonsOuiNon) !=
+        MS_ReponseOui)
+        throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ResterSilencieux, Ref<IResultat>());
 }
 
 void TNetBaseOV::EvenementNetBase(TNetBase* ANetBase, TypeEvenementNetBase AEvenement) {

@@ -104,6 +104,10 @@ public:
     TNetParametresBaseOV* Bloc(int ARang);
     // The net table of row AIndice of the file order; nil when it has none in this base.
     TNetXi* NetTableOV(int AIndice);
+    // Once a base below 9.0.0 is read: when booking requests were left behind, asks
+    // whether to open it without them (through the message handlers, so a server without
+    // a screen takes the default, yes); a no abandons the read silently.
+    void ApresInstanciation(Ref<IErreur>& AResultat) override;
 
 private:
     TNetXi* InstancierLigne(const TLigneNetBaseOV& ALigne);

@@ -24,6 +24,7 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
+#include "netforms/NetTablesCursus.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/RessourcesLiees.h"
 #include "placement/model/Parcours.h"
@@ -379,6 +380,8 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
+    // The subject contributions of an older base become subjects of curricula.
+    if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });
 }
 
 void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {

@@ -9,11 +9,15 @@
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
+#include "netforms/NetTablesCursus.h"
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesReservations.h"
+#include "netforms/NetTablesSuivi.h"
 
 namespace orv {
 namespace {
@@ -43,6 +47,11 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"cours", DeclarerFormesNetCours},
         {"relations des cours", DeclarerFormesNetRelationsCours},
         {"modeles de cours", DeclarerFormesNetModeleCours},
+        {"suivi des cours", DeclarerFormesNetSuivi},
+        {"reservations", DeclarerFormesNetReservations},
+        {"cursus", DeclarerFormesNetCursus},
+        {"programmes", DeclarerFormesNetProgrammes},
+        {"etablissements", DeclarerFormesNetEtablissements},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {

@@ -13,6 +13,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
+#include "netforms/NetTablesCursus.h"
 #include "server/ConversionApresLecture.h"
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
@@ -565,5 +566,40 @@ TEST_F(PlaceCoursLibreTest, ComponentsAndRoomGroupsAreTestedWithTheCourse) {
         EXPECT_EQ(PlaceCoursLibre(*B, cours, place, 2, semaines), c.Libre);
         // Each row on places of its own.
         place += 4;
+    }
+}
+
+TEST(ConversionApresLecture, OldSubjectContributionsBecomeCurriculaOnlyFromBasesOlderThan8) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool Converti;
+    };
+    const Cas cas[] = {{"7.5.2", {7, 5, 2}, true}, {"8.0.0", {8, 0, 0}, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningConversion p(c.Version);
+        TBaseXiOV& base = *p.Planning.Base;
+        ASSERT_FALSE(p.Planning.Cursus.empty());
+        ASSERT_FALSE(p.Planning.Matieres.empty());
+        // A subject no curriculum of the planning holds yet.
+        TypeMatiere m;
+        base.Objet<TXiMatiere>()->InitialiserArticle(&m);
+        m.Libelle = u"Ancienne matière"_qs;
+        const uint32_t matiere = base.Objet<TXiMatiere>()->AjouterArticle(m);
+        auto* apports = base.EnregistrerTable(std::make_unique<TXiApportMatiere>());
+        TypeApportMatiereAvant8_0_0 a{0,
+                                      30,
+                                      matiere,
+                                      TypeGenreApportAvant8_0_0::ApportCursus,
+                                      p.Planning.Cursus[0],
+                                      base.Objet<TXiTypologieCours>()->TypologieParDefaut()};
+        apports->AjouterArticle(a);
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        const uint32_t mc = base.Objet<TXiMatiereCursus>()->ChercherMatiereCursus(
+            TypeGenreApport::ApportCursus, p.Planning.Cursus[0], matiere);
+        EXPECT_EQ(mc != 0, c.Converti);
     }
 }

@@ -25,6 +25,8 @@
 
 namespace orv {
 
+struct TypeMotifAbsence;
+
 // The descriptor of an interface whose methods its service has not declared yet; the
 // service replaces it with ORV_INTERFACE and its methods.
 #define ORV_INTERFACE_SANS_METHODES(I)                                 \
@@ -213,11 +215,20 @@ ORV_INTERFACE_SANS_METHODES(IServiceEntete);
 struct IServiceDemandeReservation : virtual IInterface {
     ORV_INTERFACE_ID("{37171724-D6A3-4923-8BB5-2DC4B572ABD8}");
     static constexpr int32_t NombreMethodes = 12;
+    // A course picture of these four values, unchecked.
+    virtual void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
+                                      int32_t APlace, uint32_t& ANumeroCree) = 0;
+    // Raises EExceptionArticleInexistant when the picture or the resource is not a row.
+    virtual void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
+                                                                  uint32_t ANumeroRessource,
+                                                                  TypeDomaine ADomaine,
+                                                                  uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceDemandeReservation);
 struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceGenreEtablissement);
 struct IServiceJourFerie : virtual IInterface {
@@ -233,11 +244,13 @@ ORV_INTERFACE_SANS_METHODES(IServiceLettreType);
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
     static constexpr int32_t NombreMethodes = 15;
+    virtual void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceMotifAbsence);
 struct IServiceMotifAnnulation : virtual IInterface {
     ORV_INTERFACE_ID("{097CB637-1EA2-4479-B010-3AF17C0C6BFF}");
     static constexpr int32_t NombreMethodes = 5;
+    virtual void Creer(const QString& ALibelle, bool AEstDefaut, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceMotifAnnulation);
 struct IServicePonderation : virtual IInterface {

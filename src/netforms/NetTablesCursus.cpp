@@ -1,0 +1,785 @@
+#include "netforms/NetTablesCursus.h"
+
+#include "foundation/runtime/Traces.h"
+#include "model/planning/RelationCoursCursus.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+
+namespace orv {
+
+TXiApportMatiere::~TXiApportMatiere() = default;
+TXiRelationApportPeriode::~TXiRelationApportPeriode() = default;
+
+namespace net_cursus {
+
+using G = TypeColonneSQLNet;
+
+// --- curricula and modules (one layout) ---
+
+struct TypeNetCursusModule {
+    uint32_t Ident = 0;
+    QString Libelle;
+    QString Code;
+    uint32_t IdentProprietaire = 0;
+};
+ORV_RECORD_NET(TypeNetCursusModule, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code),
+               ORV_CHAMP(IdentProprietaire));
+
+struct TypeNetCursusModuleAvant8_0_4 {
+    uint32_t Ident = 0;
+    QString Libelle;
+    QString Code;
+};
+ORV_RECORD_NET(TypeNetCursusModuleAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code));
+
+struct TypeNetCursusAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte50Ansi Libelle;
+    TypeChaineCourte20Ansi Code;
+};
+ORV_RECORD_NET(TypeNetCursusAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code));
+
+struct TypeNetModuleAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte50Ansi Libelle;
+    TypeChaineCourte20Ansi Code;
+    bool EstExtrait = false;  // ignored
+};
+ORV_RECORD_NET(TypeNetModuleAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Code),
+               ORV_CHAMP(EstExtrait));
+
+const TDescriptionSQLNet& SQLCursus() {
+    static const TDescriptionSQLNet d{
+        u"ORV_CURSUS"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"LIBELLE"_qs, G::Chaine, 50, true},
+         {u"CODE"_qs, G::Chaine, 20},
+         {u"IDENTPROPRIETAIRE"_qs, G::Reference}},
+        {{u"FK_CURSUSPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
+        {{u"IX_ORV_CURSUS"_qs, true, {u"LIBELLE"_qs, u"CODE"_qs}}}};
+    return d;
+}
+const TDescriptionSQLNet& SQLModule() {
+    static const TDescriptionSQLNet d{
+        u"ORV_MODULE"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"LIBELLE"_qs, G::Chaine, 255, true},
+         {u"CODE"_qs, G::Chaine, 20},
+         {u"IDENTPROPRIETAIRE"_qs, G::Reference}},
+        {{u"FK_MODULEPROPRIO"_qs, u"IDENTPROPRIETAIRE"_qs, u"TXiCopieUtilisateur"_qs}},
+        {{u"IX_ORV_MODULE"_qs, true, {u"LIBELLE"_qs, u"CODE"_qs}}}};
+    return d;
+}
+
+template <class TArticle, class TNet, const TDescriptionSQLNet& (*D)()>
+class TNetCursusModule : public TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>> {
+    using Parent = TNetXiOVForme<TArticle, TNet, std::is_same_v<TNet, TypeNetCursusModule>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        if constexpr (requires { n.Libelle.VersChaine(); }) {
+            a.Libelle = n.Libelle.VersChaine();
+            a.Code = n.Code.VersChaine();
+        } else {
+            a.Libelle = n.Libelle;
+            a.Code = n.Code;
+        }
+        if constexpr (std::is_same_v<TNet, TypeNetCursusModule>)
+            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
+                                               n.IdentProprietaire, true, 0, true, e, this->Table());
+        else
+            a.Proprietaire = 0;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetCursusModule*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
+        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
+        RemplirColonneSQLNet(c, u"IDENTPROPRIETAIRE"_qs, n.IdentProprietaire);
+    }
+};
+
+template <class TArticle, const TDescriptionSQLNet& (*D)()>
+class TNetCursusModuleCourant : public TNetCursusModule<TArticle, TypeNetCursusModule, D> {
+public:
+    using TNetCursusModule<TArticle, TypeNetCursusModule, D>::TNetCursusModule;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiCopieUtilisateur>(ALecture);
+    }
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetCursusModule& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+        n.Code = a.Code;
+        n.IdentProprietaire = IdentDepuisNumero(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
+                                                a.Proprietaire, false, 0, false, e, this->Table());
+    }
+};
+
+#define ORV_NET_CURSUS(Classe, Parent) \
+    class Classe : public Parent {     \
+        ORV_CLASSE(Classe, TNetXiOV)   \
+    public:                            \
+        using Parent::Parent;          \
+    }
+using TNetCursus_Base = TNetCursusModuleCourant<TypeCursus, &SQLCursus>;
+using TNetCursusAvant8_0_0_Base = TNetCursusModule<TypeCursus, TypeNetCursusAvant8_0_0, &SQLCursus>;
+using TNetCursusAvant8_0_4_Base = TNetCursusModule<TypeCursus, TypeNetCursusModuleAvant8_0_4, &SQLCursus>;
+using TNetModule_Base = TNetCursusModuleCourant<TypeModule, &SQLModule>;
+using TNetModuleAvant8_0_0_Base = TNetCursusModule<TypeModule, TypeNetModuleAvant8_0_0, &SQLModule>;
+using TNetModuleAvant8_0_4_Base = TNetCursusModule<TypeModule, TypeNetCursusModuleAvant8_0_4, &SQLModule>;
+ORV_NET_CURSUS(TNetCursus, TNetCursus_Base);
+ORV_NET_CURSUS(TNetCursusAvant8_0_0, TNetCursusAvant8_0_0_Base);
+ORV_NET_CURSUS(TNetCursusAvant8_0_4, TNetCursusAvant8_0_4_Base);
+ORV_NET_CURSUS(TNetModule, TNetModule_Base);
+ORV_NET_CURSUS(TNetModuleAvant8_0_0, TNetModuleAvant8_0_0_Base);
+ORV_NET_CURSUS(TNetModuleAvant8_0_4, TNetModuleAvant8_0_4_Base);
+
+// --- links of two required references ---
+
+struct TypeNetLienCursus {
+    uint32_t Ident = 0;
+    uint32_t Ident1 = 0;
+    uint32_t Ident2 = 0;
+};
+ORV_RECORD_NET(TypeNetLienCursus, ORV_CHAMP(Ident), ORV_CHAMP(Ident1), ORV_CHAMP(Ident2));
+
+// P and Q: the tables of the two references, M1 and M2 the numbers; D the SQL table
+// (IDENT, then the two reference columns).
+template <class TArticle, class P, class Q, uint32_t TArticle::*M1, uint32_t TArticle::*M2,
+          const TDescriptionSQLNet& (*D)()>
+class TNetLienCursus : public TNetXiOVForme<TArticle, TypeNetLienCursus> {
+    using Parent = TNetXiOVForme<TArticle, TypeNetLienCursus>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<P, Q>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetLienCursus& n, TArticle& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        a.Ident = n.Ident;
+        a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.Ident1, true, 0, false, e, this->Table());
+        a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.Ident2, true, 0, false, e, this->Table());
+    }
+    void ConvertirArticleEnNet(const TArticle& a, TypeNetLienCursus& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        n.Ident = a.Ident;
+        n.Ident1 = IdentDepuisNumero(b.template Objet<P>(), a.*M1, true, 0, false, e, this->Table());
+        n.Ident2 = IdentDepuisNumero(b.template Objet<Q>(), a.*M2, true, 0, false, e, this->Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLienCursus*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.Ident1);
+        RemplirColonneSQLNet(c, D().Colonnes[2].Nom, n.Ident2);
+    }
+};
+
+TDescriptionSQLNet DescriptionLienCursus(const QString& ATable, const QString& AClePrimaire,
+                                         const QString& AColonne1, const QString& AFK1,
+                                         const QString& ATable1, const QString& AColonne2,
+                                         const QString& AFK2, const QString& ATable2, const QString& AIndex) {
+    return {ATable,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {AColonne1, G::Reference, 0, true},
+             {AColonne2, G::Reference, 0, true}},
+            {{AFK1, AColonne1, ATable1}, {AFK2, AColonne2, ATable2}},
+            {{AIndex, true, {AColonne1, AColonne2}}},
+            AClePrimaire};
+}
+const TDescriptionSQLNet& SQLRelationCursusModule() {
+    static const TDescriptionSQLNet d = DescriptionLienCursus(
+        u"ORV_REL_CURSUSMODULE"_qs, u"PK_ORV_REL_CURSUSMODULE"_qs, u"IDENTCURSUS"_qs,
+        u"FK_REL_CURSUSMODULECURSUS"_qs, u"TXiCursus"_qs, u"IDENTMODULE"_qs, u"FK_REL_CURSUSMODULEMODULE"_qs,
+        u"TXiModule"_qs, u"IX_ORV_REL_CURSUSMODULE"_qs);
+    return d;
+}
+const TDescriptionSQLNet& SQLRelationCoursCursus() {
+    static const TDescriptionSQLNet d =
+        DescriptionLienCursus(u"ORV_REL_COURSCURSUS"_qs, u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS"_qs,
+                              u"FK_REL_COURSCURSUSCOURS"_qs, u"TXiCours"_qs, u"IDENTCURSUS"_qs,
+                              u"FK_REL_COURSCURSUSCURSUS"_qs, u"TXiCursus"_qs, u"IX_ORV_REL_COURSCURSUS"_qs);
+    return d;
+}
+const TDescriptionSQLNet& SQLPersonnalisationCursus() {
+    static const TDescriptionSQLNet d = DescriptionLienCursus(
+        u"ORV_PersonnalisationCursus"_qs, u"PK_ORV_PERSONNALISATIONCURSUS"_qs, u"IDENTRESSOURCECURSUS"_qs,
+        u"FK_PERSONNALISATIONCURSUSRESS"_qs, u"TXiRessourceCursus"_qs, u"IDENTAPPORTCURSUS"_qs,
+        u"FK_PERSONNALISATIONCURSUSAPP"_qs, u"TXiApportCursus"_qs, u"IX_ORV_PERSONNALISATIONCURSUS"_qs);
+    return d;
+}
+
+using RCM = TypeRelationCursusModule;
+using RCC = TypeRelationCoursCursus;
+using PC = TypePersonnalisationCursus;
+using TNetRelationCursusModule_Base = TNetLienCursus<RCM, TXiCursus, TXiModule, &RCM::NumeroCursus,
+                                                     &RCM::NumeroModule, &SQLRelationCursusModule>;
+using TNetRelationCoursCursus_Base =
+    TNetLienCursus<RCC, TXiCours, TXiCursus, &RCC::NumeroCours, &RCC::NumeroCursus, &SQLRelationCoursCursus>;
+using TNetPersonnalisationCursus_Base =
+    TNetLienCursus<PC, TXiRessourceCursus, TXiApportCursus, &PC::NoRessourceCursus, &PC::NoApportCursus,
+                   &SQLPersonnalisationCursus>;
+ORV_NET_CURSUS(TNetRelationCursusModule, TNetRelationCursusModule_Base);
+ORV_NET_CURSUS(TNetRelationCoursCursus, TNetRelationCoursCursus_Base);
+ORV_NET_CURSUS(TNetPersonnalisationCursus, TNetPersonnalisationCursus_Base);
+
+// --- resources in curricula ---
+
+struct TypeNetRessourceCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentCursus = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+};
+ORV_RECORD_NET(TypeNetRessourceCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentCursus),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier));
+
+using TNetRessourceCursus_Base = TNetXiOVForme<TypeRessourceCursus, TypeNetRessourceCursus>;
+class TNetRessourceCursus : public TNetRessourceCursus_Base {
+    ORV_CLASSE(TNetRessourceCursus, TNetXiOV)
+public:
+    using TNetRessourceCursus_Base::TNetRessourceCursus_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiRessource, TXiCursus, TXiCalendrier>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetRessourceCursus& n, TypeRessourceCursus& a, Ref<IResultat>& e,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.NumeroCursus = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentCursus, true, 0, false, e, Table());
+        a.NumeroCalendrier =
+            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, Table());
+        a.PeriodeCalendrier = n.PeriodeCalendrier;
+    }
+    void ConvertirArticleEnNet(const TypeRessourceCursus& a, TypeNetRessourceCursus& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentRessource =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentCursus = IdentDepuisNumero(b.Objet<TXiCursus>(), a.NumeroCursus, true, 0, false, e, Table());
+        n.IdentCalendrier =
+            IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, Table());
+        n.PeriodeCalendrier = a.PeriodeCalendrier;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_RESSOURCECURSUS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"IDENTCURSUS"_qs, G::Reference, 0, true},
+             {u"IDENTCALENDRIER"_qs, G::Reference},
+             {u"PERIODECALENDRIER"_qs, G::Cardinal}},
+            {{u"FK_RESSOURCECURSUSRESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
+             {u"FK_RESSOURCECURSUSCURS"_qs, u"IDENTCURSUS"_qs, u"TXiCursus"_qs},
+             {u"FK_RESSOURCECURSUSCALEN"_qs, u"IDENTCALENDRIER"_qs, u"TXiCalendrier"_qs}},
+            {{u"IX_ORV_RESSOURCECURSUS"_qs, true, {u"IDENTRESSOURCE"_qs, u"IDENTCURSUS"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRessourceCursus*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"IDENTCURSUS"_qs, n.IdentCursus);
+        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
+        RemplirColonneSQLNet(c, u"PERIODECALENDRIER"_qs, n.PeriodeCalendrier);
+    }
+};
+
+// --- labels of subjects in curricula ---
+
+struct TypeNetLibelleMatiereCursus {
+    uint32_t Ident = 0;
+    QString Libelle;
+    double ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetLibelleMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
+
+struct TypeNetLibelleMatiereCursusAvant8_0_5 {
+    uint32_t Ident = 0;
+    QString Libelle;
+    int32_t ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetLibelleMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
+
+template <class TNet>
+class TNetLibelleMatiereCursus_Base
+    : public TNetXiOVForme<TypeLibelleMatiereCursus, TNet,
+                           std::is_same_v<TNet, TypeNetLibelleMatiereCursus>> {
+    using Parent =
+        TNetXiOVForme<TypeLibelleMatiereCursus, TNet, std::is_same_v<TNet, TypeNetLibelleMatiereCursus>>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->Consulter(ALecture);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TypeLibelleMatiereCursus& a, Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle;
+        a.ECTS = double(n.ECTS);
+    }
+};
+using TNetLibelleMatiereCursusAvant8_0_5_Base =
+    TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursusAvant8_0_5>;
+ORV_NET_CURSUS(TNetLibelleMatiereCursusAvant8_0_5, TNetLibelleMatiereCursusAvant8_0_5_Base);
+class TNetLibelleMatiereCursus : public TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursus> {
+    ORV_CLASSE(TNetLibelleMatiereCursus, TNetXiOV)
+public:
+    using TNetLibelleMatiereCursus_Base::TNetLibelleMatiereCursus_Base;
+    void ConvertirArticleEnNet(const TypeLibelleMatiereCursus& a, TypeNetLibelleMatiereCursus& n,
+                               Ref<IResultat>&, uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+        n.ECTS = a.ECTS;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_LIBELLEMATIERECURSUS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 50}, {u"ECTS"_qs, G::Double}},
+            {},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetLibelleMatiereCursus*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
+        RemplirColonneSQLNet(c, u"ECTS"_qs, n.ECTS);
+    }
+};
+
+// --- subjects in curricula ---
+
+// The genre and the nature travel as their ordinal byte.
+struct TypeNetMatiereCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere = 0;
+    uint8_t GenreApport = 0;
+    uint32_t IdentElement = 0;
+    uint32_t IdentLibelleMatiereCursus = 0;
+    uint8_t Nature = 0;
+    double ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere), ORV_CHAMP(GenreApport),
+               ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus), ORV_CHAMP(Nature),
+               ORV_CHAMP(ECTS));
+
+struct TypeNetMatiereCursusAvant8_0_5 {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiere = 0;
+    uint8_t GenreApport = 0;
+    uint32_t IdentElement = 0;
+    uint32_t IdentLibelleMatiereCursus = 0;
+    uint8_t Nature = 0;
+    int32_t ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere),
+               ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentLibelleMatiereCursus),
+               ORV_CHAMP(Nature), ORV_CHAMP(ECTS));
+
+template <class TNet>
+class TNetMatiereCursus_Base
+    : public TNetXiOVForme<TypeMatiereCursus, TNet, std::is_same_v<TNet, TypeNetMatiereCursus>> {
+    using Parent = TNetXiOVForme<TypeMatiereCursus, TNet, std::is_same_v<TNet, TypeNetMatiereCursus>>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(
+            ALecture);
+    }
+    // The element first, then the subject, then the label.
+    void ConvertirNetEnArticle(const TNet& n, TypeMatiereCursus& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* t = this->Table();
+        a.Ident = n.Ident;
+        a.GenreApport = TypeGenreApport(n.GenreApport);
+        a.NumeroElement = 0;
+        if (n.GenreApport == uint8_t(TypeGenreApport::ApportCursus))
+            a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentElement, true, 0, false, e, t);
+        else if (n.GenreApport == uint8_t(TypeGenreApport::ApportModule))
+            a.NumeroElement = NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, t);
+        a.NumeroMatiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, t);
+        a.NumeroLibelle = NumeroDepuisIdent(b.Objet<TXiLibelleMatiereCursus>(), n.IdentLibelleMatiereCursus,
+                                            false, 0, false, e, t);
+        a.Nature = TypeNatureApport(n.Nature);
+        a.ECTS = double(n.ECTS);
+    }
+};
+using TNetMatiereCursusAvant8_0_5_Base = TNetMatiereCursus_Base<TypeNetMatiereCursusAvant8_0_5>;
+ORV_NET_CURSUS(TNetMatiereCursusAvant8_0_5, TNetMatiereCursusAvant8_0_5_Base);
+class TNetMatiereCursus : public TNetMatiereCursus_Base<TypeNetMatiereCursus> {
+    ORV_CLASSE(TNetMatiereCursus, TNetXiOV)
+public:
+    using TNetMatiereCursus_Base::TNetMatiereCursus_Base;
+    void ConvertirArticleEnNet(const TypeMatiereCursus& a, TypeNetMatiereCursus& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, true, 0, false, e, Table());
+        n.GenreApport = uint8_t(a.GenreApport);
+        TXiClientServeur_* elements = a.GenreApport == TypeGenreApport::ApportCursus
+                                          ? static_cast<TXiClientServeur_*>(b.Objet<TXiCursus>())
+                                          : b.Objet<TXiModule>();
+        n.IdentElement = IdentDepuisNumero(elements, a.NumeroElement, true, 0, false, e, Table());
+        n.IdentLibelleMatiereCursus = IdentDepuisNumero(b.Objet<TXiLibelleMatiereCursus>(), a.NumeroLibelle,
+                                                        false, 0, false, e, Table());
+        n.Nature = uint8_t(a.Nature);
+        n.ECTS = a.ECTS;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_MatiereCursus"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTMATIERE"_qs, G::Reference, 0, true},
+             {u"GENREAPPORT"_qs, G::Chaine, 50},
+             {u"IDENTELEMENT"_qs, G::Reference, 0, true},
+             {u"IDENTLIBELLEMATIERECURSUS"_qs, G::Reference},
+             {u"NATUREAPPORT"_qs, G::Chaine, 50},
+             {u"ECTS"_qs, G::Double}},
+            {{u"FK_MatiereCursusMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
+             {u"FK_MatiereCursusLIBELLE"_qs, u"IDENTLIBELLEMATIERECURSUS"_qs, u"TXiLibelleMatiereCursus"_qs}},
+            {{u"IX_ORV_MatiereCursus"_qs,
+              true,
+              {u"GENREAPPORT"_qs, u"IDENTELEMENT"_qs, u"IDENTMATIERE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetMatiereCursus*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
+        RemplirColonneSQLNet(c, u"GENREAPPORT"_qs,
+                             n.GenreApport == 0 ? u"ApportCursus"_qs : u"ApportModule"_qs);
+        RemplirColonneSQLNet(c, u"IDENTELEMENT"_qs, n.IdentElement);
+        RemplirColonneSQLNet(c, u"IDENTLIBELLEMATIERECURSUS"_qs, n.IdentLibelleMatiereCursus);
+        RemplirColonneSQLNet(c, u"NATUREAPPORT"_qs, n.Nature == 0 ? u"Obligatoire"_qs : u"AuChoix"_qs);
+        RemplirColonneSQLNet(c, u"ECTS"_qs, n.ECTS);
+    }
+};
+
+// --- contributions ---
+
+struct TypeNetApportCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiereCursus = 0;
+    uint32_t IdentType = 0;
+    int32_t QuotiteMatiere = 0;
+};
+ORV_RECORD_NET(TypeNetApportCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiereCursus), ORV_CHAMP(IdentType),
+               ORV_CHAMP(QuotiteMatiere));
+
+using TNetApportCursus_Base = TNetXiOVForme<TypeApportCursus, TypeNetApportCursus>;
+class TNetApportCursus : public TNetApportCursus_Base {
+    ORV_CLASSE(TNetApportCursus, TNetXiOV)
+public:
+    using TNetApportCursus_Base::TNetApportCursus_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiMatiereCursus, TXiTypologieCours>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetApportCursus& n, TypeApportCursus& a, Ref<IResultat>& e,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroMatiereCursus =
+            NumeroDepuisIdent(b.Objet<TXiMatiereCursus>(), n.IdentMatiereCursus, true, 0, false, e, Table());
+        a.NumeroType =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, Table());
+        a.QuotiteMatiere = n.QuotiteMatiere;
+    }
+    void ConvertirArticleEnNet(const TypeApportCursus& a, TypeNetApportCursus& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentMatiereCursus =
+            IdentDepuisNumero(b.Objet<TXiMatiereCursus>(), a.NumeroMatiereCursus, true, 0, false, e, Table());
+        n.IdentType =
+            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroType, true, 0, true, e, Table());
+        n.QuotiteMatiere = a.QuotiteMatiere;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_APPORTCURSUS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"APPORT"_qs, G::Integer},
+             {u"IDENTMATIERECURSUS"_qs, G::Reference, 0, true},
+             {u"IDENTTYPE"_qs, G::Reference, 0, true}},
+            {{u"FK_APPORTCURSUSMATIERECURSUS"_qs, u"IDENTMATIERECURSUS"_qs, u"TXiMatiereCursus"_qs},
+             {u"FK_APPORTCURSUSTYPE"_qs, u"IDENTTYPE"_qs, u"TXiTypologieCours"_qs}},
+            {{u"IX_ORV_APPORTCURSUS"_qs, true, {u"IDENTMATIERECURSUS"_qs, u"IDENTTYPE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetApportCursus*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"APPORT"_qs, n.QuotiteMatiere);
+        RemplirColonneSQLNet(c, u"IDENTMATIERECURSUS"_qs, n.IdentMatiereCursus);
+        RemplirColonneSQLNet(c, u"IDENTTYPE"_qs, n.IdentType);
+    }
+};
+
+// --- the two old tables ---
+
+struct TypeNetApportMatiereAvant8_0_0 {
+    uint32_t Ident = 0;
+    int32_t Apport = 0;
+    uint32_t IdentMatiere = 0;
+    uint8_t GenreApport = 0;
+    uint32_t IdentElement = 0;
+    uint32_t IdentType = 0;
+};
+ORV_RECORD_NET(TypeNetApportMatiereAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Apport), ORV_CHAMP(IdentMatiere),
+               ORV_CHAMP(GenreApport), ORV_CHAMP(IdentElement), ORV_CHAMP(IdentType));
+
+class TNetApportMatiereAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeApportMatiereAvant8_0_0, TypeNetApportMatiereAvant8_0_0> {
+    ORV_CLASSE(TNetApportMatiereAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetApportMatiereAvant8_0_0& n, TypeApportMatiereAvant8_0_0& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.QuotiteMatiere = n.Apport;
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, true, 0, false, e, nullptr);
+        a.GenreApport = TypeGenreApportAvant8_0_0(std::min<uint8_t>(n.GenreApport, 2));
+        a.NumeroElement = 0;
+        switch (a.GenreApport) {
+            case TypeGenreApportAvant8_0_0::ApportCursus:
+                a.NumeroElement =
+                    NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentElement, true, 0, false, e, nullptr);
+                break;
+            case TypeGenreApportAvant8_0_0::ApportModule:
+                a.NumeroElement =
+                    NumeroDepuisIdent(b.Objet<TXiModule>(), n.IdentElement, true, 0, false, e, nullptr);
+                break;
+            case TypeGenreApportAvant8_0_0::ApportClasse: {
+                Ref<IResultat> r(Creer<TErreur>(u"Export TNetRelationApportMatiere"_qs));
+                Ref<IResultat> detail(
+                    Creer<TErreur>(u"Plus d'apport de classe dans RelationApportMatiere"_qs));
+                r->AjouterResultat(detail.get());
+                if (e)
+                    e->AjouterResultat(r.get());
+                else
+                    e = r;
+                break;
+            }
+        }
+        a.NumeroType =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, nullptr);
+    }
+};
+
+struct TypeNetRelationApportPeriodeAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentApportMatiere = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t IndicePeriode = 0;
+    bool EstCoche = false;
+};
+ORV_RECORD_NET(TypeNetRelationApportPeriodeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(IdentApportMatiere), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(IndicePeriode),
+               ORV_CHAMP(EstCoche));
+
+class TNetRelationApportPeriode
+    : public TNetXiOVTypeAncien<TypeRelationApportPeriodeAvant8_0_0, TypeNetRelationApportPeriodeAvant8_0_0> {
+    ORV_CLASSE(TNetRelationApportPeriode, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationApportPeriodeAvant8_0_0& n,
+                               TypeRelationApportPeriodeAvant8_0_0& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NoRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, nullptr);
+        a.NoApportMatiere =
+            NumeroDepuisIdent(b.Objet<TXiApportMatiere>(), n.IdentApportMatiere, true, 0, false, e, nullptr);
+        a.NoCalendrier =
+            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, true, 0, true, e, nullptr);
+        a.IndicePeriode = a.NoCalendrier != 0 ? n.IndicePeriode : 0;
+        a.EstCoche = n.EstCoche;
+    }
+};
+
+// The old table T in the base, made when missing: only a base older than 8.0.0 has it.
+template <class T>
+void AjouterTableAncienne(TNetBaseOV& ANetBase, const TypeVersion& AVersion) {
+    TBaseXiOV* base = ANetBase.BaseXiOV();
+    if (!base || AVersion.Numeros.isEmpty() || !VersionAvantSeuil(AVersion, {8, 0, 0}) || base->Objet<T>())
+        return;
+    base->EnregistrerTable(std::make_unique<T>());
+}
+
+TypeGenreApport NouveauGenre(TypeGenreApportAvant8_0_0 AGenre) {
+    return AGenre == TypeGenreApportAvant8_0_0::ApportCursus ? TypeGenreApport::ApportCursus
+                                                             : TypeGenreApport::ApportModule;
+}
+
+}  // namespace net_cursus
+
+void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
+    using namespace net_cursus;
+    auto* matieresCursus = ABase.Objet<TXiMatiereCursus>();
+    auto* apports = ABase.Objet<TXiApportCursus>();
+    auto* typologies = ABase.Objet<TXiTypologieCours>();
+    auto* ressourcesCursus = ABase.Objet<TXiRessourceCursus>();
+    auto* personnalisations = ABase.Objet<TXiPersonnalisationCursus>();
+    auto* cursusModules = ABase.Objet<TXiRelationCursusModule>();
+    auto* ressources = ABase.Objet<TXiRessource>();
+    std::vector<uint32_t> numeros;
+    AApports.ListeNumerosParIdent(numeros);
+    for (uint32_t n : numeros) {
+        TypeApportMatiereAvant8_0_0 ancien;
+        if (!AApports.EssayerLireArticle(n, ancien)) continue;
+        const TypeGenreApport genre = NouveauGenre(ancien.GenreApport);
+        uint32_t matiereCursus =
+            matieresCursus->ChercherMatiereCursus(genre, ancien.NumeroElement, ancien.NumeroMatiere);
+        if (matiereCursus == 0) {
+            TypeMatiereCursus m;
+            matieresCursus->InitialiserArticle(&m);
+            m.NumeroMatiere = ancien.NumeroMatiere;
+            m.GenreApport = genre;
+            m.NumeroElement = ancien.NumeroElement;
+            m.Nature = TypeNatureApport::NA_Obligatoire;
+            m.NumeroLibelle = 0;
+            m.ECTS = 0;
+            matiereCursus = matieresCursus->AjouterArticle(m);
+        }
+        if (ancien.QuotiteMatiere == 0) continue;
+        TypeApportCursus a;
+        apports->InitialiserArticle(&a);
+        a.NumeroMatiereCursus = matiereCursus;
+        a.NumeroType = ancien.NumeroType;
+        a.QuotiteMatiere = ancien.QuotiteMatiere;
+        const uint32_t apport = apports->AjouterArticle(a);
+        if (!typologies->TypologiesInitiales().Contains(ancien.NumeroType)) continue;
+        const std::vector<uint32_t> cursus = ancien.GenreApport == TypeGenreApportAvant8_0_0::ApportCursus
+                                                 ? std::vector<uint32_t>{ancien.NumeroElement}
+                                                 : cursusModules->GetCursusDuModule(ancien.NumeroElement);
+        for (uint32_t c : cursus)
+            for (uint32_t rc : ressourcesCursus->GetRessourcesCursusDuCursus(c)) {
+                TypeRessourceCursus r;
+                if (!ressourcesCursus->EssayerLireArticle(rc, r) ||
+                    ressources->GetGenre(r.NumeroRessource) != TypeGenreRessource::Classe)
+                    continue;
+                if (personnalisations->ChercherPersonnalisation(rc, apport) != 0) continue;
+                TypePersonnalisationCursus p{0, rc, apport};
+                personnalisations->AjouterArticle(p);
+            }
+    }
+}
+
+QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelations) {
+    using namespace net_cursus;
+    auto* anciens = ABase.Objet<TXiApportMatiere>();
+    auto* matieresCursus = ABase.Objet<TXiMatiereCursus>();
+    auto* apports = ABase.Objet<TXiApportCursus>();
+    auto* ressourcesCursus = ABase.Objet<TXiRessourceCursus>();
+    auto* personnalisations = ABase.Objet<TXiPersonnalisationCursus>();
+    QStringList ecartees;
+    std::vector<uint32_t> numeros;
+    ARelations.ListeNumerosParIdent(numeros);
+    for (uint32_t n : numeros) {
+        TypeRelationApportPeriodeAvant8_0_0 coche;
+        if (!ARelations.EssayerLireArticle(n, coche) || !coche.EstCoche) continue;
+        const std::vector<uint32_t> cursus = ressourcesCursus->GetCursusDeRessource(coche.NoRessource);
+        if (cursus.size() != 1) continue;
+        // Safe form: a tick whose old contribution is missing would stop the whole
+        // conversion; it is left aside and reported, and the others are converted.
+        TypeApportMatiereAvant8_0_0 ancien;
+        if (!anciens || !anciens->EssayerLireArticle(coche.NoApportMatiere, ancien)) {
+            ecartees << u"Période cochée %1 sans apport de matière : ignorée"_qs.arg(coche.Ident);
+            continue;
+        }
+        const uint32_t matiereCursus = matieresCursus->ChercherMatiereCursus(
+            NouveauGenre(ancien.GenreApport), ancien.NumeroElement, ancien.NumeroMatiere);
+        if (matiereCursus == 0) continue;
+        const uint32_t apport = apports->ChercherApport(matiereCursus, ancien.NumeroType);
+        if (apport == 0) continue;
+        // A class's tick may repeat the personalisation its contribution already made.
+        if (personnalisations->ChercherPersonnalisation(cursus.front(), apport) != 0) continue;
+        TypePersonnalisationCursus p{0, cursus.front(), apport};
+        personnalisations->AjouterArticle(p);
+    }
+    return ecartees;
+}
+
+QStringList ConvertirApportsAvant8(TBaseXiOV& ABase) {
+    if (auto* apports = ABase.Objet<TXiApportMatiere>()) ConvertirApportsMatiere(ABase, *apports);
+    QStringList ecartees;
+    if (auto* relations = ABase.Objet<TXiRelationApportPeriode>())
+        ecartees = ConvertirRelationsApportPeriode(ABase, *relations);
+    for (const QString& l : ecartees) TraceurParDefaut()->TracerChaine(l);
+    return ecartees;
+}
+
+void DeclarerFormesNetCursus() {
+    using namespace net_cursus;
+    DeclarerFormeNetTableOV(u"CURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"CURSUS"_qs;
+        return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCursus>(tag),
+                                      {{{8, 0, 0}, InstanciateurNetXiOV<TNetCursusAvant8_0_0>(tag)},
+                                       {{8, 0, 4}, InstanciateurNetXiOV<TNetCursusAvant8_0_4>(tag)}});
+    });
+    DeclarerFormeNetTableOV(u"MODULE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"MODULE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetModule>(tag, "5.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetModuleAvant8_0_0>(tag, "5.0.0.0")},
+             {{8, 0, 4}, InstanciateurNetXiOV<TNetModuleAvant8_0_4>(tag, "5.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"RELATIONCURSUSMODULE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationCursusModule>(u"RELATIONCURSUSMODULE"_qs, "5.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"RELATIONCOURSCURSUS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationCoursCursus>(u"RELATIONCOURSCURSUS"_qs, "8.0.4.0");
+    });
+    DeclarerFormeNetTableOV(u"RESSOURCECURSUS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRessourceCursus>(u"RESSOURCECURSUS"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"PERSONNALISATIONCURSUS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetPersonnalisationCursus>(u"PERSONNALISATIONCURSUS"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"LIBELLEMATIERECURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"LIBELLEMATIERECURSUS"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetLibelleMatiereCursus>(tag, "8.0.0.0"),
+            {{{8, 0, 5}, InstanciateurNetXiOV<TNetLibelleMatiereCursusAvant8_0_5>(tag, "8.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"MATIERECURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"MATIERECURSUS"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetMatiereCursus>(tag, "8.0.0.0"),
+            {{{8, 0, 5}, InstanciateurNetXiOV<TNetMatiereCursusAvant8_0_5>(tag, "8.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"APPORTCURSUS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetApportCursus>(u"APPORTCURSUS"_qs, "8.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"APPORTMATIERE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        AjouterTableAncienne<TXiApportMatiere>(ANetBase, v);
+        return InstanciateurNetXiOV<TNetApportMatiereAvant8_0_0>(u"APPORTMATIERE"_qs);
+    });
+    DeclarerFormeNetTableOV(u"RELATIONAPPORTPERIODE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        AjouterTableAncienne<TXiRelationApportPeriode>(ANetBase, v);
+        return InstanciateurNetXiOV<TNetRelationApportPeriode>(u"RELATIONAPPORTPERIODE"_qs, "5.0.0.0");
+    });
+}
+
+}  // namespace orv

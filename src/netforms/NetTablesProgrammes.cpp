@@ -1,0 +1,910 @@
+#include "netforms/NetTablesProgrammes.h"
+
+#include <QHash>
+
+#include "foundation/runtime/Traces.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/DocumentsJoints.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Programmes.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "model/interfaces/AppelLocal.h"
+
+namespace orv {
+
+namespace net_programmes {
+
+using G = TypeColonneSQLNet;
+
+// --- the programme subjects of an older base ---
+
+constexpr const char16_t* cNomMatieresProgrammes = u"MatieresProgrammesAvant8_0_4";
+
+// Programme number to subject number, while a base older than 8.0.4 is read: it lives
+// in the net base's converters, so for the read alone, and is made on first use.
+class TMatieresProgrammes : public TObjetInterfacable {
+    ORV_CLASSE_RACINE(TMatieresProgrammes, TObjetInterfacable)
+public:
+    TMatieresProgrammes() : TObjetInterfacable(false) {}
+    QHash<uint32_t, uint32_t> Matieres;
+};
+
+TMatieresProgrammes* MatieresProgrammes(TNetXi& ANet) {
+    TDictionnaireConvertisseurs* convertisseurs = ANet.Convertisseurs();
+    if (!convertisseurs) return nullptr;
+    const QString nom = QString::fromUtf16(cNomMatieresProgrammes);
+    if (!convertisseurs->Get(nom))
+        convertisseurs->AjouterTranslateur(nom, CreerPossede<TMatieresProgrammes>());
+    return dynamic_cast<TMatieresProgrammes*>(convertisseurs->Get(nom));
+}
+
+// --- programmes ---
+
+struct TypeNetProgramme {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentRessource = 0;
+    bool EstDeploye = false;  // not kept: read ignored, written False
+};
+ORV_RECORD_NET(TypeNetProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(EstDeploye));
+
+struct TypeNetProgrammeAvant8_0_4 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentMatiere = 0;
+    bool EstDeploye = false;
+};
+ORV_RECORD_NET(TypeNetProgrammeAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(IdentMatiere), ORV_CHAMP(EstDeploye));
+
+// Laid out with alignment gaps.
+struct TypeNetProgrammeAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte40Ansi Nom;
+    std::array<uint8_t, 3> Alignement1{};
+    uint32_t IdentRessource = 0;
+    uint32_t IdentMatiere = 0;
+    bool EstDeploye = false;
+    std::array<uint8_t, 3> Alignement2{};
+};
+ORV_RECORD_NET(TypeNetProgrammeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Alignement1),
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentMatiere), ORV_CHAMP(EstDeploye),
+               ORV_CHAMP(Alignement2));
+
+template <class TNet>
+class TNetProgramme_Base : public TNetXiOVForme<TypeProgramme, TNet, std::is_same_v<TNet, TypeNetProgramme>> {
+    using Parent = TNetXiOVForme<TypeProgramme, TNet, std::is_same_v<TNet, TypeNetProgramme>>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeProgramme& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        a.Ident = n.Ident;
+        if constexpr (requires { n.Nom.VersChaine(); })
+            a.Nom = n.Nom.VersChaine();
+        else
+            a.Nom = n.Nom;
+        a.NoRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
+        if constexpr (requires { n.IdentMatiere; })
+            FMatiere =
+                NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, this->Table());
+    }
+    // The subject the older record named goes with the programme just made.
+    void ApresConversionArticle(void* ANet, uint32_t ANumero, Ref<IResultat>& AErreur,
+                                void* AArticle) override {
+        Parent::ApresConversionArticle(ANet, ANumero, AErreur, AArticle);
+        if constexpr (!std::is_same_v<TNet, TypeNetProgramme>)
+            if (TMatieresProgrammes* m = MatieresProgrammes(*this)) m->Matieres.insert(ANumero, FMatiere);
+    }
+
+private:
+    uint32_t FMatiere = 0;  // of the record converted last
+};
+
+using TNetProgrammeAvant8_0_0_Base = TNetProgramme_Base<TypeNetProgrammeAvant8_0_0>;
+using TNetProgrammeAvant8_0_4_Base = TNetProgramme_Base<TypeNetProgrammeAvant8_0_4>;
+#define ORV_NET_PROGRAMMES(Classe, Parent) \
+    class Classe : public Parent {         \
+        ORV_CLASSE(Classe, TNetXiOV)       \
+    public:                                \
+        using Parent::Parent;              \
+    }
+ORV_NET_PROGRAMMES(TNetProgrammeAvant8_0_0, TNetProgrammeAvant8_0_0_Base);
+ORV_NET_PROGRAMMES(TNetProgrammeAvant8_0_4, TNetProgrammeAvant8_0_4_Base);
+
+class TNetProgramme : public TNetProgramme_Base<TypeNetProgramme> {
+    ORV_CLASSE(TNetProgramme, TNetXiOV)
+public:
+    using TNetProgramme_Base::TNetProgramme_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiRessource>(ALecture);
+    }
+    void ConvertirArticleEnNet(const TypeProgramme& a, TypeNetProgramme& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NoRessource, true, 0, false, e, Table());
+        n.EstDeploye = false;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_PROGRAMME"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 40, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"ESTDEPLOYE"_qs, G::Booleen}},
+            {{u"FK_PROGRAMMERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+            {{u"IX_ORV_PROGRAMME"_qs, true, {u"NOM"_qs, u"IDENTRESSOURCE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetProgramme*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"ESTDEPLOYE"_qs, n.EstDeploye);
+    }
+};
+
+// --- programme items ---
+
+struct TypeNetProgrammeContenu {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    QString Nom;
+    QString Description;
+    int32_t NbSeance = 0;
+    int32_t NoOrdre = 0;
+};
+ORV_RECORD_NET(TypeNetProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
+               ORV_CHAMP(Description), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+
+struct TypeNetProgrammeContenuAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    TypeChaineCourte20Ansi Nom;
+    TypeChaineCourte80Ansi Description;
+    std::array<uint8_t, 2> Alignement{};
+    int32_t NbSeance = 0;
+    int32_t NoOrdre = 0;
+};
+ORV_RECORD_NET(TypeNetProgrammeContenuAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
+               ORV_CHAMP(Description), ORV_CHAMP(Alignement), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+
+template <class TNet>
+class TNetProgrammeContenu_Base
+    : public TNetXiOVForme<TypeProgrammeContenu, TNet, std::is_same_v<TNet, TypeNetProgrammeContenu>> {
+    using Parent = TNetXiOVForme<TypeProgrammeContenu, TNet, std::is_same_v<TNet, TypeNetProgrammeContenu>>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiProgramme>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TypeProgrammeContenu& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.NoProgramme = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiProgramme>(), n.IdentProgramme,
+                                          true, 0, false, e, this->Table());
+        if constexpr (requires { n.Nom.VersChaine(); }) {
+            a.Nom = n.Nom.VersChaine();
+            a.Description = n.Description.VersChaine();
+        } else {
+            a.Nom = n.Nom;
+            a.Description = n.Description;
+        }
+        a.NbSeance = n.NbSeance;
+        a.NoOrdre = n.NoOrdre;
+    }
+};
+using TNetProgrammeContenuAvant8_0_0_Base = TNetProgrammeContenu_Base<TypeNetProgrammeContenuAvant8_0_0>;
+ORV_NET_PROGRAMMES(TNetProgrammeContenuAvant8_0_0, TNetProgrammeContenuAvant8_0_0_Base);
+
+class TNetProgrammeContenu : public TNetProgrammeContenu_Base<TypeNetProgrammeContenu> {
+    ORV_CLASSE(TNetProgrammeContenu, TNetXiOV)
+public:
+    using TNetProgrammeContenu_Base::TNetProgrammeContenu_Base;
+    void ConvertirArticleEnNet(const TypeProgrammeContenu& a, TypeNetProgrammeContenu& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.IdentProgramme =
+            IdentDepuisNumero(BaseOV()->Objet<TXiProgramme>(), a.NoProgramme, true, 0, false, e, Table());
+        n.Nom = a.Nom;
+        n.Description = a.Description;
+        n.NbSeance = a.NbSeance;
+        n.NoOrdre = a.NoOrdre;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_PROGRAMMECONTENU"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTPROGRAMME"_qs, G::Reference, 0, true},
+             {u"NOM"_qs, G::Chaine, 20, true},
+             {u"DESCRIPTION"_qs, G::Chaine, 80},
+             {u"NBSEANCE"_qs, G::Integer},
+             {u"NOORDRE"_qs, G::Integer}},
+            {{u"FK_PROGRAMMECONTENUPROGRAMME"_qs, u"IDENTPROGRAMME"_qs, u"TXiProgramme"_qs}},
+            {{u"IX_ORV_PROGRAMMECONTENU"_qs, true, {u"NOM"_qs, u"IDENTPROGRAMME"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetProgrammeContenu*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROGRAMME"_qs, n.IdentProgramme);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        RemplirColonneSQLNet(c, u"DESCRIPTION"_qs, n.Description);
+        RemplirColonneSQLNet(c, u"NBSEANCE"_qs, n.NbSeance);
+        RemplirColonneSQLNet(c, u"NOORDRE"_qs, n.NoOrdre);
+    }
+};
+
+// --- links between programmes, resources and subjects ---
+
+struct TypeNetRelationProgrammeRessource {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentRPR = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
+               ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentRPR));
+
+struct TypeNetRelationProgrammeRessourceAvant8_0_4 {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    uint32_t IdentRessource = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProgrammeRessourceAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
+               ORV_CHAMP(IdentRessource));
+
+class TNetRelationProgrammeRessource
+    : public TNetXiOVType<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessource> {
+    ORV_CLASSE(TNetRelationProgrammeRessource, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiProgramme, TXiMatiere, TXiRessource>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessource& n, TypeRelationProgrammeRessource& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroProgramme =
+            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.IdentRPR = n.IdentRPR;
+    }
+    void ConvertirArticleEnNet(const TypeRelationProgrammeRessource& a, TypeNetRelationProgrammeRessource& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentProgramme =
+            IdentDepuisNumero(b.Objet<TXiProgramme>(), a.NumeroProgramme, true, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentRPR = a.IdentRPR;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_PROGRAMMERESSOURCE"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTPROGRAMME"_qs, G::Reference, 0, true},
+             {u"IDENTMATIERE"_qs, G::Reference},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"IDENTRPR"_qs, G::Cardinal}},
+            {{u"FK_RELPROGRAMMERESSPROGRAMME"_qs, u"IDENTPROGRAMME"_qs, u"TXiProgramme"_qs},
+             {u"FK_RELPROGRAMMERESSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
+             {u"FK_RELPROGRAMMERESSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+            {{u"IX_ORV_RELPRGRRESSETMATIERE"_qs,
+              true,
+              {u"IDENTPROGRAMME"_qs, u"IDENTMATIERE"_qs, u"IDENTRPR"_qs, u"IDENTRESSOURCE"_qs}}},
+            u"PK_ORV_RELPROGRAMMERESSOURCE"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationProgrammeRessource*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROGRAMME"_qs, n.IdentProgramme);
+        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"IDENTRPR"_qs, n.IdentRPR);
+    }
+};
+
+// The subject comes from the programme, read before its links.
+class TNetRelationProgrammeRessourceAvant8_0_4
+    : public TNetXiOVTypeAncien<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessourceAvant8_0_4> {
+    ORV_CLASSE(TNetRelationProgrammeRessourceAvant8_0_4, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessourceAvant8_0_4& n,
+                               TypeRelationProgrammeRessource& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroProgramme =
+            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
+        const TMatieresProgrammes* m = MatieresProgrammes(*this);
+        a.NumeroMatiere = m ? m->Matieres.value(a.NumeroProgramme, 0) : 0;
+        a.IdentRPR = 1;
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+    }
+};
+
+// --- attached documents ---
+
+struct TypeNetDocumentJoint {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    uint32_t IdentFichierExterne = 0;
+    QString PathOriginalSurClient;
+};
+ORV_RECORD_NET(TypeNetDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
+
+struct TypeNetDocumentJointAvant8_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    uint32_t IdentFichierExterne = 0;
+    TypeChaineCourteAnsi<255> PathOriginalSurClient;
+};
+ORV_RECORD_NET(TypeNetDocumentJointAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
+
+template <class TNet>
+class TNetDocumentJoint_Base
+    : public TNetXiOVForme<TypeDocumentJoint, TNet, std::is_same_v<TNet, TypeNetDocumentJoint>> {
+    using Parent = TNetXiOVForme<TypeDocumentJoint, TNet, std::is_same_v<TNet, TypeNetDocumentJoint>>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiRessource, TXiFichierExterne>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TypeDocumentJoint& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentProfesseur, true, 0, false, e, this->Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
+                                                   0, false, e, this->Table());
+        if constexpr (requires { n.PathOriginalSurClient.VersChaine(); })
+            a.PathOriginalSurClient = n.PathOriginalSurClient.VersChaine();
+        else
+            a.PathOriginalSurClient = n.PathOriginalSurClient;
+    }
+};
+using TNetDocumentJointAvant8_0_0_Base = TNetDocumentJoint_Base<TypeNetDocumentJointAvant8_0_0>;
+ORV_NET_PROGRAMMES(TNetDocumentJointAvant8_0_0, TNetDocumentJointAvant8_0_0_Base);
+
+class TNetDocumentJoint : public TNetDocumentJoint_Base<TypeNetDocumentJoint> {
+    ORV_CLASSE(TNetDocumentJoint, TNetXiOV)
+public:
+    using TNetDocumentJoint_Base::TNetDocumentJoint_Base;
+    void ConvertirArticleEnNet(const TypeDocumentJoint& a, TypeNetDocumentJoint& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentProfesseur =
+            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
+        n.PathOriginalSurClient = a.PathOriginalSurClient;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_DOCUMENTJOINT"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true},
+             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
+             {u"PATHORIGINALSURCLIENT"_qs, G::Chaine, 255}},
+            {{u"FK_DOCUMENTJOINTPROFESSEUR"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs},
+             {u"FK_DOCUMENTJOINTFICHIEREXT"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetDocumentJoint*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
+        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
+        RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
+    }
+};
+
+struct TypeNetRelationDocumentJoint {
+    uint32_t Ident = 0;
+    uint32_t IdentProgrammeContenu = 0;
+    uint32_t IdentDocumentJoint = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgrammeContenu),
+               ORV_CHAMP(IdentDocumentJoint));
+
+using TNetRelationDocumentJoint_Base = TNetXiOVForme<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint>;
+class TNetRelationDocumentJoint : public TNetRelationDocumentJoint_Base {
+    ORV_CLASSE(TNetRelationDocumentJoint, TNetXiOV)
+public:
+    using TNetRelationDocumentJoint_Base::TNetRelationDocumentJoint_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiProgrammeContenu, TXiDocumentJoint>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetRelationDocumentJoint& n, TypeRelationDocumentJoint& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroProgrammeContenu = NumeroDepuisIdent(b.Objet<TXiProgrammeContenu>(), n.IdentProgrammeContenu,
+                                                     true, 0, false, e, Table());
+        a.NumeroDocumentJoint =
+            NumeroDepuisIdent(b.Objet<TXiDocumentJoint>(), n.IdentDocumentJoint, true, 0, false, e, Table());
+    }
+    void ConvertirArticleEnNet(const TypeRelationDocumentJoint& a, TypeNetRelationDocumentJoint& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.IdentProgrammeContenu = IdentDepuisNumero(b.Objet<TXiProgrammeContenu>(), a.NumeroProgrammeContenu,
+                                                    true, 0, false, e, Table());
+        n.IdentDocumentJoint =
+            IdentDepuisNumero(b.Objet<TXiDocumentJoint>(), a.NumeroDocumentJoint, true, 0, false, e, Table());
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_DOCUMENTJOINT"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTPROGRAMMECONTENU"_qs, G::Reference, 0, true},
+             {u"IDENTDOCUMENTJOINT"_qs, G::Reference, 0, true}},
+            {{u"FK_RELDOCJOINTPROGRCONT"_qs, u"IDENTPROGRAMMECONTENU"_qs, u"TXiProgrammeContenu"_qs},
+             {u"FK_RELDOCJOINTDOCJOINT"_qs, u"IDENTDOCUMENTJOINT"_qs, u"TXiDocumentJoint"_qs}},
+            {{u"IX_ORV_REL_DOCUMENTJOINT"_qs,
+              true,
+              {u"IDENTPROGRAMMECONTENU"_qs, u"IDENTDOCUMENTJOINT"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationDocumentJoint*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTPROGRAMMECONTENU"_qs, n.IdentProgrammeContenu);
+        RemplirColonneSQLNet(c, u"IDENTDOCUMENTJOINT"_qs, n.IdentDocumentJoint);
+    }
+};
+
+// --- establishments ---
+
+struct TypeNetEtablissement {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t RangEtablissement = 0;
+    QString Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    QString NumeroRNE;
+    QString CP;
+    QString Ville;
+    QString TelSecretariat;
+    QString Fax;
+    bool Sensible = false;
+    uint32_t OrigineConstruction = 0;
+    QString CheminExportationSemravel;
+    QString NumeroHebergement;
+};
+ORV_RECORD_NET(TypeNetEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
+               ORV_CHAMP(NumeroHebergement));
+
+struct TypeNetEtablissementAvant9_0_0 {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t RangEtablissement = 0;
+    QString Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    QString NumeroRNE;
+    QString CP;
+    QString Ville;
+    QString TelSecretariat;
+    QString Fax;
+    bool Sensible = false;
+    uint32_t OrigineConstruction = 0;
+    QString CheminExportationSemravel;
+};
+ORV_RECORD_NET(TypeNetEtablissementAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
+
+struct TypeNetEtablissementAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourteAnsi<255> Nom;
+    uint32_t RangEtablissement = 0;
+    TypeChaineCourteAnsi<255> Adresse;
+    uint32_t IdentGenreEtablissement = 0;
+    TypeChaineCourte8Ansi NumeroRNE;
+    TypeChaineCourte5Ansi CP;
+    TypeChaineCourte30Ansi Ville;
+    TypeChaineCourte20Ansi TelSecretariat;
+    TypeChaineCourte20Ansi Fax;
+    bool Sensible = false;
+    uint8_t OrigineConstruction = 0;
+    TypeChaineCourteAnsi<255> CheminExportationSemravel;
+};
+ORV_RECORD_NET(TypeNetEtablissementAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+               ORV_CHAMP(Adresse), ORV_CHAMP(IdentGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+               ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+               ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel));
+
+template <class V>
+QString TexteNetProgrammes(const V& AValeur) {
+    if constexpr (requires { AValeur.VersChaine(); })
+        return AValeur.VersChaine();
+    else
+        return AValeur;
+}
+
+template <class TNet>
+class TNetEtablissement_Base
+    : public TNetXiOVForme<TypeEtablissement, TNet, std::is_same_v<TNet, TypeNetEtablissement>> {
+    using Parent = TNetXiOVForme<TypeEtablissement, TNet, std::is_same_v<TNet, TypeNetEtablissement>>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<TXiGenreEtablissement>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TypeEtablissement& a, Ref<IResultat>& e, bool) override {
+        a.Ident = n.Ident;
+        a.Nom = TexteNetProgrammes(n.Nom);
+        a.RangEtablissement = n.RangEtablissement;
+        a.Adresse = TexteNetProgrammes(n.Adresse);
+        a.NumeroGenreEtablissement =
+            NumeroDepuisIdent(this->BaseOV()->template Objet<TXiGenreEtablissement>(),
+                              n.IdentGenreEtablissement, false, 0, false, e, this->Table());
+        a.NumeroRNE = TexteNetProgrammes(n.NumeroRNE);
+        a.CP = TexteNetProgrammes(n.CP);
+        a.Ville = TexteNetProgrammes(n.Ville);
+        a.TelSecretariat = TexteNetProgrammes(n.TelSecretariat);
+        a.Fax = TexteNetProgrammes(n.Fax);
+        a.Sensible = n.Sensible;
+        a.OrigineConstruction = TypeOrigineConstruction(uint8_t(n.OrigineConstruction));
+        a.CheminExportationSemravel = TexteNetProgrammes(n.CheminExportationSemravel);
+        if constexpr (requires { n.NumeroHebergement; })
+            a.NumeroHebergement = n.NumeroHebergement;
+        else
+            a.NumeroHebergement.clear();
+    }
+};
+using TNetEtablissementAvant8_0_0_Base = TNetEtablissement_Base<TypeNetEtablissementAvant8_0_0>;
+using TNetEtablissementAvant9_0_0_Base = TNetEtablissement_Base<TypeNetEtablissementAvant9_0_0>;
+ORV_NET_PROGRAMMES(TNetEtablissementAvant8_0_0, TNetEtablissementAvant8_0_0_Base);
+ORV_NET_PROGRAMMES(TNetEtablissementAvant9_0_0, TNetEtablissementAvant9_0_0_Base);
+
+class TNetEtablissement : public TNetEtablissement_Base<TypeNetEtablissement> {
+    ORV_CLASSE(TNetEtablissement, TNetXiOV)
+public:
+    using TNetEtablissement_Base::TNetEtablissement_Base;
+    void ConvertirArticleEnNet(const TypeEtablissement& a, TypeNetEtablissement& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Nom = a.Nom;
+        n.RangEtablissement = a.RangEtablissement;
+        n.Adresse = a.Adresse;
+        n.IdentGenreEtablissement =
+            IdentDepuisNumero(BaseOV()->Objet<TXiGenreEtablissement>(), a.NumeroGenreEtablissement, false, 0,
+                              false, e, Table());
+        n.NumeroRNE = a.NumeroRNE;
+        n.CP = a.CP;
+        n.Ville = a.Ville;
+        n.TelSecretariat = a.TelSecretariat;
+        n.Fax = a.Fax;
+        n.Sensible = a.Sensible;
+        n.OrigineConstruction = uint32_t(a.OrigineConstruction);
+        n.CheminExportationSemravel = a.CheminExportationSemravel;
+        n.NumeroHebergement = a.NumeroHebergement;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_ETABLISSEMENT"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOM"_qs, G::Chaine, 255},
+             {u"RANGETABLISSEMENT"_qs, G::Chaine, 50},
+             {u"ADRESSE"_qs, G::Chaine, 255},
+             {u"IDENTGENREETABLISSEMENT"_qs, G::Reference},
+             {u"NUMERORNE"_qs, G::Chaine, 8},
+             {u"CP"_qs, G::Chaine, 5},
+             {u"VILLE"_qs, G::Chaine, 30},
+             {u"TELSECRETARIAT"_qs, G::Chaine, 20},
+             {u"FAX"_qs, G::Chaine, 20},
+             {u"SENSIBLE"_qs, G::Booleen},
+             {u"ORIGINECONSTRUCTION"_qs, G::Chaine, 50},
+             {u"CHEMINEXPORTATIONSemravel"_qs, G::Chaine, 255},
+             {u"NUMEROHEBERGEMENT"_qs, G::Chaine, 255}},
+            {{u"FK_ETABLISSEMENTGENREETABL"_qs, u"IDENTGENREETABLISSEMENT"_qs, u"TXiGenreEtablissement"_qs}},
+            {{u"IX_ORV_NUMERORNE"_qs, true, {u"NUMERORNE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetEtablissement*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
+        if (n.RangEtablissement <= 1)
+            RemplirColonneSQLNet(c, u"RANGETABLISSEMENT"_qs,
+                                 n.RangEtablissement == 0 ? u"Principal"_qs : u"Secondaire"_qs);
+        RemplirColonneSQLNet(c, u"ADRESSE"_qs, n.Adresse);
+        RemplirColonneSQLNet(c, u"IDENTGENREETABLISSEMENT"_qs, n.IdentGenreEtablissement);
+        RemplirColonneSQLNet(c, u"NUMERORNE"_qs, n.NumeroRNE);
+        RemplirColonneSQLNet(c, u"CP"_qs, n.CP);
+        RemplirColonneSQLNet(c, u"VILLE"_qs, n.Ville);
+        RemplirColonneSQLNet(c, u"TELSECRETARIAT"_qs, n.TelSecretariat);
+        RemplirColonneSQLNet(c, u"FAX"_qs, n.Fax);
+        RemplirColonneSQLNet(c, u"SENSIBLE"_qs, n.Sensible);
+        if (n.OrigineConstruction <= 1)
+            RemplirColonneSQLNet(c, u"ORIGINECONSTRUCTION"_qs,
+                                 n.OrigineConstruction == 0 ? u"NouvelleBase"_qs : u"Autre"_qs);
+        RemplirColonneSQLNet(c, u"CHEMINEXPORTATIONSemravel"_qs, n.CheminExportationSemravel);
+        RemplirColonneSQLNet(c, u"NUMEROHEBERGEMENT"_qs, n.NumeroHebergement);
+    }
+};
+
+// The main establishment: found in either mode, made directly in mode 0, named after the
+// configuration's establishment name when it has one.
+class TGestionnaireArticlesInitiauxEtablissement : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        auto* etablissements = BaseOV()->Objet<TXiEtablissement>();
+        uint32_t n = etablissements->PremierEtablissementDeRang(0);
+        if (n == 0 && !ASansCreation) {
+            TypeEtablissement e;
+            etablissements->InitialiserArticle(&e);
+            auto* config = BaseOV()->Objet<TParametresConfiguration>();
+            e.Nom = config && !config->NomEtablissementSPR().isEmpty() ? config->NomEtablissementSPR()
+                                                                       : GetNomEtablissementParDefaut();
+            e.RangEtablissement = 0;
+            e.NumeroGenreEtablissement = 0;
+            e.Sensible = false;
+            e.OrigineConstruction = TypeOrigineConstruction::OC_NouvelleBase;
+            n = etablissements->AjouterArticle(e);
+        }
+        etablissements->SetNumeroEtablissementPrincipal(n);
+    }
+};
+
+struct TypeNetGenreEtablissement {
+    uint32_t Ident = 0;
+    TypeChaineCourte25 Libelle;
+};
+ORV_RECORD_NET(TypeNetGenreEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
+
+struct TypeNetGenreEtablissementAvant8_0_0 {
+    uint32_t Ident = 0;
+    TypeChaineCourte25Ansi Libelle;
+};
+ORV_RECORD_NET(TypeNetGenreEtablissementAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
+
+using TNetGenreEtablissementAvant8_0_0_Base =
+    TNetXiOVTypeAncien<TypeGenreEtablissement, TypeNetGenreEtablissementAvant8_0_0>;
+class TNetGenreEtablissementAvant8_0_0 : public TNetGenreEtablissementAvant8_0_0_Base {
+    ORV_CLASSE(TNetGenreEtablissementAvant8_0_0, TNetXiOV)
+public:
+    using TNetGenreEtablissementAvant8_0_0_Base::TNetGenreEtablissementAvant8_0_0_Base;
+    void ConvertirNetEnArticle(const TypeNetGenreEtablissementAvant8_0_0& n, TypeGenreEtablissement& a,
+                               Ref<IResultat>&, bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = TypeChaineCourte25(n.Libelle.VersChaine());
+    }
+};
+
+using TNetGenreEtablissement_Base = TNetXiOVForme<TypeGenreEtablissement, TypeNetGenreEtablissement>;
+class TNetGenreEtablissement : public TNetGenreEtablissement_Base {
+    ORV_CLASSE(TNetGenreEtablissement, TNetXiOV)
+public:
+    using TNetGenreEtablissement_Base::TNetGenreEtablissement_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetGenreEtablissement& n, TypeGenreEtablissement& a, Ref<IResultat>&,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.Libelle = n.Libelle;
+    }
+    void ConvertirArticleEnNet(const TypeGenreEtablissement& a, TypeNetGenreEtablissement& n, Ref<IResultat>&,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.Libelle = a.Libelle;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_GENREETABLISSEMENT"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 25}},
+            {},
+            {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetGenreEtablissement*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle.VersChaine());
+    }
+};
+
+// The three standard kinds, into an empty table in mode 0, through the kind service.
+class TGestionnaireArticlesInitiauxGenreEtablissement : public TGestionnaireArticlesInitiauxOV {
+public:
+    using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
+    void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
+        if (ANbArticlesAvant != 0) return;
+        auto* genres = BaseOV()->Objet<TXiGenreEtablissement>();
+        const Ref<IServiceGenreEtablissement> service = Service();
+        for (const TResourceString* rs : GenresEtablissementInitiaux()) {
+            const QString libelle = LoadResString(*rs);
+            if (genres->ChercherParLibelle(libelle) != 0) continue;
+            if (!service) {
+                TraceurParDefaut()->TracerChaine(
+                    u"Genre d'établissement « %1 » non créé : service des genres d'établissement absent"_qs
+                        .arg(libelle));
+                continue;
+            }
+            try {
+                uint32_t cree = 0;
+                service->Creer(libelle, cree);
+            } catch (const std::exception&) {
+                // that kind is left out; the others are still made
+            }
+        }
+    }
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        return !ASansCreation && BaseOV()->Objet<TXiGenreEtablissement>()->NombreArticles() == 0 && Service();
+    }
+
+private:
+    Ref<IServiceGenreEtablissement> Service() {
+        Ref<IServiceGenreEtablissement> service;
+        try {
+            service = ServiceLocal<IServiceGenreEtablissement>(BaseOV()->ProxiesServices());
+        } catch (const std::exception&) {
+            service = nullptr;
+        }
+        return service;
+    }
+};
+
+// --- print formats ---
+
+struct TypeNetFormatImpression {
+    uint32_t Ident = 0;
+    QString NomDuFormat;
+    uint32_t GenreFormat = 0;
+    uint32_t IdentFichierExterne = 0;
+    TDateTime DateModification = 0;
+};
+ORV_RECORD_NET(TypeNetFormatImpression, ORV_CHAMP(Ident), ORV_CHAMP(NomDuFormat), ORV_CHAMP(GenreFormat),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateModification));
+
+using TNetFormatImpression_Base = TNetXiOVForme<TypeFormatImpression, TypeNetFormatImpression>;
+class TNetFormatImpression : public TNetFormatImpression_Base {
+    ORV_CLASSE(TNetFormatImpression, TNetXiOV)
+public:
+    using TNetFormatImpression_Base::TNetFormatImpression_Base;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiFichierExterne>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetFormatImpression& n, TypeFormatImpression& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.NomDuFormat = n.NomDuFormat;
+        a.GenreFormat = TypeGenreFormatImpression(uint8_t(n.GenreFormat));
+        a.NumeroFichierExterne = NumeroDepuisIdent(BaseOV()->Objet<TXiFichierExterne>(),
+                                                   n.IdentFichierExterne, true, 0, false, e, Table());
+        a.DateModification = n.DateModification;
+    }
+    void ConvertirArticleEnNet(const TypeFormatImpression& a, TypeNetFormatImpression& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
+        n.Ident = a.Ident;
+        n.NomDuFormat = a.NomDuFormat;
+        n.GenreFormat = uint32_t(a.GenreFormat);
+        n.IdentFichierExterne = IdentDepuisNumero(BaseOV()->Objet<TXiFichierExterne>(),
+                                                  a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.DateModification = a.DateModification;
+    }
+    // The external files' table is described by its own form ("ORV_FICHIEREXTERNE").
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_FORMATIMPRESSION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"NOMFORMAT"_qs, G::Chaine, 50, true},
+             {u"GENREFORMAT"_qs, G::Cardinal, 0, true},
+             {u"IDENTFICHIEREXTERNE"_qs, G::Reference},
+             {u"DATEMODIFICATION"_qs, G::Date}},
+            {{u"FK_FORMATIMPRFICHIEREXTERNE"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
+            {{u"IX_ORV_FORMATIMPRESSION"_qs, true, {u"GENREFORMAT"_qs, u"NOMFORMAT"_qs}}}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetFormatImpression*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"NOMFORMAT"_qs, n.NomDuFormat);
+        RemplirColonneSQLNet(c, u"GENREFORMAT"_qs, n.GenreFormat);
+        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
+        RemplirColonneSQLNet(c, u"DATEMODIFICATION"_qs, double(n.DateModification));
+    }
+};
+#undef ORV_NET_PROGRAMMES
+
+}  // namespace net_programmes
+
+std::span<const TResourceString* const> GenresEtablissementInitiaux() {
+    static const TResourceString* const cGenres[] = {
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation,
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementUniversite,
+        &NetTableOV_GenreEtablissement_RS_GenreEtablissementLycee};
+    return cGenres;
+}
+
+void DeclarerFormesNetProgrammes() {
+    using namespace net_programmes;
+    DeclarerFormeNetTableOV(u"PRO"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"PRO"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetProgramme>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_0>(tag, "7.0.0.0")},
+             {{8, 0, 4}, InstanciateurNetXiOV<TNetProgrammeAvant8_0_4>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"CTN"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"CTN"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetProgrammeContenu>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetProgrammeContenuAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"RELATIONPROGRAMMERESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"RELATIONPROGRAMMERESSOURCE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationProgrammeRessource>(tag, "7.0.0.0"),
+            {{{8, 0, 4}, InstanciateurNetXiOV<TNetRelationProgrammeRessourceAvant8_0_4>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"DOJ"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"DOJ"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetDocumentJoint>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetDocumentJointAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"RDJ"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetRelationDocumentJoint>(u"RDJ"_qs, "7.0.0.0");
+    });
+}
+
+void DeclarerFormesNetEtablissements() {
+    using namespace net_programmes;
+    DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEtablissement, TXiEtablissement>(
+            ANetBase);
+        const QString tag = u"ETABLISSEMENT"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetEtablissement>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant8_0_0>(tag, "7.0.0.0")},
+             {{9, 0, 0}, InstanciateurNetXiOV<TNetEtablissementAvant9_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"GENREETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxGenreEtablissement,
+                                       TXiGenreEtablissement>(ANetBase);
+        const QString tag = u"GENREETABLISSEMENT"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetGenreEtablissement>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetGenreEtablissementAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"FIM"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetFormatImpression>(u"FIM"_qs, "8.0.0.0");
+    });
+}
+
+}  // namespace orv

@@ -1,0 +1,973 @@
+#include "netforms/NetTablesReservations.h"
+
+#include <algorithm>
+
+#include "foundation/runtime/Traces.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/ConversionGrilleHoraire.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "netforms/NetRelationsCours.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "model/interfaces/AppelLocal.h"
+
+namespace orv {
+
+namespace net_reservations {
+
+// The base's option that asks for the places to move to the new time grid.
+constexpr TypeOptionsNetBase cOptionConversionGrilleReservations = 0x40;
+
+// The requester's table follows its kind; nil for a kind the model does not know.
+TXiClientServeur_* TableDemandeur(TBaseXiOV& ABase, TypeDemandeurDemandeReservation AGenre) {
+    switch (AGenre) {
+        case TypeDemandeurDemandeReservation::ddrProfesseur:
+            return ABase.Objet<TXiRessource>();
+        case TypeDemandeurDemandeReservation::ddrUtilisateur:
+            return ABase.Objet<TXiCopieUtilisateur>();
+    }
+    return nullptr;
+}
+
+template <class E>
+QString TexteEnumReservations(E AValeur) {
+    return TypeInfo<E>()->NomEnum(int(AValeur));
+}
+
+// --- requests ---
+
+template <class TNet>
+class TNetDemandeReservation_Base
+    : public std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
+                                TNetXiOVType<TypeDemandeReservation, TNet>,
+                                TNetXiOVTypeAncien<TypeDemandeReservation, TNet>> {
+    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetDemandeReservation>,
+                                      TNetXiOVType<TypeDemandeReservation, TNet>,
+                                      TNetXiOVTypeAncien<TypeDemandeReservation, TNet>>;
+
+public:
+    using Parent::Parent;
+
+protected:
+    // What the current form and the form below 10.0.0 share: the course before who
+    // answered; who answered, transferred and the picture with zero and default 0.
+    void ConvertirCommun(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e) {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* t = this->Table();
+        a.Ident = n.Ident;
+        a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
+        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+            a.NumeroDemandeur = NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
+        a.DomaineDemande = n.DomaineDemande;
+        a.Effectif = n.Effectif;
+        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
+        a.NumeroCalendrier =
+            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+        a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
+        a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
+        a.DateDemande = n.DateDemande;
+        a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
+        a.DateReponse = n.DateReponse;
+        a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
+        a.CommentaireDemandeur = n.CommentaireDemandeur;
+        a.MotifTransfert = n.MotifTransfert;
+        a.TransfererPar = NumeroDepuisIdent(copies, n.IdentTransfererPar, true, 0, true, e, t);
+        a.HistoriqueCours = NumeroDepuisIdent(b.Objet<TXiDemandeReservationHistoriqueCours>(),
+                                              n.IdentHistoriqueCours, true, 0, true, e, t);
+    }
+};
+
+class TNetDemandeReservation : public TNetDemandeReservation_Base<TypeNetDemandeReservation> {
+    ORV_CLASSE(TNetDemandeReservation, TNetXiOV)
+public:
+    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TypeNetDemandeReservation& n, TypeDemandeReservation& a,
+                               Ref<IResultat>& e, bool) override {
+        ConvertirCommun(n, a, e);
+    }
+    void ConvertirArticleEnNet(const TypeDemandeReservation& a, TypeNetDemandeReservation& n,
+                               Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        auto* t = Table();
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        n.Ident = a.Ident;
+        n.GenreDemandeur = uint32_t(a.GenreDemandeur);
+        if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+            n.IdentNumeroDemandeur = IdentDepuisNumero(demandeurs, a.NumeroDemandeur, true, 0, false, e, t);
+        n.DomaineDemande = a.DomaineDemande;
+        n.Effectif = a.Effectif;
+        n.IdentSite = IdentDepuisNumero(b.Objet<TXiSite>(), a.NumeroSite, false, 0, false, e, t);
+        n.IdentCalendrier =
+            IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, t);
+        n.PeriodeCalendrier = uint32_t(a.PeriodeCalendrier);
+        n.EtatLorsDemande = uint32_t(a.EtatLorsDemande);
+        n.DateDemande = a.DateDemande;
+        n.EtatDemande = uint32_t(a.EtatDemande);
+        n.DateReponse = a.DateReponse;
+        n.IdentTraiteePar = IdentDepuisNumero(copies, a.TraiteePar, false, 0, false, e, t);
+        n.IdentCours = IdentDepuisNumero(b.Objet<TXiCours>(), a.NumeroCours, false, 0, false, e, t);
+        n.CommentaireDemandeur = a.CommentaireDemandeur;
+        n.MotifTransfert = a.MotifTransfert;
+        n.IdentTransfererPar = IdentDepuisNumero(copies, a.TransfererPar, false, 0, false, e, t);
+        n.IdentHistoriqueCours = IdentDepuisNumero(b.Objet<TXiDemandeReservationHistoriqueCours>(),
+                                                   a.HistoriqueCours, false, 0, false, e, t);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_DEMANDERESERVATION"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"GENREDEMANDEUR"_qs, G::Chaine, 50},
+             {u"IDENTRESSOURCEDEMANDEUR"_qs, G::Reference, 0, true},
+             {u"DOMAINEDEMANDE"_qs, G::Domaine},
+             {u"EFFECTIF"_qs, G::Cardinal},
+             {u"IDENTSITE"_qs, G::Reference},
+             {u"IDENTCALENDRIER"_qs, G::Reference},
+             {u"PERIODECALENDRIER"_qs, G::Chaine, 50},
+             {u"ETATLORSDEMANDE"_qs, G::Chaine, 50},
+             {u"DATEDEMANDE"_qs, G::Date},
+             {u"ETATDEMANDE"_qs, G::Chaine, 50},
+             {u"DATEREPONSE"_qs, G::Date},
+             {u"IDENTTRAITEEPAR"_qs, G::Reference},
+             {u"IDENTCOURS"_qs, G::Reference},
+             {u"COMMENTAIREDEMANDEUR"_qs, G::Chaine, 255},
+             {u"MOTIFTRANSFERT"_qs, G::Chaine, 255},
+             {u"IDENTTRANSFERERPAR"_qs, G::Reference},
+             {u"IDENTDEMRESHITOCOURS"_qs, G::Reference}},
+            {{u"FK_DEMANDERESERVATIONSITE"_qs, u"IDENTSITE"_qs, u"TXiSite"_qs},
+             {u"FK_DEMANDERESERVATIONCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs},
+             {u"FK_DEMANDERESERVTRAITEEPAR"_qs, u"IDENTTRAITEEPAR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESERVTRANSFERPAR"_qs, u"IDENTTRANSFERERPAR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESERVCALENDRIER"_qs, u"IDENTCALENDRIER"_qs, u"TXiCalendrier"_qs},
+             {u"FK_DEMANDERESERVHISTOCOURS"_qs, u"IDENTDEMRESHITOCOURS"_qs,
+              u"TXiDemandeReservationHistoriqueCours"_qs}},
+            {}};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetDemandeReservation*>(ANet);
+        QString periode;
+        GenreCalendrierEnChaine(TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier)), periode);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(
+            c, u"GENREDEMANDEUR"_qs,
+            TexteEnumReservations(TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur))));
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCEDEMANDEUR"_qs, n.IdentNumeroDemandeur);
+        RemplirColonneSQLNet(c, u"DOMAINEDEMANDE"_qs, n.DomaineDemande);
+        RemplirColonneSQLNet(c, u"EFFECTIF"_qs, n.Effectif);
+        RemplirColonneSQLNet(c, u"IDENTSITE"_qs, n.IdentSite);
+        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
+        RemplirColonneSQLNet(c, u"PERIODECALENDRIER"_qs, periode);
+        RemplirColonneSQLNet(c, u"ETATLORSDEMANDE"_qs,
+                             TexteEnumReservations(TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande))));
+        RemplirColonneSQLNet(c, u"DATEDEMANDE"_qs, double(n.DateDemande));
+        RemplirColonneSQLNet(c, u"ETATDEMANDE"_qs,
+                             TexteEnumReservations(TypeEtatDemandeReservation(uint8_t(n.EtatDemande))));
+        RemplirColonneSQLNet(c, u"DATEREPONSE"_qs, double(n.DateReponse));
+        RemplirColonneSQLNet(c, u"IDENTTRAITEEPAR"_qs, n.IdentTraiteePar);
+        RemplirColonneSQLNet(c, u"IDENTCOURS"_qs, n.IdentCours);
+        RemplirColonneSQLNet(c, u"COMMENTAIREDEMANDEUR"_qs, n.CommentaireDemandeur);
+        RemplirColonneSQLNet(c, u"MOTIFTRANSFERT"_qs, n.MotifTransfert);
+        RemplirColonneSQLNet(c, u"IDENTTRANSFERERPAR"_qs, n.IdentTransfererPar);
+        RemplirColonneSQLNet(c, u"IDENTDEMRESHITOCOURS"_qs, n.IdentHistoriqueCours);
+    }
+};
+
+// The request's own duration, kind, subject and relation are no longer kept.
+class TNetDemandeReservationAvant10_0_0
+    : public TNetDemandeReservation_Base<TypeNetDemandeReservationAvant10_0_0> {
+    ORV_CLASSE(TNetDemandeReservationAvant10_0_0, TNetXiOV)
+public:
+    using TNetDemandeReservation_Base::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TypeNetDemandeReservationAvant10_0_0& n, TypeDemandeReservation& a,
+                               Ref<IResultat>& e, bool) override {
+        ConvertirCommun(n, a, e);
+    }
+};
+
+// --- older requests: the course picture made while reading ---
+
+struct TypeNetDemandeReservationAvant9_0_0 {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t GenreDemandeur = 0;
+    uint32_t IdentNumeroDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    int32_t Place = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(GenreDemandeur), ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place),
+               ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
+
+// The form named after 8.5.0, read below 8.0.5: the requester is a teacher.
+struct TypeNetDemandeReservationAvant8_5_0 {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t IdentRessourceDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    int32_t Place = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant8_5_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(IdentRessourceDemandeur), ORV_CHAMP(DomaineDemande), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite), ORV_CHAMP(IdentCalendrier),
+               ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande),
+               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse),
+               ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(CommentaireDemandeur),
+               ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar));
+
+// 102 bytes, read as one buffer; who answered as an old encrypted login.
+struct TypeNetDemandeReservationAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentRessourceDemandeur = 0;
+    int32_t DureeDemande = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    int32_t Place = 0;
+    uint8_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint8_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    std::array<uint8_t, 36> TraiteePar{};
+    uint32_t IdentCours = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentRessourceDemandeur), ORV_CHAMP(DureeDemande), ORV_CHAMP(DomaineDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(Place), ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(TraiteePar), ORV_CHAMP(IdentCours));
+
+void AbandonnerLectureReservation(Ref<IResultat>& AErreur, const QString& ATexte) {
+    Ref<IResultat> abandon(Creer<TErreurAbandonLectureArticle>(ATexte));
+    if (AErreur)
+        AErreur->AjouterResultat(abandon.get());
+    else
+        AErreur = abandon;
+}
+
+template <class TNet>
+class TNetDemandeReservationAncienne : public TNetDemandeReservation_Base<TNet> {
+public:
+    using TNetDemandeReservation_Base<TNet>::TNetDemandeReservation_Base;
+    void ConvertirNetEnArticle(const TNet& n, TypeDemandeReservation& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* t = this->Table();
+        auto* copies = b.Objet<TXiCopieUtilisateur>();
+        a.Ident = n.Ident;
+        a.DomaineDemande = n.DomaineDemande;
+        a.Effectif = n.Effectif;
+        a.NumeroSite = NumeroDepuisIdent(b.Objet<TXiSite>(), n.IdentSite, false, 0, false, e, t);
+        a.EtatLorsDemande = TypeEtatLorsDemande(uint8_t(n.EtatLorsDemande));
+        a.DateDemande = n.DateDemande;
+        a.EtatDemande = TypeEtatDemandeReservation(uint8_t(n.EtatDemande));
+        a.DateReponse = n.DateReponse;
+        uint32_t typologie = 0, matiere = 0;
+        if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
+            a.GenreDemandeur = TypeDemandeurDemandeReservation(uint8_t(n.GenreDemandeur));
+            if (TXiClientServeur_* demandeurs = TableDemandeur(b, a.GenreDemandeur))
+                a.NumeroDemandeur =
+                    NumeroDepuisIdent(demandeurs, n.IdentNumeroDemandeur, true, 0, false, e, t);
+        } else {
+            a.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
+            a.NumeroDemandeur =
+                NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessourceDemandeur, true, 0, false, e, t);
+        }
+        if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant8_0_0>) {
+            a.NumeroCalendrier = 0;
+            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeValidee ||
+                a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeRefusee)
+                a.TraiteePar = NumeroCopieUtilisateurDepuisLogin(
+                    b, QByteArrayView(reinterpret_cast<const char*>(n.TraiteePar.data()), 36));
+            typologie =
+                NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+            matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
+        } else {
+            a.NumeroCalendrier =
+                NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, t);
+            a.PeriodeCalendrier = TypeGenreCalendrier(uint8_t(n.PeriodeCalendrier));
+            a.NumeroCours = NumeroDepuisIdent(b.Objet<TXiCours>(), n.IdentCours, false, 0, false, e, t);
+            const bool garde = !std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0> ||
+                               a.NumeroCours != 0 ||
+                               a.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente;
+            if (garde) {
+                a.TraiteePar = NumeroDepuisIdent(copies, n.IdentTraiteePar, true, 0, true, e, t);
+                a.CommentaireDemandeur = n.CommentaireDemandeur;
+                a.MotifTransfert = n.MotifTransfert;
+                a.TransfererPar = NumeroDepuisIdent(copies, n.IdentTransfererPar, true, 0, true, e, t);
+            }
+            if constexpr (std::is_same_v<TNet, TypeNetDemandeReservationAvant9_0_0>) {
+                auto* typologies = b.Objet<TXiTypologieCours>();
+                const uint32_t aucun =
+                    typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
+                typologie = NumeroDepuisIdent(typologies, n.IdentTypologie, false, aucun, true, e, t);
+                matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, true, e, t);
+            } else {
+                typologie =
+                    NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, t);
+                matiere = NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, t);
+            }
+        }
+        a.HistoriqueCours = 0;
+        // What the new model cannot hold is dropped; an answered request gets its picture.
+        if (a.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente) {
+            if (a.NumeroCours == 0)
+                AbandonnerLectureReservation(
+                    e, u"Impossible de créer des demandes en attente avec un cours égale à 0"_qs);
+            return;
+        }
+        Ref<IServiceDemandeReservation> service;
+        try {
+            service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+        } catch (const std::exception&) {
+            service = nullptr;
+        }
+        if (!service) {
+            TraceurParDefaut()->TracerChaine(
+                u"Historique de la demande de réservation %1 non créé : service des demandes de réservation absent"_qs
+                    .arg(a.Ident));
+            return;
+        }
+        // Safe form: a failure of the service would end the load of the whole base; the
+        // request alone is dropped (its links follow it) and the failure reported.
+        try {
+            service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place),
+                                          a.HistoriqueCours);
+        } catch (const std::exception& x) {
+            throw EExceptionDeserialisationArticle(
+                u"Historique de la demande de réservation %1 non créé : %2"_qs.arg(a.Ident).arg(
+                    MessageDe(x)));
+        }
+    }
+};
+using TNetDemandeReservationAvant9_0_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant9_0_0>;
+using TNetDemandeReservationAvant8_5_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_5_0>;
+using TNetDemandeReservationAvant8_0_0_Base =
+    TNetDemandeReservationAncienne<TypeNetDemandeReservationAvant8_0_0>;
+#define ORV_NET_DEMANDE_ANCIENNE(Classe)    \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
+    }
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant9_0_0);
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_5_0);
+ORV_NET_DEMANDE_ANCIENNE(TNetDemandeReservationAvant8_0_0);
+#undef ORV_NET_DEMANDE_ANCIENNE
+
+// --- pictures of courses and their resources ---
+
+class TNetDemandeReservationHistoriqueCours
+    : public TNetXiOVType<TypeDemandeReservationHistoriqueCours, TypeNetDemandeReservationHistoriqueCours> {
+    ORV_CLASSE(TNetDemandeReservationHistoriqueCours, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiTypologieCours, TXiMatiere, TParametresTemps>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetDemandeReservationHistoriqueCours& n,
+                               TypeDemandeReservationHistoriqueCours& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.DureeDemande = n.DureeDemande;
+        a.NumeroTypologie =
+            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentTypologie, false, 0, false, e, Table());
+        a.NumeroMatiere =
+            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
+        a.Place = n.Place;
+        ConvertirGrille(a);
+    }
+    void ConvertirArticleEnNet(const TypeDemandeReservationHistoriqueCours& a,
+                               TypeNetDemandeReservationHistoriqueCours& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        TBaseXiOV& b = *BaseOV();
+        n.Ident = a.Ident;
+        n.DureeDemande = a.DureeDemande;
+        n.IdentTypologie =
+            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroTypologie, false, 0, false, e, Table());
+        n.IdentMatiere =
+            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
+        n.Place = a.Place;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        using G = TypeColonneSQLNet;
+        static const TDescriptionSQLNet d{
+            u"ORV_DEMANDERESERVATIONHISCOURS"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"DUREEDEMANDE"_qs, G::Integer},
+             {u"IDENTTYPOLOGIE"_qs, G::Reference},
+             {u"IDENTMATIERE"_qs, G::Reference},
+             {u"PLACE"_qs, G::Integer}},
+            {{u"FK_DEMANDEHISTORIQUETYPO"_qs, u"IDENTTYPOLOGIE"_qs, u"TXiTypologieCours"_qs},
+             {u"FK_DEMANDEHISTORIQUEMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESERVATIONHIS"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetDemandeReservationHistoriqueCours*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"DUREEDEMANDE"_qs, n.DureeDemande);
+        RemplirColonneSQLNet(c, u"IDENTTYPOLOGIE"_qs, n.IdentTypologie);
+        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
+        RemplirColonneSQLNet(c, u"PLACE"_qs, n.Place);
+    }
+
+private:
+    // The duration and the place in the current grid; an unplaced picture stays so.
+    void ConvertirGrille(TypeDemandeReservationHistoriqueCours& a) {
+        IInfosNetBase* infos = InfosNetBase();
+        if (!infos || !(infos->GetOptions() & cOptionConversionGrilleReservations)) return;
+        auto* temps = BaseOV()->Objet<TParametresTemps>();
+        const TGrilleHoraire& ancienne = AncienneGrilleHoraire();
+        if (!temps || ancienne.PlacesParHeure <= 0) return;
+        const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*temps);
+        a.DureeDemande = int32_t(int64_t(nouvelle.PlacesParHeure) * a.DureeDemande / ancienne.PlacesParHeure);
+        if (a.Place == -1) return;
+        int32_t place = 0;
+        a.Place = ConvertirPlaceGrille(a.Place, a.DureeDemande, ancienne, nouvelle, place) ? place : -1;
+    }
+};
+
+// A link of two required references: the picture's resources, the course relations and
+// the sub-families of a request. P and Q: the two tables, M1 and M2 the numbers, N1 and
+// N2 the idents; D the SQL description.
+template <class TArticle, class TNet, class P, class Q, uint32_t TArticle::*M1, uint32_t TArticle::*M2,
+          uint32_t TNet::*N1, uint32_t TNet::*N2, const TDescriptionSQLNet& (*D)()>
+class TNetLienReservations : public TNetXiOVForme<TArticle, TNet> {
+    using Parent = TNetXiOVForme<TArticle, TNet>;
+
+public:
+    using Parent::Parent;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return this->template Consulter<P, Q>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        a.Ident = n.Ident;
+        a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.*N1, true, 0, false, e, this->Table());
+        a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.*N2, true, 0, false, e, this->Table());
+        if constexpr (requires { n.DomaineRessource; }) a.DomaineRessource = n.DomaineRessource;
+    }
+    void ConvertirArticleEnNet(const TArticle& a, TNet& n, Ref<IResultat>& e, uint32_t, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        n.Ident = a.Ident;
+        n.*N1 = IdentDepuisNumero(b.template Objet<P>(), a.*M1, true, 0, false, e, this->Table());
+        n.*N2 = IdentDepuisNumero(b.template Objet<Q>(), a.*M2, true, 0, false, e, this->Table());
+        if constexpr (requires { n.DomaineRessource; }) n.DomaineRessource = a.DomaineRessource;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        return DeclarerTableSQLNet(D(), s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TNet*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.*N1);
+        RemplirColonneSQLNet(c, D().Colonnes[2].Nom, n.*N2);
+        if constexpr (requires { n.DomaineRessource; })
+            RemplirColonneSQLNet(c, u"DOMAINERESSOURCE"_qs, n.DomaineRessource);
+    }
+};
+
+using G = TypeColonneSQLNet;
+const TDescriptionSQLNet& SQLHistoriqueRessource() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMANDERESHISTCOURSRES"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESHISTOCOURS"_qs, G::Reference, 0, true},
+         {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+         {u"DOMAINERESSOURCE"_qs, G::Domaine}},
+        {{u"FK_REL_DEMRESHISTOHISTO"_qs, u"IDENTDEMANDERESHISTOCOURS"_qs,
+          u"TXiDemandeReservationHistoriqueCours"_qs},
+         {u"FK_REL_DEMRESHISTORESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+        {},
+        u"PK_ORV_REL_DEMRESHISTO"_qs};
+    return d;
+}
+const TDescriptionSQLNet& SQLDemandeRelationCours() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMRESERVRELCOURS"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+         {u"IDENTRELATIONCOURS"_qs, G::Reference, 0, true}},
+        {{u"FK_REL_DEMRESDEMANDE"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+         {u"FK_REL_DEMRESRELATIONCOURS"_qs, u"IDENTRELATIONCOURS"_qs, u"TXiRelationCours"_qs}},
+        {},
+        u"PK_ORVREL_DEMRESRELCOURS"_qs};
+    return d;
+}
+const TDescriptionSQLNet& SQLDemandeSousFamille() {
+    static const TDescriptionSQLNet d{
+        u"ORV_REL_DEMANDERESSOUSFAMILLE"_qs,
+        {{u"IDENT"_qs, G::Cardinal, 0, true},
+         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+         {u"IDENTSOUSFAMILLE"_qs, G::Reference, 0, true}},
+        {{u"FK_DEMRESFAMILLEDEMRES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+         {u"FK_DEMRESFAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
+        {{u"IX_ORV_DEMRESFAMILLE"_qs, true, {u"IDENTDEMANDERESERVATION"_qs, u"IDENTSOUSFAMILLE"_qs}}},
+        u"PK_ORV_DEMRESFAMILLE"_qs};
+    return d;
+}
+
+using HR = TypeRelationDemandeReservationHistoriqueCoursRessource;
+using HRN = TypeNetRelationDemandeReservationHistoriqueCoursRessource;
+using RC = TypeRelationDemandeReservationRelationCours;
+using RCN = TypeNetRelationDemandeReservationRelationCours;
+using SF = TypeRelationDemandeReservationSousFamille;
+using SFN = TypeNetRelationDemandeReservationSousFamille;
+using TNetRelationDemandeReservationHistoriqueCoursRessource_Base =
+    TNetLienReservations<HR, HRN, TXiDemandeReservationHistoriqueCours, TXiRessource,
+                         &HR::NumeroDemandeReservationHistoriqueCours, &HR::NumeroRessource,
+                         &HRN::IdentDemandeReservationHistoriqueCours, &HRN::IdentRessource,
+                         &SQLHistoriqueRessource>;
+using TNetRelationDemandeReservationRelationCours_Base =
+    TNetLienReservations<RC, RCN, TXiDemandeReservation, TXiRelationCours, &RC::NumeroDemandeReservation,
+                         &RC::NumeroRelationCours, &RCN::IdentDemandeReservation, &RCN::IdentRelationCours,
+                         &SQLDemandeRelationCours>;
+using TNetRelationDemandeReservationSousFamille_Base =
+    TNetLienReservations<SF, SFN, TXiDemandeReservation, TXiSousFamille, &SF::NumeroDemandeReservation,
+                         &SF::NumeroSousFamille, &SFN::IdentDemandeReservation, &SFN::IdentSousFamille,
+                         &SQLDemandeSousFamille>;
+#define ORV_NET_LIEN_RESERVATIONS(Classe)   \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
+    }
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationHistoriqueCoursRessource);
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationRelationCours);
+ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationSousFamille);
+#undef ORV_NET_LIEN_RESERVATIONS
+
+// --- recipients ---
+
+class TNetRelationDemandeReservationDestinataire
+    : public TNetXiOVType<TypeRelationDemandeReservationDestinataire,
+                          TypeNetRelationDemandeReservationDestinataire> {
+    ORV_CLASSE(TNetRelationDemandeReservationDestinataire, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataire& n,
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
+        NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
+    }
+    void ConvertirArticleEnNet(const TypeRelationDemandeReservationDestinataire& a,
+                               TypeNetRelationDemandeReservationDestinataire& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
+        AdministreEnNetAdministre(*this, a.Destinataire, n.NetDestinataire, e);
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_DEMANDERESDESTIN"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+             {u"GENREDESTINATAIRE"_qs, G::Chaine, 25, true},
+             {u"IDENTUTILISATEUR"_qs, G::Reference},
+             {u"IDENTGROUPE"_qs, G::Reference}},
+            {{u"FK_DEMANDERESDESTINDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs,
+              u"TXiDemandeReservation"_qs},
+             {u"FK_DEMANDERESDESTIN_USER"_qs, u"IDENTUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs},
+             {u"FK_DEMANDERESDESTIN_GRPUSER"_qs, u"IDENTGROUPE"_qs, u"TXiCopieGroupeUtilisateur"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESDESTIN"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationDemandeReservationDestinataire*>(ANet);
+        QString genre;
+        GenreAdministreEnChaine(n.NetDestinataire.Genre, genre);
+        const bool utilisateur = n.NetDestinataire.Genre == TypeGenreAdministre::User;
+        const bool groupe = n.NetDestinataire.Genre == TypeGenreAdministre::Grp;
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTDEMANDERESERVATION"_qs, n.IdentDemandeReservation);
+        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, genre);
+        RemplirColonneSQLNet(c, u"IDENTUTILISATEUR"_qs, utilisateur ? n.NetDestinataire.IdentAdministre : 0u);
+        RemplirColonneSQLNet(c, u"IDENTGROUPE"_qs, groupe ? n.NetDestinataire.IdentAdministre : 0u);
+    }
+};
+
+// After a base below 10.0.1 is read: a request addressed to a user and to that user's
+// group keeps the group's link only.
+class TConvertisseurDroitsAccesDemandeAvant10_0_1 : public TObjetInterfacable,
+                                                    public virtual IConvertisseurPostLecture {
+    ORV_INTERFACES(TObjetInterfacable, IConvertisseurPostLecture)
+public:
+    explicit TConvertisseurDroitsAccesDemandeAvant10_0_1(TBaseXiOV* ABase)
+        : TObjetInterfacable(false), FBase(ABase) {}
+    void TraiterPostLecture() override {
+        auto* liens = FBase->Objet<TXiRelationDemandeReservationDestinataire>();
+        auto* copies = FBase->Objet<TXiCopieUtilisateur>();
+        if (!liens || !copies) return;
+        std::vector<uint32_t> numeros;
+        liens->ListeNumerosParIdent(numeros);
+        std::sort(numeros.begin(), numeros.end());
+        for (uint32_t n : numeros) {
+            TypeRelationDemandeReservationDestinataire lien;
+            TypeCopieUtilisateur copie;
+            if (!liens->EssayerLireArticle(n, lien) || lien.Destinataire.Genre != TypeGenreAdministre::User ||
+                !copies->EssayerLireArticle(lien.Destinataire.NumeroAdministre, copie))
+                continue;
+            const TypeAdministre groupe{TypeGenreAdministre::Grp, copie.NoCopieGroupe};
+            if (liens->ChercherRelation(groupe, lien.NumeroDemandeReservation) != 0)
+                liens->SupprimerArticle(n);
+        }
+    }
+
+private:
+    TBaseXiOV* FBase;  // not owned
+};
+
+class TNetRelationDemandeReservationSalleInitiale
+    : public TNetXiOVType<TypeRelationDemandeReservationSalleInitiale,
+                          TypeNetRelationDemandeReservationSalleInitiale> {
+    ORV_CLASSE(TNetRelationDemandeReservationSalleInitiale, TNetXiOV)
+public:
+    using TNetXiOVType::TNetXiOVType;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        return Consulter<TXiDemandeReservation, TXiRessource>(ALecture);
+    }
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSalleInitiale& n,
+                               TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.EtatRessourceDemande = n.EtatRessourceDemande;
+    }
+    void ConvertirArticleEnNet(const TypeRelationDemandeReservationSalleInitiale& a,
+                               TypeNetRelationDemandeReservationSalleInitiale& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
+        n.Ident = a.Ident;
+        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
+        n.IdentRessource =
+            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
+        n.DomaineRessource = TypeDomaine();
+        n.EtatRessourceDemande = a.EtatRessourceDemande;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
+        static const TDescriptionSQLNet d{
+            u"ORV_REL_DEMANDERESSALLEINITIAL"_qs,
+            {{u"IDENT"_qs, G::Cardinal, 0, true},
+             {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
+             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
+             {u"ETATRESSOURCEDEMANDE"_qs, G::Chaine, 50}},
+            {{u"FK_DEMANDERESRESSEDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
+             {u"FK_DEMANDERESERVATIONRESSRESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
+            {},
+            u"PK_ORV_DEMANDERESERVATIONRESS"_qs};
+        return DeclarerTableSQLNet(d, s, t);
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
+        const auto& n = *static_cast<const TypeNetRelationDemandeReservationSalleInitiale*>(ANet);
+        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
+        RemplirColonneSQLNet(c, u"IDENTDEMANDERESERVATION"_qs, n.IdentDemandeReservation);
+        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
+        RemplirColonneSQLNet(c, u"ETATRESSOURCEDEMANDE"_qs, TexteEnumReservations(n.EtatRessourceDemande));
+    }
+};
+
+// --- older links of requests ---
+
+struct TypeNetRelationDemandeReservationSousFamilleAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSousFamilleAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentSousFamille));
+
+struct TypeNetRelationDemandeReservationDestinataireAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    TypeNetAdministreAnsi NetDestinataire;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationDestinataireAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(NetDestinataire));
+
+struct TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0 {
+    int32_t Position = 0;
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRessource = 0;
+    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0, ORV_CHAMP(Position),
+               ORV_CHAMP(Ident), ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(EtatRessourceDemande));
+
+struct TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0 {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRessource;
+    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
+               ORV_CHAMP(EtatRessourceDemande));
+
+constexpr const char16_t* cTexteLienSansDemande =
+    u"Impossible de créer des relation demandes en attente avec un cours égale à 0";
+
+class TNetRelationDemandeReservationSousFamilleAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSousFamille,
+                                TypeNetRelationDemandeReservationSousFamilleAvant8_0_0> {
+    ORV_CLASSE(TNetRelationDemandeReservationSousFamilleAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSousFamilleAvant8_0_0& n,
+                               TypeRelationDemandeReservationSousFamille& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        if (a.NumeroDemandeReservation == 0)
+            return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        a.NumeroSousFamille = NumeroDepuisIdent(BaseOV()->Objet<TXiSousFamille>(), n.IdentSousFamille, true,
+                                                0, false, e, Table());
+    }
+};
+
+class TNetRelationDemandeReservationDestinataireAvant8_0_0
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationDestinataire,
+                                TypeNetRelationDemandeReservationDestinataireAvant8_0_0> {
+    ORV_CLASSE(TNetRelationDemandeReservationDestinataireAvant8_0_0, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationDestinataireAvant8_0_0& n,
+                               TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
+                               bool) override {
+        a.Ident = n.Ident;
+        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
+                                                       n.IdentDemandeReservation, true, 0, true, e, Table());
+        if (a.NumeroDemandeReservation == 0)
+            return AbandonnerLectureReservation(e, QString::fromUtf16(cTexteLienSansDemande));
+        LireAdministreAnsiNet(*this, n.NetDestinataire, a.Destinataire);
+    }
+};
+
+// The first rooms of a request below 9.0.0: a room asked for is kept, one assigned becomes
+// a resource of the request's picture; a waiting request keeps one room.
+template <class TNet>
+class TNetSalleInitialeAncienne
+    : public TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet> {
+    using Parent = TNetXiOVTypeAncien<TypeRelationDemandeReservationSalleInitiale, TNet>;
+
+public:
+    using Parent::Parent;
+    void ConvertirNetEnArticle(const TNet& n, TypeRelationDemandeReservationSalleInitiale& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *this->BaseOV();
+        auto* demandes = b.Objet<TXiDemandeReservation>();
+        auto* ressources = b.Objet<TXiRessource>();
+        a.Ident = n.Ident;
+        a.NumeroRessource = NumeroDepuisIdent(ressources, n.IdentRessource, true, 0, false, e, this->Table());
+        a.NumeroDemandeReservation =
+            NumeroDepuisIdent(demandes, n.IdentDemandeReservation, true, 0, true, e, this->Table());
+        a.EtatRessourceDemande = n.EtatRessourceDemande;
+        const QString lien = QString::fromUtf16(cTexteLienSansDemande);
+        if (a.NumeroDemandeReservation == 0) {
+            Raison(TypeConvertionDemandeReservationAvant900::calDemandeAvecPasDeCoursAssocieAvant900);
+            return AbandonnerLectureReservation(e, lien);
+        }
+        TypeDemandeReservation d;
+        demandes->LireArticle(a.NumeroDemandeReservation, d);
+        const bool salle =
+            a.NumeroRessource != 0 && ressources->GetGenre(a.NumeroRessource) == TypeGenreRessource::Salle;
+        if (d.EtatDemande == TypeEtatDemandeReservation::tdrDemandeAttente && salle &&
+            !b.Objet<TXiRelationDemandeReservationSalleInitiale>()
+                 ->GetSallesInitialesDeDemande(a.NumeroDemandeReservation)
+                 .empty()) {
+            Raison(TypeConvertionDemandeReservationAvant900::calDemandeAvecPlusieurSalleAvant900);
+            return AbandonnerLectureReservation(e, lien);
+        }
+        if (salle && a.EtatRessourceDemande != TypeEtatRessourceDemande::erd_Affectes) return;
+        if (d.EtatDemande != TypeEtatDemandeReservation::tdrDemandeAttente && d.HistoriqueCours != 0) {
+            TypeDomaine semaines = d.DomaineDemande;
+            if constexpr (requires { n.DomaineRessource; }) semaines = n.DomaineRessource;
+            Ref<IServiceDemandeReservation> service;
+            try {
+                service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+            } catch (const std::exception&) {
+                service = nullptr;
+            }
+            if (service) {
+                // Safe form: a refusal of the service drops this link alone, reported.
+                try {
+                    uint32_t cree = 0;
+                    service->CreerRelationReservationHistoriqueCoursRessource(
+                        d.HistoriqueCours, a.NumeroRessource, semaines, cree);
+                } catch (const std::exception& x) {
+                    throw EExceptionDeserialisationArticle(MessageDe(x));
+                }
+            } else {
+                TraceurParDefaut()->TracerChaine(
+                    u"Ressource de l'historique %1 non créée : service des demandes de réservation absent"_qs
+                        .arg(d.Ident));
+            }
+        }
+        AbandonnerLectureReservation(e,
+                                     u"On a créé un relationdemandereservationhistoriquecoursressource"_qs);
+    }
+
+private:
+    void Raison(TypeConvertionDemandeReservationAvant900 ARaison) {
+        if (TDictionnaireConvertisseurs* c = this->Convertisseurs())
+            if (auto* conv = dynamic_cast<TConvertionDemandeReservationAvant900*>(
+                    c->Get(QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom))))
+                conv->AddRaison(ARaison);
+    }
+};
+using TNetRelationDemandeReservationSalleInitialeAvant8_0_0_Base =
+    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant8_0_0>;
+using TNetRelationDemandeReservationSalleInitialeAvant9_0_0_Base =
+    TNetSalleInitialeAncienne<TypeNetRelationDemandeReservationSalleInitialeAvant9_0_0>;
+#define ORV_NET_SALLE_ANCIENNE(Classe)      \
+    class Classe : public Classe##_Base {   \
+        ORV_CLASSE(Classe, TNetXiOV)        \
+    public:                                 \
+        using Classe##_Base::Classe##_Base; \
+    }
+ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant8_0_0);
+ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
+#undef ORV_NET_SALLE_ANCIENNE
+
+}  // namespace net_reservations
+
+QString TConvertionDemandeReservationAvant900::GetString() const {
+    using R = TypeConvertionDemandeReservationAvant900;
+    const bool sansCours = FRaisons.Contient(R::calDemandeAvecPasDeCoursAssocieAvant900);
+    const bool plusieurs = FRaisons.Contient(R::calDemandeAvecPlusieurSalleAvant900);
+    if (!sansCours && !plusieurs) return {};
+    const QString fin = u"\r\n"_qs;
+    QString t =
+        u"Le module des demandes de reservation de salle a été modifié, certaines demandes ne seront pas "
+        u"récupérées:"_qs +
+        fin;
+    if (sansCours) t += u"- \"en attente\" sans cours"_qs + fin;
+    if (plusieurs) t += u"- \"en attente\" avec plusieurs salles demandées"_qs + fin;
+    t +=
+        u"Nous vous conseillons de les traiter avec la version 2010 avant d'ouvrir la base avec la version 2011."_qs;
+    t += fin + fin + u"Confirmez-vous l'ouverture de la base en supprimant les demandes concernées ?"_qs;
+    return t;
+}
+
+void DeclarerFormesNetReservations() {
+    using namespace net_reservations;
+    DeclarerFormeNetTableOV(u"DEMRESERVATION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"DEMRESERVATION"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetDemandeReservation>(tag, "7.0.0.0"),
+            {{{8, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant8_0_0>(tag, "7.0.0.0")},
+             // The class is named after 8.5.0, its threshold is 8.0.5.
+             {{8, 0, 5}, InstanciateurNetXiOV<TNetDemandeReservationAvant8_5_0>(tag, "7.0.0.0")},
+             {{9, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant9_0_0>(tag, "7.0.0.0")},
+             {{10, 0, 0}, InstanciateurNetXiOV<TNetDemandeReservationAvant10_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"DEMRESHISTORIQUECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<TNetDemandeReservationHistoriqueCours>(u"DEMRESHISTORIQUECOURS"_qs,
+                                                                           "9.0.0.0");
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONDESTINATAIRE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        // Below 10.0.1 a user beside their own group loses their link once the base is read.
+        if (!v.Numeros.isEmpty() && VersionAvantSeuil(v, {10, 0, 1}) && ANetBase.Convertisseurs() &&
+            ANetBase.BaseXiOV() &&
+            !ANetBase.Convertisseurs()->Get(u"ConvDroitAccesDemandeReservationAvant10_0_1"_qs))
+            ANetBase.Convertisseurs()->AjouterTranslateur(
+                u"ConvDroitAccesDemandeReservationAvant10_0_1"_qs,
+                CreerPossede<TConvertisseurDroitsAccesDemandeAvant10_0_1>(ANetBase.BaseXiOV()));
+        const QString tag = u"DEMRESERVATIONDESTINATAIRE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataire>(tag, "7.0.0.0"),
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationDestinataireAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONRESSOURCE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
+        // Below 9.0.0 the reasons for the requests left behind are gathered for a question.
+        const QString nom = QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom);
+        if (!v.Numeros.isEmpty() && VersionAvantSeuil(v, {9, 0, 0}) && ANetBase.Convertisseurs() &&
+            !ANetBase.Convertisseurs()->Get(nom))
+            ANetBase.Convertisseurs()->AjouterTranslateur(
+                nom, CreerPossede<TConvertionDemandeReservationAvant900>());
+        const QString tag = u"DEMRESERVATIONRESSOURCE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitiale>(tag, "7.0.0.0"),
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant8_0_0>(tag, "7.0.0.0")},
+             {{9, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSalleInitialeAvant9_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"DEMRESERVATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
+        const QString tag = u"DEMRESERVATIONFAMILLE"_qs;
+        return ChoisirFormeNetTableOV(
+            v, InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamille>(tag, "7.0.0.0"),
+            {{{8, 0, 0},
+              InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamilleAvant8_0_0>(tag, "7.0.0.0")}});
+    });
+    DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs,
+                            [](TNetBaseOV&, const TypeVersion&) {
+                                return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(
+                                    u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
+                            });
+    DeclarerFormeNetTableOV(
+        u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
+            return InstanciateurNetXiOV<TNetRelationDemandeReservationHistoriqueCoursRessource>(
+                u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, "9.0.0.0");
+        });
+}
+
+}  // namespace orv

@@ -1,0 +1,157 @@
+// Net forms of the room bookings: the requests, the pictures of their courses at the time
+// of the answer and the resources of those pictures, the recipients, the rooms first asked
+// for, the wanted sub-families and the course relations a request made.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "model/planning/DemandeReservation.h"
+#include "model/users/Administre.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+// --- net records (packed) ---
+
+struct TypeNetDemandeReservation {
+    uint32_t Ident = 0;
+    uint32_t GenreDemandeur = 0;
+    uint32_t IdentNumeroDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+    uint32_t IdentHistoriqueCours = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservation, ORV_CHAMP(Ident), ORV_CHAMP(GenreDemandeur),
+               ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande), ORV_CHAMP(Effectif),
+               ORV_CHAMP(IdentSite), ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier),
+               ORV_CHAMP(EtatLorsDemande), ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande),
+               ORV_CHAMP(DateReponse), ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
+               ORV_CHAMP(IdentHistoriqueCours));
+
+struct TypeNetDemandeReservationAvant10_0_0 {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t GenreDemandeur = 0;
+    uint32_t IdentNumeroDemandeur = 0;
+    TypeDomaine DomaineDemande;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t Effectif = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+    uint32_t EtatLorsDemande = 0;
+    TDateTime DateDemande = 0;
+    uint32_t EtatDemande = 0;
+    TDateTime DateReponse = 0;
+    uint32_t IdentTraiteePar = 0;
+    uint32_t IdentCours = 0;
+    uint32_t IdentRelationCours = 0;
+    QString CommentaireDemandeur;
+    QString MotifTransfert;
+    uint32_t IdentTransfererPar = 0;
+    uint32_t IdentHistoriqueCours = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(GenreDemandeur), ORV_CHAMP(IdentNumeroDemandeur), ORV_CHAMP(DomaineDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Effectif), ORV_CHAMP(IdentSite),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier), ORV_CHAMP(EtatLorsDemande),
+               ORV_CHAMP(DateDemande), ORV_CHAMP(EtatDemande), ORV_CHAMP(DateReponse),
+               ORV_CHAMP(IdentTraiteePar), ORV_CHAMP(IdentCours), ORV_CHAMP(IdentRelationCours),
+               ORV_CHAMP(CommentaireDemandeur), ORV_CHAMP(MotifTransfert), ORV_CHAMP(IdentTransfererPar),
+               ORV_CHAMP(IdentHistoriqueCours));
+
+struct TypeNetDemandeReservationHistoriqueCours {
+    uint32_t Ident = 0;
+    int32_t DureeDemande = 0;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentMatiere = 0;
+    int32_t Place = 0;
+};
+ORV_RECORD_NET(TypeNetDemandeReservationHistoriqueCours, ORV_CHAMP(Ident), ORV_CHAMP(DureeDemande),
+               ORV_CHAMP(IdentTypologie), ORV_CHAMP(IdentMatiere), ORV_CHAMP(Place));
+
+struct TypeNetRelationDemandeReservationHistoriqueCoursRessource {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservationHistoriqueCours = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRessource;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationHistoriqueCoursRessource, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservationHistoriqueCours), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(DomaineRessource));
+
+struct TypeNetRelationDemandeReservationRelationCours {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRelationCours = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationRelationCours, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRelationCours));
+
+struct TypeNetRelationDemandeReservationSousFamille {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentSousFamille = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSousFamille, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentSousFamille));
+
+struct TypeNetRelationDemandeReservationDestinataire {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    TypeNetAdministre NetDestinataire;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationDestinataire, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(NetDestinataire));
+
+struct TypeNetRelationDemandeReservationSalleInitiale {
+    uint32_t Ident = 0;
+    uint32_t IdentDemandeReservation = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRessource;  // written as zeros, ignored on reading
+    TypeEtatRessourceDemande EtatRessourceDemande = TypeEtatRessourceDemande::erd_InitialLibre;
+};
+ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitiale, ORV_CHAMP(Ident),
+               ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
+               ORV_CHAMP(EtatRessourceDemande));
+
+// The reasons a base below 9.0.0 loses requests, gathered while its first rooms are read.
+enum class TypeConvertionDemandeReservationAvant900 : uint8_t {
+    calDemandeAvecPasDeCoursAssocieAvant900 = 0,
+    calDemandeAvecPlusieurSalleAvant900 = 1
+};
+ORV_ENUMERATION(TypeConvertionDemandeReservationAvant900, "calDemandeAvecPasDeCoursAssocieAvant900",
+                "calDemandeAvecPlusieurSalleAvant900");
+
+class TConvertionDemandeReservationAvant900 : public TObjetInterfacable {
+    ORV_CLASSE_RACINE(TConvertionDemandeReservationAvant900, TObjetInterfacable)
+public:
+    static constexpr const char16_t* cNom = u"ConvertionDemandeReservationAvant900";
+    TConvertionDemandeReservationAvant900() : TObjetInterfacable(false) {}
+    void AddRaison(TypeConvertionDemandeReservationAvant900 ARaison) { FRaisons.Inclure(ARaison); }
+    // The question put to the user once the base is read; empty without reason.
+    QString GetString() const;
+
+private:
+    TEnsemble<TypeConvertionDemandeReservationAvant900> FRaisons;
+};
+
+// Declares the net forms of the seven tables on the net base.
+void DeclarerFormesNetReservations();
+
+}  // namespace orv

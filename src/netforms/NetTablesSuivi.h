@@ -1,0 +1,174 @@
+// Net forms of the course follow-up: cancellations of courses and the resources they
+// concern, reasons of cancellation, roll calls, absences of students and their reasons;
+// and the rows a base starts with: one default reason of cancellation and eleven reasons
+// of absence, made through their services.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "model/planning/Absences.h"
+#include "model/planning/AnnulationCours.h"
+#include "netforms/NetBaseOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(NetTableOV_MotifAnnulation_RS_Annulation, u"Annulation");
+ORV_RESOURCESTRING(NetTableOV_AbsenceEleve_RS_HorsGrille, u"Absence hors grille");
+
+// --- net records (packed) ---
+
+struct TypeNetAnnulationCours {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    TypeDomaine DomaineAnnulation;
+    int32_t Place = 0;
+    int32_t Duree = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentPonderation = 0;
+    uint32_t IdentMotifAnnulation = 0;
+    TDateTime DateAnnulation = 0;
+    TypeGenreModifiant GenreModifiant = TypeGenreModifiant::dmUtilisateur;
+    uint32_t IdentModifiant = 0;
+};
+ORV_RECORD_NET(TypeNetAnnulationCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), ORV_CHAMP(DomaineAnnulation),
+               ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentSite), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentMotifAnnulation),
+               ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(IdentModifiant));
+
+// Laid out with alignment: three bytes after the modifier's kind.
+struct TypeNetAnnulationCoursAvant10_0_1 {
+    uint32_t Ident = 0;
+    TypeDomaine DomaineAnnulation;
+    int32_t Place = 0;
+    int32_t Duree = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t IdentTypologie = 0;
+    uint32_t IdentSite = 0;
+    uint32_t IdentPonderation = 0;
+    uint32_t IdentMotifAnnulation = 0;
+    TDateTime DateAnnulation = 0;
+    TypeGenreModifiant GenreModifiant = TypeGenreModifiant::dmUtilisateur;
+    std::array<uint8_t, 3> Alignement{};
+    uint32_t IdentModifiant = 0;
+};
+ORV_RECORD_NET(TypeNetAnnulationCoursAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(DomaineAnnulation),
+               ORV_CHAMP(Place), ORV_CHAMP(Duree), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentTypologie),
+               ORV_CHAMP(IdentSite), ORV_CHAMP(IdentPonderation), ORV_CHAMP(IdentMotifAnnulation),
+               ORV_CHAMP(DateAnnulation), ORV_CHAMP(GenreModifiant), ORV_CHAMP(Alignement),
+               ORV_CHAMP(IdentModifiant));
+
+struct TypeNetRelationAnnulationCoursRessource {
+    uint32_t Ident = 0;
+    uint32_t IdentAnnulationCours = 0;
+    uint32_t IdentRessource = 0;
+    TypeDomaine DomaineRelation;
+};
+ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentAnnulationCours),
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
+
+struct TypeNetMotifAnnulation {
+    uint32_t Ident = 0;
+    QString Libelle;
+    bool EstDefaut = false;
+};
+ORV_RECORD_NET(TypeNetMotifAnnulation, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(EstDefaut));
+
+struct TypeNetAppel {
+    uint32_t Ident = 0;
+    uint32_t IdentCours = 0;
+    uint32_t Semaine = 0;
+};
+ORV_RECORD_NET(TypeNetAppel, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), ORV_CHAMP(Semaine));
+
+struct TypeNetAbsenceEleve {
+    uint32_t Ident = 0;
+    uint32_t SemaineDebut = 0;
+    int32_t PlaceDebut = 0;
+    uint32_t SemaineFin = 0;
+    int32_t PlaceFin = 0;
+    uint32_t IdentEleve = 0;
+    bool Reglee = false;
+    uint32_t IdentMotifAbsence = 0;
+    uint32_t IdentLettreTypeEleve = 0;
+    uint32_t IdentLettreTypeResponsable = 0;
+    uint32_t IdentSMSTypeEleve = 0;
+    uint32_t IdentSMSTypeResponsable = 0;
+    int32_t CompteurLettresEnvoyees = 0;
+    int32_t CompteurSMSEnvoyes = 0;
+};
+ORV_RECORD_NET(TypeNetAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAMP(PlaceDebut),
+               ORV_CHAMP(SemaineFin), ORV_CHAMP(PlaceFin), ORV_CHAMP(IdentEleve), ORV_CHAMP(Reglee),
+               ORV_CHAMP(IdentMotifAbsence), ORV_CHAMP(IdentLettreTypeEleve),
+               ORV_CHAMP(IdentLettreTypeResponsable), ORV_CHAMP(IdentSMSTypeEleve),
+               ORV_CHAMP(IdentSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
+               ORV_CHAMP(CompteurSMSEnvoyes));
+
+struct TypeNetAbsenceEleveAvant10_0_0 {
+    uint32_t Ident = 0;
+    uint32_t SemaineDebut = 0;
+    uint32_t PlaceDebut = 0;
+    uint32_t SemaineFin = 0;
+    uint32_t PlaceFin = 0;
+    uint32_t IdentEleve = 0;
+    bool Reglee = false;
+    uint32_t IdentLettreTypeEleve = 0;
+    uint32_t IdentLettreTypeResponsable = 0;
+    uint32_t IdentSMSTypeEleve = 0;
+    uint32_t IdentSMSTypeResponsable = 0;
+    int32_t CompteurLettresEnvoyees = 0;
+    int32_t CompteurSMSEnvoyes = 0;
+};
+ORV_RECORD_NET(TypeNetAbsenceEleveAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut),
+               ORV_CHAMP(PlaceDebut), ORV_CHAMP(SemaineFin), ORV_CHAMP(PlaceFin), ORV_CHAMP(IdentEleve),
+               ORV_CHAMP(Reglee), ORV_CHAMP(IdentLettreTypeEleve), ORV_CHAMP(IdentLettreTypeResponsable),
+               ORV_CHAMP(IdentSMSTypeEleve), ORV_CHAMP(IdentSMSTypeResponsable),
+               ORV_CHAMP(CompteurLettresEnvoyees), ORV_CHAMP(CompteurSMSEnvoyes));
+
+struct TypeNetMotifAbsence {
+    uint32_t Ident = 0;
+    TColor Couleur = 0;
+    QString Libelle;
+    bool EstParDefaut = false;
+    bool EstJustifie = false;
+    uint32_t IdentLettreTypeEleve = 0;
+    uint32_t IdentLettreTypeResponsable = 0;
+    uint32_t IdentSMSTypeEleve = 0;
+    uint32_t IdentSMSTypeResponsable = 0;
+};
+ORV_RECORD_NET(TypeNetMotifAbsence, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle),
+               ORV_CHAMP(EstParDefaut), ORV_CHAMP(EstJustifie), ORV_CHAMP(IdentLettreTypeEleve),
+               ORV_CHAMP(IdentLettreTypeResponsable), ORV_CHAMP(IdentSMSTypeEleve),
+               ORV_CHAMP(IdentSMSTypeResponsable));
+
+struct TypeNetMotifAbsenceAvant10_0_1 {
+    uint32_t Ident = 0;
+    TColor Couleur = 0;
+    QString Libelle;
+    bool EstParDefaut = false;
+    bool EstJustifie = false;
+    uint32_t IdentLettreType = 0;
+    uint32_t IdentSMSType = 0;
+};
+ORV_RECORD_NET(TypeNetMotifAbsenceAvant10_0_1, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Libelle),
+               ORV_CHAMP(EstParDefaut), ORV_CHAMP(EstJustifie), ORV_CHAMP(IdentLettreType),
+               ORV_CHAMP(IdentSMSType));
+
+// One of the reasons of absence a base starts with.
+struct TypeMotifAbsenceInitial {
+    const char16_t* Libelle;
+    TColor Couleur;
+    bool EstJustifie;
+    bool EstParDefaut;
+};
+// The eleven, in the order they are made.
+std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux();
+
+// Declares the net forms of the six tables on the net base.
+void DeclarerFormesNetSuivi();
+
+}  // namespace orv

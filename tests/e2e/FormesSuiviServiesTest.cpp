@@ -1,0 +1,125 @@
+// The follow-up, booking, curriculum, programme and establishment tables of the demo
+// planning, served by the server program: the client's base stream holds every row, and
+// so does the file the server saves and reads again.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "basefiles/OrdresNetBase.h"
+#include "e2e/LancementServeur.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "xi/net/NetBase.h"
+
+namespace orv {
+namespace {
+
+// The tables whose rows must travel, by class.
+const char16_t* const cTablesFormesServies[] = {
+    u"TXiAnnulationCours",
+    u"TXiRelationAnnulationCoursRessource",
+    u"TXiMotifAnnulation",
+    u"TXiAppel",
+    u"TXiAbsenceEleve",
+    u"TXiMotifAbsence",
+    u"TXiDemandeReservation",
+    u"TXiDemandeReservationHistoriqueCours",
+    u"TXiRelationDemandeReservationDestinataire",
+    u"TXiRelationDemandeReservationSalleInitiale",
+    u"TXiRelationDemandeReservationSousFamille",
+    u"TXiRelationDemandeReservationRelationCours",
+    u"TXiRelationDemandeReservationHistoriqueCoursRessource",
+    u"TXiCursus",
+    u"TXiModule",
+    u"TXiRelationCursusModule",
+    u"TXiRelationCoursCursus",
+    u"TXiRessourceCursus",
+    u"TXiPersonnalisationCursus",
+    u"TXiLibelleMatiereCursus",
+    u"TXiMatiereCursus",
+    u"TXiApportCursus",
+    u"TXiProgramme",
+    u"TXiProgrammeContenu",
+    u"TXiRelationProgrammeRessource",
+    u"TXiDocumentJoint",
+    u"TXiRelationDocumentJoint",
+    u"TXiEtablissement",
+    u"TXiGenreEtablissement",
+    u"TXiFormatImpression",
+};
+
+// "TXiAppel 12" for each table of the file, in the list's order.
+QStringList ComptesFormesServies(const QString& AChemin) {
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    QStringList l;
+    for (const char16_t* nom : cTablesFormesServies) {
+        const TXiClientServeur_* t = lue.Base->TableParNom(QString::fromUtf16(nom));
+        l << u"%1 %2"_qs.arg(QString::fromUtf16(nom)).arg(t ? t->NombreArticles() : -1);
+    }
+    return l;
+}
+
+// The file's version becomes 10.0.4 (its header and its parameter content), so that the
+// server saves it once read; every table keeps today's form at that version.
+void VieillirFormesServies(const QString& AChemin) {
+    QFile f(AChemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray o = f.readAll();
+    const uint32_t version[4] = {10, 0, 4, 0};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) o[4 + 256 + 4 * i + k] = char(version[i] >> (8 * k));
+    const qsizetype param = o.indexOf("PARAM", 276);
+    ASSERT_GT(param, 0);
+    for (int i = 0; i < 4; ++i) {
+        o[param + 9 + 2 * i] = char(version[i] & 0xFF);
+        o[param + 9 + 2 * i + 1] = char(version[i] >> 8);
+    }
+    f.seek(0);
+    ASSERT_EQ(f.write(o), o.size());
+}
+
+}  // namespace
+
+TEST(FormesServies, TheServedPlanningKeepsEveryRowInItsStreamAndInTheFileItSaves) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    const QStringList attendus = ComptesFormesServies(l.Base);
+    for (const QString& ligne : attendus) EXPECT_FALSE(ligne.endsWith(u" -1"_qs)) << ligne.toStdString();
+    // The demo carries absences, roll calls, bookings and programmes.
+    for (const char* nom : {"TXiAbsenceEleve ", "TXiAppel ", "TXiDemandeReservation ", "TXiProgramme "})
+        EXPECT_FALSE(attendus.filter(QString::fromLatin1(nom)).value(0).endsWith(u" 0"_qs)) << nom;
+    ASSERT_NO_FATAL_FAILURE(VieillirFormesServies(l.Base));
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+
+    {
+        test::TClientEssai client(l.PortDonnees);
+        ASSERT_TRUE(client.Connecter());
+        ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
+        TOrdreGetStreamBase o;
+        o.SetInterlocuteur(client.Interlocuteur());
+        o.Executer(TComportementSynchrone::Classe(), 0);
+        TMemoryStream flux;
+        flux.Write(o.Flux.constData(), o.Flux.size());
+        flux.SetPosition(0);
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
+        QString chemin;
+        f.ReadString(chemin);
+        uint32_t taille = 0;
+        f.ReadCardinal(taille);
+        ASSERT_GT(taille, 0u);
+        const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
+        QFile c(copie);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(o.Flux.right(taille));
+        c.close();
+        EXPECT_EQ(ComptesFormesServies(copie), attendus);
+    }
+
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+    EXPECT_EQ(ComptesFormesServies(l.Base), attendus);
+}
+
+}  // namespace orv

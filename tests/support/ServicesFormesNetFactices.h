@@ -1,0 +1,121 @@
+// Stand-ins for the services the net forms reach while a base is read or given its first
+// rows (reasons of cancellation and absence, establishment kinds, booking pictures): each
+// call is recorded as one line, then done straight on the served base, so a test checks
+// both the calls and what they left. Header only.
+#pragma once
+
+#include <QStringList>
+
+#include "foundation/types/Proxies.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Absences.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv::test {
+
+class TServicesFormesNetFactices : public TObjetInterfacable,
+                                   public virtual IServiceMotifAnnulation,
+                                   public virtual IServiceMotifAbsence,
+                                   public virtual IServiceGenreEtablissement,
+                                   public virtual IServiceDemandeReservation {
+    ORV_INTERFACES(TObjetInterfacable, IServiceMotifAnnulation, IServiceMotifAbsence,
+                   IServiceGenreEtablissement, IServiceDemandeReservation)
+public:
+    TServicesFormesNetFactices() : TObjetInterfacable(true) {}
+
+    void Creer(const QString& ALibelle, bool AEstDefaut, uint32_t& ANumeroCree) override {
+        Appels << u"MotifAnnulation.Creer %1 %2"_qs.arg(ALibelle).arg(AEstDefaut);
+        TypeMotifAnnulation m{0, ALibelle, AEstDefaut};
+        ANumeroCree = Base->Objet<TXiMotifAnnulation>()->AjouterArticle(m);
+    }
+    void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) override {
+        Appels << u"MotifAbsence.CreerSurModele %1 %2 %3 %4"_qs.arg(AMotif.Libelle)
+                      .arg(AMotif.Couleur, 6, 16, QChar(u'0'))
+                      .arg(AMotif.EstJustifie)
+                      .arg(AMotif.EstParDefaut);
+        ANumeroCree = Base->Objet<TXiMotifAbsence>()->AjouterArticle(AMotif);
+    }
+    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override {
+        Appels << u"GenreEtablissement.Creer %1"_qs.arg(ALibelle);
+        if (EchecGenre == ALibelle) throw Exception(u"refusé"_qs);
+        TypeGenreEtablissement g;
+        Base->Objet<TXiGenreEtablissement>()->InitialiserArticle(&g);
+        g.Libelle = TypeChaineCourte25(ALibelle);
+        ANumeroCree = Base->Objet<TXiGenreEtablissement>()->AjouterArticle(g);
+    }
+    void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
+                              int32_t APlace, uint32_t& ANumeroCree) override {
+        Appels << u"DemandeReservation.CreerHistoriqueCours %1 %2 %3 %4"_qs.arg(ADuree)
+                      .arg(ANumeroMatiere)
+                      .arg(ANumeroTypologie)
+                      .arg(APlace);
+        if (EchecHistorique) throw Exception(u"refusé"_qs);
+        TypeDemandeReservationHistoriqueCours h;
+        auto* historiques = Base->Objet<TXiDemandeReservationHistoriqueCours>();
+        historiques->InitialiserArticle(&h);
+        h.DureeDemande = ADuree;
+        h.NumeroMatiere = ANumeroMatiere;
+        h.NumeroTypologie = ANumeroTypologie;
+        h.Place = APlace;
+        ANumeroCree = historiques->AjouterArticle(h);
+    }
+    void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
+                                                          uint32_t ANumeroRessource, TypeDomaine ADomaine,
+                                                          uint32_t& ANumeroCree) override {
+        Appels << u"DemandeReservation.CreerRelationReservationHistoriqueCoursRessource %1 %2 %3"_qs
+                      .arg(ANumeroHistorique)
+                      .arg(ANumeroRessource)
+                      .arg(ADomaine.ToString());
+        TypeRelationDemandeReservationHistoriqueCoursRessource r;
+        auto* relations = Base->Objet<TXiRelationDemandeReservationHistoriqueCoursRessource>();
+        relations->InitialiserArticle(&r);
+        r.NumeroDemandeReservationHistoriqueCours = ANumeroHistorique;
+        r.NumeroRessource = ANumeroRessource;
+        r.DomaineRessource = ADomaine;
+        ANumeroCree = relations->AjouterArticle(r);
+    }
+
+    TBaseXiOV* Base = nullptr;
+    QStringList Appels;
+    QString EchecGenre;            // the kind whose creation is refused
+    bool EchecHistorique = false;  // every picture refused
+};
+
+// The stand-in registered under each of its interfaces in a list a base is given.
+class TListeServicesFormesNetFactices {
+public:
+    TListeServicesFormesNetFactices() {
+        Ajouter<IServiceMotifAnnulation>();
+        Ajouter<IServiceMotifAbsence>();
+        Ajouter<IServiceGenreEtablissement>();
+        Ajouter<IServiceDemandeReservation>();
+    }
+    // ABase's services from now on.
+    void Servir(TBaseXiOV& ABase) {
+        Services->Base = &ABase;
+        ABase.SetProxiesServices(&Liste);
+    }
+    TServicesFormesNetFactices& operator*() { return *Services; }
+    TServicesFormesNetFactices* operator->() { return Services.get(); }
+
+private:
+    class TProxy : public TProxyServiceInvocable {
+        ORV_CLASSE(TProxy, TProxyServiceInvocable)
+    public:
+        void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+    };
+    template <class I>
+    void Ajouter() {
+        Ref<TProxy> proxy = Creer<TProxy>();
+        proxy->SetService(Ref<IInterface>(static_cast<I*>(Services.get())));
+        Liste.SetProxy(I::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+    }
+
+    TListeProxiesServicesInvocables Liste;
+    Ref<TServicesFormesNetFactices> Services{Creer<TServicesFormesNetFactices>()};
+};
+
+}  // namespace orv::test
