@@ -16,6 +16,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRelationsRessource.h"
+#include "support/BancFormesNet.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -40,7 +41,7 @@ const QStringList cTagsRelationsRessource{u"PARTITION"_qs,
                                           u"PROTECTIONRESSOURCE"_qs,
                                           u"DISPONIBILITERESSOURCE"_qs};
 
-class NetRelationsRessource : public ::testing::Test {
+class NetRelationsRessource : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetRelationsRessource();
@@ -52,21 +53,6 @@ protected:
     void TearDown() override {
         NetBase.reset();
         for (const QString& tag : cTagsRelationsRessource) RetirerFormeNetTableOV(tag);
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        auto* net = dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(ATag));
-        if (!net) throw Exception(u"pas de table "_qs + ATag);
-        return *net;
-    }
-    void Ouvrir(TypeVersion AVersion) {
-        NetBase.reset();
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
-        NetBase->SetVersion(AVersion, true);
     }
     uint32_t Ressource(TypeGenreRessource AGenre, const QString& ANom, const QString& ACode) {
         TypeRessource r;
@@ -89,8 +75,6 @@ protected:
         return e.Octets();
     }
 
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
     uint32_t Prof = 0, Classe = 0, Salle = 0;
 };
 

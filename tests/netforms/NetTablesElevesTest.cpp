@@ -11,6 +11,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesEleves.h"
+#include "support/BancFormesNet.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
@@ -61,7 +62,7 @@ const TDispositionForme DispositionEleveAvant8_0_0NetEleves{u"TypeNetEleveAvant8
                                                              {u"Email", cdChaineCourteAnsi, 462, 60},
                                                              {u"AvecReceptionSMS", cdBooleen, 576}}};
 
-class NetTablesEleves : public ::testing::Test {
+class NetTablesEleves : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetEleves();
@@ -71,20 +72,6 @@ protected:
         NetBase.reset();
         for (const char16_t* tag : {u"ELEVE", u"RSP", u"REB", u"LPA", u"PHO"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
-    }
-    void Ouvrir(TypeVersion AVersion) {
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        auto* net = dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(ATag));
-        if (!net) throw Exception(u"pas de table "_qs + ATag);
-        return *net;
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
     }
     TypeEleve Eleve(uint32_t AIdent) {
         TypeEleve e;
@@ -118,9 +105,6 @@ protected:
             for (const Ref<IResultat>& r : erreur->GetTousLesResultats()) l << r->GetMessage();
         return l;
     }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "support/BancFormesNet.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -45,7 +46,7 @@ const TDispositionForme DispositionTypologieAvant8NetMatieres{
      {u"Duree", TypeChampDisposition::cdEntier, 22},
      {u"Structure", TypeChampDisposition::cdOctet, 26}}};
 
-class NetTablesMatieres : public ::testing::Test {
+class NetTablesMatieres : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetMatieres();
@@ -57,19 +58,6 @@ protected:
              {u"MATIERE", u"FAMILLE", u"SOUSFAMILLE", u"TYPOLOGIECOURS", u"PONDERATION"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
-    void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
-            Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
-    }
     // The lines the default traceur receives while AAction runs.
     template <class F>
     static QStringList Journal(F AAction) {
@@ -80,9 +68,6 @@ protected:
         TraceurParDefaut()->SetOnTraceChangeEvent({});
         return journal;
     }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

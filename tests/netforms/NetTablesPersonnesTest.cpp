@@ -11,6 +11,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "support/BancFormesNet.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
@@ -23,7 +24,7 @@ using orv::test::TPersonnalisationFactice;
 namespace {
 
 // An old owner login as bases before 8.0.0 stored it: 36 scrambled ANSI bytes.
-class NetTablesPersonnes : public ::testing::Test {
+class NetTablesPersonnes : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetPersonnes();
@@ -39,27 +40,10 @@ protected:
                                     u"PON", u"SIT", u"PAYS", u"LIEU", u"PROVINCE", u"MODALITEADMISSION"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
-    TNetBaseOV& Ouvrir(TypeVersion AVersion) {
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
-        NetBase->SetVersion(AVersion, true);
-        return *NetBase;
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        auto* net = dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(ATag));
-        if (!net) throw Exception(u"pas de table "_qs + ATag);
-        return *net;
-    }
     // The bytes of one table whose records come as old raw images.
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
-    }
 
     test::TBaseUtilisateursEssai Utilisateurs{false};
     Ref<TGestionBaseUtilisateursFactice> Gestion;
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

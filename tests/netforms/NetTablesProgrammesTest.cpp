@@ -8,6 +8,7 @@
 #include "model/planning/Programmes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesProgrammes.h"
+#include "support/BancFormesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 #include "support/ServicesFormesNetFactices.h"
@@ -17,7 +18,7 @@ using orv::test::TPersonnalisationFactice;
 
 namespace {
 
-class NetTablesProgrammes : public ::testing::Test {
+class NetTablesProgrammes : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetProgrammes();
@@ -30,23 +31,7 @@ protected:
                                     u"ETABLISSEMENT", u"GENREETABLISSEMENT", u"FIM"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
-    void Ouvrir(TypeVersion AVersion) {
-        NetBase.reset();
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
-    }
     uint32_t Ident(auto& ATable, uint32_t ANumero) { return ATable.IdentParNumero(ANumero); }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesReservations.h"
+#include "support/BancFormesNet.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -24,7 +25,7 @@ const char16_t* const cTagsReservations[] = {u"DEMRESERVATION",
                                              u"RELATIONDEMANDERESERVATIONRELATIONCOURS",
                                              u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"};
 
-class NetTablesReservations : public ::testing::Test {
+class NetTablesReservations : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetReservations();
@@ -34,20 +35,6 @@ protected:
         NetBase.reset();
         AncienneGrilleHoraire() = TGrilleHoraire();
         for (const char16_t* tag : cTagsReservations) RetirerFormeNetTableOV(QString::fromUtf16(tag));
-    }
-    void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
-        NetBase.reset();
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
-            Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
     }
     uint32_t Salle(const QString& ANom) {
         TypeRessource r;
@@ -70,9 +57,6 @@ protected:
         d.CommentaireDemandeur = u"Vidéoprojecteur"_qs;
         return Xi<TXiDemandeReservation>().AjouterArticle(d);
     }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesSites.h"
+#include "support/BancFormesNet.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -23,7 +24,7 @@ const TDispositionForme DispositionSiteAvant8_0_6NetSites{
      {u"Nom", TypeChampDisposition::cdChaineCourte, 4, 30},
      {u"Couleur", TypeChampDisposition::cdCardinal, 66}}};
 
-class NetTablesSites : public ::testing::Test {
+class NetTablesSites : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetSites();
@@ -35,14 +36,6 @@ protected:
         for (const char16_t* tag :
              {u"SITE", u"TRAJETSITE", u"CALENDRIER", u"JOURFERIE", u"LIBELLECLASSE", u"LIBELLESALLE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
-    }
-    void Ouvrir(TypeVersion AVersion) {
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
     }
     TypeCalendrier Calendrier(uint32_t AIdent) {
         auto* c = Base->Objet<TXiCalendrier>();
@@ -57,9 +50,6 @@ protected:
         s.EstParDefaut = ADefaut;
         return Base->Objet<TXiSite>()->AjouterArticle(s);
     }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesSuivi.h"
+#include "support/BancFormesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 #include "support/ServicesFormesNetFactices.h"
@@ -16,7 +17,7 @@ using orv::test::TPersonnalisationFactice;
 
 namespace {
 
-class NetTablesSuivi : public ::testing::Test {
+class NetTablesSuivi : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetSuivi();
@@ -28,20 +29,6 @@ protected:
         for (const char16_t* tag : {u"ANNULATIONCOURS", u"RELATIONANNULATIONCOURSRESSOURCE",
                                     u"MOTIFANNULATION", u"APPEL", u".ABE", u"MOTIFABSENCE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
-    }
-    void Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
-        NetBase.reset();
-        NetBase = std::make_unique<TNetBaseOV>(
-            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
-            Base.get());
-        NetBase->SetVersion(AVersion, true);
-    }
-    TNetXiOV& Table(const QString& ATag) {
-        return dynamic_cast<TNetXiOV&>(*NetBase->GetNetTableParNom(ATag));
-    }
-    template <class X>
-    X& Xi() {
-        return *Base->Objet<X>();
     }
     uint32_t Eleve(const QString& ANom) {
         TypeEleve e;
@@ -75,9 +62,6 @@ protected:
         t.Nom = u"TP"_qs;
         return Xi<TXiTypologieCours>().AjouterArticle(t);
     }
-
-    std::unique_ptr<TBaseXiOV> Base;
-    std::unique_ptr<TNetBaseOV> NetBase;
 };
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The bench of the net forms' table tests: an empty planning base and its net base opened at
+// a version, the net table of a tag and the record table of a type. Each test declares the
+// forms it reads and takes them away again. Header only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "foundation/runtime/Exception.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "support/NetBaseFactice.h"
+
+namespace orv::test {
+
+class TBancFormesNet : public ::testing::Test {
+protected:
+    // A net base of the planning at AVersion with the options AOptions; the former one goes
+    // first.
+    TNetBaseOV& Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
+        NetBase.reset();
+        NetBase = std::make_unique<TNetBaseOV>(
+            0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), AOptions,
+            Base.get());
+        NetBase->SetVersion(AVersion, true);
+        return *NetBase;
+    }
+    TNetXiOV& Table(const QString& ATag) {
+        auto* net = dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(ATag));
+        if (!net) throw Exception(u"pas de table "_qs + ATag);
+        return *net;
+    }
+    template <class X>
+    X& Xi() {
+        return *Base->Objet<X>();
+    }
+
+    std::unique_ptr<TBaseXiOV> Base;
+    std::unique_ptr<TNetBaseOV> NetBase;
+};
+
+}  // namespace orv::test
