@@ -19,7 +19,7 @@ EXTENSIONS = (".cpp", ".h", ".hpp", ".cc")
 JOURNAL_CALL = re.compile(
     r"\b(?:[A-Za-z_]\w*(?:::|\.|->))*"
     r"(?:Journalis\w*|Journalise|SystemeJournal|JournaliserSansService\w*|AjouterJournal|"
-    r"SignalerJournalIncomplet|Logger|Logue|LogMessage|Log|Tracer\w*|TraiterExceptionCourante|"
+    r"SignalerJournalIncomplet|Logger|Logue|LogMessage|Log|Tracer(?!Actif)\w*|TraiterExceptionCourante|"
     r"GestionExceptionArretServeur|qC?Warning|qC?Critical|qFatal|qC?Info|qC?Debug)"
     r"\s*\(")
 # A rethrow, a translation into another exception, or the exception kept to be rethrown
