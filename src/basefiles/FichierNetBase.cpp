@@ -278,11 +278,11 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
                 if (FProgression) FProgression->Avancer();
             }
         } catch (const EExceptionNet& e) {
-            // The read's failure becomes the error this function returns, with its title.
+            // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(
                 e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur, titre);
         } catch (const std::exception& e) {
-            // The read's failure becomes the error this function returns, with its title.
+            // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
         }
     }
