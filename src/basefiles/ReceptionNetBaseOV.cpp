@@ -152,7 +152,7 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
         try {
             if (Deconnecter) Deconnecter(AIdentClient, cCauseDeconnexionBaseRecue);
         } catch (const std::exception&) {
-            // Clients not told of the refusal drop on their own; the served base comes back below.
+            // A client that cannot be dropped must not keep the served base from coming back below.
         }
         // The served base again, as its file holds it.
         try {

@@ -441,7 +441,7 @@ void TNetBase::Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisate
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
         } catch (const std::exception&) {
-            // The base is emptied below whatever the flush did.
+            // Settings that cannot be saved must not keep the base from closing.
         }
     }
     ViderBase();

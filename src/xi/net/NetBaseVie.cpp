@@ -420,7 +420,7 @@ void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateu
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
         } catch (const std::exception&) {
-            // The base is closed whatever the flush did; the file keeps what it had.
+            // The base is written; user settings that cannot be saved are passed over, as said.
         }
     }
 }
