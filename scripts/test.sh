@@ -11,6 +11,8 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 # The layering of src/README.md holds, for includes and for links.
 cmake --graphviz="$build/deps.dot" "$build" >/dev/null
 python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
+# Every catch under src/ says why, journals or rethrows.
+python3 "$root/scripts/check-catches.py"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -69,6 +69,7 @@ bool TCompactageNetBase::ConvertirFichier(const platform::PluginConversion& APlu
                    TFichiersAnnexesNetBase::EcrireFichierParTemporaire(NomSauvegarde(AChemin), image) &&
                    TFichiersAnnexesNetBase::EcrireFichierParTemporaire(AChemin, resultat);
     } catch (const std::exception&) {
+        // A compaction that fails leaves the former file whole; the caller reports the false.
         converti = false;
     }
     if (AProgression) {

@@ -278,9 +278,11 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
                 if (FProgression) FProgression->Avancer();
             }
         } catch (const EExceptionNet& e) {
+            // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(
                 e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur, titre);
         } catch (const std::exception& e) {
+            // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
         }
     }
@@ -338,6 +340,7 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     try {
         ecrit = fin < 0 ? -1 : flux->Write(memoire.Memory(), memoire.Size());
     } catch (const std::exception& e) {
+        // The reason goes into the write error raised below, once the file is cut back.
         raison = MessageDe(e);
     }
     FFlushNecessaire = true;
@@ -350,6 +353,7 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     try {
         if (fin >= 0) flux->SetSize(fin);
     } catch (const std::exception&) {
+        // Best effort: the write error raised below is what the caller must hear of.
     }
     throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(raison)));
 }

@@ -99,6 +99,7 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
             }
         }
     } catch (const std::exception&) {
+        // Unreadable settings are written as absent; the base itself is unaffected.
         lu = false;
     }
     const uint32_t taille = lu ? uint32_t(octets.size()) : 0;

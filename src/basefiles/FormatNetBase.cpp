@@ -167,6 +167,7 @@ void TNetDatabaseFormatter::EcrireNetDonnee(TCustomNetDonnee* ADonnee, Ref<IResu
     try {
         ADonnee->Serialiser(this, TFSComplet::Format());
     } catch (const EExceptionSerializationNetDonnee& e) {
+        // The datum's refusal is this writer's result, read by the caller.
         AResultat = e.GetResultat();
         if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
     }
@@ -222,6 +223,7 @@ void TNetDatabaseFormatter::LireEnteteFichier(Ref<IResultat>& AResultat) {
     } catch (const EExceptionNet&) {
         throw;
     } catch (const std::exception&) {
+        // Whatever broke the read is a damaged file, reported as such.
         ErreurLecture(erreur);
     }
 }
@@ -235,6 +237,7 @@ bool TNetDatabaseFormatter::SectionSuivante(const QString& AMarqueur) {
     try {
         lu = ReadString(marqueur) >= 0 && marqueur == AMarqueur;
     } catch (const std::exception&) {
+        // A probe: no marker here means the position is restored and false answered.
         lu = false;
     }
     SetRaiseOnError(true);
@@ -259,6 +262,7 @@ TNetDatabaseFormatter::TypeSectionNetDonnee TNetDatabaseFormatter::LireEnteteSec
         ReadString(classe);
         ReadInteger(taille);
     } catch (const std::exception&) {
+        // A header that cannot be read is a damaged file, reported as such.
         ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
     }
     if (taille < 0 || taille > flux->Reste())
@@ -276,6 +280,7 @@ void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec, const
     try {
         std::rethrow_exception(AEchec);
     } catch (const EExceptionDeserializationNetDonnee& e) {
+        // The datum's refusal is this section's result, read by the caller.
         AResultat = e.GetResultat();
         if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
     } catch (const EExceptionNet&) {
@@ -485,6 +490,7 @@ int32_t TNetDatabaseFormatter::LireVersion(TypeVersion& AVersion, int32_t& AGenr
             code = 1;
         }
     } catch (const std::exception&) {
+        // A probe of the version: -1 tells the caller the stream is not of this format.
         code = -1;
     }
     flux->SetPosition(position);

@@ -57,6 +57,7 @@ bool TSupFormatterSMPMultiFichier::ReconnaitFichier(TStream* AFlux) {
         reconnu = LireMotsMultiFichier(AFlux, mots) && mots.Version[0] <= 7 && mots.Version[1] <= 1 &&
                   mots.Version[2] < 100 && mots.Version[3] < 100;
     } catch (const std::exception&) {
+        // A probe: bytes that cannot be read are not this old format.
         reconnu = false;
     }
     AFlux->SetPosition(position);
@@ -77,6 +78,7 @@ int32_t TSupFormatterSMPMultiFichier::LireVersion(TypeVersion& AVersion, int32_t
             code = 1;
         }
     } catch (const std::exception&) {
+        // A probe of the version: -1 tells the caller the stream is not of this format.
         code = -1;
     }
     if (code < 0) AVersion = TypeVersion();
@@ -130,6 +132,7 @@ void TListeNetFormatterClassOV::TesterFichierOuvert(TFichierReseau* AFichier, in
     try {
         if (LireVersionFlux(fmt, QString(), FClasseTestee, version, genre) != 1) FClasseTestee = nullptr;
     } catch (const std::exception&) {
+        // A probe: a stream whose version cannot be read has no class to test.
         FClasseTestee = nullptr;
     }
 }

@@ -37,6 +37,7 @@ void TGestionSqueletteNetBase::ActualiserSquelette() {
         FGeneration = fichier ? fichier->GenerationEcriture() : 0;
         FSquelette = lecteur->ConstruireSquelette(FDecoupeur.get());
     } catch (const std::exception&) {
+        // The skeleton only speeds up later reads; without it the file is read whole.
         FSquelette.reset();
     }
 }

@@ -90,10 +90,12 @@ void TFournisseurFichiersExternes::FournirMorceau(int32_t AConnexion, uint32_t A
             }
             infos->Flux = FTable->ChargerContenu(n);
         } catch (const EResultat& e) {
+            // The refusal's code is the answer the client gets.
             const auto code = CompteRenduDe(e);
             ACode = code == TypeCompteRenduActionFichierExterne::CRFEX_OK ? CTFE_Echec : uint32_t(code);
             return;
         } catch (const std::exception&) {
+            // The client gets the failure code set above.
             return;
         }
         it = FFlux.emplace(AIdent, std::move(infos)).first;
@@ -112,6 +114,7 @@ void TFournisseurFichiersExternes::FournirMorceau(int32_t AConnexion, uint32_t A
             if (it->second->Connexions.empty()) FFlux.erase(it);
         }
     } catch (const std::exception&) {
+        // The client gets the copy error code; nothing is kept for it.
         ACode = CTFE_ErreurCopie;
         FFlux.erase(it);
     }

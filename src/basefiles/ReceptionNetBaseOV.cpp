@@ -100,6 +100,7 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
                 fichier.remove();
         }
     } catch (const std::exception&) {
+        // Removing stale received files is best effort; the count says what went.
     }
     return nombre;
 }
@@ -151,6 +152,7 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
         try {
             if (Deconnecter) Deconnecter(AIdentClient, cCauseDeconnexionBaseRecue);
         } catch (const std::exception&) {
+            // A client that cannot be dropped must not keep the served base from coming back below.
         }
         // The served base again, as its file holds it.
         try {
@@ -158,10 +160,12 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
             base->InitialiserApresChargement();
             base->Relire(nullptr);
         } catch (const std::exception&) {
+            // The served base stays as its file holds it; the refusal is already reported.
         }
         try {
             base->DesactiverOption(onb_LectureDeFlux);
         } catch (const std::exception&) {
+            // Clearing a read option cannot change what the refusal reported.
         }
         return;
     }

@@ -70,6 +70,7 @@ bool EnregistrerCopie(const TypeBaseSauvegardee& ABase, const QString& ACible) {
     try {
         return !ABase.EnregistrerCopie(ACible);
     } catch (const std::exception&) {
+        // A copy that fails is a failed backup: the caller journals the false.
         return false;
     }
 }
@@ -173,6 +174,7 @@ bool SauvegarderOuArchiverBase(const TypeBaseSauvegardee& ABase, bool ASauvegard
     try {
         succes = ASauvegarde ? Sauvegarder(ABase, AVersionProgramme) : Archiver(ABase, ADate);
     } catch (const std::exception&) {
+        // Journaled just below as a failed backup or archive.
         succes = false;
     }
     Journaliser(ASauvegarde, succes);

@@ -217,6 +217,7 @@ std::unique_ptr<TSqueletteNetFichier> TNetDatabaseFormatter::ConstruireSquelette
     } catch (const EExceptionLectureStream&) {
         throw;
     } catch (const std::exception&) {
+        // A header that cannot be read is a damaged file, reported as such.
         ErreurLecture(erreur);
     }
     if (taille < 0 || taille > flux->Reste()) ErreurLecture(erreur);
@@ -233,6 +234,7 @@ std::unique_ptr<TSqueletteNetFichier> TNetDatabaseFormatter::ConstruireSquelette
             ReadString(classe);
             ReadInteger(tailleDonnee);
         } catch (const std::exception&) {
+            // The size check below reports the damaged datum by name.
             tailleDonnee = -1;
         }
         if (tailleDonnee < 0 || tailleDonnee > flux->Reste())
@@ -360,6 +362,7 @@ void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
         AEmpreintes = std::move(resultat);
         ATailleEmpreinte = tailleEmpreinte;
     } catch (const std::exception&) {
+        // Fingerprints that cannot be read are only a cache: the file is read whole.
         AEmpreintes.clear();
     }
 }
@@ -542,6 +545,7 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
             if (!EmpreintesMD5Egales(md5, attendue)) ErreurIntegrite();
         }
     } catch (const std::exception&) {
+        // Any failure of the check is an integrity error, raised as such.
         AImage.clear();
         ErreurIntegrite();
     }

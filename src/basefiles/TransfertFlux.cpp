@@ -269,10 +269,12 @@ void TGestionnaireTransfertFluxServeur::Liberer(uint32_t AIdent, bool AComplet) 
             exploiter(&brut);
         }
     } catch (const std::exception&) {
+        // The handler's own failure, kept above, is what the caller hears.
     }
     try {
         t->FGestionFlux->ApresExploitation(t->FIdentClient, t->FInfosFluxProduit.get());
     } catch (const std::exception&) {
+        // Cleaning up must not hide the handler's failure rethrown below.
     }
     if (echec) std::rethrow_exception(echec);
 }

@@ -94,6 +94,7 @@ bool LireMarqueurArticle(IFormatter* AFormatter, uint32_t& AMarqueur) {
         }
         if (AFormatter->ReadBuffer(octets, sizeof octets) != int32_t(sizeof octets)) return false;
     } catch (const std::exception&) {
+        // The contract answers false when no marker can be read here.
         return false;
     }
     AMarqueur = MarqueurDepuisLE(octets);
@@ -152,12 +153,14 @@ bool LireArticlesParLots(ILectureArticlesParLots& ASource, TChargeurTable& AChar
                 try {
                     ALecteur.Convertir(table->ContenuArticle(articles[k]), erreurs[k]);
                 } catch (const EExceptionDeserialisationArticle& e) {
+                    // The record's conversion error is reported with the record, as in the serial read.
                     etats[k] = cArticleLotConversionLevee;
                     erreurs[k] = NouveauResultat<TErreur>(e.Message());
                 }
             }
             echecs[j] = vue.Position() != debuts[j + 1];
         } catch (...) {
+            // The batch is read again serially, which reports the failure itself.
             echecs[j] = 1;
         }
     };

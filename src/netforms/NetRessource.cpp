@@ -62,6 +62,7 @@ public:
         try {
             FBaseXiOV->Objet<TXiRessourceCursus>()->AjouterArticle(r);
         } catch (const std::exception&) {
+            // A resource the table refuses is left out; the others are kept.
         }
     }
     // Pairs of numbers (resource, partition) in ascending resource ident, 0 for an ident

@@ -452,6 +452,7 @@ private:
         try {
             service = ServiceLocal<IServicePonderation>(BaseOV()->ProxiesServices());
         } catch (const std::exception&) {
+            // No service: the caller looks the weighting up without it.
         }
         return service;
     }
@@ -468,6 +469,7 @@ private:
         try {
             service->CreerPonderation(ANumerateur, 60, n);
         } catch (const std::exception&) {
+            // A refused weighting is 0, which the caller treats as none.
             n = 0;
         }
         return n;
@@ -566,6 +568,7 @@ private:
             try {
                 AFaire(*service);
             } catch (const std::exception&) {
+                // A refused change is left out; the rest of the read goes on.
             }
         } else {
             JournaliserSansService(ASansService);
@@ -578,6 +581,7 @@ private:
         try {
             service = ServiceLocalRequis<IServiceFamille>(*liste);
         } catch (const std::exception&) {
+            // No service: the caller journals its absence.
             service = nullptr;
         }
         return service;

@@ -773,6 +773,7 @@ private:
         try {
             service = ServiceLocal<IServiceGenreEtablissement>(BaseOV()->ProxiesServices());
         } catch (const std::exception&) {
+            // No service: the caller goes on without it.
             service = nullptr;
         }
         return service;

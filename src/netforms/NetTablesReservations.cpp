@@ -360,6 +360,7 @@ public:
         try {
             service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
         } catch (const std::exception&) {
+            // No service: traced below and the history left out.
             service = nullptr;
         }
         if (!service) {
@@ -843,6 +844,7 @@ public:
             try {
                 service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
             } catch (const std::exception&) {
+                // No service: the link is left out below.
                 service = nullptr;
             }
             if (service) {

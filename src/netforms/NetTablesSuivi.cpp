@@ -29,6 +29,7 @@ Ref<I> ServiceSuivi(TBaseXiOV* ABase) {
     try {
         service = ServiceLocal<I>(ABase->ProxiesServices());
     } catch (const std::exception&) {
+        // No service: the caller goes on without it.
         service = nullptr;
     }
     return service;

@@ -76,6 +76,7 @@ bool EventLog::Report(uint32_t type, uint32_t eventId, uint16_t category, const 
     try {
         return Sink().Report(m_source, type, eventId, category, message);
     } catch (...) {
+        // The system log is the last resort: false is all that can be said.
         return false;
     }
 }

@@ -41,6 +41,7 @@ public:
         try {
             p->Attendre = FLanceur([this, p] { Preparer(*p); });
         } catch (...) {
+            // No thread to prepare ahead: the block is made when asked for.
             return;
         }
         FEnCours.push_back(p);

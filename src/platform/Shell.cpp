@@ -136,6 +136,7 @@ int Shell::CreateShortcut(const Shortcut& shortcut, ShellLocation location, cons
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         return QFileInfo::exists(chemin) ? SHORTCUT_CREATED : SHORTCUT_MISSING;
     } catch (...) {
+        // The contract answers an error code.
         return SHORTCUT_ERROR;
     }
 }

@@ -439,6 +439,7 @@ int TApplicationServeur::CreerRaccourci(const QString& ANom, const QString& ADes
         raccourci.Arguments = AArguments;
         return platform::Shell::CreateShortcut(raccourci, platform::ShellLocation::Desktop);
     } catch (...) {
+        // The contract answers an error code.
         return platform::SHORTCUT_ERROR;
     }
 }
@@ -491,14 +492,18 @@ void TApplicationServeur::SurExceptionApplication() {
     try {
         throw;
     } catch (const EAbort&) {
+        // An abort is the user's own choice: nothing to report.
         return;
     } catch (const Exception& e) {
+        // The text is journaled below.
         texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() +
                 QStringLiteral(" - ") + AdresseExceptionServeur(&e);
     } catch (const std::exception& e) {
+        // The text is journaled below.
         texte = NomClasseExceptionServeur(typeid(e)) + QStringLiteral(" - ") +
                 QString::fromLocal8Bit(e.what()) + QStringLiteral(" - ") + AdresseExceptionServeur(&e);
     } catch (...) {
+        // The text is journaled below.
         texte = QStringLiteral("Exception - ") + LoadResString(SysConst_SOperationAborted) +
                 QStringLiteral(" - ") + AdresseExceptionServeur(nullptr);
     }

@@ -264,6 +264,7 @@ public:
         try {
             return Base::notify(o, e);
         } catch (...) {
+            // Reported by the application; an event handler must not raise into Qt.
             TApplicationServeur::TraiterExceptionApplication();
             return false;
         }

@@ -47,6 +47,7 @@ void Etape(const std::function<void()>& AEtape) {
     try {
         AEtape();
     } catch (const Exception&) {
+        // A step of the conversion that fails leaves its part as read; the others go on.
     }
 }
 

@@ -100,6 +100,7 @@ bool FichiersBaseAccessiblesDemarrage() {
             CreerPossede<TFichierReseau>(chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false,
                                          false, false);
     } catch (const std::exception&) {
+        // The contract answers false when the start cannot be prepared.
         return false;
     }
     return true;

@@ -112,6 +112,7 @@ void TGestionnaireFichier::LireVersionFichier() {
         FNetBase->TesterFichier(FNomFichier, code, format, FVersionFichier);
         FVersionIllisible = false;
     } catch (const Exception& e) {
+        // Shown to the user.
         MessageErreur(e.Message());
     }
 }
@@ -212,6 +213,7 @@ bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
         AVersion = version;
         return true;
     } catch (const Exception&) {
+        // The contract answers false when the file cannot be read.
         return false;
     }
 }
@@ -241,9 +243,11 @@ bool TGestionnaireFichier::Enregistrer() {
         ApresEnregistrement();
         return true;
     } catch (const EExceptionEcritureFichier&) {
+        // Shown to the user, who is then offered another file.
         MessageErreur(LoadResString(SupGestionnaireFichier_RS_EcritureEnErreur));
         EnregistrerSous(QString());
     } catch (const Exception& e) {
+        // Shown to the user.
         MessageErreur(e.Message());
     }
     return false;
@@ -278,9 +282,12 @@ bool TGestionnaireFichier::EnregistrerSous(const QString& ARepertoireInitial) {
         ApresChargement();
         return true;
     } catch (const EExceptionAbandonUtilisateur&) {
+        // The user's own cancel: nothing to report.
     } catch (const EExceptionEcritureFichier&) {
+        // Shown to the user.
         MessageErreur(LoadResString(SupGestionnaireFichier_RS_EcritureEnErreur));
     } catch (const Exception& e) {
+        // Shown to the user.
         MessageErreur(e.Message());
     }
     return false;
@@ -306,6 +313,7 @@ bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametra
         ApresChargement();
         return true;
     } catch (const Exception& e) {
+        // Shown to the user.
         MessageErreur(e.Message(), LoadResString(SupGestionnaireFichier_RS_CreationImpossible));
     }
     return false;
@@ -327,6 +335,7 @@ bool TGestionnaireFichier::CreerCopie(const QString& AChemin, bool AConfirmer, c
         if (resultat) throw EExceptionNet(Ref<IResultat>(resultat));
         return true;
     } catch (const Exception&) {
+        // The contract answers false when the file cannot be written.
         return false;
     }
 }

@@ -56,6 +56,9 @@ struct TSupParametrageCreationBase {
 
 struct IGestionnaireFichier : virtual IInterface {
     ORV_INTERFACE_ID("{8B1F3C52-6E0A-4D97-A2B4-5C7E9D1F0A36}");
+    // Each operation answers its failure as false, and only that way: a failure of the
+    // base (an Exception) is caught and, where said, shown; anything else (out of memory)
+    // goes through.
     // Writes a copy of the base under AChemin; the base stays on its own file. With
     // AConfirmer an existing file is replaced only when the user says so. Shows nothing
     // on failure.
@@ -63,6 +66,7 @@ struct IGestionnaireFichier : virtual IInterface {
     // Saves over the base's file after copying it aside; a file not named ".orv" goes to
     // EnregistrerSous instead.
     virtual bool Enregistrer() = 0;
+    // Creates and loads a new base under AChemin with the chosen time grid. A failure is shown.
     virtual bool CreerBase(const QString& AChemin, const TSupParametrageCreationBase& AParametres) = 0;
     // The user chooses the name, starting in ARepertoireInitial. Every failure but the
     // user's cancel is shown.

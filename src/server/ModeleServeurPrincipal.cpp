@@ -439,6 +439,7 @@ void TModeleServeurPrincipal::Etape() {
             try {
                 FServeurDonnees->Ouvrir();
             } catch (const EExceptionReseau& e) {
+                // Shown to the user; the server stays closed.
                 Message(QString(), e.Message(), MS_Erreur, MS_BoutonsOK);
             }
             break;
@@ -491,6 +492,7 @@ bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
     try {
         liste = i->GetListeProxies(TGUID());
     } catch (const std::exception&) {
+        // No proxies: the base runs without services.
         liste = nullptr;
     }
     TSetupBaseXi::SetProxiesServices(*base, liste);
@@ -504,6 +506,7 @@ int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
     try {
         return int32_t(DemanderIdentifiantConnexion(i.get()));
     } catch (const std::exception&) {
+        // 0 tells the caller no connection was given.
         return 0;
     }
 }
@@ -530,6 +533,7 @@ bool TModeleServeurPrincipal::ModifierBaseAssociee(uint32_t AIdent, const QStrin
             GetBaseXiUtilisateurs()->ProxiesServices(), NumeroProfil(AIdent), connexion, ANomBase,
             APourCopiePlanning);
     } catch (...) {
+        // The contract answers false when the copy cannot be made.
         return false;
     }
 }
@@ -669,6 +673,7 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
                     base->Affectations()->LireGroupeUtilisateur(FUtilisateurCourant, profil, groupe) != 0 &&
                     groupe.Autorisations == GA_Admin;
             } catch (const std::exception&) {
+                // A user whose group cannot be read is not an administrator.
                 resultat = false;
             }
         } else

@@ -161,6 +161,7 @@ TGUID TServiceBasePublieeDonnees::IdentifiantReseauBasePubliee() {
         const TBaseXi* base = liste.GetBaseXi(liste.RangNetBase(liste.NetBasePubliee()));
         proxies = base ? base->ProxiesServices() : nullptr;
     } catch (const std::exception&) {
+        // No base: refused just below.
         proxies = nullptr;
     }
     if (!proxies) throw Exception(LoadResString(ServicesAdministrationServeur_RS_BasePublieeIntrouvable));

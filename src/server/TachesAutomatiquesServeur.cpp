@@ -61,6 +61,7 @@ void ExecuterSansLever(const QString& ACategorie, F&& ATravail) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
+        // Journaled with the task's category.
         if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
             journaux->AjouterEvenement(ACategorie, LoadResString(PrioriteErreur), QString::fromUtf8(e.what()),
                                        ACategorie, 1);

@@ -90,6 +90,7 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
         try {
             transaction->Annuler();
         } catch (...) {
+            // The first failure is the one rethrown below.
         }
         throw;
     }

@@ -235,6 +235,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         try {
             compactage.CompacterFamilleCours(n, r, &correspondance);
         } catch (const std::exception&) {
+            // A family that cannot be compacted stays as it is; the others go on.
             continue;
         }
         for (uint32_t& k : resultants)

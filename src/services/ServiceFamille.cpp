@@ -153,6 +153,7 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(TypeGenreFamilles A
                 try {
                     SupprimerRelation(r);
                 } catch (const Exception& e) {
+                    // Collected with the record, for the caller's report.
                     collecteur->AjouterExceptionArticle(e, sousFamille, AOption);
                 }
             }

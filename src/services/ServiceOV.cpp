@@ -65,6 +65,7 @@ void TServiceOV::EnregistrerCourantCommeNouveau(TXiClientServeur_* ATable) {
         courant->AnnulerModifications();
         nouveau = ATable->AjouterArticle(copie.Donnees());
     } catch (const std::exception&) {
+        // A copy the table refuses leaves no current record.
         nouveau = 0;
     }
     courant->Acceder(nouveau);

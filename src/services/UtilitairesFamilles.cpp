@@ -123,6 +123,7 @@ bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AE
         service->AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, cree);
         return cree != 0 && ABase.ObjetRequis<TXiRelationFamille>()->GestionCourant()->Acceder(cree);
     } catch (...) {
+        // The contract answers false when the relation cannot be made.
         return false;
     }
 }
@@ -136,6 +137,7 @@ bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelat
             ARelations, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         return !resultat || !resultat->EstErreur();
     } catch (...) {
+        // The contract answers false when the relation cannot be made.
         return false;
     }
 }

@@ -184,6 +184,7 @@ bool TBaseXi::ArticlesInitiauxHorsTable(const TClasse* AClasseTable, bool ASansC
     try {
         return it->second->ArticlesInitiauxHorsTable(ASansCreation);
     } catch (const std::exception&) {
+        // A manager that cannot tell is taken as keeping its defaults outside the table.
         return true;
     }
 }

@@ -174,6 +174,7 @@ Ref<IErreur> TFichierNetBaseSimple::VerifierFichierCible(const QString& ACible) 
     try {
         TFileStream essai(TPath::VersDisque(ACible), GOF_LectureEcriture);
     } catch (const Exception&) {
+        // A target that cannot be opened is the error returned.
         return erreur();
     }
     return nullptr;
@@ -294,6 +295,7 @@ void TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(const QString& ASource, co
             }
         }
     } catch (const std::exception& e) {
+        // The failure is the result this operation returns.
         const auto* ex = dynamic_cast<const Exception*>(&e);
         AResultat = NouvelleErreur(ex ? ex->Message() : QString::fromLocal8Bit(e.what()));
     }
@@ -310,8 +312,10 @@ bool TFichiersAnnexesNetBase::ZipperFichiers(const QString&, TCompresseurZip& AZ
     } catch (const EExceptionNet&) {
         throw;
     } catch (const Exception& e) {
+        // Raised again as the network's exception.
         LeverEnExceptionNet(e.Message());
     } catch (const std::exception& e) {
+        // Raised again as the network's exception.
         LeverEnExceptionNet(QString::fromLocal8Bit(e.what()));
     }
 }
@@ -392,6 +396,7 @@ void TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(INetBaseFichier
                 chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false, false, false);
             ABase.LireParametresUtilisateur(fichier->Formatter(), AProgression, resultat);
         } catch (const std::exception&) {
+            // Unreadable user settings leave the defaults set by the reader.
         }
     } else {
         ABase.ParametresUtilisateurParDefaut(resultat);

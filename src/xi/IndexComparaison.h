@@ -257,6 +257,7 @@ public:
                 TIndexComparaisonImpl::ApresCreation(n);
             }
         } catch (...) {
+            // An index whose load is uncertain is rebuilt before use.
             FChargementIncertain = true;
         }
     }

@@ -147,6 +147,7 @@ QString TInfoChamp::StrContenuChamp(const void* data) const {
         if (FStringRepr) return FStringRepr(p);
         if (FTypeInfo) return TexteValeur(*FTypeInfo, p);
     } catch (...) {
+        // Debug text only: the invalid mark below says the field could not be shown.
     }
     return QStringLiteral("<Invalide, exception dans TInfoChamp.StrContenuChamp>");
 }
@@ -410,6 +411,7 @@ QByteArray TDbgXi::NomsChamps(const TXi* xi) {
             infos->AjouterNomsChamps(s, TypeModeFiltreChamps::mfStd);
         return BlocDebug(s);
     } catch (...) {
+        // Debug text only: empty when the field cannot be shown.
         return {};
     }
 }
@@ -430,6 +432,7 @@ QByteArray TDbgXi::ContenuArticles(TXi* xi, TIndexXi* index, int32_t nombre, int
         }
         return BlocDebug(s);
     } catch (...) {
+        // Debug text only: empty when the field cannot be shown.
         return {};
     }
 }

@@ -94,8 +94,10 @@ void TCustomTachePlanifiee::Executer(Ref<IErreur>& AErreur) {
     try {
         ExecuterTache(AErreur);
     } catch (const std::exception& e) {
+        // The task's handler reports the failure; the task runs again next period.
         TraiterException(e);
     } catch (...) {
+        // The task's handler reports the failure; the task runs again next period.
         TraiterException(Exception());
     }
     const TypeDuree periode = PeriodeEffective();
@@ -326,6 +328,7 @@ int64_t TTacheCompactage::TailleFichier() {
         TStream* flux = formatter->GetStream();
         return flux ? std::max<int64_t>(0, flux->Size()) : 0;
     } catch (...) {
+        // A file that cannot be measured counts as empty: no compaction is due.
         return 0;
     }
 }
@@ -355,6 +358,7 @@ void TTacheCompactage::Sauvegarder(Ref<IErreur>& AErreur) {
             base->EcrireBase(nullptr);
             ecrit = true;
         } catch (const std::exception& e) {
+            // The failure is returned to the task, which reports it.
             echec = ErreurDe(e);
         }
     }

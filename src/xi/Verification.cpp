@@ -129,6 +129,7 @@ void TVerificationUnitaire::SuppressionArticle(uint32_t numeroArticle, Ref<IErre
         FXiObj->SupprimerArticle(numeroArticle);
         erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
     } catch (const Exception& e) {
+        // The refusal is the check's report.
         erreur = NouvelleErreur(Format(LoadResString(Verification_RS_SuppressionImpossible), {e.Message()}));
     }
 }
@@ -139,6 +140,7 @@ void TVerificationUnitaire::ModificationArticle(uint32_t numeroArticle, const vo
         FXiObj->ModifierArticle(numeroArticle, article);
         erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
     } catch (const Exception& e) {
+        // The refusal is the check's report.
         erreur = NouvelleErreur(Format(LoadResString(Verification_RS_ModificationImpossible), {e.Message()}));
     }
 }
@@ -197,6 +199,7 @@ void TCorrecteurSuppression::Corriger(uint32_t numeroArticle, Ref<IErreur>& erre
         FXi->SupprimerArticle(numeroArticle);
         erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
     } catch (const Exception& e) {
+        // The refusal is the check's report.
         erreur = NouvelleErreur(Format(LoadResString(Verification_RS_SuppressionImpossible), {e.Message()}));
     }
 }
@@ -213,6 +216,7 @@ void TCorrecteurModification::Corriger(uint32_t numeroArticle, Ref<IErreur>& err
         FXi->ModifierArticle(numeroArticle, tampon);
         erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
     } catch (const Exception& e) {
+        // The refusal is the check's report.
         erreur = NouvelleErreur(Format(LoadResString(Verification_RS_ModificationImpossible), {e.Message()}));
     }
     FXi->LibererTampon(tampon, false);
@@ -288,6 +292,7 @@ void TVerificateurTable::VerifierReferencements(IOptionsVerification* options,
                            {ref->ToString(), e ? MessageResultatComplet(e.get(), kSautLigne) : QString()}) +
                     kSautLigne;
             } catch (const std::exception& x) {
+                // The refusal goes into the check's report.
                 const auto* ex = dynamic_cast<const Exception*>(&x);
                 texte += Format(LoadResString(Verification_RS_ExceptionSurCorrection),
                                 {ref->ToString(), ex ? ex->Message() : QString::fromLocal8Bit(x.what())}) +

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <QtGlobal>
+#include <new>
 #include <stdexcept>
 
 #include "foundation/runtime/Exception.h"
@@ -8,6 +11,11 @@
 using namespace orv;
 
 namespace {
+QStringList g_avertissements;
+void RetenirAvertissement(QtMsgType AType, const QMessageLogContext&, const QString& AMessage) {
+    if (AType == QtWarningMsg) g_avertissements.append(AMessage);
+}
+
 TypeTraitementOrdre TraitementRendant(bool r, int* appels = nullptr) {
     return [r, appels](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*, uint32_t) {
         if (appels) ++*appels;
@@ -84,9 +92,29 @@ TEST(XiOrdreReseau, AHandlerThatRaisesOrIsMissingYieldsFalse) {
         SCOPED_TRACE(c.nom);
         TypeOrdreReseau o;
         o.OrdreID = 7;
+        o.Nom = QStringLiteral("ORDRE_ESSAI");
         o.TraitementOrdre = c.traitement;
+        g_avertissements.clear();
+        const QtMessageHandler avant = qInstallMessageHandler(RetenirAvertissement);
         EXPECT_FALSE(TXiOrdreReseau::ExecuterTraitement(o, sockaddr_in{}, {}, 7, nullptr, 0));
+        qInstallMessageHandler(avant);
+        // A raising handler is logged with the order and its message; a missing one is not a failure.
+        if (c.traitement) {
+            ASSERT_EQ(g_avertissements.size(), 1);
+            EXPECT_TRUE(g_avertissements[0].contains(QStringLiteral("ORDRE_ESSAI")));
+            EXPECT_TRUE(g_avertissements[0].contains(QStringLiteral("refus")));
+        } else {
+            EXPECT_TRUE(g_avertissements.isEmpty());
+        }
     }
+}
+
+TEST(XiOrdreReseau, OutOfMemoryInAHandlerIsNotTurnedIntoARefusal) {
+    TypeOrdreReseau o;
+    o.OrdreID = 7;
+    o.TraitementOrdre = [](const sockaddr_in&, const TypeInfosEchange&, uint32_t, const uint8_t*,
+                           uint32_t) -> bool { throw std::bad_alloc(); };
+    EXPECT_THROW(TXiOrdreReseau::ExecuterTraitement(o, sockaddr_in{}, {}, 7, nullptr, 0), std::bad_alloc);
 }
 
 TEST(XiOrdreReseau, HandlerReceivesTheOrderAsDispatched) {

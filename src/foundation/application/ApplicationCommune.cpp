@@ -241,9 +241,11 @@ int TApplicationCommuneKestrany::TraiterLigneDeCommande() {
                 break;
         }
     } catch (const Exception& e) {
+        // A failed command is shown to the person who typed it.
         SignalerEchecCommande();
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
     } catch (const std::exception& e) {
+        // A failed command is shown to the person who typed it.
         SignalerEchecCommande();
         MessageSimple(true, QString::fromLocal8Bit(e.what()), QString(), MS_Erreur, MS_BoutonsOK);
     }
@@ -280,6 +282,7 @@ void TApplicationCommuneKestrany::VerifierServicesXML() {
     try {
         ok = AutoTestXML();
     } catch (...) {
+        // A self test that raises has failed: reported just below.
     }
     if (!ok) throw Exception(ApplicationCommune_RS_ServicesXML);
 }

@@ -112,6 +112,7 @@ QString LibelleApplication() {
     try {
         if (auto info = InformationApplication()) return info->NomProduitGenre();
     } catch (...) {
+        // A name for display only: empty when the product cannot tell it.
     }
     return QString();
 }
@@ -152,12 +153,16 @@ void TApplicationKestrany::TraiterExceptionCourante() {
     try {
         throw;
     } catch (const EAbort&) {
+        // An abort is the user's own choice: nothing to report.
         return;
     } catch (const Exception& e) {
+        // The message is shown or logged below.
         message = e.Message();
     } catch (const std::exception& e) {
+        // The message is shown or logged below.
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {
+        // The message is shown or logged below.
         message = LoadResString(SysConst_SOperationAborted);
     }
     if (message.isEmpty()) return;
@@ -181,6 +186,7 @@ void SignalerEchecDemarrage(const QString& message) {
         else
             qCCritical(lcApplication).noquote() << message;
     } catch (...) {
+        // The report of a failure must not raise past the message loop.
     }
 }
 }  // namespace
@@ -200,13 +206,16 @@ int TApplicationKestrany::Executer() {
                     ServiceNT().Demarrer();
                 }
             } catch (const EAbort&) {
+                // An abort ends the start without a message.
                 code = 1;
                 Terminer();
             } catch (const Exception& e) {
+                // A failed start is reported and ends the program with code 1.
                 code = 1;
                 SignalerEchecDemarrage(e.Message());
                 Terminer();
             } catch (const std::exception& e) {
+                // A failed start is reported and ends the program with code 1.
                 code = 1;
                 SignalerEchecDemarrage(QString::fromLocal8Bit(e.what()));
                 Terminer();
@@ -214,10 +223,12 @@ int TApplicationKestrany::Executer() {
             // Also after a failed start: the loop then ends at once.
             BoucleMessages();
         } catch (...) {
+            // The program's exit code tells the failure; nothing may leave main.
             code = 1;
         }
         Finaliser();
     } catch (...) {
+        // The program's exit code tells the failure; nothing may leave main.
         code = 1;
     }
     return code;
@@ -324,6 +335,7 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
             majeur = v.VersionMajeure();
         }
     } catch (...) {
+        // Without a version the folder takes major 0.
     }
     dossier += u'/' + NomProgramme + u'-' + QString::number(majeur) + u'-' + ClassName();
     QDir().mkdir(dossier);

@@ -22,6 +22,7 @@ Ref<IJournauxEvenements> GetJournauxEvenements() {
     try {
         return ExtensionEnregistree<IJournauxEvenements>();
     } catch (...) {
+        // No journals registered: callers go on without them.
         return {};
     }
 }
@@ -217,6 +218,7 @@ bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
         FFormateur->GetStream()->Seek(0, TSeekOrigin::soEnd);
         return FFormateur->EcrireTexte(texte) > 0;
     } catch (...) {
+        // A journal that cannot write loses the entry, never the operation.
         return false;
     }
 }
@@ -377,6 +379,7 @@ void TJournalEvenementsHTML::Afficher() {
         if (!QFile::copy(TPath::VersDisque(CheminFichier()), copie)) return;
         OuvrirDocument(copie);
     } catch (...) {
+        // Showing the journal is a convenience; nothing to report it to.
     }
 }
 
@@ -558,6 +561,7 @@ void TJournalEvenementsWindows::AjouterEvenement(const QString& ident, const QSt
         else
             FEventLogger->EcrireMessageErreur(message, id, 0);
     } catch (...) {
+        // The system log is the last resort: a failure there has nowhere to go.
     }
 }
 

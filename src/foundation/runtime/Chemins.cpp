@@ -300,6 +300,7 @@ bool TFile::DroitReelDEcrireDansRepertoire(QStringView pathRep) {
         f.close();
         return f.remove();
     } catch (...) {
+        // The contract answers false when the file cannot be removed.
         return false;
     }
 }

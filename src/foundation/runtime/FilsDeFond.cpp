@@ -99,6 +99,7 @@ private:
         try {
             std::thread([this] { Travailler(); }).detach();
         } catch (const std::system_error&) {
+            // No thread to spare: the work waits for those running, or goes back to its caller.
             return false;
         }
         ++FFils;

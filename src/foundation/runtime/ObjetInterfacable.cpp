@@ -121,6 +121,7 @@ void TClasseFinalisable::FinaliserClassesRecensees() {
         try {
             finaliser();
         } catch (...) {
+            // Finalisers run at exit; one that raises must not stop the others.
         }
         if (liste.size() > apresRetrait && ++regrowths > 100) break;
     }

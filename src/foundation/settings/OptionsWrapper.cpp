@@ -440,10 +440,13 @@ void TOptionsWrapper::FromFile() {
         try {
             throw;
         } catch (const Exception& e) {
+            // The reason is logged below with the file's name.
             raison = e.Message();
         } catch (const std::exception& e) {
+            // The reason is logged below with the file's name.
             raison = QString::fromLocal8Bit(e.what());
         } catch (...) {
+            // Logged below with the file's name, without a reason.
         }
         qCWarning(lcOptions).noquote()
             << Format(LoadResString(OptionsWrapper_RS_FichierIncorrect), {fichier, raison});

@@ -125,6 +125,7 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
         }
         return true;
     } catch (...) {
+        // The contract answers false when the settings cannot be stored.
         return false;
     }
 }

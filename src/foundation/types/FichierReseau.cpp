@@ -182,6 +182,7 @@ bool TFichierReseau::EstFichierAccessible() {
         auto* fichier = dynamic_cast<TFileStream*>(FFormatter ? FFormatter->GetStream() : nullptr);
         return fichier && Systeme().Taille(fichier->Handle()) >= 0;
     } catch (...) {
+        // The contract answers false when the file cannot be reached.
         return false;
     }
 }

@@ -52,6 +52,7 @@ struct TFluxArrivant::TArrivee {
             complet =
                 fait == Taille && !Arret.load(std::memory_order_relaxed) && Source.Read(&enTrop, 1) <= 0;
         } catch (...) {
+            // The reader sees an incomplete stream, which it reports.
             complet = false;
         }
         {

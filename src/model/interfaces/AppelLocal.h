@@ -54,6 +54,7 @@ R AppelerServiceLocal(const TListeProxiesServicesInvocables* AListe, R ADefaut, 
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const Exception&) {
+        // A refusal of the called service means the caller's default.
         return ADefaut;
     } catch (...) {
         if constexpr (ARepli == TypeRepliAppelLocal::SurToutEchec) return ADefaut;

@@ -16,6 +16,7 @@ bool Traiter(P&&... AArguments) {
         return base &&
                AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
     } catch (...) {
+        // The contract answers false when the users' service cannot be reached.
         return false;
     }
 }
@@ -40,6 +41,7 @@ bool TraitementAffecterGroupe(uint32_t ANumeroUtilisateur, uint32_t ANumeroGroup
     try {
         numero = base->Affectations()->ChercherAffectation(ANumeroUtilisateur, ANumeroProfilServeur, a);
     } catch (...) {
+        // The contract answers false when the assignment cannot be read.
         return false;
     }
     if (numero == 0) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/runtime/Assertions.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/sql/StructureTable.h"
 
@@ -91,6 +92,7 @@ void TParametresSite::SetActivation(TypeGenreActivation AValeur) {
 }
 
 void TParametresSite::SetPauseActive(int32_t APause, bool AValeur) {
+    ORV_REQUIRE(1 <= APause && APause <= 3);
     ModifierParametre(FPauseActive[APause - 1], AValeur, cCmdPauseActive, [&] {
         return ICustomParametres{CreerParametreInteger(APause, parametres_site::cPause),
                                  CreerParametreBooleen(FPauseActive[APause - 1], parametres_site::cActive)};
@@ -98,6 +100,7 @@ void TParametresSite::SetPauseActive(int32_t APause, bool AValeur) {
 }
 
 void TParametresSite::SetPausePosition(int32_t APause, int32_t AValeur) {
+    ORV_REQUIRE(1 <= APause && APause <= 3);
     ModifierParametre(FPausePosition[APause - 1], AValeur, cCmdPausePosition, [&] {
         return ICustomParametres{
             CreerParametreInteger(APause, parametres_site::cPause),
@@ -106,6 +109,7 @@ void TParametresSite::SetPausePosition(int32_t APause, int32_t AValeur) {
 }
 
 void TParametresSite::SetMaxChangement(uint32_t AGenre, int32_t AValeur) {
+    ORV_REQUIRE(AGenre <= 1);
     int32_t& champ = AGenre == 0 ? FMaxChangementProf : FMaxChangementEleves;
     ModifierParametre(champ, AValeur, cCmdMaxChangement, [&] {
         return ICustomParametres{CreerParametreCardinal(AGenre, parametres_site::cGenre),

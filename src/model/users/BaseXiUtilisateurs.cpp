@@ -61,6 +61,7 @@ private:
         try {
             service = GetServiceUtilisateur(FBase->ProxiesServices());
         } catch (...) {
+            // No service: the record is written directly below.
         }
         if (!service) {
             TypeUtilisateur r;
@@ -75,6 +76,7 @@ private:
         try {
             service->Creer(QString(), ANom, QString(), login, AGenre, cree);
         } catch (...) {
+            // A refused creation falls back to the first user of the kind.
             return FTable->PremierDuGenre(AGenre);
         }
         if (!AMotDePasse.isEmpty()) {
@@ -88,6 +90,7 @@ private:
                 try {
                     service->Supprimer(cree);
                 } catch (...) {
+                    // Undoing the half-made user is best effort; 0 tells the failure.
                 }
                 return 0;
             }
@@ -130,6 +133,7 @@ private:
         try {
             service = GetServiceGroupeUtilisateurs(FBase->ProxiesServices());
         } catch (...) {
+            // No service: the record is written directly below.
         }
         if (!service) {
             TypeGroupeUtilisateurs r;
@@ -143,6 +147,7 @@ private:
             uint32_t cree = 0;
             service->Creer(AAutorisation, nom, DroitsEnOctets(ADroits), QByteArray(), cree);
         } catch (...) {
+            // A refused creation shows as no group found below.
         }
         return FTable->ChercherParNom(nom);
     }
@@ -222,6 +227,7 @@ X* TableCourante(X* (TBaseXiUtilisateurs::*ATable)() const) {
         const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
         return base ? (base->*ATable)() : nullptr;
     } catch (...) {
+        // No users' base: callers get no table.
         return nullptr;
     }
 }

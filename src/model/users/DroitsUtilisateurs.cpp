@@ -135,6 +135,7 @@ bool AppelerServiceGroupe(F AAppel) {
         AAppel(*service);
         return true;
     } catch (...) {
+        // The contract answers false when the service refuses.
         return false;
     }
 }
@@ -353,6 +354,7 @@ bool SupprimerGroupe(uint32_t AGroupe, bool AvecUtilisateurs) {
         for (uint32_t u : utilisateurs) serviceUtilisateur->Supprimer(u);
         return true;
     } catch (...) {
+        // The contract answers false when the service refuses.
         return false;
     }
 }

@@ -59,6 +59,7 @@ void TRequetesAdministreUtilisateur::AdministreEnNet(const TypeAdministre& AAdmi
         if (ANet.IdentAdministre == 0)
             AErreur = NouvelleErreur(LoadResString(RequetesAdministre_RS_NumeroAdministreInvalide));
     } catch (const std::exception&) {
+        // An unknown kind is the error this request returns.
         AErreur = requetes_administre::ErreurGenreHorsBornes(AAdministre.Genre);
     }
 }
@@ -76,6 +77,7 @@ void TRequetesAdministreUtilisateur::NetEnAdministre(const TypeNetAdministre& AN
         }
         AAdministre.NumeroAdministre = ANet.IdentAdministre ? table->NumeroParIdent(ANet.IdentAdministre) : 0;
     } catch (const std::exception&) {
+        // An unknown kind is the error this request returns.
         AErreur = requetes_administre::ErreurGenreHorsBornes(ANet.Genre);
     }
 }

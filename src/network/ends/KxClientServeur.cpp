@@ -505,6 +505,7 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
     try {
         octets = KxClientServeur_Ecrire(AOrdre, TFSModeReponse::Format());
     } catch (const std::exception& e) {
+        // An order that cannot be written is answered with the exception instead.
         TOrdreDeclencherException exception(e, AOrdre.Interlocuteur());
         octets = KxClientServeur_Ecrire(exception, TFSModeReponse::Format());
         classe = exception.ClassName();

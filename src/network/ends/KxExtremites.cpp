@@ -30,6 +30,7 @@ QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const ui
         if (!AChiffreur.TryDechiffrer(ABloc, int32_t(ATaille), clair.data(), n)) return {};
         return clair;
     } catch (const std::exception&) {
+        // A block that does not decrypt is refused as empty, as a peer's garbage is.
         return {};
     }
 }

@@ -301,6 +301,7 @@ void TKxServeurDonnees::RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInter
     try {
         avecReponse = LireRequeteOrdre(ADonnees, ATaille)->AvecReponse;
     } catch (const Exception&) {
+        // An unreadable request is answered, which is the safe side.
         avecReponse = true;
     }
     if (avecReponse)

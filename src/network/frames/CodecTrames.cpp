@@ -258,6 +258,7 @@ bool ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaq
         aPaquet = std::move(paquet);
         return true;
     } catch (...) {
+        // Bytes a peer sent that do not unpack are a bad packet, not a failure here.
         return false;
     }
 }
@@ -416,8 +417,10 @@ TypeIssueDecodage TDecodeurTrames::Decoder(TBufferDynamique& aBuffer, const Type
         aBuffer.Clear();
         throw;
     } catch (const Exception& e) {
+        // The peer's bad bytes are reported with the reason below.
         raison = e.Message();
     } catch (const std::exception& e) {
+        // The peer's bad bytes are reported with the reason below.
         raison = QString::fromUtf8(e.what());
     }
     aOrdre = TypeOrdreDecode{};

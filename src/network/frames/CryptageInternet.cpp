@@ -105,6 +105,7 @@ QString SansExceptionChiffrement(F&& f) {
     try {
         return f();
     } catch (const EExceptionChiffrement&) {
+        // A text that does not decrypt is empty, as a peer's garbage is.
         return {};
     }
 }
@@ -323,6 +324,7 @@ QString TCryptageInternet::DechiffrementURL_piecejointe(QStringView AChemin, QSt
         AErreur = false;
         return u'/' + url;
     } catch (...) {
+        // A link that cannot be read is an expired one.
         return Expire;
     }
 }

@@ -1,7 +1,9 @@
 #include "network/orders/OrdresReseau.h"
 
 #include <algorithm>
+#include <QtGlobal>
 #include <exception>
+#include <new>
 
 namespace orv {
 
@@ -39,7 +41,12 @@ bool TXiOrdreReseau::ExecuterTraitement(const TypeOrdreReseau& aOrdre, const soc
     if (!aOrdre.TraitementOrdre) return false;
     try {
         return aOrdre.TraitementOrdre(aAdresseDistant, aInfosEchange, aOrdreId, aParametre, aTaille);
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A raising handler stops the rest of the buffer's frames, as a false answer does;
+        // the message handler puts the warning in the server's log.
+        qWarning("order %s (%x) raised: %s", qUtf8Printable(aOrdre.Nom), aOrdreId, e.what());
         return false;
     }
 }

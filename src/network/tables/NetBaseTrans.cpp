@@ -173,6 +173,7 @@ TNetBaseTrans::~TNetBaseTrans() {
         try {
             t->Annuler();
         } catch (...) {
+            // The base is going away; an undo that fails has nothing left to restore.
         }
         if (FTransactionCourante == t) FTransactionCourante = nullptr;
     }
@@ -278,6 +279,7 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
     try {
         EcrireJournal(ACommandes);
     } catch (const EExceptionEcritureCommande&) {
+        // The server stops: a journal that cannot be written cannot keep changes safe.
         ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ExceptionEcritureCommande));
     } catch (const EExceptionEcritureFichier& e) {
         Ref<IJournauxEvenements> journaux;
@@ -292,12 +294,14 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
             Fichier()->Reconnecter();
             CommitCommandes(std::move(ACommandes), false, 0);
         } catch (const std::exception&) {
+            // The server stops with the reason.
             ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ReconnexionEnEchec));
         }
         return;
     } catch (const EExceptionArretServeurNecessaire&) {
         throw;
     } catch (const std::exception&) {
+        // The server stops with the reason.
         ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ExceptionInattendue));
     }
     if (sansDiffusion) return;  // the commands end here

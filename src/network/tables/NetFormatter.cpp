@@ -57,6 +57,7 @@ int32_t TListeNetFormatterClass::LireVersionFichier(const QString& ANomFichier, 
         TBinaryFormatter fmt(TEncoding::UTF8(), true, &flux, false);
         return LireVersionFlux(&fmt, TPath::NomFichier(ANomFichier), AClasse, AVersion, AGenreBase);
     } catch (const std::exception&) {
+        // -2 tells the caller the version could not be read.
         return -2;
     }
 }
@@ -107,6 +108,7 @@ void TListeNetFormatterClass::TesterFichierOuvert(TFichierReseau* AFichier, int3
     try {
         ACode = LireVersionFlux(fmt, QString(), classe, AVersion, genre);
     } catch (const std::exception&) {
+        // -2 tells the caller the version could not be read.
         ACode = -2;
     }
     ConvertirCode(genre, ACode, AIdentifiantFormat, AVersion);

@@ -52,6 +52,7 @@ void TNetParametresBase::VerifierCanary(IFormatter* AFormatter) {
     try {
         lu = AFormatter->ReadCardinal(marqueur) >= 0;
     } catch (const std::exception&) {
+        // A missing marker is checked just below.
         lu = false;
     }
     if (!lu || marqueur != cCanaryParametresBase)

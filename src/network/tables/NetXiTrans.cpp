@@ -51,6 +51,7 @@ void TNetXiTrans::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& 
             if (!AErreur) AErreur = NouvelleErreur(erreur->GetMessage());
         }
     } catch (const std::exception& e) {
+        // The failure is the error this operation returns.
         AErreur = NouvelleErreur(MessageDe(e));
     }
 }

@@ -302,6 +302,7 @@ void TCommunicationTcp::TraiterReception(platform::SocketTcp* aSocket, bool aLir
         }
         arrete = TraiterDonneesRecues(*entree, adresse, infos.IdentMachine, infos.Format);
     } catch (const Exception& e) {
+        // A failure of the link closes it, reported there.
         GestionExceptionErreurCommunication(aSocket, e);
         return;
     }
@@ -391,6 +392,7 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
         const Possede<TOrdreReseau> ordre = LireRequeteOrdre(envoi.Donnees, envoi.Taille);
         avecReponse = ordre->AvecReponse;
     } catch (const std::exception&) {
+        // An unreadable order is answered, which is the safe side.
         avecReponse = true;
     }
     if (!avecReponse) return true;

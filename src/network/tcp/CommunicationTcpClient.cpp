@@ -113,6 +113,7 @@ bool TCommunicationTcpClient::ActiverCommunication() {
         else if (ModeConnexion == 1)
             r = ActiverEcoute();
     } catch (const Exception&) {
+        // Failing to listen is reported below.
         r = false;
     }
     if (!r) {

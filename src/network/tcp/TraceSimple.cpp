@@ -124,6 +124,7 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
             ligne = espaces + ATexte + QStringLiteral("\r\n");
         fichier.write(ligne.toUtf8());
     } catch (...) {
+        // A trace that cannot write loses the line, never the operation.
     }
 }
 

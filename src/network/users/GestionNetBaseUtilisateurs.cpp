@@ -120,8 +120,10 @@ bool TGestionBaseUtilisateurs::LireFichier(const QString& AChemin,
         FPaire.NetBase->LireFichierBase(AChemin, AModes, resultat);
         return true;
     } catch (const EExceptionVerrouillageFichier& e) {
+        // The lock's message is this function's answer.
         AMessage = e.Message();
     } catch (const Exception&) {
+        // The message returned says the file cannot be read.
         AMessage =
             Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {NomSansChemin(AChemin)});
     }
@@ -146,8 +148,10 @@ bool TGestionBaseUtilisateurs::Charger(bool AEnregistrer) {
             net->CreerBaseVide(FNomFichier, modes, resultat);
             ok = true;
         } catch (const EExceptionVerrouillageFichier& e) {
+            // The lock's message is reported below.
             message = e.Message();
         } catch (const Exception&) {
+            // The message reported below says the file cannot be read.
             message = Format(LoadResString(GestionBaseUtilisateurs_RS_LectureImpossible), {FNomFichier});
         }
     }
@@ -169,6 +173,7 @@ bool TGestionBaseUtilisateurs::EnregistrerSiNecessaire() {
         net->OublierErreurEnregistrement();
         return true;
     } catch (const std::exception& e) {
+        // The failed save is signalled on the base, which reports it.
         net->SignalerEchecEnregistrement(MessageDe(e));
         return false;
     }
@@ -192,6 +197,7 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
                 messageLecture = Format(LoadResString(FichierReseau_RS_CreationImpossible), {FNomFichier});
             }
         } catch (const std::exception& e) {
+            // The read's message is reported below.
             copie = false;
             messageLecture = MessageDe(e);
         }

@@ -463,6 +463,7 @@ void TNetBaseUtilisateurs::EnregistrerApresModification() {
         EcrireBase(nullptr, nullptr);
         FDerniereErreurEnregistrement.clear();
     } catch (const std::exception& e) {
+        // The failed save is signalled, which reports it.
         SignalerEchecEnregistrement(MessageDe(e));
     }
 }

@@ -130,6 +130,7 @@ Ref<IResultat> TOrdreModificationBaseUtilisateurs::Traiter() {
         try {
             net->ApresOperationArticle(Genre, n);
         } catch (...) {
+            // The first failure is the one rethrown below.
         }
         throw;
     }

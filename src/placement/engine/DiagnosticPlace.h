@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/TypesParcours.h"
@@ -145,7 +146,10 @@ public:
     const TypeDomaine& DomaineDiag() const { return FDomaineDiag; }
     int32_t NbElements() const { return FNbElements; }
     // Requires: 0 <= i < NbElements().
-    const TypeElementDiagnostic& Element(int32_t i) const { return FElements.at(i); }
+    const TypeElementDiagnostic& Element(int32_t i) const {
+        ORV_REQUIRE(0 <= i && i < FNbElements);
+        return FElements.at(i);
+    }
     int32_t ElementsAlloues() const { return FElementsAlloues; }
 
 protected:

@@ -117,6 +117,7 @@ bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADe
         service->CreerPonderation(ANumerateur, ADenominateur, numero);
         return numero != 0 && ponderations->GestionCourant()->Acceder(numero);
     } catch (const Exception&) {
+        // No weighting to show.
         return false;
     }
 }

@@ -216,6 +216,7 @@ void TJournalisationOperationCours::OuvrirJournal() {
         FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), false, flux.release(), true, QString(),
                                                    QStringLiteral("  "));
     } catch (const Exception&) {
+        // The journal stops writing and warns once, below.
         FFormateur.reset();
         if (!FAverti) {
             FAverti = true;

@@ -63,6 +63,7 @@ TNetBase::~TNetBase() {
     try {
         DeclencherEvenement(evt_DestructionBase);
     } catch (...) {
+        // The base is going away: a listener that raises must not keep the file open.
     }
     if (FFichier) FFichier->Fermer();
     FFichier = nullptr;
@@ -202,6 +203,7 @@ bool TNetBase::VerifierFichierOuvert() {
         FFichier->VerifierEtRouvrir(FModeOuverture);
         return true;
     } catch (...) {
+        // The contract answers false when the base cannot be read.
         return false;
     }
 }
@@ -227,6 +229,7 @@ void TNetBase::OuvrirFichierBase(const TModeOuvertureFichierDynArray& AModes,
             else
                 succes = true;  // the read that follows reports the missing file
         } catch (const std::exception&) {
+            // Reported below.
             succes = false;
         }
         if (!succes) {
@@ -438,6 +441,7 @@ void TNetBase::Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisate
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
         } catch (const std::exception&) {
+            // Settings that cannot be saved must not keep the base from closing.
         }
     }
     ViderBase();

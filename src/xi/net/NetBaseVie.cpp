@@ -36,6 +36,7 @@ public:
         try {
             FBase.DesactiverOption(FOption);
         } catch (...) {
+            // Restoring an option on the way out must not hide what raised.
         }
     }
     TFenetreOption(const TFenetreOption&) = delete;
@@ -147,6 +148,7 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
     } catch (const EExceptionLectureCommandesSurConversion&) {
         throw;
     } catch (const EExceptionAbandonLecture& e) {
+        // Added to the read's result, then the abort goes on.
         AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
         RelancerAbandon(e, AResultat);
     } catch (const EExceptionNet& e) {
@@ -253,6 +255,7 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
             }
             if (AProgression) AProgression->Masquer();
         } catch (const EExceptionLectureCommandesSurConversion&) {
+            // The conversion below reads the commands again.
             conversionNecessaire = true;
         }
         if (!conversionNecessaire) {
@@ -261,6 +264,7 @@ void TNetBase::LireFichierBase(const QString& AChemin, const TModeOuvertureFichi
             try {
                 ControlerApresLecture();
             } catch (const EExceptionAbandonLecture& e) {
+                // The abort goes on with the read's result.
                 RelancerAbandon(e, AResultat);
             }
             VerifierApresChargement(versionFichier, false, AProgression);
@@ -416,6 +420,7 @@ void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateu
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
         } catch (const std::exception&) {
+            // The base is written; user settings that cannot be saved are passed over, as said.
         }
     }
 }
@@ -444,9 +449,11 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
             AjouterResultatAErreur(e.get(), erreur, titre);
             if (AProgression) AProgression->Avancer();
         } catch (const EExceptionNet& e) {
+            // Added to the error this function returns.
             AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
             if (!erreur) AjouterResultatAErreur(NouvelleErreur(e.Message()).get(), erreur, titre);
         } catch (const std::exception& e) {
+            // Added to the error this function returns.
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
         }
     }
@@ -647,11 +654,13 @@ void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, const TStringDynA
                                                                nullptr);
             }
         } catch (const std::exception& e) {
+            // The failure is the result this operation returns.
             AResultat = NouvelleErreur(MessageDe(e));
         }
         copie->FermerFichier();
         if (!ecrite && (!existait || ASupprimerMemeNom)) copie->SupprimerFichierBase();
     } catch (const std::exception& e) {
+        // The failure is the result this operation returns.
         AResultat = NouvelleErreur(MessageDe(e));
     }
 }

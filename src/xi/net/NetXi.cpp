@@ -47,6 +47,7 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->ReadBuffer(ATampon, ATaille) == ATaille;
     } catch (const std::exception&) {
+        // The contract answers false when the bytes cannot be read.
         return false;
     }
 }
@@ -55,6 +56,7 @@ bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) 
     try {
         return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
     } catch (const std::exception&) {
+        // The contract answers false when the bytes cannot be written.
         return false;
     }
 }
@@ -218,9 +220,11 @@ bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResult
     try {
         ConvertirArticleVersNet(FTable->ContenuArticle(article), conteneur, erreur, ANumero, false);
     } catch (const EExceptionSerialisationArticle& e) {
+        // The record is refused with its error.
         erreur = ErreurTexte(e.Message());
         refuse = true;
     } catch (const std::exception& e) {
+        // The record is refused with its error.
         erreur = ErreurTexte(LoadResString(NetXi_RS_Exception) + MessageDe(e));
         refuse = true;
     }
@@ -348,6 +352,7 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         try {
             NetVersArticle(net, record, erreurConversion, false);
         } catch (const EExceptionDeserialisationArticle& e) {
+            // The conversion error is reported with the record.
             SignalerErreurConversion(ErreurTexte(e.Message()), AErreurs);
             return;
         }
@@ -635,6 +640,7 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
     if (!direct) try {
             AvantCommandeArticle(AGenre, n);
         } catch (...) {
+            // A listener's failure must not stop the command; the table's own check follows.
         }
     TTamponArticle tampon(FTable);
     FTable->EssayerLireArticle(n, tampon.Get());
@@ -642,6 +648,7 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
         try {
             ConvertirNetVersArticle(AConteneur, tampon.Get(), AErreur, false);
         } catch (const EExceptionDeserialisationArticle& e) {
+            // The conversion error is the command's answer.
             AErreur = ErreurTexte(e.Message());
         }
         if (AErreur) return;
@@ -649,6 +656,7 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
     if (!direct) try {
             AvantOperationArticle(AGenre, n, tampon.Get());
         } catch (...) {
+            // A listener's failure must not stop the command; the table's own check follows.
         }
     auto refus = [&](const TResourceString& AMessage) {
         AErreur = ErreurTexte(Format(LoadResString(AMessage), {Nom(), -FTable->Statut()}));

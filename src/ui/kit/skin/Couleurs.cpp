@@ -308,6 +308,7 @@ bool TBitmapChangeColor::ChangeImage(QImage& ABitmap) {
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
+        // A picture that cannot be recoloured is refused and left as it was.
         return false;
     }
     return true;
