@@ -1,12 +1,12 @@
 #include "basefiles/CompactageNetBase.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "platform/Fichiers.h"
 #include "xi/FichiersCompagnons.h"
 
 namespace orv {
@@ -46,12 +46,9 @@ QString TCompactageNetBase::NomSauvegarde(const QString& AChemin) {
 
 bool TCompactageNetBase::ConvertirFichier(const platform::PluginConversion& APlugin, const QString& AChemin,
                                           IProgression* AProgression) {
-    QFile fichier(AChemin);
-    if (!fichier.open(QIODevice::ReadOnly)) return false;
-    const QByteArray image = fichier.readAll();
-    const bool lu = fichier.error() == QFileDevice::NoError;
-    fichier.close();
-    if (!lu) return false;
+    QByteArray image;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(AChemin), image, erreur)) return false;
 
     TypeOptionsProgression options = 0;
     if (AProgression) {

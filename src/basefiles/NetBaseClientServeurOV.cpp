@@ -1,6 +1,5 @@
 #include "basefiles/NetBaseClientServeurOV.h"
 
-#include <QFile>
 
 #include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/ParametresNetBaseOV.h"
@@ -109,8 +108,13 @@ int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase,
         const QString nouveau = NomFichierUtilisateur(ACheminBase, genre, ident);
         const QString parent = TPath::Dossier(nouveau);
         if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent)) continue;
-        if (TFile::Exists(nouveau) || !QFile::copy(TPath::VersDisque(ancien), TPath::VersDisque(nouveau)))
+        if (TFile::Exists(nouveau)) continue;
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().Copier(TPath::VersDisque(ancien), TPath::VersDisque(nouveau),
+                                                         erreur)) {
+            platform::SystemeFichiers::Courant().Supprimer(TPath::VersDisque(nouveau), erreur);
             continue;
+        }
         TFile::Delete(ancien);
         ++deplaces;
     }

@@ -1,6 +1,5 @@
 #include "basefiles/ParametresNetBaseOV.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include "foundation/types/Resultat.h"
@@ -10,6 +9,7 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
 #include "network/tables/NetParametresBase.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -228,9 +228,15 @@ void SuffixeVersion(const TypeVersion& AVersion, QString& ANomFichier) {
 
 bool CopierFichier(const QString& ASource, const QString& ADestination, int32_t AEcraser) {
     if (QFileInfo::exists(ADestination)) {
-        if (AEcraser != 1 || !QFile::remove(ADestination)) return false;
+        int erreur = 0;
+        if (AEcraser != 1 || !platform::SystemeFichiers::Courant().Supprimer(ADestination, erreur)) return false;
     }
-    return QFile::copy(ASource, ADestination);
+    // A copy that fails leaves nothing under the destination.
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    if (systeme.Copier(ASource, ADestination, erreur)) return true;
+    systeme.Supprimer(ADestination, erreur);
+    return false;
 }
 
 }  // namespace orv

@@ -1,13 +1,12 @@
 #include "basefiles/ReceptionNetBaseOV.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "platform/Fichiers.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/planning/FichierExterne.h"
@@ -92,12 +91,19 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
             if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent))
                 throw EResultat(NouveauResultat<TResultatFichierExterne>(
                     TypeCompteRenduActionFichierExterne::CRFEX_ErreurCreationRepertoire, parent));
-            QFile fichier(TPath::VersDisque(chemin));
-            if (!fichier.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-            if (fichier.write(contenu) == contenu.size() && fichier.flush())
+            // A file already there is kept: the received one is not written.
+            platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+            const QString disque = TPath::VersDisque(chemin);
+            platform::EtatChemin etat;
+            int erreur = 0;
+            if (platform::LireEtat(disque, etat)) continue;
+            const int fd = systeme.Creer(disque, 0666, erreur);
+            if (fd < 0) continue;
+            const bool ecrit = systeme.Ecrire(fd, contenu.constData(), contenu.size()) == contenu.size();
+            if (systeme.Fermer(fd) && ecrit)
                 ++nombre;
             else
-                fichier.remove();
+                systeme.Supprimer(disque, erreur);
         }
     } catch (const std::exception&) {
         // Removing stale received files is best effort; the count says what went.

@@ -1,9 +1,9 @@
 #include "basefiles/SauvegardeNetBaseOV.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/application/JournauxEvenements.h"
@@ -183,7 +183,7 @@ bool SauvegarderOuArchiverBase(const TypeBaseSauvegardee& ABase, bool ASauvegard
 
 bool PurgerArchives(const QString& ARepertoire, uint32_t ANombreAGarder) {
     std::vector<platform::EntreeDossier> entrees;
-    platform::ListerEntreesDossier(TPath::VersDisque(ARepertoire), entrees);
+    platform::SystemeFichiers::Courant().Lister(TPath::VersDisque(ARepertoire), entrees);
     struct TArchive {
         QDate Date;
         QString Nom;
@@ -267,10 +267,10 @@ TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase) {
 Ref<IErreur> EcrireCopieNetBase(INetBaseTaches* ABase, const QString& ACible) {
     TMemoryStream image;
     ABase->EcrireBase(&image);
-    QSaveFile fichier(TPath::VersDisque(ACible));
-    if (!fichier.open(QIODevice::WriteOnly) ||
-        fichier.write(image.Memory(), qint64(image.Size())) != qint64(image.Size()) || !fichier.commit())
-        return NouvelleErreur(fichier.errorString());
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(TPath::VersDisque(ACible), image.Memory(),
+                                                                 int64_t(image.Size()), 0666, erreur))
+        return NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur)));
     return nullptr;
 }
 

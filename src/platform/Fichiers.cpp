@@ -275,3 +275,118 @@ bool SystemeFichiers::Renommer(const QString& source, const QString& destination
 }
 
 }  // namespace orv::platform
+
+namespace orv::platform {
+
+bool SystemeFichiers::CreerDossier(const QString& chemin, uint32_t permissions, int& erreur) {
+    const QByteArray nom = Nom(chemin);
+    if (::mkdir(nom.constData(), mode_t(permissions & 07777)) == 0) {
+        erreur = 0;
+        return true;
+    }
+    erreur = errno;
+    struct stat st {};
+    if (erreur == EEXIST && ::stat(nom.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        erreur = 0;
+        return true;
+    }
+    return false;
+}
+
+bool SystemeFichiers::Supprimer(const QString& chemin, int& erreur) {
+    erreur = 0;
+    return SupprimerNom(chemin, &erreur);
+}
+
+bool SystemeFichiers::SupprimerDossier(const QString& chemin, int& erreur) {
+    if (::rmdir(Nom(chemin).constData()) != 0) {
+        erreur = errno;
+        return false;
+    }
+    erreur = 0;
+    return true;
+}
+
+int SystemeFichiers::Lister(const QString& dossier, std::vector<EntreeDossier>& entrees) {
+    return ListerEntreesDossier(dossier, entrees);
+}
+
+bool SystemeFichiers::Copier(const QString& source, const QString& destination, int& erreur) {
+    const int de = OuvrirLecture(source, erreur);
+    if (de < 0) return false;
+    EtatChemin etat;
+    const uint32_t mode = LireEtat(source, etat) ? etat.Mode : 0666;
+    const int vers = Creer(destination, mode, erreur);
+    if (vers < 0) {
+        Fermer(de);
+        return false;
+    }
+    bool ok = ChangerPermissions(vers, mode);
+    char tampon[65536];
+    while (ok) {
+        const int64_t lu = Lire(de, tampon, sizeof tampon);
+        if (lu <= 0) {
+            ok = lu == 0;
+            break;
+        }
+        ok = Ecrire(vers, tampon, lu) == lu;
+    }
+    ok = ok && Synchroniser(vers);
+    erreur = ok ? 0 : (errno ? errno : EIO);
+    const bool ferme = Fermer(vers);
+    Fermer(de);
+    if (ok && !ferme) erreur = errno ? errno : EIO;
+    return ok && ferme;
+}
+
+bool SystemeFichiers::LireTout(const QString& chemin, QByteArray& octets, int& erreur) {
+    octets.clear();
+    const int fd = OuvrirLecture(chemin, erreur);
+    if (fd < 0) return false;
+    char tampon[65536];
+    bool ok = true;
+    for (;;) {
+        const int64_t lu = Lire(fd, tampon, sizeof tampon);
+        if (lu < 0) {
+            erreur = errno ? errno : EIO;
+            ok = false;
+            break;
+        }
+        if (lu == 0) break;
+        octets.append(tampon, qsizetype(lu));
+    }
+    Fermer(fd);
+    return ok;
+}
+
+bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n,
+                                         uint32_t permissions, int& erreur) {
+    // Beside the target so that the rename stays on its volume; the process and a counter
+    // keep two writers of one target apart.
+    static std::atomic<uint32_t> s_numero{0};
+    const QString temporaire =
+        chemin + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(s_numero.fetch_add(1, std::memory_order_relaxed));
+    EtatChemin etat;
+    const bool existe = LireEtat(chemin, etat) && !etat.EstDossier;
+    const int fd = Creer(temporaire, permissions, erreur);
+    if (fd < 0) return false;
+    bool ok = (!existe || ChangerPermissions(fd, etat.Mode)) && Ecrire(fd, donnees, n) == n && Synchroniser(fd);
+    erreur = ok ? 0 : (errno ? errno : EIO);
+    if (!Fermer(fd) && ok) {
+        ok = false;
+        erreur = errno ? errno : EIO;
+    }
+    if (ok) ok = Renommer(temporaire, chemin, erreur);
+    if (!ok) {
+        int ignore = 0;
+        Supprimer(temporaire, ignore);  // best effort: the failure reported is the write's
+        return false;
+    }
+    // Once the new file is in place a folder that cannot be synchronised does not undo the
+    // write: the former file is gone whatever is answered.
+    const int slash = chemin.lastIndexOf(u'/');
+    SynchroniserDossier(slash > 0 ? chemin.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+    return true;
+}
+
+}  // namespace orv::platform

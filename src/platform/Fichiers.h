@@ -10,6 +10,7 @@
 // fail and see that nothing on disk is lost.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -117,6 +118,32 @@ public:
     // Replaces `destination` by `source` in one step: a reader sees the old file or
     // the new one, never neither. EXDEV when they are on different volumes.
     virtual bool Renommer(const QString& source, const QString& destination, int& erreur);
+
+    // Makes one folder (its parent must exist) with `permissions` less the umask; true
+    // when it exists already as a folder.
+    virtual bool CreerDossier(const QString& chemin, uint32_t permissions, int& erreur);
+    // Removes a file or a symbolic link (never what a link points to).
+    virtual bool Supprimer(const QString& chemin, int& erreur);
+    // Removes an empty folder.
+    virtual bool SupprimerDossier(const QString& chemin, int& erreur);
+    // As ListerEntreesDossier.
+    virtual int Lister(const QString& dossier, std::vector<EntreeDossier>& entrees);
+
+    // Copies a file's bytes to `destination` (created or emptied, with the source's
+    // permission bits), then puts them on the disk. Made of the calls above, so a
+    // replacement that fails one of them fails the copy; a failed copy may leave a partial
+    // destination: copy to a temporary name and rename it into place to keep the former.
+    bool Copier(const QString& source, const QString& destination, int& erreur);
+    // The whole of a file's bytes; false (with the code) when it cannot be opened or read
+    // to its end.
+    bool LireTout(const QString& chemin, QByteArray& octets, int& erreur);
+    // Replaces `chemin` by a file holding `n` bytes in one step: written beside it under a
+    // temporary name, put on the disk, renamed into place and the folder synchronised (a
+    // folder that cannot be, once the file is in place, is not a failure). On a failure the
+    // former file is whole and the temporary one removed. A new file gets
+    // `permissions` less the umask; an existing one keeps its permission bits.
+    bool EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
+                            int& erreur);
 
     // The one in use: the system's unless a test put another in place.
     static SystemeFichiers& Courant() {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/application/ApplicationCommune.h"
@@ -159,19 +160,24 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FTaches->PlanningEnService = [this] { return FIdentProfilServeurEnService != 0 && BaseEstChargee(); };
     FTaches->SuspendreRecherche = [this] { ChangerEtat(SuspendreRecherche); };
 
-    FTimerIdle.setSingleShot(true);
-    FTimerIdle.setInterval(0);
-    QObject::connect(&FTimerIdle, &QTimer::timeout, &FContexte, [this] { Idle(); });
-    FTimerNouvelEssai.setSingleShot(true);
-    QObject::connect(&FTimerNouvelEssai, &QTimer::timeout, &FContexte, [this] { DemanderIdle(); });
+    FTimerIdle = MinuteriesSysteme().CreerMinuterie(0, *this);
+    FTimerNouvelEssai = MinuteriesSysteme().CreerMinuterie(0, *this);
 
     if (AParametre1 != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = AParametre1;
     ChangerEtat(DeconnecteDuControleur);
 }
 
+void TModeleServeurPrincipal::Tick(IMinuterie& AMinuterie) {
+    AMinuterie.SetActif(false);
+    if (&AMinuterie == FTimerIdle.get())
+        Idle();
+    else
+        DemanderIdle();
+}
+
 TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FDestruction = true;
-    FTimerIdle.stop();
+    FTimerIdle->SetActif(false);
     EcrireParametresReseau();
     {
         const QStringList sujet =
@@ -271,7 +277,7 @@ QString TModeleServeurPrincipal::NomEtat(uint8_t AEtat) {
 void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     if (AEtat == ServeurInactif && !FLien->TcpActif()) AEtat = RechercheSuspendue;
     // A pending retry belongs to the ready connection it was made on.
-    if (AEtat != ConnexionPrete) FTimerNouvelEssai.stop();
+    if (AEtat != ConnexionPrete) FTimerNouvelEssai->SetActif(false);
     Tracer(Format(LoadResString(ModeleServeurPrincipal_RS_ChangementEtat), {NomEtat(FEtat), NomEtat(AEtat)}));
     FEtat = AEtat;
     ActualiserNomPlanningSecurite();
@@ -296,7 +302,7 @@ void TModeleServeurPrincipal::ActualiserNomPlanningSecurite() {
 }
 
 void TModeleServeurPrincipal::DemanderIdle() {
-    if (!FTimerIdle.isActive()) FTimerIdle.start();
+    if (!FTimerIdle->Actif()) FTimerIdle->SetActif(true);
 }
 
 void TModeleServeurPrincipal::Idle() {
@@ -340,7 +346,7 @@ void TModeleServeurPrincipal::Etape() {
                 ChangerEtat(FModeService ? DeconnecteDuControleur : SuspendreRecherche);
             break;
         case ConnexionPrete:
-            if (FTimerNouvelEssai.isActive()) break;
+            if (FTimerNouvelEssai->Actif()) break;
             ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
             // The plannings first, without the users: enough to choose, nothing to log in with.
             try {
@@ -914,7 +920,8 @@ void TModeleServeurPrincipal::EnvoyerIdentiteClient(int32_t AIdentConnexionContr
 
 void TModeleServeurPrincipal::ReessayerLogin() {
     ChangerEtat(ConnexionPrete);
-    FTimerNouvelEssai.start(std::max(DelaiNouvelEssaiLogin, 0));
+    FTimerNouvelEssai->SetIntervalle(std::max(DelaiNouvelEssaiLogin, 0));
+    FTimerNouvelEssai->SetActif(true);
 }
 
 void TModeleServeurPrincipal::DeconnexionControleur() {

@@ -12,12 +12,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
 
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
 #include "network/ends/KxServeurDonnees.h"
@@ -141,7 +141,7 @@ struct TOperationsBaseServeur {
 // per kind of web publication, then the confirmation; empty when there is nobody to warn.
 QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb);
 
-class TModeleServeurPrincipal final : private IEcouteurModeExclusif {
+class TModeleServeurPrincipal final : private IEcouteurModeExclusif, private IEcouteurMinuterie {
 public:
     enum TypeEtat : uint8_t {
         SuspendreRecherche,
@@ -278,6 +278,8 @@ private:
     // A message that would close itself after ADelai ms: written to the journal.
     void MessageTemporise(const QString& ATitre, const QString& ATexte, int ADelai = 5000);
     void DemanderIdle();
+    // The idle timer's and the login retry's ticks.
+    void Tick(IMinuterie& AMinuterie) override;
     void Etape();
 
     // Users base lookups; false or 0 without a users base.
@@ -381,9 +383,10 @@ private:
     std::unique_ptr<TKxClient> FLien;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     Ref<TTachesAutomatiquesServeur> FTaches;
-    QObject FContexte;  // owner of the idle timer's connection
-    QTimer FTimerIdle;
-    QTimer FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
+    QObject FContexte;  // context of the deferred start's call
+    // Both stop at their tick: each fires once per start.
+    std::unique_ptr<IMinuterie> FTimerIdle;
+    std::unique_ptr<IMinuterie> FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
 
     TypeEtat FEtat = SuspendreRecherche;
     bool FConnexionSuspendue = false;

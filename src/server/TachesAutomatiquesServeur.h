@@ -17,7 +17,7 @@
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 #include "services/InstanciateurBaseServeur.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "foundation/runtime/DateHeure.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 namespace orv {
 

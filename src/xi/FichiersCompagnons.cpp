@@ -85,7 +85,7 @@ bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>&
     }
     ok = ok && Systeme().Renommer(temporaire, cible, erreur);
     if (!ok) {
-        QFile::remove(temporaire);
+        Systeme().Supprimer(temporaire, erreur);
         return false;
     }
     // The rename reaches the disk with its folder. The new file is in place already:

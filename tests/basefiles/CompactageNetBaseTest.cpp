@@ -11,7 +11,9 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "platform/PluginsConversion.h"
+#include "platform/Fichiers.h"
 #include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -204,3 +206,44 @@ TEST_F(CompactageNetBaseTest, ALockFailureNamesWhyTheBaseCannotBeWritten) {
 }
 
 }  // namespace
+
+// Each write, flush, rename and file creation of a compaction fails in turn: the abandon
+// is raised, the base file stays byte for byte and nothing half-written is left beside
+// it; the compaction that gets through replaces it.
+TEST_F(CompactageNetBaseTest, EachFailingStepOfACompactionLeavesTheBaseFileWhole) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    Installer("ConvBaseVersion71");
+    for (const Operation operation :
+         {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage, Operation::Creation}) {
+        for (int rang = 1;; ++rang) {
+            SCOPED_TRACE(testing::Message() << "operation " << int(operation) << ", rang " << rang);
+            ASSERT_LE(rang, 10);
+            Ecrire(Base, "contenu de la base");
+            for (const QString& f : QDir(FDossier.path()).entryList({u"*.bak"_qs}, QDir::Files))
+                QFile::remove(FDossier.filePath(f));
+            test::SystemeFichiersDefaillant systeme(operation, rang);
+            bool abandon = false;
+            {
+                platform::SystemeFichiersRemplace remplace(systeme);
+                try {
+                    Ref<TCompactageNetBase>(Creer<TCompactageNetBase>())->Compacter(Base, 4, nullptr,
+                                                                                   TypeVersion{7, 1, 0});
+                } catch (const EExceptionAbandonLecture& e) {
+                    abandon = true;
+                    EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::ErreurInconnue);
+                }
+            }
+            // Nothing but the base, its backup once written, and the plug-ins' folder.
+            for (const QString& f : QDir(FDossier.path()).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_TRUE(f == u"cours.orv"_qs || f == u"cours_CMD.bak"_qs) << f.toStdString();
+            if (!abandon) {
+                EXPECT_GT(rang, 1);
+                EXPECT_EQ(Octets(Base), QByteArray("contenu de la baseconverti"));
+                EXPECT_EQ(Octets(FDossier.filePath(u"cours_CMD.bak"_qs)), QByteArray("contenu de la base"));
+                break;
+            }
+            EXPECT_TRUE(systeme.AEchoue());
+            EXPECT_EQ(Octets(Base), QByteArray("contenu de la base"));
+        }
+    }
+}

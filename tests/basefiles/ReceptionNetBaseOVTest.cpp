@@ -6,6 +6,8 @@
 
 #include "basefiles/ReceptionNetBaseOV.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "platform/Fichiers.h"
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -121,4 +123,41 @@ TEST(ReceptionNetBaseOVAutorisation, OnlyAnAdministratorInModificationReplacesTh
     gestion.Exploiter(7, infos.get(), &flux);
     EXPECT_TRUE(baseDemandee);
     EXPECT_EQ(flux.Position(), 0);
+}
+
+// Each creation, write, removal or folder creation of a received batch fails in turn: the
+// count leaves the failed file out, the file kept is whole, and nothing half-written stays.
+TEST_F(ReceptionNetBaseOV, EachFailingStepOfAReceivedBatchLeavesNoPartialFile) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    const QByteArray lot = Lot({{1, u"vieux.txt"_qs}},
+                               {{1, u"sous/un.txt"_qs, QByteArray(100, 'u')}, {1, u"deux.txt"_qs, "deux"}});
+    for (const Operation operation :
+         {Operation::Creation, Operation::Ecriture, Operation::Suppression, Operation::CreationDossier}) {
+        for (int rang = 1;; ++rang) {
+            SCOPED_TRACE(testing::Message() << "operation " << int(operation) << ", rang " << rang);
+            ASSERT_LE(rang, 10);
+            QDir(Docs).removeRecursively();
+            Ecrire(Docs + u"/vieux.txt"_qs, "vieux");
+            test::SystemeFichiersDefaillant systeme(operation, rang);
+            int32_t nombre = 0;
+            {
+                platform::SystemeFichiersRemplace remplace(systeme);
+                nombre = Commit(lot);
+            }
+            const QByteArray un = Lire(Docs + u"/sous/un.txt"_qs), deux = Lire(Docs + u"/deux.txt"_qs);
+            EXPECT_TRUE(un == QByteArray(100, 'u') || un == "<absent>");
+            EXPECT_TRUE(deux == "deux" || deux == "<absent>");
+            EXPECT_TRUE(Lire(Docs + u"/vieux.txt"_qs) == "vieux" || Lire(Docs + u"/vieux.txt"_qs) == "<absent>");
+            const int ecrits = int(un != "<absent>") + int(deux != "<absent>") +
+                               int(!QFile::exists(Docs + u"/vieux.txt"_qs));
+            if (!systeme.AEchoue()) {
+                EXPECT_EQ(nombre, 3);
+                EXPECT_EQ(ecrits, 3);
+                break;
+            }
+            // A refused folder stops the batch; any other failure passes over its file.
+            EXPECT_EQ(nombre, ecrits);
+            EXPECT_LT(nombre, 3);
+        }
+    }
 }

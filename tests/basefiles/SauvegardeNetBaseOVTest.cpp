@@ -8,7 +8,10 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/parameters/ParametresTaches.h"
+#include "xi/TachesPlanifiees.h"
+#include "platform/Fichiers.h"
 #include "support/JournauxTemoin.h"
+#include "support/SystemeFichiersDefaillant.h"
 #include "support/ParametresBaseFactices.h"
 
 using namespace orv;
@@ -259,4 +262,82 @@ TEST_F(SauvegardeNetBaseOV, BackupsMayGoBesideTheBaseOrUnderTheServersRootsOnly)
     DefinirRacinesSauvegarde({});
     EXPECT_TRUE(RepertoireSauvegardeConfine(taches, racine + u"/lundi"_qs).isEmpty());
     taches.SetPersistance(nullptr);
+}
+
+namespace {
+
+// A base whose whole image is a fixed text.
+class TBaseTachesCopie final : public INetBaseTaches {
+public:
+    IFichierNetBaseTaches* GetFichierNetBase() override { return nullptr; }
+    void EcrireBase(TStream* AFlux) override { AFlux->WriteBuffer("nouvelle", 8); }
+};
+
+}  // namespace
+
+// Each write, flush, rename and file creation of a backup or an archive fails in turn:
+// the failure is journaled, the former copy stays byte for byte with nothing left beside
+// it; the run that gets through replaces it.
+TEST_F(SauvegardeNetBaseOV, EachFailingStepOfABackupOrAnArchiveLeavesTheFormerCopyWhole) {
+    using Operation = test::SystemeFichiersDefaillant::Operation;
+    TBaseTachesCopie image;
+    Base.EnregistrerCopie = [&image](const QString& ACible) { return EcrireCopieNetBase(&image, ACible); };
+    for (const bool sauvegarde : {true, false}) {
+        const QString dossier = Chemin(sauvegarde ? u"sauv"_qs : u"arch/2-12-2013"_qs);
+        const QString nom = sauvegarde ? u"Planning_SAUV.orv"_qs : u"Planning_ARCH.orv"_qs;
+        const QString copie = dossier + u'/' + nom;
+        const auto octets = [&] {
+            QFile f(copie);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        for (const Operation operation :
+             {Operation::Ecriture, Operation::Synchronisation, Operation::Renommage, Operation::Creation}) {
+            for (int rang = 1;; ++rang) {
+                SCOPED_TRACE(testing::Message() << (sauvegarde ? "backup" : "archive") << ", operation "
+                                                << int(operation) << ", rang " << rang);
+                ASSERT_LE(rang, 10);
+                Ecrire(copie, "ancienne");
+                Journaux->Evenements.clear();
+                test::SystemeFichiersDefaillant systeme(operation, rang);
+                bool succes = false;
+                {
+                    platform::SystemeFichiersRemplace remplace(systeme);
+                    succes = Executer(sauvegarde);
+                }
+                EXPECT_EQ(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{nom});
+                ASSERT_EQ(Journaux->Evenements.size(), 1);
+                if (succes) {
+                    EXPECT_GT(rang, 1);
+                    EXPECT_EQ(octets(), QByteArray("nouvelle"));
+                    EXPECT_TRUE(Journaux->Evenements[0].contains(u"Succès"_qs));
+                    break;
+                }
+                EXPECT_TRUE(systeme.AEchoue());
+                EXPECT_EQ(octets(), QByteArray("ancienne"));
+                EXPECT_TRUE(Journaux->Evenements[0].startsWith(sauvegarde ? u"Sauvegarde|Anomalie|Echec"_qs
+                                                                           : u"Archivage|Anomalie|Echec"_qs));
+            }
+        }
+    }
+}
+
+// A folder of the path that cannot be made stops the run before anything is written, and
+// says so.
+TEST_F(SauvegardeNetBaseOV, AFolderThatCannotBeMadeIsReportedAndNothingWritten) {
+    for (const bool sauvegarde : {true, false}) {
+        SCOPED_TRACE(sauvegarde ? "backup" : "archive");
+        Journaux->Evenements.clear();
+        Messages->Messages.clear();
+        test::SystemeFichiersDefaillant systeme(test::SystemeFichiersDefaillant::Operation::CreationDossier, 1);
+        {
+            platform::SystemeFichiersRemplace remplace(systeme);
+            EXPECT_FALSE(Executer(sauvegarde));
+        }
+        EXPECT_TRUE(systeme.AEchoue());
+        EXPECT_TRUE(Copies.isEmpty());
+        ASSERT_EQ(Messages->Messages.size(), 1);
+        EXPECT_TRUE(Messages->Messages[0].endsWith(u"n'a pu être créé."_qs));
+        ASSERT_EQ(Journaux->Evenements.size(), 1);
+        EXPECT_TRUE(Journaux->Evenements[0].contains(u"Anomalie|Echec"_qs));
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/Fichiers.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -167,3 +168,43 @@ TEST_F(Fichiers, AReplacementServesUntilItsScopeEnds) {
 }
 
 }  // namespace
+
+// A replaced file keeps its permission bits, a new one gets those asked less the umask;
+// a copy carries the source's bits and bytes; folders already there are no failure.
+TEST(SystemeFichiersAjouts, ReplacingCopyingAndFoldersKeepWhatTheSystemCallsWould) {
+    QTemporaryDir dossier;
+    SystemeFichiers& fs = SystemeFichiers::Courant();
+    const QString cible = dossier.filePath(QStringLiteral("cible"));
+    int erreur = -1;
+    ASSERT_TRUE(fs.EcrireEnRemplacant(cible, "un", 2, 0666, erreur));
+    const mode_t masque = ::umask(0);
+    ::umask(masque);
+    EtatChemin etat;
+    ASSERT_TRUE(LireEtat(cible, etat));
+    EXPECT_EQ(etat.Mode & 0777, 0666u & ~masque);
+    ASSERT_TRUE(QFile::setPermissions(cible, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(fs.EcrireEnRemplacant(cible, "deux", 4, 0666, erreur));
+    ASSERT_TRUE(LireEtat(cible, etat));
+    EXPECT_EQ(etat.Mode & 0777, 0600u);
+    QByteArray octets;
+    ASSERT_TRUE(fs.LireTout(cible, octets, erreur));
+    EXPECT_EQ(octets, QByteArray("deux"));
+
+    const QString copie = dossier.filePath(QStringLiteral("copie"));
+    ASSERT_TRUE(fs.Copier(cible, copie, erreur));
+    ASSERT_TRUE(fs.LireTout(copie, octets, erreur));
+    EXPECT_EQ(octets, QByteArray("deux"));
+    ASSERT_TRUE(LireEtat(copie, etat));
+    EXPECT_EQ(etat.Mode & 0777, 0600u);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    const QString sous = dossier.filePath(QStringLiteral("sous"));
+    EXPECT_TRUE(fs.CreerDossier(sous, 0777, erreur));
+    EXPECT_TRUE(fs.CreerDossier(sous, 0777, erreur));
+    EXPECT_FALSE(fs.CreerDossier(cible, 0777, erreur));
+    EXPECT_EQ(erreur, EEXIST);
+    EXPECT_TRUE(fs.SupprimerDossier(sous, erreur));
+    EXPECT_TRUE(fs.Supprimer(copie, erreur));
+    EXPECT_FALSE(fs.LireTout(copie, octets, erreur));
+    EXPECT_EQ(erreur, ENOENT);
+}

@@ -1,5 +1,5 @@
-// A file system that fails one chosen write, flush or rename and passes everything
-// else to the system's, counting what it is asked. Put it in place with
+// A file system that fails one chosen write, flush, rename, file or folder creation or
+// removal and passes everything else to the system's, counting what it is asked. Put it in place with
 // platform::SystemeFichiersRemplace around the operation under test.
 //
 // A failing write first writes half of its bytes, as a disk that fills up does, so a
@@ -15,11 +15,12 @@ namespace orv::test {
 
 class SystemeFichiersDefaillant : public platform::SystemeFichiers {
 public:
-    enum class Operation { Ecriture, Synchronisation, Renommage };
-    static constexpr int cNombreOperations = 3;
+    enum class Operation { Ecriture, Synchronisation, Renommage, Creation, CreationDossier, Suppression };
+    static constexpr int cNombreOperations = 6;
 
     // Fails the `rang`-th operation of kind `operation` (counted from 1; 0 fails none)
-    // with the error `code` (0: ENOSPC for a write, EIO otherwise).
+    // with the error `code` (0: ENOSPC for a write, EACCES for a creation or a removal,
+    // EIO otherwise).
     SystemeFichiersDefaillant(Operation operation, int rang, int code = 0)
         : FOperation(operation), FRang(rang), FCode(code) {}
 
@@ -46,6 +47,27 @@ public:
     bool Renommer(const QString& source, const QString& destination, int& erreur) override {
         if (!Echouer(Operation::Renommage)) return SystemeFichiers::Renommer(source, destination, erreur);
         erreur = errno = FCode ? FCode : EIO;
+        return false;
+    }
+
+    int Creer(const QString& chemin, uint32_t permissions, int& erreur) override {
+        if (!Echouer(Operation::Creation)) return SystemeFichiers::Creer(chemin, permissions, erreur);
+        erreur = errno = FCode ? FCode : EACCES;
+        return -1;
+    }
+    bool CreerDossier(const QString& chemin, uint32_t permissions, int& erreur) override {
+        if (!Echouer(Operation::CreationDossier)) return SystemeFichiers::CreerDossier(chemin, permissions, erreur);
+        erreur = errno = FCode ? FCode : EACCES;
+        return false;
+    }
+    bool Supprimer(const QString& chemin, int& erreur) override {
+        if (!Echouer(Operation::Suppression)) return SystemeFichiers::Supprimer(chemin, erreur);
+        erreur = errno = FCode ? FCode : EACCES;
+        return false;
+    }
+    bool SupprimerDossier(const QString& chemin, int& erreur) override {
+        if (!Echouer(Operation::Suppression)) return SystemeFichiers::SupprimerDossier(chemin, erreur);
+        erreur = errno = FCode ? FCode : EACCES;
         return false;
     }
 

@@ -224,9 +224,10 @@ QString CheminDossierTemporaire() {
 bool TFile::Delete(QStringView path) {
     if (path.isEmpty()) return false;
     const QFileInfo fi(VersDisque(path));
-    if (fi.isSymLink()) return platform::SupprimerNom(fi.filePath());
+    int erreur = 0;
+    if (fi.isSymLink()) return platform::SystemeFichiers::Courant().Supprimer(fi.filePath(), erreur);
     if (!fi.exists() || fi.isDir()) return false;
-    return QFile::remove(fi.filePath());
+    return platform::SystemeFichiers::Courant().Supprimer(fi.filePath(), erreur);
 }
 
 bool TFile::Exists(QStringView path) {
@@ -337,8 +338,17 @@ void TListeFichiers::AjouterFichier(const QString& nomFichierComplet, QIODevice*
 
 bool TDirectory::CreateDirectory(QStringView path) {
     if (path.isEmpty()) return false;
-    const QString p = VersDisque(path);
-    return QDir().mkpath(p) && QFileInfo(p).isDir();
+    // Each missing folder of the path in turn, as the system's mkpath does, through the
+    // platform's file system so that a test can refuse any of them.
+    const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(VersDisque(path)));
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    for (qsizetype fin = p.indexOf(u'/', 1);; fin = p.indexOf(u'/', fin + 1)) {
+        const QString partie = fin < 0 ? p : p.left(fin);
+        int erreur = 0;
+        if (!QFileInfo(partie).isDir() && !systeme.CreerDossier(partie, 0777, erreur)) return false;
+        if (fin < 0) break;
+    }
+    return QFileInfo(p).isDir();
 }
 
 void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avecRecopieDesRepertoireVide,
@@ -348,8 +358,13 @@ void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avec
     for (const QFileInfo& fi : Entrees(path, u"*.*")) {
         if (fi.isDir()) continue;
         CreateDirectory(pathDest);
-        // An existing file of the same name is kept: QFile::copy never replaces.
-        QFile::copy(fi.filePath(), TPath::Make(VersDisque(pathDest), fi.fileName()));
+        // An existing file of the same name is kept; a copy that fails leaves nothing.
+        const QString cible = TPath::Make(VersDisque(pathDest), fi.fileName());
+        if (!QFileInfo::exists(cible)) {
+            platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+            int erreur = 0;
+            if (!systeme.Copier(fi.filePath(), cible, erreur)) systeme.Supprimer(cible, erreur);
+        }
         if (progression) progression();
     }
     for (const QFileInfo& fi : Entrees(path, u"*.*")) {
@@ -370,7 +385,8 @@ bool TDirectory::DeleteContent(QStringView path, QStringView filtre) {
 bool TDirectory::Delete(QStringView path, bool recursive) {
     if (path.isEmpty()) return false;
     const bool contenu = recursive ? DeleteContent(path, u"*.*") : true;
-    if (!QDir().rmdir(VersDisque(path))) return false;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().SupprimerDossier(VersDisque(path), erreur)) return false;
     return contenu;
 }
 

@@ -22,7 +22,7 @@
 #include "network/ends/CommuniquantReseau.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcp.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 class QEventLoop;
 

@@ -13,7 +13,7 @@
 
 #include "network/ends/CommunicationIp.h"
 #include "network/orders/OrdreReseau.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 #include "platform/Sockets.h"
 
 namespace orv {

@@ -21,7 +21,7 @@
 #include "network/ends/CommunicationIp.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 class QUdpSocket;
 

@@ -13,7 +13,7 @@
 #include "foundation/settings/PersistanceParametres.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 namespace orv {
 

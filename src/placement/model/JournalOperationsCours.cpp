@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QTimer>
 #include <cmath>
 
 #include "foundation/runtime/Extensions.h"
@@ -105,10 +104,7 @@ TypeParametresAffichage OptionsAffichageJournal(uint32_t ABits) {
 
 TJournalisationOperationCours::TJournalisationOperationCours(THorloge AHorloge)
     : TObjetInterfacable(true), FHorloge(AHorloge ? std::move(AHorloge) : THorloge(Now)) {
-    FMinuterie = std::make_unique<QTimer>();
-    FMinuterie->setInterval(400);
-    FMinuterie->setSingleShot(false);
-    QObject::connect(FMinuterie.get(), &QTimer::timeout, FMinuterie.get(), [this] { ChangerDeJour(); });
+    FMinuterie = MinuteriesSysteme().CreerMinuterie(400, *this);
     FAfficherMessage = [](const QString& AMessage, const QString& ATitre) {
         MessageSimpleTemporise(AMessage, ATitre, cDelaiMessageJournal, MS_Erreur, MS_BoutonsOK);
     };
@@ -315,28 +311,28 @@ void TJournalisationOperationCours::JournaliserModeExclusif(bool AEntree, bool A
 }
 
 void TJournalisationOperationCours::OuvrirJournalDuJour() {
-    FMinuterie->stop();
+    FMinuterie->SetActif(false);
     FermerJournal();
     OuvrirJournal();
     // 60 s after the next midnight
     const TDateTime maintenant = FHorloge();
     const int64_t reste =
         std::llround((std::floor(maintenant) + 1 - maintenant) * double(cMillisecondesParJour));
-    FMinuterie->setInterval(int(std::max<int64_t>(0, reste) + 60000));
-    FMinuterie->start();
+    FMinuterie->SetIntervalle(int(std::max<int64_t>(0, reste) + 60000));
+    FMinuterie->SetActif(true);
 }
 
 void TJournalisationOperationCours::ChangerDeJour() {
-    FMinuterie->stop();
+    FMinuterie->SetActif(false);
     OuvrirJournalDuJour();
 }
 
 bool TJournalisationOperationCours::MinuterieActive() const {
-    return FMinuterie->isActive();
+    return FMinuterie->Actif();
 }
 
 int64_t TJournalisationOperationCours::IntervalleMinuterie() const {
-    return FMinuterie->interval();
+    return FMinuterie->Intervalle();
 }
 
 std::unique_ptr<TListeFichiers> TJournalisationOperationCours::ListerFichiersJournaux() {

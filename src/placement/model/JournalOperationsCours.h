@@ -15,11 +15,10 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/planning/Cours.h"
-
-class QTimer;
 
 namespace orv {
 
@@ -70,7 +69,8 @@ struct IJournalisationOperationCours : virtual IInterface {
 };
 
 class TJournalisationOperationCours : public TObjetInterfacable,
-                                      public virtual IJournalisationOperationCours {
+                                      public virtual IJournalisationOperationCours,
+                                      private IEcouteurMinuterie {
     ORV_INTERFACES(TObjetInterfacable, IJournalisationOperationCours)
 public:
     using THorloge = std::function<TDateTime()>;
@@ -108,6 +108,7 @@ public:
     void ChangerDeJour();
 
 private:
+    void Tick(IMinuterie&) override { ChangerDeJour(); }
     bool ConserverTrace() const;
     uint32_t JoursConservation() const;
     void OuvrirJournal();
@@ -121,7 +122,7 @@ private:
     void Avertir(const QString& AMessage, const QString& ATitre);
 
     Possede<TFormateurTexte> FFormateur;  // the writer on the open file; nil while closed
-    std::unique_ptr<QTimer> FMinuterie;   // the day switch
+    std::unique_ptr<IMinuterie> FMinuterie;   // the day switch
     QString FChemin;                      // the file opened last (kept after closing)
     int32_t FNombreFichiers = 0;          // entries of the folder whose name holds "-"
     bool FAverti = false;                 // the held-file message was shown

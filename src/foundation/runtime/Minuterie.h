@@ -1,6 +1,6 @@
-// Timers and the clock of the links, behind an interface: the keep-alive (60 s), the
-// inactivity of a connection (120 s) and the contact of clients (10 s) run on Qt timers
-// in the program and on a virtual clock in tests, which advance it at will.
+// Timers and the clock behind an interface: every timer of the server (the keep-alive of
+// the links, the inactivity of a connection, the contact of clients, scheduled tasks) runs on
+// Qt timers in the program and on a virtual clock in tests, which advance it at will.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 #include <QObject>
 #include <QTimer>

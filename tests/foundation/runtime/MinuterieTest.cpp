@@ -1,4 +1,4 @@
-#include "network/tcp/Minuterie.h"
+#include "foundation/runtime/Minuterie.h"
 
 #include <gtest/gtest.h>
 
