@@ -154,7 +154,6 @@ struct TBancInvocation {
     test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
     Ref<IInterlocuteur> Interlocuteur;
     TListeProxiesServicesInvocables ListeClient;
     TProxyServiceInvocable* Proxy = nullptr;
@@ -168,8 +167,7 @@ struct TBancInvocation {
         auto* i = Creer<test::TInterlocuteurLiaisonEssai>(
             78, Client, std::unique_ptr<TListeProxiesServicesInvocables>(ListeServeur));
         Interlocuteur = Ref<IInterlocuteur>(static_cast<IInterlocuteur*>(i));
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
-        Gestionnaire->Ajouter({78}, Interlocuteur.get());
+        Serveur.TenirInterlocuteur(78, Interlocuteur);
         Serveur.OuvrirCommunications(cCommunicationTcp);
         Client.CommunicationTcpClient().AdresseServeur = QStringLiteral("127.0.0.1");
         if (relais) relais->Demarrer(Serveur.PortEcoute());
@@ -184,8 +182,7 @@ struct TBancInvocation {
         ListeClient.Vider();
         Client.FermerCommunications(0, 0, true);
         Serveur.FermerCommunications(0, 0, true);
-        Gestionnaire->Vider();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+        Serveur.OublierInterlocuteurs();
     }
 };
 

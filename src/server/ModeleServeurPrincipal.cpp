@@ -193,6 +193,8 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FLien->FermerCommunications(0, 0, true);
     if (FInstalle) {
         if (const Ref<IGestionnaireInterlocuteurs> g = GetGestionnaireInterlocuteurs()) g->Vider();
+        FServeurDonnees->OublierInterlocuteurs();
+        FLien->OublierInterlocuteurs();
         for (Ref<IInterlocuteur>& i : FInterlocuteurs) {
             if (auto* s = dynamic_cast<TInterlocuteurServeur*>(i.get())) s->OublierListeProxiesDefaut();
             i = nullptr;
@@ -231,6 +233,7 @@ void TModeleServeurPrincipal::Installer() {
     FServicesApplicatifs = liste.get();
     const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
     FInterlocuteurs[0] = CreerInterlocuteurDiffusionTCP(1, FServeurDonnees.get(), std::move(liste));
+    FServeurDonnees->TenirInterlocuteur(1, FInterlocuteurs[0]);
     if (gestionnaire) gestionnaire->Ajouter({1}, FInterlocuteurs[0].get());
     const int32_t numeros[] = {2, cInterlocuteurBaseUtilisateurs, 4};
     for (size_t i = 0; i < 3; ++i) {
@@ -238,6 +241,7 @@ void TModeleServeurPrincipal::Installer() {
             CreerInterlocuteurServeur(numeros[i], {Ref<ICommuniquantReseau>(FLien.get())}, &FEvenements, 0);
         if (const Ref<IInterlocuteurComplet> c = Supports<IInterlocuteurComplet>(FInterlocuteurs[i + 1]))
             c->SetComportementDefaut(TComportementAsynchrone::Classe());
+        FLien->TenirInterlocuteur(numeros[i], FInterlocuteurs[i + 1]);
         if (gestionnaire) gestionnaire->Ajouter({numeros[i]}, FInterlocuteurs[i + 1].get());
     }
 }
@@ -350,7 +354,8 @@ void TModeleServeurPrincipal::Etape() {
             ChangerEtat(FLoginDejaSaisi ? LoginSaisi : EnCoursDeSaisieDuLogin);
             // The plannings first, without the users: enough to choose, nothing to log in with.
             try {
-                RecupererBaseUtilisateursInitiale();
+                RecupererBaseUtilisateursInitiale(
+                    FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
             } catch (const std::exception& e) {
                 Tracer(QString::fromUtf8(e.what()));
             }
@@ -492,7 +497,7 @@ bool TModeleServeurPrincipal::ProfilSurCePoste(const TypeProfilServeur& AProfil)
 
 bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
+    const Ref<IInterlocuteurComplet> i = FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs);
     if (!base || !i) return false;
     TListeProxiesServicesInvocables* liste = nullptr;
     try {
@@ -506,7 +511,7 @@ bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
 }
 
 int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
-    const Ref<IInterlocuteurComplet> i = ChercherInterlocuteur(cInterlocuteurBaseUtilisateurs);
+    const Ref<IInterlocuteurComplet> i = FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs);
     // A link not yet numbered cannot carry the question: no wait for an answer.
     if (!i || !FLien->TcpActif() || FLien->IdentConnexion() == 0) return 0;
     try {

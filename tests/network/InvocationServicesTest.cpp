@@ -99,7 +99,6 @@ struct BancInvocation {
     test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
     TInterlocuteurBoucleInvocation* Interlocuteur;
     Ref<IInterlocuteur> GardeInterlocuteur;
 
@@ -109,8 +108,7 @@ struct BancInvocation {
         Interlocuteur = Creer<TInterlocuteurBoucleInvocation>(
             cNumeroInterlocuteur, Client, std::unique_ptr<TListeProxiesServicesInvocables>(ListeServeur));
         GardeInterlocuteur = Ref<IInterlocuteur>(static_cast<IInterlocuteur*>(Interlocuteur));
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
-        Gestionnaire->Ajouter({cNumeroInterlocuteur}, Interlocuteur);
+        Serveur.TenirInterlocuteur(cNumeroInterlocuteur, GardeInterlocuteur);
 
         EXPECT_TRUE(Serveur.OuvrirCommunications(cCommunicationTcp));
         Client.CommunicationTcpClient().AdresseServeur = u"127.0.0.1"_qs;
@@ -121,8 +119,7 @@ struct BancInvocation {
     ~BancInvocation() {
         Client.FermerCommunications(0, 0, true);
         Serveur.FermerCommunications(0, 0, true);
-        Gestionnaire->Vider();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+        Serveur.OublierInterlocuteurs();
     }
 
     Ref<IInvocateurService> Invocateur(uint32_t typeDeClient, const TGUID& liste = {}) {

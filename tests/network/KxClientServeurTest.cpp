@@ -88,14 +88,13 @@ struct TBancKx {
         KxEssai_InterlocuteurReponse = nullptr;
         TSerializable::DeclarerMetaInfoClasse(
             static_cast<const TClasseSerialisable&>(TOrdreEssaiKx::ClassType()));
-        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
 
         Serveur.CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         EXPECT_TRUE(Serveur.OuvrirCommunications(cCommunicationTcp));
         Interlocuteur = CreerInterlocuteurServeur(cNumeroInterlocuteurKx, {Ref<ICommuniquantReseau>(&Client)},
                                                   &Evenements, 0);
-        Gestionnaire->Ajouter({cNumeroInterlocuteurKx}, Interlocuteur.get());
+        Serveur.TenirInterlocuteur(cNumeroInterlocuteurKx, Interlocuteur);
+        Client.TenirInterlocuteur(cNumeroInterlocuteurKx, Interlocuteur);
 
         Client.CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
         Client.DefinirPortTcpServeur(QString::number(Serveur.PortEcoute()));
@@ -103,7 +102,8 @@ struct TBancKx {
         EXPECT_TRUE(test::AttendreQue([this] { return Client.IdentConnexion() != 0; }));
     }
     ~TBancKx() {
-        if (Gestionnaire) Gestionnaire->Vider();
+        Serveur.OublierInterlocuteurs();
+        Client.OublierInterlocuteurs();
         KxEssai_Traitement = nullptr;
     }
 
@@ -116,7 +116,6 @@ struct TBancKx {
     }
 
     TMulticastEventsManager Evenements;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     TKxServeurEssai Serveur;
     TKxClientEssai Client{nullptr, &Evenements};
     Ref<IInterlocuteur> Interlocuteur;
@@ -127,6 +126,40 @@ QString MessageResultatKx(const Ref<IResultat>& r) {
 }
 
 }  // namespace
+
+TEST(KxClientServeur, AnEndFindsTheInterlocutorsItHoldsThenItsPartners) {
+    test::AssurerApplication();
+    TMulticastEventsManager evenements;
+    TKxServeurEssai serveur;
+    TKxClientEssai lien{nullptr, &evenements};
+    const Ref<IInterlocuteur> diffusion = CreerInterlocuteurDiffusionTCP(1, &serveur, {});
+    const Ref<IInterlocuteur> versControleur =
+        CreerInterlocuteurServeur(8, {Ref<ICommuniquantReseau>(&lien)}, &evenements, 0);
+    serveur.TenirInterlocuteur(1, diffusion);
+    lien.TenirInterlocuteur(8, versControleur);
+    lien.TenirInterlocuteur(9, nullptr);  // ignored
+    EXPECT_THROW(serveur.TenirInterlocuteur(1, versControleur), EListError);
+
+    auto tenu = [](const TKxClientServeur& AFin, int32_t ANumero) -> IInterlocuteur* {
+        const Ref<IInterlocuteurComplet> i = AFin.InterlocuteurTenu(ANumero);
+        return i.get();
+    };
+    EXPECT_EQ(tenu(serveur, 1), diffusion.get());
+    EXPECT_EQ(tenu(serveur, 8), nullptr);  // not partners yet
+    EXPECT_EQ(tenu(lien, 9), nullptr);
+    serveur.Partenaire = &lien;
+    lien.Partenaire = &serveur;
+    EXPECT_EQ(tenu(serveur, 8), versControleur.get());
+    EXPECT_EQ(tenu(lien, 1), diffusion.get());
+    EXPECT_EQ(tenu(lien, 2), nullptr);
+
+    serveur.OublierInterlocuteurs();
+    EXPECT_EQ(tenu(lien, 1), nullptr);
+    EXPECT_EQ(tenu(lien, 8), versControleur.get());
+    lien.OublierInterlocuteurs();
+    serveur.Partenaire = nullptr;
+    lien.Partenaire = nullptr;
+}
 
 TEST(KxClientServeur, ASynchronousSendWaitsForItsAnswerAndTheServerInterlocutorLearnsItsConnection) {
     TBancKx banc;

@@ -419,19 +419,6 @@ TEST(OrdreReseau, CompositeCountBeyondTheStreamIsAReadError) {
                  Exception);
 }
 
-TEST(OrdreReseau, ProxyListOfARegisteredInterlocutor) {
-    EXPECT_EQ(ListeProxiesInterlocuteur(1), nullptr);  // no manager
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionnaireInterlocuteurs::IID,
-        static_cast<IGestionnaireInterlocuteurs*>(Creer<TGestionnaireInterlocuteurs>()));
-    auto* interlocuteur = Creer<TInterlocuteurEssaiReseau>();
-    GetGestionnaireInterlocuteurs()->Ajouter({2, 8}, interlocuteur);
-    EXPECT_EQ(ListeProxiesInterlocuteur(8), &interlocuteur->Proxies);
-    EXPECT_EQ(ListeProxiesInterlocuteur(3), nullptr);
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
-    EXPECT_EQ(ListeProxiesInterlocuteur(8), nullptr);
-}
-
 TEST(OrdreReseau, EveryPublishableTypeGetsItsParameterAndTravels) {
     TSerializable::DeclarerMetaInfoClasse(
         static_cast<const TClasseSerialisable&>(TOrdreTousTypesReseau::ClassType()));

@@ -61,27 +61,13 @@ public:
 struct RecuperationBaseUtilisateurs : ::testing::Test {
     void SetUp() override {
         TCommandeRecupererBaseUtilisateurs::Declarer();
-        if (!GetGestionnaireInterlocuteurs()) {
-            gestionnaire = Creer<TGestionnaireInterlocuteurs>();
-            TSingletonDictionnaireExtensions::AjouterExtension(
-                IGestionnaireInterlocuteurs::IID,
-                static_cast<IGestionnaireInterlocuteurs*>(gestionnaire.get()));
-        }
         TSingletonDictionnaireExtensions::AjouterExtension(
             IGestionBaseUtilisateurs::IID, static_cast<IGestionBaseUtilisateurs*>(gestion.get()));
     }
     void TearDown() override {
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionBaseUtilisateurs::IID);
-        if (gestionnaire)
-            TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
-        else
-            GetGestionnaireInterlocuteurs()->Vider();
-    }
-    void EnregistrerInterlocuteur() {
-        GetGestionnaireInterlocuteurs()->Ajouter({cInterlocuteurBaseUtilisateurs}, interlocuteur.get());
     }
 
-    Ref<TGestionnaireInterlocuteurs> gestionnaire;
     Ref<TGestionBaseUtilisateursEssaiRecuperation> gestion =
         Creer<TGestionBaseUtilisateursEssaiRecuperation>();
     Ref<TInterlocuteurEssaiRecuperation> interlocuteur = Creer<TInterlocuteurEssaiRecuperation>();
@@ -90,8 +76,7 @@ struct RecuperationBaseUtilisateurs : ::testing::Test {
 }  // namespace
 
 TEST_F(RecuperationBaseUtilisateurs, TheFirstFetchRemakesThePairThenReadsOnlyTheServerProfiles) {
-    EnregistrerInterlocuteur();
-    EXPECT_TRUE(RecupererBaseUtilisateursInitiale());
+    EXPECT_TRUE(RecupererBaseUtilisateursInitiale(interlocuteur.get()));
     EXPECT_EQ(gestion->Appels,
               (std::vector<QString>{"Liberer", "Instancier", "EcrireFlux 1", "LireFlux profils 1"}));
     EXPECT_EQ(interlocuteur->Selecteurs, (std::vector<uint32_t>{2}));
@@ -100,20 +85,18 @@ TEST_F(RecuperationBaseUtilisateurs, TheFirstFetchRemakesThePairThenReadsOnlyThe
     EXPECT_TRUE(interlocuteur->Requetes[0].endsWith('\x01'));
 
     gestion->Appels.clear();
-    RecupererBaseUtilisateurs();
+    RecupererBaseUtilisateurs(interlocuteur.get());
     EXPECT_EQ(gestion->Appels, (std::vector<QString>{"EcrireFlux 0", "LireFlux base entiere 0"}));
     EXPECT_TRUE(interlocuteur->Requetes[1].endsWith('\x00'));
 }
 
 TEST_F(RecuperationBaseUtilisateurs, AFetchThatFailsLeavesTheNewBaseEmpty) {
-    // Refused by the link, then with no link registered under its number.
+    // Refused by the link, then with no link held under its number.
     interlocuteur->Refus = Ref<IResultat>(NouvelleErreur(QStringLiteral("lien coupé")));
-    EnregistrerInterlocuteur();
-    EXPECT_FALSE(RecupererBaseUtilisateursInitiale());
+    EXPECT_FALSE(RecupererBaseUtilisateursInitiale(interlocuteur.get()));
     EXPECT_EQ(gestion->Appels, (std::vector<QString>{"Liberer", "Instancier"}));
 
-    GetGestionnaireInterlocuteurs()->Vider();
     gestion->Appels.clear();
-    EXPECT_FALSE(RecupererBaseUtilisateursInitiale());
+    EXPECT_FALSE(RecupererBaseUtilisateursInitiale(nullptr));
     EXPECT_EQ(gestion->Appels, (std::vector<QString>{"Liberer", "Instancier"}));
 }

@@ -67,6 +67,9 @@ struct ClientProgramme : ::testing::Test {
         Banc.Diffusion = CreerInterlocuteurDiffusionTCP(1, Banc.Serveur.get(), std::move(liste));
         Banc.Gestionnaire->Ajouter({1}, Banc.Diffusion.get());
         Banc.Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, Banc.VersControleur.get());
+        // The server end lets go of the broadcast it held; the link keeps interlocutor 8.
+        Banc.Serveur->OublierInterlocuteurs();
+        Banc.Serveur->TenirInterlocuteur(1, Banc.Diffusion);
     }
     // The program's exit code, -1 when it did not end within the wait.
     int Lancer(const QStringList& AArguments) {

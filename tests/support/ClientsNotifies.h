@@ -61,10 +61,12 @@ struct TBancClientsNotifies {
         Ouvert = Serveur.OuvrirCommunications(cCommunicationTcp);
         Diffusion = CreerInterlocuteurDiffusionTCP(1, &Serveur, {});
         Gestionnaire->Ajouter({1}, Diffusion.get());
+        Serveur.TenirInterlocuteur(1, Diffusion);
         for (int i = 0; i < ANombreClients; ++i) {
             auto client = std::make_unique<TClientNotifie>();
             client->CommunicationTcp()->AdresseServeur = QStringLiteral("127.0.0.1");
             client->DefinirPortTcpServeur(QString::number(Serveur.PortEcoute()));
+            client->TenirInterlocuteur(1, Diffusion);  // what it receives travels on it
             Ouvert = client->OuvrirCommunications(cCommunicationTcp) && Ouvert;
             Clients.push_back(std::move(client));
         }
@@ -76,9 +78,13 @@ struct TBancClientsNotifies {
                  Ouvert;
     }
     ~TBancClientsNotifies() {
-        for (auto& c : Clients) c->FermerCommunications(0, 0, true);
+        for (auto& c : Clients) {
+            c->FermerCommunications(0, 0, true);
+            c->OublierInterlocuteurs();
+        }
         Serveur.FermerCommunications(0, 0, true);
         Gestionnaire->Vider();
+        Serveur.OublierInterlocuteurs();
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     }
     // Runs the loop until every client has received ANombre commands (or orders, for

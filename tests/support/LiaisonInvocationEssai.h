@@ -47,8 +47,7 @@ public:
         GardeServeur = Ref<IInterlocuteur>(static_cast<IInterlocuteur*>(FServeur));
         FClientInterlocuteur = Creer<TInterlocuteurLiaisonEssai>(cNumero, Client);
         GardeClient = Ref<IInterlocuteur>(static_cast<IInterlocuteur*>(FClientInterlocuteur));
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
-        Gestionnaire->Ajouter({cNumero}, FServeur);
+        Serveur.TenirInterlocuteur(cNumero, GardeServeur);
         Connecte = Serveur.OuvrirCommunications(cCommunicationTcp);
         Client.CommunicationTcpClient().AdresseServeur = QStringLiteral("127.0.0.1");
         Client.DefinirPortTcpServeur(QString::number(Serveur.PortEcoute()));
@@ -58,8 +57,7 @@ public:
     ~TLiaisonInvocationEssai() {
         Client.FermerCommunications(0, 0, true);
         Serveur.FermerCommunications(0, 0, true);
-        Gestionnaire->Vider();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+        Serveur.OublierInterlocuteurs();
     }
 
     // The interlocutor that runs what arrives at the server end, and the client's.
@@ -74,7 +72,6 @@ public:
 
     TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     TKxClient Client;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
     Ref<IInterlocuteur> GardeServeur, GardeClient;
     bool Connecte = false;
 

@@ -519,7 +519,23 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
 }
 
 Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurOrdre(int32_t ANumero) {
-    return ChercherInterlocuteur(ANumero);
+    return InterlocuteurTenu(ANumero);
+}
+
+void TKxClientServeur::TenirInterlocuteur(int32_t ANumero, const Ref<IInterlocuteur>& AInterlocuteur) {
+    if (!AInterlocuteur) return;
+    if (FInterlocuteurs.contains(ANumero)) throw EListError(Extensions_RS_DoublonsNonAutorises);
+    FInterlocuteurs.insert(ANumero, AInterlocuteur);
+}
+
+Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurTenu(int32_t ANumero) const {
+    const auto it = FInterlocuteurs.constFind(ANumero);
+    if (it != FInterlocuteurs.constEnd()) return Supports<IInterlocuteurComplet>(*it);
+    if (Partenaire && Partenaire != this) {
+        const auto p = Partenaire->FInterlocuteurs.constFind(ANumero);
+        if (p != Partenaire->FInterlocuteurs.constEnd()) return Supports<IInterlocuteurComplet>(*p);
+    }
+    return {};
 }
 
 void TKxClientServeur::RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,

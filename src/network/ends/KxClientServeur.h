@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -284,6 +285,15 @@ public:
     void DefinirAutorisation(IAutorisationOrdres* AAutorisation) { FAutorisation = AAutorisation; }
     IAutorisationOrdres* Autorisation() const { return FAutorisation; }
 
+    // --- interlocutors
+    // The end holds the interlocutors whose orders it carries, by number. A number
+    // already held raises EListError "Doublons non autorisés"; nil is ignored.
+    void TenirInterlocuteur(int32_t ANumero, const Ref<IInterlocuteur>& AInterlocuteur);
+    void OublierInterlocuteurs() { FInterlocuteurs.clear(); }
+    // The one this end holds under that number, else its partner's (the two ends of a
+    // server answer for each other's numbers); nil when none.
+    Ref<IInterlocuteurComplet> InterlocuteurTenu(int32_t ANumero) const;
+
     // --- state
     bool EnvoiSynchroneEnCours() const { return FEnvoiSynchroneEnCours; }
     int32_t NombreOrdresEnAttente() const { return int32_t(FOrdresEnAttente.size()); }
@@ -383,8 +393,7 @@ protected:
     }
     virtual void AvantEnvoiSynchrone() {}
     virtual void ApresEnvoiSynchrone() {}
-    // The interlocutor an arriving order of that number is handed to: the one registered
-    // in the process; nil when none.
+    // The interlocutor an arriving order of that number is handed to: InterlocuteurTenu.
     virtual Ref<IInterlocuteurComplet> InterlocuteurOrdre(int32_t ANumero);
 
     // The route of an order that arrived in a carrier: here, IntercepterOrdreReseau, then
@@ -393,9 +402,9 @@ protected:
                                    uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
                                    int32_t AOrigine);
     // Reads, authorises, executes and answers an order routed here. Orders of an
-    // unregistered interlocutor are dropped; an exception while reading or executing
-    // travels back when an answer is owed, and is swallowed unless it asks the server
-    // to stop.
+    // interlocutor the end does not hold are dropped; an exception while reading or
+    // executing travels back when an answer is owed, and is swallowed unless it asks the
+    // server to stop.
     void ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
                            const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine);
     // An answer carrier: matched with the oldest pending order. With nothing pending it
@@ -454,6 +463,7 @@ private:
     QString FPortUdpInitial, FPortTcpInitial;
     uint32_t FIdentProfilServeur = 0;
     IAutorisationOrdres* FAutorisation = nullptr;
+    QMap<int32_t, Ref<IInterlocuteur>> FInterlocuteurs;
 
 protected:
     IEcouteurExtremite* FEcouteur = nullptr;

@@ -839,7 +839,7 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
     StatutConnexion = AStatut;
     if (AResultat == LoginOk && RecupererBaseApresLogin) {
         try {
-            RecupererBaseUtilisateurs();
+            RecupererBaseUtilisateurs(InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
         } catch (const std::exception&) {
             // The link dropped during the fetch: the login answer is still reported.
         }

@@ -103,8 +103,8 @@ IInterlocuteur* TKxServeurDonnees::InterlocuteurModeExclusif(TypeGenreProcess AG
         return i.get();
     }
     if (AGenre != GP_Serveur) return nullptr;
-    // Registered, so it outlives the call.
-    return ChercherInterlocuteur(cInterlocuteurServeurDonnees).get();
+    // Held by this end, so it outlives the call.
+    return InterlocuteurTenu(cInterlocuteurServeurDonnees).get();
 }
 
 void TKxServeurDonnees::ClientsConnectesPublies(TPublisher*, TypeEvenement, void* AArgument) {
@@ -251,7 +251,7 @@ void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint3
     ordre.Client = CommunicationTcpServeur().ChercherClient(AOrigine, client) ? &client : nullptr;
     ordre.Classe = AClasse;
     ordre.ClasseOrdre = TrouverClasseOrdre(AClasse);
-    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurTenu(int32_t(AIdentInterlocuteur));
     ordre.InterlocuteurLocal = interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
     const TypeDecisionOrdre decision = Autorisation()->Router(ordre);
     switch (decision.Route) {
@@ -326,7 +326,7 @@ void TKxServeurDonnees::RelayerOrdre(const TypeClientIP& AClient, const QString&
 
 void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrigine,
                                           uint32_t AIdentInterlocuteur) {
-    const Ref<IInterlocuteurComplet> interlocuteur = ChercherInterlocuteur(int32_t(AIdentInterlocuteur));
+    const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurTenu(int32_t(AIdentInterlocuteur));
     TOrdreDeclencherException reponse(Exception(AMessage), interlocuteur.get());
     RepondreOrdreReseau(cModeEnvoiTcp, reponse, AOrigine);
 }

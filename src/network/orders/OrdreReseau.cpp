@@ -499,12 +499,4 @@ Ref<IGestionnaireInterlocuteurs> GetGestionnaireInterlocuteurs() {
         TSingletonDictionnaireExtensions::GetExtension(IGestionnaireInterlocuteurs::IID));
 }
 
-TListeProxiesServicesInvocables* ListeProxiesInterlocuteur(int32_t AIdentifiant) {
-    Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
-    Ref<IInterlocuteur> interlocuteur;
-    if (!gestionnaire || !gestionnaire->Chercher(AIdentifiant, interlocuteur)) return nullptr;
-    Ref<IInterlocuteurOrdres> i = Supports<IInterlocuteurOrdres>(interlocuteur);
-    return i ? i->GetListeProxiesDefaut() : nullptr;
-}
-
 }  // namespace orv

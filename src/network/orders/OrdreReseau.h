@@ -353,8 +353,5 @@ void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchang
 
 // The manager of the extension registry; nil when none is registered.
 Ref<IGestionnaireInterlocuteurs> GetGestionnaireInterlocuteurs();
-// The default proxy list of the interlocutor registered under that number; nullptr
-// when there is no such interlocutor or it has no list.
-TListeProxiesServicesInvocables* ListeProxiesInterlocuteur(int32_t AIdentifiant);
 
 }  // namespace orv

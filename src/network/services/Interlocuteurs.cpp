@@ -187,11 +187,4 @@ Ref<IInterlocuteur> CreerInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommun
     return Ref<IInterlocuteur>(Creer<TInterlocuteurServeur>(ANumero, std::move(AClients), AEvenements, ADrapeaux));
 }
 
-Ref<IInterlocuteurComplet> ChercherInterlocuteur(int32_t ANumero) {
-    const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
-    Ref<IInterlocuteur> interlocuteur;
-    if (!gestionnaire || !gestionnaire->Chercher(ANumero, interlocuteur)) return {};
-    return Supports<IInterlocuteurComplet>(interlocuteur);
-}
-
 }  // namespace orv

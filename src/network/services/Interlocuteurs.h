@@ -3,7 +3,7 @@
 // behaviour applies when the order names none, which formatter context its parameters
 // use and which proxy lists the peer may invoke. Its number travels with every order
 // (the carrier's IdentInterlocuteur), and the receiving end hands the order to its own
-// interlocutor of that number, found in the interlocutor manager.
+// interlocutor of that number, one the end (or its partner) holds.
 //
 //   TInterlocuteur              number, default behaviour, context, proxy lists
 //   TInterlocuteurReseau        + an end and a transport; the two sends
@@ -201,8 +201,5 @@ Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(int32_t ANumero, ICommuniquan
                                                    std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut);
 Ref<IInterlocuteur> CreerInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuniquantReseau>> AClients,
                                               TMulticastEventsManager* AEvenements, uint32_t ADrapeaux);
-
-// The interlocutor registered under that number in the manager; nil when none.
-Ref<IInterlocuteurComplet> ChercherInterlocuteur(int32_t ANumero);
 
 }  // namespace orv

@@ -10,14 +10,6 @@ ORV_RESOURCESTRING(RecupererBaseUtilisateurs_RS_FormateurSansFlux,
 
 namespace {
 
-IInterlocuteur* InterlocuteurBaseUtilisateurs() {
-    const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
-    Ref<IInterlocuteur> interlocuteur;
-    if (!gestionnaire || !gestionnaire->Chercher(cInterlocuteurBaseUtilisateurs, interlocuteur))
-        return nullptr;
-    return interlocuteur.get();
-}
-
 Ref<IBinaryFormatter> FormateurFluxBaseUtilisateurs(IFormatter* AFormatter) {
     Ref<IBinaryFormatter> binaire = Supports<IBinaryFormatter>(AFormatter);
     if (!binaire) throw Exception(LoadResString(RecupererBaseUtilisateurs_RS_FormateurSansFlux));
@@ -26,8 +18,9 @@ Ref<IBinaryFormatter> FormateurFluxBaseUtilisateurs(IFormatter* AFormatter) {
 
 // Runs the command synchronously and hands what arrived to the manager; false when there
 // is no link, the send reported an error or no manager can take the base.
-bool RecupererBaseUtilisateursDepuisPair(bool ASansUtilisateurs) {
+bool RecupererBaseUtilisateursDepuisPair(IInterlocuteur* AVers, bool ASansUtilisateurs) {
     TCommandeRecupererBaseUtilisateurs commande;
+    commande.SetInterlocuteur(AVers);
     // Without the link nothing is sent, and an empty answer must not pass for a base.
     if (!commande.Interlocuteur()) return false;
     commande.SansUtilisateurs = ASansUtilisateurs;
@@ -43,9 +36,7 @@ bool RecupererBaseUtilisateursDepuisPair(bool ASansUtilisateurs) {
 }  // namespace
 
 TCommandeReseauBaseUtilisateurs::TCommandeReseauBaseUtilisateurs(bool ALibererAZero)
-    : TCommandeReseau(ALibererAZero) {
-    SetInterlocuteur(InterlocuteurBaseUtilisateurs());
-}
+    : TCommandeReseau(ALibererAZero) {}
 
 TCommandeRecupererBaseUtilisateurs::TCommandeRecupererBaseUtilisateurs(bool ALibererAZero)
     : TCommandeReseauBaseUtilisateurs(ALibererAZero) {
@@ -105,16 +96,16 @@ void TCommandeRecupererBaseUtilisateurs::Declarer() {
         static_cast<const TClasseSerialisable&>(TCommandeRecupererBaseUtilisateurs::ClassType()));
 }
 
-bool RecupererBaseUtilisateursInitiale() {
+bool RecupererBaseUtilisateursInitiale(IInterlocuteur* AVers) {
     if (const Ref<IGestionNetBaseUtilisateurs> gestion = GetGestionNetBaseUtilisateurs()) {
         gestion->Liberer();
         gestion->Instancier();
     }
-    return RecupererBaseUtilisateursDepuisPair(true);
+    return RecupererBaseUtilisateursDepuisPair(AVers, true);
 }
 
-void RecupererBaseUtilisateurs() {
-    RecupererBaseUtilisateursDepuisPair(false);
+void RecupererBaseUtilisateurs(IInterlocuteur* AVers) {
+    RecupererBaseUtilisateursDepuisPair(AVers, false);
 }
 
 }  // namespace orv

@@ -1,5 +1,5 @@
-// The users base fetched from the program that holds it, over the link registered as
-// interlocutor 8: the command that carries it and the two forms of the fetch that the
+// The users base fetched from the program that holds it, through interlocutor 8 of the
+// end towards it: the command that carries it and the two forms of the fetch that the
 // client end runs.
 #pragma once
 
@@ -13,7 +13,7 @@ namespace orv {
 // The interlocutor over which the users base is exchanged.
 inline constexpr int32_t cInterlocuteurBaseUtilisateurs = 8;
 
-// A command bound at its creation to interlocutor 8.
+// A command of the users base; whoever sends it gives it the end's interlocutor 8.
 class TCommandeReseauBaseUtilisateurs : public TCommandeReseau {
     ORV_CLASSE(TCommandeReseauBaseUtilisateurs, TCommandeReseau)
 public:
@@ -48,9 +48,10 @@ private:
 };
 
 // The first fetch, before the login: the manager's pair freed and made again empty,
-// then only the server profiles read into it. True when the base arrived.
-bool RecupererBaseUtilisateursInitiale();
+// then only the server profiles read into it. True when the base arrived. AVers: the
+// end's interlocutor 8; nil sends nothing.
+bool RecupererBaseUtilisateursInitiale(IInterlocuteur* AVers);
 // After a login: the whole base, its tables' contents replaced in the live base.
-void RecupererBaseUtilisateurs();
+void RecupererBaseUtilisateurs(IInterlocuteur* AVers);
 
 }  // namespace orv

@@ -41,10 +41,13 @@ TClientEssai::TClientEssai(uint16_t APortServeur) {
     };
     FInterlocuteur = CreerInterlocuteurServeur(cInterlocuteurServeurDonneesEssai,
                                                {Ref<ICommuniquantReseau>(&FKx)}, &FEvenements, 0);
+    // What the server sends on interlocutor 1 is handed to it, as in a client program.
+    FKx.TenirInterlocuteur(cInterlocuteurServeurDonneesEssai, FInterlocuteur);
 }
 
 TClientEssai::~TClientEssai() {
     FKx.FermerCommunications(0, 0, true);
+    FKx.OublierInterlocuteurs();
     FInterlocuteur = nullptr;
 }
 

@@ -1,8 +1,7 @@
 // A client program's stand-in over our own client end: it connects to a server on
 // 127.0.0.1, logs in through the whole exchange (identification, authentication with
-// the cipher, login) and sends orders through an interlocutor of its own, which is not
-// registered in the process (the data server and the controller run in this process
-// too and share its registry). What the server sends back is recorded.
+// the cipher, login) and sends orders through an interlocutor of its own, held by its
+// end. What the server sends back is recorded.
 #pragma once
 
 #include <QString>
@@ -19,7 +18,7 @@
 
 namespace orv::test {
 
-// The number the data server's own (broadcast) interlocutor is registered under.
+// The number of the data server's own (broadcast) interlocutor.
 inline constexpr int32_t cInterlocuteurServeurDonneesEssai = 1;
 
 class TClientEssai {

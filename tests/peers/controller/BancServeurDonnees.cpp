@@ -36,9 +36,11 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
 
     Diffusion = CreerInterlocuteurDiffusionTCP(1, Serveur.get(), {});
     Gestionnaire->Ajouter({1}, Diffusion.get());
+    Serveur->TenirInterlocuteur(1, Diffusion);
     VersControleur = CreerInterlocuteurServeur(cInterlocuteurBaseUtilisateurs,
                                                {Ref<ICommuniquantReseau>(Partenaire.get())}, &Evenements, 0);
     Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, VersControleur.get());
+    Partenaire->TenirInterlocuteur(cInterlocuteurBaseUtilisateurs, VersControleur);
 
     // Direct mode: the controller is given, nobody is looked for over UDP.
     Serveur->SetAvecUdp(false);
@@ -83,6 +85,8 @@ TBancServeurDonnees::~TBancServeurDonnees() {
     if (Serveur) Serveur->FermerCommunications(0, 0, true);
     if (Partenaire) Partenaire->FermerCommunications(0, 0, true);
     if (Gestionnaire) Gestionnaire->Vider();
+    if (Serveur) Serveur->OublierInterlocuteurs();
+    if (Partenaire) Partenaire->OublierInterlocuteurs();
     Diffusion = nullptr;
     if (auto* i = dynamic_cast<TInterlocuteurServeur*>(VersControleur.get())) i->OublierListeProxiesDefaut();
     VersControleur = nullptr;
