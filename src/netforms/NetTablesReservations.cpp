@@ -285,6 +285,27 @@ void AbandonnerLectureReservation(Ref<IResultat>& AErreur, const QString& ATexte
         AErreur = abandon;
 }
 
+// The conversion of requests below 9.0.0, made on first need whichever table reads first.
+TConvertionDemandeReservationAvant900* ConvertionAvant900(TDictionnaireConvertisseurs* AConvertisseurs,
+                                                          bool ACreer) {
+    if (!AConvertisseurs) return nullptr;
+    const QString nom = QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom);
+    if (ACreer && !AConvertisseurs->Get(nom))
+        AConvertisseurs->AjouterTranslateur(nom, CreerPossede<TConvertionDemandeReservationAvant900>());
+    return dynamic_cast<TConvertionDemandeReservationAvant900*>(AConvertisseurs->Get(nom));
+}
+
+// A link of a request the load dropped goes with it, instead of failing on a request
+// that is gone; true when it was dropped.
+bool AbandonnerLienDemandeEcartee(TDictionnaireConvertisseurs* AConvertisseurs, uint32_t AIdentDemande,
+                                  Ref<IResultat>& AErreur) {
+    const TConvertionDemandeReservationAvant900* c = ConvertionAvant900(AConvertisseurs, false);
+    if (!c || !c->EstDemandeEcartee(AIdentDemande)) return false;
+    AbandonnerLectureReservation(
+        AErreur, u"Lien de la demande de réservation %1 écartée : ignoré"_qs.arg(AIdentDemande));
+    return true;
+}
+
 template <class TNet>
 class TNetDemandeReservationAncienne : public TNetDemandeReservation_Base<TNet> {
 public:
@@ -375,6 +396,7 @@ public:
             service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place),
                                           a.HistoriqueCours);
         } catch (const std::exception& x) {
+            if (auto* c = ConvertionAvant900(this->Convertisseurs(), true)) c->AjouterDemandeEcartee(n.Ident);
             throw EExceptionDeserialisationArticle(
                 u"Historique de la demande de réservation %1 non créé : %2"_qs.arg(a.Ident).arg(
                     MessageDe(x)));
@@ -488,6 +510,8 @@ public:
     void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *this->BaseOV();
         a.Ident = n.Ident;
+        if constexpr (std::is_same_v<P, TXiDemandeReservation>)
+            if (AbandonnerLienDemandeEcartee(this->Convertisseurs(), n.*N1, e)) return;
         a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.*N1, true, 0, false, e, this->Table());
         a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.*N2, true, 0, false, e, this->Table());
         if constexpr (requires { n.DomaineRessource; }) a.DomaineRessource = n.DomaineRessource;
@@ -594,6 +618,7 @@ public:
                                TypeRelationDemandeReservationDestinataire& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
+        if (AbandonnerLienDemandeEcartee(Convertisseurs(), n.IdentDemandeReservation, e)) return;
         a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
                                                        n.IdentDemandeReservation, true, 0, false, e, Table());
         NetAdministreEnAdministre(*this, n.NetDestinataire, a.Destinataire, e);
@@ -822,6 +847,8 @@ public:
         a.EtatRessourceDemande = n.EtatRessourceDemande;
         const QString lien = QString::fromUtf16(cTexteLienSansDemande);
         if (a.NumeroDemandeReservation == 0) {
+            // Not a waiting request left behind: no reason for the question.
+            if (AbandonnerLienDemandeEcartee(this->Convertisseurs(), n.IdentDemandeReservation, e)) return;
             Raison(TypeConvertionDemandeReservationAvant900::calDemandeAvecPasDeCoursAssocieAvant900);
             return AbandonnerLectureReservation(e, lien);
         }

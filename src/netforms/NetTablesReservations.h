@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <unordered_set>
 
 #include "model/planning/DemandeReservation.h"
 #include "model/users/Administre.h"
@@ -144,11 +145,16 @@ public:
     static constexpr const char16_t* cNom = u"ConvertionDemandeReservationAvant900";
     TConvertionDemandeReservationAvant900() : TObjetInterfacable(false) {}
     void AddRaison(TypeConvertionDemandeReservationAvant900 ARaison) { FRaisons.Inclure(ARaison); }
+    // A request dropped because its course picture could not be made: its links, read
+    // after it, are dropped with it instead of failing on a request that is gone.
+    void AjouterDemandeEcartee(uint32_t AIdent) { FDemandesEcartees.insert(AIdent); }
+    bool EstDemandeEcartee(uint32_t AIdent) const { return FDemandesEcartees.contains(AIdent); }
     // The question put to the user once the base is read; empty without reason.
     QString GetString() const;
 
 private:
     TEnsemble<TypeConvertionDemandeReservationAvant900> FRaisons;
+    std::unordered_set<uint32_t> FDemandesEcartees;
 };
 
 // Declares the net forms of the seven tables on the net base.

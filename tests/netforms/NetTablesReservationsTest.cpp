@@ -380,3 +380,57 @@ TEST_F(NetTablesReservations, EightZeroFourReadsTheFormNamedAfterEightFiveAndEig
         EXPECT_EQ(services->Appels.size(), 1);
     }
 }
+
+TEST_F(NetTablesReservations, AnEightXRequestWhosePictureFailsGoesWithItsLinks) {
+    TypeCopieGroupeUtilisateur g{0, 0, u"Profs"_qs};
+    const uint32_t groupe = Xi<TXiCopieGroupeUtilisateur>().AjouterArticle(g);
+    const uint32_t salle = Salle(u"B12"_qs);
+    const uint32_t iSalle = Xi<TXiRessource>().IdentParNumero(salle);
+    auto& demandes = Xi<TXiDemandeReservation>();
+    auto& liens = Xi<TXiRelationDemandeReservationDestinataire>();
+    // Requests 1 and 2, each with a recipient; the recipients in today's form, which 8.x reads.
+    for (int i = 0; i < 2; ++i) {
+        TypeRelationDemandeReservationDestinataire l{
+            0, Demande(salle, TypeEtatDemandeReservation::tdrDemandeAnnulee),
+            TypeAdministre{TypeGenreAdministre::Grp, groupe}};
+        liens.AjouterArticle(l);
+    }
+    ASSERT_EQ(demandes.IdentParNumero(demandes.NumeroParIdent(2)), 2u);
+    Ouvrir({10, 0, 2});
+    const QByteArray destinataires = test::EcrireNetTableEssai(Table(u"DEMRESERVATIONDESTINATAIRE"_qs));
+    liens.Vider();
+    demandes.Vider();
+
+    Ouvrir({8, 0, 4});
+    test::TListeServicesFormesNetFactices services;
+    services.Servir(*Base);
+    services->EchecHistorique = true;
+    test::TEcrivainFormesAnciennes a;
+    a.Cardinal(1).Entier(2).Cardinal(iSalle).Cardinal(0).Cardinal(0).Cardinal(0).Cardinal(0).Cardinal(7);
+    a.Cardinal(0).Cardinal(0).Cardinal(0).Entier(0).Cardinal(0).Double(0).Cardinal(1).Double(0).Cardinal(0);
+    a.Cardinal(0).Chaine({}).Chaine({}).Cardinal(0);
+    EXPECT_FALSE(
+        test::LireNetTableEssai(Table(u"DEMRESERVATION"_qs), test::TableAncienneEssai(1, {a.Octets()}, true))
+            .isEmpty());
+    ASSERT_EQ(demandes.NombreArticles(), 0);
+
+    // The dropped request's recipient goes silently; request 2, never in the file, still reports.
+    const QStringList erreurs =
+        test::LireNetTableEssai(Table(u"DEMRESERVATIONDESTINATAIRE"_qs), destinataires);
+    EXPECT_EQ(liens.NumeroParIdent(1), 0u);
+    EXPECT_FALSE(erreurs.isEmpty());
+    EXPECT_TRUE(erreurs.filter(u"écartée"_qs).isEmpty()) << erreurs.join(u'|').toStdString();
+
+    // Its room goes too, without a reason for the question about waiting requests.
+    test::TEcrivainFormesAnciennes r;
+    r.Cardinal(1).Cardinal(1).Cardinal(iSalle).Cardinal(0x3C).Cardinal(0).Octet(2);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATIONRESSOURCE"_qs),
+                                        test::TableAncienneEssai(1, {r.Octets()}, true))
+                    .isEmpty());
+    EXPECT_EQ(Xi<TXiRelationDemandeReservationSalleInitiale>().NombreArticles(), 0);
+    auto* conversion = dynamic_cast<TConvertionDemandeReservationAvant900*>(
+        NetBase->Convertisseurs()->Get(QString::fromUtf16(TConvertionDemandeReservationAvant900::cNom)));
+    ASSERT_NE(conversion, nullptr);
+    EXPECT_TRUE(conversion->GetString().isEmpty());
+    EXPECT_TRUE(services->Appels.filter(u"CreerRelationReservationHistoriqueCoursRessource"_qs).isEmpty());
+}
