@@ -1,7 +1,5 @@
 #include "services/SerialisateursRessource.h"
 
-#include <initializer_list>
-
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
@@ -137,15 +135,15 @@ void Declarer(IProxyServiceInvocable* AProxy, const TypeParametreArticle (&APara
               TXiClientServeur_* ATable) {
     if (!ATable) return;
     for (const TypeParametreArticle& p : AParametres)
-        DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(p.Methode), QString::fromUtf16(p.Parametre),
-                                           ATable);
+        DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(p.Methode),
+                                           QString::fromUtf16(p.Parametre), ATable);
 }
 
 void DeclarerUn(IProxyServiceInvocable* AProxy, const char16_t* AMethode, const char16_t* AParametre,
                 TXiClientServeur_* ATable) {
     if (ATable)
-        DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
-                                           ATable);
+        DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(AMethode),
+                                           QString::fromUtf16(AParametre), ATable);
 }
 
 }  // namespace
@@ -160,7 +158,8 @@ void DeclarerSerialisateursServiceRessource(IProxyServiceInvocable* AProxy, TBas
     DeclarerUn(AProxy, u"CreerRelationRessources", u"ANumeroCree", ABase.Objet<TXiRelationRessources>());
     DeclarerUn(AProxy, u"AjouterLien", u"ANumeroCree", ABase.Objet<TXiLiensPartie>());
     DeclarerUn(AProxy, u"AjouterLibelleClasse", u"ANumeroCree", ABase.Objet<TXiLibelleClasse>());
-    DeclarerUn(AProxy, u"AjouterMatiere", u"ANumeroRelationCreee", ABase.Objet<TXiRelationRessourceMatiere>());
+    DeclarerUn(AProxy, u"AjouterMatiere", u"ANumeroRelationCreee",
+               ABase.Objet<TXiRelationRessourceMatiere>());
     DeclarerUn(AProxy, u"SupprimerProtection", u"ANumeroProtectionRessource",
                ABase.Objet<TXiProtectionRessource>());
 }

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/ServicesPlanning.h"
-#include "model/schema/BaseXiOV.h"
 #include "services/SerialisateursArticle.h"
 #include "services/SerialisateursRessource.h"
 #include "support/PlanningServicesCours.h"
@@ -50,7 +47,7 @@ TEST(SerialisateursRessource, ArticleNumbersTravelAsArticlesAndNothingElseDoes) 
             ParametreRessource(proxy.get(), QString::fromUtf16(c.Methode), QString::fromUtf16(c.Parametre));
         ASSERT_NE(p, nullptr) << QString::fromUtf16(c.Methode).toStdString();
         EXPECT_EQ(dynamic_cast<TSerialisateurNumeroArticle*>(p->Serialisateur.get()) != nullptr, c.Article)
-            << QString::fromUtf16(c.Methode).toStdString() << "." << QString::fromUtf16(c.Parametre).toStdString();
+            << QString::fromUtf16(c.Methode).toStdString() << "."
+            << QString::fromUtf16(c.Parametre).toStdString();
     }
 }
-
