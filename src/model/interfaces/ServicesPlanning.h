@@ -170,43 +170,143 @@ ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
 enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
 ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege", "RMI_Erreur");
 
-// Only the methods the server calls locally are declared yet, in their slot order.
+// What a resource service that does not offer a method does when it is called: the kinds
+// services and the stand-ins of tests override only what they serve.
+[[noreturn]] inline void ServiceRessourceNonOffert(const char* AMethode) {
+    throw ENotSupportedException(QString::fromLatin1(AMethode));
+}
+
+// The 60 methods in slot order (the wire's order). Those the server calls in process are
+// abstract; the others raise ENotSupportedException until a service overrides them.
 struct IServiceRessource : virtual IInterface {
     ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
     static constexpr int32_t NombreMethodes = 60;
-    virtual void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                             uint32_t& ANumeroCree) = 0;
-    virtual void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation,
-                                      uint32_t& ANumeroCree) = 0;
+    // clang-format off
+    virtual void CreerRessource(TypeGenreRessource /*AGenre*/, const QString& /*ACode*/, const QString& /*ANom*/, const QString& /*APrenom*/, uint32_t /*ANumeroPartition*/, bool /*ACreerRelationsTDs*/, uint32_t /*AEffectif*/, int32_t /*AApportAnnuel*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRessource"); }
+    virtual void Dupliquer(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroPartition*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("Dupliquer"); }
+    virtual Ref<IResultat> CreationAutomatiqueTDOptions(bool /*AAvecCodePromo*/, bool /*AAvecNomPromo*/, bool /*AAvecNomPartition*/, bool /*AHorsDecomptesHoraires*/, const QString& /*AModeLeCode*/, const QString& /*AModeLeNom*/, uint32_t /*ANombreACreer*/, const TCardinalDynArray& /*ATableauPartitions*/, bool /*ACreerTD*/, int32_t /*ATailleMaxDiplEtPart*/, TypeOptionOperationTableau /*AOption*/, TCardinalDynArray& /*ATableauResultat*/) { ServiceRessourceNonOffert("CreationAutomatiqueTDOptions"); }
+    virtual void CreerRelationRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRelationRessources"); }
+    virtual void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, int32_t& /*ANbLiensCrees*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterLiensAvecTableau"); }
+    virtual void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation, uint32_t& ANumeroCree) = 0;
+    virtual void AjouterMatiere(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t& /*ANumeroRelationCreee*/, uint32_t /*ANumeroMatierePerso*/) { ServiceRessourceNonOffert("AjouterMatiere"); }
+    virtual Ref<IResultat> AjouterMatiereAuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatierePerso*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterMatiereAuTableau"); }
+    virtual Ref<IResultat> AjouterProtectionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterProtectionsAuTableau"); }
     virtual void Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) = 0;
     virtual void ModifierNom(uint32_t ANumeroRessource, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ANom*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierNomTableau"); }
+    virtual void ModifierCode(uint32_t /*ANumeroRessource*/, const QString& /*ACode*/) { ServiceRessourceNonOffert("ModifierCode"); }
+    virtual Ref<IResultat> ModifierCodeTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ACode*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCodeTableau"); }
+    virtual Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& /*ATableauRessources*/, TColor /*ACouleur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCouleurTableau"); }
+    virtual void ModifierMaxHeuresJour(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresJour*/) { ServiceRessourceNonOffert("ModifierMaxHeuresJour"); }
+    virtual Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresJour*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHJDuTableau"); }
+    virtual Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresHebdo*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHHDuTableau"); }
+    virtual void ModifierMaxHeuresHebdo(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresHebdo*/) { ServiceRessourceNonOffert("ModifierMaxHeuresHebdo"); }
+    virtual Ref<IResultat> ModifierEffectifDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AEffectif*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierEffectifDuTableau"); }
     virtual void ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) = 0;
+    virtual void ModifierPublication(uint32_t /*ANumeroRessource*/, bool /*AEstPublie*/) { ServiceRessourceNonOffert("ModifierPublication"); }
+    virtual Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& /*ATableauRessources*/, bool /*AEstPublie*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierPublicationTableau"); }
+    virtual void ModifierAccesLimite(uint32_t /*ANumeroRessource*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierAccesLimite"); }
+    virtual Ref<IResultat> ModifierAccesLimiteTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierAccesLimiteTableau"); }
+    virtual void ModifierCalendrier(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCalendrier*/) { ServiceRessourceNonOffert("ModifierCalendrier"); }
+    virtual Ref<IResultat> ModifierCalendrierDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCalendrier*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCalendrierDuTableau"); }
+    virtual void ModifierProprio(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierProprio"); }
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierProprioTableau"); }
     virtual void ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) = 0;
+    virtual void ModifierIdentifiantConnexion(uint32_t /*ANumeroRessource*/, const QString& /*AIdentifiant*/) { ServiceRessourceNonOffert("ModifierIdentifiantConnexion"); }
     virtual void MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout, TypeDomaine ADomaine) = 0;
-    virtual Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource,
-                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
-                                                   int32_t APremierJour, int32_t ADernierJour,
-                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
-                                                   TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual void ModifierMatierePerso(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/) { ServiceRessourceNonOffert("ModifierMatierePerso"); }
+    virtual Ref<IResultat> ModifierMatierePersoDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMatierePersoDuTableau"); }
+    virtual Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterUneDisponibiliteAuTableau"); }
+    virtual void AjouterDisponibilite(uint32_t /*ANumeroRessource*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceRessourceNonOffert("AjouterDisponibilite"); }
+    virtual Ref<IResultat> AjouterPartitionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauPartition*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterPartitionsAuTableau"); }
     virtual void SupprimerDisponibilites(uint32_t ANumeroRessource) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauRessources,
-                                            TypeOptionOperationTableau AOption) = 0;
-    virtual void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2,
-                               bool AMemeObligatoire) = 0;
-    virtual Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire,
-                                                 TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                       const TCardinalDynArray& ATableauGroupes,
-                                                       const TCardinalDynArray& ATableauUsers,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource,
-                                                   TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
-                                                   int32_t APremierJour, int32_t ADernierJour,
-                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
-                                                   TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual void Supprimer(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("Supprimer"); }
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) = 0;
+    virtual void SupprimerRelationsEntreLesRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/) { ServiceRessourceNonOffert("SupprimerRelationsEntreLesRessources"); }
+    virtual void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, bool AMemeObligatoire) = 0;
+    virtual Ref<IResultat> SupprimerLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, bool /*AMemeObligatoire*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("SupprimerLiensAvecTableau"); }
+    virtual Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire, TypeOptionOperationTableau AOption) = 0;
+    virtual void EffacerLibelleClasse(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("EffacerLibelleClasse"); }
+    virtual void EnleverMatiere(uint32_t /*ANumeroRessource*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatiere*/) { ServiceRessourceNonOffert("EnleverMatiere"); }
+    virtual Ref<IResultat> EnleverToutesLesMatieres(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesMatieres"); }
+    virtual Ref<IResultat> EnleverMatieresAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauMatieres*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverMatieresAuTableau"); }
+    virtual Ref<IResultat> EnleverProtections(uint32_t /*ANumeroRessource*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverProtections"); }
+    virtual Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources, const TCardinalDynArray& ATableauGroupes, const TCardinalDynArray& ATableauUsers, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverUneDisponibiliteDuTableau"); }
+    virtual Ref<IResultat> EnleverToutesLesProtections(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesProtections"); }
+    virtual Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantTableau"); }
     virtual void ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantCASTableau"); }
+    virtual Ref<IResultat> EffacerIdentifiantConnexionTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantConnexionTableau"); }
+    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionRessource*/) { ServiceRessourceNonOffert("SupprimerProtection"); }
+    // clang-format on
 };
-ORV_INTERFACE_SANS_METHODES(IServiceRessource);
+// clang-format off
+ORV_INTERFACE(IServiceRessource, nullptr,
+    ORV_METHODE(CreerRessource, "AGenre", "ACode", "ANom", "APrenom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "AApportAnnuel", "out ANumeroCree"),
+    ORV_METHODE(Dupliquer, "ANumeroRessource", "ANumeroPartition", "out ANumeroCree"),
+    ORV_METHODE(CreationAutomatiqueTDOptions, "AAvecCodePromo", "AAvecNomPromo", "AAvecNomPartition", "AHorsDecomptesHoraires", "AModeLeCode", "AModeLeNom", "ANombreACreer", "ATableauPartitions", "ACreerTD", "ATailleMaxDiplEtPart", "AOption", "out ATableauResultat"),
+    ORV_METHODE(CreerRelationRessources, "ANumeroRessource1", "ANumeroRessource2", "out ANumeroCree"),
+    ORV_METHODE(AjouterLien, "ANumeroRessource1", "ANumeroRessource2", "out ANumeroCree"),
+    ORV_METHODE(AjouterLiensAvecTableau, "ATableauRessources", "ANumeroRessource", "out ANbLiensCrees", "AOption"),
+    ORV_METHODE(AjouterLibelleClasse, "ANumeroRessource", "ALibelle", "APourCreation", "out ANumeroCree"),
+    ORV_METHODE(AjouterMatiere, "ANumeroRessource", "ANumeroMatiere", "AGenreRessource", "out ANumeroRelationCreee", "ANumeroMatierePerso"),
+    ORV_METHODE(AjouterMatiereAuTableau, "ATableauRessources", "ANumeroMatiere", "AGenreRessource", "ANumeroMatierePerso", "AOption"),
+    ORV_METHODE(AjouterProtectionsAuTableau, "ATableauRessources", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(Modifier, "ANumeroRessource", "ARessource"),
+    ORV_METHODE(ModifierNom, "ANumeroRessource", "ANom"),
+    ORV_METHODE(ModifierNomTableau, "ATableauRessources", "ANom", "AOption"),
+    ORV_METHODE(ModifierCode, "ANumeroRessource", "ACode"),
+    ORV_METHODE(ModifierCodeTableau, "ATableauRessources", "ACode", "AOption"),
+    ORV_METHODE(ModifierCouleurTableau, "ATableauRessources", "ACouleur", "AOption"),
+    ORV_METHODE(ModifierMaxHeuresJour, "ANumeroRessource", "AMaxHeuresJour"),
+    ORV_METHODE(ModifierMHJDuTableau, "ATableauRessources", "AMaxHeuresJour", "AOption"),
+    ORV_METHODE(ModifierMHHDuTableau, "ATableauRessources", "AMaxHeuresHebdo", "AOption"),
+    ORV_METHODE(ModifierMaxHeuresHebdo, "ANumeroRessource", "AMaxHeuresHebdo"),
+    ORV_METHODE(ModifierEffectifDuTableau, "ATableauRessources", "AEffectif", "AOption"),
+    ORV_METHODE(ModifierEffectifSaisi, "ANumeroRessource", "AEffectif"),
+    ORV_METHODE(ModifierPublication, "ANumeroRessource", "AEstPublie"),
+    ORV_METHODE(ModifierPublicationTableau, "ATableauRessources", "AEstPublie", "AOption"),
+    ORV_METHODE(ModifierAccesLimite, "ANumeroRessource", "AProtection", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierAccesLimiteTableau, "ATableauRessources", "AProtection", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(ModifierCalendrier, "ANumeroRessource", "ANumeroCalendrier"),
+    ORV_METHODE(ModifierCalendrierDuTableau, "ATableauRessources", "ANumeroCalendrier", "AOption"),
+    ORV_METHODE(ModifierProprio, "ANumeroRessource", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierProprioTableau, "ATableauRessources", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(ModifierIdentifiant, "ANumeroRessource", "AIdentifiant"),
+    ORV_METHODE(ModifierIdentifiantConnexion, "ANumeroRessource", "AIdentifiant"),
+    ORV_METHODE(MettreAJourDomaineModifie, "ANumeroRessource", "AAjout", "ADomaine"),
+    ORV_METHODE(ModifierMatierePerso, "ANumeroRessource", "ANumeroMatiere", "ANumeroMatierePerso", "AUniquement"),
+    ORV_METHODE(ModifierMatierePersoDuTableau, "ATableauRessources", "ANumeroMatiere", "ANumeroMatierePerso", "AUniquement", "AOption"),
+    ORV_METHODE(AjouterUneDisponibilite, "ANumeroRessource", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(AjouterUneDisponibiliteAuTableau, "ATableauRessources", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(AjouterDisponibilite, "ANumeroRessource", "ADebut", "AFin", "ADomaine", "AGenre"),
+    ORV_METHODE(AjouterPartitionsAuTableau, "ATableauRessources", "ATableauPartition", "AOption"),
+    ORV_METHODE(SupprimerDisponibilites, "ANumeroRessource"),
+    ORV_METHODE(Supprimer, "ANumeroRessource"),
+    ORV_METHODE(SupprimerTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(SupprimerRelationsEntreLesRessources, "ANumeroRessource1", "ANumeroRessource2"),
+    ORV_METHODE(SupprimerLien, "ANumeroRessource1", "ANumeroRessource2", "AMemeObligatoire"),
+    ORV_METHODE(SupprimerLiensAvecTableau, "ATableauRessources", "ANumeroRessource", "AMemeObligatoire", "AOption"),
+    ORV_METHODE(SupprimerTousLesLiens, "ANumeroRessource", "AMemeObligatoire", "AOption"),
+    ORV_METHODE(EffacerLibelleClasse, "ANumeroRessource"),
+    ORV_METHODE(EnleverMatiere, "ANumeroRessource", "AGenreRessource", "ANumeroMatiere"),
+    ORV_METHODE(EnleverToutesLesMatieres, "ANumeroRessource", "AOption"),
+    ORV_METHODE(EnleverMatieresAuTableau, "ATableauRessources", "ATableauMatieres", "AOption"),
+    ORV_METHODE(EnleverProtections, "ANumeroRessource", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(EnleverProtectionsAuTableau, "ATableauRessources", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(EnleverUneDisponibilite, "ANumeroRessource", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(EnleverUneDisponibiliteDuTableau, "ATableauRessources", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(EnleverToutesLesProtections, "ANumeroRessource", "AOption"),
+    ORV_METHODE(EffacerIdentifiantTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(ModifierIdentifiantCAS, "ANumeroRessource", "AIdentifiantCAS"),
+    ORV_METHODE(EffacerIdentifiantCASTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(EffacerIdentifiantConnexionTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(SupprimerProtection, "ANumeroProtectionRessource"));
+// clang-format on
 struct IServiceEntete : virtual IInterface {
     ORV_INTERFACE_ID("{2B3E4AD7-6716-4BB4-910B-E07320A3D785}");
     static constexpr int32_t NombreMethodes = 2;
