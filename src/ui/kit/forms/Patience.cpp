@@ -13,6 +13,7 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/JaugeInfinie.h"
+#include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace orv {
@@ -373,6 +374,77 @@ void TKXSkinPatience::InitialiserAvecSkin(const QString& ATexte, TypeOptionsProg
     };
     SetOnInitialiseSkinData(appliquer);
     appliquer(ASkinData);
+}
+
+}  // namespace orv
+
+namespace orv {
+
+namespace {
+
+TProcPatienter& ProcPatienter() {
+    static TProcPatienter proc;
+    return proc;
+}
+
+// Runs AAction, then AApres, also when AAction throws.
+void Encadrer(const std::function<void()>& AAction, const std::function<void()>& AApres) {
+    try {
+        AAction();
+    } catch (...) {
+        AApres();
+        throw;
+    }
+    AApres();
+}
+
+}  // namespace
+
+void Patienter(const QString& ATexte, const std::function<void()>& AAction) {
+    if (ProcPatienter())
+        ProcPatienter()(ATexte, AAction);
+    else
+        PatienterSimple(ATexte, AAction);
+}
+
+void InstallerPatienter(TProcPatienter AProc) {
+    ProcPatienter() = std::move(AProc);
+}
+
+void PatienterSimple(const QString& ATexte, const std::function<void()>& AAction) {
+    auto* fiche = new QWidget(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
+    fiche->setObjectName(QStringLiteral("Patientez"));
+    auto* texte = new QLabel(ATexte, fiche);
+    texte->setObjectName(QStringLiteral("Texte"));
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSize(10);
+    police.setBold(true);
+    texte->setFont(police);
+    texte->setAlignment(Qt::AlignCenter);
+    fiche->resize(300, 60);
+    // A text wider than its panel less 4 px widens the window to the text + 16.
+    const int largeurTexte = QFontMetrics(police).horizontalAdvance(ATexte);
+    if (largeurTexte > fiche->width() - 4) fiche->resize(largeurTexte + 16, fiche->height());
+    texte->setGeometry(fiche->rect());
+    fiche->setWindowModality(Qt::ApplicationModal);
+    fiche->show();
+    fiche->repaint();
+    Encadrer(AAction, [fiche] {
+        fiche->hide();
+        delete fiche;
+    });
+}
+
+void PatienterSkinne(const QString& ATexte, const std::function<void()>& AAction) {
+    const Ref<IGestionSkin> gestion = GestionSkin();
+    TKXbsSkinData* donnees = gestion ? gestion->GetSkinData(1) : nullptr;
+    IProgression* forme = TKXSkinPatience::CreateAvecOptions(nullptr, ATexte, optJaugeInfinie, donnees);
+    forme->addRef();
+    forme->Afficher();
+    Encadrer(AAction, [forme] {
+        forme->Masquer();
+        forme->release();
+    });
 }
 
 }  // namespace orv

@@ -148,3 +148,18 @@ protected:
 };
 
 }  // namespace orv
+
+namespace orv {
+
+// Shows a wait window with ATexte while AAction runs, and removes it afterwards, also when
+// AAction throws. The plain window until something else is installed.
+using TProcPatienter = std::function<void(const QString& ATexte, const std::function<void()>& AAction)>;
+void Patienter(const QString& ATexte, const std::function<void()>& AAction);
+// Installs AProc in place of the current one (empty: the plain window again).
+void InstallerPatienter(TProcPatienter AProc);
+// The plain window: "Patientez", its text in Arial 10 bold.
+void PatienterSimple(const QString& ATexte, const std::function<void()>& AAction);
+// The skinned wait form, with the skin manager's skin data number 1, endless gauge.
+void PatienterSkinne(const QString& ATexte, const std::function<void()>& AAction);
+
+}  // namespace orv

@@ -2,9 +2,11 @@
 // refresh, the interrupt button and the windows it holds back while shown.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <stdexcept>
 
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/JaugeInfinie.h"
@@ -109,6 +111,32 @@ TEST_F(PatienceEssai, InterruptionEtFenetresRetenues) {
     progression->release();
     progression = nullptr;
     EXPECT_TRUE(garde.isNull());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(Patienter, FenetrePendantLActionMemeEnCasDEchec) {
+    const auto fenetresPatience = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->objectName() == "Patientez" || dynamic_cast<TKXMerePatience*>(w))) ++n;
+        return n;
+    };
+    for (const TProcPatienter& proc : {TProcPatienter(), TProcPatienter(PatienterSkinne)}) {
+        InstallerPatienter(proc);
+        int pendant = 0;
+        Patienter(QStringLiteral("Vérification de la base"), [&] { pendant = fenetresPatience(); });
+        EXPECT_EQ(pendant, 1);
+        EXPECT_EQ(fenetresPatience(), 0);
+        EXPECT_THROW(Patienter(QStringLiteral("Import"), [] { throw std::runtime_error("échec"); }),
+                     std::runtime_error);
+        EXPECT_EQ(fenetresPatience(), 0);
+    }
+    InstallerPatienter({});
 }
 
 }  // namespace
