@@ -41,7 +41,11 @@ TKXMerePatience::TKXMerePatience(QWidget* AOwner)
       TObjetInterfacable(true),
       FClient(new QWidget(this)) {}
 
-TKXMerePatience::~TKXMerePatience() = default;
+TKXMerePatience::~TKXMerePatience() {
+    // Freed while shown: the windows it held back come back.
+    for (const QPointer<QWidget>& w : std::as_const(FDesactivees))
+        if (w) w->setEnabled(true);
+}
 
 qint64 TKXMerePatience::Maintenant() const {
     static QElapsedTimer chrono = [] {
