@@ -1,5 +1,6 @@
 #include "ui/kit/controls/BoutonSkin.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -13,9 +14,9 @@ namespace orv {
 
 namespace {
 
-constexpr TColor CouleurCadreBouton = 0x800000;      // navy
-constexpr TColor CouleurFondEnfonce = 0xB59385;      // down, hot or focused
-constexpr TColor CouleurFondSurvol = 0xD2BDB6;       // hot or focused
+constexpr TColor CouleurCadreBouton = 0x800000;  // navy
+constexpr TColor CouleurFondEnfonce = 0xB59385;  // down, hot or focused
+constexpr TColor CouleurFondSurvol = 0xD2BDB6;   // hot or focused
 constexpr Qt::KeyboardModifiers TouchesMajuscules = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 
 QRect EtatOuRepli(const TElementSkin& AElement, std::initializer_list<const char*> ANoms) {
@@ -96,7 +97,8 @@ void TKXbsSkinButton::SetDown(bool ADown) {
     update();
     if (!ADown || FGroupIndex == 0 || FAllowAllUp || !parentWidget()) return;
     for (QObject* o : parentWidget()->children())
-        if (auto* b = dynamic_cast<TKXbsSkinButton*>(o); b && b != this && b->FGroupIndex == FGroupIndex && b->FDown) {
+        if (auto* b = dynamic_cast<TKXbsSkinButton*>(o);
+            b && b != this && b->FGroupIndex == FGroupIndex && b->FDown) {
             b->FDown = false;
             b->update();
         }
@@ -163,7 +165,42 @@ int TKXbsSkinButton::EtatGlyphe() const {
 void TKXbsSkinButton::DeclencherClic() {
     if (FCanFocused && ModalResult != 0)
         if (auto* dialogue = qobject_cast<QDialog*>(window())) dialogue->done(ModalResult);
-    if (OnClick) OnClick();
+    // OnClick is never the action's own handler here, so when it is set it fires instead.
+    if (OnClick)
+        OnClick();
+    else if (FAction)
+        FAction->trigger();
+}
+
+void TKXbsSkinButton::SetAction(QAction* AAction) {
+    if (AAction == FAction) return;
+    disconnect(FLienChangement);
+    disconnect(FLienDestruction);
+    FAction = AAction;
+    if (!FAction) return;
+    FLienChangement = connect(FAction, &QAction::changed, this, [this] { ActionChangee(); });
+    FLienDestruction = connect(FAction, &QObject::destroyed, this, [this] {
+        disconnect(FLienChangement);
+        FAction = nullptr;
+    });
+    ActionChangee();
+}
+
+void TKXbsSkinButton::ActionChangee() {
+    SetCaption(FAction->text());
+    setEnabled(FAction->isEnabled());
+    setToolTip(FAction->toolTip());
+    if (isHidden() == FAction->isVisible()) setVisible(FAction->isVisible());
+    if (!FGlyph.isNull() || FAction->icon().isNull()) return;
+    // The image on fuchsia, the colour the glyph drawing leaves out.
+    const QList<QSize> tailles = FAction->icon().availableSizes();
+    const QSize taille = tailles.isEmpty() ? QSize(16, 16) : tailles.first();
+    QImage glyphe(taille, QImage::Format_ARGB32);
+    glyphe.fill(QColor(255, 0, 255));
+    QPainter p(&glyphe);
+    FAction->icon().paint(&p, glyphe.rect());
+    p.end();
+    SetGlyph(glyphe);
 }
 
 bool TKXbsSkinButton::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers) {
@@ -171,7 +208,8 @@ bool TKXbsSkinButton::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers)
     if (AKey == Qt::Key_Return || AKey == Qt::Key_Enter) {
         if (!DefautActif()) return false;
     } else if (AKey == Qt::Key_Escape) {
-        if (!Cancel || !FCanFocused || (AModifiers & TouchesMajuscules) || !isVisibleTo(window())) return false;
+        if (!Cancel || !FCanFocused || (AModifiers & TouchesMajuscules) || !isVisibleTo(window()))
+            return false;
     } else {
         // The caption's accelerator, with or without Alt.
         const QKeySequence mnemonique = QKeySequence::mnemonic(FCaption);
@@ -189,7 +227,8 @@ bool TKXbsSkinButton::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent) {
     // Without Q_OBJECT our classes have no meta-object of their own: findChildren<T> would
     // take every widget for one.
     for (QWidget* w : AFiche->findChildren<QWidget*>())
-        if (auto* b = dynamic_cast<TKXbsSkinButton*>(w); b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
+        if (auto* b = dynamic_cast<TKXbsSkinButton*>(w);
+            b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
             return true;
     return false;
 }
@@ -212,7 +251,8 @@ QList<TKXbsSkinButton*> TKXbsSkinButton::MembresGroupe() const {
     QList<TKXbsSkinButton*> r;
     if (!parentWidget() || FGroupeAlignementIndex == -1) return r;
     for (QObject* o : parentWidget()->children())
-        if (auto* b = dynamic_cast<TKXbsSkinButton*>(o); b && b->FGroupeAlignementIndex == FGroupeAlignementIndex)
+        if (auto* b = dynamic_cast<TKXbsSkinButton*>(o);
+            b && b->FGroupeAlignementIndex == FGroupeAlignementIndex)
             r << b;
     return r;
 }
@@ -287,8 +327,8 @@ void TKXbsSkinButton::DessinerEtatSkin(QImage& AImage, const QRect& ASource, boo
     }
     p.setFont(f);
     p.setPen(VersQColor(couleur));
-    DessinerGlypheEtTexte(p, AImage.rect(), FMargin, ADown, EtatGlyphe(), FNumGlyphs, FGlyph, FCaption, Layout,
-                          Spacing);
+    DessinerGlypheEtTexte(p, AImage.rect(), FMargin, ADown, EtatGlyphe(), FNumGlyphs, FGlyph, FCaption,
+                          Layout, Spacing);
 }
 
 void TKXbsSkinButton::DessinerAvecSkin(QPainter& p, const TElementSkin& AElement) {

@@ -11,6 +11,7 @@
 #include "ui/kit/controls/OutilsSkin.h"
 #include "ui/kit/skin/SkinData.h"
 
+class QAction;
 class QKeyEvent;
 
 namespace orv {
@@ -61,6 +62,11 @@ public:
     int Spacing = 0;
     TButtonLayout Layout = blGlyphLeftSkin;
     std::function<void()> OnClick;
+    // The linked action: the caption, enabled state, hint and visibility follow it, and a click
+    // runs it when OnClick is not set. Its icon stands for its image in its image list: a button
+    // without glyph takes it as glyph, on fuchsia. Not owned; the link goes when it is destroyed.
+    QAction* Action() const { return FAction; }
+    void SetAction(QAction* AAction);
 
     bool CharteGraphique() const { return FCharteGraphique; }
     void SetCharteGraphique(bool ACharte);
@@ -75,7 +81,8 @@ public:
     // The rendering of the glyph strip shown (1-based).
     int EtatGlyphe() const;
     static int EtatGlyphe(bool ADown, bool AHot, bool AEnabled, int ANumGlyphs);
-    // The click: the form's modal result (when it may take the focus), then OnClick.
+    // The click: the form's modal result (when it may take the focus), then OnClick, else the
+    // linked action.
     virtual void DeclencherClic();
     // Enter on the active default, Escape on a Cancel button without shift keys: clicks it
     // and answers true (the key is consumed).
@@ -107,6 +114,11 @@ private:
     void DessinerSansSkin(QPainter& p);
     void DessinerAvecSkin(QPainter& p, const TElementSkin& AElement);
     QList<TKXbsSkinButton*> MembresGroupe() const;
+    void ActionChangee();
+
+    QAction* FAction = nullptr;
+    QMetaObject::Connection FLienChangement;
+    QMetaObject::Connection FLienDestruction;
 
     TKXBSCustomSkinnable FSkinnable;
     TKXbsSkinData* FSkinData = nullptr;

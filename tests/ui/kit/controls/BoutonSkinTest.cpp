@@ -3,6 +3,7 @@
 // window shapes and the glyph and caption layout.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
@@ -146,6 +147,47 @@ TEST(BoutonSkin, EchapEtEntree) {
     EXPECT_FALSE(TKXbsSkinButton::ToucheDialogueFiche(&fiche, &echap));
 }
 
+TEST(BoutonSkin, ActionLiee) {
+    QWidget fiche;
+    auto* bouton = new TKXbsSkinButton(&fiche);
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    image.setPixel(4, 4, qRgb(0, 0, 255));
+    auto* action = new QAction(QIcon(QPixmap::fromImage(image)), QStringLiteral("&Imprimer"));
+    int executions = 0;
+    QObject::connect(action, &QAction::triggered, [&] { ++executions; });
+    action->setEnabled(false);
+    bouton->SetAction(action);
+    // The caption and the state follow the action; its image becomes the glyph, on fuchsia.
+    EXPECT_EQ(bouton->Caption(), QStringLiteral("&Imprimer"));
+    EXPECT_FALSE(bouton->isEnabled());
+    ASSERT_EQ(bouton->Glyph().size(), QSize(16, 16));
+    EXPECT_EQ(bouton->Glyph().pixel(0, 0), qRgb(255, 0, 255));
+    EXPECT_EQ(bouton->Glyph().pixel(4, 4), qRgb(0, 0, 255));
+    action->setEnabled(true);
+    action->setText(QStringLiteral("Aperçu"));
+    EXPECT_TRUE(bouton->isEnabled());
+    EXPECT_EQ(bouton->Caption(), QStringLiteral("Aperçu"));
+    // Without OnClick the click runs the action; with it, OnClick fires alone.
+    bouton->DeclencherClic();
+    EXPECT_EQ(executions, 1);
+    int clics = 0;
+    bouton->OnClick = [&] { ++clics; };
+    bouton->DeclencherClic();
+    EXPECT_EQ(executions, 1);
+    EXPECT_EQ(clics, 1);
+    // A glyph of its own is kept; a destroyed action unlinks itself.
+    QImage propre(8, 8, QImage::Format_ARGB32);
+    propre.fill(Qt::red);
+    bouton->SetGlyph(propre);
+    action->setText(QStringLiteral("Autre"));
+    EXPECT_EQ(bouton->Glyph().size(), QSize(8, 8));
+    delete action;
+    EXPECT_EQ(bouton->Action(), nullptr);
+    bouton->OnClick = nullptr;
+    bouton->DeclencherClic();
+}
+
 TEST(BoutonSkin, FacesSansSkin) {
     QWidget parent;
     auto* b = new TKXbsSkinButton(&parent);
@@ -203,12 +245,13 @@ TEST(OutilsSkin, FormesDeFenetre) {
         QPoint point;
         bool dedans;
     } cas[] = {
-        {{0, 0}, false},   {{1, 0}, false},  {{0, 1}, false},  {{2, 0}, true},   {{1, 1}, true},
-        {{0, 16}, false},  {{1, 16}, false}, {{0, 15}, false}, {{2, 16}, true},  {{97, 0}, false},
-        {{96, 0}, true},   {{98, 1}, false}, {{97, 1}, true},  {{99, 2}, false}, {{99, 3}, true},
+        {{0, 0}, false},   {{1, 0}, false},   {{0, 1}, false},   {{2, 0}, true},   {{1, 1}, true},
+        {{0, 16}, false},  {{1, 16}, false},  {{0, 15}, false},  {{2, 16}, true},  {{97, 0}, false},
+        {{96, 0}, true},   {{98, 1}, false},  {{97, 1}, true},   {{99, 2}, false}, {{99, 3}, true},
         {{97, 16}, false}, {{98, 15}, false}, {{99, 14}, false}, {{99, 13}, true}, {{96, 16}, true},
     };
-    for (const auto& c : cas) EXPECT_EQ(combo.contains(c.point), c.dedans) << c.point.x() << "," << c.point.y();
+    for (const auto& c : cas)
+        EXPECT_EQ(combo.contains(c.point), c.dedans) << c.point.x() << "," << c.point.y();
 
     const QRegion arrondi = CreerRegionControle(QSize(75, 26), TGenreRegionControle::Arrondi);
     EXPECT_FALSE(arrondi.contains(QPoint(0, 0)));
@@ -225,10 +268,10 @@ TEST(OutilsSkin, PositionsGlypheEtTexte) {
         int marge;
         QPoint glyphe, texte;
     } cas[] = {
-        {blGlyphLeftSkin, 3, {3, 7}, {23, 8}},       {blGlyphLeftSkin, -1, {20, 7}, {40, 8}},
-        {blGlyphRightSkin, 3, {81, 7}, {37, 8}},     {blGlyphRightSkin, -1, {64, 7}, {20, 8}},
-        {blGlyphTopSkin, 2, {42, 2}, {30, 22}},      {blGlyphTopSkin, -1, {42, -2}, {30, 18}},
-        {blGlyphBottomSkin, 2, {42, 12}, {30, -6}},  {blGlyphBottomSkin, -1, {42, 16}, {30, -2}},
+        {blGlyphLeftSkin, 3, {3, 7}, {23, 8}},      {blGlyphLeftSkin, -1, {20, 7}, {40, 8}},
+        {blGlyphRightSkin, 3, {81, 7}, {37, 8}},    {blGlyphRightSkin, -1, {64, 7}, {20, 8}},
+        {blGlyphTopSkin, 2, {42, 2}, {30, 22}},     {blGlyphTopSkin, -1, {42, -2}, {30, 18}},
+        {blGlyphBottomSkin, 2, {42, 12}, {30, -6}}, {blGlyphBottomSkin, -1, {42, 16}, {30, -2}},
     };
     for (const auto& c : cas) {
         const TPositionsGlypheTexte p = CalculerPositionsGlypheTexte(r, g, t, c.marge, c.layout, 4);
