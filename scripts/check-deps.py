@@ -2,7 +2,8 @@
 """Checks the library layering written in src/README.md.
 
 Fails when a file of src/ includes a header of a library that its own library may not
-depend on, or when the build graph (cmake --graphviz, given with --graph) links a library
+depend on, or of a folder of its library that its own folder may not include (unless
+the README lists that include as an exception, with its reason), or when the build graph (cmake --graphviz, given with --graph) links a library
 of ours to one it may not depend on, or to a system library it may not link.
 Usage: check-deps.py [--root DIR] [--graph FILE.dot]
 """
@@ -12,6 +13,8 @@ import re
 import sys
 
 ROW = re.compile(r'^\|\s*`(orv_\w+)`\s*\|\s*`([^`]+)`\s*\|([^|]*)\|([^|]*)\|\s*$')
+SUBROW = re.compile(r'^\|\s*`(orv_\w+)`\s*\|\s*`(\w+)`\s*\|([^|]*)\|\s*$')
+EXCEPTION = re.compile(r'^\|\s*`(src/[^`]+)`\s*\|\s*`([^`]+)`\s*\|([^|]+)\|\s*$')
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -27,6 +30,88 @@ def read_table(readme):
                 'system': [s.strip() for s in system.split(',') if s.strip()],
             }
     return libs
+
+
+def read_folders(readme, libs):
+    """The rows of subfolders per library, and the allowed exceptions (file, header)."""
+    rows, exceptions = {}, set()
+    for line in open(readme, encoding='utf-8'):
+        line = line.strip()
+        m = SUBROW.match(line)
+        if m:
+            lib, folder, deps = m.groups()
+            if lib not in libs:
+                sys.exit(f'src/README.md: folder row of unknown library {lib}')
+            rows.setdefault(lib, {})[folder] = re.findall(r'`(\w+)`', deps)
+            continue
+        m = EXCEPTION.match(line)
+        if m:
+            if not m.group(3).strip():
+                sys.exit(f'src/README.md: exception {m.group(1)} gives no reason')
+            exceptions.add((m.group(1), m.group(2)))
+    return rows, exceptions
+
+
+def folder_closure(rows):
+    """What each subfolder may include; exits on a cycle or an unknown folder."""
+    allowed = {}
+    for lib, folders in rows.items():
+        allowed[lib] = {}
+
+        def visit(f, path):
+            if f in path:
+                sys.exit(f'src/README.md: folders of {lib} form a cycle: {" -> ".join(path + [f])}')
+            if f not in folders:
+                sys.exit(f'src/README.md: {lib} names unknown folder {f}')
+            if f in allowed[lib]:
+                return allowed[lib][f]
+            seen = {f}
+            for d in folders[f]:
+                seen |= visit(d, path + [f])
+            allowed[lib][f] = seen
+            return seen
+
+        for f in folders:
+            visit(f, [])
+    return allowed
+
+
+def subfolder(path, lib, libs):
+    """The first folder under the library's own folder, or None for a file at its root."""
+    parts = path[len(libs[lib]['folder']) + 1:].split('/')
+    return parts[0] if len(parts) > 1 else None
+
+
+def check_folders(root, libs, rows, exceptions):
+    allowed = folder_closure(rows)
+    errors = []
+    used = set()
+    for dirpath, _, files in os.walk(os.path.join(root, 'src')):
+        for f in files:
+            if not f.endswith(('.h', '.cpp')):
+                continue
+            rel = os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, '/')
+            mine = owner(rel, libs)
+            if mine not in rows:
+                continue
+            here = subfolder(rel, mine, libs)
+            if here is not None and here not in rows[mine]:
+                errors.append(f'{rel}: folder {here} of {mine} has no row in src/README.md')
+                continue
+            text = open(os.path.join(dirpath, f), encoding='utf-8', errors='replace').read()
+            for inc in INCLUDE.findall(text):
+                if owner('src/' + inc, libs) != mine:
+                    continue
+                there = subfolder('src/' + inc, mine, libs)
+                if there is None or here is None or there in allowed[mine][here]:
+                    continue
+                if (rel, inc) in exceptions:
+                    used.add((rel, inc))
+                    continue
+                errors.append(f'{rel}: includes "{inc}" of folder {there}, which {mine}/{here} may not use')
+    for rel, inc in sorted(exceptions - used):
+        errors.append(f'src/README.md: exception {rel} -> {inc} is no longer needed')
+    return errors
 
 
 def closure(libs):
@@ -122,13 +207,16 @@ def main():
         sys.exit('src/README.md: no library table')
     allowed = closure(libs)
     errors = check_includes(root, libs, allowed)
+    rows, exceptions = read_folders(os.path.join(root, 'src', 'README.md'), libs)
+    errors += check_folders(root, libs, rows, exceptions)
     if args.graph:
         errors += check_graph(args.graph, libs, allowed)
     for e in errors:
         print(e, file=sys.stderr)
     if errors:
         sys.exit(1)
-    print(f'check-deps: {len(libs)} libraries, layering respected')
+    print(f'check-deps: {len(libs)} libraries, {sum(len(r) for r in rows.values())} folders, '
+          f'{len(exceptions)} exceptions, layering respected')
 
 
 if __name__ == '__main__':

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "foundation/types/Proxies.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "server/IdentificationService.h"

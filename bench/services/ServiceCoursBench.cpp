@@ -2,7 +2,7 @@
 // with its children, relations and checks, through the base's registry.
 #include <benchmark/benchmark.h>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 #include "support/PlanningServicesCours.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"

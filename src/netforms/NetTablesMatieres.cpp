@@ -5,7 +5,7 @@
 #include "foundation/runtime/ListeObjet.h"
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"

@@ -8,7 +8,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/JourOV.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 #include <utility>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/ServiceDonnee.h"

@@ -11,7 +11,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/OperationTableau.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Famille.h"

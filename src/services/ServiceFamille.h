@@ -4,7 +4,7 @@
 // here as a stand-in until that service is built.
 #pragma once
 
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "services/ServiceOV.h"
 
 namespace orv {

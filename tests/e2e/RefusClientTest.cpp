@@ -6,7 +6,7 @@
 #include "e2e/LancementServeur.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "model/reference/RequetesLieux.h"
+#include "model/queries/RequetesLieux.h"
 #include "support/BaseReferences.h"
 #include "support/FabriqueRessources.h"
 

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "network/invocation/InvocationServices.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"

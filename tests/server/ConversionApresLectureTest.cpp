@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"

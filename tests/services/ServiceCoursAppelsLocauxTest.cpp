@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/runtime/Extensions.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "support/PlanningServicesCours.h"

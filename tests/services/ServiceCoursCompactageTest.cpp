@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/planning/Absences.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"

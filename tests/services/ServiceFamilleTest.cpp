@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/RelationFamille.h"

@@ -3,7 +3,7 @@
 
 #include "foundation/runtime/Version.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServiceFamille.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/queries/RequetesRessources.h"
 #include "services/UtilitairesFamilles.h"

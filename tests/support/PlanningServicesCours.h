@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MulticastEvent.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "network/tables/NetBaseTrans.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "services/ProxiesServicesLocauxOV.h"

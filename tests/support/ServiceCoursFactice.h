@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "support/RecensementServiceLocal.h"
 
 namespace orv::test {

@@ -74,8 +74,8 @@ QString TProprietePubliee::EnChaine(TProprietePubliee* APropriete) {
 // TListeProprietesPubliees
 
 namespace {
-std::unique_ptr<TProprietePubliee> ProprietesPubliees_ElementParDefaut(const TClasse* AClasseParente,
-                                                                       const TProprieteDeclaree* APropriete) {
+std::unique_ptr<TProprietePubliee> ElementParDefaut(const TClasse* AClasseParente,
+                                                    const TProprieteDeclaree* APropriete) {
     if (!APropriete)
         return std::make_unique<TProprietePubliee>(AClasseParente, QString(), QString(), TTypeKind::tkUnknown,
                                                    nullptr, false);
@@ -84,7 +84,7 @@ std::unique_ptr<TProprietePubliee> ProprietesPubliees_ElementParDefaut(const TCl
 }  // namespace
 
 TListeProprietesPubliees::TListeProprietesPubliees(const TClasse* AClasse, TFabriqueElement AFabrique)
-    : FClasseParente(AClasse), FFabrique(AFabrique ? AFabrique : &ProprietesPubliees_ElementParDefaut) {
+    : FClasseParente(AClasse), FFabrique(AFabrique ? AFabrique : &ElementParDefaut) {
     // Ancestors first: the root's properties come before those of its descendants.
     std::vector<const TClasse*> lignee;
     for (const TClasse* c = AClasse; c; c = c->Parent()) lignee.push_back(c);

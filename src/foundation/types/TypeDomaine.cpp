@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/MetaInfo.h"

@@ -40,8 +40,7 @@ QString TexteReference(const void* AAdresse, IInterface* ATracable, const char16
 }
 
 namespace {
-QString ValeursTypees_TracerDonnee(const char16_t* ANomType, const QString& AValeur,
-                                   TCustomTraceur* ATraceur) {
+QString TracerDonnee(const char16_t* ANomType, const QString& AValeur, TCustomTraceur* ATraceur) {
     if (!ATraceur) return {};
     QString texte = ATraceur->TracerDebutParagraphe(u"Donnee", ANomType);
     texte += ATraceur->TracerAttribut(u"Valeur", AValeur);
@@ -67,7 +66,7 @@ int TMethodesInterface::Comparer(const Type& AValeur1, const Type& AValeur2, int
 }
 
 QString TMethodesInterface::Tracer(const Type& AValeur, bool, TCustomTraceur* ATraceur) {
-    return detail::ValeursTypees_TracerDonnee(
+    return detail::TracerDonnee(
         u"IInterface", detail::TexteReference(AValeur.get(), AValeur.get(), u"Interface non traçable"),
         ATraceur);
 }
@@ -91,7 +90,7 @@ int TMethodesObject::Comparer(Type AValeur1, Type AValeur2, int AMode, const voi
 }
 
 QString TMethodesObject::Tracer(Type AValeur, bool, TCustomTraceur* ATraceur) {
-    return detail::ValeursTypees_TracerDonnee(
+    return detail::TracerDonnee(
         u"TObject", detail::TexteReference(AValeur, AValeur, u"Objet non traçable"), ATraceur);
 }
 

@@ -1,6 +1,6 @@
 #include "model/planning/Eleve.h"
 
-#include "model/schema/RechercheTexte.h"
+#include "model/values/RechercheTexte.h"
 
 namespace orv {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "model/parameters/JourOV.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"

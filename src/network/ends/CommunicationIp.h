@@ -14,7 +14,7 @@
 
 #include "network/frames/BufferDynamique.h"
 #include "network/frames/ChainesReseau.h"
-#include "network/orders/OrdresReseau.h"
+#include "network/orders/TableOrdres.h"
 #include "network/frames/CodecTrames.h"
 #include "network/tcp/EnvoiHost.h"
 

@@ -7,7 +7,7 @@
 
 #include "foundation/runtime/Interface.h"
 #include "foundation/types/Resultat.h"
-#include "network/orders/OrdresReseau.h"
+#include "network/orders/TableOrdres.h"
 
 namespace orv {
 

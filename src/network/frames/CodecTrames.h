@@ -15,7 +15,7 @@
 
 #include "network/frames/BufferDynamique.h"
 #include "network/frames/ChainesReseau.h"
-#include "network/orders/OrdresReseau.h"
+#include "network/orders/TableOrdres.h"
 
 namespace orv {
 

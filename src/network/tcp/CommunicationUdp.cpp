@@ -19,11 +19,11 @@ namespace {
 constexpr TDateTime cDureeEchoDiffusion = 2.0 / 86400.0;
 constexpr size_t cNombreMaxEchosDiffusion = 16;
 
-bool CommunicationUdp_MemeAdresse(const sockaddr_in& a, const sockaddr_in& b) {
+bool MemeAdresse(const sockaddr_in& a, const sockaddr_in& b) {
     return a.sin_addr.s_addr == b.sin_addr.s_addr && a.sin_port == b.sin_port;
 }
 
-QString CommunicationUdp_TexteAdresse(const sockaddr_in& a) {
+QString TexteAdresse(const sockaddr_in& a) {
     char texte[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &a.sin_addr, texte, sizeof texte);
     return QString::fromLatin1(texte);
@@ -192,7 +192,7 @@ void TCommunicationUdp::LireDatagrammes() {
 bool TCommunicationUdp::EstEmissionPropre(const sockaddr_in& aEmetteur, const char* aOctets,
                                           int64_t aTaille) {
     if (ntohs(aEmetteur.sin_port) != PortEcoute() ||
-        !FAdressesLocales.contains(CommunicationUdp_TexteAdresse(aEmetteur)))
+        !FAdressesLocales.contains(TexteAdresse(aEmetteur)))
         return false;
     // Another program on this computer may share the port (a second server): only the
     // copy of a datagram this socket broadcast is its own.
@@ -230,7 +230,7 @@ void TCommunicationUdp::RecevoirDatagramme(const sockaddr_in& aEmetteur, const c
 
 TCommunicationUdp::TPair* TCommunicationUdp::PairDe(const sockaddr_in& aAdresse) {
     for (auto& [n, p] : FPairs)
-        if (CommunicationUdp_MemeAdresse(p->Adresse, aAdresse)) {
+        if (MemeAdresse(p->Adresse, aAdresse)) {
             p->TimerInactivite->SetActif(true);
             return p.get();
         }

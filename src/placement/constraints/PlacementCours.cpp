@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsCours.h"
 #include "model/queries/RequetesCours.h"

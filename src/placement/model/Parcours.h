@@ -5,7 +5,7 @@
 // once the walk returns, on every path.
 //
 // The counter that suspends the compaction of courses comes with the course service
-// (model/interfaces/ServiceCours.h).
+// (model/interfaces/IServiceCours.h).
 #pragma once
 
 #include <array>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "foundation/types/TypeDomaine.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/GenreRessource.h"
 
 namespace orv {

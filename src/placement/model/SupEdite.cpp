@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/interfaces/ContexteAppel.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationsCours.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ProtectionRessource.h"

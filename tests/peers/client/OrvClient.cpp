@@ -10,7 +10,7 @@
 
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/invocation/InvocationServices.h"

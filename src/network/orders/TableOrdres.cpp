@@ -1,4 +1,4 @@
-#include "network/orders/OrdresReseau.h"
+#include "network/orders/TableOrdres.h"
 
 #include <algorithm>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 
 #include <cmath>
 

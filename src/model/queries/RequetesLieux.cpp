@@ -1,4 +1,4 @@
-#include "model/reference/RequetesLieux.h"
+#include "model/queries/RequetesLieux.h"
 
 namespace orv {
 

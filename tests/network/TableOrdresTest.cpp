@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "foundation/runtime/Exception.h"
-#include "network/orders/OrdresReseau.h"
+#include "network/orders/TableOrdres.h"
 
 using namespace orv;
 

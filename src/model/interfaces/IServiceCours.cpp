@@ -1,4 +1,4 @@
-#include "model/interfaces/ServiceCours.h"
+#include "model/interfaces/IServiceCours.h"
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Cours.h"

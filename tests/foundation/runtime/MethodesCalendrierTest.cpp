@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "foundation/runtime/Calendrier.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 
 using namespace orv;
 using namespace Qt::StringLiterals;
