@@ -272,8 +272,8 @@ BENCHMARK(BM_InvocationServices_Parametre1Mo_Baseline)->Unit(benchmark::kMillise
 
 // --- 8 clients calling at once
 //
-// Interfaced objects count references without atomics and the interlocutor manager
-// belongs to the main thread, so client ends cannot run on threads of this process. The
+// Interfaced objects count references without atomics and the interlocutors
+// belong to the main thread, so client ends cannot run on threads of this process. The
 // clients are raw: each replays, on its own loopback link, the request frame of one real
 // call recorded through a real client end, and checks every answer against the answer
 // that call got. The server end runs alone on the main thread: its one core.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "network/tables/NotifiantReseau.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
@@ -42,6 +43,8 @@ struct TBancCommit {
         NetBase->SetSuiviModifications(true);
         NetBase->SetEcritureCommandes(true);
         NetBase->CreerNotifiantReseau(cCommandesCommitBanc, cCommandesCommitBanc, 0x20);
+        dynamic_cast<TNetNotifiantReseauClients&>(*NetBase->NotifiantReseau())
+            .DefinirInterlocuteur(Clients.Diffusion);
         for (auto& c : Clients.Clients) c->SansLecture = true;
     }
     ~TBancCommit() {

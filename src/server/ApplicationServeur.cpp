@@ -36,6 +36,7 @@
 #include "ui/kit/skin/InformationApplicationOV.h"
 #include "server/NomsImagesServeur.h"
 #include "server/RecuperateurConfiguration.h"
+#include "services/InstanciateurBaseServeur.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
 
@@ -397,8 +398,9 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IGestionModeExclusifServeur>();
         etape([] { ListeNetBasesGlobale().Vider(); });
         etape([] {
-            if (auto interlocuteurs = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
-                interlocuteurs->Vider();
+            if (auto* instanciateur =
+                    dynamic_cast<TInstanciateurBaseServeur*>(ListeNetBasesGlobale().InstanciateurBase()))
+                instanciateur->DefinirInterlocuteurPublication(nullptr);
         });
         RetirerExtensionServeur<IServeur>();
         etape(FComposition.LibererFenetresPrincipales);

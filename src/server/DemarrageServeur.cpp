@@ -207,6 +207,10 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         SynchroniserUtilisateursDemarrage(v, trace);
     };
     modele.Installer();
+    // The served bases publish on, and notify through, the data server's broadcast.
+    if (auto* instanciateur = dynamic_cast<TInstanciateurBaseServeur*>(bases.InstanciateurBase()))
+        instanciateur->DefinirInterlocuteurPublication(
+            Ref<IInterlocuteur>(modele.ServeurDonnees().InterlocuteurTenu(cInterlocuteurPublicationServeur).get()));
     modele.BrancherSecurite(AApplication.ParametresSecurite());
 
     // The identification screen: the credentials file answers it, in both modes.
@@ -263,6 +267,10 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         FermerBaseCourante();
     };
     c.LibererFenetresPrincipales = [] {
+        // The broadcast interlocutor goes with the model.
+        if (auto* instanciateur =
+                dynamic_cast<TInstanciateurBaseServeur*>(ListeNetBasesGlobale().InstanciateurBase()))
+            instanciateur->DefinirInterlocuteurPublication(nullptr);
         g_modeleDemarrage.reset();
         g_ficheGlobales.reset();
     };

@@ -192,7 +192,6 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FServeurDonnees->FermerCommunications(0, 0, true);
     FLien->FermerCommunications(0, 0, true);
     if (FInstalle) {
-        if (const Ref<IGestionnaireInterlocuteurs> g = GetGestionnaireInterlocuteurs()) g->Vider();
         FServeurDonnees->OublierInterlocuteurs();
         FLien->OublierInterlocuteurs();
         for (Ref<IInterlocuteur>& i : FInterlocuteurs) {
@@ -231,10 +230,8 @@ void TModeleServeurPrincipal::Installer() {
     CreerServiceInvocable<TServiceBasePublieeDonnees>(liste.get());
     CreerServiceInvocable<TServiceInfosServeur>(liste.get(), Ref<IServeur>(FServeurDonnees.get()));
     FServicesApplicatifs = liste.get();
-    const Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
     FInterlocuteurs[0] = CreerInterlocuteurDiffusionTCP(1, FServeurDonnees.get(), std::move(liste));
     FServeurDonnees->TenirInterlocuteur(1, FInterlocuteurs[0]);
-    if (gestionnaire) gestionnaire->Ajouter({1}, FInterlocuteurs[0].get());
     const int32_t numeros[] = {2, cInterlocuteurBaseUtilisateurs, 4};
     for (size_t i = 0; i < 3; ++i) {
         FInterlocuteurs[i + 1] =
@@ -242,7 +239,6 @@ void TModeleServeurPrincipal::Installer() {
         if (const Ref<IInterlocuteurComplet> c = Supports<IInterlocuteurComplet>(FInterlocuteurs[i + 1]))
             c->SetComportementDefaut(TComportementAsynchrone::Classe());
         FLien->TenirInterlocuteur(numeros[i], FInterlocuteurs[i + 1]);
-        if (gestionnaire) gestionnaire->Ajouter({numeros[i]}, FInterlocuteurs[i + 1].get());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/FormesNetPlanning.h"
 #include "network/ends/Serveur.h"
+#include "network/tables/NotifiantReseau.h"
 #include "services/FicheGlobales.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -76,13 +77,6 @@ Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
         Creer<TListeNetFormatterClassOV>(info ? info->GetVersion() : TypeVersion())));
 }
 
-Ref<IInterlocuteur> TInstanciateurBaseServeur::GetInterlocuteurPublication() {
-    Ref<IInterlocuteur> interlocuteur;
-    if (const Ref<IGestionnaireInterlocuteurs> g = ExtensionEnregistree<IGestionnaireInterlocuteurs>())
-        g->Chercher(cInterlocuteurPublicationServeur, interlocuteur);
-    return interlocuteur;
-}
-
 Ref<IFichierNetBaseComplet> TInstanciateurBaseServeur::CreerFichierNetBase(TNetBase*) {
     return Ref<IFichierNetBaseComplet>(Creer<TNetFichierParametresOV>());
 }
@@ -106,6 +100,10 @@ TSupNetBaseServeur::TSupNetBaseServeur(uintptr_t ANumero,
     CreerNotifiantReseau(OptionsCommunProduits.NotifiantReseau.Seuil,
                          OptionsCommunProduits.NotifiantReseau.NbNotifications,
                          cAutorisationsSpecialesNotifiantServeur);
+    // The notifications go to the clients through the instantiator's broadcast interlocutor.
+    if (auto* notifiant = dynamic_cast<TNetNotifiantReseauClients*>(NotifiantReseau()))
+        if (auto* instanciateur = dynamic_cast<TCustomInstanciateurBase*>(Personnalisation()))
+            notifiant->DefinirInterlocuteur(instanciateur->GetInterlocuteurPublication());
     if (ServeurConcerne())
         if (const Ref<IServeurDonnees> serveur = ServeurDonneesEnregistre())
             serveur->DefinirSupportBase(static_cast<IBaseDeDonnees*>(this));

@@ -36,8 +36,13 @@ public:
     // with the annex-data manager and the proxy-management service.
     void DeclarerServicesLocaux(TNetBase* ABase) override;
     Ref<IListeNetFormatterClass> CreerListeFormats() override;
-    // The broadcast interlocutor of the registered interlocutor manager; nil without one.
-    Ref<IInterlocuteur> GetInterlocuteurPublication() override;
+    // The server's broadcast interlocutor, given by the server start-up once its model is
+    // installed and taken back (nil) at teardown. The served bases made while it is set
+    // send their notifications through it.
+    void DefinirInterlocuteurPublication(Ref<IInterlocuteur> AInterlocuteur) {
+        FInterlocuteurPublication = std::move(AInterlocuteur);
+    }
+    Ref<IInterlocuteur> GetInterlocuteurPublication() override { return FInterlocuteurPublication; }
     // A parameter file object, extension ".orv".
     Ref<IFichierNetBaseComplet> CreerFichierNetBase(TNetBase* ABase) override;
     Ref<ISessionDeTravail> CreerSessionDeTravail(TMulticastEventsManager* AGestionnaire, TNetBase* ANetBase,
@@ -45,6 +50,7 @@ public:
 
 private:
     TMulticastEventsManager* FEvenementsApplication;  // not owned
+    Ref<IInterlocuteur> FInterlocuteurPublication;
 };
 
 // The server's persisted planning base. It serves its external files to the clients.

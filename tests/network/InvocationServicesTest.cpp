@@ -88,9 +88,9 @@ public:
     int32_t Rien() override { return 7; }
 };
 
-// Both sides of one link in this process share the interlocutor manager: the number the
-// client's orders carry finds this same interlocutor at the server end, which serves
-// the server's list; the client keeps the proxies it loads in a list of its own.
+// Each end of one link in this process holds an interlocutor under the same number: the
+// number the client's orders carry finds the server end's, which serves the server's
+// list; the client keeps the proxies it loads in a list of its own.
 using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 
 constexpr int32_t cNumeroInterlocuteur = 77;

@@ -9,6 +9,7 @@
 #include "network/tables/NetBaseTrans.h"
 #include "network/tables/NetXiTrans.h"
 #include "platform/Fichiers.h"
+#include "network/tables/NotifiantReseau.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
@@ -91,6 +92,8 @@ protected:
         ASSERT_TRUE(FBanc.Ouvert);
         FPoste.CreerFichier(Chemin());
         FPoste.NetBase->CreerNotifiantReseau(100, 10, 0x20);
+        dynamic_cast<TNetNotifiantReseauClients&>(*FPoste.NetBase->NotifiantReseau())
+            .DefinirInterlocuteur(FBanc.Diffusion);
         FTailleCreee = QFile(Chemin()).size();
     }
     void TearDown() override {

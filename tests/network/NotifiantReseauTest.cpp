@@ -69,6 +69,7 @@ TEST(NotifiantReseau, BatchesCrossTheThresholdWithOneMoreThanTheirSizeAndTheRest
         test::TBancClientsNotifies banc(2);
         ASSERT_TRUE(banc.Ouvert);
         TNetNotifiantReseauClients notifiant(c.seuil, c.lot, 0x20);
+        notifiant.DefinirInterlocuteur(banc.Diffusion);
         notifiant.AjouterCommandesModif(CommandesNotifiant(1, c.nombre));
         EXPECT_EQ(notifiant.NombreEnAttente(), 0);
         ASSERT_TRUE(banc.AttendreCommandes(int(c.nombre)));
@@ -80,6 +81,7 @@ TEST(NotifiantReseau, WithinAProcessingStepOnlyTheThresholdSendsUntilTheStepEnds
     test::TBancClientsNotifies banc(1);
     ASSERT_TRUE(banc.Ouvert);
     TNetNotifiantReseauClients notifiant(5, 2, 0x20);
+    notifiant.DefinirInterlocuteur(banc.Diffusion);
     notifiant.DebuterCollecte();
     notifiant.AjouterCommandesModif(CommandesNotifiant(1, 4));
     notifiant.AjouterCommandesModif(CommandesNotifiant(5, 7));  // the sixth crosses the threshold
@@ -122,6 +124,7 @@ TEST(NotifiantReseau, ReportsTheTimeSpentAndTheCountToItsTrace) {
     test::TBancClientsNotifies banc(1);
     ASSERT_TRUE(banc.Ouvert);
     TNetNotifiantReseauClients notifiant(10, 3, 0x20);
+    notifiant.DefinirInterlocuteur(banc.Diffusion);
     notifiant.AjouterCommandesModif(CommandesNotifiant(1, 12));
     notifiant.DebuterCollecte();
     notifiant.AjouterCommandesModif(CommandesNotifiant(13, 14));

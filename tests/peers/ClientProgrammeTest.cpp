@@ -63,10 +63,7 @@ struct ClientProgramme : ::testing::Test {
         auto liste = std::make_unique<TListeProxiesServicesApplicatifServeur>();
         DeclarerServicesBaseUtilisateursEssai(liste.get(), [](const auto&) {});
         if (AvecServiceCours) ServiceCours = CreerServiceInvocable<TServiceCoursClientProgramme>(liste.get());
-        Banc.Gestionnaire->Vider();
         Banc.Diffusion = CreerInterlocuteurDiffusionTCP(1, Banc.Serveur.get(), std::move(liste));
-        Banc.Gestionnaire->Ajouter({1}, Banc.Diffusion.get());
-        Banc.Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, Banc.VersControleur.get());
         // The server end lets go of the broadcast it held; the link keeps interlocutor 8.
         Banc.Serveur->OublierInterlocuteurs();
         Banc.Serveur->TenirInterlocuteur(1, Banc.Diffusion);

@@ -30,14 +30,12 @@ namespace {
 
 using TEtat = TModeleServeurPrincipal::TypeEtat;
 
-// The stand-in, the server's users-base copy, the connected user and the interlocutor
-// manager as the application registers them, then the model over them.
+// The stand-in, the server's users-base copy and the connected user as the application
+// registers them, then the model over them.
 class TBancModeleServeur {
 public:
     TBancModeleServeur() {
         AssurerApplication();
-        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
         // The users files are written as the program writes them.
         if (!ExtensionEnregistree<IFabriqueFichiersNetBase>()) EnregistrerFabriqueFichiersNetBase();
         Controleur = std::make_unique<TControleurEssai>(Dossier.path());
@@ -59,7 +57,6 @@ public:
         Controleur.reset();
         BaseServeur->Desenregistrer();
         BaseServeur.reset();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     }
 
     // Starts the stand-in and the model, the supervisor's login given unless ASansLogin.
@@ -112,7 +109,6 @@ public:
 
     QTemporaryDir Dossier;
     TMulticastEventsManager Evenements;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;
     std::unique_ptr<TModeleServeurPrincipal> Modele;

@@ -12,6 +12,7 @@
 #include "network/ends/KxServeurDonnees.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
+#include "network/tables/NotifiantReseau.h"
 #include "network/tables/SessionDeTravail.h"
 #include "placement/engine/Diagnostics.h"
 #include "services/FicheGlobales.h"
@@ -34,21 +35,19 @@ QString MessageLevePublication(const std::function<void()>& AAction) {
     return {};
 }
 
-// The broadcast interlocutor registered under 1, as the server registers its own.
+// The instantiator is given a broadcast interlocutor, as the server start-up gives its own.
 class InstanciateurBaseServeurTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::DefinirInformationApplication(TypeVersion{10, 0, 5});
-        Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
         Diffusion = Ref<TInterlocuteur>(Creer<TInterlocuteur>(1));
-        Gestionnaire->Ajouter({1}, static_cast<IInterlocuteurComplet*>(Diffusion.get()));
+        Instanciateur->DefinirInterlocuteurPublication(
+            Ref<IInterlocuteur>(static_cast<IInterlocuteurComplet*>(Diffusion.get())));
     }
     void TearDown() override {
         for (auto& b : Bases) b.NetBase.reset();
         Bases.clear();
-        Gestionnaire->Vider();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
+        Instanciateur->DefinirInterlocuteurPublication(nullptr);
     }
     struct TBaseFaite {
         std::unique_ptr<TBaseXi> BaseXi;
@@ -67,7 +66,6 @@ protected:
     }
 
     QTemporaryDir Dossier;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     Ref<TInterlocuteur> Diffusion;
     Ref<TInstanciateurBaseServeur> Instanciateur{Creer<TInstanciateurBaseServeur>(nullptr)};
     std::vector<TBaseFaite> Bases;
@@ -76,6 +74,10 @@ protected:
 TEST_F(InstanciateurBaseServeurTest, LoadingTheServedBasePublishesItWithTheServersRegistry) {
     TSupNetBaseServeur* base = Instancier(0);
     EXPECT_TRUE(base->GetSuiviModifications());
+    // Its notifications go to the clients through the same interlocutor.
+    auto* notifiant = dynamic_cast<TNetNotifiantReseauClients*>(base->NotifiantReseau());
+    ASSERT_NE(notifiant, nullptr);
+    EXPECT_EQ(notifiant->Interlocuteur().get(), static_cast<IInterlocuteur*>(Diffusion.get()));
     EXPECT_EQ(base->ModesOuvertureFichier(), TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive});
     EXPECT_EQ(MessageLevePublication([&] { Instanciateur->GetBasePubliee(); }),
               u"Aucune base n'est publiée"_qs);
@@ -142,8 +144,9 @@ TEST_F(InstanciateurBaseServeurTest, AFreedBaseIsNoLongerPublished) {
 }
 
 TEST_F(InstanciateurBaseServeurTest, WithoutAnInterlocutorTheBaseIsStillPublished) {
-    Gestionnaire->Vider();
+    Instanciateur->DefinirInterlocuteurPublication(nullptr);
     TSupNetBaseServeur* base = Instancier(0);
+    EXPECT_FALSE(dynamic_cast<TNetNotifiantReseauClients&>(*base->NotifiantReseau()).Interlocuteur());
     CreerVide(base, u"Seule.orv"_qs);
     EXPECT_EQ(Instanciateur->GetBasePubliee(), base);
     base->ViderBase();

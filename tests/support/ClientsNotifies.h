@@ -56,11 +56,9 @@ protected:
 struct TBancClientsNotifies {
     explicit TBancClientsNotifies(int ANombreClients) {
         AssurerApplication();
-        TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
         Serveur.CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         Ouvert = Serveur.OuvrirCommunications(cCommunicationTcp);
         Diffusion = CreerInterlocuteurDiffusionTCP(1, &Serveur, {});
-        Gestionnaire->Ajouter({1}, Diffusion.get());
         Serveur.TenirInterlocuteur(1, Diffusion);
         for (int i = 0; i < ANombreClients; ++i) {
             auto client = std::make_unique<TClientNotifie>();
@@ -83,9 +81,7 @@ struct TBancClientsNotifies {
             c->OublierInterlocuteurs();
         }
         Serveur.FermerCommunications(0, 0, true);
-        Gestionnaire->Vider();
         Serveur.OublierInterlocuteurs();
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
     }
     // Runs the loop until every client has received ANombre commands (or orders, for
     // clients that do not read them); false after the loop's time limit.
@@ -97,7 +93,6 @@ struct TBancClientsNotifies {
         });
     }
 
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire{Creer<TGestionnaireInterlocuteurs>()};
     TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
     Ref<IInterlocuteur> Diffusion;
     std::vector<std::unique_ptr<TClientNotifie>> Clients;

@@ -1,6 +1,6 @@
 // Two ends of one TCP link on loopback in this process, for calls that must cross the
-// real wire. The server end serves its interlocutor, registered under a number in the
-// process's interlocutor manager; the client end sends through an interlocutor of its
+// real wire. The server end serves its interlocutor, held under a number by that end;
+// the client end sends through an interlocutor of its
 // own under the same number, so that each end keeps its own formatter context. Whoever
 // includes this links orv_network.
 #pragma once

@@ -17,22 +17,6 @@
 
 namespace orv {
 
-// --- Interlocutors and commit mode ---
-
-void TGestionnaireInterlocuteurs::Ajouter(const QList<int32_t>& AIdentifiants,
-                                          IInterlocuteur* AInterlocuteur) {
-    for (int32_t id : AIdentifiants) {
-        if (FDictionnaire.contains(id)) throw EListError(Extensions_RS_DoublonsNonAutorises);
-        FDictionnaire.insert(id, Ref<IInterlocuteur>(AInterlocuteur));
-    }
-}
-
-bool TGestionnaireInterlocuteurs::Chercher(int32_t AIdentifiant, Ref<IInterlocuteur>& AInterlocuteur) {
-    auto it = FDictionnaire.constFind(AIdentifiant);
-    AInterlocuteur = it == FDictionnaire.constEnd() ? Ref<IInterlocuteur>() : *it;
-    return bool(AInterlocuteur);
-}
-
 // --- Accessors ---
 
 Ref<IModeCommit> ModeCommit() {
@@ -256,9 +240,6 @@ void TApplicationCommuneKestrany::Initialiser() {
     TApplicationDBKestrany::Initialiser();
     if (NiveauInitialisation() != 1) return;
     VerifierServicesXML();
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IGestionnaireInterlocuteurs::IID,
-        static_cast<IGestionnaireInterlocuteurs*>(Creer<TGestionnaireInterlocuteurs>()));
 }
 
 void TApplicationCommuneKestrany::Lancer() {
@@ -271,7 +252,6 @@ void TApplicationCommuneKestrany::Lancer() {
 
 void TApplicationCommuneKestrany::Finaliser() {
     if (NiveauInitialisation() == 1) {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
         TSingletonDictionnaireExtensions::SupprimerExtension(IModeCommit::IID);
     }
     TApplicationDBKestrany::Finaliser();

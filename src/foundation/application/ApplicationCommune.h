@@ -1,8 +1,8 @@
 // The common application of the family's programs that hold bases: the command-line
 // management of the program's system service (install, uninstall, uninstall all), the
-// start-up check of the XML library, the interlocutor manager and the commit mode it
-// registers, and the display of verification errors. Also here: the accessors of a few
-// well-known extensions and the texts of a result with its details.
+// start-up check of the XML library and the commit mode it registers, and the display
+// of verification errors. Also here: the accessors of a few well-known extensions and
+// the texts of a result with its details.
 #pragma once
 
 #include <QList>
@@ -51,29 +51,6 @@ struct IConsultationEtatModeExclusif : virtual IInterface {
     virtual int32_t GetIdentDemandeur() = 0;
 };
 
-// The interlocutors of the program, by number.
-struct IGestionnaireInterlocuteurs : virtual IInterface {
-    ORV_INTERFACE_ID("{6AAF7AC2-78F7-4884-A0F7-A18F86661A73}");
-    // Registers the interlocutor under each number, first to last. A number already
-    // present raises EListError "Doublons non autorisés"; earlier numbers stay.
-    virtual void Ajouter(const QList<int32_t>& AIdentifiants, IInterlocuteur* AInterlocuteur) = 0;
-    // Nil and false when nothing is registered under that number.
-    virtual bool Chercher(int32_t AIdentifiant, Ref<IInterlocuteur>& AInterlocuteur) = 0;
-    virtual void Vider() = 0;
-};
-
-class TGestionnaireInterlocuteurs : public TObjetInterfacable, public virtual IGestionnaireInterlocuteurs {
-    ORV_INTERFACES(TObjetInterfacable, IGestionnaireInterlocuteurs)
-public:
-    TGestionnaireInterlocuteurs() : TObjetInterfacable(true) {}
-    void Ajouter(const QList<int32_t>& AIdentifiants, IInterlocuteur* AInterlocuteur) override;
-    bool Chercher(int32_t AIdentifiant, Ref<IInterlocuteur>& AInterlocuteur) override;
-    void Vider() override { FDictionnaire.clear(); }
-
-private:
-    QMap<int32_t, Ref<IInterlocuteur>> FDictionnaire;
-};
-
 // How the persisted bases commit.
 struct IModeCommit : virtual IInterface {
     ORV_INTERFACE_ID("{1AA6C10B-46CB-48C3-9999-09DF1B9ED3DB}");
@@ -112,7 +89,7 @@ public:
     // (and their values), does that and answers 1, so the program ends; a missing value
     // or a failure is shown in an error box. Otherwise answers the inherited answer.
     int TraiterLigneDeCommande() override;
-    // After the inherited step: the XML check, then the interlocutor manager.
+    // After the inherited step: the XML check.
     void Initialiser() override;
     // After the inherited step: the commit mode, unless one is registered already.
     void Lancer() override;

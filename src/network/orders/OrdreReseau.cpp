@@ -491,12 +491,4 @@ void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchang
                                        octets.constData(), uint32_t(octets.size()));
 }
 
-// ---------------------------------------------------------------------------
-// Look-ups
-
-Ref<IGestionnaireInterlocuteurs> GetGestionnaireInterlocuteurs() {
-    return Supports<IGestionnaireInterlocuteurs>(
-        TSingletonDictionnaireExtensions::GetExtension(IGestionnaireInterlocuteurs::IID));
-}
-
 }  // namespace orv

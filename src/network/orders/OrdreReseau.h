@@ -348,10 +348,4 @@ void EnvoyerOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange
 void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchange& ADestination,
                          TOrdreReseau& AOrdre);
 
-// ---------------------------------------------------------------------------
-// Look-ups through the interlocutor manager
-
-// The manager of the extension registry; nil when none is registered.
-Ref<IGestionnaireInterlocuteurs> GetGestionnaireInterlocuteurs();
-
 }  // namespace orv

@@ -14,13 +14,6 @@ constexpr TGUID g_guidAliasArticle{0x3E8C1A52, 0x7D40, 0x4B19, {0x9F, 0x26, 0x51
 constexpr TGUID g_guidAliasParametreBase{
     0x6B2F9E07, 0xC3A1, 0x4E58, {0x8D, 0x7B, 0x20, 0xF4, 0x96, 0x1C, 0xA5, 0x3E}};
 
-IInterlocuteur* CommandesModification_Interlocuteur() {
-    Ref<IGestionnaireInterlocuteurs> gestionnaire = GetGestionnaireInterlocuteurs();
-    Ref<IInterlocuteur> interlocuteur;
-    if (gestionnaire) gestionnaire->Chercher(1, interlocuteur);
-    return interlocuteur.get();  // the manager keeps it
-}
-
 bool CommandesModification_FormeJournal(TypeClasseFormatSerialisation AFormat) {
     return dynamic_cast<const TFSFichierCommandes*>(AFormat) != nullptr;
 }
@@ -63,7 +56,8 @@ Ref<IInterface> TContexteNetBase::GetObjet(const QString& ACle) {
 TCommandeModification::TCommandeModification(bool ALibererAZero) : TNotificationReseau(ALibererAZero) {}
 
 TCommandeModification::TCommandeModification(TCustomNetDonnee* ADonnee)
-    : TNotificationReseau(CommandesModification_Interlocuteur()), FDonnee(ADonnee) {}
+    // No interlocutor of its own: the base's notifier gives the clients' one when it sends.
+    : TNotificationReseau(static_cast<IInterlocuteur*>(nullptr)), FDonnee(ADonnee) {}
 
 Ref<IResultat> TCommandeModification::Traiter() {
     if (!FDonnee) return NouvelleErreur(LoadResString(CommandesModification_RS_SansDonnee));

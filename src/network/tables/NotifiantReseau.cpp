@@ -8,17 +8,6 @@
 
 namespace orv {
 
-namespace {
-
-// Notifications go out through the interlocutor of the connected clients.
-Ref<IInterlocuteur> InterlocuteurNotificationsNotifiant() {
-    Ref<IInterlocuteur> interlocuteur;
-    if (Ref<IGestionnaireInterlocuteurs> g = GetGestionnaireInterlocuteurs()) g->Chercher(1, interlocuteur);
-    return interlocuteur;
-}
-
-}  // namespace
-
 const QString& TNetNotifiantReseauClients::NomTrace() {
     static const QString n = QStringLiteral("LenteursImportTarquo");
     return n;
@@ -72,13 +61,13 @@ void TNetNotifiantReseauClients::Envoyer(int32_t ANombre) {
     if (ANombre == 1) {
         Possede<TOrdreReseau> commande = std::move(FBuffer.front());
         FBuffer.pop_front();
-        if (!commande->Interlocuteur()) commande->SetInterlocuteur(InterlocuteurNotificationsNotifiant().get());
+        if (!commande->Interlocuteur()) commande->SetInterlocuteur(FInterlocuteur.get());
         ++FNbModifications;
         commande->Executer(TComportementAsynchrone::Classe(), AutorisationsSpeciales());
     } else {
         // A batch started by the threshold takes one more than its size.
         const size_t limite = ANombre == 0 ? FBuffer.size() : std::min(FBuffer.size(), size_t(ANombre) + 1);
-        auto composite = CreerPossede<TNotificationsReseau>(InterlocuteurNotificationsNotifiant().get());
+        auto composite = CreerPossede<TNotificationsReseau>(FInterlocuteur.get());
         for (size_t i = 0; i < limite; ++i) {
             composite->Ajouter(FBuffer.front().release());
             FBuffer.pop_front();

@@ -1,6 +1,7 @@
 // The network notifier of a net base: the modification commands committed on the
 // server wait in a queue and go to the clients as asynchronous notifications through
-// the interlocutor registered under number 1, singly or gathered in a composite.
+// the interlocutor it is given (the server's broadcast), singly or gathered in a
+// composite; a command without an interlocutor of its own takes that one.
 //
 // Outside a processing step each commit is sent at once; within one, a send starts
 // whenever the queue holds more than the threshold, and the rest goes at the end of
@@ -44,6 +45,9 @@ public:
     // otherwise up to ANombre + 1 of the oldest in one composite. Nothing when empty.
     // The base's journal is synced first.
     void Envoyer(int32_t ANombre);
+    // Where the notifications go; nil: nowhere.
+    void DefinirInterlocuteur(Ref<IInterlocuteur> AInterlocuteur) { FInterlocuteur = std::move(AInterlocuteur); }
+    const Ref<IInterlocuteur>& Interlocuteur() const { return FInterlocuteur; }
     // Drops the queue unsent: what it reports may not be on the disk.
     void Abandonner() { FBuffer.clear(); }
 
@@ -61,6 +65,7 @@ private:
     }
 
     TNetBase* FBase;
+    Ref<IInterlocuteur> FInterlocuteur;
     std::deque<Possede<TOrdreReseau>> FBuffer;
     int32_t FNbModifications = 0;
     int32_t FTempsNotification = 0;  // milliseconds

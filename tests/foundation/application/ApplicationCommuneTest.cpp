@@ -45,12 +45,6 @@ protected:
     bool PeutGererServices() const override { return false; }
 };
 
-class TInterlocuteurTest : public TObjetInterfacable, public IInterlocuteur {
-    ORV_INTERFACES(TObjetInterfacable, IInterlocuteur)
-public:
-    TInterlocuteurTest() : TObjetInterfacable(true) {}
-};
-
 class TModeCommitSuspendu : public TObjetInterfacable, public IModeCommit {
     ORV_INTERFACES(TObjetInterfacable, IModeCommit)
 public:
@@ -173,15 +167,13 @@ TEST_F(ApplicationCommune, UninstallAllReportsEachServiceMatchingTheCriterion) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(ApplicationCommune, StartRegistersTheInterlocutorManagerAndACommitModeUnlessOneIsThere) {
+TEST_F(ApplicationCommune, StartRegistersACommitModeUnlessOneIsThere) {
     app->Initialiser();
-    ASSERT_TRUE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());
     EXPECT_FALSE(ModeCommit());
     app->Lancer();
     ASSERT_TRUE(ModeCommit());
     EXPECT_FALSE(ModeCommit()->EstJournalSuspendu());
     app->Finaliser();
-    EXPECT_FALSE(ExtensionEnregistree<IGestionnaireInterlocuteurs>());
     EXPECT_FALSE(ModeCommit());
 
     TSingletonDictionnaireExtensions::AjouterExtension(
@@ -191,29 +183,6 @@ TEST_F(ApplicationCommune, StartRegistersTheInterlocutorManagerAndACommitModeUnl
     EXPECT_TRUE(ModeCommit()->EstJournalSuspendu());
     app->Finaliser();
     EXPECT_EQ(app->NiveauInitialisation(), 0);
-}
-
-TEST_F(ApplicationCommune, InterlocutorsAreFoundByNumberAndDuplicatesRefused) {
-    auto gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-    Ref<IInterlocuteur> a(Creer<TInterlocuteurTest>()), b(Creer<TInterlocuteurTest>());
-    gestionnaire->Ajouter({1}, a.get());
-    try {
-        gestionnaire->Ajouter({2, 8, 1, 4}, b.get());
-        FAIL() << "duplicate accepted";
-    } catch (const EListError& e) {
-        EXPECT_EQ(e.Message(), "Doublons non autorisés");
-    }
-    Ref<IInterlocuteur> trouve;
-    for (int id : {2, 8}) {
-        EXPECT_TRUE(gestionnaire->Chercher(id, trouve));
-        EXPECT_EQ(trouve.get(), b.get());
-    }
-    EXPECT_TRUE(gestionnaire->Chercher(1, trouve));
-    EXPECT_EQ(trouve.get(), a.get());
-    EXPECT_FALSE(gestionnaire->Chercher(4, trouve));
-    EXPECT_FALSE(trouve);
-    gestionnaire->Vider();
-    EXPECT_FALSE(gestionnaire->Chercher(1, trouve));
 }
 
 TEST_F(ApplicationCommune, ExtensionAccessorsAnswerNilOrRaiseForTheExclusiveMode) {

@@ -9,8 +9,6 @@ namespace orv::test {
 
 TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     AssurerApplication();
-    Gestionnaire = Ref<IGestionnaireInterlocuteurs>(Creer<TGestionnaireInterlocuteurs>());
-    TSingletonDictionnaireExtensions::AjouterExtension(IGestionnaireInterlocuteurs::IID, Gestionnaire);
     Controleur = std::make_unique<TControleurEssai>(Dossier.path());
     if (!Controleur->Demarrer()) return;
 
@@ -35,11 +33,9 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     Partenaire->SetIdentProfilServeur(Controleur->IdentProfilEssai);
 
     Diffusion = CreerInterlocuteurDiffusionTCP(1, Serveur.get(), {});
-    Gestionnaire->Ajouter({1}, Diffusion.get());
     Serveur->TenirInterlocuteur(1, Diffusion);
     VersControleur = CreerInterlocuteurServeur(cInterlocuteurBaseUtilisateurs,
                                                {Ref<ICommuniquantReseau>(Partenaire.get())}, &Evenements, 0);
-    Gestionnaire->Ajouter({cInterlocuteurBaseUtilisateurs}, VersControleur.get());
     Partenaire->TenirInterlocuteur(cInterlocuteurBaseUtilisateurs, VersControleur);
 
     // Direct mode: the controller is given, nobody is looked for over UDP.
@@ -84,7 +80,6 @@ TBancServeurDonnees::~TBancServeurDonnees() {
         TSetupBaseXi::SetProxiesServices(*BaseServeur->GetBaseXi(), nullptr);
     if (Serveur) Serveur->FermerCommunications(0, 0, true);
     if (Partenaire) Partenaire->FermerCommunications(0, 0, true);
-    if (Gestionnaire) Gestionnaire->Vider();
     if (Serveur) Serveur->OublierInterlocuteurs();
     if (Partenaire) Partenaire->OublierInterlocuteurs();
     Diffusion = nullptr;
@@ -97,7 +92,6 @@ TBancServeurDonnees::~TBancServeurDonnees() {
     if (BaseServeur) BaseServeur->Desenregistrer();
     BaseServeur.reset();
     Controleur.reset();
-    TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireInterlocuteurs::IID);
 }
 
 }  // namespace orv::test

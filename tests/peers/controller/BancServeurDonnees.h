@@ -68,7 +68,6 @@ public:
 
     QTemporaryDir Dossier;
     TMulticastEventsManager Evenements;
-    Ref<IGestionnaireInterlocuteurs> Gestionnaire;
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;  // the data server's copy
     Ref<TPipelineEssai> Pipeline;
