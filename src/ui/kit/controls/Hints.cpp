@@ -325,11 +325,12 @@ void InstallerGestionnaireHints() {
     Gestionnaire() = std::make_unique<THintManager>();
     Gestionnaire()->DefautTypeHint = &ClasseHint<TKXHintBulle>();
     Filtre() = std::make_unique<TFiltreHints>(*Gestionnaire());
-    if (qApp) qApp->installEventFilter(Filtre().get());
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(Filtre().get());
 }
 
 void DesinstallerGestionnaireHints() {
-    if (Filtre() && qApp) qApp->removeEventFilter(Filtre().get());
+    if (Filtre() && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(Filtre().get());
     Filtre().reset();
     Gestionnaire().reset();
 }

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include "foundation/runtime/Exception.h"
 #include "ui/kit/controls/MonsieurFiche.h"
@@ -32,6 +33,7 @@ TKXCustomBoiteDeDialogue::TKXCustomBoiteDeDialogue(QWidget* AOwner, int)
     : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint), FArrondi(this), FSkinnable(this) {}
 
 TKXCustomBoiteDeDialogue::~TKXCustomBoiteDeDialogue() {
+    if (FResultatSiLiberee) *FResultatSiLiberee = FResultat;
     if (FBarreDeTitre) FBarreDeTitre->removeEventFilter(this);
 }
 
@@ -360,7 +362,14 @@ void TKXCustomBoiteDeDialogue::DonnerFocusBouton(TKXBDBouton AType) {
 }
 
 int TKXCustomBoiteDeDialogue::ShowModal() {
+    // A box may be freed while it shows (a message that frees itself once closed): its
+    // result is then taken from what it left, never from the freed object.
+    TKXBDBouton resultat = KXBAucun;
+    FResultatSiLiberee = &resultat;
+    const QPointer<TKXCustomBoiteDeDialogue> garde(this);
     exec();
+    if (!garde) return ResultatModal(resultat);
+    FResultatSiLiberee = nullptr;
     return ResultatModal(FResultat);
 }
 
@@ -424,11 +433,11 @@ TKXCustomSkinBoiteDeDialogue::TKXCustomSkinBoiteDeDialogue(QWidget* AOwner, TKXB
                                                            TKXbsSkinData* ASkinData)
     : TKXCustomBoiteDeDialogue(AOwner, 0) {
     Initialiser(ABoutons, ACaption, AClassOfCadre, QImage(), ASkinData);
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TKXCustomSkinBoiteDeDialogue::~TKXCustomSkinBoiteDeDialogue() {
-    qApp->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void TKXCustomSkinBoiteDeDialogue::Initialiser(TKXBDBoutons ABoutons, const QString& ACaption,
@@ -468,7 +477,7 @@ void TKXCustomSkinBoiteDeDialogue::changeEvent(QEvent* e) {
 }
 
 bool TKXCustomSkinBoiteDeDialogue::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    if (AObjet == qApp && AEvent->type() == QEvent::ApplicationStateChange) {
+    if (AObjet == QCoreApplication::instance() && AEvent->type() == QEvent::ApplicationStateChange) {
         const auto etat = static_cast<QApplicationStateChangeEvent*>(AEvent)->applicationState();
         ActiverBarreDeTitre(etat == Qt::ApplicationActive && QApplication::activeWindow() == this);
         return false;

@@ -125,6 +125,8 @@ private:
     std::array<bool, NombreKXBDBoutons> FBoutonActif{};
     std::array<QString, NombreKXBDBoutons> FLibellesBoutons;
     TKXBDBouton FResultat = KXBAucun;
+    // Where a box freed while it shows leaves its result for the ShowModal that showed it.
+    TKXBDBouton* FResultatSiLiberee = nullptr;
     TColor FCouleurFond = 0;
     QRegion FRegion;
     bool FEnCalcul = false;

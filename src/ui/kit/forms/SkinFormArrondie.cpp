@@ -10,11 +10,11 @@ TKXSkinFormArrondie::TKXSkinFormArrondie(QWidget* AOwner)
     FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { AppliquerSkin(d); });
     setMinimumSize(100, 100);
     // The application's activation reaches the application object only.
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 TKXSkinFormArrondie::~TKXSkinFormArrondie() {
-    qApp->removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void TKXSkinFormArrondie::AppliquerSkin(TKXbsSkinData* ASkinData) {
@@ -37,7 +37,7 @@ void TKXSkinFormArrondie::changeEvent(QEvent* e) {
 }
 
 bool TKXSkinFormArrondie::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    if (AObjet == qApp && AEvent->type() == QEvent::ApplicationStateChange) {
+    if (AObjet == QCoreApplication::instance() && AEvent->type() == QEvent::ApplicationStateChange) {
         const auto etat = static_cast<QApplicationStateChangeEvent*>(AEvent)->applicationState();
         ActiverBarreDeTitre(etat == Qt::ApplicationActive && QApplication::activeWindow() == this);
         return false;
