@@ -13,6 +13,8 @@ PACKAGES=(
   python3 systemd
   netbase
   clang libclang-rt-dev
+  # The format check of scripts/check-format.sh.
+  clang-format-14
   # "Arial" of the interface kit, with Arial's widths.
   fonts-liberation
   # Spelling of the kit's editors: the library and the five languages it offers.

@@ -13,6 +13,8 @@ cmake --graphviz="$build/deps.dot" "$build" >/dev/null
 python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 # Every catch under src/ says why, journals or rethrows.
 python3 "$root/scripts/check-catches.py"
+# Every C++ file is formatted as .clang-format says.
+"$root/scripts/check-format.sh"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -34,9 +34,39 @@ QColor Teinte(int ANuance) {  // shade 0 (light) to 6 (dark) of the reference se
 const QColor Fuchsia(255, 0, 255);
 
 enum class Dessin {
-    Carre, CarreCadre, Disque, Plus, Moins, Croix, FlecheHaut, FlecheBas, FlecheGauche, FlecheDroite,
-    Points, Crayon, Oeil, Cadenas, CadenasBarre, Pinceau, Coche, Poubelle, Silhouette, Lignes, Double,
-    Rotation, Fiche, Outils, Photo, Contact, Punaise, PleinEcran, Cumul, Periode, Losange, Etat, Ecran
+    Carre,
+    CarreCadre,
+    Disque,
+    Plus,
+    Moins,
+    Croix,
+    FlecheHaut,
+    FlecheBas,
+    FlecheGauche,
+    FlecheDroite,
+    Points,
+    Crayon,
+    Oeil,
+    Cadenas,
+    CadenasBarre,
+    Pinceau,
+    Coche,
+    Poubelle,
+    Silhouette,
+    Lignes,
+    Double,
+    Rotation,
+    Fiche,
+    Outils,
+    Photo,
+    Contact,
+    Punaise,
+    PleinEcran,
+    Cumul,
+    Periode,
+    Losange,
+    Etat,
+    Ecran
 };
 
 struct Image {
@@ -58,9 +88,15 @@ void Dessiner(QPainter& p, const Image& i) {
         p.drawLine(x1, y1, x2, y2);
     };
     switch (i.D) {
-        case Dessin::Carre: p.fillRect(0, 0, l, h, i.C1); break;
-        case Dessin::CarreCadre: p.drawRect(cadre); break;
-        case Dessin::Disque: p.drawEllipse(cadre); break;
+        case Dessin::Carre:
+            p.fillRect(0, 0, l, h, i.C1);
+            break;
+        case Dessin::CarreCadre:
+            p.drawRect(cadre);
+            break;
+        case Dessin::Disque:
+            p.drawEllipse(cadre);
+            break;
         case Dessin::Plus:
             p.drawEllipse(cadre);
             trait(c.x() - l / 4, c.y(), c.x() + l / 4, c.y());
@@ -75,16 +111,27 @@ void Dessiner(QPainter& p, const Image& i) {
             trait(m + 2, m + 2, l - m - 3, h - m - 3);
             trait(l - m - 3, m + 2, m + 2, h - m - 3);
             break;
-        case Dessin::FlecheHaut: p.drawPolygon(QPolygon({{c.x(), m}, {l - m - 1, h - m - 1}, {m, h - m - 1}})); break;
-        case Dessin::FlecheBas: p.drawPolygon(QPolygon({{m, m}, {l - m - 1, m}, {c.x(), h - m - 1}})); break;
-        case Dessin::FlecheGauche: p.drawPolygon(QPolygon({{m, c.y()}, {l - m - 1, m}, {l - m - 1, h - m - 1}})); break;
-        case Dessin::FlecheDroite: p.drawPolygon(QPolygon({{m, m}, {l - m - 1, c.y()}, {m, h - m - 1}})); break;
+        case Dessin::FlecheHaut:
+            p.drawPolygon(QPolygon({{c.x(), m}, {l - m - 1, h - m - 1}, {m, h - m - 1}}));
+            break;
+        case Dessin::FlecheBas:
+            p.drawPolygon(QPolygon({{m, m}, {l - m - 1, m}, {c.x(), h - m - 1}}));
+            break;
+        case Dessin::FlecheGauche:
+            p.drawPolygon(QPolygon({{m, c.y()}, {l - m - 1, m}, {l - m - 1, h - m - 1}}));
+            break;
+        case Dessin::FlecheDroite:
+            p.drawPolygon(QPolygon({{m, m}, {l - m - 1, c.y()}, {m, h - m - 1}}));
+            break;
         case Dessin::Points:
             p.drawRect(cadre);
             for (int k = -1; k <= 1; ++k) p.fillRect(c.x() + k * 4 - 1, c.y() - 1, 2, 2, i.C2);
             break;
         case Dessin::Crayon:
-            p.drawPolygon(QPolygon({{m, h - m - 1}, {m + 2, h - m - 5}, {l - m - 4, m}, {l - m - 1, m + 3},
+            p.drawPolygon(QPolygon({{m, h - m - 1},
+                                    {m + 2, h - m - 5},
+                                    {l - m - 4, m},
+                                    {l - m - 1, m + 3},
                                     {m + 5, h - m - 3}}));
             break;
         case Dessin::Oeil:
@@ -179,7 +226,8 @@ void Dessiner(QPainter& p, const Image& i) {
 // The table. Pictures that follow the skin's colours are drawn in the reference set's
 // shades; the others keep colours of their own.
 std::vector<Image> Table() {
-    const QColor clair = Teinte(2), moyen = Teinte(3), fonce = Teinte(5), sombre = Teinte(6), light = Teinte(0);
+    const QColor clair = Teinte(2), moyen = Teinte(3), fonce = Teinte(5), sombre = Teinte(6),
+                 light = Teinte(0);
     std::vector<Image> t = {
         // Pictures common to every skin data.
         {"CroixPourFermetureFenetre", 108, 18, Dessin::Croix, moyen, sombre},
@@ -381,21 +429,35 @@ void Bouton(QPainter& p, const QRect& r, int etat) {
 std::vector<Element> Elements() {
     return {
         {"button", "button", 75, 25, 4, Bouton, "neuf", {5, 5, 5, 5}},
-        {"panel", "panel", 30, 30, 1,
+        {"panel",
+         "panel",
+         30,
+         30,
+         1,
          [](QPainter& p, const QRect& r, int) {
              p.setPen(Teinte(3));
              p.setBrush(Teinte(0));
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
-         "neuf", {4, 4, 4, 4}},
-        {"edit", "edit", 40, 21, 2,
+         "neuf",
+         {4, 4, 4, 4}},
+        {"edit",
+         "edit",
+         40,
+         21,
+         2,
          [](QPainter& p, const QRect& r, int etat) {
              p.setPen(etat ? Teinte(5) : Teinte(3));
              p.setBrush(Qt::white);
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
-         "neuf", {3, 3, 3, 3}},
-        {"checkbox", "checkbox", 13, 13, 4,
+         "neuf",
+         {3, 3, 3, 3}},
+        {"checkbox",
+         "checkbox",
+         13,
+         13,
+         4,
          [](QPainter& p, const QRect& r, int etat) {
              p.setPen(Teinte(5));
              p.setBrush(etat >= 2 ? Teinte(2) : Qt::white);
@@ -406,8 +468,13 @@ std::vector<Element> Elements() {
                  p.drawLine(r.left() + 5, r.top() + 9, r.left() + 10, r.top() + 3);
              }
          },
-         "etirer", {}},
-        {"radiobutton", "radiobutton", 13, 13, 2,
+         "etirer",
+         {}},
+        {"radiobutton",
+         "radiobutton",
+         13,
+         13,
+         2,
          [](QPainter& p, const QRect& r, int etat) {
              p.setPen(Teinte(5));
              p.setBrush(Qt::white);
@@ -417,40 +484,70 @@ std::vector<Element> Elements() {
                  p.drawEllipse(r.center(), 2, 2);
              }
          },
-         "etirer", {}},
-        {"caption", "caption", 40, 24, 2,
-         [](QPainter& p, const QRect& r, int etat) { p.fillRect(r, etat ? Teinte(3) : Teinte(5)); }, "paver", {}},
-        {"scrollbar", "scrollbar", 16, 16, 3,
+         "etirer",
+         {}},
+        {"caption",
+         "caption",
+         40,
+         24,
+         2,
+         [](QPainter& p, const QRect& r, int etat) { p.fillRect(r, etat ? Teinte(3) : Teinte(5)); },
+         "paver",
+         {}},
+        {"scrollbar",
+         "scrollbar",
+         16,
+         16,
+         3,
          [](QPainter& p, const QRect& r, int etat) {
              p.setPen(Teinte(4));
              p.setBrush(etat == 1 ? Teinte(2) : etat == 2 ? Teinte(4) : Teinte(1));
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
-         "neuf", {2, 2, 2, 2}},
+         "neuf",
+         {2, 2, 2, 2}},
         // The gauge: its frame, then the progress part, whose main shade the gauge repaints.
-        {"gauge", "gauge", 24, 17, 2,
+        {"gauge",
+         "gauge",
+         24,
+         17,
+         2,
          [](QPainter& p, const QRect& r, int etat) {
              p.setPen(Teinte(etat ? 5 : 3));
              p.setBrush(etat ? Teinte(4) : Teinte(0));
              p.drawRect(r.adjusted(0, 0, -1, -1));
          },
-         "neuf", {2, 2, 2, 2}},
+         "neuf",
+         {2, 2, 2, 2}},
         // Masks keep their colours whatever the colour set.
-        {"buttonmask", "buttonmask", 75, 25, 1,
+        {"buttonmask",
+         "buttonmask",
+         75,
+         25,
+         1,
          [](QPainter& p, const QRect& r, int) {
              p.fillRect(r, Qt::black);
              p.setBrush(Qt::white);
              p.setPen(Qt::white);
              p.drawRoundedRect(r.adjusted(0, 0, -1, -1), 4, 4);
          },
-         "etirer", {}},
-        {"ci_fond", "CI_fond", 8, 8, 1, [](QPainter& p, const QRect& r, int) { p.fillRect(r, Teinte(4)); }, "paver",
+         "etirer",
+         {}},
+        {"ci_fond",
+         "CI_fond",
+         8,
+         8,
+         1,
+         [](QPainter& p, const QRect& r, int) { p.fillRect(r, Teinte(4)); },
+         "paver",
          {}},
     };
 }
 
 bool EcrireSkin(const QString& ADossier, QStringList& AFichiers) {
-    const QStringList nomsEtats[] = {{"normal"}, {"normal", "actif"}, {"normal", "survol", "enfonce"},
+    const QStringList nomsEtats[] = {{"normal"},
+                                     {"normal", "actif"},
+                                     {"normal", "survol", "enfonce"},
                                      {"normal", "survol", "enfonce", "inactif"}};
     QJsonArray elements;
     for (const Element& e : Elements()) {
@@ -480,8 +577,8 @@ bool EcrireSkin(const QString& ADossier, QStringList& AFichiers) {
             {"remplissage", e.Remplissage},
         });
     }
-    const QJsonObject racine{{"format", "orv-skin"}, {"version", 1}, {"jeuReference", JeuReference},
-                             {"elements", elements}};
+    const QJsonObject racine{
+        {"format", "orv-skin"}, {"version", 1}, {"jeuReference", JeuReference}, {"elements", elements}};
     QFile f(ADossier + QStringLiteral("/skin.json"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     f.write(QJsonDocument(racine).toJson(QJsonDocument::Indented));

@@ -14,29 +14,28 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-#include <QLineEdit>
-#include <QTextEdit>
 
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
 #include "ui/kit/controls/Hints.h"
+#include "ui/kit/controls/PanneauBiseaute.h"
+#include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
 #include "ui/kit/forms/PanelTitre.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
-#include "ui/kit/controls/PanneauBiseaute.h"
-#include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/Menus.h"
@@ -78,7 +77,8 @@ QWidget* DeuxColonnes(const Reglages& r, const std::function<QWidget*(const TJeu
     for (bool skin : {false, true}) {
         auto* c = new QWidget;
         auto* v = new QVBoxLayout(c);
-        v->addWidget(Titre(skin ? QStringLiteral("Avec skin (jeu %1)").arg(r.Jeu) : QStringLiteral("Sans skin")));
+        v->addWidget(
+            Titre(skin ? QStringLiteral("Avec skin (jeu %1)").arg(r.Jeu) : QStringLiteral("Sans skin")));
         v->addWidget(colonne(JeuCouleursPredefini(skin ? r.Jeu : JeuGris), skin));
         v->addStretch();
         g->addWidget(c);
@@ -90,7 +90,8 @@ QWidget* PagePlanche(const Reglages& r, TGestionSkin& gestion) {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     QStringList noms;
-    for (QDirIterator it(QStringLiteral(":/images")); it.hasNext();) noms << QFileInfo(it.next()).completeBaseName();
+    for (QDirIterator it(QStringLiteral(":/images")); it.hasNext();)
+        noms << QFileInfo(it.next()).completeBaseName();
     noms.sort(Qt::CaseInsensitive);
     int n = 0;
     for (const QString& nom : noms) {
@@ -122,7 +123,12 @@ QWidget* PageCouleurs(const Reglages&, TGestionSkin&) {
     auto* w = new QWidget;
     auto* g = new QGridLayout(w);
     for (int n = 1; n <= NombreJeuxPredefinis; ++n) {
-        g->addWidget(new QLabel(QStringLiteral("Jeu %1%2").arg(n).arg(n == JeuGris ? " (gris)" : n == JeuReference ? " (référence)" : "")), n, 0);
+        g->addWidget(new QLabel(QStringLiteral("Jeu %1%2")
+                                    .arg(n)
+                                    .arg(n == JeuGris        ? " (gris)"
+                                         : n == JeuReference ? " (référence)"
+                                                             : "")),
+                     n, 0);
         const TJeuxCouleurs j = JeuCouleursPredefini(n);
         for (int f = fcLight; f <= fcSombre; ++f) {
             QImage i(40, 18, QImage::Format_RGB32);
@@ -158,7 +164,8 @@ QWidget* PageMenus(const Reglages& r, TGestionSkin& gestion) {
         TKXPopupMenu popup;
         RemplirMenu(popup, r.DroiteAGauche);
         if (skin) TMenuContextuel::AppliquerCouleursDegrade(popup, jeu);
-        v->addWidget(new QLabel(skin ? QStringLiteral("Menu contextuel, dégradé du skin") : QStringLiteral("Menu, couleurs par défaut")));
+        v->addWidget(new QLabel(skin ? QStringLiteral("Menu contextuel, dégradé du skin")
+                                     : QStringLiteral("Menu, couleurs par défaut")));
         v->addWidget(ImageEtiquette(ImageMenu(popup)));
         TKXPopupMenu plat;
         RemplirMenu(plat, r.DroiteAGauche);
@@ -212,7 +219,8 @@ QWidget* PageBoutonsRapides(const Reglages& r, TGestionSkin&) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
         auto* c = new QWidget;
         c->setMinimumSize(330, 220);
-        const QImage glyphe = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
+        const QImage glyphe =
+            ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
         const char* etats[] = {"Levé", "Inactif", "Enfoncé", "Exclusif"};
         for (int k = 0; k < 4; ++k) {
             auto* b = new TTarquoSpeedButton(c);
@@ -324,8 +332,10 @@ QWidget* PageBoutons(const Reglages& r, TGestionSkin& gestion) {
             }
             if (k == 3) b->SetDefault(true);
         }
-        const QImage glyphe = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
-        const TButtonLayout dispositions[] = {blGlyphLeftSkin, blGlyphRightSkin, blGlyphTopSkin, blGlyphBottomSkin};
+        const QImage glyphe =
+            ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
+        const TButtonLayout dispositions[] = {blGlyphLeftSkin, blGlyphRightSkin, blGlyphTopSkin,
+                                              blGlyphBottomSkin};
         for (int k = 0; k < 4; ++k) {
             auto* b = new TKXbsSkinButton(c);
             b->SetCharteGraphique(false);
@@ -346,7 +356,8 @@ QWidget* PageBoutons(const Reglages& r, TGestionSkin& gestion) {
             groupe[k]->SetCaption(k == 1 ? edition->text() : QStringLiteral("OK"));
             groupe[k]->SetGroupeAlignementIndex(1);
         }
-        QObject::connect(edition, &QLineEdit::textChanged, groupe[1], [b = groupe[1]](const QString& t) { b->SetCaption(t); });
+        QObject::connect(edition, &QLineEdit::textChanged, groupe[1],
+                         [b = groupe[1]](const QString& t) { b->SetCaption(t); });
         if (skin) c->SetKXSkinData(DonneesSkinGalerie(gestion, r));
         return c;
     });
@@ -380,10 +391,10 @@ QWidget* PageBandeaux(const Reglages& r, TGestionSkin& gestion) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
         auto* c = new ConteneurSkin;
         auto* v = new QVBoxLayout(c);
-        TKXCustomPanelTitre* bandes[] = {skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
-                                         skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
-                                         skin ? static_cast<TKXCustomPanelTitre*>(new TKXSkinPanelTitreDlg)
-                                              : new TKXPanelTitre};
+        TKXCustomPanelTitre* bandes[] = {
+            skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
+            skin ? new TKXSkinPanelTitre : new TKXPanelTitre,
+            skin ? static_cast<TKXCustomPanelTitre*>(new TKXSkinPanelTitreDlg) : new TKXPanelTitre};
         const char* titres[] = {"Utilisateurs", "Connexion au contrôleur", "Une boîte de dialogue"};
         for (int k = 0; k < 3; ++k) {
             bandes[k]->setMinimumWidth(320);
@@ -407,7 +418,8 @@ QWidget* PageFormes(const Reglages& r, TGestionSkin& gestion) {
         f->SetCaption(QStringLiteral("Fiche arrondie"));
         f->SetAide(true);
         if (skin)
-            if (auto* s = dynamic_cast<TKXSkinFormArrondie*>(f.get())) s->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+            if (auto* s = dynamic_cast<TKXSkinFormArrondie*>(f.get()))
+                s->SetKXSkinData(DonneesSkinGalerie(gestion, r));
         return ImageEtiquette(f->grab().toImage());
     });
 }
@@ -418,12 +430,14 @@ QWidget* PageBoitesDialogue(const Reglages& r, TGestionSkin& gestion) {
         auto* v = new QVBoxLayout(c);
         const TKXBDBoutons jeux[] = {Boutons({KXBYes, KXBNo}), Boutons({KXBOK, KXBCancel}),
                                      Boutons({KXBYes, KXBYesToAll, KXBNo, KXBNoToAll, KXBCancel}),
-                                     Boutons({KXBRetry, KXBFermer}), Boutons({KXBCreer, KXBInterrompre, KXBExporter})};
+                                     Boutons({KXBRetry, KXBFermer}),
+                                     Boutons({KXBCreer, KXBInterrompre, KXBExporter})};
         for (TKXBDBoutons b : jeux) {
             std::unique_ptr<TKXCustomBoiteDeDialogue> d(
                 skin ? new TKXSkinBoiteDeDialogue(nullptr, b, QStringLiteral("Question"), nullptr,
                                                   DonneesSkinGalerie(gestion, r))
-                     : new TKXCustomBoiteDeDialogue(nullptr, b, QStringLiteral("Question"), nullptr, QImage(), nullptr));
+                     : new TKXCustomBoiteDeDialogue(nullptr, b, QStringLiteral("Question"), nullptr, QImage(),
+                                                    nullptr));
             v->addWidget(ImageEtiquette(d->grab().toImage()));
         }
         return c;
@@ -458,7 +472,8 @@ QWidget* PageBullesEtOrthographe(const Reglages&, TGestionSkin&) {
         if (module.Verifier(m))
             html += m + u' ';
         else
-            html += QStringLiteral("<u style=\"color:red\">%1</u> (%2) ").arg(m, module.Suggestions(m).mid(0, 3).join(u", "));
+            html += QStringLiteral("<u style=\"color:red\">%1</u> (%2) ")
+                        .arg(m, module.Suggestions(m).mid(0, 3).join(u", "));
     }
     champ->setHtml(html);
     champ->setMaximumHeight(60);
@@ -492,8 +507,9 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
         return 1;
     }
     const Reglages r;
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
-                                  "<title>Galerie du kit</title></head><body>\n<p>%1</p>\n")
+    QString html = QStringLiteral(
+                       "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
+                       "<title>Galerie du kit</title></head><body>\n<p>%1</p>\n")
                        .arg(PoliceArial().toHtmlEscaped());
     int n = 0;
     for (const Page& p : Pages()) {
@@ -506,7 +522,8 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
             std::fprintf(stderr, "orv-kit-gallery: cannot write %s\n", qPrintable(fichier));
             return 1;
         }
-        html += QStringLiteral("<h2>%1</h2>\n<img src=\"%2\" alt=\"%1\">\n").arg(p.Titre.toHtmlEscaped(), fichier);
+        html += QStringLiteral("<h2>%1</h2>\n<img src=\"%2\" alt=\"%1\">\n")
+                    .arg(p.Titre.toHtmlEscaped(), fichier);
     }
     html += QStringLiteral("</body></html>\n");
     QFile index(QDir(ADossier).filePath(QStringLiteral("index.html")));

@@ -14,11 +14,11 @@
 #include <chrono>
 #include <limits>
 
-#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
+#include "foundation/types/FluxArrivant.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
@@ -55,7 +55,8 @@ void CompleterPlanningGenere(TPlanningGenere& APlanning) {
     if (auto* relations = APlanning.Base->Objet<TXiRelationFamille>()) {
         std::vector<uint32_t> vides;
         for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
-            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul); r && !r->NumeroElement)
+            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+                r && !r->NumeroElement)
                 vides.push_back(n);
         for (uint32_t n : vides) relations->Supprimer(n);
     }
@@ -86,7 +87,8 @@ struct TFichierUniversite {
             const Ref<IErreur> rapport = net.Fichier()->EcrireBase(&net, &image);
             if (image.Size() == 0) Erreur = rapport ? rapport->GetMessage() : u"image vide"_qs;
             QFile fichier(Chemin);
-            if (!fichier.open(QIODevice::WriteOnly) || fichier.write(image.Memory(), image.Size()) != image.Size())
+            if (!fichier.open(QIODevice::WriteOnly) ||
+                fichier.write(image.Memory(), image.Size()) != image.Size())
                 Erreur = u"écriture"_qs;
         } catch (const EExceptionNet& e) {
             Erreur = MessageEtCauses(e);
@@ -351,6 +353,9 @@ BENCHMARK(BM_ReouvertureJournalUniversite)->Unit(benchmark::kMillisecond)->Itera
 void BM_ReouvertureJournalUniversite_Baseline(benchmark::State& state) {
     ReouvrirUniversite(state, false);
 }
-BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace

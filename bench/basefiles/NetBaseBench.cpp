@@ -20,11 +20,10 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
+#include "support/NetBaseFactice.h"
+#include "xi/TachesPlanifiees.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
-#include "xi/TachesPlanifiees.h"
-
-#include "support/NetBaseFactice.h"
 
 using namespace orv;
 
@@ -82,7 +81,8 @@ struct TPosteBench {
     TMulticastEventsManager Application;
     std::unique_ptr<TBaseSeancesBench> BaseXi{TBaseXi::Creer<TBaseSeancesBench>()};
     std::unique_ptr<TNetBaseBench> NetBase{std::make_unique<TNetBaseBench>(
-        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, BaseXi.get())};
+        0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
+        BaseXi.get())};
 };
 
 void Echouer(benchmark::State& AState, IErreur* AErreur) {

@@ -85,7 +85,8 @@ void BM_BaseComplete_ChargementUniversite(benchmark::State& state) {
     int64_t articles = 0;
     {
         TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
-        for (int32_t i = 0; i < p.Base->NombreTables(); ++i) articles += p.Base->GetTableFromIndex(i)->NombreArticles();
+        for (int32_t i = 0; i < p.Base->NombreTables(); ++i)
+            articles += p.Base->GetTableFromIndex(i)->NombreArticles();
     }
     state.counters["articles"] = double(articles);
     state.counters["pic_Mo"] = double(PicMemoireOctets([] {
@@ -115,7 +116,8 @@ public:
         for (const TTableCopiee& s : AAutre.FTables) {
             TTableCopiee c{s.Description, {}, 0};
             c.Octets.resize(s.Octets.size());
-            for (size_t k = 0; k < s.Nombre; ++k) c.Ajouter(s.Octets.data() + k * s.Description.TailleContenu);
+            for (size_t k = 0; k < s.Nombre; ++k)
+                c.Ajouter(s.Octets.data() + k * s.Description.TailleContenu);
             FTables.push_back(std::move(c));
         }
     }

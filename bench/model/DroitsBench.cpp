@@ -17,13 +17,15 @@ TBaseUtilisateursEssai& BaseDroits() {
     static TBaseUtilisateursEssai* base = [] {
         auto* e = new TBaseUtilisateursEssai();
         std::vector<uint32_t> profils, groupes;
-        for (int p = 0; p < 4; ++p) profils.push_back(e->Profil(QStringLiteral("Planning %1").arg(p), QString::number(9000 + p)));
+        for (int p = 0; p < 4; ++p)
+            profils.push_back(e->Profil(QStringLiteral("Planning %1").arg(p), QString::number(9000 + p)));
         for (int g = 0; g < 30; ++g)
             groupes.push_back(e->Groupe(QStringLiteral("Profil %1").arg(g), g % 3 ? GA_Modif : GA_Consult));
         uint32_t dernier = 0;
         for (int u = 0; u < 2000; ++u) {
             dernier = e->Utilisateur(QStringLiteral("Utilisateur %1").arg(u));
-            for (int p = 0; p < 4; ++p) e->Affecter(dernier, profils[size_t(p)], groupes[size_t((u + p) % 30)]);
+            for (int p = 0; p < 4; ++p)
+                e->Affecter(dernier, profils[size_t(p)], groupes[size_t((u + p) % 30)]);
         }
         e->Enregistrer(profils[1]);
         e->Connecter(dernier);

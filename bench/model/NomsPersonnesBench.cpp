@@ -36,7 +36,8 @@ struct TXiNomsPersonnes : TXiTypee<TypeNomPersonne> {
 std::vector<QString> GenererNoms(size_t nombre) {
     std::vector<QString> r;
     r.reserve(nombre);
-    for (const NomPersonne& p : GenererNomsPersonnes(nombre)) r.push_back(p.Nom + QLatin1Char(' ') + p.Prenom);
+    for (const NomPersonne& p : GenererNomsPersonnes(nombre))
+        r.push_back(p.Nom + QLatin1Char(' ') + p.Prenom);
     Lcg g{17};
     for (size_t i = nombre; i > 1; --i) std::swap(r[i - 1], r[g() % i]);
     return r;

@@ -75,9 +75,10 @@ void BM_RequetesRessources_ListerComposantes_Baseline(benchmark::State& state) {
         trouves.clear();
         for (uint32_t n : numeros) {
             const TypeRelationRessources* l = liens->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-            if (l && l->GenreRessource1 == TypeGenreRessource::Groupe && l->NumeroRessource1 == p.GrandGroupe &&
-                ressources->ArticleExiste(l->NumeroRessource2))
-                trouves.push_back({uint64_t(l->GenreRessource2) << 32 | l->NumeroRessource2, l->NumeroRessource2});
+            if (l && l->GenreRessource1 == TypeGenreRessource::Groupe &&
+                l->NumeroRessource1 == p.GrandGroupe && ressources->ArticleExiste(l->NumeroRessource2))
+                trouves.push_back(
+                    {uint64_t(l->GenreRessource2) << 32 | l->NumeroRessource2, l->NumeroRessource2});
         }
         std::sort(trouves.begin(), trouves.end());
         composantes.clear();
@@ -121,7 +122,8 @@ void BM_RequetesSites_GetSitesDuCours_Baseline(benchmark::State& state) {
                 if (!r || r->NumeroCours != p.P.CoursCharge || r->Genre != TypeGenreRessource::Salle ||
                     r->DomaineRelation.EstDisjoint(cDomainePlein))
                     continue;
-                if (const TypeRessource* s = ressources->GetPointeurArticle(r->NumeroRessource, TModeArticleAbsent::Nul))
+                if (const TypeRessource* s =
+                        ressources->GetPointeurArticle(r->NumeroRessource, TModeArticleAbsent::Nul))
                     parSite[s->NumeroSite].AjouterDomaine(r->DomaineRelation);
             }
         }

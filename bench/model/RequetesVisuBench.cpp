@@ -55,9 +55,11 @@ TPlanningClasses& Planning() {
                 pa.NumeroClasse = classe;
                 const uint32_t partition = partitions->AjouterArticle(pa);
                 for (int k = 1; k <= 2; ++k) {
-                    const QString codePartie = (options ? QStringLiteral("Opt%1") : QStringLiteral("Gr%1")).arg(k);
-                    const uint32_t partie = nouvelle(options ? TypeGenreRessource::Option : TypeGenreRessource::TD,
-                                                     code + u' ' + codePartie);
+                    const QString codePartie =
+                        (options ? QStringLiteral("Opt%1") : QStringLiteral("Gr%1")).arg(k);
+                    const uint32_t partie =
+                        nouvelle(options ? TypeGenreRessource::Option : TypeGenreRessource::TD,
+                                 code + u' ' + codePartie);
                     TypeRelationRessourcePartition rp;
                     rp.NumeroRessource = partie;
                     rp.NumeroPartition = partition;

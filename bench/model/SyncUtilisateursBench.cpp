@@ -22,13 +22,15 @@ const TBaseUtilisateursEssai& Maitre() {
         std::vector<uint32_t> profils, groupes, comptes;
         for (int p = 0; p < kProfils; ++p)
             profils.push_back(e->Profil(QStringLiteral("Planning %1").arg(p), QString::number(9000 + p)));
-        for (int c = 0; c < 1000; ++c) comptes.push_back(e->Compte(QStringLiteral("compte%1@ecole.fr").arg(c)));
+        for (int c = 0; c < 1000; ++c)
+            comptes.push_back(e->Compte(QStringLiteral("compte%1@ecole.fr").arg(c)));
         for (int g = 0; g < 40; ++g)
             groupes.push_back(e->Groupe(QStringLiteral("Profil %1").arg(g), g % 3 ? GA_Modif : GA_Consult));
         for (int u = 0; u < kUtilisateurs; ++u) {
             const uint32_t n = e->Utilisateur(QStringLiteral("Utilisateur %1").arg(u), GU_Standard,
                                               u % 5 == 0 ? comptes[size_t(u / 5)] : 0);
-            for (int p = 0; p < kProfils; ++p) e->Affecter(n, profils[size_t(p)], groupes[size_t((u + p) % 40)]);
+            for (int p = 0; p < kProfils; ++p)
+                e->Affecter(n, profils[size_t(p)], groupes[size_t((u + p) % 40)]);
         }
         return e;
     }();

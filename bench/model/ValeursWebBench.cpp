@@ -99,7 +99,8 @@ BENCHMARK(BM_ValeursWeb_DomaineLire_Baseline)->Unit(benchmark::kMillisecond);
 // --- Sets of cardinals: the baseline writes and reads the six numbers one by one.
 
 void BM_ValeursWeb_EnsembleCardinalEcrire(benchmark::State& state) {
-    Boucle(state, Ensembles(), [](const TypeEnsembleCardinal& e) { return THttpChaine::EnsembleCardinalToString(e); });
+    Boucle(state, Ensembles(),
+           [](const TypeEnsembleCardinal& e) { return THttpChaine::EnsembleCardinalToString(e); });
 }
 BENCHMARK(BM_ValeursWeb_EnsembleCardinalEcrire)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +115,8 @@ BENCHMARK(BM_ValeursWeb_EnsembleCardinalEcrire_Baseline)->Unit(benchmark::kMilli
 
 void BM_ValeursWeb_EnsembleCardinalLire(benchmark::State& state) {
     Boucle(state,
-           Textes(Ensembles(), [](const TypeEnsembleCardinal& e) { return THttpChaine::EnsembleCardinalToString(e); }),
+           Textes(Ensembles(),
+                  [](const TypeEnsembleCardinal& e) { return THttpChaine::EnsembleCardinalToString(e); }),
            [](const QString& t) {
                TypeEnsembleCardinal e;
                THttpChaine::StringToEnsembleCardinal(t, e);

@@ -26,7 +26,8 @@ void TailleBenchChiffreur(benchmark::internal::Benchmark* b) {
 void BM_ChiffreurClientServeur_Chiffrer(benchmark::State& state) {
     const QByteArray clair = ClairBenchChiffreur(state.range(0));
     TChiffreurClientServeur c(u"clé de bench");
-    QByteArray bloc(TChiffreurClientServeur::TailleApresChiffrement(int32_t(clair.size())), Qt::Uninitialized);
+    QByteArray bloc(TChiffreurClientServeur::TailleApresChiffrement(int32_t(clair.size())),
+                    Qt::Uninitialized);
     for (auto _ : state) {
         c.Chiffrer(clair.constData(), int32_t(clair.size()), bloc.data(), int32_t(bloc.size()));
         benchmark::DoNotOptimize(bloc.data());

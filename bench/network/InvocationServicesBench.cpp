@@ -29,8 +29,8 @@
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
-using orv::test::OuvrirConnexionBoucleLocale;
 using orv::test::EnvoyerBoucleLocale;
+using orv::test::OuvrirConnexionBoucleLocale;
 using orv::test::RecevoirBoucleLocale;
 using orv::test::TConnexionBoucleLocale;
 

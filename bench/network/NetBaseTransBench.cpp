@@ -146,7 +146,8 @@ void BM_NetBaseTrans_Commit1000_Baseline(benchmark::State& state) {
             int64_t envoye = 0, recu = 0;
             while (recu < taille) {
                 if (envoye < taille) {
-                    const ssize_t n = ::send(envois[size_t(i)], octets.data() + envoye, size_t(taille - envoye), MSG_DONTWAIT);
+                    const ssize_t n = ::send(envois[size_t(i)], octets.data() + envoye,
+                                             size_t(taille - envoye), MSG_DONTWAIT);
                     if (n > 0) envoye += n;
                 }
                 const ssize_t n = ::recv(receptions[size_t(i)], tampon.data(), tampon.size(), MSG_DONTWAIT);

@@ -104,7 +104,8 @@ struct TScanBitsetEvc {
             TypeRelationCours rel;
             relations->LireArticle(numero, rel);
             if (rel.Genre == TypeGenreRessource::Groupe) continue;
-            ListeRessourcesLiees(rel.NumeroRessource, cLieesAvecComposantes | cLieesSallesDuGroupe, liees, &ABase);
+            ListeRessourcesLiees(rel.NumeroRessource, cLieesAvecComposantes | cLieesSallesDuGroupe, liees,
+                                 &ABase);
             for (uint32_t r : liees) {
                 relations->ListerRelationsDeRessource(r, autres);
                 for (uint32_t a : autres) {
@@ -148,15 +149,19 @@ void BM_EvaluerPlacesCoursSurDomaine(benchmark::State& state) {
     int64_t possibles = 0;
     for (auto _ : state) {
         EvaluerPlacesCoursSurDomaine(*p.Base, cours, cDomainePlein, 0, &valeurs,
-                                     avecDiagnostics ? &diagnostics : nullptr, true, false, false, false, {}, {},
-                                     TypePonderationsCalculateur::ParDefaut(), resultat);
+                                     avecDiagnostics ? &diagnostics : nullptr, true, false, false, false, {},
+                                     {}, TypePonderationsCalculateur::ParDefaut(), resultat);
         benchmark::DoNotOptimize(resultat);
     }
     for (uint32_t place = 0; place < nbPlaces; ++place) possibles += valeurs.PlacePossible(place);
     state.counters["places_possibles"] = double(possibles);
     state.counters["semaines"] = double(resultat.Domaine.NombreSemaines());
 }
-BENCHMARK(BM_EvaluerPlacesCoursSurDomaine)->ArgName("diagnostics")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluerPlacesCoursSurDomaine)
+    ->ArgName("diagnostics")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluerPlacesCoursSurDomaine_Baseline(benchmark::State& state) {
     TPlanningGenere& p = UniversiteEvc();
@@ -174,16 +179,16 @@ void BM_EvaluateurCours_DiagnosticParCoordonnee(benchmark::State& state) {
     const uint32_t cours = CoursChargeEvc();
     int64_t contraintes = 0, cousins = 0;
     for (auto _ : state) {
-        auto eval = TEvaluateurCours::CreerEvaluationMaster(cours, cDomainePlein, {},
-                                                            TypePonderationsCalculateur::ParDefaut(), false, false,
-                                                            p.Base.get());
+        auto eval = TEvaluateurCours::CreerEvaluationMaster(
+            cours, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(), false, false, p.Base.get());
         std::unique_ptr<TDiagnosticPlace> diag = eval->CreerDiagnosticPlace();
         TypeParcoursGrille parcours;
         parcours.Init(eval->FContexte->FGrilleEval);
         while (parcours.MoveNext()) {
             eval->GetDiagnosticPlace(parcours.Courant(), diag.get(), false);
             TypeDomaine impossible;
-            benchmark::DoNotOptimize(eval->MeilleurDomaine(parcours.Courant(), cDomainePlein, false, impossible));
+            benchmark::DoNotOptimize(
+                eval->MeilleurDomaine(parcours.Courant(), cDomainePlein, false, impossible));
         }
         contraintes = eval->NbContraintesAppliquees();
         cousins = 0;
@@ -216,9 +221,8 @@ void BM_EvaluateurCours_MeilleurePlace500(benchmark::State& state) {
         for (uint32_t n : liste) {
             TypeCours c;
             tableCours->LireArticle(n, c);
-            auto eval = TEvaluateurCours::CreerEvaluationMaster(n, cDomainePlein, {},
-                                                                TypePonderationsCalculateur::ParDefaut(), false,
-                                                                false, p.Base.get());
+            auto eval = TEvaluateurCours::CreerEvaluationMaster(
+                n, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(), false, false, p.Base.get());
             TypeCoordGrille coord;
             TypeDomaine semaines;
             trouves += eval->MeilleurePlaceCours(c.DomainePotentiel, c.NombreSemaines, {}, coord, semaines);

@@ -62,13 +62,15 @@ const TCasPlc& CasPlc() {
         relations->AjouterArticle(rel);
 
         for (uint32_t r : liste) {
-            const TypeCours* g = tableCours->GetPointeurArticleExistant(relations->GetPointeurArticleExistant(r)->NumeroCours);
+            const TypeCours* g =
+                tableCours->GetPointeurArticleExistant(relations->GetPointeurArticleExistant(r)->NumeroCours);
             if (g->Etat != Pose || g->DomaineCours.EstVide()) continue;
-            const TypeNumerosEtDomaines genants =
-                TEvaluateurCours::GetGenantsDirects(k.Cours, g->DomaineCours, uint32_t(g->Place), {}, false, false, &b);
+            const TypeNumerosEtDomaines genants = TEvaluateurCours::GetGenantsDirects(
+                k.Cours, g->DomaineCours, uint32_t(g->Place), {}, false, false, &b);
             bool libres = !genants.empty();
             for (const TypeNumeroEtDomaine& x : genants)
-                libres = libres && !EtatCoursVerrouille(tableCours->GetPointeurArticleExistant(x.Numero)->Etat);
+                libres =
+                    libres && !EtatCoursVerrouille(tableCours->GetPointeurArticleExistant(x.Numero)->Etat);
             if (!libres) continue;
             k.PlaceGenee = uint32_t(g->Place);
             k.Semaines = g->DomaineCours;
@@ -76,7 +78,8 @@ const TCasPlc& CasPlc() {
             break;
         }
         for (uint32_t place = 0; place < 100; ++place)
-            if (TEvaluateurCours::GetGenantsDirects(k.Cours, k.Semaines, place, {}, false, false, &b).empty()) {
+            if (TEvaluateurCours::GetGenantsDirects(k.Cours, k.Semaines, place, {}, false, false, &b)
+                    .empty()) {
                 k.PlaceLibre = place;
                 break;
             }
@@ -116,10 +119,14 @@ void PoserPlc(benchmark::State& state, bool AAvecGenants) {
     state.counters["poses"] = benchmark::Counter(double(poses), benchmark::Counter::kAvgIterations);
 }
 
-void BM_PlacementCours_PoserAvecGenants(benchmark::State& state) { PoserPlc(state, true); }
+void BM_PlacementCours_PoserAvecGenants(benchmark::State& state) {
+    PoserPlc(state, true);
+}
 BENCHMARK(BM_PlacementCours_PoserAvecGenants)->Unit(benchmark::kMicrosecond);
 
-void BM_PlacementCours_PoserAvecGenants_Baseline(benchmark::State& state) { PoserPlc(state, false); }
+void BM_PlacementCours_PoserAvecGenants_Baseline(benchmark::State& state) {
+    PoserPlc(state, false);
+}
 BENCHMARK(BM_PlacementCours_PoserAvecGenants_Baseline)->Unit(benchmark::kMicrosecond);
 
 }  // namespace orv::bench_placement_cours

@@ -48,7 +48,8 @@ bool TCompactageNetBase::ConvertirFichier(const platform::PluginConversion& APlu
                                           IProgression* AProgression) {
     QByteArray image;
     int erreur = 0;
-    if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(AChemin), image, erreur)) return false;
+    if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(AChemin), image, erreur))
+        return false;
 
     TypeOptionsProgression options = 0;
     if (AProgression) {

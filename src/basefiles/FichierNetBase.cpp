@@ -371,7 +371,7 @@ void TFichierNetBase::SignalerJournalIncomplet(int64_t AOctets) {
 }
 
 Ref<IErreur> TFichierNetBase::SignalerCommandeNonRejouee(int32_t ARang, const std::exception& AEchec,
-                                                          QString& ATexte) {
+                                                         QString& ATexte) {
     Ref<IResultat> resultat;
     if (const auto* r = dynamic_cast<const EResultat*>(&AEchec)) resultat = r->GetResultat();
     // The cause whole: a refusal's message may be a title over the results that explain it.
@@ -426,11 +426,14 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
         // Sections may be read side by side only over the plain formatter, whose views
         // of the bytes the reading threads get.
         const bool brutSimple = typeid(*brut) == typeid(TBinaryFormatter);
-        lecteur->LireNetDonnees(brutSimple ? classe : nullptr, [&](TCustomNetDonnee* donnee, Ref<IResultat>& resultat) {
-            if (resultat) AjouterResultatAErreur(resultat.get(), erreur, titreDonnees);
-            if (auto* table = dynamic_cast<TNetXi*>(donnee)) AClassesTables.Append(table->NomClasseTable());
-            if (FProgression) FProgression->Avancer();
-        });
+        lecteur->LireNetDonnees(brutSimple ? classe : nullptr,
+                                [&](TCustomNetDonnee* donnee, Ref<IResultat>& resultat) {
+                                    if (resultat)
+                                        AjouterResultatAErreur(resultat.get(), erreur, titreDonnees);
+                                    if (auto* table = dynamic_cast<TNetXi*>(donnee))
+                                        AClassesTables.Append(table->NomClasseTable());
+                                    if (FProgression) FProgression->Avancer();
+                                });
         const QString titreCommandes =
             Format(LoadResString(FichierNetBase_RS_ErreurLectureDe), {FNomFichier});
         bool premiere = true;

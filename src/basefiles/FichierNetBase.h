@@ -16,8 +16,8 @@
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/ResourceString.h"
 #include "xi/FichiersCompagnons.h"
-#include "xi/net/NetBase.h"
 #include "xi/TachesPlanifiees.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -134,8 +134,9 @@ void TNetDatabaseFormatter::EcrireEnteteFichier(int32_t ANombreDonnees) {
         if (version.NomApplication.isEmpty())
             if (Ref<IInformationApplication> info = InformationApplication())
                 // The application's own version names it; else its application name.
-                version.NomApplication = !info->Version().NomApplication.isEmpty() ? info->Version().NomApplication
-                                                                                   : info->NomLogiciel();
+                version.NomApplication = !info->Version().NomApplication.isEmpty()
+                                             ? info->Version().NomApplication
+                                             : info->NomLogiciel();
         entete.VersionBase = TypeNetVersion(version);
     }
     const QByteArray octets = entete.Octets();
@@ -275,7 +276,8 @@ TNetDatabaseFormatter::TypeSectionNetDonnee TNetDatabaseFormatter::LireEnteteSec
     return section;
 }
 
-void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec, const TypeSectionNetDonnee& ASection,
+void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec,
+                                                const TypeSectionNetDonnee& ASection,
                                                 Ref<IResultat>& AResultat) {
     try {
         std::rethrow_exception(AEchec);
@@ -340,7 +342,8 @@ void TNetDatabaseFormatter::DeserialiserSurVue(const TypeSectionNetDonnee& ASect
     arrivant.SetPosition(vue->Position());
 }
 
-void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele, const TypeSuiteNetDonnee& ASuite) {
+void TNetDatabaseFormatter::LireNetDonnees(TNetFormatterClass AClasseParallele,
+                                           const TypeSuiteNetDonnee& ASuite) {
     TStream* flux = GetStream();
     const bool arrivant = dynamic_cast<TFluxArrivant*>(flux) != nullptr;
     if (AClasseParallele && (flux->Memoire() || arrivant)) LireSectionsEnParallele(AClasseParallele, ASuite);
@@ -377,7 +380,8 @@ std::optional<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter
 // The format's steps for the sections read side by side.
 class TNetDatabaseFormatter::TSectionsParallele : public IFormatSectionsParallele {
 public:
-    TSectionsParallele(TNetDatabaseFormatter& AFormat, TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite)
+    TSectionsParallele(TNetDatabaseFormatter& AFormat, TNetFormatterClass AClasse,
+                       const TypeSuiteNetDonnee& ASuite)
         : FFormat(AFormat), FClasse(AClasse), FSuite(ASuite) {
         // The base's tables, which the forms' reads name as they are.
         TNetBase* base = AFormat.FBase;
@@ -422,7 +426,8 @@ public:
     }
     Possede<TBinaryFormatter> CreerLecteur(TBinaryFormatter* ABrut) override {
         Possede<TNetFormatter> lecteur = FClasse->Creer(ABrut);
-        if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(lecteur.get())) f->Lier(FFormat.FBase, FFormat.FNomFichier);
+        if (auto* f = dynamic_cast<TNetDatabaseFormatter*>(lecteur.get()))
+            f->Lier(FFormat.FBase, FFormat.FNomFichier);
         return lecteur;
     }
     void Livrer(size_t ASection, TSectionLue& ALue) override {
@@ -447,7 +452,8 @@ private:
     std::vector<TXiClientServeur_*> FTables;
 };
 
-void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse, const TypeSuiteNetDonnee& ASuite) {
+void TNetDatabaseFormatter::LireSectionsEnParallele(TNetFormatterClass AClasse,
+                                                    const TypeSuiteNetDonnee& ASuite) {
     TStream* flux = GetStream();
     const int64_t debut = flux->Position();
     // Decided from the file's size, known before its bytes are there: the threads then

@@ -2,8 +2,8 @@
 
 #include "foundation/runtime/Format.h"
 #include "foundation/types/FichierReseau.h"
-#include "model/users/DroitsUtilisateurs.h"
 #include "model/interfaces/ContexteAppel.h"
+#include "model/users/DroitsUtilisateurs.h"
 
 namespace orv {
 

@@ -1,6 +1,5 @@
 #include "basefiles/NetBaseClientServeurOV.h"
 
-
 #include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/Chemins.h"
@@ -110,8 +109,8 @@ int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase,
         if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent)) continue;
         if (TFile::Exists(nouveau)) continue;
         int erreur = 0;
-        if (!platform::SystemeFichiers::Courant().Copier(TPath::VersDisque(ancien), TPath::VersDisque(nouveau),
-                                                         erreur)) {
+        if (!platform::SystemeFichiers::Courant().Copier(TPath::VersDisque(ancien),
+                                                         TPath::VersDisque(nouveau), erreur)) {
             platform::SystemeFichiers::Courant().Supprimer(TPath::VersDisque(nouveau), erreur);
             continue;
         }

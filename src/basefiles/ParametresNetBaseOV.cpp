@@ -229,7 +229,8 @@ void SuffixeVersion(const TypeVersion& AVersion, QString& ANomFichier) {
 bool CopierFichier(const QString& ASource, const QString& ADestination, int32_t AEcraser) {
     if (QFileInfo::exists(ADestination)) {
         int erreur = 0;
-        if (AEcraser != 1 || !platform::SystemeFichiers::Courant().Supprimer(ADestination, erreur)) return false;
+        if (AEcraser != 1 || !platform::SystemeFichiers::Courant().Supprimer(ADestination, erreur))
+            return false;
     }
     // A copy that fails leaves nothing under the destination.
     platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();

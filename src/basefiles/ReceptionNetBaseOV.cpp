@@ -6,7 +6,6 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "platform/Fichiers.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/planning/FichierExterne.h"
@@ -15,9 +14,10 @@
 #include "model/users/GenresUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "network/ends/CommunicationIp.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "network/tcp/TraceSimple.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 

@@ -113,7 +113,8 @@ TGestionnaireTransfertFluxServeur::~TGestionnaireTransfertFluxServeur() {
 
 void TGestionnaireTransfertFluxServeur::AbonnerServeur(bool AAbonner) {
     if (!FServeur) return;
-    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const QStringList sujet =
+        TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
     FServeur->Publisher().AbonnerOuDesabonner(
         AAbonner, TypeEvenement(sujet.constData(), size_t(sujet.size())),
         TypeCallbackNotification(this, &TGestionnaireTransfertFluxServeur::ClientsConnectesChanges));

@@ -300,7 +300,7 @@ void TNetCours_Base::ConvertirArticleEnNet(const TypeCours& AArticle, TypeNetCou
 // ---------------------------------------------------------------------------
 
 [[gnu::always_inline]] inline void TNetCours::ConvertirLu(const void* ANet, void* AArticle,
-                                                           Ref<IResultat>& AErreur, bool AMode) {
+                                                          Ref<IResultat>& AErreur, bool AMode) {
     if (!NatifEnImageOctets()) return TNetCours_Base::NetVersArticle(ANet, AArticle, AErreur, AMode);
     LireCours(TChampsImageNet<TypeNetCours>(ANet), *static_cast<TypeCours*>(AArticle), AErreur);
 }

@@ -50,7 +50,7 @@ void TNetRelationCours::ConvertirNetEnArticle(const TypeNetRelationCours& ANet, 
 }
 
 [[gnu::always_inline]] inline void TNetRelationCours::ConvertirLu(const void* ANet, void* AArticle,
-                                                                   Ref<IResultat>& AErreur, bool AMode) {
+                                                                  Ref<IResultat>& AErreur, bool AMode) {
     if (!NatifEnImageOctets()) return TNetXiOVType::NetVersArticle(ANet, AArticle, AErreur, AMode);
     LireRelation(TChampsImageNet<TypeNetRelationCours>(ANet), *static_cast<TypeRelationCours*>(AArticle),
                  AErreur);

@@ -174,7 +174,8 @@ private:
         a.GenreRessource = TypeGenreRessource(n.GenreRessource);
         a.NumeroRessource =
             NumeroDepuisIdent(R.Ressources.Pour(base), n.IdentRessource, true, 0, false, e, this->Table());
-        a.NumeroEleve = NumeroDepuisIdent(R.Eleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
+        a.NumeroEleve =
+            NumeroDepuisIdent(R.Eleves.Pour(base), n.IdentEleve, true, 0, false, e, this->Table());
         if constexpr (requires { n.DateEntree; }) {
             a.DateEntree = n.DateEntree;
             a.DateSortie = n.DateSortie;

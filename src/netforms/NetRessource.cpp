@@ -175,7 +175,8 @@ public:
             if constexpr (requires { n.Couleur; }) a.Couleur = n.Couleur;
         } else if (genre == TypeGenreRessource::Professeur) {
             a.QuotiteService = n.QuotiteService;
-            a.NumeroCivilite = NumeroDepuisIdent(tables.Civilites, n.IdentCivilite, true, 0, true, e, appelante);
+            a.NumeroCivilite =
+                NumeroDepuisIdent(tables.Civilites, n.IdentCivilite, true, 0, true, e, appelante);
             // 0 stays 0; an ident the table no longer holds takes the standard status
             auto* statuts = tables.Statuts;
             a.NumeroStatut =
@@ -372,7 +373,8 @@ protected:
         a.Ville = NumeroDepuisIdent(tables.Lieux, n.IdentLieu, true, 0, true, e, this->Table());
         a.NumeroPays = NumeroDepuisIdent(tables.Pays, n.IdentPays, true, 0, true, e, this->Table());
         if constexpr (requires { n.IdentProvince; })
-            a.NumeroProvince = NumeroDepuisIdent(tables.Provinces, n.IdentProvince, true, 0, true, e, this->Table());
+            a.NumeroProvince =
+                NumeroDepuisIdent(tables.Provinces, n.IdentProvince, true, 0, true, e, this->Table());
         else
             a.NumeroProvince = 0;
     }
@@ -421,11 +423,12 @@ private:
     const TTablesLecture& TablesLecture() {
         if (!FTablesLecture) {
             TBaseXiOV* b = this->BaseOV();
-            FTablesLecture = TTablesLecture{b->template Objet<TXiRessource>(),   b->template Objet<TXiCopieUtilisateur>(),
-                                            b->template Objet<TXiSite>(),        b->template Objet<TXiCalendrier>(),
-                                            b->template Objet<TXiCivilite>(),    b->template Objet<TXiStatutProfesseur>(),
-                                            b->template Objet<TXiCoutHoraire>(), b->template Objet<TXiLieu>(),
-                                            b->template Objet<TXiPays>(),        b->template Objet<TXiProvince>()};
+            FTablesLecture =
+                TTablesLecture{b->template Objet<TXiRessource>(),   b->template Objet<TXiCopieUtilisateur>(),
+                               b->template Objet<TXiSite>(),        b->template Objet<TXiCalendrier>(),
+                               b->template Objet<TXiCivilite>(),    b->template Objet<TXiStatutProfesseur>(),
+                               b->template Objet<TXiCoutHoraire>(), b->template Objet<TXiLieu>(),
+                               b->template Objet<TXiPays>(),        b->template Objet<TXiProvince>()};
         }
         return *FTablesLecture;
     }

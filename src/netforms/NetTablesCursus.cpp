@@ -325,9 +325,7 @@ class TNetLibelleMatiereCursus_Base
 
 public:
     using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->Consulter(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
     void ConvertirNetEnArticle(const TNet& n, TypeLibelleMatiereCursus& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.Libelle = n.Libelle;
@@ -400,8 +398,7 @@ class TNetMatiereCursus_Base
 public:
     using Parent::Parent;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(
-            ALecture);
+        return this->template Consulter<TXiCursus, TXiModule, TXiMatiere, TXiLibelleMatiereCursus>(ALecture);
     }
     // The element first, then the subject, then the label.
     void ConvertirNetEnArticle(const TNet& n, TypeMatiereCursus& a, Ref<IResultat>& e, bool) override {

@@ -602,9 +602,8 @@ protected:
     }
     std::unique_ptr<TLotArticlesNet> CreerLotArticlesNet() override {
         return LotNetElevesResponsables<TypeNetResponsable, TypeResponsable, TReferencesResponsable>(
-            *this, [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a, Ref<IResultat>& e) {
-                Convertir(r, std::move(n), a, e);
-            });
+            *this, [this](TReferencesResponsable& r, TypeNetResponsable& n, TypeResponsable& a,
+                          Ref<IResultat>& e) { Convertir(r, std::move(n), a, e); });
     }
 };
 
@@ -693,8 +692,8 @@ private:
         TTableReferenceeDe<TXiLienParente> LiensParente;
     };
     // Writes nothing of the form.
-    void Convertir(TReferencesLiens& R, const TypeNetRelationEleveResponsable& n, TypeRelationEleveResponsable& a,
-                   Ref<IResultat>& e) {
+    void Convertir(TReferencesLiens& R, const TypeNetRelationEleveResponsable& n,
+                   TypeRelationEleveResponsable& a, Ref<IResultat>& e) {
         TBaseXiOV* b = BaseOV();
         a.Ident = n.Ident;
         a.NumeroEleve = NumeroDepuisIdent(R.Eleves.Pour(b), n.IdentEleve, false, 0, true, e, Table());

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/Etablissement.h"
@@ -12,7 +13,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
-#include "model/interfaces/AppelLocal.h"
 
 namespace orv {
 
@@ -123,9 +123,7 @@ class TNetProgramme : public TNetProgramme_Base<TypeNetProgramme> {
     ORV_CLASSE(TNetProgramme, TNetXiOV)
 public:
     using TNetProgramme_Base::TNetProgramme_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource>(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
     void ConvertirArticleEnNet(const TypeProgramme& a, TypeNetProgramme& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
@@ -710,9 +708,7 @@ class TNetGenreEtablissement : public TNetGenreEtablissement_Base {
     ORV_CLASSE(TNetGenreEtablissement, TNetXiOV)
 public:
     using TNetGenreEtablissement_Base::TNetGenreEtablissement_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetGenreEtablissement& n, TypeGenreEtablissement& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;

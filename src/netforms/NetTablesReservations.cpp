@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
@@ -10,7 +11,6 @@
 #include "netforms/FormesNetTables.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetTablesPersonnes.h"
-#include "model/interfaces/AppelLocal.h"
 
 namespace orv {
 

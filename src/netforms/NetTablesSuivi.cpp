@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Messages.h"
@@ -10,7 +11,6 @@
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
 #include "netforms/FormesNetTables.h"
-#include "model/interfaces/AppelLocal.h"
 
 namespace orv {
 
@@ -305,9 +305,7 @@ class TNetMotifAnnulation : public TNetMotifAnnulation_Base {
     ORV_CLASSE(TNetMotifAnnulation, TNetXiOV)
 public:
     using TNetMotifAnnulation_Base::TNetMotifAnnulation_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
     void ConvertirNetEnArticle(const TypeNetMotifAnnulation& n, TypeMotifAnnulation& a, Ref<IResultat>&,
                                bool) override {
         a.Ident = n.Ident;
@@ -409,9 +407,7 @@ class TNetAppel : public TNetAppel_Base {
     ORV_CLASSE(TNetAppel, TNetXiOV)
 public:
     using TNetAppel_Base::TNetAppel_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCours>(ALecture);
-    }
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiCours>(ALecture); }
     void ConvertirNetEnArticle(const TypeNetAppel& n, TypeAppel& a, Ref<IResultat>& e, bool) override {
         a.Ident = n.Ident;
         a.NumeroCours =
@@ -490,8 +486,7 @@ class TNetAbsenceEleve : public TNetAbsenceEleve_Base<TypeNetAbsenceEleve> {
 public:
     using TNetAbsenceEleve_Base::TNetAbsenceEleve_Base;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiEleve, TXiMotifAbsence, TXiLettreType, TXiSMSType, TParametresTemps>(
-            ALecture);
+        return Consulter<TXiEleve, TXiMotifAbsence, TXiLettreType, TXiSMSType, TParametresTemps>(ALecture);
     }
     void ConvertirNetEnArticle(const TypeNetAbsenceEleve& n, TypeAbsenceEleve& a, Ref<IResultat>& e,
                                bool) override {

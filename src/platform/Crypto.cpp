@@ -1,9 +1,9 @@
 #include "platform/Crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <climits>
@@ -150,8 +150,8 @@ bool ChiffreurAes::Demarrer(bool chiffrer, bool padding, const uint8_t* vecteur)
     return true;
 }
 
-bool ChiffreurAes::ChiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie,
-                                       size_t capacite, size_t& produit) {
+bool ChiffreurAes::ChiffrerAvecPadding(const uint8_t* source, size_t taille, uint8_t* sortie, size_t capacite,
+                                       size_t& produit) {
     produit = 0;
     if (capacite < (taille | 15) + 1 || taille > size_t(INT32_MAX) - 16) return false;
     if (!Demarrer(true, true, m_vecteur)) return false;
@@ -218,8 +218,10 @@ void ChiffreurAes::NoterErreur(const char* etape) {
 bool OctetsAleatoires(void* sortie, size_t taille, ErreurCrypto* erreur) {
     if (taille == 0) return true;
     if (taille > size_t(INT32_MAX) || RAND_bytes(static_cast<unsigned char*>(sortie), int(taille)) != 1) {
-        if (erreur) *erreur = ErreurOpenSsl("RAND_bytes");
-        else ERR_clear_error();
+        if (erreur)
+            *erreur = ErreurOpenSsl("RAND_bytes");
+        else
+            ERR_clear_error();
         return false;
     }
     return true;

@@ -365,12 +365,14 @@ bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donn
     // keep two writers of one target apart.
     static std::atomic<uint32_t> s_numero{0};
     const QString temporaire =
-        chemin + QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(s_numero.fetch_add(1, std::memory_order_relaxed));
+        chemin +
+        QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(s_numero.fetch_add(1, std::memory_order_relaxed));
     EtatChemin etat;
     const bool existe = LireEtat(chemin, etat) && !etat.EstDossier;
     const int fd = Creer(temporaire, permissions, erreur);
     if (fd < 0) return false;
-    bool ok = (!existe || ChangerPermissions(fd, etat.Mode)) && Ecrire(fd, donnees, n) == n && Synchroniser(fd);
+    bool ok =
+        (!existe || ChangerPermissions(fd, etat.Mode)) && Ecrire(fd, donnees, n) == n && Synchroniser(fd);
     erreur = ok ? 0 : (errno ? errno : EIO);
     if (!Fermer(fd) && ok) {
         ok = false;
@@ -385,7 +387,9 @@ bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donn
     // Once the new file is in place a folder that cannot be synchronised does not undo the
     // write: the former file is gone whatever is answered.
     const int slash = chemin.lastIndexOf(u'/');
-    SynchroniserDossier(slash > 0 ? chemin.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral("."));
+    SynchroniserDossier(slash > 0    ? chemin.left(slash)
+                        : slash == 0 ? QStringLiteral("/")
+                                     : QStringLiteral("."));
     return true;
 }
 

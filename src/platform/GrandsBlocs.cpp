@@ -51,8 +51,9 @@ public:
         std::shared_ptr<TPreparation> attendue;
         {
             std::lock_guard verrou(FVerrou);
-            const auto i = std::find_if(FEnCours.begin(), FEnCours.end(),
-                                        [&](const std::shared_ptr<TPreparation>& p) { return p->Bloc == ABloc; });
+            const auto i =
+                std::find_if(FEnCours.begin(), FEnCours.end(),
+                             [&](const std::shared_ptr<TPreparation>& p) { return p->Bloc == ABloc; });
             if (i == FEnCours.end()) return;
             attendue = *i;
             FEnCours.erase(i);

@@ -173,7 +173,7 @@ private:
     int m_fd = -1;
     bool m_connecte = false;
     bool m_connexionEnCours = false;
-    bool m_lu = false;  // Recevoir was called during the current read event
+    bool m_lu = false;                // Recevoir was called during the current read event
     int64_t m_enAttenteLecture = -1;  // bytes the current read event found; -1 once read or outside one
     mutable sockaddr_in m_adresseDistante{};
     mutable bool m_adresseDistanteConnue = false;  // for this connection; reset when it closes

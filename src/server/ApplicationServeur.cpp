@@ -29,14 +29,14 @@
 #include "placement/model/JournalOperationsCours.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "server/NomsImagesServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "server/RecuperateurConfiguration.h"
+#include "services/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
-#include "server/NomsImagesServeur.h"
-#include "server/RecuperateurConfiguration.h"
-#include "services/InstanciateurBaseServeur.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
 
@@ -193,8 +193,8 @@ void TApplicationServeur::EnregistrerImages() {
     for (const ImageLettree& i : ImagesLettrees()) {
         cache->AjouterTraitement(cache->CleImage(i.Nom, TClasseGraphique::Png),
                                  std::make_unique<TTraitementImageEcriture>(
-                                     TClasseGraphique::Png, i.Base, LoadResString(i.Lettre), QStringLiteral("Arial"),
-                                     i.Taille, i.Couleur, QFont::Bold));
+                                     TClasseGraphique::Png, i.Base, LoadResString(i.Lettre),
+                                     QStringLiteral("Arial"), i.Taille, i.Couleur, QFont::Bold));
         if (polices) cache->Image(TClasseGraphique::Png, i.Nom, false);
     }
 }

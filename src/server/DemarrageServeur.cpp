@@ -209,8 +209,8 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     modele.Installer();
     // The served bases publish on, and notify through, the data server's broadcast.
     if (auto* instanciateur = dynamic_cast<TInstanciateurBaseServeur*>(bases.InstanciateurBase()))
-        instanciateur->DefinirInterlocuteurPublication(
-            Ref<IInterlocuteur>(modele.ServeurDonnees().InterlocuteurTenu(cInterlocuteurPublicationServeur).get()));
+        instanciateur->DefinirInterlocuteurPublication(Ref<IInterlocuteur>(
+            modele.ServeurDonnees().InterlocuteurTenu(cInterlocuteurPublicationServeur).get()));
     modele.BrancherSecurite(AApplication.ParametresSecurite());
 
     // The identification screen: the credentials file answers it, in both modes.

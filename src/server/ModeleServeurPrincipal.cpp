@@ -11,8 +11,8 @@
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/KxRegistre.h"
@@ -27,13 +27,13 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
-#include "services/PipelineAppels.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
+#include "services/PipelineAppels.h"
 #include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
 #include "xi/TachesPlanifiees.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 
@@ -121,7 +121,6 @@ QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APubli
     return texte + LoadResString(ModeleServeurPrincipal_RS_ConfirmerArret);
 }
 
-
 TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvenements,
                                                  const TParametresLienControleur& AParametres,
                                                  const QString& AParametre1, bool AModeService,
@@ -133,7 +132,8 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
       FLoginInvite(QString::fromUtf16(LoginInvite)) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>(
-        nullptr, &FAutorisationOrdres, Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>())));
+        nullptr, &FAutorisationOrdres,
+        Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>())));
     FLien->ConfigurerLienControleur();
     FLien->Role = 1;
     // The controller found over UDP is joined here, so that the state follows each step.
@@ -1074,7 +1074,7 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
 }
 
 IInterlocuteur* TModeleServeurPrincipal::InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess,
-                                                                  int32_t AIdentConnexion) {
+                                                                   int32_t AIdentConnexion) {
     return FServeurDonnees->InterlocuteurModeExclusif(AGenreProcess, AIdentConnexion);
 }
 

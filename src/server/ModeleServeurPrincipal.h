@@ -315,7 +315,8 @@ private:
     bool RequeteDesactivationServeur();
     void ActivationServeurChangee(bool AActif);
     // The exclusive mode's changes are told through the data server end.
-    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) override;
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess,
+                                              int32_t AIdentConnexion) override;
     // The program's exclusive mode taken or left: the served base stops or resumes
     // writing commands and the journal of course operations writes its line.
     void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
@@ -386,7 +387,8 @@ private:
     QObject FContexte;  // context of the deferred start's call
     // Both stop at their tick: each fires once per start.
     std::unique_ptr<IMinuterie> FTimerIdle;
-    std::unique_ptr<IMinuterie> FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
+    std::unique_ptr<IMinuterie>
+        FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
 
     TypeEtat FEtat = SuspendreRecherche;
     bool FConnexionSuspendue = false;

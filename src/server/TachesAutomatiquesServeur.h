@@ -15,9 +15,9 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/InfosTransaction.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
-#include "foundation/runtime/Minuterie.h"
 #include "services/InstanciateurBaseServeur.h"
 
 namespace orv {

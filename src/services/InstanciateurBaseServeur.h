@@ -7,8 +7,8 @@
 #pragma once
 
 #include "basefiles/InstanciateurBase.h"
-#include "basefiles/OrdresNetBase.h"
 #include "basefiles/NetBaseClientServeurOV.h"
+#include "basefiles/OrdresNetBase.h"
 #include "network/tables/SessionDeTravail.h"
 
 namespace orv {

@@ -21,8 +21,8 @@ void TPipelineAppels::Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesSer
     contexte.Connexion = int32_t(AOrdre.IdentConnexion);
     const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
     const Ref<IInterface> format = interlocuteur ? interlocuteur->GetContexte() : nullptr;
-    ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(), AOrdre.Parametres,
-                       AOrdre.DonneesAnnexes, AReponse);
+    ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
+                       AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
 }
 
 }  // namespace orv

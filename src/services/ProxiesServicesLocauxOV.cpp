@@ -58,7 +58,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {1000, "TServiceFichierParametreUtilisateur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          // The settings files live beside the base's file: a base without one has none.
-         if (ANetBase) CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+         if (ANetBase)
+             CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
 

@@ -128,7 +128,8 @@ template <class R>
 [[noreturn]] void LeverRefus() {
     const Ref<IResultat> refus = NouveauResultat<R>();
     refus->Lever();
-    throw EResultat(refus);  // not reached: Lever raises, but the compiler cannot see it through the interface
+    throw EResultat(
+        refus);  // not reached: Lever raises, but the compiler cannot see it through the interface
 }
 
 }  // namespace orv

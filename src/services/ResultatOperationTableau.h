@@ -115,7 +115,8 @@ void CreerResultatCreationTableauPartielle(bool AIdentifiantsTolerants,
 // it ends the loop rather than being recorded.
 inline bool EstRefusDuCollecteur(const Exception& AException, IEditionResultatOperationTableau* ACollecteur) {
     const auto* r = dynamic_cast<const EResultat*>(&AException);
-    return r && ACollecteur && r->GetResultat().get() == Supports<IResultat>(Ref<IInterface>(ACollecteur)).get();
+    return r && ACollecteur &&
+           r->GetResultat().get() == Supports<IResultat>(Ref<IInterface>(ACollecteur)).get();
 }
 
 // The array pattern of the services: AElement(n) runs on each article in array order,

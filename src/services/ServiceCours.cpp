@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/planning/Cours.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
-#include "model/queries/RequetesCours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/ModeleCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/queries/RequetesCours.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
@@ -206,20 +206,34 @@ void TServiceCours::DeclarerProxies() {
     TBaseXiOV* base = BaseOV();
     auto table = [&](TableSerialisee ATable) -> TXiClientServeur_* {
         switch (ATable) {
-            case TableSerialisee::Cours: return FCours;
-            case TableSerialisee::CopieUtilisateur: return base->Objet<TXiCopieUtilisateur>();
-            case TableSerialisee::Cursus: return base->Objet<TXiCursus>();
-            case TableSerialisee::Genre: return nullptr;
-            case TableSerialisee::Matiere: return base->Objet<TXiMatiere>();
-            case TableSerialisee::ModeleCours: return base->Objet<TXiModeleCours>();
-            case TableSerialisee::MotifAnnulation: return base->Objet<TXiMotifAnnulation>();
-            case TableSerialisee::Ponderation: return base->Objet<TXiPonderation>();
-            case TableSerialisee::ProtectionCours: return base->Objet<TXiProtectionCours>();
-            case TableSerialisee::RegroupementCours: return base->Objet<TXiRegroupementCours>();
-            case TableSerialisee::RelationCours: return FRelationsCours;
-            case TableSerialisee::Ressource: return FRessources;
-            case TableSerialisee::Site: return base->Objet<TXiSite>();
-            case TableSerialisee::TypologieCours: return base->Objet<TXiTypologieCours>();
+            case TableSerialisee::Cours:
+                return FCours;
+            case TableSerialisee::CopieUtilisateur:
+                return base->Objet<TXiCopieUtilisateur>();
+            case TableSerialisee::Cursus:
+                return base->Objet<TXiCursus>();
+            case TableSerialisee::Genre:
+                return nullptr;
+            case TableSerialisee::Matiere:
+                return base->Objet<TXiMatiere>();
+            case TableSerialisee::ModeleCours:
+                return base->Objet<TXiModeleCours>();
+            case TableSerialisee::MotifAnnulation:
+                return base->Objet<TXiMotifAnnulation>();
+            case TableSerialisee::Ponderation:
+                return base->Objet<TXiPonderation>();
+            case TableSerialisee::ProtectionCours:
+                return base->Objet<TXiProtectionCours>();
+            case TableSerialisee::RegroupementCours:
+                return base->Objet<TXiRegroupementCours>();
+            case TableSerialisee::RelationCours:
+                return FRelationsCours;
+            case TableSerialisee::Ressource:
+                return FRessources;
+            case TableSerialisee::Site:
+                return base->Objet<TXiSite>();
+            case TableSerialisee::TypologieCours:
+                return base->Objet<TXiTypologieCours>();
         }
         return nullptr;
     };
@@ -241,7 +255,8 @@ void TServiceCours::DeclarerProxies() {
 
 Ref<INotifieurDebutFinOperationCours> TServiceCours::EnregistrerOperation(TypeOperationUtilisateur AType) {
     auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
-    return TOperationUtilisateur::SetOperation(AType, FCours, copies ? copies->NumeroCopieUtilisateurConnecte() : 0,
+    return TOperationUtilisateur::SetOperation(AType, FCours,
+                                               copies ? copies->NumeroCopieUtilisateurConnecte() : 0,
                                                TypeGenreModifiant::dmUtilisateur);
 }
 
@@ -254,19 +269,18 @@ void TServiceCours::ExigerDroitModifierCours() {
 }
 
 void TServiceCours::ExigerCoursNonProtege(uint32_t ANumeroCours) {
-    if (TParenteCours(*FParcours).CoursEstProtege(ANumeroCours)) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (TParenteCours(*FParcours).CoursEstProtege(ANumeroCours))
+        LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
 void TServiceCours::Journaliser(TypeOperationUtilisateur AType, uint32_t ANumeroCours) {
     JournaliserOperationCours(AType, 1, ANumeroCours);
 }
 
-Ref<IResultat> TServiceCours::OperationTableauCours(const TCardinalDynArray& ACours,
-                                                   TypeOperationUtilisateur AOperation,
-                                                   TypeOperationUtilisateur AJournal, bool AIdentifiantsTolerants,
-                                                   bool AResultatParCours, TCardinalDynArray* ADest,
-                                                   TypeOptionOperationTableau AOption,
-                                                   const TElementTableauCours& AElement) {
+Ref<IResultat> TServiceCours::OperationTableauCours(
+    const TCardinalDynArray& ACours, TypeOperationUtilisateur AOperation, TypeOperationUtilisateur AJournal,
+    bool AIdentifiantsTolerants, bool AResultatParCours, TCardinalDynArray* ADest,
+    TypeOptionOperationTableau AOption, const TElementTableauCours& AElement) {
     if (ADest) ADest->clear();
     const Ref<INotifieurDebutFinOperationCours> operation = EnregistrerOperation(AOperation);
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -336,35 +350,60 @@ uint32_t TServiceCours::CompacterSiActif(uint32_t ANumeroCours) {
 // ---------------------------------------------------------------------------
 // Placing and locking, compaction, splitting
 
-void TServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) {
-    TPlacementServiceCours(*this).ModifierPlaceSurDomaine(ANumeroCours, ANumeroCoursDest, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine, AForcerSurBleu, AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement, ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction);
+void TServiceCours::ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
+                                            uint32_t& ANumeroCoursHorsPlacement, int32_t APlace,
+                                            TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu,
+                                            bool AForcerSurRouge, bool APlacementSurJourFerie,
+                                            bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement,
+                                            TypeDomaine ADomaineSelfGenantFixe,
+                                            bool ASupprimerCoursHorsFraction) {
+    TPlacementServiceCours(*this).ModifierPlaceSurDomaine(
+        ANumeroCours, ANumeroCoursDest, ANumeroCoursHorsPlacement, APlace, AEtat, ADomaine, AForcerSurBleu,
+        AForcerSurRouge, APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement,
+        ADomaineSelfGenantFixe, ASupprimerCoursHorsFraction);
 }
 
-Ref<IResultat> TServiceCours::DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
-    return TPlacementServiceCours(*this).DepositionnerTableau(ATableauCours, ALeVerrouillageEstActif, ADomaineTraitement, ANumeroMotifAnnulation, ATableauCoursDest, AOption);
+Ref<IResultat> TServiceCours::DepositionnerTableau(const TCardinalDynArray& ATableauCours,
+                                                   bool ALeVerrouillageEstActif,
+                                                   TypeDomaine ADomaineTraitement,
+                                                   uint32_t ANumeroMotifAnnulation,
+                                                   TCardinalDynArray& ATableauCoursDest,
+                                                   TypeOptionOperationTableau AOption) {
+    return TPlacementServiceCours(*this).DepositionnerTableau(ATableauCours, ALeVerrouillageEstActif,
+                                                              ADomaineTraitement, ANumeroMotifAnnulation,
+                                                              ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
+                                                       TCardinalDynArray& ATableauCoursDest,
+                                                       TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).RendreNonPlacableTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::RendrePlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::RendrePlacableTableau(const TCardinalDynArray& ATableauCours,
+                                                    TCardinalDynArray& ATableauCoursDest,
+                                                    TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).RendrePlacableTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
-Ref<IResultat> TServiceCours::VerrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::VerrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                                 TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).VerrouillerTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
+                                                      TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).VerrouillerJauneTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::DeverrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::DeverrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                                   TypeOptionOperationTableau AOption) {
     return TPlacementServiceCours(*this).DeverrouillerTableau(ATableauCours, AOption);
 }
 
-Ref<IResultat> TServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::CompacterTableau(const TCardinalDynArray& ATableauCours,
+                                               TCardinalDynArray& ATableauCoursDest,
+                                               TypeOptionOperationTableau AOption) {
     return TCompactageServiceCours(*this).CompacterTableau(ATableauCours, ATableauCoursDest, AOption);
 }
 
@@ -372,39 +411,36 @@ Ref<IResultat> TServiceCours::MettreAJourCompactabilite(uint32_t ANumeroCours) {
     return TCompactageServiceCours(*this).MettreAJourCompactabilite(ANumeroCours);
 }
 
-Ref<IResultat> TServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) {
-    return TFractionnementServiceCours(*this).Fractionner(ANumeroCours, ADomaineScission, ANbSemainesScission, ANumeroCoursDansFraction, ANumeroCoursHorsFraction);
+Ref<IResultat> TServiceCours::Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
+                                          int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
+                                          uint32_t& ANumeroCoursHorsFraction) {
+    return TFractionnementServiceCours(*this).Fractionner(ANumeroCours, ADomaineScission, ANbSemainesScission,
+                                                          ANumeroCoursDansFraction, ANumeroCoursHorsFraction);
 }
 
-void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2, bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
-    TPlacementServiceCours(*this).Permuter(ANumeroCours, ANumeroCours2, ADomaine1, ADomaine2, ALeVerrouillageEstActif, ANumeroCoursPermuter1, ANumeroCoursPermuter2);
+void TServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1,
+                             TypeDomaine ADomaine2, bool ALeVerrouillageEstActif,
+                             uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) {
+    TPlacementServiceCours(*this).Permuter(ANumeroCours, ANumeroCours2, ADomaine1, ADomaine2,
+                                           ALeVerrouillageEstActif, ANumeroCoursPermuter1,
+                                           ANumeroCoursPermuter2);
 }
 
 // ---------------------------------------------------------------------------
 // Creation, resources, relations
 
-
-
-
-
-
-
-
-
-
-
-
-
 // ---------------------------------------------------------------------------
 // Creation and copy
 
 void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
-                          const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours,
-                          TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable,
-                          TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) {
+                          const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable,
+                          TypeDomaine ADomaineCours, TypeDomaine ADomainePotentiel, int32_t ANombreSemaine,
+                          bool AEstMobile, bool AEstCumulable, TypeOptionsOrdreCours AOptionOrdre,
+                          uint32_t& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
     // Refused before anything changes.
-    if (AListeRessource.isEmpty() && !AOptionOrdre.Contient(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource))
+    if (AListeRessource.isEmpty() &&
+        !AOptionOrdre.Contient(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource))
         LeverRefus<TResultatBaseContexteIncorrect>();
     if (AListeDomaine.size() != AListeRessource.size()) LeverRefus<TResultatBaseContexteIncorrect>();
     DansTransaction([&] {
@@ -417,7 +453,7 @@ void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardin
         TypeCours c;
         c.ParenteCours = TypeParenteCours::CoursSimple;
         c.Etat = TypeEtatCours::APoser;
-        c.Fractionnement = !AEstVariable  ? TypeGenreFractionnement::NonFractionnable
+        c.Fractionnement = !AEstVariable   ? TypeGenreFractionnement::NonFractionnable
                            : AEstCumulable ? TypeGenreFractionnement::Superposable
                                            : TypeGenreFractionnement::SansSuperposition;
         c.AnciennePlace = c.Place = temps ? temps->PlaceIndefinie() : 0;
@@ -445,32 +481,35 @@ void TServiceCours::Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardin
     });
 }
 
-Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference,
+Ref<IResultat> TServiceCours::DupliquerTableau(const TCardinalDynArray& ATableauCours,
+                                               TypeDomaine ADomaineDeReference,
                                                TCardinalDynArray& ATableauCoursDupliques,
                                                TypeOptionOperationTableau AOption) {
     // A course of which nothing could be copied gives no number.
     TCardinalDynArray copies;
-    Ref<IResultat> resultat = OperationTableauCours(
-        ATableauCours, TypeOperationUtilisateur::TO_CoursDuplication, TypeOperationUtilisateur::TO_OperationNulle,
-        true, true, nullptr, AOption, [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
-            const uint32_t copie = DansTransaction([&] {
-                ExigerDroitCreerCours();
-                const uint32_t k = CopierCoursRecursif(n, ADomaineDeReference, 0);
-                if (k == 0) return k;
-                const uint32_t compacte = CompacterSiActif(k);
-                auto verification = GetVerificationCours();
-                if (FCours->EstCoursPere(compacte))
-                    for (const uint32_t f : CoursFils(compacte)) verification->VerifierRelationsCours(*BaseOV(), f);
-                else
-                    verification->VerifierRelationsCours(*BaseOV(), compacte);
-                if (!verification->VerifierCoursCoherent(*BaseOV(), compacte))
-                    LeverRefus<TResultatBaseContexteIncorrect>();
-                return k;
-            });
-            Journaliser(TypeOperationUtilisateur::TO_CoursDuplication, n);
-            if (copie != 0) copies.append(copie);
-            return {nullptr, copie};
-        });
+    Ref<IResultat> resultat =
+        OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursDuplication,
+                              TypeOperationUtilisateur::TO_OperationNulle, true, true, nullptr, AOption,
+                              [&](uint32_t n) -> std::pair<Ref<IResultat>, uint32_t> {
+                                  const uint32_t copie = DansTransaction([&] {
+                                      ExigerDroitCreerCours();
+                                      const uint32_t k = CopierCoursRecursif(n, ADomaineDeReference, 0);
+                                      if (k == 0) return k;
+                                      const uint32_t compacte = CompacterSiActif(k);
+                                      auto verification = GetVerificationCours();
+                                      if (FCours->EstCoursPere(compacte))
+                                          for (const uint32_t f : CoursFils(compacte))
+                                              verification->VerifierRelationsCours(*BaseOV(), f);
+                                      else
+                                          verification->VerifierRelationsCours(*BaseOV(), compacte);
+                                      if (!verification->VerifierCoursCoherent(*BaseOV(), compacte))
+                                          LeverRefus<TResultatBaseContexteIncorrect>();
+                                      return k;
+                                  });
+                                  Journaliser(TypeOperationUtilisateur::TO_CoursDuplication, n);
+                                  if (copie != 0) copies.append(copie);
+                                  return {nullptr, copie};
+                              });
     ATableauCoursDupliques.clear();
     for (const uint32_t k : copies)
         if (FCours->ArticleExiste(k)) ATableauCoursDupliques.append(k);
@@ -523,7 +562,8 @@ uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine A
         copie.NombreSemaines = semaines(copie.DomainePotentiel);
     }
     if (copie.NombreSemaines == 0) return 0;
-    if (APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils) copie.ParenteCours = TypeParenteCours::CoursSimple;
+    if (APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils)
+        copie.ParenteCours = TypeParenteCours::CoursSimple;
     copie.Ident = 0;
     copie.Etat = TypeEtatCours::APoser;
     const auto* temps = BaseOV()->Objet<TParametresTemps>();
@@ -543,7 +583,8 @@ uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine A
         FParente->AjouterArticle(lien);
     }
 
-    const TypeDomaine domaineRelations = APere != 0 ? ADomaine * domainePere : ADomaine * copie.DomainePotentiel;
+    const TypeDomaine domaineRelations =
+        APere != 0 ? ADomaine * domainePere : ADomaine * copie.DomainePotentiel;
     std::vector<uint32_t> existantes;
     FRelationsCours->ListerRelationsDuCours(k, existantes);
     for (const uint32_t r : existantes) SupprimerRelationCours(r, true);
@@ -559,12 +600,13 @@ uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine A
         for (const uint32_t f : CoursFils(ANumeroCours)) CopierCoursRecursif(f, ADomaine, k);
 
     if (copie.ParenteCours != TypeParenteCours::CoursFils) {
-        CopierProtections(APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils ? CoursPereOuLuiMeme(ANumeroCours)
-                                                                                       : ANumeroCours,
+        CopierProtections(APere == 0 && c.ParenteCours == TypeParenteCours::CoursFils
+                              ? CoursPereOuLuiMeme(ANumeroCours)
+                              : ANumeroCours,
                           k);
         TypeResultatPose pose;
-        PoserCours(*BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false, cDomainePlein, false,
-                   FCours->GetPointeurArticleExistant(k)->DomainePotentiel);
+        PoserCours(*BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false,
+                   cDomainePlein, false, FCours->GetPointeurArticleExistant(k)->DomainePotentiel);
     }
     return k;
 }
@@ -597,7 +639,8 @@ void TServiceCours::CopierProtections(uint32_t ASource, uint32_t ACopie) {
     }
 }
 
-uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDomaine ADomaine, bool AModeMatiere,
+uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDomaine ADomaine,
+                                                  bool AModeMatiere,
                                                   const std::function<void(uint32_t)>& AChanger) {
     const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     const auto refuser = [&] {
@@ -631,76 +674,178 @@ uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDom
 // ---------------------------------------------------------------------------
 // Offered with the rest of the course service
 
-void TServiceCours::AffecterCursus(uint32_t, uint32_t) { ServiceCoursNonOffert("AffecterCursus"); }
+void TServiceCours::AffecterCursus(uint32_t, uint32_t) {
+    ServiceCoursNonOffert("AffecterCursus");
+}
 
-void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, TypeDomaine, bool, bool) { ServiceCoursNonOffert("AppliquerModeleCours"); }
+void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, TypeDomaine, bool, bool) {
+    ServiceCoursNonOffert("AppliquerModeleCours");
+}
 
-void TServiceCours::ModifierCursus(uint32_t, const TCardinalDynArray&, const TCardinalDynArray&) { ServiceCoursNonOffert("ModifierCursus"); }
+void TServiceCours::ModifierCursus(uint32_t, const TCardinalDynArray&, const TCardinalDynArray&) {
+    ServiceCoursNonOffert("ModifierCursus");
+}
 
-Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray&, const TCardinalDynArray&, const TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierCursusTableau"); }
+Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray&, const TCardinalDynArray&,
+                                                    const TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierCursusTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierPonderationTableau"); }
+Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
+                                                         TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierPonderationTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierPonderationT2Tableau"); }
+Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
+                                                           TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierPonderationT2Tableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierTypologieTableau"); }
+Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
+                                                       TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierTypologieTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray&, uint32_t, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierSiteTableau"); }
+Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
+                                                  TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierSiteTableau");
+}
 
-void TServiceCours::CreerProtection(uint32_t, TypeGenreAdministre, uint32_t) { ServiceCoursNonOffert("CreerProtection"); }
+void TServiceCours::CreerProtection(uint32_t, TypeGenreAdministre, uint32_t) {
+    ServiceCoursNonOffert("CreerProtection");
+}
 
-void TServiceCours::SupprimerProtection(uint32_t) { ServiceCoursNonOffert("SupprimerProtection"); }
+void TServiceCours::SupprimerProtection(uint32_t) {
+    ServiceCoursNonOffert("SupprimerProtection");
+}
 
-void TServiceCours::SupprimerLesProtections(uint32_t) { ServiceCoursNonOffert("SupprimerLesProtections"); }
+void TServiceCours::SupprimerLesProtections(uint32_t) {
+    ServiceCoursNonOffert("SupprimerLesProtections");
+}
 
-void TServiceCours::ModifierProtection(uint32_t, TypeProtectionAcces, uint32_t) { ServiceCoursNonOffert("ModifierProtection"); }
+void TServiceCours::ModifierProtection(uint32_t, TypeProtectionAcces, uint32_t) {
+    ServiceCoursNonOffert("ModifierProtection");
+}
 
-Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray&, const QString&, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMemoTableau"); }
+Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray&, const QString&, TypeDomaine,
+                                                  TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierMemoTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMatiereTableauPere"); }
+Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray&, uint32_t,
+                                                         TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierMatiereTableauPere");
+}
 
-void TServiceCours::ModifierMatiere(uint32_t, uint32_t, TypeDomaine, uint32_t&) { ServiceCoursNonOffert("ModifierMatiere"); }
+void TServiceCours::ModifierMatiere(uint32_t, uint32_t, TypeDomaine, uint32_t&) {
+    ServiceCoursNonOffert("ModifierMatiere");
+}
 
-Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int32_t, bool, bool, TypeDomaine, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDureeTableau"); }
+Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int32_t, bool, bool, TypeDomaine,
+                                                   TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierDureeTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierEffectifTableau"); }
+Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray&, uint32_t,
+                                                      TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierEffectifTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(const TCardinalDynArray&, TypeStatusExportationSemravel, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierStatusExportSemravelTableau"); }
+Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(const TCardinalDynArray&,
+                                                                  TypeStatusExportationSemravel,
+                                                                  TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierStatusExportSemravelTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierRegroupementTableau"); }
+Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray&, uint32_t,
+                                                          TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierRegroupementTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierRespecterPausesTableau"); }
+Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray&, bool,
+                                                             TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierRespecterPausesTableau");
+}
 
-void TServiceCours::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) { ServiceCoursNonOffert("AjouterUneDisponibilite"); }
+void TServiceCours::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                            int32_t, int32_t, TypeResultatModificationDisponibilite&) {
+    ServiceCoursNonOffert("AjouterUneDisponibilite");
+}
 
-Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("AjouterUneDisponibiliteTableau"); }
+Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite,
+                                                             TypeDomaine, int32_t, int32_t, int32_t, int32_t,
+                                                             int32_t&, int32_t&, int32_t&,
+                                                             TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("AjouterUneDisponibiliteTableau");
+}
 
-void TServiceCours::AjouterDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) { ServiceCoursNonOffert("AjouterDisponibilite"); }
+void TServiceCours::AjouterDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) {
+    ServiceCoursNonOffert("AjouterDisponibilite");
+}
 
-void TServiceCours::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) { ServiceCoursNonOffert("EnleverUneDisponibilite"); }
+void TServiceCours::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
+                                            int32_t, int32_t, TypeResultatModificationDisponibilite&) {
+    ServiceCoursNonOffert("EnleverUneDisponibilite");
+}
 
-Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("EnleverUneDisponibiliteTableau"); }
+Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite,
+                                                             TypeDomaine, int32_t, int32_t, int32_t, int32_t,
+                                                             int32_t&, int32_t&, int32_t&,
+                                                             TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("EnleverUneDisponibiliteTableau");
+}
 
-void TServiceCours::EnleverDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) { ServiceCoursNonOffert("EnleverDisponibilite"); }
+void TServiceCours::EnleverDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) {
+    ServiceCoursNonOffert("EnleverDisponibilite");
+}
 
-void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t, TypeGenreDisponibilite) { ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre"); }
+void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t, TypeGenreDisponibilite) {
+    ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre");
+}
 
-Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDomaine, bool, bool, bool, uint32_t, TypeOptionOperationTableau) { ServiceCoursNonOffert("SupprimerTableau"); }
+Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDomaine, bool, bool, bool,
+                                               uint32_t, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("SupprimerTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray&, bool, TypeMobiliteCours, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierProprietesPlacementTableau"); }
+Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray&, bool,
+                                                                 TypeMobiliteCours,
+                                                                 TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierProprietesPlacementTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierMobiliteTableau"); }
+Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray&, bool,
+                                                      TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierMobiliteTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&, const TypeParamModifExistenceCours&, bool, uint32_t, TCardinalDynArray&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDomainesTableau"); }
+Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&,
+                                                      const TypeParamModifExistenceCours&, bool, uint32_t,
+                                                      TCardinalDynArray&, TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierDomainesTableau");
+}
 
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray&, uint32_t, const TypeParamModifDomaineRessource&, int32_t&, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierDomaineRessourceTableau"); }
+Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray&, uint32_t,
+                                                              const TypeParamModifDomaineRessource&, int32_t&,
+                                                              TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
+}
 
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray&, bool, bool, bool, uint32_t&) { ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere"); }
+void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray&, bool, bool, bool, uint32_t&) {
+    ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere");
+}
 
-void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray&, uint32_t&) { ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere"); }
+void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray&, uint32_t&) {
+    ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere");
+}
 
-void TServiceCours::ModifierAppelOblig(uint32_t, bool) { ServiceCoursNonOffert("ModifierAppelOblig"); }
+void TServiceCours::ModifierAppelOblig(uint32_t, bool) {
+    ServiceCoursNonOffert("ModifierAppelOblig");
+}
 
-Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) { ServiceCoursNonOffert("ModifierAppelObligTableau"); }
+Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray&, bool,
+                                                        TypeOptionOperationTableau) {
+    ServiceCoursNonOffert("ModifierAppelObligTableau");
+}
 
 }  // namespace orv

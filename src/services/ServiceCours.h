@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
@@ -46,65 +46,176 @@ public:
     // whose list already holds it registers nothing.
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource, const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours, TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable, TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) override;
-    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference, TCardinalDynArray& ATableauCoursDupliques, TypeOptionOperationTableau AOption) override;
+    void Creer(uint32_t ANumeroMatiere, int32_t ADuree, const TCardinalDynArray& AListeRessource,
+               const TDynArray<TypeDomaine>& AListeDomaine, bool AEstVariable, TypeDomaine ADomaineCours,
+               TypeDomaine ADomainePotentiel, int32_t ANombreSemaine, bool AEstMobile, bool AEstCumulable,
+               TypeOptionsOrdreCours AOptionOrdre, uint32_t& ANumeroCree) override;
+    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineDeReference,
+                                    TCardinalDynArray& ATableauCoursDupliques,
+                                    TypeOptionOperationTableau AOption) override;
     void AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus) override;
-    void AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours, TypeDomaine ADomaine, bool AAppliquerType, bool AAppliquerProprietesPlacement) override;
-    void ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes, const TCardinalDynArray& ACursusEnleves) override;
-    Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& ATableauCours, const TCardinalDynArray& ACursusAjoutes, const TCardinalDynArray& ACursusEnleves, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroTypologie, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroSite, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    void CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre, uint32_t ANumeroAdministre) override;
+    void AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours, TypeDomaine ADomaine,
+                              bool AAppliquerType, bool AAppliquerProprietesPlacement) override;
+    void ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes,
+                        const TCardinalDynArray& ACursusEnleves) override;
+    Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& ATableauCours,
+                                         const TCardinalDynArray& ACursusAjoutes,
+                                         const TCardinalDynArray& ACursusEnleves,
+                                         TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& ATableauCours,
+                                              uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement,
+                                              TCardinalDynArray& ATableauCoursDest,
+                                              TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& ATableauCours,
+                                                uint32_t ANumeroPonderation, TypeDomaine ADomaineTraitement,
+                                                TCardinalDynArray& ATableauCoursDest,
+                                                TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroTypologie,
+                                            TypeDomaine ADomaineTraitement,
+                                            TCardinalDynArray& ATableauCoursDest,
+                                            TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroSite,
+                                       TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+                                       TypeOptionOperationTableau AOption) override;
+    void CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+                         uint32_t ANumeroAdministre) override;
     void SupprimerProtection(uint32_t ANumeroProtectionCours) override;
     void SupprimerLesProtections(uint32_t ANumeroCours) override;
-    void ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection, uint32_t ANumeroCopieUtilisateur) override;
+    void ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
+                            uint32_t ANumeroCopieUtilisateur) override;
     void MAJRelationsCoursPourPere(uint32_t ANumeroCours) override;
-    Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& ATableauCours, const QString& AMemo, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& ATableauCours, uint32_t ANumeroMatiere, TypeOptionOperationTableau AOption) override;
-    void ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere, TypeDomaine ADomaineTraitement, uint32_t& ANumeroCoursDest) override;
-    Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& ATableauCours, int32_t ADuree, bool AParLeHaut, bool AAutoriseSurIndisp, TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    void ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest, uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat, TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe, bool ASupprimerCoursHorsFraction) override;
-    Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RemplacerRessourcesPourTableau(const TCardinalDynArray& ATableauCoursSource, TCardinalDynArray& ATableauCoursDest, uint32_t ANumeroAncienneRessource, const TCardinalDynArray& ATableauNouvellesRessources, TypeDomaine ADomaineTraitement, bool AAffectationPartielle, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ACoursDest, uint32_t AAncienneRessource, uint32_t ANouvellesRessources, TypeDomaine ADomaineTraitement, int32_t APlace, bool APlacementSurJourFerie, bool ALeVerrouillageEstActif) override;
-    void AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaineAAjouter, bool AAffectationPartielle) override;
-    void SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaineASoustraire, TypeDomaine ADomaineTraitement, bool ARemplacementRess) override;
-    Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& ATableauCours, uint32_t AEffectif, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierStatusExportSemravelTableau(const TCardinalDynArray& ATableauCours, TypeStatusExportationSemravel AStatusExportSemravel, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroRegroupementCours, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& ATableauCours, bool ARespecterPauses, TypeOptionOperationTableau AOption) override;
-    void AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> AjouterUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
-    void AjouterDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override;
-    void EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) override;
-    Ref<IResultat> EnleverUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges, TypeOptionOperationTableau AOption) override;
-    void EnleverDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) override;
+    Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& ATableauCours, const QString& AMemo,
+                                       TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+                                       TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& ATableauCours, uint32_t ANumeroMatiere,
+                                              TypeOptionOperationTableau AOption) override;
+    void ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere, TypeDomaine ADomaineTraitement,
+                         uint32_t& ANumeroCoursDest) override;
+    Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& ATableauCours, int32_t ADuree,
+                                        bool AParLeHaut, bool AAutoriseSurIndisp,
+                                        TypeDomaine ADomaineTraitement, TCardinalDynArray& ATableauCoursDest,
+                                        TypeOptionOperationTableau AOption) override;
+    void ModifierPlaceSurDomaine(uint32_t ANumeroCours, uint32_t& ANumeroCoursDest,
+                                 uint32_t& ANumeroCoursHorsPlacement, int32_t APlace, TypeEtatCours AEtat,
+                                 TypeDomaine ADomaine, bool AForcerSurBleu, bool AForcerSurRouge,
+                                 bool APlacementSurJourFerie, bool ALeVerrouillageEstActif,
+                                 TypeDomaine ADomaineTraitement, TypeDomaine ADomaineSelfGenantFixe,
+                                 bool ASupprimerCoursHorsFraction) override;
+    Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& ATableauCours, bool ALeVerrouillageEstActif,
+                                        TypeDomaine ADomaineTraitement, uint32_t ANumeroMotifAnnulation,
+                                        TCardinalDynArray& ATableauCoursDest,
+                                        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& ATableauCours,
+                                            TCardinalDynArray& ATableauCoursDest,
+                                            TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& ATableauCours,
+                                         TCardinalDynArray& ATableauCoursDest,
+                                         TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                      TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& ATableauCours,
+                                           TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& ATableauCours,
+                                        TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> RemplacerRessourcesPourTableau(const TCardinalDynArray& ATableauCoursSource,
+                                                  TCardinalDynArray& ATableauCoursDest,
+                                                  uint32_t ANumeroAncienneRessource,
+                                                  const TCardinalDynArray& ATableauNouvellesRessources,
+                                                  TypeDomaine ADomaineTraitement, bool AAffectationPartielle,
+                                                  TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ACoursDest,
+                                                      uint32_t AAncienneRessource,
+                                                      uint32_t ANouvellesRessources,
+                                                      TypeDomaine ADomaineTraitement, int32_t APlace,
+                                                      bool APlacementSurJourFerie,
+                                                      bool ALeVerrouillageEstActif) override;
+    void AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaineAAjouter,
+                          bool AAffectationPartielle) override;
+    void SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                             TypeDomaine ADomaineASoustraire, TypeDomaine ADomaineTraitement,
+                             bool ARemplacementRess) override;
+    Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& ATableauCours, uint32_t AEffectif,
+                                           TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierStatusExportSemravelTableau(const TCardinalDynArray& ATableauCours,
+                                                       TypeStatusExportationSemravel AStatusExportSemravel,
+                                                       TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& ATableauCours,
+                                               uint32_t ANumeroRegroupementCours,
+                                               TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& ATableauCours,
+                                                  bool ARespecterPauses,
+                                                  TypeOptionOperationTableau AOption) override;
+    void AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+                                 TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                 int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                 TypeResultatModificationDisponibilite& AResultat) override;
+    Ref<IResultat> AjouterUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours,
+                                                  TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                                  int32_t APremierJour, int32_t ADernierJour,
+                                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                  int32_t& ANbTotalementTraites,
+                                                  int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                                  TypeOptionOperationTableau AOption) override;
+    void AjouterDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine,
+                              TypeGenreDisponibilite AGenre) override;
+    void EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+                                 TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                 int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                 TypeResultatModificationDisponibilite& AResultat) override;
+    Ref<IResultat> EnleverUneDisponibiliteTableau(const TCardinalDynArray& ATableauCours,
+                                                  TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+                                                  int32_t APremierJour, int32_t ADernierJour,
+                                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                  int32_t& ANbTotalementTraites,
+                                                  int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                                  TypeOptionOperationTableau AOption) override;
+    void EnleverDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin, TypeDomaine ADomaine,
+                              TypeGenreDisponibilite AGenre) override;
     void SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGenreDisponibilite AGenre) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineTraitement, bool AForcerLesDroits, bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t ANumeroMotifAnnulation, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCours, TypeDomaine ADomaineTraitement,
+                                    bool AForcerLesDroits, bool ALeVerrouillageEstActif, bool AAvecHistorique,
+                                    uint32_t ANumeroMotifAnnulation,
+                                    TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> CompacterTableau(const TCardinalDynArray& ATableauCours,
+                                    TCardinalDynArray& ATableauCoursDest,
+                                    TypeOptionOperationTableau AOption) override;
     Ref<IResultat> MettreAJourCompactabilite(uint32_t ANumeroCours) override;
-    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) override;
-    void AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles, TypeDomaine ADomaine) override;
-    Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& ATableauCours, bool AFractionnable, TypeMobiliteCours AMobilite, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& ATableauCours, bool AMobile, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ATableauCours, const TypeParamModifExistenceCours& AParamModif, bool AAvecHistorique, uint32_t ANumeroMotifAnnulation, TCardinalDynArray& ATableauCoursDest, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours, uint32_t ANumeroRessource, const TypeParamModifDomaineRessource& AParamModif, int32_t& ANbCoursModifies, TypeOptionOperationTableau AOption) override;
-    void CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine, bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) override;
+    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
+                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
+                               uint32_t& ANumeroCoursHorsFraction) override;
+    void AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles,
+                               TypeDomaine ADomaine) override;
+    Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& ATableauCours,
+                                                      bool AFractionnable, TypeMobiliteCours AMobilite,
+                                                      TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& ATableauCours, bool AMobile,
+                                           TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ATableauCours,
+                                           const TypeParamModifExistenceCours& AParamModif,
+                                           bool AAvecHistorique, uint32_t ANumeroMotifAnnulation,
+                                           TCardinalDynArray& ATableauCoursDest,
+                                           TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours,
+                                                   uint32_t ANumeroRessource,
+                                                   const TypeParamModifDomaineRessource& AParamModif,
+                                                   int32_t& ANbCoursModifies,
+                                                   TypeOptionOperationTableau AOption) override;
+    void CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine,
+                            bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) override;
     void ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDomaine ADomaine) override;
     void SupprimerRelationCours(uint32_t ANumeroRelationCours, bool AAussiLesFils) override;
     void SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource) override;
-    void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours, bool AEstVariable, bool AEstMobile, bool AEstCumulable, uint32_t& ANumeroCree) override;
-    void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours, uint32_t& ANumeroPere) override;
+    void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours, bool AEstVariable,
+                                           bool AEstMobile, bool AEstCumulable,
+                                           uint32_t& ANumeroCree) override;
+    void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours,
+                                       uint32_t& ANumeroPere) override;
     void ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) override;
-    Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& ATableauCours, bool AAppelOblig, TypeOptionOperationTableau AOption) override;
-    void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2, bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1, uint32_t& ANumeroCoursPermuter2) override;
+    Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& ATableauCours, bool AAppelOblig,
+                                             TypeOptionOperationTableau AOption) override;
+    void Permuter(uint32_t ANumeroCours, uint32_t ANumeroCours2, TypeDomaine ADomaine1, TypeDomaine ADomaine2,
+                  bool ALeVerrouillageEstActif, uint32_t& ANumeroCoursPermuter1,
+                  uint32_t& ANumeroCoursPermuter2) override;
 
     // --- the frame every course operation stands on ---
 
@@ -129,7 +240,8 @@ public:
     // (unless TO_OperationNulle) on that course and commits; rolls back and raises again
     // on any exception.
     template <class F>
-    uint32_t OperationCours(TypeOperationUtilisateur AOperation, TypeOperationUtilisateur AJournal, F&& AEtapes) {
+    uint32_t OperationCours(TypeOperationUtilisateur AOperation, TypeOperationUtilisateur AJournal,
+                            F&& AEtapes) {
         const Ref<INotifieurDebutFinOperationCours> operation = EnregistrerOperation(AOperation);
         return DansTransaction([&] {
             ExigerDroitModifierCours();
@@ -149,7 +261,8 @@ public:
     Ref<IResultat> OperationTableauCours(const TCardinalDynArray& ACours, TypeOperationUtilisateur AOperation,
                                          TypeOperationUtilisateur AJournal, bool AIdentifiantsTolerants,
                                          bool AResultatParCours, TCardinalDynArray* ADest,
-                                         TypeOptionOperationTableau AOption, const TElementTableauCours& AElement);
+                                         TypeOptionOperationTableau AOption,
+                                         const TElementTableauCours& AElement);
 
     // --- shared operations on courses and relations ---
 
@@ -188,17 +301,19 @@ public:
     // The weeks of ADomaine in which the resource may attend the course at its place:
     // those where no other placed course of the resource overlaps it. Its relations with
     // AIgnoree are left out (the resource being replaced).
-    TypeDomaine DomaineLibreRessource(uint32_t ANumeroRessource, uint32_t ANumeroCours, TypeDomaine ADomaine) const;
+    TypeDomaine DomaineLibreRessource(uint32_t ANumeroRessource, uint32_t ANumeroCours,
+                                      TypeDomaine ADomaine) const;
     // One course of a replacement (old resource AAncienne and/or new ANouvelle, 0 for
     // none), within the caller's transaction. The old resource is never taken away when
     // the new one cannot be added.
-    void RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAncienne, uint32_t ANouvelle, bool APartielle,
-                                 TypeDomaine ADomaine, bool ARemplacement);
+    void RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAncienne, uint32_t ANouvelle,
+                                 bool APartielle, TypeDomaine ADomaine, bool ARemplacement);
     // The replacement over a list of courses, each in its own transaction; a failure is
     // recorded in ACollecteur against its course. AResultat: the compacted courses.
     void RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, bool APartielle, TypeDomaine ADomaine,
                              TCardinalDynArray& AResultat, const TCardinalDynArray& ACours,
-                             IEditionResultatOperationTableau* ACollecteur, TypeOptionOperationTableau AOption);
+                             IEditionResultatOperationTableau* ACollecteur,
+                             TypeOptionOperationTableau AOption);
 
 private:
     void MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool AAjout, bool AForce);
@@ -206,10 +321,10 @@ private:
     // The protections of ASource given to the copy (errors ignored), and its owner's access.
     void CopierProtections(uint32_t ASource, uint32_t ACopie);
 
-    TXiCours* FCours;                        // not owned
-    TXiRelationCours* FRelationsCours;       // not owned
-    TXiRelationParenteCours* FParente;       // not owned; may be nil
-    TXiRessource* FRessources;               // not owned
+    TXiCours* FCours;                   // not owned
+    TXiRelationCours* FRelationsCours;  // not owned
+    TXiRelationParenteCours* FParente;  // not owned; may be nil
+    TXiRessource* FRessources;          // not owned
     std::unique_ptr<TParcoursPlanning> FParcours;
 };
 

@@ -8,9 +8,9 @@
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Famille.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
-#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/constraints/PlacementCours.h"
@@ -117,7 +117,8 @@ void AffecterMemoCours(TBaseXiOV& ABase, uint32_t ACours, const QString& ATexte)
     if (memo) {
         std::vector<uint32_t> detenteurs;
         cours->ListerCoursDuMemo(c.NumeroMemo, detenteurs);
-        partage = std::any_of(detenteurs.begin(), detenteurs.end(), [ACours](uint32_t n) { return n != ACours; });
+        partage =
+            std::any_of(detenteurs.begin(), detenteurs.end(), [ACours](uint32_t n) { return n != ACours; });
     }
     if (memo && !partage && !ATexte.isEmpty()) {
         TypeMemoCours m = *memo;

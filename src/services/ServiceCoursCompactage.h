@@ -10,8 +10,8 @@
 
 #include "foundation/runtime/DynArray.h"
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/OperationTableau.h"
 #include "model/planning/Cours.h"
 
 namespace orv {

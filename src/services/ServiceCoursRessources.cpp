@@ -35,7 +35,8 @@ public:
 
 }  // namespace
 
-std::vector<uint32_t> TServiceCours::RelationsRessourceCours(uint32_t ANumeroRessource, uint32_t ANumeroCours) const {
+std::vector<uint32_t> TServiceCours::RelationsRessourceCours(uint32_t ANumeroRessource,
+                                                             uint32_t ANumeroCours) const {
     std::vector<uint32_t> relations;
     FRelationsCours->ListerRelationsRessourceCours(ANumeroRessource, ANumeroCours, relations);
     return relations;
@@ -43,8 +44,8 @@ std::vector<uint32_t> TServiceCours::RelationsRessourceCours(uint32_t ANumeroRes
 
 void TServiceCours::MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool AAjout, bool AForce) {
     const TypeRelationCours& r = *FRelationsCours->GetPointeurArticleExistant(ANumeroRelation);
-    const TypeCours* c = FCours->ArticleExiste(r.NumeroCours) ? FCours->GetPointeurArticleExistant(r.NumeroCours)
-                                                                : nullptr;
+    const TypeCours* c =
+        FCours->ArticleExiste(r.NumeroCours) ? FCours->GetPointeurArticleExistant(r.NumeroCours) : nullptr;
     if (AForce || (c && EstPlace(*c)))
         MettreAJourDomaineModifieParService(*BaseOV(), r.NumeroRessource, AAjout, r.DomaineRelation);
 }
@@ -53,11 +54,13 @@ void TServiceCours::CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRe
                                        bool ATesterSiRessourceProtegee, uint32_t& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     DansTransaction([&] {
-        if (ATesterSiRessourceProtegee && TProtectionEleves(*FParcours).RessourceEstProtegee(ANumeroRessource))
+        if (ATesterSiRessourceProtegee &&
+            TProtectionEleves(*FParcours).RessourceEstProtegee(ANumeroRessource))
             LeverRefus<TResultatBaseDroitsInsuffisants>();
         const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
         const TypeRessource& ressource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
-        if (!EstGroupeDeSallesRelations(ressource) && !RelationsRessourceCours(ANumeroRessource, ANumeroCours).empty())
+        if (!EstGroupeDeSallesRelations(ressource) &&
+            !RelationsRessourceCours(ANumeroRessource, ANumeroCours).empty())
             LeverRefus<TResultatBaseContexteIncorrect>();
         TypeRelationCours relation;
         FRelationsCours->InitialiserArticle(&relation);
@@ -89,7 +92,8 @@ void TServiceCours::ModifierRelationCours(uint32_t ANumeroRelationCours, TypeDom
             FRelationsCours->ModifierArticle(ANumeroRelationCours, relation);
         }
         if (c.ParenteCours == TypeParenteCours::CoursFils)
-            if (const uint32_t pere = CoursPereOuLuiMeme(relation.NumeroCours); pere != 0 && pere != relation.NumeroCours)
+            if (const uint32_t pere = CoursPereOuLuiMeme(relation.NumeroCours);
+                pere != 0 && pere != relation.NumeroCours)
                 MAJRelationsCoursPourPere(pere);
     });
 }
@@ -116,7 +120,8 @@ void TServiceCours::SupprimerRelationCours(uint32_t ANumeroRelationCours, bool A
 
 void TServiceCours::SupprimerRelationFilsCorrespondante(uint32_t AFils, uint32_t ANumeroRelationPere) {
     const TypeRelationCours& relation = *FRelationsCours->GetPointeurArticleExistant(ANumeroRelationPere);
-    const std::vector<uint32_t> duPere = RelationsRessourceCours(relation.NumeroRessource, relation.NumeroCours);
+    const std::vector<uint32_t> duPere =
+        RelationsRessourceCours(relation.NumeroRessource, relation.NumeroCours);
     const auto rang = size_t(std::find(duPere.begin(), duPere.end(), ANumeroRelationPere) - duPere.begin());
     const std::vector<uint32_t> duFils = RelationsRessourceCours(relation.NumeroRessource, AFils);
     if (rang < duFils.size()) SupprimerRelationCours(duFils[rang], false);
@@ -127,13 +132,15 @@ void TServiceCours::SupprimerRelationCoursPourRessource(uint32_t ANumeroCours, u
     DansTransaction([&] {
         FCours->GetPointeurArticleExistant(ANumeroCours);
         FRessources->GetPointeurArticleExistant(ANumeroRessource);
-        for (const uint32_t r : RelationsRessourceCours(ANumeroRessource, ANumeroCours)) SupprimerRelationCours(r, false);
+        for (const uint32_t r : RelationsRessourceCours(ANumeroRessource, ANumeroCours))
+            SupprimerRelationCours(r, false);
     });
 }
 
 // Each week of ADomaine goes to the first relation with the group that lacks it; the
 // weeks every relation already holds make one more relation: the relations stay nested.
-void TServiceCours::AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles, TypeDomaine ADomaine) {
+void TServiceCours::AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupeDeSalles,
+                                          TypeDomaine ADomaine) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::To_CoursAjoutRessource);
     DansTransaction([&] {
         const std::vector<uint32_t> relations = RelationsRessourceCours(ANumeroGroupeDeSalles, ANumeroCours);
@@ -149,7 +156,8 @@ void TServiceCours::AjouterGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumer
                 ModifierRelationCours(r, semaines + reste);
                 reste = semaines * reste;
             }
-            if (!reste.EstDisjoint(cDomainePlein)) CreerRelationCours(ANumeroCours, ANumeroGroupeDeSalles, reste, true, cree);
+            if (!reste.EstDisjoint(cDomainePlein))
+                CreerRelationCours(ANumeroCours, ANumeroGroupeDeSalles, reste, true, cree);
         }
         Journaliser(TypeOperationUtilisateur::To_CoursAjoutRessource, ANumeroCours);
     });
@@ -186,7 +194,8 @@ void TServiceCours::MAJRelationPereRessource(uint32_t ANumeroPere, uint32_t ANum
     for (size_t k = 0; k < std::max(rangs, duPere.size()); ++k) {
         TypeDomaine union_;
         for (const std::vector<uint32_t>& rel : relationsFils)
-            if (k < rel.size()) union_ = union_ + FRelationsCours->GetPointeurArticleExistant(rel[k])->DomaineRelation;
+            if (k < rel.size())
+                union_ = union_ + FRelationsCours->GetPointeurArticleExistant(rel[k])->DomaineRelation;
         if (k < duPere.size()) {
             if (FRelationsCours->GetPointeurArticleExistant(duPere[k])->DomaineRelation != union_)
                 ModifierRelationCours(duPere[k], union_);
@@ -218,9 +227,11 @@ void TServiceCours::ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_
             relations = RelationsRessourceCours(ANumeroRessource, ACours);
             uint32_t cree = 0;
             if (relations.empty()) {
-                if (AParam.CreerSiInexistante) CreerRelationCours(ACours, ANumeroRessource, AParam.DRCAAjouter, true, cree);
+                if (AParam.CreerSiInexistante)
+                    CreerRelationCours(ACours, ANumeroRessource, AParam.DRCAAjouter, true, cree);
             } else {
-                const TypeDomaine semaines = FRelationsCours->GetPointeurArticleExistant(relations.front())->DomaineRelation;
+                const TypeDomaine semaines =
+                    FRelationsCours->GetPointeurArticleExistant(relations.front())->DomaineRelation;
                 ModifierRelationCours(relations.front(), semaines + AParam.DRCAAjouter);
             }
         }
@@ -231,7 +242,8 @@ void TServiceCours::ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_
         changer(ANumeroCours);
     if (c.ParenteCours != TypeParenteCours::CoursSimple)
         if (const uint32_t pere = CoursPereOuLuiMeme(ANumeroCours); pere != 0 && FCours->EstCoursPere(pere)) {
-            if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre == TypeGenreRessource::Groupe)
+            if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre ==
+                TypeGenreRessource::Groupe)
                 MAJRelationsCoursPourPere(pere);
             else
                 MAJRelationPereRessource(pere, ANumeroRessource);
@@ -239,8 +251,8 @@ void TServiceCours::ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_
     CompacterSiActif(ANumeroCours);
 }
 
-void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaineAAjouter,
-                                     bool AAffectationPartielle) {
+void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                     TypeDomaine ADomaineAAjouter, bool AAffectationPartielle) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::To_CoursAjoutRessource);
     DansTransaction([&] {
         ExigerDroitModifierCours();
@@ -248,13 +260,15 @@ void TServiceCours::AjouterRessource(uint32_t ANumeroCours, uint32_t ANumeroRess
         const TypeRessource& ressource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (TProtectionEleves(*FParcours).RessourceEstProtegee(ANumeroRessource))
             LeverRefus<TResultatBaseDroitsInsuffisants>();
-        const TypeDomaine present = FRelationsCours->DomaineRelationsRessourceCours(ANumeroRessource, ANumeroCours);
+        const TypeDomaine present =
+            FRelationsCours->DomaineRelationsRessourceCours(ANumeroRessource, ANumeroCours);
         const TypeDomaine commun = present * ADomaineAAjouter;
         if (!commun.EstDisjoint(cDomainePlein) && commun == (ADomaineAAjouter * cDomainePlein) &&
             ressource.Genre != TypeGenreRessource::Groupe)
             LeverRefus<TResultatBaseModificationElementImpossible>();
         TypeParamModifDomaineRessource param;
-        param.DRCAAjouter = (ADomaineAAjouter - SemainesVerrouillees()) * DomainePotentielDeReference(ANumeroCours);
+        param.DRCAAjouter =
+            (ADomaineAAjouter - SemainesVerrouillees()) * DomainePotentielDeReference(ANumeroCours);
         param.CreerSiInexistante = true;
         param.AffecterPartiellement = AAffectationPartielle;
         ModifierDomaineRessourceCours(ANumeroCours, ANumeroRessource, param);
@@ -273,7 +287,8 @@ void TServiceCours::SoustraireRessource(uint32_t ANumeroCours, uint32_t ANumeroR
         if (TProtectionEleves(*FParcours).RessourceEstProtegee(ANumeroRessource))
             LeverRefus<TResultatBaseDroitsInsuffisants>();
         TypeParamModifDomaineRessource param;
-        param.DRCAEnlever = ADomaineASoustraire * DomainePotentielDeReference(ANumeroCours) * ADomaineTraitement;
+        param.DRCAEnlever =
+            ADomaineASoustraire * DomainePotentielDeReference(ANumeroCours) * ADomaineTraitement;
         param.RemplacementRessource = ARemplacementRess;
         ModifierDomaineRessourceCours(ANumeroCours, ANumeroRessource, param);
         Journaliser(TypeOperationUtilisateur::TO_CoursRetraitRessources, ANumeroCours);
@@ -301,7 +316,8 @@ TypeDomaine TServiceCours::DomaineLibreRessource(uint32_t ANumeroRessource, uint
 void TServiceCours::RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAncienne, uint32_t ANouvelle,
                                             bool APartielle, TypeDomaine ADomaine, bool ARemplacement) {
     const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
-    if (ANouvelle != 0 && c.ParenteCours == TypeParenteCours::CoursPere) LeverRefus<TResultatBaseContexteIncorrect>();
+    if (ANouvelle != 0 && c.ParenteCours == TypeParenteCours::CoursPere)
+        LeverRefus<TResultatBaseContexteIncorrect>();
     TypeDomaine semainesAncienne = cDomainePlein;
     if (AAncienne != 0) {
         const std::vector<uint32_t> relations = RelationsRessourceCours(AAncienne, ANumeroCours);
@@ -324,19 +340,23 @@ void TServiceCours::RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAnc
     if (ajouter) AjouterRessource(ANumeroCours, ANouvelle, semaines, APartielle);
 }
 
-void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, bool APartielle, TypeDomaine ADomaine,
-                                        TCardinalDynArray& AResultat, const TCardinalDynArray& ACours,
+void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, bool APartielle,
+                                        TypeDomaine ADomaine, TCardinalDynArray& AResultat,
+                                        const TCardinalDynArray& ACours,
                                         IEditionResultatOperationTableau* ACollecteur,
                                         TypeOptionOperationTableau AOption) {
-    const TypeOperationUtilisateur type = AAncienne == 0   ? TypeOperationUtilisateur::To_CoursAjoutRessource
-                                          : ANouvelle != 0 ? TypeOperationUtilisateur::TO_CoursRemplacementRessources
-                                                           : TypeOperationUtilisateur::TO_CoursRetraitRessources;
+    const TypeOperationUtilisateur type = AAncienne == 0 ? TypeOperationUtilisateur::To_CoursAjoutRessource
+                                          : ANouvelle != 0
+                                              ? TypeOperationUtilisateur::TO_CoursRemplacementRessources
+                                              : TypeOperationUtilisateur::TO_CoursRetraitRessources;
     const auto operation = EnregistrerOperation(type);
     {
         TSuspensionCompactageRessources suspension;
         for (const uint32_t x : ACours) {
             try {
-                DansTransaction([&] { RemplacerRessourceCours(x, AAncienne, ANouvelle, APartielle, ADomaine, ANouvelle != 0); });
+                DansTransaction([&] {
+                    RemplacerRessourceCours(x, AAncienne, ANouvelle, APartielle, ADomaine, ANouvelle != 0);
+                });
                 if (ACollecteur) ACollecteur->AjouterSucces();
             } catch (const Exception& e) {
                 if (EstRefusDuCollecteur(e, ACollecteur)) throw;
@@ -347,22 +367,21 @@ void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, 
     AResultat.clear();
     for (const uint32_t x : ACours)
         if (FCours->ArticleExiste(x))
-            if (const uint32_t compacte = CompacterSiActif(x); !AResultat.contains(compacte)) AResultat.append(compacte);
+            if (const uint32_t compacte = CompacterSiActif(x); !AResultat.contains(compacte))
+                AResultat.append(compacte);
 }
 
-Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const TCardinalDynArray& ATableauCoursSource,
-                                                            TCardinalDynArray& ATableauCoursDest,
-                                                            uint32_t ANumeroAncienneRessource,
-                                                            const TCardinalDynArray& ATableauNouvellesRessources,
-                                                            TypeDomaine ADomaineTraitement, bool AAffectationPartielle,
-                                                            TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(
+    const TCardinalDynArray& ATableauCoursSource, TCardinalDynArray& ATableauCoursDest,
+    uint32_t ANumeroAncienneRessource, const TCardinalDynArray& ATableauNouvellesRessources,
+    TypeDomaine ADomaineTraitement, bool AAffectationPartielle, TypeOptionOperationTableau AOption) {
     ATableauCoursDest.clear();
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(true, collecteur);
     collecteur->SetTable(FCours);
     if (ATableauNouvellesRessources.isEmpty())
-        RemplacerRessources(ANumeroAncienneRessource, 0, AAffectationPartielle, ADomaineTraitement, ATableauCoursDest,
-                            ATableauCoursSource, collecteur.get(), AOption);
+        RemplacerRessources(ANumeroAncienneRessource, 0, AAffectationPartielle, ADomaineTraitement,
+                            ATableauCoursDest, ATableauCoursSource, collecteur.get(), AOption);
     for (const uint32_t nouvelle : ATableauNouvellesRessources)
         RemplacerRessources(ANumeroAncienneRessource, nouvelle, AAffectationPartielle, ADomaineTraitement,
                             ATableauCoursDest, ATableauCoursSource, collecteur.get(), AOption);
@@ -376,11 +395,11 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesPourTableau(const TCardinalDynA
 }
 
 Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumeroCours, uint32_t& ACoursDest,
-                                                                uint32_t AAncienneRessource,
-                                                                uint32_t ANouvellesRessources,
-                                                                TypeDomaine ADomaineTraitement, int32_t APlace,
-                                                                bool APlacementSurJourFerie,
-                                                                bool ALeVerrouillageEstActif) {
+                                                                 uint32_t AAncienneRessource,
+                                                                 uint32_t ANouvellesRessources,
+                                                                 TypeDomaine ADomaineTraitement,
+                                                                 int32_t APlace, bool APlacementSurJourFerie,
+                                                                 bool ALeVerrouillageEstActif) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursRemplRessourcesPlacement);
     uint32_t place = ANumeroCours;
     DansTransaction([&] {
@@ -389,11 +408,13 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumer
         const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
         const TypeDomaine semaines = c.DomaineCours * ADomaineTraitement - SemainesVerrouillees();
         if (AAncienneRessource != 0)
-            RemplacerRessourceCours(ANumeroCours, AAncienneRessource, 0, false, semaines, ANouvellesRessources != 0);
+            RemplacerRessourceCours(ANumeroCours, AAncienneRessource, 0, false, semaines,
+                                    ANouvellesRessources != 0);
         uint32_t horsPlacement = 0;
         // The caller's choice on public holidays is honoured.
-        ModifierPlaceSurDomaine(ANumeroCours, place, horsPlacement, APlace, TypeEtatCours::Pose, semaines, false, false,
-                                APlacementSurJourFerie, ALeVerrouillageEstActif, ADomaineTraitement, cDomaineVide, false);
+        ModifierPlaceSurDomaine(ANumeroCours, place, horsPlacement, APlace, TypeEtatCours::Pose, semaines,
+                                false, false, APlacementSurJourFerie, ALeVerrouillageEstActif,
+                                ADomaineTraitement, cDomaineVide, false);
         if (ANouvellesRessources != 0 && place != 0)
             RemplacerRessourceCours(place, 0, ANouvellesRessources, false, semaines, false);
     });

@@ -27,7 +27,8 @@ constexpr int32_t cGenreFamillesMax = int32_t(TypeGenreFamilles::GF_Cours);
 
 }  // namespace
 
-TServiceFamille::TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceFamille::TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                 TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),
       FFamilles(ABaseOV->ObjetRequis<TXiFamille>()),
       FSousFamilles(ABaseOV->ObjetRequis<TXiSousFamille>()),
@@ -36,13 +37,14 @@ TServiceFamille::TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBa
 void TServiceFamille::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFamille>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
-                                           ATable);
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
+        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
+                                           QString::fromUtf16(AParametre), ATable);
     };
     declarer(u"Creer", u"ANumeroCree", FFamilles);
-    for (const char16_t* m : {u"ModifierNom", u"ModifierPublication", u"ModifierProprietaire", u"AjouterGenre",
-                              u"ModifierGenres", u"Supprimer", u"EnleverGenre"})
+    for (const char16_t* m : {u"ModifierNom", u"ModifierPublication", u"ModifierProprietaire",
+                              u"AjouterGenre", u"ModifierGenres", u"Supprimer", u"EnleverGenre"})
         declarer(m, u"ANumeroFamille", FFamilles);
     for (const char16_t* m : {u"ModifierProprietaireTableau", u"ModifierGenresTableau", u"SupprimerTableau"})
         declarer(m, u"ATableauFamilles.Elements", FFamilles);
@@ -58,9 +60,10 @@ void TServiceFamille::DeclarerProxies() {
     }
     // The tables of each kind of element, in the order of the kinds.
     auto* ressources = b->Objet<TXiRessource>();
-    const std::vector<TXiClientServeur_*> tables = {b->Objet<TXiMatiere>(), ressources, ressources,
-                                                    b->Objet<TXiEleve>(),   ressources, b->Objet<TXiCursus>(),
-                                                    b->Objet<TXiModule>(),  b->Objet<TXiCours>()};
+    const std::vector<TXiClientServeur_*> tables = {
+        b->Objet<TXiMatiere>(), ressources,          ressources,
+        b->Objet<TXiEleve>(),   ressources,          b->Objet<TXiCursus>(),
+        b->Objet<TXiModule>(),  b->Objet<TXiCours>()};
     const auto parGenre = [&](const char16_t* AMethode, const char16_t* AParametre, const char16_t* AGenre) {
         DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                   QString::fromUtf16(AParametre), cGenreFamillesMax, tables,
@@ -95,8 +98,8 @@ void TServiceFamille::ExigerNonCoursPere(TypeGenreFamilles AGenre, uint32_t AEle
         LeverRefus<TResultatBaseModificationElementImpossible>();
 }
 
-uint32_t TServiceFamille::AjouterRelation(uint32_t ANumeroElement, TypeGenreFamilles AGenre, uint32_t AFamille,
-                                          uint32_t ASousFamille) {
+uint32_t TServiceFamille::AjouterRelation(uint32_t ANumeroElement, TypeGenreFamilles AGenre,
+                                          uint32_t AFamille, uint32_t ASousFamille) {
     TypeRelationFamille r;
     FRelations->InitialiserArticle(&r);
     r.NumeroElement = ANumeroElement;
@@ -136,18 +139,18 @@ void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, Ty
     ANumeroCree = AjouterRelation(ANumeroArticle, AGenreFamille, s.NumeroFamille, ANumeroSousFamille);
 }
 
-Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(TypeGenreFamilles AGenreElements,
-                                                             const TCardinalDynArray& ATableauArticles,
-                                                             const TCardinalDynArray& ATableauSousFamillesCocheVerte,
-                                                             const TCardinalDynArray& ATableauSousFamillesCocheGrise,
-                                                             TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(
+    TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
+    const TCardinalDynArray& ATableauSousFamillesCocheVerte,
+    const TCardinalDynArray& ATableauSousFamillesCocheGrise, TypeOptionOperationTableau AOption) {
     const auto operation = EnregistrerOperationFamille();
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     collecteur->SetTable(FSousFamilles);
     for (const uint32_t element : ATableauArticles) {
         for (const uint32_t famille : FFamilles->FamillesDuGenre(AGenreElements))
-            for (const uint32_t r : FRelations->RelationsDeFamilleEtElement(famille, element, AGenreElements)) {
+            for (const uint32_t r :
+                 FRelations->RelationsDeFamilleEtElement(famille, element, AGenreElements)) {
                 const uint32_t sousFamille = FRelations->GetPointeurArticleExistant(r)->NumeroSousFamille;
                 if (ATableauSousFamillesCocheGrise.contains(sousFamille)) continue;
                 try {
@@ -173,12 +176,14 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(TypeGenreFamilles A
     return resultat;
 }
 
-void TServiceFamille::DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreFamilles AGenreFamille,
+void TServiceFamille::DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer,
+                                                   TypeGenreFamilles AGenreFamille,
                                                    uint32_t ANumeroNouvelElement) {
     const auto operation = EnregistrerOperationFamille();
     DansTransaction([&] {
         ExigerNonCoursPere(AGenreFamille, ANumeroNouvelElement);
-        for (const uint32_t r : FRelations->ListerRelationsDElement(ANumeroElementADupliquer, AGenreFamille)) {
+        for (const uint32_t r :
+             FRelations->ListerRelationsDElement(ANumeroElementADupliquer, AGenreFamille)) {
             const TypeRelationFamille rel = *FRelations->GetPointeurArticleExistant(r);
             AjouterRelation(ANumeroNouvelElement, AGenreFamille, rel.NumeroFamille, rel.NumeroSousFamille);
         }
@@ -299,8 +304,8 @@ Ref<IResultat> TServiceFamille::SupprimerTableau(const TCardinalDynArray& ATable
                                     [&](uint32_t n) { Supprimer(n); });
 }
 
-Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(const TCardinalDynArray& ATableauRelationsFamilles,
-                                                                 TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(
+    const TCardinalDynArray& ATableauRelationsFamilles, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FRelations, ATableauRelationsFamilles, AOption,
@@ -356,7 +361,8 @@ void TServiceSousFamilleProvisoire::Supprimer(uint32_t ANumeroSousFamille) {
     DansTransaction([&] {
         VerifierArticleSupprimable(FSousFamilles, ANumeroSousFamille);
         if (auto* relations = BaseOV()->Objet<TXiRelationFamille>())
-            for (const uint32_t r : relations->RelationsDeSousFamille(ANumeroSousFamille)) relations->SupprimerArticle(r);
+            for (const uint32_t r : relations->RelationsDeSousFamille(ANumeroSousFamille))
+                relations->SupprimerArticle(r);
         FSousFamilles->SupprimerArticle(ANumeroSousFamille);
     });
 }

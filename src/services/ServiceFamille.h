@@ -38,13 +38,16 @@ public:
     void ModifierNom(uint32_t ANumeroFamille, const QString& ANom) override;
     void ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) override;
     void ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) override;
-    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles, uint32_t ANumeroProprietaire,
+    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
+                                               uint32_t ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
     void AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) override;
     // A kind still classing elements, or the last kind, is not taken away.
     Ref<IResultat> ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
-                                  TypeGenresFamilles AGenresSoustraits, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles, TypeGenresFamilles AGenresAjoutes,
+                                  TypeGenresFamilles AGenresSoustraits,
+                                  TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
+                                         TypeGenresFamilles AGenresAjoutes,
                                          TypeGenresFamilles AGenresSoustraits,
                                          TypeOptionOperationTableau AOption) override;
     void Supprimer(uint32_t ANumeroFamille) override;
@@ -54,7 +57,8 @@ public:
                                                     TypeOptionOperationTableau AOption) override;
     void EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                     uint32_t ANumeroArticle) override;
-    Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+    Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille,
+                                                      uint32_t ANumeroArticle,
                                                       TypeOptionOperationTableau AOption) override;
     void EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) override;
 
@@ -67,9 +71,9 @@ private:
     void SupprimerRelation(uint32_t ANumeroRelation);
     void ExigerNonCoursPere(TypeGenreFamilles AGenre, uint32_t AElement);
 
-    TXiFamille* FFamilles;               // not owned
-    TXiSousFamille* FSousFamilles;       // not owned
-    TXiRelationFamille* FRelations;      // not owned
+    TXiFamille* FFamilles;           // not owned
+    TXiSousFamille* FSousFamilles;   // not owned
+    TXiRelationFamille* FRelations;  // not owned
 };
 
 // Stands in for the sub-family service: it deletes sub-families (with their
@@ -77,7 +81,8 @@ private:
 class TServiceSousFamilleProvisoire : public TServiceOV, public virtual IServiceSousFamille {
     ORV_INTERFACES(TServiceOV, IServiceSousFamille)
 public:
-    TServiceSousFamilleProvisoire(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    TServiceSousFamilleProvisoire(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                  TBaseXiOV* ABaseOV);
     // Registers only when no sub-family service is registered yet.
     void DeclarerProxies() override;
 

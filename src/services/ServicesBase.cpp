@@ -1,7 +1,7 @@
 #include "services/ServicesBase.h"
 
-#include "xi/net/NetXi.h"
 #include "xi/XiClientServeur.h"
+#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -308,8 +308,8 @@ protected:
     int32_t FCount = 0;
     int32_t FCapacity = 0;
     T* FItems = nullptr;
-    TJournalRollback* FJournal = nullptr;  // nullptr until a level journals a change
-    int32_t FNiveauxEnAttente = 0;         // innermost levels opened that journaled nothing yet
+    TJournalRollback* FJournal = nullptr;       // nullptr until a level journals a change
+    int32_t FNiveauxEnAttente = 0;              // innermost levels opened that journaled nothing yet
     TJournalRollback* FJournalLibre = nullptr;  // empty, for the next outermost level
 };
 

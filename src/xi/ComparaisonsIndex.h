@@ -77,7 +77,9 @@ struct TComparaisonRoutine {
         return Routine(Donnees, r1, r2, nbChamps);
     }
     // 0, unknown, without a prefix routine.
-    uint64_t Prefixe(const void* record) const { return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0; }
+    uint64_t Prefixe(const void* record) const {
+        return RoutinePrefixe ? RoutinePrefixe(Donnees, record) : 0;
+    }
     uint64_t PrefixeSuite(const void* record) const {
         return RoutinePrefixeSuite ? RoutinePrefixeSuite(Donnees, record) : 0;
     }
@@ -109,6 +111,8 @@ using TComparaisonEntier = TComparaisonEntier32<int32_t>;
 // and `uint64_t Prefixe(const void* record) const`, such that two keys whose prefixes
 // decide (ComparerPrefixesTri) compare as those prefixes say, on any number of fields.
 template <class Cmp>
-inline constexpr bool kComparaisonAPrefixe = requires { requires Cmp::kPrefixe; };
+inline constexpr bool kComparaisonAPrefixe = requires {
+    requires Cmp::kPrefixe;
+};
 
 }  // namespace orv

@@ -51,7 +51,8 @@ public:
     int32_t BlocDe(int32_t i) const {
         const auto& d = FContenu.Debuts;
         int32_t b = FDernierBloc;
-        if (b < int32_t(d.size()) && d[size_t(b)] <= i && i - d[size_t(b)] < FContenu.Blocs[size_t(b)].Taille())
+        if (b < int32_t(d.size()) && d[size_t(b)] <= i &&
+            i - d[size_t(b)] < FContenu.Blocs[size_t(b)].Taille())
             return b;
         b = int32_t(std::upper_bound(d.begin(), d.end(), i) - d.begin()) - 1;
         FDernierBloc = b;
@@ -205,8 +206,8 @@ public:
 private:
     struct Contenu {
         std::vector<Bloc> Blocs;
-        std::vector<Tete> Tetes;       // per block
-        std::vector<int32_t> Debuts;   // per block: the rank of its first entry
+        std::vector<Tete> Tetes;      // per block
+        std::vector<int32_t> Debuts;  // per block: the rank of its first entry
         int32_t Nombre = 0;
     };
     enum class TypeOp : uint8_t { Insere, Supprime, Restaure };

@@ -416,7 +416,8 @@ void TFichiersAnnexesNetBase::SauverParametresUtilisateur(INetBaseFichiersAnnexe
 void TFichiersAnnexesNetBase::EcrireParametresUtilisateurDans(INetBaseFichiersAnnexes& ABase,
                                                               const QString& AChemin,
                                                               IProgression* AProgression) {
-    if (AProgression) AProgression->ChangerTexte(LoadResString(FichiersCompagnons_RS_EnregistrementParametres));
+    if (AProgression)
+        AProgression->ChangerTexte(LoadResString(FichiersCompagnons_RS_EnregistrementParametres));
     QString raison;
     if (!TDisqueInfos::LeDisqueEstPret(AChemin, false, &raison))
         throw EExceptionEcritureFichier(Ref<IResultat>(

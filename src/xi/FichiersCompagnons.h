@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "foundation/runtime/ClasseNonInstanciable.h"
-#include "foundation/types/Compresseur.h"
-#include "foundation/types/FichierReseau.h"
 #include "foundation/runtime/ListeString.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Compresseur.h"
+#include "foundation/types/FichierReseau.h"
 #include "foundation/types/Resultat.h"
 
 namespace orv {

@@ -158,8 +158,8 @@ protected:
     std::unique_ptr<TObjetIndex> FObjetPossede;
     TypeDeclaration FDeclaration;
     int32_t FDeclConstante = cDeclHorsIndex;  // the declaration of every article when unfiltered
-    TIndiceRecherche FDernierRang{0};  // hint: rank found by the last search
-    TIndiceRecherche FPlaceVue{-1};    // hint: 0-based place where the last search found no equal key
+    TIndiceRecherche FDernierRang{0};         // hint: rank found by the last search
+    TIndiceRecherche FPlaceVue{-1};           // hint: 0-based place where the last search found no equal key
 
     // Working state between a "before" and the matching "after" notification.
     enum TypeAncien : uint8_t { aAucun, aEnAttente, aPlace };
@@ -469,7 +469,8 @@ public:
         const int32_t nombre = FListeTriee.Count();
         const int32_t dernier = FDernierRang;
         if (dernier >= 1 && dernier <= nombre && FListeTriee[dernier - 1] == numero) return dernier;
-        if (dernier >= 0 && dernier < nombre && FListeTriee[dernier] == numero) return FDernierRang = dernier + 1;
+        if (dernier >= 0 && dernier < nombre && FListeTriee[dernier] == numero)
+            return FDernierRang = dernier + 1;
         const TArticleXi_* a = FXi->Article(numero);
         if (!a) return 0;
         const void* r = FXi->ContenuArticle(a);
@@ -511,8 +512,7 @@ public:
     void ListeNumerosCle(const void* cle, int32_t nbChamps, std::vector<uint32_t>& numeros) override {
         numeros.clear();
         int32_t debut, fin;
-        if (Plage(cle, nbChamps, debut, fin))
-            FListeTriee.Copier(debut, fin, numeros);
+        if (Plage(cle, nbChamps, debut, fin)) FListeTriee.Copier(debut, fin, numeros);
     }
     void ListeArticlesCle(const void* cle, int32_t nbChamps, std::vector<TArticleXi_*>& articles) override {
         articles.clear();
@@ -927,7 +927,8 @@ protected:
             auto avant = [&](int32_t k) {
                 const uint32_t e = FListeTriee[k];
                 const void* re = Rec(e);
-                int32_t c = FListeTriee.GardePrefixes() ? ComparerPrefixesTri(FListeTriee.Prefixe(k), prefixe) : 0;
+                int32_t c =
+                    FListeTriee.GardePrefixes() ? ComparerPrefixesTri(FListeTriee.Prefixe(k), prefixe) : 0;
                 if (c == 0) c = FCmp(re, r, 0);
                 if (c != 0) return c < 0;
                 const int32_t de = Decl(re);
@@ -1388,7 +1389,7 @@ protected:
         }
     }
     int64_t FOffsetCardinal = -1;  // the key's Cardinal in the record (DeclarerCleCardinal); -1 none
-    int64_t FOffsetEntier = -1;  // the key's Integer in the record (DeclarerCleEntier); -1 none
+    int64_t FOffsetEntier = -1;    // the key's Integer in the record (DeclarerCleEntier); -1 none
     // The creation under way was found after every placed entry, by ApresDernier in its
     // AvantCreation: it goes at the end (FPlaceNouvelle), as a unique entry.
     bool FAjoutEnFin = false;
@@ -1409,10 +1410,10 @@ protected:
     // side of a placed key from it, so they are skipped without reaching their records.
     int32_t ChercherRecents(const void* cle, int32_t place, bool& egal) const {
         egal = false;
-        const auto premier = std::partition_point(FRecents.begin(), FRecents.end(),
-                                                  [place](const TEntreeRecente& r) { return r.Place < place; });
-        const auto dernier = std::partition_point(premier, FRecents.end(),
-                                                  [place](const TEntreeRecente& r) { return r.Place == place; });
+        const auto premier = std::partition_point(
+            FRecents.begin(), FRecents.end(), [place](const TEntreeRecente& r) { return r.Place < place; });
+        const auto dernier = std::partition_point(
+            premier, FRecents.end(), [place](const TEntreeRecente& r) { return r.Place == place; });
         int32_t lo = int32_t(premier - FRecents.begin()), hi = int32_t(dernier - FRecents.begin());
         while (lo < hi) {
             const int32_t mid = int32_t(uint32_t(lo + hi) >> 1);

@@ -339,14 +339,15 @@ void TComparateurChamps::DefinirPrefixe() {
 int32_t TComparateurChamps::OffsetChampSeul(const TypeDesc* type) const {
     if (FNbChamps != 1) return -1;
     const TypeComparateur& e = FComparateurs[0];
-    const bool propreOrdre = !e.FInverse && e.FField && e.FField->FTypeInfo == type &&
-                             e.FComparateur.Direct == type->Ops.Comparer;
+    const bool propreOrdre =
+        !e.FInverse && e.FField && e.FField->FTypeInfo == type && e.FComparateur.Direct == type->Ops.Comparer;
     return propreOrdre ? e.FOffset : -1;
 }
 
 uint64_t TComparateurChamps::Prefixe(const void* comparateur, const void* r) {
     const auto* c = static_cast<const TComparateurChamps*>(comparateur);
-    return PrefixeTri(*reinterpret_cast<const QString*>(static_cast<const char*>(r) + c->FComparateurs[0].FOffset));
+    return PrefixeTri(
+        *reinterpret_cast<const QString*>(static_cast<const char*>(r) + c->FComparateurs[0].FOffset));
 }
 
 uint64_t TComparateurChamps::PrefixeSuite(const void* comparateur, const void* r) {

@@ -18,8 +18,8 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/ListeString.h"
 #include "foundation/runtime/ObjetInterfacable.h"
-#include "foundation/types/Publisher.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Publisher.h"
 #include "xi/TachesPlanifiees.h"
 
 namespace orv {

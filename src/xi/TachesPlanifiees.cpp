@@ -345,7 +345,8 @@ void TTacheCompactage::Sauvegarder(Ref<IErreur>& AErreur) {
     if (taille == 0) return;
     if (FTailleReference == 0) FTailleReference = taille;
     if (!DoitCompacter(taille, FTailleReference, FPourcentage, FSeuil)) return;
-    INetBaseTaches* base = g_listeNetBasesTaches ? g_listeNetBasesTaches->NetBaseDeNumero(FNumeroBase) : nullptr;
+    INetBaseTaches* base =
+        g_listeNetBasesTaches ? g_listeNetBasesTaches->NetBaseDeNumero(FNumeroBase) : nullptr;
     if (!base) return;
 
     // A failed write leaves the old file whole (the base writes beside it and renames);

@@ -17,12 +17,12 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
-#include "foundation/types/Resultat.h"
-#include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/Traces.h"
+#include "foundation/types/Resultat.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {

@@ -354,7 +354,7 @@ protected:
     THookXi* FHookRefus = nullptr;
     int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
-    uint64_t FGeneration = 0;  // never restored: it only ever moves on
+    uint64_t FGeneration = 0;                                      // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 

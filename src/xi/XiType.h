@@ -282,7 +282,8 @@ public:
     static int32_t ChercherPlatDirect(Base& index, const void* cle, uint64_t prefixe, int32_t decl,
                                       uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal) {
         return static_cast<TIndexComparaison&>(index).ChercherPlat(
-            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut, egal);
+            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut,
+            egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;

@@ -10,8 +10,8 @@
 #include "basefiles/FichierNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
-#include "platform/PluginsConversion.h"
 #include "platform/Fichiers.h"
+#include "platform/PluginsConversion.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
 
@@ -226,8 +226,8 @@ TEST_F(CompactageNetBaseTest, EachFailingStepOfACompactionLeavesTheBaseFileWhole
             {
                 platform::SystemeFichiersRemplace remplace(systeme);
                 try {
-                    Ref<TCompactageNetBase>(Creer<TCompactageNetBase>())->Compacter(Base, 4, nullptr,
-                                                                                   TypeVersion{7, 1, 0});
+                    Ref<TCompactageNetBase>(Creer<TCompactageNetBase>())
+                        ->Compacter(Base, 4, nullptr, TypeVersion{7, 1, 0});
                 } catch (const EExceptionAbandonLecture& e) {
                     abandon = true;
                     EXPECT_EQ(e.Cause(), TypeCauseAbandonLecture::ErreurInconnue);

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "foundation/types/FluxArrivant.h"
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/types/FluxArrivant.h"
 #include "platform/Fichiers.h"
 #include "support/DonneesTexteEssai.h"
 #include "support/JournauxTemoin.h"

@@ -96,8 +96,8 @@ TPlaceSectionLectureSimultanee PlaceSectionLectureSimultanee(const QByteArray& A
     if (p < 0) return place;
     place.Nom = p + 8 + 4;
     const qsizetype classe = qsizetype(place.Nom + ANom.size());
-    const int32_t longueurClasse =
-        int32_t(uint8_t(AImage[classe])) | int32_t(uint8_t(AImage[classe + 1])) << 8;
+    const int32_t longueurClasse = int32_t(uint8_t(AImage[classe])) | int32_t(uint8_t(AImage[classe + 1]))
+                                                                          << 8;
     place.Contenu = classe + 4 + longueurClasse + 4;
     return place;
 }
@@ -162,15 +162,16 @@ struct TServicesLectureSimultanee {
     void Servir(TBaseXiOV& ABase) {
         Ponderations->Base = &ABase;
         ABase.SetProxiesServices(&Liste);
-        DeclarerCreationCalendrierOV([this](TBaseXiOV& AServie, const QString& ALibelle, uint32_t, bool ADefaut) {
-            ++AppelsCalendrier;
-            auto* calendriers = AServie.Objet<TXiCalendrier>();
-            TypeCalendrier c;
-            calendriers->InitialiserArticle(&c);
-            c.Libelle = ALibelle;
-            c.EstParDefaut = ADefaut;
-            return calendriers->AjouterArticle(c);
-        });
+        DeclarerCreationCalendrierOV(
+            [this](TBaseXiOV& AServie, const QString& ALibelle, uint32_t, bool ADefaut) {
+                ++AppelsCalendrier;
+                auto* calendriers = AServie.Objet<TXiCalendrier>();
+                TypeCalendrier c;
+                calendriers->InitialiserArticle(&c);
+                c.Libelle = ALibelle;
+                c.EstParDefaut = ADefaut;
+                return calendriers->AjouterArticle(c);
+            });
     }
 };
 
@@ -314,13 +315,13 @@ TEST_F(LectureSimultaneeNetBaseTest, TheLargeFormsTellWhatTheirReadTouches) {
             TAccesLectureDonnee::Declaration(l.NetBase->GetNetDonneeParNom(u"PARAMBASE"_qs), declaration));
         EXPECT_TRUE(declaration.Consultes().empty());
     }
-    for (const char* nom : {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
-                            "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE",
-                            "PROTECTIONCOURS", "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO",
-                            // the small lists before the students
-                            "COUTHORAIRE", "JOURFERIE", "LPA", "VILMOTH", "MATIERE", "MEMOCOURS",
-                            "MODALITEADMISSION", "PAYS", "LIEU", "PERSONNEL", "CALENDRIER", "FAMILLE",
-                            "FICHIEREXTERNE", "PONDERATION"}) {
+    for (const char* nom :
+         {"ELEVE", "RSP", "REB", "RESSOURCE", "RelationRessourceEleve", "QUOTITEPROF",
+          "DISPONIBILITERESSOURCE", "COURS", "RELATIONCOURS", "RELATIONFAMILLE", "PROTECTIONCOURS",
+          "DISPONIBILITECOURS", "LIBELLESALLE", "SOURCEIMPORTAUTO",
+          // the small lists before the students
+          "COUTHORAIRE", "JOURFERIE", "LPA", "VILMOTH", "MATIERE", "MEMOCOURS", "MODALITEADMISSION", "PAYS",
+          "LIEU", "PERSONNEL", "CALENDRIER", "FAMILLE", "FICHIEREXTERNE", "PONDERATION"}) {
         SCOPED_TRACE(nom);
         TCustomNetDonnee* donnee = l.NetBase->GetNetDonneeParNom(QString::fromLatin1(nom));
         ASSERT_NE(donnee, nullptr);

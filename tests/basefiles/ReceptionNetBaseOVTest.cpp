@@ -147,7 +147,8 @@ TEST_F(ReceptionNetBaseOV, EachFailingStepOfAReceivedBatchLeavesNoPartialFile) {
             const QByteArray un = Lire(Docs + u"/sous/un.txt"_qs), deux = Lire(Docs + u"/deux.txt"_qs);
             EXPECT_TRUE(un == QByteArray(100, 'u') || un == "<absent>");
             EXPECT_TRUE(deux == "deux" || deux == "<absent>");
-            EXPECT_TRUE(Lire(Docs + u"/vieux.txt"_qs) == "vieux" || Lire(Docs + u"/vieux.txt"_qs) == "<absent>");
+            EXPECT_TRUE(Lire(Docs + u"/vieux.txt"_qs) == "vieux" ||
+                        Lire(Docs + u"/vieux.txt"_qs) == "<absent>");
             const int ecrits = int(un != "<absent>") + int(deux != "<absent>") +
                                int(!QFile::exists(Docs + u"/vieux.txt"_qs));
             if (!systeme.AEchoue()) {

@@ -8,11 +8,11 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/parameters/ParametresTaches.h"
-#include "xi/TachesPlanifiees.h"
 #include "platform/Fichiers.h"
 #include "support/JournauxTemoin.h"
-#include "support/SystemeFichiersDefaillant.h"
 #include "support/ParametresBaseFactices.h"
+#include "support/SystemeFichiersDefaillant.h"
+#include "xi/TachesPlanifiees.h"
 
 using namespace orv;
 
@@ -315,7 +315,7 @@ TEST_F(SauvegardeNetBaseOV, EachFailingStepOfABackupOrAnArchiveLeavesTheFormerCo
                 EXPECT_TRUE(systeme.AEchoue());
                 EXPECT_EQ(octets(), QByteArray("ancienne"));
                 EXPECT_TRUE(Journaux->Evenements[0].startsWith(sauvegarde ? u"Sauvegarde|Anomalie|Echec"_qs
-                                                                           : u"Archivage|Anomalie|Echec"_qs));
+                                                                          : u"Archivage|Anomalie|Echec"_qs));
             }
         }
     }
@@ -328,7 +328,8 @@ TEST_F(SauvegardeNetBaseOV, AFolderThatCannotBeMadeIsReportedAndNothingWritten) 
         SCOPED_TRACE(sauvegarde ? "backup" : "archive");
         Journaux->Evenements.clear();
         Messages->Messages.clear();
-        test::SystemeFichiersDefaillant systeme(test::SystemeFichiersDefaillant::Operation::CreationDossier, 1);
+        test::SystemeFichiersDefaillant systeme(test::SystemeFichiersDefaillant::Operation::CreationDossier,
+                                                1);
         {
             platform::SystemeFichiersRemplace remplace(systeme);
             EXPECT_FALSE(Executer(sauvegarde));

@@ -30,9 +30,10 @@ struct TClientCoursRefus {
         const auto login = Client.Loguer(ALogin, AMotDePasse, AStatut);
         if (!login || login->second != LoginOk) return;
         DeclarerSerialisateursArticle();
-        ChargerProxiesDistants(Services, CreerInvocateurReseauDefaut(Client.Interlocuteur(),
-                                                                     cTypeClientInterlocuteurServeur));
-        auto* publiee = dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
+        ChargerProxiesDistants(
+            Services, CreerInvocateurReseauDefaut(Client.Interlocuteur(), cTypeClientInterlocuteurServeur));
+        auto* publiee =
+            dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
         if (!publiee) return;
         const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
         ChargerProxiesDistants(ServicesBase, CreerInvocateurReseau(Client.Interlocuteur(), base,
@@ -73,10 +74,9 @@ TEST(RefusClient, ABadPlaceAndAConsultantsChangeAreRefusedAndTheJournalDoesNotGr
     const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
     const int32_t duree = run.Demo.Planning.Grille.PlacesParJour / run.Demo.Planning.Grille.HeuresParJour;
     uint32_t cours = 0;
-    AppelerDistant<&IServiceCours::Creer>(*demo.Cours, n.Matiere, duree, ressources,
-                                          TDynArray<TypeDomaine>(ressources.size(), semaines), false, semaines,
-                                          semaines, int32_t(semaines.NombreSemaines()), false, false,
-                                          TypeOptionsOrdreCours(), cours);
+    AppelerDistant<&IServiceCours::Creer>(
+        *demo.Cours, n.Matiere, duree, ressources, TDynArray<TypeDomaine>(ressources.size(), semaines), false,
+        semaines, semaines, int32_t(semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(), cours);
     ASSERT_NE(cours, 0u);
     // The guest logs in as a guest, and consults.
     TClientCoursRefus invite(run.PortDonnees, u"INV"_qs, QString(), DemandeInvite);

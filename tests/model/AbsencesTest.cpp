@@ -107,7 +107,8 @@ TEST_F(Absences, AStudentsAbsencesNeverEndAtTheSameWeekAndPlace) {
     EXPECT_EQ(absences->AbsencesDEleve(e2), std::vector<uint32_t>{b});
 
     // A student with absences stays; a missing student or motive is refused.
-    EXPECT_THROW(p.Base->ObjetRequis<TXiEleve>()->SupprimerArticle(e2), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(p.Base->ObjetRequis<TXiEleve>()->SupprimerArticle(e2),
+                 EExceptionReferencementArticleSurSuppression);
     EXPECT_THROW(Ajouter(Absence(0, 1, 0, 1, 1)), EExceptionReferencementInvalide);
     TypeAbsenceEleve sansMotif = Absence(e2, 4, 0, 4, 1);
     sansMotif.NumeroMotifAbsence = 0xFFFF;
@@ -117,7 +118,8 @@ TEST_F(Absences, AStudentsAbsencesNeverEndAtTheSameWeekAndPlace) {
     TypeAbsenceEleve avecMotif = Absence(e2, 5, 0, 5, 1);
     avecMotif.NumeroMotifAbsence = motifs->GetMotifInjustifie();
     const uint32_t x = Ajouter(avecMotif);
-    EXPECT_THROW(motifs->SupprimerArticle(avecMotif.NumeroMotifAbsence), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(motifs->SupprimerArticle(avecMotif.NumeroMotifAbsence),
+                 EExceptionReferencementArticleSurSuppression);
     absences->SupprimerArticle(x);
     EXPECT_NO_THROW(motifs->SupprimerArticle(avecMotif.NumeroMotifAbsence));
 }

@@ -24,15 +24,21 @@ namespace {
 
 // The positions every other part of the server relies on, written out here rather than
 // read from the schema so that a change of the schema's order shows.
-const QStringList kBlocsBaseComplete = {
-    "TParametresConfiguration", "TParametresEtablissementEntete", "TParametresIndispoParDefaut",
-    "TParametresModificationTraduction", "TParametresProprietes", "TParametresStatutProfesseur",
-    "TParametresTaches", "TParametresTemps", "TParametresLibelleHeure", "TParametresDemiPension",
-    "TParametresSite"};
+const QStringList kBlocsBaseComplete = {"TParametresConfiguration",
+                                        "TParametresEtablissementEntete",
+                                        "TParametresIndispoParDefaut",
+                                        "TParametresModificationTraduction",
+                                        "TParametresProprietes",
+                                        "TParametresStatutProfesseur",
+                                        "TParametresTaches",
+                                        "TParametresTemps",
+                                        "TParametresLibelleHeure",
+                                        "TParametresDemiPension",
+                                        "TParametresSite"};
 
 const QStringList kTablesBaseComplete = {
-    "TXiActiviteEntreprise", "TXiCivilite", "TXiCopieGroupeUtilisateur", "TXiCopieUtilisateur", "TXiCalendrier",
-    "TXiCoutHoraire", "TXiCursus", "TXiEntete", "TXiFamille", "TXiFichierExterne",
+    "TXiActiviteEntreprise", "TXiCivilite", "TXiCopieGroupeUtilisateur", "TXiCopieUtilisateur",
+    "TXiCalendrier", "TXiCoutHoraire", "TXiCursus", "TXiEntete", "TXiFamille", "TXiFichierExterne",
     // 10
     "TXiFonctionDansEntreprise", "TXiFormatImpression", "TXiGenreEtablissement", "TXiEtablissement",
     "TXiJourFerie", "TXiLibelleMatiereCursus", "TXiLienParente", "TXiVilmoth", "TXiMailType", "TXiMatiere",
@@ -57,25 +63,26 @@ const QStringList kTablesBaseComplete = {
     "TXiMotifAbsence", "TXiAbsenceEleve", "TXiSMSEnvoye", "TXiTrajetSite", "TXiTypologieCours",
     "TXiApportCursus",
     // 80
-    "TXiCours", "TXiRelationParenteCours", "TXiAnnulationCours", "TXiAppel", "TXiDemandeReservationHistoriqueCours",
-    "TXiDemandeReservation", "TXiDisponibiliteCours", "TXiModeleCours", "TXiPersonnalisationCursus",
-    "TXiProtectionCours",
+    "TXiCours", "TXiRelationParenteCours", "TXiAnnulationCours", "TXiAppel",
+    "TXiDemandeReservationHistoriqueCours", "TXiDemandeReservation", "TXiDisponibiliteCours",
+    "TXiModeleCours", "TXiPersonnalisationCursus", "TXiProtectionCours",
     // 90
     "TXiProtectionModeleCours", "TXiRelationAnnulationCoursRessource", "TXiRelationCours",
     "TXiRelationCoursCursus", "TXiRelationDemandeReservationDestinataire",
     "TXiRelationDemandeReservationHistoriqueCoursRessource", "TXiRelationDemandeReservationRelationCours",
-    "TXiRelationDemandeReservationSalleInitiale", "TXiRelationDemandeReservationSousFamille", "TXiRelationFamille",
+    "TXiRelationDemandeReservationSalleInitiale", "TXiRelationDemandeReservationSousFamille",
+    "TXiRelationFamille",
     // 100
     "TXiRelationModeleCoursFamille"};
 
 const QStringList kRequetesBaseComplete = {
     "TRequetesAdministre", "TRequetesAdministreUtilisateur", "TRequetesClasses", "TRequetesCursus",
-    "TRequetesDisponibilite", "TRequetesFamille", "TRequetesLieu", "TRequetesMessage", "TRequetesModelesCours",
-    "TRequetesParametresTemps",
+    "TRequetesDisponibilite", "TRequetesFamille", "TRequetesLieu", "TRequetesMessage",
+    "TRequetesModelesCours", "TRequetesParametresTemps",
     // 10
-    "TRequetesPays", "TRequetesPhoto", "TRequetesProvince", "TRequetesPublicationSurInternet", "TRequetesSalles",
-    "TRequetesRessources", "TRequetesCours", "TRequetesCoursProtectionDemande", "TRequetesDemandeReservation",
-    "TRequetesEleves",
+    "TRequetesPays", "TRequetesPhoto", "TRequetesProvince", "TRequetesPublicationSurInternet",
+    "TRequetesSalles", "TRequetesRessources", "TRequetesCours", "TRequetesCoursProtectionDemande",
+    "TRequetesDemandeReservation", "TRequetesEleves",
     // 20
     "TRequetesElevesCours", "TRequetesLiensPartie", "TRequetesProfesseurs", "TRequetesRessourcesCours",
     "TRequetesRessourcesEleves", "TRequetesSeance", "TRequetesAbsenceEleve", "TRequetesSites",
@@ -100,7 +107,8 @@ QStringList NomsDesPositions(int32_t ANombre, F ANom) {
 }
 
 // The expected names that the base holds, in the expected order; the others in AAbsents.
-QStringList PresentsDansLOrdre(const QStringList& AAttendus, const QStringList& ABase, QStringList& AAbsents) {
+QStringList PresentsDansLOrdre(const QStringList& AAttendus, const QStringList& ABase,
+                               QStringList& AAbsents) {
     QStringList r;
     for (const QString& nom : AAttendus) (ABase.contains(nom) ? r : AAbsents) << nom;
     return r;
@@ -111,10 +119,11 @@ QStringList PresentsDansLOrdre(const QStringList& AAttendus, const QStringList& 
 TEST(BaseComplete, EveryBlockTableAndQueryIsAtItsPosition) {
     const auto p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
     const TBaseXiOV& b = *p.Base;
-    const QStringList blocs = NomsDesPositions(
-        b.NombreParametresBase(), [&](int32_t i) { return b.GetParametresBaseFromIndex(i)->GetClass().NomClasse(); });
-    const QStringList tables =
-        NomsDesPositions(b.NombreTables(), [&](int32_t i) { return QString(b.GetTableFromIndex(i)->ClassName()); });
+    const QStringList blocs = NomsDesPositions(b.NombreParametresBase(), [&](int32_t i) {
+        return b.GetParametresBaseFromIndex(i)->GetClass().NomClasse();
+    });
+    const QStringList tables = NomsDesPositions(
+        b.NombreTables(), [&](int32_t i) { return QString(b.GetTableFromIndex(i)->ClassName()); });
     const QStringList requetes = NomsDesPositions(
         b.NombreRequetes(), [&](int32_t i) { return b.GetRequetesFromIndex(i)->GetClass().NomClasse(); });
 
@@ -159,7 +168,8 @@ TEST(BaseComplete, TheTinyPresetFillsEveryTable) {
     const auto p = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
     QStringList vides;
     for (int32_t i = 0; i < p.Base->NombreTables(); ++i)
-        if (p.Base->GetTableFromIndex(i)->NombreArticles() == 0) vides << p.Base->GetTableFromIndex(i)->ClassName();
+        if (p.Base->GetTableFromIndex(i)->NombreArticles() == 0)
+            vides << p.Base->GetTableFromIndex(i)->ClassName();
     EXPECT_TRUE(vides.isEmpty()) << "empty: " << vides.join(", ").toStdString();
 }
 
@@ -175,21 +185,25 @@ TEST(BaseComplete, TheTinyPresetKeepsTheRulesTheTablesDoNotCheck) {
     auto* classements = b.ObjetRequis<TXiRelationFamille>();
     for (uint32_t n : classements->Numeros()) {
         const TypeRelationFamille& c = *classements->GetPointeurArticleExistant(n);
-        EXPECT_EQ(b.ObjetRequis<TXiSousFamille>()->GetPointeurArticleExistant(c.NumeroSousFamille)->NumeroFamille,
-                  c.NumeroFamille);
-        EXPECT_TRUE(b.ObjetRequis<TXiFamille>()->GetPointeurArticleExistant(c.NumeroFamille)->Genres.Contient(
-            c.GenreFamille));
+        EXPECT_EQ(
+            b.ObjetRequis<TXiSousFamille>()->GetPointeurArticleExistant(c.NumeroSousFamille)->NumeroFamille,
+            c.NumeroFamille);
+        EXPECT_TRUE(b.ObjetRequis<TXiFamille>()
+                        ->GetPointeurArticleExistant(c.NumeroFamille)
+                        ->Genres.Contient(c.GenreFamille));
     }
 
     auto* personnalisations = b.ObjetRequis<TXiPersonnalisationCursus>();
     for (uint32_t n : personnalisations->Numeros()) {
         const TypePersonnalisationCursus& x = *personnalisations->GetPointeurArticleExistant(n);
-        const uint32_t entree =
-            b.ObjetRequis<TXiApportCursus>()->GetPointeurArticleExistant(x.NoApportCursus)->NumeroMatiereCursus;
+        const uint32_t entree = b.ObjetRequis<TXiApportCursus>()
+                                    ->GetPointeurArticleExistant(x.NoApportCursus)
+                                    ->NumeroMatiereCursus;
         const TypeMatiereCursus& m = *b.ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(entree);
         EXPECT_EQ(m.GenreApport, TypeGenreApport::ApportCursus);
-        EXPECT_EQ(m.NumeroElement,
-                  b.ObjetRequis<TXiRessourceCursus>()->GetPointeurArticleExistant(x.NoRessourceCursus)->NumeroCursus);
+        EXPECT_EQ(m.NumeroElement, b.ObjetRequis<TXiRessourceCursus>()
+                                       ->GetPointeurArticleExistant(x.NoRessourceCursus)
+                                       ->NumeroCursus);
     }
 
     auto* modeles = b.ObjetRequis<TXiModeleCours>();
@@ -214,7 +228,8 @@ TEST(BaseComplete, TheTinyPresetKeepsTheRulesTheTablesDoNotCheck) {
         const auto liens = liensRelations->GetRelationsCoursDeDemande(n);
         EXPECT_EQ(liens.empty(), d.EtatDemande != E::tdrDemandeValidee) << n;
         for (uint32_t r : liens)
-            EXPECT_EQ(b.ObjetRequis<TXiRelationCours>()->GetPointeurArticleExistant(r)->Genre, TypeGenreRessource::Salle);
+            EXPECT_EQ(b.ObjetRequis<TXiRelationCours>()->GetPointeurArticleExistant(r)->Genre,
+                      TypeGenreRessource::Salle);
     }
     EXPECT_EQ(etats.size(), 4u);  // every state is represented
 

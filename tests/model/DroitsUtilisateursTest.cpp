@@ -66,7 +66,8 @@ TEST(DroitsEnsemble, EachPositionOfTheRecordHasItsOwnNamedBit) {
     }
 
     const TypeDroitGroupeUtilisateurs tous = EnsembleEnDroits(TousLesDroits);
-    for (int32_t p = 0; p < TypeDroitGroupeUtilisateurs::NombrePositions; ++p) EXPECT_TRUE(tous.Position(p)) << p;
+    for (int32_t p = 0; p < TypeDroitGroupeUtilisateurs::NombrePositions; ++p)
+        EXPECT_TRUE(tous.Position(p)) << p;
     // A round trip through the record always marks the current numbering.
     for (const TypeEnsembleDroits& s : {TypeEnsembleDroits{}, Ensemble({1, 2}), MasqueDroitsConsultation})
         EXPECT_TRUE(Lu(s).Contient(DroitFormatCourant));
@@ -99,7 +100,8 @@ TEST(DroitsEnsemble, TheMasksBoundEachLevelAndTheConsultationRightsAreOutsideMod
 }
 
 TEST(DroitsEnsemble, AnOlderSetIsBroughtToTheCurrentNumbering) {
-    const TypeEnsembleDroits etape1 = TypeEnsembleDroits::DePlages({{6, 23}}) | Ensemble({26, 30, 31, 32, 54, 103});
+    const TypeEnsembleDroits etape1 =
+        TypeEnsembleDroits::DePlages({{6, 23}}) | Ensemble({26, 30, 31, 32, 54, 103});
     struct Cas {
         const char* nom;
         TypeEnsembleDroits avant, apres;
@@ -222,8 +224,10 @@ TEST_F(DroitsUtilisateurs, ARightsChangeReachesTheServiceOnlyWhenItChangesSometh
         EXPECT_EQ(ModifierDroitsGroupe(c.groupe, c.octets), c.reussi);
         EXPECT_EQ(e.ServiceGroupe->Journal.size(), c.reussi ? 1 : 0);
     }
-    EXPECT_EQ(e.ServiceGroupe->Journal,
-              QStringList{QStringLiteral("ModifierDroits(%1,%2)").arg(modif).arg(QString::fromLatin1(autres.toHex()))});
+    EXPECT_EQ(
+        e.ServiceGroupe->Journal,
+        QStringList{
+            QStringLiteral("ModifierDroits(%1,%2)").arg(modif).arg(QString::fromLatin1(autres.toHex()))});
     // Nothing reached the groups table itself: the controller's copy comes back later.
     TypeGroupeUtilisateurs g;
     e.Groupes().LireArticle(admin, g);
@@ -245,7 +249,8 @@ TEST_F(DroitsUtilisateurs, ARightsChangeReachesTheServiceOnlyWhenItChangesSometh
     EXPECT_FALSE(ModifierAutorisationsGroupe(admin, GA_Consult));
     EXPECT_FALSE(ModifierAutorisationsGroupe(modif, GA_Modif));
     EXPECT_TRUE(ModifierAutorisationsGroupe(modif, GA_ModifRestreinte));
-    EXPECT_EQ(e.ServiceGroupe->Journal, QStringList{QStringLiteral("ModifierAutorisations(%1,2)").arg(modif)});
+    EXPECT_EQ(e.ServiceGroupe->Journal,
+              QStringList{QStringLiteral("ModifierAutorisations(%1,2)").arg(modif)});
 
     // A refusal of the controller is an answer, not an exception.
     e.ServiceGroupe->Refus = {QStringLiteral("ModifierDroits"), QStringLiteral("ModifierNom")};
@@ -255,7 +260,8 @@ TEST_F(DroitsUtilisateurs, ARightsChangeReachesTheServiceOnlyWhenItChangesSometh
     EXPECT_TRUE(CreerGroupeUtilisateurs(GA_Consult, QStringLiteral("Nouveau"), autres, {}, cree));
     EXPECT_EQ(cree, 1u);
     EXPECT_TRUE(ModifierDeconnexionAutoGroupe(modif, true, 600));
-    EXPECT_EQ(e.ServiceGroupe->Journal.back(), QStringLiteral("ModifierOptionsDeconnexionAutomatique(%1,1,600)").arg(modif));
+    EXPECT_EQ(e.ServiceGroupe->Journal.back(),
+              QStringLiteral("ModifierOptionsDeconnexionAutomatique(%1,1,600)").arg(modif));
 
     // Without the service nothing is called and the answer is False.
     e.Base->SetProxiesServices(nullptr);
@@ -267,13 +273,13 @@ TEST_F(DroitsUtilisateurs, DeletingAGroupDeletesEachOfItsDeletableUsersOnce) {
     const uint32_t un = e.Utilisateur("Un"), deux = e.Utilisateur("Deux");
     e.Affecter(deux, profil, groupe);
     e.Affecter(un, profil, groupe);
-    e.Affecter(deux, autreProfil, groupe);  // assigned twice, deleted once
+    e.Affecter(deux, autreProfil, groupe);                             // assigned twice, deleted once
     e.Affecter(e.Utilisateurs().NumeroInvite(), autreProfil, groupe);  // protected: stays
 
     EXPECT_TRUE(SupprimerGroupe(groupe, true));
     EXPECT_EQ(e.ServiceGroupe->Journal, QStringList{QStringLiteral("Supprimer(%1)").arg(groupe)});
-    EXPECT_EQ(e.ServiceUtilisateur->Journal,
-              (QStringList{QStringLiteral("Supprimer(%1)").arg(deux), QStringLiteral("Supprimer(%1)").arg(un)}));
+    EXPECT_EQ(e.ServiceUtilisateur->Journal, (QStringList{QStringLiteral("Supprimer(%1)").arg(deux),
+                                                          QStringLiteral("Supprimer(%1)").arg(un)}));
 
     // Without its users only the group goes.
     e.ServiceGroupe->Journal.clear();
@@ -434,7 +440,8 @@ TEST(ServicesBaseUtilisateurs, EachServiceIsFoundInTheProxiesByItsIdentifierWith
         Ref<TProxyGeneriqueServiceInvocable> proxy(Creer<TProxyGeneriqueServiceInvocable>(*c.desc));
         ASSERT_EQ(proxy->NombreMethodes(), int32_t(c.methodes.size()) + 3);
         for (size_t i = 0; i < c.methodes.size(); ++i)
-            EXPECT_EQ(proxy->IndiceMethode(QString::fromLatin1(c.methodes[i])), int32_t(i) + 3) << c.methodes[i];
+            EXPECT_EQ(proxy->IndiceMethode(QString::fromLatin1(c.methodes[i])), int32_t(i) + 3)
+                << c.methodes[i];
     }
 }
 

@@ -108,8 +108,10 @@ TEST(EtablissementTextes, RanksOriginsAndFormatFileNames) {
     EXPECT_EQ(RangEtablissementEnString(2), "");
     EXPECT_EQ(OrigineConstructionEnString(TypeOrigineConstruction::OC_NouvelleBase), "NouvelleBase");
     EXPECT_EQ(OrigineConstructionEnString(TypeOrigineConstruction::OC_AUTRE), "Autre");
-    EXPECT_EQ(NomFichierFormat("Emploi du temps", TypeGenreFormatImpression::GFI_Modele), "Emploi du temps.mimp");
-    EXPECT_EQ(NomFichierFormat("Emploi du temps", TypeGenreFormatImpression::GFI_FormatPerso), "Emploi du temps");
+    EXPECT_EQ(NomFichierFormat("Emploi du temps", TypeGenreFormatImpression::GFI_Modele),
+              "Emploi du temps.mimp");
+    EXPECT_EQ(NomFichierFormat("Emploi du temps", TypeGenreFormatImpression::GFI_FormatPerso),
+              "Emploi du temps");
 }
 
 TEST_F(Etablissements, TheMainLetterheadIsUniqueProtectedAndRestoredByARollback) {
@@ -143,7 +145,8 @@ TEST_F(Etablissements, LetterheadDefaults) {
     entetes->InitialiserArticle(&e);
     EXPECT_TRUE(e.Libelle.isEmpty());
     EXPECT_EQ(e.OrigineCreation, TypeOrigineCreationEntete::OCE_Utilisateur);
-    EXPECT_TRUE(e.AfficherLeLogo && e.AfficherLeTexte && e.Proportions && e.AffichageADroite && e.AffichageCadre);
+    EXPECT_TRUE(e.AfficherLeLogo && e.AfficherLeTexte && e.Proportions && e.AffichageADroite &&
+                e.AffichageCadre);
     EXPECT_EQ(e.AutorisationTexte, (TypeLogoAutorisationTexte{true, true, true, true, true}));
     EXPECT_EQ(e.Height, (TypeLogoTaille{9, 9, 8, 8, 8}));
     EXPECT_EQ(e.Style, (TypeLogoStyle{2, 2, 0, 1, 0}));
@@ -168,5 +171,6 @@ TEST_F(Etablissements, PrintFormatsAreUniquePerKindAndListedMostRecentFirst) {
     EXPECT_THROW(formats->AjouterArticle(sansFichier), EExceptionReferencementInvalide);
     TypeFormatImpression f;
     formats->LireArticle(modele, f);
-    EXPECT_THROW(fichiers->SupprimerArticle(f.NumeroFichierExterne), EExceptionReferencementArticleSurSuppression);
+    EXPECT_THROW(fichiers->SupprimerArticle(f.NumeroFichierExterne),
+                 EExceptionReferencementArticleSurSuppression);
 }

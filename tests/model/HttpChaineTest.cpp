@@ -55,7 +55,8 @@ TEST(HttpChaine, ReadsAndWritesEveryValueTheWayTheFrontEndDoes) {
         {"negative cardinal", [] { return QString::number(H::StringToCardinal(u"-3")); }, u"0"},
         {"unreadable cardinal", [] { return QString::number(H::StringToCardinal(u"abc")); }, u"0"},
         {"cardinal past 32 bits", [] { return QString::number(H::StringToCardinal(u"4294967296")); }, u"0"},
-        {"integer keeps its low bits", [] { return QString::number(H::StringToInteger(u"4294967295")); }, u"-1"},
+        {"integer keeps its low bits", [] { return QString::number(H::StringToInteger(u"4294967295")); },
+         u"-1"},
         {"boolean True", [] { return H::BooleanToString(H::StringToBoolean(u"True")); }, u"true"},
         {"boolean 1", [] { return H::BooleanToString(H::StringToBoolean(u"1")); }, u"true"},
         {"boolean yes", [] { return H::BooleanToString(H::StringToBoolean(u"yes")); }, u"false"},
@@ -74,28 +75,58 @@ TEST(HttpChaine, ReadsAndWritesEveryValueTheWayTheFrontEndDoes) {
         {"colour", [] { return H::TColorToString(0x302010); }, u"#102030"},
         {"system colour", [] { return H::TColorToString(-2147483633); }, u"#F0F0F0"},
         {"colour read", [] { return QString::number(H::StringToTColor(u"#102030"), 16); }, u"302010"},
-        {"font styles read anywhere", [] { return H::TFontStylesToString(H::StringToTFontStyles(u"fsItalic,fsBold")); },
+        {"font styles read anywhere",
+         [] { return H::TFontStylesToString(H::StringToTFontStyles(u"fsItalic,fsBold")); },
          u"fsBoldfsItalic"},
-        {"alignment is case-sensitive", [] { return H::TAlignmentToString(H::StringToTAlignment(u"tacenter")); },
-         u"taLeftJustify"},
-        {"run of two", [] { return EnsembleEnTexte({4, 5}); }, u"[4..5]"},
+        {"alignment is case-sensitive",
+         [] { return H::TAlignmentToString(H::StringToTAlignment(u"tacenter")); }, u"taLeftJustify"},
+        {"run of two",
+         [] {
+             return EnsembleEnTexte({4, 5});
+         },
+         u"[4..5]"},
         {"single value", [] { return EnsembleEnTexte({4}); }, u"[4]"},
-        {"runs and singles", [] { return EnsembleEnTexte({1, 2, 3, 4, 5, 8, 10, 11, 12}); }, u"[1..5,8,10..12]"},
-        {"empty set", [] { return EnsembleEnTexte({}); }, u"[]"},
-        {"top of the range", [] { return EnsembleEnTexte({4294967294u, 4294967295u}); }, u"[4294967294..4294967295]"},
-        {"short week form", [] { return H::TypeDomaineToStringCourte(Semaines({1, 2, 3, 4, 5, 8, 10, 11, 12})); },
+        {"runs and singles",
+         [] {
+             return EnsembleEnTexte({1, 2, 3, 4, 5, 8, 10, 11, 12});
+         },
          u"[1..5,8,10..12]"},
-        {"long week form", [] { return H::TypeDomaineToString(Semaines({2, 10})); },
+        {"empty set", [] { return EnsembleEnTexte({}); }, u"[]"},
+        {"top of the range",
+         [] {
+             return EnsembleEnTexte({4294967294u, 4294967295u});
+         },
+         u"[4294967294..4294967295]"},
+        {"short week form",
+         [] {
+             return H::TypeDomaineToStringCourte(Semaines({1, 2, 3, 4, 5, 8, 10, 11, 12}));
+         },
+         u"[1..5,8,10..12]"},
+        {"long week form",
+         [] {
+             return H::TypeDomaineToString(Semaines({2, 10}));
+         },
          u"0100000001000000000000000000000000000000000000000000"},
-        {"small set drops the open run", [] { return H::TypeEnsembleToString(PetitEnsemble({1, 2, 5, 6, 7}), 7); },
+        {"small set drops the open run",
+         [] {
+             return H::TypeEnsembleToString(PetitEnsemble({1, 2, 5, 6, 7}), 7);
+         },
          u"[1..2]"},
-        {"small set closes a run before ANombre", [] { return H::TypeEnsembleToString(PetitEnsemble({0, 3, 5, 6}), 8); },
+        {"small set closes a run before ANombre",
+         [] {
+             return H::TypeEnsembleToString(PetitEnsemble({0, 3, 5, 6}), 8);
+         },
          u"[3,5..6]"},
-        {"small set ignores elements past ANombre", [] { return H::TypeEnsembleToString(PetitEnsemble({2, 9}), 5); },
+        {"small set ignores elements past ANombre",
+         [] {
+             return H::TypeEnsembleToString(PetitEnsemble({2, 9}), 5);
+         },
          u"[2]"},
-        {"variable kind 11", [] { return TypeHttpVariableToString(TypeHttpVariable::TypeHttpEnsembleCardinal); },
+        {"variable kind 11",
+         [] { return TypeHttpVariableToString(TypeHttpVariable::TypeHttpEnsembleCardinal); },
          u"TypeHttpChampsDeBits"},
-        {"variable kind with no name", [] { return TypeHttpVariableToString(TypeHttpVariable::TypeHttpUrl); }, u""},
+        {"variable kind with no name", [] { return TypeHttpVariableToString(TypeHttpVariable::TypeHttpUrl); },
+         u""},
         {"variable kind modulo 128", [] { return TypeHttpVariableToString(TypeHttpVariable(128 + 21)); },
          u"TypeHttpHtml"},
     };
@@ -107,11 +138,12 @@ TEST(HttpChaine, ReadsRealsWithACommaOnly) {
         const char16_t* texte;
         double attendu;
     } cas[] = {
-        {u"1,5", 1.5},  {u"1.5", 0},  {u"-0,25", -0.25}, {u"12", 12}, {u"1,5E-7", 1.5e-7},
-        {u"", 0},       {u"abc", 0},  {u"1,5x", 0},      {u"1E999", 0}, {u" 2,5 ", 2.5},
+        {u"1,5", 1.5}, {u"1.5", 0}, {u"-0,25", -0.25}, {u"12", 12},   {u"1,5E-7", 1.5e-7},
+        {u"", 0},      {u"abc", 0}, {u"1,5x", 0},      {u"1E999", 0}, {u" 2,5 ", 2.5},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(H::StringToDouble(QStringView(c.texte)), c.attendu) << QString::fromUtf16(c.texte).toStdString();
+        EXPECT_EQ(H::StringToDouble(QStringView(c.texte)), c.attendu)
+            << QString::fromUtf16(c.texte).toStdString();
     for (double v : {1.5, 0.1, 123456.789, 1e-5, 2.5e300, -7.25})
         EXPECT_EQ(H::StringToDouble(H::DoubleToString(v)), v) << v;
 }
@@ -162,7 +194,8 @@ TEST(HttpChaine, ReadsCardinalSetsBracketedOrAsBitStrings) {
     };
     for (const auto& c : cas) {
         TypeEnsembleCardinal e{99};
-        EXPECT_EQ(H::StringToEnsembleCardinal(QStringView(c.texte), e), c.lu) << QString::fromUtf16(c.texte).toStdString();
+        EXPECT_EQ(H::StringToEnsembleCardinal(QStringView(c.texte), e), c.lu)
+            << QString::fromUtf16(c.texte).toStdString();
         EXPECT_EQ(H::EnsembleCardinalToString(e), QString::fromUtf16(c.ensemble))
             << QString::fromUtf16(c.texte).toStdString();
     }
@@ -174,11 +207,10 @@ TEST(HttpChaine, ReadsTheSmallSetUpTo80AndFallsBackToABitStringFromOne) {
         int32_t nombre;
         const char16_t* elements;
     } cas[] = {
-        {u"[79..85]", 87, u"79,80"},
-        {u"[0,3..4]", 87, u"0,3,4"},
-        {u"0110", 87, u"1,2"},        // read as the cardinal set's bit string, from 0
-        {u"[1,,2]", 87, u"2"},        // faulty: the whole text again, from 1
-        {u"[1,,21]", 5, u"2"},        // ... over ANombre characters at most
+        {u"[79..85]", 87, u"79,80"}, {u"[0,3..4]", 87, u"0,3,4"},
+        {u"0110", 87, u"1,2"},  // read as the cardinal set's bit string, from 0
+        {u"[1,,2]", 87, u"2"},  // faulty: the whole text again, from 1
+        {u"[1,,21]", 5, u"2"},  // ... over ANombre characters at most
         {u"[1,,211]", 87, u"2,6,7"},
     };
     for (const auto& c : cas)
@@ -249,8 +281,10 @@ TEST(TypesHttp, MapsKindsOfResourcesSpacesAndTabs) {
     using E = TypeHttpEspace;
     using O = TypeHttpOngletInternet;
     using T = THttpRessourceInternet;
-    EXPECT_EQ(T::GenreRessourceInternetToGenreRessourceOnglet(R::RessourceInternetOption), R::RessourceInternetDiplomes);
-    EXPECT_EQ(T::GenreRessourceInternetToGenreRessourceOnglet(R::RessourceInternetMatiere), R::RessourceInternetMatiere);
+    EXPECT_EQ(T::GenreRessourceInternetToGenreRessourceOnglet(R::RessourceInternetOption),
+              R::RessourceInternetDiplomes);
+    EXPECT_EQ(T::GenreRessourceInternetToGenreRessourceOnglet(R::RessourceInternetMatiere),
+              R::RessourceInternetMatiere);
     EXPECT_EQ(T::GenreRessourceInternetToGenreRessourceOnglet(R::RessourceInternetPersonnel),
               R::RessourceInternetEnseignants);
 
@@ -266,7 +300,8 @@ TEST(TypesHttp, MapsKindsOfResourcesSpacesAndTabs) {
         {E::HttpEspace_Tarquo, R::RessourceInternetAucune},
         {E(40), R::RessourceInternetAucune},
     };
-    for (const auto& c : espaces) EXPECT_EQ(T::GenreRessourceInternetDEspace(c.espace), c.genre) << int(c.espace);
+    for (const auto& c : espaces)
+        EXPECT_EQ(T::GenreRessourceInternetDEspace(c.espace), c.genre) << int(c.espace);
 
     // To the extended kinds and back: classes stand for groups and parts on the web.
     EXPECT_EQ(T::GetGenreRessourceEx(R::RessourceInternetDiplomes), G::ClasseEx);

@@ -52,10 +52,10 @@ TEST(JourOV, DayNames) {
         QString attendu;
     };
     const Cas cas[] = {
-        {1, true, false, false, "lundi"},     {3, true, false, true, "Mercredi"},
-        {7, false, false, true, "Dim."},      {7, false, true, false, "DIM."},
-        {6, true, true, true, "SAMEDI"},      {2, false, false, false, "mar."},
-        {0, true, false, false, QString()},   {8, false, true, false, QString()},
+        {1, true, false, false, "lundi"},   {3, true, false, true, "Mercredi"},
+        {7, false, false, true, "Dim."},    {7, false, true, false, "DIM."},
+        {6, true, true, true, "SAMEDI"},    {2, false, false, false, "mar."},
+        {0, true, false, false, QString()}, {8, false, true, false, QString()},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(TJourOV::JourToStr(c.jour, c.long_, c.majuscules, c.premiere), c.attendu) << c.jour;
@@ -66,12 +66,13 @@ TEST(JourOV, MovingADayStaysWithinTheSevenDaysFromTheFirstDay) {
         int jour, delta, premier, attendu, applique;
     };
     const Cas cas[] = {
-        {4, 5, 1, 7, 3},  {4, -5, 1, 1, -3}, {4, 0, 1, 4, 0},  {4, 2, 1, 6, 2},
+        {4, 5, 1, 7, 3},  {4, -5, 1, 1, -3}, {4, 0, 1, 4, 0}, {4, 2, 1, 6, 2},
         {3, -1, 3, 3, 0}, {3, 9, 3, 9, 6},   {2, 3, 3, 5, 3},
     };
     for (const Cas& c : cas) {
         int applique = 99;
-        EXPECT_EQ(TJourOV::JourOVDecaleDeDeltaJoursMemeSemaine(c.jour, c.delta, c.premier, applique), c.attendu)
+        EXPECT_EQ(TJourOV::JourOVDecaleDeDeltaJoursMemeSemaine(c.jour, c.delta, c.premier, applique),
+                  c.attendu)
             << c.jour << " " << c.delta << " " << c.premier;
         EXPECT_EQ(applique, c.applique) << c.jour << " " << c.delta << " " << c.premier;
     }
@@ -135,12 +136,12 @@ TEST(JoursOuvres, RangesOfDaysBecomeRangesOfGridRanks) {
         int32_t rangDebut, rangFin;
     };
     const Cas cas[] = {
-        {1, 5, 1, true, 0, 3},    // the whole week
-        {3, 3, 1, false, -1, -1}, // a lone day off
-        {3, 5, 1, true, 2, 3},    // starts on a day off: moved to Thursday
-        {2, 3, 1, true, 1, 1},    // ends on a day off: moved back to Tuesday
-        {6, 7, 1, false, -1, -1}, // the weekend alone
-        {0, 3, 1, false, -1, -1}, // outside the week
+        {1, 5, 1, true, 0, 3},     // the whole week
+        {3, 3, 1, false, -1, -1},  // a lone day off
+        {3, 5, 1, true, 2, 3},     // starts on a day off: moved to Thursday
+        {2, 3, 1, true, 1, 1},     // ends on a day off: moved back to Tuesday
+        {6, 7, 1, false, -1, -1},  // the weekend alone
+        {0, 3, 1, false, -1, -1},  // outside the week
         {2, 8, 1, false, -1, -1},
     };
     for (const Cas& c : cas) {

@@ -72,7 +72,8 @@ protected:
         return smsEnvoyes->AjouterArticle(s);
     }
 
-    test::TBaseReferences b{{"TXiLettreEnvoyee", "TXiSMSEnvoye", "TXiMailType", "TRequetesMessage", "TXiEleve"}};
+    test::TBaseReferences b{
+        {"TXiLettreEnvoyee", "TXiSMSEnvoye", "TXiMailType", "TRequetesMessage", "TXiEleve"}};
     TXiFichierExterne* fichiers = b.Table<TXiFichierExterne>();
     TXiLettreType* lettres = b.Table<TXiLettreType>();
     TXiSMSType* sms = b.Table<TXiSMSType>();
@@ -120,7 +121,8 @@ TEST_F(Messages, AnSMSModelNameIsUniquePerCategoryWhateverTheRecipient) {
     EXPECT_THROW(mails->AjouterArticle(m), EExceptionCreationImpossible);
     m._Categorie = CategorieModeleMailEnEntier(TypeCategorieModeleMail::CMM_Divers);
     EXPECT_NE(mails->AjouterArticle(m), 0u);
-    EXPECT_EQ(mails->ChercherParCategorieEtLibelle(TypeCategorieModeleMail::CMM_Annulation, "Annulation"), mail);
+    EXPECT_EQ(mails->ChercherParCategorieEtLibelle(TypeCategorieModeleMail::CMM_Annulation, "Annulation"),
+              mail);
 }
 
 TEST_F(Messages, ProtectedModelsStayUntilTheTablesAreEmptied) {

@@ -19,19 +19,23 @@ public:
     }
     void AppliquerParametre(uint32_t ANumero, TDictionnaireParametres& AParametres) override {
         switch (ANumero) {
-            case 0: SetSemaines(AParametres.GetDomaine(QString())); break;
+            case 0:
+                SetSemaines(AParametres.GetDomaine(QString()));
+                break;
             case 1: {
                 // Both values are read before either is stored.
                 const int32_t largeur = AParametres.GetInteger("LAR");
                 SetPaire(largeur, AParametres.GetChaine("NOM"));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     void SetSemaines(TypeDomaine AValeur) {
-        ModifierParametre(FSemaines, AValeur, 0, [&] { return ICustomParametres{CreerParametreDomaine(FSemaines, {})}; },
-                          "SEM");
+        ModifierParametre(
+            FSemaines, AValeur, 0, [&] { return ICustomParametres{CreerParametreDomaine(FSemaines, {})}; },
+            "SEM");
     }
     void SetPaire(int32_t ALargeur, const QString& ANom) {
         if (ALargeur == FLargeur && ANom == FNom) return;
@@ -39,7 +43,8 @@ public:
         FLargeur = ALargeur;
         FNom = ANom;
         if (!SansEnregistrement())
-            EnregistrerCommande(1, {CreerParametreInteger(FLargeur, "LAR"), CreerParametreString(FNom, "NOM")}, false);
+            EnregistrerCommande(
+                1, {CreerParametreInteger(FLargeur, "LAR"), CreerParametreString(FNom, "NOM")}, false);
     }
     TypeDomaine FSemaines;
     int32_t FLargeur = 0;
@@ -72,7 +77,8 @@ TEST_F(ParametresBaseOVTest, AChangeIsBackedUpRecordedAndAnnouncedOnce) {
     ASSERT_EQ(persistance.Commandes.size(), 1u);
     EXPECT_EQ(persistance.Commandes[0].Numero, 0);
     EXPECT_EQ(persistance.Commandes[0].Option, 0);
-    EXPECT_EQ(TPersistanceParametresFactice::Valeur<TParametreDomaine>(persistance.Commandes[0]), Semaines({2, 40}));
+    EXPECT_EQ(TPersistanceParametresFactice::Valeur<TParametreDomaine>(persistance.Commandes[0]),
+              Semaines({2, 40}));
     EXPECT_EQ(publisher.Notices, QStringList{"TBlocOVEssai/ApresModification/SEM"});
     EXPECT_EQ(publisher.Valeurs[0], &bloc.FSemaines);
 

@@ -26,9 +26,7 @@ struct ParametresConfigurationTest : ::testing::Test {
         DefinirHorlogeParametres(ancienneHorloge);
     }
     // Every recorded command replayed on a fresh block.
-    void Rejouer(TParametresConfiguration& ACopie) {
-        persistance.RejouerSur(ACopie);
-    }
+    void Rejouer(TParametresConfiguration& ACopie) { persistance.RejouerSur(ACopie); }
     TypeHorlogeParametres ancienneHorloge;
     PersistanceConfiguration persistance;
     TPublisherParametresFactice publisher;

@@ -58,9 +58,7 @@ struct TachesBranchees {
         noms.sort();
         return noms;
     }
-    void RejouerSur(TParametresTaches& ACopie) const {
-        persistance.RejouerSur(ACopie);
-    }
+    void RejouerSur(TParametresTaches& ACopie) const { persistance.RejouerSur(ACopie); }
 
     Persistance persistance;
     TParametresTaches bloc;
@@ -94,8 +92,8 @@ QString Empreinte(const TParametresTaches& B) {
           << QString::number(e.NomFichierAvecUID) << QString::number(e.NomFichierAvecCleUnique);
     }
     const auto& sv = B.SauvegardeServeur();
-    r << QString::number(sv.SauvegardeActive) << QString::number(sv.FrequenceSauvegarde) << sv.RepertoireSauvegarde
-      << t(sv.DateProchaineSauvegarde);
+    r << QString::number(sv.SauvegardeActive) << QString::number(sv.FrequenceSauvegarde)
+      << sv.RepertoireSauvegarde << t(sv.DateProchaineSauvegarde);
     const auto& a = B.ArchivageServeur();
     r << QString::number(a.ArchivageActif) << QString::number(a.AvecFichierExterne) << t(a.HeureArchivage)
       << QString::number(a.NombreArchives) << a.RepertoireArchivage << t(a.DateProchainArchivage);
@@ -229,8 +227,10 @@ TEST(ParametresTaches, DefaultsNameTheKindsAndPutFoldersBesideTheBaseOrUnderTheD
     EXPECT_FALSE(b.bloc.RepertoireConfine(ical.Repertoire).isEmpty());
     EXPECT_TRUE(ical.NomFichierAvecCleUnique);
 
-    EXPECT_EQ(b.bloc.SauvegardeServeur().RepertoireSauvegarde, QStringLiteral("/bases/Lycee/Sauvegardes_Lycee 2013"));
-    EXPECT_EQ(b.bloc.ArchivageServeur().RepertoireArchivage, QStringLiteral("/bases/Lycee/Archives_Lycee 2013"));
+    EXPECT_EQ(b.bloc.SauvegardeServeur().RepertoireSauvegarde,
+              QStringLiteral("/bases/Lycee/Sauvegardes_Lycee 2013"));
+    EXPECT_EQ(b.bloc.ArchivageServeur().RepertoireArchivage,
+              QStringLiteral("/bases/Lycee/Archives_Lycee 2013"));
     EXPECT_DOUBLE_EQ(b.bloc.SauvegardeServeur().DateProchaineSauvegarde, maintenant + EncodeTime(4, 0, 0, 0));
     EXPECT_EQ(b.bloc.SauvegardeAutomatique().Repertoire, QStringLiteral("/bases/Lycee/"));
     EXPECT_DOUBLE_EQ(b.bloc.SauvegardeAutomatique().DateProchaine, maintenant + EncodeTime(1, 0, 0, 0));
@@ -260,7 +260,8 @@ TEST(ParametresTaches, TheNextArchivingIsTheNextEightOClock) {
         const THorlogeFixe horloge(jour + EncodeTime(c.heure, c.minute, 0, 0));
         TParametresTaches bloc;
         bloc.InitialiserSauvegardeEtArchivage(QStringLiteral("/bases/b.orv"));
-        EXPECT_DOUBLE_EQ(bloc.ArchivageServeur().DateProchainArchivage, jour + c.jours + EncodeTime(8, 0, 0, 0))
+        EXPECT_DOUBLE_EQ(bloc.ArchivageServeur().DateProchainArchivage,
+                         jour + c.jours + EncodeTime(8, 0, 0, 0))
             << c.heure << ":" << c.minute;
     }
 }
@@ -287,7 +288,9 @@ TEST(ParametresTaches, DescribesOneSqlRowWithNamesCutToTenCharacters) {
     champs.AjouterColonnes(table);
     ASSERT_EQ(b.bloc.NombreLignesSQL(), 1);
     b.bloc.RemplirLigneSQL(champs, 1);
-    const auto valeur = [&](const char* nom) { return champs.GetItem(QString::fromLatin1(nom))->GetValeur(); };
+    const auto valeur = [&](const char* nom) {
+        return champs.GetItem(QString::fromLatin1(nom))->GetValeur();
+    };
     EXPECT_EQ(valeur("EXPORTAUTOSQL_FORMAT"), QStringLiteral("'FSSQL_MySQL'"));
     EXPECT_EQ(valeur("EXPORTAUTOSEMRAVEL_GESTIONGP"), QStringLiteral("'GGEP_ConservationDansListeGroupe'"));
     EXPECT_EQ(valeur("EXPORAUTOMatieresPe_NOMFICHIER"), QStringLiteral("'EXPAUTO_MatieresPerso.'"));
@@ -306,7 +309,8 @@ TEST(ParametresTaches, WritersOnlyReachTheDataFolderAndTheBaseFolder) {
         QString repertoire;
         QString attendu;  // empty: refused
     } cas[] = {
-        {dossierBase + QStringLiteral("/Sauvegardes_Lycee 2013"), dossierBase + QStringLiteral("/Sauvegardes_Lycee 2013")},
+        {dossierBase + QStringLiteral("/Sauvegardes_Lycee 2013"),
+         dossierBase + QStringLiteral("/Sauvegardes_Lycee 2013")},
         {dossierBase, dossierBase},  // the automatic save writes beside the base
         {dossierBase + QStringLiteral("/"), dossierBase},
         {QStringLiteral("exports/sql"), donnees + QStringLiteral("exports/sql")},
@@ -318,9 +322,11 @@ TEST(ParametresTaches, WritersOnlyReachTheDataFolderAndTheBaseFolder) {
         {QStringLiteral("C:\\ICAL"), QString()},
         {QString(), QString()},
     };
-    for (const auto& c : cas) EXPECT_EQ(b.bloc.RepertoireConfine(c.repertoire), c.attendu) << c.repertoire.toStdString();
+    for (const auto& c : cas)
+        EXPECT_EQ(b.bloc.RepertoireConfine(c.repertoire), c.attendu) << c.repertoire.toStdString();
 
-    EXPECT_EQ(b.bloc.FichierConfine(dossierBase, QStringLiteral("_OV_SQL.sql")), dossierBase + QStringLiteral("/_OV_SQL.sql"));
+    EXPECT_EQ(b.bloc.FichierConfine(dossierBase, QStringLiteral("_OV_SQL.sql")),
+              dossierBase + QStringLiteral("/_OV_SQL.sql"));
     EXPECT_TRUE(b.bloc.FichierConfine(dossierBase, QStringLiteral("../x.sql")).isEmpty());
     EXPECT_TRUE(b.bloc.FichierConfine(dossierBase, QStringLiteral("/etc/passwd")).isEmpty());
     EXPECT_TRUE(b.bloc.FichierConfine(QStringLiteral("/etc"), QStringLiteral("x.sql")).isEmpty());

@@ -50,10 +50,10 @@ TEST(ParametresTemps, TheFirstDateDefaultsToTheMondayOfTheCurrentWeek) {
         TDateTime maintenant, lundi;
     };
     const Cas cas[] = {
-        {EncodeDate(2026, 12, 9) + 0.4, EncodeDate(2026, 12, 7)},    // Wednesday
-        {EncodeDate(2026, 12, 13) + 0.9, EncodeDate(2026, 12, 7)},   // Sunday: six days back
-        {EncodeDate(2026, 12, 14), EncodeDate(2026, 12, 14)},        // Monday itself
-        {EncodeDate(2027, 1, 2) + 0.5, EncodeDate(2026, 12, 28)},    // Saturday, across the year
+        {EncodeDate(2026, 12, 9) + 0.4, EncodeDate(2026, 12, 7)},   // Wednesday
+        {EncodeDate(2026, 12, 13) + 0.9, EncodeDate(2026, 12, 7)},  // Sunday: six days back
+        {EncodeDate(2026, 12, 14), EncodeDate(2026, 12, 14)},       // Monday itself
+        {EncodeDate(2027, 1, 2) + 0.5, EncodeDate(2026, 12, 28)},   // Saturday, across the year
     };
     for (const Cas& c : cas) {
         THorlogeFixeTemps horloge(c.maintenant);

@@ -32,7 +32,8 @@ protected:
         return contenus->AjouterArticle(c);
     }
     uint32_t Lien(uint32_t programme, uint32_t ressource, uint32_t identRPR, uint32_t matiere = 0) {
-        TypeRelationProgrammeRessource l{0, programme, matiere ? matiere : p.Matieres[0], ressource, identRPR};
+        TypeRelationProgrammeRessource l{0, programme, matiere ? matiere : p.Matieres[0], ressource,
+                                         identRPR};
         return liens->AjouterArticle(l);
     }
     uint32_t Fichier(const QString& chemin) {
@@ -134,9 +135,9 @@ TEST_F(Programmes, ADocumentIsStoredUnderItsResourceIdentAndLinkedOnceToAContent
 }
 
 TEST_F(Programmes, ADocumentNameThatCouldLeaveItsFolderIsRefused) {
-    for (const QString& nom : {QString(""), QString(".."), QString("../../base.orv"), QString("..\\..\\base.orv"),
-                               QString("sous/plan.pdf"), QString("C:plan.pdf"), QString("/etc/passwd"),
-                               QString("retour\n.pdf")}) {
+    for (const QString& nom :
+         {QString(""), QString(".."), QString("../../base.orv"), QString("..\\..\\base.orv"),
+          QString("sous/plan.pdf"), QString("C:plan.pdf"), QString("/etc/passwd"), QString("retour\n.pdf")}) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_THROW(documents->GetCheminRelatif(prof, nom), ENomDocumentJointInvalide);
     }
@@ -150,7 +151,8 @@ TEST_F(Programmes, ADocumentNameThatCouldLeaveItsFolderIsRefused) {
         Creer<test::TInstanciateurConfigurationFactice>(config.get()));
     const QString ident = QString::number(ressources->IdentParNumero(prof));
     ASSERT_TRUE(QDir().mkpath(dossier.filePath("base/Documents/" + ident)));
-    ASSERT_TRUE(QFile::link(dossier.filePath("dehors.pdf"), dossier.filePath("base/Documents/" + ident + "/piege.pdf")));
+    ASSERT_TRUE(QFile::link(dossier.filePath("dehors.pdf"),
+                            dossier.filePath("base/Documents/" + ident + "/piege.pdf")));
     EXPECT_EQ(documents->GetCheminRelatif(prof, u"plan.pdf"), ident + "\\plan.pdf");
     EXPECT_THROW(documents->GetCheminRelatif(prof, u"piege.pdf"), ENomDocumentJointInvalide);
 }
@@ -164,8 +166,9 @@ TEST(DatesEtTextes, DatePatternsPeriodsAndImportedTextComparison) {
     EXPECT_EQ(TUtilitaireDate::GetFormatDateLong(true), "dd mmmmm yyyy");
     EXPECT_EQ(TUtilitaireDate::GetFormatDatePourComparaison(false), "yyyymmdd");
     EXPECT_EQ(TUtilitaireDate::GetFormatDatePourComparaison(true), "yyyymmddhhnn");
-    EXPECT_EQ(FormatDateTime(TUtilitaireDate::GetFormatDatePourComparaison(true), EncodeDate(2026, 3, 7) + 0.5),
-              "202603071200");
+    EXPECT_EQ(
+        FormatDateTime(TUtilitaireDate::GetFormatDatePourComparaison(true), EncodeDate(2026, 3, 7) + 0.5),
+        "202603071200");
 
     EXPECT_FALSE(TextesDifferents(u"  Élodie\t", u"elodie"));
     EXPECT_FALSE(TextesDifferents(u"\r\nÇA VA ", u"ca va"));
@@ -188,7 +191,8 @@ TEST_F(Programmes, ImportReportsAndAutomaticRuns) {
     auto* rapports = p.Base->ObjetRequis<TXiRapportDImport>();
     auto* sources = p.Base->ObjetRequis<TXiSourceImportAuto>();
     EXPECT_EQ(rapports->NomFichierRapport(u"Import élèves 2026"), "Import élèves 2026.xml");
-    for (const QString& nom : {QString(""), QString(".."), QString("../base"), QString("a\\b"), QString("C:x")}) {
+    for (const QString& nom :
+         {QString(""), QString(".."), QString("../base"), QString("a\\b"), QString("C:x")}) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_THROW(rapports->NomFichierRapport(nom), ENomRapportImportInvalide);
     }

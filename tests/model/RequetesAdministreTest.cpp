@@ -60,15 +60,36 @@ TEST_F(RequetesAdministre, EachKindOfOwnerKeepsAUserCopy) {
     ASSERT_TRUE(cursus && famille && module);
 
     const std::pair<const char*, std::function<void(uint32_t)>> cas[] = {
-        {"subject", [&](uint32_t n) { Changer<TXiMatiere, TypeMatiere>(p.Matieres[0], [n](auto& r) { r.Proprietaire = n; }); }},
-        {"resource", [&](uint32_t n) { Changer<TXiRessource, TypeRessource>(p.Salles[0], [n](auto& r) { r.Proprietaire = n; }); }},
-        {"student", [&](uint32_t n) { Changer<TXiEleve, TypeEleve>(p.Eleves[0], [n](auto& r) { r.Proprietaire = n; }); }},
-        {"course", [&](uint32_t n) { Changer<TXiCours, TypeCours>(p.Cours[0], [n](auto& r) { r.Proprietaire = n; }); }},
-        {"calendar", [&](uint32_t n) { Changer<TXiCalendrier, TypeCalendrier>(p.Calendriers[0], [n](auto& r) { r.Proprietaire = n; }); }},
-        {"curriculum", [&](uint32_t n) { Changer<TXiCursus, TypeCursus>(cursus, [n](auto& r) { r.Proprietaire = n; }); }},
-        {"family", [&](uint32_t n) { Changer<TXiFamille, TypeFamille>(famille, [n](auto& r) { r.Proprietaire = n; }); }},
-        {"template", [&](uint32_t n) { Changer<TXiModeleCours, TypeModeleCours>(modele, [n](auto& r) { r.ProprietaireModele = n; }); }},
-        {"module", [&](uint32_t n) { Changer<TXiModule, TypeModule>(module, [n](auto& r) { r.Proprietaire = n; }); }},
+        {"subject",
+         [&](uint32_t n) {
+             Changer<TXiMatiere, TypeMatiere>(p.Matieres[0], [n](auto& r) { r.Proprietaire = n; });
+         }},
+        {"resource",
+         [&](uint32_t n) {
+             Changer<TXiRessource, TypeRessource>(p.Salles[0], [n](auto& r) { r.Proprietaire = n; });
+         }},
+        {"student",
+         [&](uint32_t n) {
+             Changer<TXiEleve, TypeEleve>(p.Eleves[0], [n](auto& r) { r.Proprietaire = n; });
+         }},
+        {"course",
+         [&](uint32_t n) { Changer<TXiCours, TypeCours>(p.Cours[0], [n](auto& r) { r.Proprietaire = n; }); }},
+        {"calendar",
+         [&](uint32_t n) {
+             Changer<TXiCalendrier, TypeCalendrier>(p.Calendriers[0], [n](auto& r) { r.Proprietaire = n; });
+         }},
+        {"curriculum",
+         [&](uint32_t n) { Changer<TXiCursus, TypeCursus>(cursus, [n](auto& r) { r.Proprietaire = n; }); }},
+        {"family",
+         [&](uint32_t n) {
+             Changer<TXiFamille, TypeFamille>(famille, [n](auto& r) { r.Proprietaire = n; });
+         }},
+        {"template",
+         [&](uint32_t n) {
+             Changer<TXiModeleCours, TypeModeleCours>(modele, [n](auto& r) { r.ProprietaireModele = n; });
+         }},
+        {"module",
+         [&](uint32_t n) { Changer<TXiModule, TypeModule>(module, [n](auto& r) { r.Proprietaire = n; }); }},
     };
     for (const auto& [nom, posseder] : cas) {
         SCOPED_TRACE(nom);
@@ -111,7 +132,8 @@ TEST_F(RequetesAdministre, EachKindOfCitationKeepsAUserCopy) {
         {"request forwarded", [&](uint32_t n) { Demande([n](auto& d) { d.TransfererPar = n; }); }},
         {"request received",
          [&](uint32_t n) {
-             TypeRelationDemandeReservationDestinataire r{0, Demande([](auto&) {}), {TypeGenreAdministre::User, n}};
+             TypeRelationDemandeReservationDestinataire r{
+                 0, Demande([](auto&) {}), {TypeGenreAdministre::User, n}};
              T<TXiRelationDemandeReservationDestinataire>()->AjouterArticle(r);
          }},
     };
@@ -146,8 +168,8 @@ TEST_F(RequetesAdministre, AGroupCopyIsKeptByAMemberOrByARequestItReceives) {
     EXPECT_TRUE(requetes->GroupeSupprimable(g));
 
     // A request it receives; the same number as a user recipient does not count.
-    TypeRelationDemandeReservationDestinataire commeUtilisateur{0, Demande([](auto&) {}),
-                                                                {TypeGenreAdministre::User, g}};
+    TypeRelationDemandeReservationDestinataire commeUtilisateur{
+        0, Demande([](auto&) {}), {TypeGenreAdministre::User, g}};
     T<TXiRelationDemandeReservationDestinataire>()->AjouterArticle(commeUtilisateur);
     EXPECT_FALSE(requetes->GroupeDestinataire(g));
     TypeRelationDemandeReservationDestinataire r{0, Demande([](auto&) {}), {TypeGenreAdministre::Grp, g}};

@@ -23,7 +23,9 @@ namespace {
 
 using L = TCardinalDynArray;
 // Qt compares two empty lists with a memcmp of a null pointer, which the sanitizers refuse.
-std::vector<uint32_t> Valeurs(const L& AListe) { return {AListe.begin(), AListe.end()}; }
+std::vector<uint32_t> Valeurs(const L& AListe) {
+    return {AListe.begin(), AListe.end()};
+}
 constexpr TypeListeGenreRessource cTousGenres{TypeGenreRessource::Professeur, TypeGenreRessource::Groupe,
                                               TypeGenreRessource::Classe,     TypeGenreRessource::TD,
                                               TypeGenreRessource::Option,     TypeGenreRessource::Salle};

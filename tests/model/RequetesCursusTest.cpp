@@ -23,7 +23,9 @@ protected:
     uint32_t Ajouter(R r) {
         return T<X>()->AjouterArticle(r);
     }
-    uint32_t Libelle(const QString& texte) { return Ajouter<TXiLibelleMatiereCursus>(TypeLibelleMatiereCursus{0, texte, 3}); }
+    uint32_t Libelle(const QString& texte) {
+        return Ajouter<TXiLibelleMatiereCursus>(TypeLibelleMatiereCursus{0, texte, 3});
+    }
     uint32_t Entree(uint32_t element, TypeGenreApport genre, uint32_t matiere,
                     TypeNatureApport nature = TypeNatureApport::NA_Obligatoire, uint32_t libelle = 0) {
         return Ajouter<TXiMatiereCursus>(TypeMatiereCursus{0, matiere, genre, element, nature, libelle, 3});
@@ -58,9 +60,12 @@ TEST_F(RequetesCursus, ASubjectIsInTheCurriculaOrInTheirModules) {
 TEST_F(RequetesCursus, AnOptionalSubjectIsFoundByItsLabelWhateverTheCase) {
     const uint32_t obligatoire = Libelle("Tronc commun");
     Entree(second, TypeGenreApport::ApportCursus, maths, TypeNatureApport::NA_Obligatoire, obligatoire);
-    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(premier, TypeGenreApport::ApportCursus, "OPTION LIBRE"), option);
-    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(premier, TypeGenreApport::ApportModule, "Option libre"), 0u);
-    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(second, TypeGenreApport::ApportCursus, "Tronc commun"), 0u);
+    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(premier, TypeGenreApport::ApportCursus, "OPTION LIBRE"),
+              option);
+    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(premier, TypeGenreApport::ApportModule, "Option libre"),
+              0u);
+    EXPECT_EQ(requetes->GetLibelleAuChoixDeElement(second, TypeGenreApport::ApportCursus, "Tronc commun"),
+              0u);
     EXPECT_EQ(requetes->GetElementDuLibelle(option), premier);
     EXPECT_EQ(requetes->GetElementDuLibelle(obligatoire), second);
     EXPECT_EQ(requetes->GetElementDuLibelle(Libelle("Orphelin")), 0u);

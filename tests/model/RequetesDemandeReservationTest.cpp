@@ -176,7 +176,8 @@ TEST_F(RequetesDemandes, AsRequesterOnlyThePendingRequestsOfTheUserOrTeacherAreW
     // The first workable one stops the walk; a number that is no request is passed over;
     // the bits are those of the last request looked at.
     uint8_t bits = 99;
-    EXPECT_TRUE(requetes->DemandesTraitables(0, {cas[1].demande, 999, cas[0].demande, cas[3].demande}, prof, u, bits));
+    EXPECT_TRUE(requetes->DemandesTraitables(0, {cas[1].demande, 999, cas[0].demande, cas[3].demande}, prof,
+                                             u, bits));
     EXPECT_EQ(bits, 0);
     EXPECT_FALSE(requetes->DemandesTraitables(0, {cas[2].demande, cas[1].demande, 999}, prof, u, bits));
     EXPECT_EQ(bits, 2);
@@ -224,7 +225,8 @@ TEST_F(RequetesDemandes, AsRecipientTheUserMustBeNamedDirectlyOrThroughItsGroup)
     EXPECT_TRUE(requetes->DemandesTraitables(1, {validee, enAttente}, 0, seul, bits));
     EXPECT_EQ(bits, 0);
     TypeCopieUtilisateur horsGroupe{0, 0, "Hors", "Groupe", 0};
-    EXPECT_FALSE(requetes->DemandesTraitables(1, {validee, enAttente}, 0, copies->AjouterArticle(horsGroupe), bits));
+    EXPECT_FALSE(
+        requetes->DemandesTraitables(1, {validee, enAttente}, 0, copies->AjouterArticle(horsGroupe), bits));
     EXPECT_EQ(bits, 1);
 }
 
@@ -297,7 +299,8 @@ TEST_F(RequetesDemandes, TheAnsweredCourseGivesItsResourcesOfTheAskedKinds) {
     demandes->ModifierArticle(d, r);
     std::vector<uint32_t> liens;
     for (const uint32_t ressource : {p.Salles[1], p.Professeurs[0], p.Salles[0]}) {
-        TypeRelationDemandeReservationHistoriqueCoursRessource l{0, historique, ressource, SemainesDemande(1, 2)};
+        TypeRelationDemandeReservationHistoriqueCoursRessource l{0, historique, ressource,
+                                                                 SemainesDemande(1, 2)};
         liens.push_back(ressourcesHistorique->AjouterArticle(l));
     }
     TypeEnsembleCardinal resultat{42};
@@ -312,11 +315,13 @@ TEST_F(RequetesDemandes, TheAnsweredCourseGivesItsResourcesOfTheAskedKinds) {
     }
 
     for (const uint32_t salle : {p.Salles[2], p.Salles[0]}) {
-        TypeRelationDemandeReservationSalleInitiale l{0, d, salle, TypeEtatRessourceDemande::erd_InitialLibre};
+        TypeRelationDemandeReservationSalleInitiale l{0, d, salle,
+                                                      TypeEtatRessourceDemande::erd_InitialLibre};
         sallesInitiales->AjouterArticle(l);
     }
     requetes->GetSallesInitialesDeDemande(d, resultat);
-    EXPECT_EQ(resultat, (TypeEnsembleCardinal{std::min(p.Salles[0], p.Salles[2]), std::max(p.Salles[0], p.Salles[2])}));
+    EXPECT_EQ(resultat,
+              (TypeEnsembleCardinal{std::min(p.Salles[0], p.Salles[2]), std::max(p.Salles[0], p.Salles[2])}));
     requetes->GetSallesInitialesDeDemande(sansHistorique, resultat);
     EXPECT_EQ(resultat.Count(), 0);
 }

@@ -54,10 +54,8 @@ TEST_F(RequetesEleves, StudentsInCommonNeedOverlappingPeriods) {
     };
     const Cas cas[] = {
         {mars1, mars31, mars31, avril30, true},  // a shared day is enough
-        {mars1, mars30, mars31, 0, false},
-        {0, 0, mars1, mars30, true},
-        {mars31, 0, 0, mars30, false},
-        {0, 0, 0, 0, true},
+        {mars1, mars30, mars31, 0, false},      {0, 0, mars1, mars30, true},
+        {mars31, 0, 0, mars30, false},          {0, 0, 0, 0, true},
     };
     int i = 0;
     for (const Cas& c : cas) {
@@ -103,7 +101,8 @@ TEST_F(RequetesEleves, ResourcesAndStudentsAtADateOrOverWeeks) {
     EXPECT_EQ(VecteurRe(e), (std::vector<uint32_t>{classe, td, groupe}));
     Requetes->GetRessourcesDeEleve(nouveau, {GRe::TD}, e);
     EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{td});
-    Requetes->GetRessourcesDeEleve(nouveau, {GRe::Classe, GRe::TD}, e, lundi + 7);  // before entering the class
+    Requetes->GetRessourcesDeEleve(nouveau, {GRe::Classe, GRe::TD}, e,
+                                   lundi + 7);  // before entering the class
     EXPECT_EQ(VecteurRe(e), std::vector<uint32_t>{td});
 }
 
@@ -142,7 +141,8 @@ TEST_F(RequetesEleves, CommonColourIsGreyUnlessTheResourcesAgree) {
 
 TEST_F(RequetesEleves, LinksCountThroughStudentsOnlyWhereTheSettingsAsk) {
     auto* liens = B->ObjetRequis<TRequetesLiensPartie>();
-    const uint32_t classe = Modifier(Nouvelle(GRe::Classe, "4C"), [](TypeRessource& r) { r.LiensSelonEleves = true; });
+    const uint32_t classe =
+        Modifier(Nouvelle(GRe::Classe, "4C"), [](TypeRessource& r) { r.LiensSelonEleves = true; });
     const uint32_t autre = Nouvelle(GRe::Classe, "4D");
     const uint32_t a = NouvellePartie(classe, GRe::TD, "A", "Demi");
     const uint32_t b = NouvellePartie(classe, GRe::TD, "B", "Tiers");

@@ -34,16 +34,17 @@ struct RequetesRessources : test::FixtureRequetesRessources {
     TRequetesRessources* Requetes;
 };
 
-
 TEST_F(RequetesRessources, RoomCapacityAndGroups) {
     const uint32_t libre = Nouvelle(GRr::Salle, "Libre");  // head count 0
-    const uint32_t petite = Modifier(Nouvelle(GRr::Salle, "Petite"), [](TypeRessource& r) { r.EffectifSaisi = 25; });
+    const uint32_t petite =
+        Modifier(Nouvelle(GRr::Salle, "Petite"), [](TypeRessource& r) { r.EffectifSaisi = 25; });
     EXPECT_EQ(Salles->CapaciteSalle(libre), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(Salles->CapaciteSalle(libre), 2147483647);
     EXPECT_EQ(Salles->CapaciteSalle(petite), 25);
     EXPECT_EQ(Salles->CapaciteSalle(99999), 0);
 
-    const uint32_t groupe = Modifier(Nouvelle(GRr::Salle, "Bloc"), [](TypeRessource& r) { r.NombreSalles = 2; });
+    const uint32_t groupe =
+        Modifier(Nouvelle(GRr::Salle, "Bloc"), [](TypeRessource& r) { r.NombreSalles = 2; });
     EXPECT_TRUE(Salles->NumeroEstGroupeDeSalles(groupe));
     EXPECT_FALSE(Salles->NumeroEstGroupeDeSalles(petite));
     EXPECT_FALSE(Salles->NumeroEstGroupeDeSalles(99999));

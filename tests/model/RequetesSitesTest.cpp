@@ -82,8 +82,13 @@ TEST_F(RequetesSites, JourneysInPlacesLookOnlyFromAToB) {
         uint8_t Genre;
         int32_t Valeur;
     };
-    const Cas cas[] = {{45, 1, 3}, {46, 1, 4}, {60, 1, 4}, {0, 0, 0},
-                       {int32_t(0x80000001), 3, 1}, {int32_t(0x80000002), 3, 2}, {int32_t(0x80000003), 3, 4},
+    const Cas cas[] = {{45, 1, 3},
+                       {46, 1, 4},
+                       {60, 1, 4},
+                       {0, 0, 0},
+                       {int32_t(0x80000001), 3, 1},
+                       {int32_t(0x80000002), 3, 2},
+                       {int32_t(0x80000003), 3, 4},
                        {-30, 2, 30}};
     for (const Cas& k : cas) {
         Trajets->Vider();

@@ -204,11 +204,12 @@ TEST_F(RequetesVisu, EveryPersonKindAnswersThroughTheMessageInterface) {
     const Cas cas[] = {
         {Interface<TRequetesVisuProfesseur>(), Professeur(QStringLiteral("Martin"), QStringLiteral("Jean")),
          u"Martin Jean", u"3 rue Haute", u"Liège", u"Belgique"},
-        {Interface<TRequetesVisuEleve>(), Eleve(QStringLiteral("Blanc"), QStringLiteral("Anne")), u"Blanc Anne",
-         u"3 rue Haute", u"Liège", u"Belgique"},
+        {Interface<TRequetesVisuEleve>(), Eleve(QStringLiteral("Blanc"), QStringLiteral("Anne")),
+         u"Blanc Anne", u"3 rue Haute", u"Liège", u"Belgique"},
         {Interface<TRequetesVisuResponsable>(), Responsable(), u"Petit Paul", u"3 rue Haute", u"Liège",
          u"Belgique"},
-        {Interface<TRequetesVisuEntreprise>(), entreprise, u"Lambert luc", u"3 rue Haute", u"Liège", u"Belgique"},
+        {Interface<TRequetesVisuEntreprise>(), entreprise, u"Lambert luc", u"3 rue Haute", u"Liège",
+         u"Belgique"},
         // A supervisor's address is the company's; staff have none.
         {Interface<TRequetesVisuMaitreDeStage>(), MaitreDeStage(entreprise), u"Roux Rémi", u"3 rue Haute",
          u"Liège", u"Belgique"},
@@ -267,7 +268,8 @@ TEST_F(RequetesVisu, AStaffMemberStandingForAUserIsNamedAsTheUsersBaseNamesIt) {
 TEST_F(RequetesVisu, DisplayTextsOfPersonsFollowTheirOptions) {
     auto* profs = B->ObjetRequis<TRequetesVisuProfesseur>();
     auto* eleves = B->ObjetRequis<TRequetesVisuEleve>();
-    const uint32_t martin = Professeur(QStringLiteral("Martin"), QStringLiteral("jean-paul"), QStringLiteral("MJP"));
+    const uint32_t martin =
+        Professeur(QStringLiteral("Martin"), QStringLiteral("jean-paul"), QStringLiteral("MJP"));
     const uint32_t blanc = Eleve(QStringLiteral("Blanc"), QStringLiteral("anne"));
     struct Cas {
         bool Eleve;
@@ -351,15 +353,22 @@ TEST_F(RequetesVisu, DisplayTextsOfGroupsPartsClassesAndRooms) {
         QString texte = QStringLiteral("vieux");
         const QString separateur = QString::fromUtf16(c.Separateur);
         switch (c.Quoi) {
-            case G: groupes->GetLibelle(c.Numero, c.Options, separateur, texte); break;
-            case C: classes->GetLibelle(c.Numero, c.Options, separateur, texte); break;
-            case S: salles->GetLibelle(c.Numero, c.Options, separateur, texte); break;
+            case G:
+                groupes->GetLibelle(c.Numero, c.Options, separateur, texte);
+                break;
+            case C:
+                classes->GetLibelle(c.Numero, c.Options, separateur, texte);
+                break;
+            case S:
+                salles->GetLibelle(c.Numero, c.Options, separateur, texte);
+                break;
         }
         EXPECT_EQ(texte, QString::fromUtf16(c.Attendu)) << "resource " << c.Numero;
     }
     TColor couleurClasse = -1, couleurPartie = -1;
     QString texte;
-    classes->GetLibelleEtCouleurs(td, {PAI_NomTDOpt}, couleurClasse, couleurPartie, QStringLiteral(" "), texte);
+    classes->GetLibelleEtCouleurs(td, {PAI_NomTDOpt}, couleurClasse, couleurPartie, QStringLiteral(" "),
+                                  texte);
     EXPECT_EQ(couleurClasse, 11);
     EXPECT_EQ(couleurPartie, 22);
 }
@@ -391,8 +400,8 @@ TEST_F(RequetesVisu, DurationsAsHoursAndMinutes) {
         const char16_t* Attendu;
     };
     const Cas cas[] = {
-        {20, 10, u"", u" 2h30"}, {20, 41, u"", u"10h15"},  {20, 0, u"", u" 0h00"},   {30, 10, u"", u""},
-        {60, 13, u"", u" 1h05"}, {40, 11, u":", u" 1:22"}, {10, 3, u"h", u" 1h30"},  {10, 40, u"", u"20h00"},
+        {20, 10, u"", u" 2h30"}, {20, 41, u"", u"10h15"},  {20, 0, u"", u" 0h00"},  {30, 10, u"", u""},
+        {60, 13, u"", u" 1h05"}, {40, 11, u":", u" 1:22"}, {10, 3, u"h", u" 1h30"}, {10, 40, u"", u"20h00"},
     };
     for (const Cas& c : cas) {
         Temps->SetPlacesParJour(c.PlacesParJour);
@@ -414,8 +423,8 @@ TEST_F(RequetesVisu, SubjectTypologyAndFamilyTexts) {
     auto* visuMatiere = B->ObjetRequis<TRequetesVisuMatiere>();
     QString texte;
     TColor couleur = 0;
-    visuMatiere->GetLibelleEtCouleur(math, {PAI_Code, PAI_Nom, PAI_LibelleLong}, couleur, QStringLiteral(" - "),
-                                     texte);
+    visuMatiere->GetLibelleEtCouleur(math, {PAI_Code, PAI_Nom, PAI_LibelleLong}, couleur,
+                                     QStringLiteral(" - "), texte);
     EXPECT_EQ(texte, QStringLiteral("MATH - Mathématiques - Mathématiques générales"));
     EXPECT_EQ(couleur, 0x123456);
     visuMatiere->GetLibelleEtCouleur(9999, {PAI_Code}, couleur, QStringLiteral(" "), texte);
@@ -518,8 +527,7 @@ TEST_F(RequetesVisu, ClassesComeBeforeTheirPartsAndUnnamedPartitionsLast) {
     const uint32_t g2 = NouvellePartie(a, GRv::TD, QStringLiteral("G2"), QStringLiteral("Zèbre"));
     const uint32_t g1 = NouvellePartie(a, GRv::TD, QStringLiteral("G1"), QStringLiteral("Zèbre"));
     const uint32_t m1 = NouvellePartie(b, GRv::TD, QStringLiteral("M1"), QStringLiteral("Demi"));
-    for (const uint32_t p : {latin, g1, g2, m1})
-        Modifier(p, [](TypeRessource& r) { r.Code = r.Nom; });
+    for (const uint32_t p : {latin, g1, g2, m1}) Modifier(p, [](TypeRessource& r) { r.Code = r.Nom; });
     auto* visu = B->ObjetRequis<TRequetesVisuClasse>();
     TCardinalDynArray triees;
     visu->Trier({m1, latin, b, g2, a, g1}, triees, {});
@@ -582,7 +590,8 @@ TEST_F(RequetesVisu, PersonQueriesAreRegisteredDisplayQueries) {
                            static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuLogisticiens>()),
                            static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuCours>()),
                            static_cast<TRequetesXi*>(B->ObjetRequis<TRequetesVisuMessage>())})
-        EXPECT_TRUE(q->GetClass().HeriteDe(&ClasseDe<TRequetesVisu>())) << q->GetClass().NomClasse().toStdString();
+        EXPECT_TRUE(q->GetClass().HeriteDe(&ClasseDe<TRequetesVisu>()))
+            << q->GetClass().NomClasse().toStdString();
 }
 
 }  // namespace

@@ -191,9 +191,10 @@ TEST_F(Stages, ADocumentIsStoredUnderItsInternshipIdentWhateverItsNumber) {
 
 TEST_F(Stages, ADocumentNameThatIsNotOnePlainPartIsRefused) {
     const uint32_t stage = Stage(test::AjouterEleve(eleves, "Petit"));
-    for (const QString& nom : {QString(""), QString("."), QString(".."), QString("../../etc/passwd"),
-                               QString("..\\..\\base.orv"), QString("sous/dossier.pdf"), QString("C:autre.pdf"),
-                               QString("/etc/passwd"), QString::fromUtf16(u"nul\0.pdf", 8), QString("retour\n.pdf")}) {
+    for (const QString& nom :
+         {QString(""), QString("."), QString(".."), QString("../../etc/passwd"), QString("..\\..\\base.orv"),
+          QString("sous/dossier.pdf"), QString("C:autre.pdf"), QString("/etc/passwd"),
+          QString::fromUtf16(u"nul\0.pdf", 8), QString("retour\n.pdf")}) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_THROW(documents->CheminDocument(stage, nom), ENomDocumentStageInvalide);
     }

@@ -67,7 +67,8 @@ TEST_F(SyncUtilisateurs, ARowTheCopyNoLongerHasIsDeletedEvenWhileReferenced) {
     // merged before assignments).
     const uint32_t groupeLocal = Local(locale.Groupes(), maitre.Groupes(), modif);
     ASSERT_FALSE(locale.Affectations().AffectationsDuGroupe(groupeLocal).empty());
-    for (uint32_t a : maitre.Affectations().AffectationsDuGroupe(modif)) maitre.Affectations().SupprimerArticle(a);
+    for (uint32_t a : maitre.Affectations().AffectationsDuGroupe(modif))
+        maitre.Affectations().SupprimerArticle(a);
     maitre.Groupes().SupprimerArticle(modif);
     const uint32_t localSeul = locale.Groupe("Seulement ici", GA_Consult);
 
@@ -147,7 +148,9 @@ TEST_F(SyncUtilisateurs, ALoginPassedFromOneUserToAnotherIsTakenOnceItsHolderHas
 
     Synchroniser();
     EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
-    EXPECT_EQ(locale.Utilisateurs().LireLogin(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand)).VersChaine(),
+    EXPECT_EQ(locale.Utilisateurs()
+                  .LireLogin(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand))
+                  .VersChaine(),
               "MARTIN");
     EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
 }

@@ -63,7 +63,8 @@ TEST_F(TablesUtilisateurs, TheBuiltInRowsAreMadeOnceProtectedAndFoundAgainWithou
     EXPECT_TRUE(e.Groupes().EstSupprimable(modif));
 
     // Running the managers again, even allowed to create, makes nothing new.
-    const int32_t nbUtilisateurs = e.Utilisateurs().NombreArticles(), nbGroupes = e.Groupes().NombreArticles();
+    const int32_t nbUtilisateurs = e.Utilisateurs().NombreArticles(),
+                  nbGroupes = e.Groupes().NombreArticles();
     e.Base->CreerArticlesInitiaux(nullptr, false);
     e.Base->CreerArticlesInitiaux(nullptr, true);
     EXPECT_EQ(e.Utilisateurs().NombreArticles(), nbUtilisateurs);
@@ -131,8 +132,8 @@ namespace {
 class TServiceUtilisateurInitiauxEssai : public TServiceUtilisateurFactice {
 public:
     explicit TServiceUtilisateurInitiauxEssai(TXiUtilisateur& ATable) : FTable(ATable) {}
-    void Creer(const QString& c, const QString& n, const QString& p, const TypeLoginCrypte& l, TypeGenreUtilisateur g,
-               uint32_t& cree) override {
+    void Creer(const QString& c, const QString& n, const QString& p, const TypeLoginCrypte& l,
+               TypeGenreUtilisateur g, uint32_t& cree) override {
         TServiceUtilisateurFactice::Creer(c, n, p, l, g, cree);
         TypeUtilisateur r;
         FTable.InitialiserArticle(&r);
@@ -172,18 +173,29 @@ TEST(TablesUtilisateursService, TheBuiltInRowsAreMadeThroughTheServicesWhoseFail
                                    u"Creer(,Invité,,INV,"_qs + inv + u')'};
     for (const Cas& c : std::initializer_list<Cas>{
              {"all made", {}, {}, true, creations, true, true},
-             {"every creation refused", {u"Creer"_qs}, {u"Creer"_qs}, true,
-              {u"Creer(,Superviseur,,SPR,"_qs + spr + u')', u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, false},
+             {"every creation refused",
+              {u"Creer"_qs},
+              {u"Creer"_qs},
+              true,
+              {u"Creer(,Superviseur,,SPR,"_qs + spr + u')', u"Creer(,Invité,,INV,"_qs + inv + u')'},
+              false,
+              false},
              // A supervisor whose password cannot be set is taken away again.
-             {"password refused", {u"ModifierMotDePasse"_qs}, {}, true,
-              {creations[0], creations[1], u"Supprimer(1)"_qs, u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, true},
+             {"password refused",
+              {u"ModifierMotDePasse"_qs},
+              {},
+              true,
+              {creations[0], creations[1], u"Supprimer(1)"_qs, u"Creer(,Invité,,INV,"_qs + inv + u')'},
+              false,
+              true},
              // Without a password the supervisor is not even asked for.
              {"no password", {}, {}, false, {u"Creer(,Invité,,INV,"_qs + inv + u')'}, false, true},
          }) {
         SCOPED_TRACE(c.Nom);
         TBaseUtilisateursEssai e(false);
-        if (!c.AvecMotDePasse) e.Base->SetSourceMotDePasseSuperviseur(
-            Ref<ISourceMotDePasseSuperviseur>(Creer<TSourceMotDePasseSuperviseurFixe>(QString())));
+        if (!c.AvecMotDePasse)
+            e.Base->SetSourceMotDePasseSuperviseur(
+                Ref<ISourceMotDePasseSuperviseur>(Creer<TSourceMotDePasseSuperviseurFixe>(QString())));
         Ref<TServiceUtilisateurInitiauxEssai> utilisateurs =
             Creer<TServiceUtilisateurInitiauxEssai>(e.Utilisateurs());
         Ref<TServiceGroupeUtilisateursFactice> groupes = Creer<TServiceGroupeUtilisateursFactice>();
@@ -207,7 +219,8 @@ TEST(TablesUtilisateursService, TheBuiltInRowsAreMadeThroughTheServicesWhoseFail
         // The groups are asked for with their rights; none is added here but by the service.
         ASSERT_EQ(groupes->Journal.size(), 3);
         EXPECT_EQ(groupes->Journal[0], u"Creer(0,Administration,"_qs +
-                                           QString::fromLatin1(DroitsEnOctets(TousLesDroits).toHex()) + u",)"_qs);
+                                           QString::fromLatin1(DroitsEnOctets(TousLesDroits).toHex()) +
+                                           u",)"_qs);
         EXPECT_TRUE(groupes->Journal[1].startsWith(u"Creer(1,Modification,"_qs));
         EXPECT_TRUE(groupes->Journal[2].startsWith(u"Creer(3,Consultation,"_qs));
         EXPECT_EQ(e.Groupes().NombreArticles(), 0);
@@ -215,7 +228,8 @@ TEST(TablesUtilisateursService, TheBuiltInRowsAreMadeThroughTheServicesWhoseFail
     }
 }
 
-TEST_F(TablesUtilisateurs, TheSupervisorWorksInTheAdministrationGroupWithoutAssignmentAndTheGuestNeverAdministers) {
+TEST_F(TablesUtilisateurs,
+       TheSupervisorWorksInTheAdministrationGroupWithoutAssignmentAndTheGuestNeverAdministers) {
     const uint32_t durand = e.Utilisateur("Durand");
     const uint32_t autreSuper = e.Utilisateur("Martin", GU_SuperUtilisateur);
     e.Affecter(durand, p1, admin);
@@ -315,9 +329,18 @@ TEST_F(TablesUtilisateurs, UniqueKeysRefuseASecondRowWithTheSameKey) {
 // characters tell them apart or only a late one does.
 TEST_F(TablesUtilisateurs, TheLoginKeyFindsEveryLoginByItsClearTextWhateverItsScrambling) {
     const QString logins[] = {
-        "b",           "a",           "ab",          "ETUDIANT-2024-0002", "etudiant-2024-0001",
-        "Etudiant-2024-00010",        "ÉLÈVE",       "eleve-x",            "zoé",
-        "a.b@c",       "é~€",         "é~",
+        "b",
+        "a",
+        "ab",
+        "ETUDIANT-2024-0002",
+        "etudiant-2024-0001",
+        "Etudiant-2024-00010",
+        "ÉLÈVE",
+        "eleve-x",
+        "zoé",
+        "a.b@c",
+        "é~€",
+        "é~",
     };
     std::vector<uint32_t> numeros;
     for (const QString& l : logins) numeros.push_back(e.Utilisateur(l));
@@ -390,7 +413,8 @@ TEST_F(TablesUtilisateurs, ARollbackGivesTheBuiltInNumbersBackAndEmptyingForgets
 
 TEST(TablesUtilisateursPlanning, ThePlanningBaseHoldsTheAccountsTableToo) {
     ASSERT_NE(TSchemaBaseXiOV::Planning().Ligne("TXiVilmoth"), nullptr);
-    auto base = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV::Planning().SousEnsemble({"TXiVilmoth"}));
+    auto base =
+        TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV::Planning().SousEnsemble({"TXiVilmoth"}));
     TXiVilmoth* comptes = base->Objet<TXiVilmoth>();
     ASSERT_NE(comptes, nullptr);
     TypeVilmoth v;

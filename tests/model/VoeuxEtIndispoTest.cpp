@@ -65,7 +65,8 @@ struct VoeuxEtIndispo : test::FixtureRequetesRessources {
 
 TEST_F(VoeuxEtIndispo, CoursesFullWhereEachHasTheRangeAndChildrenTakeTheirParents) {
     ViderPlagesCours();
-    const uint32_t pere = CopieDeCours(TypeParenteCours::CoursPere), fils = CopieDeCours(TypeParenteCours::CoursFils);
+    const uint32_t pere = CopieDeCours(TypeParenteCours::CoursPere),
+                   fils = CopieDeCours(TypeParenteCours::CoursFils);
     auto* parentes = B->ObjetRequis<TXiRelationParenteCours>();
     TypeRelationParenteCours lien;
     parentes->InitialiserArticle(&lien);
@@ -107,9 +108,9 @@ TEST_F(VoeuxEtIndispo, AResourceRangeIsFullOnlyOverEveryWeekAsked) {
     EXPECT_EQ(v.GetCacheCouleur(7), EtatVi(false, false));
 
     // A list starting with number 0 changes nothing but the week set.
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::ProfesseurEx, 0),
-                                                                  ressources[0]},
-                                    SemainesRequetes(1, 1));
+    v.RemplirVoeuxIndispoRessources(
+        std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::ProfesseurEx, 0), ressources[0]},
+        SemainesRequetes(1, 1));
     EXPECT_EQ(v.Domaine(), SemainesRequetes(1, 1));
     EXPECT_EQ(v.GetCacheCouleur(0), EtatVi(true, true));
 }
@@ -119,8 +120,9 @@ TEST_F(VoeuxEtIndispo, APartTakesItsClassesRangesAndAGroupTheUnionOfItsMembers) 
     const uint32_t option = NouvellePartie(classe, GVi::Option, "Latin", "");
     PlageRessource(classe, cDispoVi, 4, 4, cDomainePlein);
     TVoeuxEtIndispoRessource v(*B);
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::PartieEx, option)},
-                                    SemainesRequetes(1, 5));
+    v.RemplirVoeuxIndispoRessources(
+        std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::PartieEx, option)},
+        SemainesRequetes(1, 5));
     EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(true, true));
 
     const uint32_t autre = Nouvelle(GVi::Classe, "D");
@@ -130,8 +132,9 @@ TEST_F(VoeuxEtIndispo, APartTakesItsClassesRangesAndAGroupTheUnionOfItsMembers) 
     PlageRessource(autre, cDispoVi, 4, 4, SemainesRequetes(3, 3));
     PlageRessource(classe, cDispoVi, 6, 6, SemainesRequetes(1, 2));
     PlageRessource(autre, cDispoVi, 6, 6, SemainesRequetes(3, 5));
-    v.RemplirVoeuxIndispoRessources(std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::GroupeEx, groupe)},
-                                    SemainesRequetes(1, 5));
+    v.RemplirVoeuxIndispoRessources(
+        std::vector<TypeRessourceEx>{RessourceExVi(TypeGenreRessourceEx::GroupeEx, groupe)},
+        SemainesRequetes(1, 5));
     EXPECT_EQ(v.GetCacheCouleur(4), EtatVi(true, true));
     EXPECT_EQ(v.GetCacheCouleur(6), EtatVi(true, true));  // neither member alone covers the weeks
     EXPECT_EQ(v.GetCacheCouleur(5), EtatVi(false, false));

@@ -15,8 +15,8 @@
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesProgrammes.h"
-#include "netforms/NetTablesSites.h"
 #include "netforms/NetTablesReservations.h"
+#include "netforms/NetTablesSites.h"
 #include "netforms/NetTablesSuivi.h"
 
 namespace orv {

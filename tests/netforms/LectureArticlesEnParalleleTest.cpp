@@ -86,8 +86,8 @@ protected:
                 Base->Objet<TXiRelationEleveResponsable>()->AjouterArticle(second);
             }
             // Each student in a class, dated or not.
-            TypeRelationRessourceEleve dans{0, TypeGenreRessource::Classe, classes[i % 3], i + 1,
-                                            i % 2 ? 46000.0 + i : 0, i % 2 ? 46200.0 : 0};
+            TypeRelationRessourceEleve dans{0,     TypeGenreRessource::Classe, classes[i % 3],
+                                            i + 1, i % 2 ? 46000.0 + i : 0,    i % 2 ? 46200.0 : 0};
             Base->Objet<TXiRelationRessourceEleve>()->AjouterArticle(dans);
         }
         NetBase = std::make_unique<TNetBaseOV>(
@@ -97,11 +97,11 @@ protected:
     void TearDown() override {
         TNetXi::SetLectureEnParallele(TLectureArticlesEnParallele::ParDefaut());
         NetBase.reset();
-        for (const char16_t* tag : {u"ELEVE", u"RSP", u"REB", u"LPA", u"PHO", u"PARTITION", u"RELATIONRESSOURCES",
-                                    u"RelationRessourceEleve", u"RELATIONRESSOURCEPARTITION",
-                                    u"RELATIONRESSOURCEMATIERE", u"RELPROFDIPLOME", u"RELATIONCOUTPROFESSEUR",
-                                    u"RELATIONLOGISTICIENSALLE", u"LIENSPARTIE", u"QUOTITEPROF", u"STATUTPROFESSEUR",
-                                    u"PROTECTIONRESSOURCE", u"DISPONIBILITERESSOURCE"})
+        for (const char16_t* tag :
+             {u"ELEVE", u"RSP", u"REB", u"LPA", u"PHO", u"PARTITION", u"RELATIONRESSOURCES",
+              u"RelationRessourceEleve", u"RELATIONRESSOURCEPARTITION", u"RELATIONRESSOURCEMATIERE",
+              u"RELPROFDIPLOME", u"RELATIONCOUTPROFESSEUR", u"RELATIONLOGISTICIENSALLE", u"LIENSPARTIE",
+              u"QUOTITEPROF", u"STATUTPROFESSEUR", u"PROTECTIONRESSOURCE", u"DISPONIBILITERESSOURCE"})
             RetirerFormeNetTableOV(QString::fromUtf16(tag));
     }
     TNetXi& Table(const QString& ATag) {
@@ -151,7 +151,8 @@ protected:
         for (int32_t i = 0; i < net.Table()->NombreHooks(); ++i)
             if (auto* index = dynamic_cast<TIndexXi*>(net.Table()->Hook(i))) {
                 std::vector<uint32_t>& ordre = r.Indexes.emplace_back();
-                for (int32_t rang = 1; rang <= index->Nombre(); ++rang) ordre.push_back(index->NumeroDeRang(rang));
+                for (int32_t rang = 1; rang <= index->Nombre(); ++rang)
+                    ordre.push_back(index->NumeroDeRang(rang));
             }
         return r;
     }
@@ -171,7 +172,8 @@ TEST_F(LectureArticlesEnParallele, StudentsGuardiansAndTheirLinksReadTheSameOnSe
         const TLectureEnParalleleEssai plusieurs = Lire(tag, octets, true);
         EXPECT_EQ(TNetXi::NombreLecturesEnParallele(), avant + 1);
         EXPECT_TRUE(un.Messages.isEmpty()) << un.Messages.join(u'\n').toStdString();
-        EXPECT_EQ(un.Articles.size(), tag == u"REB"_qs ? 2 * cNombreEnParalleleEssai - 1 : cNombreEnParalleleEssai);
+        EXPECT_EQ(un.Articles.size(),
+                  tag == u"REB"_qs ? 2 * cNombreEnParalleleEssai - 1 : cNombreEnParalleleEssai);
         EXPECT_EQ(plusieurs, un);
         // And written again, the bytes read.
         EXPECT_EQ(test::EcrireNetTableEssai(Table(tag)), octets);

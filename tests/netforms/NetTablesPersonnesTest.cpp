@@ -279,7 +279,10 @@ TEST_F(NetTablesPersonnes, AnOldAdministeredPartyBecomesTheCopyOfItsGroupOrUser)
     // A new group name adds its copy.
     TypeAdministre a;
     Ref<IErreur> erreur;
-    AdministreDepuisNetAdministreAnsi(*Base, ancien(0, QByteArray("\x06" "Admins")), a, erreur);
+    AdministreDepuisNetAdministreAnsi(*Base,
+                                      ancien(0, QByteArray("\x06"
+                                                           "Admins")),
+                                      a, erreur);
     EXPECT_EQ(a.NumeroAdministre, NumeroCopieGroupeDepuisNom(*Base, u"Admins"_qs));
     EXPECT_NE(a.NumeroAdministre, profs);
     Ref<IErreur> horsBornes;

@@ -10,9 +10,7 @@
 
 using namespace orv;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(AdresseIP, ParsesDottedTextsWithSpacesAndRefusesOthersWithoutRaising) {
     struct Cas {

@@ -34,8 +34,7 @@ TEST(ChiffreurClientServeur, BlockHasItsHeadAndSizeAndComesBack) {
         const auto* p = reinterpret_cast<const uint8_t*>(bloc.constData());
         EXPECT_EQ(qFromLittleEndian<int32_t>(p + 32), cas.bloc);
         EXPECT_EQ(qFromLittleEndian<int32_t>(p + 36), cas.clair);
-        EXPECT_EQ(bloc.mid(16, 16).toHex(),
-                  QCryptographicHash::hash(clair, QCryptographicHash::Md5).toHex());
+        EXPECT_EQ(bloc.mid(16, 16).toHex(), QCryptographicHash::hash(clair, QCryptographicHash::Md5).toHex());
         EXPECT_EQ(TChiffreurClientServeur::TailleApresDechiffrement(p, int32_t(bloc.size())), cas.clair);
         // The other end holds its own object built from the same key text.
         TChiffreurClientServeur autreBout(u"clé de la direction");
@@ -129,8 +128,9 @@ TEST(ChiffreurClientServeur, HeadThatDoesNotAddUpRaisesBeforeAnyDeciphering) {
         SCOPED_TRACE(k.nom);
         QByteArray destination(64, char(0xAA));
         // A wrong key would answer false; the head is checked first and raises.
-        EXPECT_THROW(mauvais.TryDechiffrer(k.bloc.constData(), int32_t(k.bloc.size()), destination.data(), k.n),
-                     EExceptionChiffrement);
+        EXPECT_THROW(
+            mauvais.TryDechiffrer(k.bloc.constData(), int32_t(k.bloc.size()), destination.data(), k.n),
+            EExceptionChiffrement);
         EXPECT_EQ(destination, QByteArray(64, char(0xAA)));
     }
     QByteArray sortie(56, '\0');
@@ -162,7 +162,8 @@ TEST(ChiffreurClientServeur, LoginKeysAreBuiltFromTheClearTextsAtBothEnds) {
     EXPECT_EQ(bloc.size(), 104);
     QByteArray d(48, '\0');
     EXPECT_FALSE(autreMdp.TryDechiffrer(bloc.constData(), 104, d.data(), 48));
-    TChiffreurClientServeur parTexte(TChiffreurClientServeur::TexteCleAuthentification(login, mdp, etendu, mdpEtendu));
+    TChiffreurClientServeur parTexte(
+        TChiffreurClientServeur::TexteCleAuthentification(login, mdp, etendu, mdpEtendu));
     EXPECT_TRUE(parTexte.TryDechiffrer(bloc.constData(), 104, d.data(), 48));
 }
 
@@ -202,7 +203,8 @@ TEST(ChiffreurAES128, UnpaddedPiecesContinueTheChainAndOddSizesRaise) {
     // A padded message under a wrong key is refused with the code-0 error.
     TChiffreurAES128 d(u"autre", CRYPT_MODE_CBC);
     EXPECT_THROW(d.Dechiffrer(QByteArrayView(a.Chiffrer(QStringLiteral("texte")))), EExceptionChiffrement);
-    EXPECT_EQ(b.Dechiffrer(QByteArrayView(b.Chiffrer(QStringLiteral("été")))), QStringLiteral("été").toUtf8());
+    EXPECT_EQ(b.Dechiffrer(QByteArrayView(b.Chiffrer(QStringLiteral("été")))),
+              QStringLiteral("été").toUtf8());
 }
 
 TEST(EExceptionChiffrement, MessageCarriesTheLibraryCodeAndText) {

@@ -112,7 +112,8 @@ struct TCoteCmd {
     // A formatter whose context is this side's base, over AOctets.
     Possede<TBinaryFormatter> Lecteur(const QByteArray& AOctets) {
         Possede<TBinaryFormatter> f(Creer<TBinaryFormatter>(TEncoding::UTF8(), true));
-        f->SetContext(Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(NetBase.get()))));
+        f->SetContext(
+            Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(NetBase.get()))));
         f->GetStream()->Memoire()->Charger(AOctets);
         return f;
     }
@@ -156,8 +157,9 @@ TEST(CommandesModification, ChangesThroughTheDelegateBecomeCommandsAndArePublish
     // The deletion carries the article as it was just before it went.
     EXPECT_EQ(SalleDe(serveur.NetBase->Article(2)->GetConteneur()).Places, 25);
     EXPECT_EQ(serveur.NetBase->Modes, (std::vector<int32_t>{0, 0, 0}));
-    EXPECT_EQ(publies, (QStringList{u"AvantCreation"_qs, u"ApresCreation/1"_qs, u"AvantModification/1"_qs,
-                                    u"ApresModification/1"_qs, u"AvantSuppression/1"_qs, u"ApresSuppression"_qs}));
+    EXPECT_EQ(publies,
+              (QStringList{u"AvantCreation"_qs, u"ApresCreation/1"_qs, u"AvantModification/1"_qs,
+                           u"ApresModification/1"_qs, u"AvantSuppression/1"_qs, u"ApresSuppression"_qs}));
 }
 
 TEST(CommandesModification, NoCommandUnlessTheBaseRecordsWithBothSwitchesOn) {
@@ -202,7 +204,8 @@ TEST(CommandesModification, ADeletionThatDeletesAnotherArticleInTurnHandsBothCom
     // The inner deletion ends first.
     EXPECT_EQ(SalleDe(serveur.NetBase->Article(0)->GetConteneur()).Code, 3);
     EXPECT_EQ(SalleDe(serveur.NetBase->Article(1)->GetConteneur()).Code, 2);
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(serveur.NetBase->Article(i)->GetGenre(), cGenreCommandeSuppression);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(serveur.NetBase->Article(i)->GetGenre(), cGenreCommandeSuppression);
 }
 
 TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFirstUse) {
@@ -330,8 +333,8 @@ TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
     } cas[] = {
         {"courante", OctetsDe(courant), TFSFichierCommandes::Format(), 0, true},
         {"plus format", OctetsDe(plusFormat) + corps, TFSFichierCommandesPlusFormat::Format(), 1, false},
-        {"avant article", OctetsDe(avantArticle) + corps, TFSFichierCommandesAvantArticleNetXiSerialise::Format(),
-         1, false},
+        {"avant article", OctetsDe(avantArticle) + corps,
+         TFSFichierCommandesAvantArticleNetXiSerialise::Format(), 1, false},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Forme);
@@ -346,8 +349,8 @@ TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
     }
     // Only the current form is written.
     TBinaryFormatter refus(TEncoding::UTF8(), true);
-    EXPECT_THROW(TFSFichierCommandesPlusFormat::Format()->Serialiser(static_cast<IFSFichierCommandes*>(commande),
-                                                                     &refus),
+    EXPECT_THROW(TFSFichierCommandesPlusFormat::Format()->Serialiser(
+                     static_cast<IFSFichierCommandes*>(commande), &refus),
                  Exception);
 }
 

@@ -389,8 +389,9 @@ TEST(CommunicationIp, EveryReportCostsThePeersAddressAFailedDataExchangeBeforeTh
     QStringList points;  // the address's points as the event saw them
     com.Ecouteur.MauvaisFormat = [&](TCommunicationIp&, const sockaddr_in&, const QString&, const QString&) {
         TypeBlackListageCSIP e;
-        points << (liste.ChercherEnregistrement(u"10.1.2.3"_qs, QString(), e) ? QString::number(e.PointBlackList)
-                                                                                : u"-"_qs);
+        points << (liste.ChercherEnregistrement(u"10.1.2.3"_qs, QString(), e)
+                       ? QString::number(e.PointBlackList)
+                       : u"-"_qs);
     };
     com.Enregistrer(0x11, 0, 0);
     com.Activer();
@@ -480,8 +481,9 @@ TEST(CommunicationIp, InflationFollowsTheAnnouncedLengthWithoutTrustingIt) {
         TCommunicationEssai com;
         com.Enregistrer(0x10);
         com.Activer();
-        QByteArray message = ConstruireMessageOrdre(
-            {}, 0x10, reinterpret_cast<const uint8_t*>(c.parametres.constData()), uint32_t(c.parametres.size()));
+        QByteArray message =
+            ConstruireMessageOrdre({}, 0x10, reinterpret_cast<const uint8_t*>(c.parametres.constData()),
+                                   uint32_t(c.parametres.size()));
         qToLittleEndian(c.annonce, message.data() + 11);
         TBufferDynamique b;
         Mettre(b, PaquetClair(message) + PaquetOrdre(0x10, "fin"));

@@ -9,8 +9,8 @@
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/settings/KxRegistre.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/tcp/CommunicationTcp.h"
+#include "network/tcp/TraceSimple.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteursReseau.h"
 

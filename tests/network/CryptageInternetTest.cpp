@@ -61,7 +61,8 @@ TEST(CustomCodage, UrlEscaping) {
 
 TEST(CryptageInternet, RandomPaddingAndInterleaving) {
     EXPECT_EQ(TCryptageInternet::CompleterAvecTexteAleatoire(u"12345678901234567890").size(), 32);
-    EXPECT_TRUE(TCryptageInternet::CompleterAvecTexteAleatoire(u"12345678901234567890").startsWith(u"12345678901234567890"));
+    EXPECT_TRUE(TCryptageInternet::CompleterAvecTexteAleatoire(u"12345678901234567890")
+                    .startsWith(u"12345678901234567890"));
     EXPECT_EQ(TCryptageInternet::CompleterAvecTexteAleatoire(u"0123456789ABCDEF"), u"0123456789ABCDEF");
     EXPECT_EQ(TCryptageInternet::CompleterAvecTexteAleatoire(u""), u"");
 
@@ -100,20 +101,21 @@ TEST(CryptageInternet, StreamsHaveDigestLengthAndPayloadAndComeBack) {
     const Cas cas[] = {
         {"ciphered", TCryptageInternet::FluxCrypteString, TCryptageInternet::FluxDecrypteString,
          TCryptageInternet::TryFluxDecrypteString},
-        {"hexadecimal", TCryptageInternet::FluxStringToHexadecimal, TCryptageInternet::FluxHexadecimalToString,
-         TCryptageInternet::TryFluxHexadecimalToString},
-        {"light client", TCryptageInternet::FluxServeurVersClientLeger, TCryptageInternet::FluxClientLegerVersServeur,
-         TCryptageInternet::TryFluxClientLegerVersServeur},
+        {"hexadecimal", TCryptageInternet::FluxStringToHexadecimal,
+         TCryptageInternet::FluxHexadecimalToString, TCryptageInternet::TryFluxHexadecimalToString},
+        {"light client", TCryptageInternet::FluxServeurVersClientLeger,
+         TCryptageInternet::FluxClientLegerVersServeur, TCryptageInternet::TryFluxClientLegerVersServeur},
     };
-    const QString digest =
-        QString::fromLatin1(QCryptographicHash::hash((texte + cle).toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash((texte + cle).toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString flux = c.ecrire(texte, cle);
         EXPECT_EQ(flux.left(32), digest);
         EXPECT_EQ(flux.mid(32, 10), u"0000000013");
         EXPECT_EQ(c.lire(flux, cle), texte);
-        EXPECT_EQ(c.lire(flux.left(32).toLower() + flux.mid(32), cle), texte);  // the digest compares without case
+        EXPECT_EQ(c.lire(flux.left(32).toLower() + flux.mid(32), cle),
+                  texte);  // the digest compares without case
         // Wrong key: the digest differs.
         EXPECT_THROW(c.lire(flux, u"autre"), EExceptionChiffrement);
         EXPECT_EQ(c.essayer(flux, u"autre"), u"");
@@ -129,7 +131,8 @@ TEST(CryptageInternet, StreamsHaveDigestLengthAndPayloadAndComeBack) {
 TEST(CryptageInternet, WebServiceStreamAndUrlsUnderAGivenCipher) {
     TChiffreurAES128 chiffreur(u"web", CRYPT_MODE_ECB);
     const QString flux = TCryptageInternet::FluxCrypteStringWebService(u"bonjour", chiffreur);
-    EXPECT_EQ(flux.left(32), QString::fromLatin1(QCryptographicHash::hash("bonjour", QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(flux.left(32),
+              QString::fromLatin1(QCryptographicHash::hash("bonjour", QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(TCryptageInternet::FluxDecrypteStringWebService(flux, chiffreur), u"bonjour");
     TChiffreurAES128 autre(u"autre", CRYPT_MODE_ECB);
     EXPECT_EQ(TCryptageInternet::TryFluxDecrypteStringWebService(flux, autre), u"");
@@ -144,15 +147,21 @@ TEST(CryptageInternet, WebServiceStreamAndUrlsUnderAGivenCipher) {
 TEST(CryptageInternet, AttachmentPathsAreCheckedAgainstTheirAlea) {
     const QString url = u"docs/cours 1.pdf"_qs;
     const QString chemin = TCryptageInternet::ChiffrementURL_PieceJointe(url, u"alea42");
-    const QString controle = QString::fromLatin1(
-        QCryptographicHash::hash("docs/cours%201.pdfalea42", QCryptographicHash::Md5).toHex().toUpper().left(8));
+    const QString controle =
+        QString::fromLatin1(QCryptographicHash::hash("docs/cours%201.pdfalea42", QCryptographicHash::Md5)
+                                .toHex()
+                                .toUpper()
+                                .left(8));
     EXPECT_EQ(chemin, u"cheminsecurise"_qs + controle + TCryptageInternet::CodageStringToHexadecimal(url) +
                           u"/cours 1.pdf"_qs);
     bool erreur = true;
-    EXPECT_EQ(TCryptageInternet::DechiffrementURL_piecejointe(chemin, u"alea42", erreur), u"/docs/cours 1.pdf");
+    EXPECT_EQ(TCryptageInternet::DechiffrementURL_piecejointe(chemin, u"alea42", erreur),
+              u"/docs/cours 1.pdf");
     EXPECT_FALSE(erreur);
-    for (const QString& mauvais : {chemin, u"cheminsecurise12345678ZZ/x"_qs, u"autre"_qs, u"cheminsecurise12"_qs}) {
-        EXPECT_EQ(TCryptageInternet::DechiffrementURL_piecejointe(mauvais, u"alea43", erreur), u"/cheminexpire.htm");
+    for (const QString& mauvais :
+         {chemin, u"cheminsecurise12345678ZZ/x"_qs, u"autre"_qs, u"cheminsecurise12"_qs}) {
+        EXPECT_EQ(TCryptageInternet::DechiffrementURL_piecejointe(mauvais, u"alea43", erreur),
+                  u"/cheminexpire.htm");
         EXPECT_TRUE(erreur);
     }
 }

@@ -47,7 +47,8 @@ TEST(FormesAppelsProfilServeur, TheControllerReadsTheLoadedAndInServiceFlagsAsOn
     distant->ModifierPlanningCharge(3, 0x7FFFFFFF, true, u"PC12"_qs);
     distant->ModifierPlanningEnService(3, 0x7FFFFFFF, false);
     ASSERT_EQ(invocateur->Requetes.size(), 2);
-    EXPECT_EQ(invocateur->Requetes[0].toHex(' '), QByteArray("03 00 00 00 ff ff ff 7f 01 04 00 00 00 50 43 31 32"));
+    EXPECT_EQ(invocateur->Requetes[0].toHex(' '),
+              QByteArray("03 00 00 00 ff ff ff 7f 01 04 00 00 00 50 43 31 32"));
     EXPECT_EQ(invocateur->Requetes[1].toHex(' '), QByteArray("03 00 00 00 ff ff ff 7f 00"));
     EXPECT_EQ(invocateur->Reponses, (QList<QByteArray>{QByteArray(), QByteArray()}));
     EXPECT_EQ(profils->Journal.size(), 4);

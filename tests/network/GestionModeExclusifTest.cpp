@@ -21,8 +21,8 @@ public:
         Envois.push_back(QStringLiteral("M%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent) +
                          Marque(AInterlocuteur));
     }
-    void NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou, TypeGenreProcess AGenre,
-                                              int32_t AIdent) override {
+    void NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou,
+                                              TypeGenreProcess AGenre, int32_t AIdent) override {
         Envois.push_back(QStringLiteral("V%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent) +
                          Marque(AInterlocuteur));
     }
@@ -40,13 +40,17 @@ struct TProprietaireModeExclusifTest final : IEcouteurModeExclusif {
         : Notifications(ANotifications) {
         Notifications.Attendu = Interlocuteur.get();
     }
-    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess, int32_t) override { return Interlocuteur.get(); }
-    void ChangementModeExclusif(bool AMode, TypeGenreProcess AGenre, int32_t AIdent, bool, TypeActionExclusive,
-                                int32_t) override {
-        Notifications.Envois.push_back(QStringLiteral("m%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent));
+    IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess, int32_t) override {
+        return Interlocuteur.get();
+    }
+    void ChangementModeExclusif(bool AMode, TypeGenreProcess AGenre, int32_t AIdent, bool,
+                                TypeActionExclusive, int32_t) override {
+        Notifications.Envois.push_back(
+            QStringLiteral("m%1 %2 %3").arg(int(AMode)).arg(int(AGenre)).arg(AIdent));
     }
     void ChangementVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenre, int32_t AIdent) override {
-        Notifications.Envois.push_back(QStringLiteral("v%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent));
+        Notifications.Envois.push_back(
+            QStringLiteral("v%1 %2 %3").arg(int(AVerrou)).arg(int(AGenre)).arg(AIdent));
     }
     TNotificationsModeExclusifTest& Notifications;
     Ref<IInterlocuteur> Interlocuteur{Creer<TInterlocuteur>(1)};
@@ -152,7 +156,8 @@ TEST_F(ModeExclusif, TheOrdersCrossTheWireAndRunOnTheServersState) {
         sansGestionnaire.Traiter();
         FAIL() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Erreur interne : Pas de gestionnaire d'état du mode exclusif"));
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Erreur interne : Pas de gestionnaire d'état du mode exclusif"));
     }
     TSingletonDictionnaireExtensions::AjouterExtension<TGestionEtatModeExclusifServeur>(
         {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID}, etat.get());
@@ -160,15 +165,16 @@ TEST_F(ModeExclusif, TheOrdersCrossTheWireAndRunOnTheServersState) {
     TDemanderModeExclusif demande;
     demande.Action = AE_ChangementConnexion;
     const QByteArray octets = EcrireRequeteOrdre(demande);
-    Possede<TOrdreReseau> recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()),
-                                                   uint32_t(octets.size()));
+    Possede<TOrdreReseau> recue =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octets.constData()), uint32_t(octets.size()));
     auto* serveur = dynamic_cast<TDemanderModeExclusif*>(recue.get());
     ASSERT_NE(serveur, nullptr);
     EXPECT_EQ(serveur->Action, AE_ChangementConnexion);
     serveur->IdentConnexion = 2;
     serveur->Traiter();
     const QByteArray reponse = EcrireReponseOrdre(*serveur);
-    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()), demande));
+    ASSERT_TRUE(LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()),
+                                 uint32_t(reponse.size()), demande));
     EXPECT_TRUE(demande.Accepte);
     EXPECT_EQ(etat->GetIdentDemandeur(), 2);
 
@@ -190,7 +196,8 @@ TEST_F(ModeExclusif, TheOrdersCrossTheWireAndRunOnTheServersState) {
     verrou.GenreProcess = GP_Client;
     verrou.IdentConnexionCible = 1;
     const QByteArray octetsVerrou = EcrireRequeteOrdre(verrou);
-    recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsVerrou.constData()), uint32_t(octetsVerrou.size()));
+    recue = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsVerrou.constData()),
+                             uint32_t(octetsVerrou.size()));
     ASSERT_NE(dynamic_cast<TNotifierChangementVerrouModeExclusif*>(recue.get()), nullptr);
     recue->Traiter();
     EXPECT_FALSE(etat->GetVerrouModeExclusifClient(1));

@@ -197,7 +197,9 @@ TEST_F(GestionBaseUtilisateursFichier, TheRegisteredManagerIsFoundThroughTheMode
 // A change order applied here is saved even when a listener raises after the change.
 TEST_F(GestionBaseUtilisateursFichier, AChangeOrderWhoseListenerRaisesIsSavedAllTheSame) {
     struct TEcouteurQuiEchoue {
-        static void Recevoir(void*, uint8_t, uint32_t, TXiClientServeur_*) { throw Exception(u"écouteur"_qs); }
+        static void Recevoir(void*, uint8_t, uint32_t, TXiClientServeur_*) {
+            throw Exception(u"écouteur"_qs);
+        }
     };
     TOrdreModificationBaseUtilisateurs::Declarer();
     auto gestion = Gestionnaire();

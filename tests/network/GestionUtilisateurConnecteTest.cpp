@@ -9,8 +9,7 @@ namespace {
 
 // A users base with the built-in rows and two users with passwords.
 struct TBancUtilisateurConnecte {
-    TBancUtilisateurConnecte()
-        : Gestion(Creer<test::TGestionBaseUtilisateursFactice>(Base.Base.get())) {
+    TBancUtilisateurConnecte() : Gestion(Creer<test::TGestionBaseUtilisateursFactice>(Base.Base.get())) {
         Martin = Ajouter(u"MARTIN", u"Tulipe7", GU_Standard);
         Durand = Ajouter(u"DURAND", u"", GU_SuperUtilisateur);
     }
@@ -57,8 +56,9 @@ TEST(GestionUtilisateurConnecte, ThePasswordCheckAnswersItsCodeAndTheUsersArticl
         mdp.SetValeurAvecCase(QString::fromUtf16(c.motDePasse));
         uint32_t numero = 99;
         int32_t code = 99;
-        EXPECT_EQ(VerifierMotDePasse(b.Gestion.get(), TBancUtilisateurConnecte::Login(c.login), mdp, numero, code),
-                  c.resultat)
+        EXPECT_EQ(
+            VerifierMotDePasse(b.Gestion.get(), TBancUtilisateurConnecte::Login(c.login), mdp, numero, code),
+            c.resultat)
             << QString::fromUtf16(c.login).toStdString();
         EXPECT_EQ(code, c.code) << QString::fromUtf16(c.login).toStdString();
         EXPECT_EQ(numero, c.numero);

@@ -49,9 +49,14 @@ TEST(Interlocuteurs, TheBroadcastSelectorGivesTheKindOfExchangeFromItsLowByte) {
         uint32_t selecteur;
         uint8_t genre;
     };
-    const Cas cas[] = {{0x20, GE_TousConnectes}, {0x40, GE_TousLogues},  {0x80, GE_TousLoguesAvecBasePublieeDemandee},
-                       {0x60, GE_TousConnectes}, {0xC0, GE_TousLogues},  {0, GE_TousConnectes},
-                       {0x4000, GE_TousConnectes}, {0x180, GE_TousLoguesAvecBasePublieeDemandee}};
+    const Cas cas[] = {{0x20, GE_TousConnectes},
+                       {0x40, GE_TousLogues},
+                       {0x80, GE_TousLoguesAvecBasePublieeDemandee},
+                       {0x60, GE_TousConnectes},
+                       {0xC0, GE_TousLogues},
+                       {0, GE_TousConnectes},
+                       {0x4000, GE_TousConnectes},
+                       {0x180, GE_TousLoguesAvecBasePublieeDemandee}};
     for (const Cas& c : cas) {
         const TypeInfosEchange d = diffusion.GetDestination(c.selecteur);
         EXPECT_EQ(d.Genre, c.genre) << std::hex << c.selecteur;
@@ -104,7 +109,8 @@ TEST(Interlocuteurs, ProxyListsAreFoundByNetworkIdentifierAndTheNullIdentifierGi
         i.GetListeProxies(autre.IdentifiantReseau());
         ADD_FAILURE() << "nothing raised";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Liste proxies non recensée ") + autre.IdentifiantReseau().ToString());
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("Liste proxies non recensée ") + autre.IdentifiantReseau().ToString());
         EXPECT_TRUE(e.Message().endsWith(u'}'));
     }
 }
@@ -128,16 +134,17 @@ protected:
 // Three ends and a server interlocutor over the first two.
 struct TBancInterlocuteurServeur {
     TBancInterlocuteurServeur() {
-        for (auto& f : Fins) f = Ref<TCommuniquantEssaiInterlocuteurs>(Creer<TCommuniquantEssaiInterlocuteurs>());
+        for (auto& f : Fins)
+            f = Ref<TCommuniquantEssaiInterlocuteurs>(Creer<TCommuniquantEssaiInterlocuteurs>());
         Serveur = Creer<TInterlocuteurServeurEssai>(
-            2, QList{Ref<ICommuniquantReseau>(Fins[0].get()), Ref<ICommuniquantReseau>(Fins[1].get())}, &Evenements,
-            0u);
+            2, QList{Ref<ICommuniquantReseau>(Fins[0].get()), Ref<ICommuniquantReseau>(Fins[1].get())},
+            &Evenements, 0u);
         Interlocuteur = Ref<IInterlocuteur>(Serveur);
     }
 
     void Signaler(int fin, TypeEvenementCommunicationClient e, uint32_t local, uint32_t ident) {
-        GetEvenementCommunicationClient(Evenements).Diffuser(static_cast<ICommuniquantReseau*>(Fins[fin].get()), e,
-                                                             local, ident);
+        GetEvenementCommunicationClient(Evenements)
+            .Diffuser(static_cast<ICommuniquantReseau*>(Fins[fin].get()), e, local, ident);
     }
 
     TMulticastEventsManager Evenements;

@@ -6,8 +6,8 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/services/GestionModeExclusifServeur.h"
 #include "network/orders/OrdresAutoTest.h"
+#include "network/services/GestionModeExclusifServeur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/PresenceEssai.h"
@@ -460,7 +460,8 @@ TEST_F(KxServeurDonneesLiens, AClientThatLeavesIsNamedToTheControllerByTheNumber
     EXPECT_EQ(deconnexions, (std::vector<std::pair<int32_t, uint8_t>>{{relayeB, MDA_Silencieux}}));
 }
 
-TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOnlyTheRelayedConnectionItNames) {
+TEST_F(KxServeurDonneesLiens,
+       AClientsDisconnectionOrderClosesItsLinkOrRemovesOnlyTheRelayedConnectionItNames) {
     // a is a relay: only a logged-in relay or server may open connections through its link.
     TClientEssai a(Banc.Serveur->PortEcoute()), b(Banc.Serveur->PortEcoute());
     a.Kx().DefinirGenreProcess(GP_Relais);
@@ -499,7 +500,8 @@ TEST_F(KxServeurDonneesLiens, AClientsDisconnectionOrderClosesItsLinkOrRemovesOn
     EXPECT_FALSE(b.Deconnecte);
 }
 
-TEST_F(KxServeurDonneesLiens, AConnectionRelayedThroughAClientIsAnnouncedToTheControllerAndNumberedForItsCarrier) {
+TEST_F(KxServeurDonneesLiens,
+       AConnectionRelayedThroughAClientIsAnnouncedToTheControllerAndNumberedForItsCarrier) {
     TClientEssai a(Banc.Serveur->PortEcoute());
     a.Kx().DefinirGenreProcess(GP_Relais);
     ASSERT_TRUE(a.Connecter());
@@ -529,7 +531,8 @@ TEST_F(KxServeurDonneesLiens, AConnectionRelayedThroughAClientIsAnnouncedToTheCo
     ASSERT_TRUE(Banc.Serveur->LireClient(relaye, ici));
     EXPECT_TRUE(ici.ConnexionPrete);
     const TypeClientIP la = ClientControleur(ici.IdentConnexionServeur);
-    EXPECT_TRUE(Banc.Controleur->Appels.contains(QStringLiteral("IdentConnexion #%1").arg(ici.IdentConnexionServeur)));
+    EXPECT_TRUE(Banc.Controleur->Appels.contains(
+        QStringLiteral("IdentConnexion #%1").arg(ici.IdentConnexionServeur)));
     EXPECT_EQ(la.IdentConnexionParent, Banc.Partenaire->IdentConnexion());
     EXPECT_EQ(la.Adresse.sin_addr.s_addr, adresse.sin_addr.s_addr);
     EXPECT_EQ(la.Adresse.sin_port, adresse.sin_port);
@@ -551,7 +554,8 @@ TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClien
         }
         std::vector<std::pair<TypeGenreChangementClientsConnectes, int32_t>> Recus;
     } abonne;
-    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const QStringList sujet =
+        TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
     const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
     const TypeCallbackNotification rappel(&abonne, &TAbonneClientsKx::Recevoir);
     // The exclusive mode listens on the same event: it must not see a change twice.
@@ -566,8 +570,10 @@ TEST_F(KxServeurDonneesLiens, TheServerEndPublishesEachChangeOfItsConnectedClien
         n = client.Kx().IdentConnexion();
         EXPECT_EQ(mode->Clients().count(n), 1u);
         client.Kx().FermerCommunications(0, 0, true);
-        ASSERT_TRUE(AttendreQue([&] { return !abonne.Recus.empty() && abonne.Recus.back().second == n &&
-                                             abonne.Recus.back().first == GCCC_Suppression; }));
+        ASSERT_TRUE(AttendreQue([&] {
+            return !abonne.Recus.empty() && abonne.Recus.back().second == n &&
+                   abonne.Recus.back().first == GCCC_Suppression;
+        }));
     }
     Banc.Serveur->Publisher().Desabonner(evenement, rappel);
     Banc.Serveur->BrancherModeExclusif(nullptr);

@@ -3,8 +3,8 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/services/GestionModeExclusif.h"
 #include "network/orders/OrdresAutoTest.h"
+#include "network/services/GestionModeExclusif.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
@@ -361,7 +361,9 @@ TEST_F(KxServeurDonnees, EachOrderRefusedOrRelayedIsAnsweredAndChangesNothingHer
     const Ref<TGestionEtatModeExclusifServeur> mode(::orv::Creer<TGestionEtatModeExclusifServeur>());
     Banc.Serveur->BrancherModeExclusif(mode.get());
     const test::TEcouteurModeExclusifEssai ecouteur(*mode, *Banc.Serveur);
-    Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) { return QByteArray("fait"); };
+    Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) {
+        return QByteArray("fait");
+    };
     // The mode's notices reach the clients of this process: refused there, not run.
     test::TAutorisationParFonction notices([](TOrdreReseau&) { return false; });
     const QString temoin = TRequeteTemoinUtilisateurKx::ClassType().NomClasse();
@@ -389,16 +391,23 @@ TEST_F(KxServeurDonnees, EachOrderRefusedOrRelayedIsAnsweredAndChangesNothingHer
          u"TOrdreModificationUtilisateur"_qs},
         {"exclusive mode held by another", true, true, temoin, octetsRequete, refus,
          u" Réponse forcée sur requete non autorisée"_qs},
-        {"unknown class, relayed", true, false, u"TOrdreReserveAuControleur"_qs, QByteArray("demande"),
-         u"TOrdreReserveAuControleur"_qs, {}},
+        {"unknown class, relayed",
+         true,
+         false,
+         u"TOrdreReserveAuControleur"_qs,
+         QByteArray("demande"),
+         u"TOrdreReserveAuControleur"_qs,
+         {}},
     };
     for (const Ligne& l : lignes) {
         SCOPED_TRACE(l.nom);
         Client = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
         Client->Kx().DefinirAutorisation(&notices);
         std::unique_ptr<TClientEssai> detenteur;
-        if (l.logue) ASSERT_NO_FATAL_FAILURE(Loguer());
-        else ASSERT_TRUE(Client->Connecter());
+        if (l.logue)
+            ASSERT_NO_FATAL_FAILURE(Loguer());
+        else
+            ASSERT_TRUE(Client->Connecter());
         if (l.autreDetientModeExclusif) {
             detenteur = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
             detenteur->Kx().DefinirAutorisation(&notices);

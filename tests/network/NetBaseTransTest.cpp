@@ -8,8 +8,8 @@
 #include "foundation/runtime/InformationApplication.h"
 #include "network/tables/NetBaseTrans.h"
 #include "network/tables/NetXiTrans.h"
-#include "platform/Fichiers.h"
 #include "network/tables/NotifiantReseau.h"
+#include "platform/Fichiers.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
@@ -88,7 +88,8 @@ protected:
         TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
         TSingletonDictionnaireExtensions::AjouterExtension(
             IInformationApplication::IID,
-            static_cast<IInformationApplication*>(Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
+            static_cast<IInformationApplication*>(
+                Creer<TInformationApplication>(TypeVersion{7, 2, 0}, u"Essai"_qs)));
         ASSERT_TRUE(FBanc.Ouvert);
         FPoste.CreerFichier(Chemin());
         FPoste.NetBase->CreerNotifiantReseau(100, 10, 0x20);
@@ -326,8 +327,10 @@ TEST_F(NetBaseTransTest, AChangeThroughATableReachesTheJournalAndAClientBaseAsTh
     FPoste.Salles->ModifierArticle(a, modifiee);
     t->Valider();
 
-    ASSERT_TRUE(test::AttendreQue([&] { return client.Codes() == QList<int32_t>{11, 20}; }))
-        << client.Codes().size() << " articles on the client";
+    ASSERT_TRUE(test::AttendreQue([&] {
+        return client.Codes() == QList<int32_t>{11, 20};
+    })) << client.Codes().size()
+        << " articles on the client";
     EXPECT_EQ(client.Salles->GetPointeurArticleExistant(*client.Salles->Numeros().begin())->Ident,
               FPoste.Salles->GetPointeurArticleExistant(a)->Ident);
     EXPECT_EQ(CodesRelus(), (QList<int32_t>{11, 20}));

@@ -90,7 +90,8 @@ TEST_F(NetFormatterTest, LireVersionFichierAnswersByWhatItFound) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const QString chemin = c.octets.isEmpty() ? FDossier.filePath(QStringLiteral("absent.bin")) : Fichier(c.octets);
+        const QString chemin =
+            c.octets.isEmpty() ? FDossier.filePath(QStringLiteral("absent.bin")) : Fichier(c.octets);
         TNetFormatterClass classe = ClasseNetFormatter<TFormatterConcurrentNet>();
         TypeVersion version{9, 9};
         int32_t genre = 0;
@@ -117,7 +118,8 @@ TEST_F(NetFormatterTest, TheFormatWordIsLittleEndianAndZeroForAStreamOfOneByte) 
     flux.Write("\x34", 1);
     EXPECT_EQ(liste.ChercherClasse(&fmt, QStringLiteral("un")), nullptr);
     flux.Write("\x12", 1);
-    EXPECT_EQ(liste.ChercherClasse(&fmt, QStringLiteral("deux")), ClasseNetFormatter<TFormatterUtilisateursNet>());
+    EXPECT_EQ(liste.ChercherClasse(&fmt, QStringLiteral("deux")),
+              ClasseNetFormatter<TFormatterUtilisateursNet>());
     EXPECT_EQ(gFormatsVusNetFormatter, (std::vector<uint16_t>{0, 0, 0x1234}));
 }
 
@@ -126,7 +128,8 @@ TEST_F(NetFormatterTest, TheEarlierOfTwoAcceptingClassesIsChosen) {
     TNetFormatterClass classe = nullptr;
     TypeVersion version;
     int32_t genre = 0;
-    EXPECT_EQ(liste.LireVersionFichier(Fichier(QByteArray("\x34\x12\x01\x03", 4)), classe, version, genre), 1);
+    EXPECT_EQ(liste.LireVersionFichier(Fichier(QByteArray("\x34\x12\x01\x03", 4)), classe, version, genre),
+              1);
     EXPECT_EQ(classe, ClasseNetFormatter<TFormatterConcurrentNet>());
     EXPECT_EQ(classe->NomClasse(), QStringLiteral("TFormatterConcurrentNet"));
     EXPECT_EQ(genre, 4);
@@ -146,7 +149,8 @@ TEST_F(NetFormatterTest, TheCallersStreamPositionIsKeptWhetherTheVersionIsReadOr
         if (octets.size() == 5)
             EXPECT_EQ(liste.LireVersionFlux(&fmt, QStringLiteral("flux"), classe, version, genre), 1);
         else
-            EXPECT_THROW(liste.LireVersionFlux(&fmt, QStringLiteral("flux"), classe, version, genre), Exception);
+            EXPECT_THROW(liste.LireVersionFlux(&fmt, QStringLiteral("flux"), classe, version, genre),
+                         Exception);
         EXPECT_EQ(flux.Position(), 1);
     }
 }

@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "network/tcp/TraceSimple.h"
 #include "network/tables/NotifiantReseau.h"
 #include "network/tables/SessionDeTravail.h"
+#include "network/tcp/TraceSimple.h"
 #include "support/ClientsNotifies.h"
 
 using namespace orv;
@@ -96,16 +96,15 @@ TEST(NotifiantReseau, WithinAProcessingStepOnlyTheThresholdSendsUntilTheStepEnds
 
 TEST(NotifiantReseau, ThresholdAndBatchSizeKeepTheBatchWithinTheThreshold) {
     struct Cas {
-        int32_t seuil, lot;  // at creation
+        int32_t seuil, lot;                // at creation
         int32_t nouveauSeuil, nouveauLot;  // then set, threshold first; 0: not set
         int32_t seuilAttendu, lotAttendu;
     };
     const Cas cas[] = {
-        {10, 8, 0, 20, 10, 8},  // a batch above the threshold is ignored
-        {10, 8, 5, 0, 5, 5},    // a lower threshold lowers the batch
-        {10, 3, -1, 0, 10, 3},  // a threshold of 0 or less is ignored
-        {10, 3, 0, -2, 10, 3},
-        {4, 9, 0, 0, 4, 0},  // a batch above the threshold at creation is not taken
+        {10, 8, 0, 20, 10, 8},                      // a batch above the threshold is ignored
+        {10, 8, 5, 0, 5, 5},                        // a lower threshold lowers the batch
+        {10, 3, -1, 0, 10, 3},                      // a threshold of 0 or less is ignored
+        {10, 3, 0, -2, 10, 3}, {4, 9, 0, 0, 4, 0},  // a batch above the threshold at creation is not taken
     };
     for (const Cas& c : cas) {
         TNetNotifiantReseauClients n(c.seuil, c.lot, 0);

@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "network/users/GestionNetBaseUtilisateurs.h"
-#include "network/ends/Serveur.h"
-#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "foundation/runtime/Extensions.h"
+#include "network/ends/Serveur.h"
+#include "network/users/GestionNetBaseUtilisateurs.h"
+#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "support/ServeurFactice.h"
 
 using namespace orv;
@@ -284,8 +284,9 @@ TEST_F(OrdresModificationBaseUtilisateurs, BaseRequestsAndUnloadingsReachTheRegi
     // The unloading names the connection it came on.
     TCommandeSignalerDechargementBase dechargement(nullptr);
     const QByteArray octetsDechargement = EcrireRequeteOrdre(dechargement);
-    Possede<TOrdreReseau> recu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsDechargement.constData()),
-                                                  uint32_t(octetsDechargement.size()));
+    Possede<TOrdreReseau> recu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(octetsDechargement.constData()),
+                         uint32_t(octetsDechargement.size()));
     recu->IdentConnexion = 7;
     recu->Traiter();
     EXPECT_EQ(serveur->Demandes, (QStringList{u"12 3 Lycée"_qs, u"7 0 "_qs}));
@@ -299,6 +300,7 @@ TEST_F(OrdresModificationBaseUtilisateurs, BaseRequestsAndUnloadingsReachTheRegi
     EXPECT_EQ(MotLE(octets, fin - 12 - nom.size()), 12u);
     QByteArray haut = octets;
     haut[fin - 3] = 0x01;  // 0x103
-    Possede<TOrdreReseau> lu = LireRequeteOrdre(reinterpret_cast<const uint8_t*>(haut.constData()), uint32_t(haut.size()));
+    Possede<TOrdreReseau> lu =
+        LireRequeteOrdre(reinterpret_cast<const uint8_t*>(haut.constData()), uint32_t(haut.size()));
     EXPECT_EQ(dynamic_cast<TCommandeModificationChargementBase&>(*lu).GenreBaseDemandee, GBD_BaseArchive);
 }

@@ -30,7 +30,8 @@ struct ParametresSecurite : ::testing::Test {
     QString Fichier() const { return dossier.filePath(QStringLiteral("parametres.xcfg")); }
 
     QTemporaryDir dossier;
-    Ref<TPersistanceParametresApplicatif> persistance = ::orv::Creer<TPersistanceParametresApplicatif>(Fichier());
+    Ref<TPersistanceParametresApplicatif> persistance =
+        ::orv::Creer<TPersistanceParametresApplicatif>(Fichier());
     TMinuteriesVirtuelles minuteries;
     TClassBlackListageClientServeur blackListe;
     TClassLimitationDemandeDePresence limitation;
@@ -118,13 +119,13 @@ TEST_F(ParametresSecurite, AddressEntriesDeclareRangesAndTheApplicationRule) {
         "IP:::ParametreSecuriteClientServeur_AdresseServeur:ParametreSecuriteClientServeur_AdresseClient;"));
     // Privileged: never blacklisted, whatever its failures.
     for (int i = 0; i < 10; ++i)
-        blackListe.EnregistrerResultatEvenement(QStringLiteral("Identification"), QStringLiteral("10.0.0.5"), {},
-                                                true, {});
+        blackListe.EnregistrerResultatEvenement(QStringLiteral("Identification"), QStringLiteral("10.0.0.5"),
+                                                {}, true, {});
     TDateTime delai = 0;
     EXPECT_TRUE(blackListe.AutoriserEvenement(QStringLiteral("10.0.0.5"), {}, delai));
     for (int i = 0; i < 10; ++i)
-        blackListe.EnregistrerResultatEvenement(QStringLiteral("Identification"), QStringLiteral("10.0.1.5"), {},
-                                                true, {});
+        blackListe.EnregistrerResultatEvenement(QStringLiteral("Identification"), QStringLiteral("10.0.1.5"),
+                                                {}, true, {});
     EXPECT_FALSE(blackListe.AutoriserEvenement(QStringLiteral("10.0.1.5"), {}, delai));
     EXPECT_TRUE(blackListe.EstUneIPServeurHttpAutorise(QStringLiteral("192.168.1.1")));
     EXPECT_FALSE(blackListe.EstUneIPServeurHttpAutorise(QStringLiteral("192.168.1.2")));
@@ -141,14 +142,16 @@ TEST_F(ParametresSecurite, AddressEntriesDeclareRangesAndTheApplicationRule) {
 TEST_F(ParametresSecurite, AnInvalidIntegerStopsTheTextAfterTheEntriesBeforeIt) {
     auto p = CreerBranche();
     try {
-        p->AppliquerTexteParametres(
-            QStringLiteral("version 1.0;NiveauSecurite:4;BOOLEAN:GererParInterdiction:oui;BOOLEAN:FiltrageDesApplications:1;"));
+        p->AppliquerTexteParametres(QStringLiteral(
+            "version "
+            "1.0;NiveauSecurite:4;BOOLEAN:GererParInterdiction:oui;BOOLEAN:FiltrageDesApplications:1;"));
         FAIL() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("'oui' n'est pas une valeur entière valide"));
     }
     EXPECT_EQ(p->GetNiveauSecurite(), 4);
-    EXPECT_EQ(limitation.NombreSignalerPresenceParSecondeMaximum, 50u);  // the level applies the presence at once
+    EXPECT_EQ(limitation.NombreSignalerPresenceParSecondeMaximum,
+              50u);  // the level applies the presence at once
     EXPECT_FALSE(p->FiltrageDesApplications);
 }
 
@@ -194,9 +197,11 @@ TEST_F(ParametresSecurite, SnapshotsOfOneDayShareAFileWithOneHeader) {
     EXPECT_TRUE(texte.endsWith(QStringLiteral("</td></tr></table>\r\n")));
 
     // Yesterday's log, across the month's start.
-    EXPECT_EQ(p->GetCheminLog(), dossier.filePath(QStringLiteral("journaux/connexions_serveur/2026-02-28.log")));
+    EXPECT_EQ(p->GetCheminLog(),
+              dossier.filePath(QStringLiteral("journaux/connexions_serveur/2026-02-28.log")));
     p->NomPlanning = QStringLiteral("Planning");
-    EXPECT_EQ(p->GetCheminLog(), dossier.filePath(QStringLiteral("journaux/connexions_serveur/Planning/2026-02-28.log")));
+    EXPECT_EQ(p->GetCheminLog(),
+              dossier.filePath(QStringLiteral("journaux/connexions_serveur/Planning/2026-02-28.log")));
 }
 
 TEST_F(ParametresSecurite, TheTimerWritesOnlyWhenTheServerModeMatchesThePlanning) {

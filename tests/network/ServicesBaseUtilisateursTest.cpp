@@ -281,7 +281,8 @@ TEST_F(ServicesBaseUtilisateurs,
     }
 }
 
-TEST_F(ServicesBaseUtilisateurs, AServerClientThatLeavesHasItsLoadedPlanningReleasedAtTheControllerThroughTheFetchedProxy) {
+TEST_F(ServicesBaseUtilisateurs,
+       AServerClientThatLeavesHasItsLoadedPlanningReleasedAtTheControllerThroughTheFetchedProxy) {
     const uint32_t profil = Banc.Controleur->ProfilEssai;
     const auto chargeMaitre = [&] {
         TypeProfilServeur p;

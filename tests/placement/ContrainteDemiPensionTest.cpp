@@ -10,7 +10,9 @@ namespace {
 
 using test::TFixturePlacement;
 
-TypeDomaine SemDemiPension(int a, int b) { return TFixturePlacement::Semaines(a, b); }
+TypeDomaine SemDemiPension(int a, int b) {
+    return TFixturePlacement::Semaines(a, b);
+}
 
 // Lunch between slots 10 and 14 with a service of 2 slots, for teachers and classes; a
 // course of 2 slots of a class.
@@ -34,7 +36,7 @@ struct DemiPensionEssai {
 TEST(ContrainteDemiPension, WorkedExamples) {
     struct Cas {
         const char* Nom;
-        int Horaire;                 // the start probed, on day 1
+        int Horaire;                     // the start probed, on day 1
         int CousinHoraire, CousinDuree;  // on day 1 in weeks 1 to 3; -1 for none
         bool Constat;
     };
@@ -58,15 +60,17 @@ TEST(ContrainteDemiPension, WorkedExamples) {
         if (c.CousinHoraire != -1) {
             const int jour = c.CousinHoraire == -2 ? 2 : 1;
             const int horaire = c.CousinHoraire == -2 ? 11 : c.CousinHoraire;
-            const uint32_t cousin = e.F.CoursPlace(c.CousinDuree, e.F.Place(jour, horaire), SemDemiPension(1, 3));
+            const uint32_t cousin =
+                e.F.CoursPlace(c.CousinDuree, e.F.Place(jour, horaire), SemDemiPension(1, 3));
             e.F.Relier(cousin, e.Classe);
             test::DeclarerCousin(*contexte, r, cousin);
         }
         TypeListeContraintes liste = MetaContrainteDemiPension()->GenererContraintes(contexte.get());
         ASSERT_EQ(liste.size(), 1u);
         ASSERT_TRUE(liste[0]->Appliquer());
-        EXPECT_EQ(test::SemainesDe(test::Constats(*liste[0], 1, c.Horaire, SemDemiPension(2, 6)), DDemiPension),
-                  c.Constat ? SemDemiPension(2, 3) : TypeDomaine());
+        EXPECT_EQ(
+            test::SemainesDe(test::Constats(*liste[0], 1, c.Horaire, SemDemiPension(2, 6)), DDemiPension),
+            c.Constat ? SemDemiPension(2, 3) : TypeDomaine());
     }
 }
 

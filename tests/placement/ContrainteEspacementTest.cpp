@@ -15,13 +15,15 @@ namespace {
 
 using test::TFixturePlacement;
 
-TypeDomaine SemEspacement(int a, int b) { return TFixturePlacement::Semaines(a, b); }
+TypeDomaine SemEspacement(int a, int b) {
+    return TFixturePlacement::Semaines(a, b);
+}
 
 TEST(ContrainteEspacement, SpacingOfTwoAroundACousin) {
     // A teacher spacing of 2 and a cousin at slots 5 and 6: a course of 1 slot may not
     // start at 3, 4, 7 or 8; at 2 or 9 it may (5 and 6 are the cousin's own slots).
     const std::pair<int, bool> cas[] = {{2, false}, {3, true}, {4, true}, {5, false},
-                                        {6, false}, {7, true}, {8, true},  {9, false}};
+                                        {6, false}, {7, true}, {8, true}, {9, false}};
     TFixturePlacement f;
     f.DemiPension().SetEspacementMinimumProfesseur(2);
     const uint32_t prof = f.Professeur(), classe = f.Classe();
@@ -79,8 +81,9 @@ struct PartitionEssai {
     }
     std::unique_ptr<TContexteEvalCours> Contexte(bool AValeurs = true) {
         auto c = test::ContexteDuCours(F, Cours);
-        if (AValeurs) static_cast<TContexteMasterOV*>(c->ContexteMaster())->ActiverValeursPlaces(
-            TypePonderationsCalculateur::ParDefaut());
+        if (AValeurs)
+            static_cast<TContexteMasterOV*>(c->ContexteMaster())
+                ->ActiverValeursPlaces(TypePonderationsCalculateur::ParDefaut());
         return c;
     }
 };
@@ -122,8 +125,8 @@ TEST(ContrainteEspacement, PlaceValueIsTheCalculatorsWithCousinsAndHardUnavailab
     f.Relier(cours, prof);
     const uint32_t cousin = f.CoursPlace(2, f.Place(0, 6), SemEspacement(1, 3));
     f.Relier(cousin, prof);
-    for (auto [genre, fin] : {std::pair{TypeGenreDisponibilite::GRDisponibilite, 12},
-                              {TypeGenreDisponibilite::GRVoeu, 15}}) {
+    for (auto [genre, fin] :
+         {std::pair{TypeGenreDisponibilite::GRDisponibilite, 12}, {TypeGenreDisponibilite::GRVoeu, 15}}) {
         TypeDisponibiliteRessource d;
         d.Genre = genre;
         d.NumeroRessource = prof;
@@ -179,8 +182,8 @@ TEST(ContrainteEspacement, KindsJoinTheCompleteEvaluation) {
     d.PlaceFin = f.Place(0, 19);
     d.DomaineDisponibilite = SemEspacement(1, 52);
     f.Base().ObjetRequis<TXiDisponibiliteCours>()->AjouterArticle(d);
-    auto eval = TEvaluateurCours::CreerEvaluationMaster(cours, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(),
-                                                        false, false, &f.Base());
+    auto eval = TEvaluateurCours::CreerEvaluationMaster(
+        cours, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(), false, false, &f.Base());
     auto diag = eval->CreerDiagnosticPlace();
     const std::tuple<int, int, TypeSymptomes> cas[] = {
         {0, 5, {DIndispoCours}}, {1, 1, {DOccupe}}, {1, 3, {DEspacementCours}}, {1, 6, {}}};

@@ -11,7 +11,9 @@ namespace {
 
 using test::TFixturePlacement;
 
-TypeDomaine SemJT(int a, int b) { return TFixturePlacement::Semaines(a, b); }
+TypeDomaine SemJT(int a, int b) {
+    return TFixturePlacement::Semaines(a, b);
+}
 
 // A teacher with the given maxima, a course of ADuree slots of the teacher, and the
 // teacher's other courses, each at (day, slot, duration) in its weeks.
@@ -56,10 +58,10 @@ TEST(ContrainteJoursTravailles, MaskOfARun) {
         int Horaire, Duree, Jours, DemiJours;
     };
     const Cas cas[] = {
-        {false, 2, 2, 1, 1},  {false, 10, 2, 1, 2}, {false, 11, 3, 1, 1}, {false, 8, 4, 1, 2},
-        {true, 9, 7, 1, 2},   // runs through the lunch window: both half-days
-        {true, 11, 3, 1, 1},  // inside the window only: the day counts one half-day
-        {true, 3, 4, 1, 1},   {true, 14, 3, 1, 1},  {true, 15, 2, 1, 1},
+        {false, 2, 2, 1, 1}, {false, 10, 2, 1, 2}, {false, 11, 3, 1, 1},
+        {false, 8, 4, 1, 2}, {true, 9, 7, 1, 2},  // runs through the lunch window: both half-days
+        {true, 11, 3, 1, 1},                      // inside the window only: the day counts one half-day
+        {true, 3, 4, 1, 1},  {true, 14, 3, 1, 1},  {true, 15, 2, 1, 1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.DemiPension << " " << c.Horaire << "+" << c.Duree);
@@ -120,7 +122,7 @@ TEST(ContrainteJoursTravailles, AnnualMaximumOfDays) {
     TContrainte& c = p.Contrainte(MetaContrainteMaxPresenceAnnuelle());
     EXPECT_TRUE(test::Evaluee(*p.Contexte, p.Prof)->DependDe(TypeDependanceCousinage::cHorsDomaine));
     const std::tuple<int, TypeDomaine, TypeDomaine> cas[] = {
-        {0, SemJT(10, 10), {}},              // a day already worked that week
+        {0, SemJT(10, 10), {}},  // a day already worked that week
         {0, SemJT(9, 11), SemJT(9, 9) + SemJT(11, 11)},
         {2, SemJT(11, 12), SemJT(12, 12)},
         {4, SemJT(10, 10), SemJT(10, 10)},
@@ -153,7 +155,8 @@ TEST(ContrainteJoursTravailles, WeekEvaluatorRefusesWeeksPastTheAnnualMaximum) {
     ProfesseurEssaiJT q(2, 0, 0, 1);
     q.Autre(0, 2, 1, SemJT(10, 10));
     q.Autre(1, 2, 1, SemJT(10, 10));
-    auto& c2 = static_cast<TContrainteMaxPresenceAnnuelle&>(q.Contrainte(MetaContrainteMaxPresenceAnnuelle()));
+    auto& c2 =
+        static_cast<TContrainteMaxPresenceAnnuelle&>(q.Contrainte(MetaContrainteMaxPresenceAnnuelle()));
     auto e2 = c2.GetEvaluateurDomaine();
     e2->Initialiser(mercredi, SemJT(1, 52));
     EXPECT_EQ(e2->AccepterSemaine(5, false, {}), cSemaineRefusee);

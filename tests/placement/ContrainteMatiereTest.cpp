@@ -11,7 +11,9 @@ namespace {
 
 using test::TFixturePlacement;
 
-TypeDomaine SemMatiere(int a, int b) { return TFixturePlacement::Semaines(a, b); }
+TypeDomaine SemMatiere(int a, int b) {
+    return TFixturePlacement::Semaines(a, b);
+}
 
 // A class (or teacher) with an evaluated course of the fixture's subject, and the subject's
 // other courses the tests place beside it.
@@ -71,10 +73,10 @@ struct PlanningMatiere {
 struct CasMatiere {
     const char* Nom;
     TypeFamilleContrainte Famille;
-    bool EvalueProf;           // the teacher is evaluated, else the class
-    int MaxJour, MaxHebdo;     // of the subject, or of the resource for the resource kinds
-    bool AutreMatiereCousin;   // the cousins are of the other (incompatible) subject
-    bool CousinDuTD;           // the cousins are courses of a group of the class
+    bool EvalueProf;          // the teacher is evaluated, else the class
+    int MaxJour, MaxHebdo;    // of the subject, or of the resource for the resource kinds
+    bool AutreMatiereCousin;  // the cousins are of the other (incompatible) subject
+    bool CousinDuTD;          // the cousins are courses of a group of the class
     int DureeEvaluee;
     std::vector<std::array<int, 4>> Cousins;  // duration, day, slot, last week (from week 1)
     int Jour;                                 // the day probed (at slot 10)
@@ -83,24 +85,114 @@ struct CasMatiere {
 };
 
 const CasMatiere cCasMatiere[] = {
-    {"jour: 3 > 2", TypeFamilleContrainte::fcMaxHoraireJourMatiere, false, 4, 0, false, false, 2, {{3, 1, 0, 6}}, 1,
-     DMaxHeureJourMatiere, SemMatiere(1, 6)},
-    {"jour: 2 > 2 faux", TypeFamilleContrainte::fcMaxHoraireJourMatiere, false, 4, 0, false, false, 2, {{2, 1, 0, 6}},
-     1, DMaxHeureJourMatiere, {}},
-    {"jour: autre jour", TypeFamilleContrainte::fcMaxHoraireJourMatiere, false, 4, 0, false, false, 2, {{3, 1, 0, 6}},
-     2, DMaxHeureJourMatiere, {}},
-    {"jour: groupe de la classe", TypeFamilleContrainte::fcMaxHoraireJourMatiere, false, 4, 0, false, true, 2,
-     {{3, 1, 0, 6}}, 1, DMaxHeureJourMatiere, {}},
-    {"semaine: deux jours", TypeFamilleContrainte::fcMaxHoraireSemaineMatiere, false, 0, 5, false, false, 2,
-     {{2, 0, 0, 3}, {2, 4, 0, 8}}, 2, DMaxHeureHebdoMatiere, SemMatiere(1, 3)},
-    {"incompatible le meme jour", TypeFamilleContrainte::fcIncompatibiliteMatiere, false, 0, 0, true, false, 1,
-     {{1, 3, 18, 2}}, 3, DMatieresIncompatibles, SemMatiere(1, 2)},
-    {"incompatible un autre jour", TypeFamilleContrainte::fcIncompatibiliteMatiere, false, 0, 0, true, false, 1,
-     {{1, 3, 18, 2}}, 2, DMatieresIncompatibles, {}},
-    {"ressource: jour", TypeFamilleContrainte::fcMaxHoraireJourRessource, true, 3, 0, false, false, 2, {{2, 0, 0, 4}},
-     0, DMaxHeureJourRessource, SemMatiere(1, 4)},
-    {"ressource: semaine", TypeFamilleContrainte::fcMaxHoraireSemaineRessource, true, 0, 4, false, false, 2,
-     {{2, 0, 0, 4}, {1, 3, 5, 2}}, 1, DMaxHeureHebdoRessource, SemMatiere(1, 2)},
+    {"jour: 3 > 2",
+     TypeFamilleContrainte::fcMaxHoraireJourMatiere,
+     false,
+     4,
+     0,
+     false,
+     false,
+     2,
+     {{3, 1, 0, 6}},
+     1,
+     DMaxHeureJourMatiere,
+     SemMatiere(1, 6)},
+    {"jour: 2 > 2 faux",
+     TypeFamilleContrainte::fcMaxHoraireJourMatiere,
+     false,
+     4,
+     0,
+     false,
+     false,
+     2,
+     {{2, 1, 0, 6}},
+     1,
+     DMaxHeureJourMatiere,
+     {}},
+    {"jour: autre jour",
+     TypeFamilleContrainte::fcMaxHoraireJourMatiere,
+     false,
+     4,
+     0,
+     false,
+     false,
+     2,
+     {{3, 1, 0, 6}},
+     2,
+     DMaxHeureJourMatiere,
+     {}},
+    {"jour: groupe de la classe",
+     TypeFamilleContrainte::fcMaxHoraireJourMatiere,
+     false,
+     4,
+     0,
+     false,
+     true,
+     2,
+     {{3, 1, 0, 6}},
+     1,
+     DMaxHeureJourMatiere,
+     {}},
+    {"semaine: deux jours",
+     TypeFamilleContrainte::fcMaxHoraireSemaineMatiere,
+     false,
+     0,
+     5,
+     false,
+     false,
+     2,
+     {{2, 0, 0, 3}, {2, 4, 0, 8}},
+     2,
+     DMaxHeureHebdoMatiere,
+     SemMatiere(1, 3)},
+    {"incompatible le meme jour",
+     TypeFamilleContrainte::fcIncompatibiliteMatiere,
+     false,
+     0,
+     0,
+     true,
+     false,
+     1,
+     {{1, 3, 18, 2}},
+     3,
+     DMatieresIncompatibles,
+     SemMatiere(1, 2)},
+    {"incompatible un autre jour",
+     TypeFamilleContrainte::fcIncompatibiliteMatiere,
+     false,
+     0,
+     0,
+     true,
+     false,
+     1,
+     {{1, 3, 18, 2}},
+     2,
+     DMatieresIncompatibles,
+     {}},
+    {"ressource: jour",
+     TypeFamilleContrainte::fcMaxHoraireJourRessource,
+     true,
+     3,
+     0,
+     false,
+     false,
+     2,
+     {{2, 0, 0, 4}},
+     0,
+     DMaxHeureJourRessource,
+     SemMatiere(1, 4)},
+    {"ressource: semaine",
+     TypeFamilleContrainte::fcMaxHoraireSemaineRessource,
+     true,
+     0,
+     4,
+     false,
+     false,
+     2,
+     {{2, 0, 0, 4}, {1, 3, 5, 2}},
+     1,
+     DMaxHeureHebdoRessource,
+     SemMatiere(1, 2)},
 };
 
 TEST(ContrainteMatiere, WorkedExamples) {
@@ -122,8 +214,8 @@ TEST(ContrainteMatiere, WorkedExamples) {
         ASSERT_NE(r, nullptr);
         const uint32_t porteur = cas.CousinDuTD ? p.TD : evaluee;
         for (const auto& [duree, jour, horaire, fin] : cas.Cousins) {
-            const uint32_t c = p.CoursPlace(cas.AutreMatiereCousin ? p.AutreMatiere : p.Matiere, duree, jour, horaire,
-                                            SemMatiere(1, fin), porteur);
+            const uint32_t c = p.CoursPlace(cas.AutreMatiereCousin ? p.AutreMatiere : p.Matiere, duree, jour,
+                                            horaire, SemMatiere(1, fin), porteur);
             ASSERT_NE(test::DeclarerCousin(*contexte, r, c, porteur), nullptr);
         }
         TypeListeContraintes liste = MetaContrainteFamille(cas.Famille)->GenererContraintes(contexte.get());
@@ -160,7 +252,8 @@ TEST(ContrainteMatiere, KindsApplyOnlyWhereThereIsSomethingToCheck) {
     auto apres = test::ContexteDuCours(p.F, cours);
     const size_t attendus[] = {1, 1, 0, 1, 2};
     for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(MetaContrainteFamille(familles[i])->GenererContraintes(apres.get()).size(), attendus[i]) << i;
+        EXPECT_EQ(MetaContrainteFamille(familles[i])->GenererContraintes(apres.get()).size(), attendus[i])
+            << i;
 }
 
 TEST(ContrainteMatiere, DailyMaximumRepelsCoursesOfTheSubject) {

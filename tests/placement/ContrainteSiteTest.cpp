@@ -13,7 +13,9 @@ namespace {
 
 using test::TFixturePlacement;
 
-TypeDomaine SemSite(int a, int b) { return TFixturePlacement::Semaines(a, b); }
+TypeDomaine SemSite(int a, int b) {
+    return TFixturePlacement::Semaines(a, b);
+}
 
 // Three sites A, B and C, 2 places an hour, site management on; a teacher whose evaluated
 // course is on site A, and the teacher's other courses on the sites a test gives.
@@ -84,8 +86,8 @@ struct SitesEssai {
 TEST(ContrainteSite, JourneysInSlotsDaysAndCodes) {
     // 2 places an hour: the slot count is ceil(minutes x 2 / 60).
     const std::tuple<int32_t, uint8_t, int32_t> cas[] = {
-        {15, 1, 1}, {30, 1, 1}, {45, 1, 2}, {60, 1, 2}, {61, 1, 3}, {0, 0, 0}, {-3, 2, 3},
-        {-2147483647, 3, 1}, {-2147483646, 3, 2}, {-2147483645, 3, 4}};
+        {15, 1, 1}, {30, 1, 1}, {45, 1, 2},          {60, 1, 2},          {61, 1, 3},
+        {0, 0, 0},  {-3, 2, 3}, {-2147483647, 3, 1}, {-2147483646, 3, 2}, {-2147483645, 3, 4}};
     for (const auto& [minutes, genre, valeur] : cas) {
         SCOPED_TRACE(minutes);
         SitesEssai s(1);
@@ -217,7 +219,8 @@ TEST(ContrainteSite, NumberOfChangesInADay) {
         SitesEssai s(1);
         s.Parametres().SetMaxChangementProf(1);
         auto site = [&](char x) { return x == 'A' ? s.A : x == 'B' ? s.B : x == 'C' ? s.C : 0u; };
-        for (const auto& [sc, salle, horaire] : c.Cousins) s.Autre(site(sc), 1, horaire, 1, SemSite(1, 3), site(salle));
+        for (const auto& [sc, salle, horaire] : c.Cousins)
+            s.Autre(site(sc), 1, horaire, 1, SemSite(1, 3), site(salle));
         TContrainte& contrainte = s.Contrainte(MetaContrainteSiteNbChangements());
         EXPECT_EQ(test::SemainesDe(test::Constats(contrainte, 1, c.Depart), DSitesNbTransitions),
                   c.Constat ? SemSite(1, 3) : TypeDomaine());
@@ -238,7 +241,8 @@ TEST(ContrainteSite, KindsExistOnlyWithSiteManagement) {
     s.Parametres().SetActivation(TypeGenreActivation::ToutMoment);
     s.Parametres().SetMaxChangementEleves(20);
     const size_t attendus[] = {2, 2, 0, 1};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(metas[i]->GenererContraintes(contexte.get()).size(), attendus[i]) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(metas[i]->GenererContraintes(contexte.get()).size(), attendus[i]) << i;
     // A course without a site has none.
     s.SurSite(s.Cours, 0);
     auto sansSite = test::ContexteDuCours(s.F, s.Cours);

@@ -5,9 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "placement/engine/Evaluation.h"
-
 #include "placement/engine/Contrainte.h"
+#include "placement/engine/Evaluation.h"
 
 namespace orv {
 namespace {

@@ -68,8 +68,8 @@ struct EvaluateurCoursFixture : ::testing::Test {
         TableCours().ModifierArticle(ACours, c);
     }
     std::unique_ptr<TEvaluationCours> Evaluation(const TypeDomaine& ADomaine = cDomainePlein) {
-        return TEvaluateurCours::CreerEvaluationMaster(Evalue, ADomaine, {}, TypePonderationsCalculateur::ParDefaut(),
-                                                       false, false, &F.Base());
+        return TEvaluateurCours::CreerEvaluationMaster(
+            Evalue, ADomaine, {}, TypePonderationsCalculateur::ParDefaut(), false, false, &F.Base());
     }
     static TRessourceEvaluee* Evaluee(TEvaluation& AEval, uint32_t ARessource) {
         for (TRessourceEvaluee* r : AEval.FContexte->FRessourcesEvaluees)
@@ -102,7 +102,8 @@ TEST_F(EvaluateurCoursFixture, CousinsComeFromTheCoursesOfTheResource) {
     // The placed course in the shared weeks; the parent course and the course outside the
     // weeks evaluated are no cousins; the evaluated course stands for itself.
     EXPECT_EQ(Cousins(prof, Dep::cFixe), std::vector<uint32_t>{place});
-    EXPECT_EQ(prof->GetCousinages(Dep::cFixe).GetVal(0)->DomaineCousinage, TFixturePlacement::Semaines(5, 10));
+    EXPECT_EQ(prof->GetCousinages(Dep::cFixe).GetVal(0)->DomaineCousinage,
+              TFixturePlacement::Semaines(5, 10));
     EXPECT_EQ(prof->GetCousinages(Dep::cFixe).GetVal(0)->CoordCousin, TypeCoordGrille::Creer(1, 0));
     EXPECT_EQ(Cousins(prof, Dep::cSynchroneSelf), std::vector<uint32_t>{Evalue});
     EXPECT_TRUE(Cousins(prof, Dep::cNonPlace).empty());
@@ -143,7 +144,8 @@ TEST_F(EvaluateurCoursFixture, CoursesOutsideTheWeeksAreCousinsOnlyForConstraint
                                                    : MetaContrainteSuperposition()};
         TEvaluateurCours evaluateur(metas, false, false);
         auto eval = evaluateur.CreerEvaluation(
-            Evalue, new TContexteMasterOV(5, 10, TFixturePlacement::Semaines(1, 10), &F.Base()), 0, TypeDomaine());
+            Evalue, new TContexteMasterOV(5, 10, TFixturePlacement::Semaines(1, 10), &F.Base()), 0,
+            TypeDomaine());
         EXPECT_EQ(Cousins(Evaluee(*eval, Prof), Dep::cHorsDomaine),
                   avec ? std::vector<uint32_t>{ailleurs} : std::vector<uint32_t>{});
     }
@@ -247,8 +249,8 @@ TEST_F(EvaluateurCoursFixture, TiesGoToPreferredThenCurrentThenNearerTheHalfDay)
     TParametresDemiPension& dp = F.DemiPension();
     struct Cas {
         bool Regroupement;
-        bool Actuelle;      // the course sits at day 2, slot 6
-        bool Prioritaire;   // day 3, slot 7 is preferred
+        bool Actuelle;     // the course sits at day 2, slot 6
+        bool Prioritaire;  // day 3, slot 7 is preferred
         TypeCoordGrille Attendu;
     };
     const Cas cas[] = {
@@ -272,7 +274,8 @@ TEST_F(EvaluateurCoursFixture, TiesGoToPreferredThenCurrentThenNearerTheHalfDay)
         if (c.Prioritaire) prioritaires.Add(uint32_t(F.Place(3, 7)));
         TypeCoordGrille coord;
         TypeDomaine semaines;
-        ASSERT_TRUE(eval->MeilleurePlaceCours(TFixturePlacement::Semaines(1, 10), 10, prioritaires, coord, semaines));
+        ASSERT_TRUE(
+            eval->MeilleurePlaceCours(TFixturePlacement::Semaines(1, 10), 10, prioritaires, coord, semaines));
         EXPECT_EQ(coord, c.Attendu);
     }
 }
@@ -320,16 +323,15 @@ TEST(EvaluateurCoursConflit, EveryPlaceInConflictGivesTheWeeksButNoPlace) {
     f.Relier(evalue, prof);
     const uint32_t verrou = f.CoursPlace(2, 0, cDomainePlein);
     f.Relier(verrou, prof);
-    auto eval = TEvaluateurCours::CreerEvaluationMaster(evalue, cDomainePlein, {},
-                                                        TypePonderationsCalculateur::ParDefaut(), false, false,
-                                                        &f.Base());
+    auto eval = TEvaluateurCours::CreerEvaluationMaster(
+        evalue, cDomainePlein, {}, TypePonderationsCalculateur::ParDefaut(), false, false, &f.Base());
     TypeCoordGrille coord;
     TypeDomaine semaines;
     EXPECT_FALSE(eval->MeilleurePlaceCours(test::TFixturePlacement::Semaines(1, 4), 4, {}, coord, semaines));
     EXPECT_TRUE(coord.EstInvalide());
     TypeDomaine impossible;
-    EXPECT_EQ(semaines, eval->MeilleurDomaine(TypeCoordGrille::Creer(0, 0), test::TFixturePlacement::Semaines(1, 4),
-                                              false, impossible));
+    EXPECT_EQ(semaines, eval->MeilleurDomaine(TypeCoordGrille::Creer(0, 0),
+                                              test::TFixturePlacement::Semaines(1, 4), false, impossible));
     EXPECT_FALSE(semaines.EstDisjoint(impossible));
 }
 

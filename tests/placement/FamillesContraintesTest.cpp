@@ -56,9 +56,9 @@ struct FamillesContraintesFixture : ::testing::Test {
         NouveauContexte();
     }
     void NouveauContexte() {
-        Contexte = std::make_unique<TContexteEvalCours>(new TContexteMasterOV(5, 10, cDomainePlein, &F.Base()),
-                                                        Evalue, 3, TypeDomaine(),
-                                                        [](uint32_t) { return 0u; });
+        Contexte =
+            std::make_unique<TContexteEvalCours>(new TContexteMasterOV(5, 10, cDomainePlein, &F.Base()),
+                                                 Evalue, 3, TypeDomaine(), [](uint32_t) { return 0u; });
     }
     TRessourceEvalueeOV* Evaluee(uint32_t ARessource) {
         for (TRessourceEvaluee* r : Contexte->FRessourcesEvaluees) {
@@ -87,7 +87,8 @@ struct FamillesContraintesFixture : ::testing::Test {
 };
 
 TEST_F(FamillesContraintesFixture, MetaConstraintsGenerateForTheirCategoryOfResource) {
-    const TypeListeContraintes superposition = MetaContrainteSuperposition()->GenererContraintes(Contexte.get());
+    const TypeListeContraintes superposition =
+        MetaContrainteSuperposition()->GenererContraintes(Contexte.get());
     ASSERT_EQ(superposition.size(), 1u);
     EXPECT_EQ(static_cast<TContrainteRessource*>(superposition[0].get())->FRessource, Evaluee(Prof));
     const TypeListeContraintes pic = MetaContraintePicOccupation()->GenererContraintes(Contexte.get());
@@ -120,8 +121,9 @@ TEST_F(FamillesContraintesFixture, SuperpositionNamesEachOverlappingCousinWithIt
             contrainte.CalculerDiagnostic(TypeCoordGrille::Creer(1, h), &diag);
             const bool touche = h >= 3 && h <= 6;
             ASSERT_EQ(diag.NbElements(), touche ? 1 : 0) << "slot " << h;
-            EXPECT_EQ(Contexte->FGenantsDirects->GetDomaine(TypeCoordGrille::Creer(1, h), cousin->NumeroCousin),
-                      touche ? TFixturePlacement::Semaines(3, 6) : TypeDomaine());
+            EXPECT_EQ(
+                Contexte->FGenantsDirects->GetDomaine(TypeCoordGrille::Creer(1, h), cousin->NumeroCousin),
+                touche ? TFixturePlacement::Semaines(3, 6) : TypeDomaine());
             if (!touche) continue;
             EXPECT_EQ(diag.Element(0).Symptome, c.Attendu);
             EXPECT_EQ(diag.Element(0).Domaine, TFixturePlacement::Semaines(3, 6));

@@ -28,8 +28,8 @@ struct ParcoursTest : test::FixturePoser {
         uint32_t Cours, Relation;
         bool operator==(const Visite&) const = default;
     };
-    std::vector<Visite> CoursVisites(TypeDomaine ADomaine, bool ASansFiltre = false, bool AAccepterVide = false,
-                                     bool ASansRegroupement = false) {
+    std::vector<Visite> CoursVisites(TypeDomaine ADomaine, bool ASansFiltre = false,
+                                     bool AAccepterVide = false, bool ASansRegroupement = false) {
         std::vector<Visite> v;
         Parcours.ParcourirCoursDeRessource(
             [&v](TParcoursPlanning& p, void*) {
@@ -66,7 +66,8 @@ TEST_F(ParcoursTest, CoursDeRessourceFiltresParSemaines) {
     EXPECT_EQ(CoursVisites(S(1, 52)), (std::vector<Visite>{{c1, r1}, {c2, r2}}));
     // empty weeks: nothing without a flag; with AAccepterVide only the relation without weeks
     EXPECT_TRUE(CoursVisites({}).empty());
-    EXPECT_FALSE(Parcours.ParcourirCoursDeRessource([](TParcoursPlanning&, void*) { return true; }, nullptr, {}));
+    EXPECT_FALSE(
+        Parcours.ParcourirCoursDeRessource([](TParcoursPlanning&, void*) { return true; }, nullptr, {}));
     EXPECT_EQ(CoursVisites({}, false, true), (std::vector<Visite>{{c3, r3}}));
     EXPECT_EQ(CoursVisites({}, true).size(), 3u);
     // the course's potential weeks must meet the relation's and the filter together
@@ -92,13 +93,17 @@ TEST_F(ParcoursTest, SalleMultipleRegroupeSesRelations) {
     Parcours.PositionnerCours(c);
     std::vector<uint32_t> relations;
     Parcours.ParcourirRessourcesDuCours(
-        [&relations](TParcoursPlanning& p, void*) { return relations.push_back(p.RelationCoursCourante()), false; },
+        [&relations](TParcoursPlanning& p, void*) {
+            return relations.push_back(p.RelationCoursCourante()), false;
+        },
         nullptr, cDomainePlein);
     EXPECT_EQ(relations, std::vector<uint32_t>{derniere});
     relations.clear();
     Parcours.ParcourirRessourcesDuCoursDeGenre(
         G::Salle,
-        [&relations](TParcoursPlanning& p, void*) { return relations.push_back(p.RelationCoursCourante()), false; },
+        [&relations](TParcoursPlanning& p, void*) {
+            return relations.push_back(p.RelationCoursCourante()), false;
+        },
         nullptr, cDomainePlein);
     EXPECT_EQ(relations, std::vector<uint32_t>{derniere});
 
@@ -188,8 +193,9 @@ TEST_F(ParcoursTest, PresenceDUneRessourceDansUnCours) {
     };
     for (const Cas& k : {Cas{false, false, false, S(1, 4)}, Cas{false, false, true, S(1, 4) + S(10, 12)},
                          Cas{true, false, true, S(1, 4) + S(10, 11)}}) {
-        EXPECT_EQ(Parcours.DomainePresenceRessourceDansCours(td, c, k.DomaineCours, k.Composantes, k.Rattachement),
-                  k.Attendu)
+        EXPECT_EQ(
+            Parcours.DomainePresenceRessourceDansCours(td, c, k.DomaineCours, k.Composantes, k.Rattachement),
+            k.Attendu)
             << k.DomaineCours << k.Composantes << k.Rattachement;
     }
     EXPECT_TRUE(Parcours.RessourcePresenteDansCours(td, c, S(3, 3), false));
@@ -204,7 +210,8 @@ TEST_F(ParcoursTest, PartiesDUneClasseParPartitionEtLiensPourLExport) {
     const uint32_t a2 = Partie(classe, G::TD, QStringLiteral("A"));
     const uint32_t b1 = Partie(classe, G::TD, QStringLiteral("B"));
     const uint32_t opt = Partie(classe, G::Option, {});
-    const uint32_t partitionA = B->ObjetRequis<TXiPartition>()->ChercherPartition(classe, QStringLiteral("A"));
+    const uint32_t partitionA =
+        B->ObjetRequis<TXiPartition>()->ChercherPartition(classe, QStringLiteral("A"));
     LierParties(b1, a1);
 
     std::vector<uint32_t> liees;
@@ -319,7 +326,8 @@ TEST_F(ParcoursTest, ListeDesCoursDUneRessourcePourUnEleve) {
     using L = std::vector<uint32_t>;
     const TypeDomaine annee = S(1, 52);
     EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee), (L{debut, fin, nonPlace}));
-    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, false, 0, true), (L{debut, fin}));
+    EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, false, 0, true),
+              (L{debut, fin}));
     // the student is there from week 15: never in the first course, not in an unplaced one
     // (no weeks taken yet) unless empty weeks are accepted
     EXPECT_EQ(Parcours.ListerCoursDeRessource(classe, annee, false, false, false, true, arrive), (L{fin}));

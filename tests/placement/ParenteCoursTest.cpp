@@ -122,7 +122,8 @@ TEST_F(ParenteCoursTest, ComparaisonParNiveaux) {
          cNiveauPlacementDifferent},
         {"semaines disjointes", [](TypeCours& c) { c.DomaineCours = S(5, 8); }, cComparerDomaine, 0},
         // the first difference found stops the others
-        {"duree puis place", [](TypeCours& c) { c.Duree = 1, c.Place = 9; }, tout, cNiveauStructureDifferente},
+        {"duree puis place", [](TypeCours& c) { c.Duree = 1, c.Place = 9; }, tout,
+         cNiveauStructureDifferente},
     };
     for (const Cas& k : cas) {
         const uint32_t autre = F.CoursPlace(2, 5, S(10, 12));

@@ -5,8 +5,8 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/SatellitesCours.h"
 #include "placement/constraints/PlacementCours.h"
-#include "placement/engine/Diagnostics.h"
 #include "placement/engine/DiagnosticPlaceCours.h"
+#include "placement/engine/Diagnostics.h"
 #include "support/FixturePoser.h"
 #include "support/ServiceCoursFactice.h"
 
@@ -20,8 +20,8 @@ struct PlacementCoursTest : test::FixturePoser {
     TypeResultatPose Poser(uint32_t ACours, TypeEtatCours AEtat, uint32_t APlace, TypeDomaine ASemaines,
                            bool ADeposerGenants = false, bool AManuel = false, bool AVerrouillage = true) {
         TypeResultatPose r;
-        PoserCoursDetaille(*B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage, cDomainePlein, ADeposerGenants,
-                           AManuel, {}, r);
+        PoserCoursDetaille(*B, ACours, AEtat, APlace, ASemaines, {}, AVerrouillage, cDomainePlein,
+                           ADeposerGenants, AManuel, {}, r);
         return r;
     }
     // A range of the course over the whole week in the given weeks: a wish adds to the value
@@ -232,7 +232,8 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
 TEST_F(PlacementCoursTest, EvaluerSurUnDomaineVideNeCherchePas) {
     const uint32_t c = F.Cours(1, S(1, 4));
     TypeResultatEvaluationCours r;
-    EvaluerPlacesCoursSurDomaine(*B, c, S(20, 30), 0, nullptr, nullptr, true, false, false, false, {}, {}, {}, r);
+    EvaluerPlacesCoursSurDomaine(*B, c, S(20, 30), 0, nullptr, nullptr, true, false, false, false, {}, {}, {},
+                                 r);
     EXPECT_EQ(r.NumeroCours, c);
     EXPECT_EQ(r.Place, F.Temps().NombrePlacesSemaine());
     EXPECT_TRUE(r.Domaine.EstVide());
@@ -263,8 +264,8 @@ TEST_F(PlacementCoursTest, UnPlacementManuelCompteLesSemainesLaisseesEnPlace) {
     for (const Cas k : {Cas{false, true, 3}, Cas{true, false, 0}}) {
         SCOPED_TRACE(k.Manuel ? "manuel" : "automatique");
         TypeResultatEvaluationCours res;
-        EvaluerPlacesCoursSurDomaine(*B, c, S(1, 4), 0, nullptr, nullptr, true, k.Manuel, false, false, {}, {},
-                                     {}, res);
+        EvaluerPlacesCoursSurDomaine(*B, c, S(1, 4), 0, nullptr, nullptr, true, k.Manuel, false, false, {},
+                                     {}, {}, res);
         EXPECT_EQ(res.PlaceTrouvee, k.Trouvee);
         EXPECT_EQ(res.Domaine.NombreSemaines(), k.Semaines);
         EXPECT_FALSE(res.SeancesCompletes);
@@ -281,8 +282,8 @@ TEST_F(PlacementCoursTest, EvaluerTrouveUnePlaceEtRemplitLesTables) {
     F.Relier(c, prof);
     TValPlaces valeurs(uint32_t(F.Temps().NombrePlacesSemaine()));
     TypeResultatEvaluationCours r;
-    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false, {}, {}, {},
-                                 r);
+    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false, {},
+                                 {}, {}, r);
     EXPECT_TRUE(r.PlaceTrouvee);
     EXPECT_TRUE(r.SeancesCompletes);
     EXPECT_TRUE(r.PlaceModifiee);
@@ -302,7 +303,10 @@ TEST_F(PlacementCoursTest, UnCoursMobilePrendSesMeilleuresSemainesPasLesPremiere
     };
     const Cas cas[] = {
         {"les semaines souhaitees valent plus", TypeGenreDisponibilite::GRVoeu, {2, 5, 7}, {2, 5, 7}},
-        {"les semaines indisponibles sont evitees", TypeGenreDisponibilite::GRDisponibilite, {1, 2, 4}, {3, 5, 6}},
+        {"les semaines indisponibles sont evitees",
+         TypeGenreDisponibilite::GRDisponibilite,
+         {1, 2, 4},
+         {3, 5, 6}},
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.Nom);
@@ -313,8 +317,8 @@ TEST_F(PlacementCoursTest, UnCoursMobilePrendSesMeilleuresSemainesPasLesPremiere
         PlageToutLaSemaine(c, k.Genre, Semaines(k.Plage));
         TValPlaces valeurs(uint32_t(F.Temps().NombrePlacesSemaine()));
         TypeResultatEvaluationCours r;
-        EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false, {}, {},
-                                     TypePonderationsCalculateur::ParDefaut(), r);
+        EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, &valeurs, nullptr, true, false, false, false,
+                                     {}, {}, TypePonderationsCalculateur::ParDefaut(), r);
         ASSERT_TRUE(r.PlaceTrouvee);
         EXPECT_TRUE(r.SeancesCompletes);
         EXPECT_EQ(r.Domaine, Semaines(k.Attendu));
@@ -333,12 +337,12 @@ TEST_F(PlacementCoursTest, EvaluerRemplitLesDiagnosticsDeChaquePlace) {
     const auto nbPlaces = uint32_t(F.Temps().NombrePlacesSemaine());
     TDiagnostics diagnostics(nbPlaces, B);
     // left from an earlier course: the evaluation starts the tables afresh
-    diagnostics.Ajouter(uint32_t(F.Place(2, 5)), S(40, 41), DMaxJoursTravailles, TypeGenreDiagnostic::DiagnoPourCours,
-                        0, 0);
+    diagnostics.Ajouter(uint32_t(F.Place(2, 5)), S(40, 41), DMaxJoursTravailles,
+                        TypeGenreDiagnostic::DiagnoPourCours, 0, 0);
     TypeResultatEvaluationCours r;
     // no table of values given: the diagnostics are filled all the same
-    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, nullptr, &diagnostics, true, false, false, false, {}, {},
-                                 {}, r);
+    EvaluerPlacesCoursSurDomaine(*B, c, cDomainePlein, 0, nullptr, &diagnostics, true, false, false, false,
+                                 {}, {}, {}, r);
     ASSERT_TRUE(r.PlaceTrouvee);
     EXPECT_EQ(diagnostics.FDomainePotentiel, S(1, 10));
     EXPECT_FALSE(diagnostics.FCoursContraintEstUnPere);

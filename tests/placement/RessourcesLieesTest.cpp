@@ -117,7 +117,8 @@ TEST_F(RessourcesLieesFixture, WalkVisitsLinkedResourcesOnceAndPutsTheCursorBack
         courant->Acceder(c.Depart);
         VisitesTraitement v;
         v.Arret = c.Arret;
-        EXPECT_EQ(TraiterRessource(c.Composantes, c.Flag, &NoterRessourceCourante, &v, B), c.Resultat) << c.Nom;
+        EXPECT_EQ(TraiterRessource(c.Composantes, c.Flag, &NoterRessourceCourante, &v, B), c.Resultat)
+            << c.Nom;
         EXPECT_EQ(v.Vues, c.Vues) << c.Nom;
         EXPECT_EQ(courant->NumeroArticleCourant(), c.Depart) << c.Nom;
     }

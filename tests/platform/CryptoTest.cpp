@@ -49,8 +49,9 @@ TEST(Crypto, AesBlocksMatchThePublishedExamplesAndChainAcrossCalls) {
         ModeAes mode;
         const char* chiffre;
     };
-    for (const Cas& c : {Cas{ModeAes::CBC, "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"},
-                         Cas{ModeAes::ECB, "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"}}) {
+    for (const Cas& c :
+         {Cas{ModeAes::CBC, "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"},
+          Cas{ModeAes::ECB, "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf"}}) {
         ChiffreurAes aes(CleAesExemple, c.mode);
         ASSERT_TRUE(aes.Valide());
         aes.DefinirVecteur(VecteurAesExemple);

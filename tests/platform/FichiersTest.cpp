@@ -1,5 +1,3 @@
-#include "platform/Fichiers.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/Fichiers.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv::platform;
@@ -153,7 +152,8 @@ TEST_F(Fichiers, DescriptorsReadWriteSizeAndRenameOverTheTarget) {
 
 TEST_F(Fichiers, AReplacementServesUntilItsScopeEnds) {
     SystemeFichiers* systeme = &SystemeFichiers::Courant();
-    orv::test::SystemeFichiersDefaillant defaillant(orv::test::SystemeFichiersDefaillant::Operation::Renommage, 1);
+    orv::test::SystemeFichiersDefaillant defaillant(
+        orv::test::SystemeFichiersDefaillant::Operation::Renommage, 1);
     {
         SystemeFichiersRemplace remplace(defaillant);
         EXPECT_EQ(&SystemeFichiers::Courant(), &defaillant);

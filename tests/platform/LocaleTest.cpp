@@ -113,10 +113,10 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
     std::unique_ptr<icu::Collator> collateur(icu::Collator::createInstance(icu::Locale("fr", "FR"), err));
     ASSERT_TRUE(U_SUCCESS(err));
     collateur->setStrength(icu::Collator::SECONDARY);
-    const char16_t alphabet[] = {u'a',   u'A',   u'e',   u'é',   u'É',   u'è',   u'ë',   u'ç',   u'n',
-                                 u'Ñ',   u'o',   u'Ö',   u'y',   u'ÿ',   u'Ý',   u'z',   u'Z',   u'0',
-                                 u'9',   u' ',   u'-',   u'\'', u'_',   u'.',   u'~',   0x0301, 0x00AD,
-                                 u'œ',   u'Æ',   u'ß',   u'Ø',   u'×',   0x0001, 0x2019, 0x03B1, u'i'};
+    const char16_t alphabet[] = {u'a', u'A', u'e', u'é',  u'É', u'è',   u'ë',   u'ç',   u'n',
+                                 u'Ñ', u'o', u'Ö', u'y',  u'ÿ', u'Ý',   u'z',   u'Z',   u'0',
+                                 u'9', u' ', u'-', u'\'', u'_', u'.',   u'~',   0x0301, 0x00AD,
+                                 u'œ', u'Æ', u'ß', u'Ø',  u'×', 0x0001, 0x2019, 0x03B1, u'i'};
     std::mt19937 gen(7);
     auto texte = [&] {
         QString t;
@@ -134,7 +134,8 @@ TEST(Locale, SortPrefixesDecideOnlyAsTheCollatorDoes) {
         ++decides;
         ASSERT_EQ(p, attendu < 0 ? -1 : 1) << a.toStdString() << " / " << b.toStdString();
     }
-    EXPECT_GT(decides, 20000);  // and they do decide, though a third of the characters are left to the collator
+    EXPECT_GT(decides,
+              20000);  // and they do decide, though a third of the characters are left to the collator
 }
 
 // A prefix is complete when it knows its text up to the tenth character or to its end.
@@ -259,7 +260,7 @@ TEST(Locale, KeySuitesDecideOnlyAsFieldByFieldComparisonDoes) {
 // then the next), whatever the mix of cases, accents, expansions and ignorable marks;
 // so must the cheaper keys of plain texts between themselves.
 TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
-    const char16_t alphabet[] = {u'a', u'A', u'b', u'z', u'0', u' ', u'é', u'É', u'e',   u'-',
+    const char16_t alphabet[] = {u'a',  u'A',   u'b',   u'z', u'0', u' ',   u'é',   u'É', u'e', u'-',
                                  u'\'', 0x0301, 0x00AD, u'œ', u'ß', 0x0001, 0x03B1, u'~', u'Ø', u'ÿ'};
     std::mt19937 gen(11);
     auto texte = [&] {
@@ -288,7 +289,8 @@ TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
             ++simples;
         }
         ASSERT_EQ(signe(cle({a1, a2}), cle({b1, b2})), premier ? premier : AnsiCompareText(a2, b2))
-            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", "
+            << b2.toStdString();
     }
     EXPECT_GT(simples, 1000);
     char octets[3];
@@ -305,8 +307,8 @@ TEST(Locale, CollationKeysOrderAsTheCaseInsensitiveComparison) {
 // collator does, over accents of every kind, case, blanks, hyphens, full stops and apostrophes, on
 // texts alike in their letters and apart in their accents; any other text has none.
 TEST(Locale, LatinKeysOrderAsTheCaseInsensitiveComparison) {
-    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê', u'ë', u'c',
-                                 u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù', u'Ü', u'y',
+    const char16_t alphabet[] = {u'a', u'A', u'à', u'â', u'Ä', u'å', u'e', u'é', u'È', u'ê',  u'ë', u'c',
+                                 u'Ç', u'i', u'ï', u'Î', u'o', u'ô', u'Õ', u'ö', u'u', u'ù',  u'Ü', u'y',
                                  u'ÿ', u'Ý', u'n', u'ñ', u'z', u'0', u'7', u' ', u'-', u'\'', u'.'};
     std::mt19937 gen(5);
     auto texte = [&] {
@@ -330,7 +332,8 @@ TEST(Locale, LatinKeysOrderAsTheCaseInsensitiveComparison) {
         ASSERT_TRUE(AjouterCleTriLatine(b1, y) && AjouterCleTriLatine(b2, y));
         const int premier = AnsiCompareText(a1, b1);
         ASSERT_EQ(signe(x, y), premier ? premier : AnsiCompareText(a2, b2))
-            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", " << b2.toStdString();
+            << a1.toStdString() << ", " << a2.toStdString() << " / " << b1.toStdString() << ", "
+            << b2.toStdString();
     }
     for (const char16_t* autre : {u"cœur", u"Straße", u"Ørsted", u"a_b", u"α"}) {
         QByteArray x("k");
@@ -344,18 +347,18 @@ TEST(Locale, SortPrefixesOfPlainNames) {
         const char16_t *a, *b;
         int attendu;
     } cas[] = {
-        {u"Chélin", u"CHELIN", 0},         // accents and case weigh nothing here
-        {u"Chélin", u"Chelio", -1},        // the first letter that differs decides
-        {u"Chel", u"Chélin", -1},          // a text before its longer ones
-        {u"Le Gall", u"Le-Gall", -1},      // blank, then hyphen, then apostrophe
-        {u"L'Arc", u"Labbé", -1},          // punctuation before letters
+        {u"Chélin", u"CHELIN", 0},     // accents and case weigh nothing here
+        {u"Chélin", u"Chelio", -1},    // the first letter that differs decides
+        {u"Chel", u"Chélin", -1},      // a text before its longer ones
+        {u"Le Gall", u"Le-Gall", -1},  // blank, then hyphen, then apostrophe
+        {u"L'Arc", u"Labbé", -1},      // punctuation before letters
         {u"D'Arc", u"D-Arc", 1},
         {u"marie.dupont", u"marie.durand", -1},  // logins: the full stop codes too
         {u"Le.Gall", u"Le-Gall", 1},
         {u"Le.Gall", u"Le'Gall", -1},
-        {u"9", u"a", -1},                  // digits before letters
+        {u"9", u"a", -1},                     // digits before letters
         {u"Abcdefghijk", u"ABCDEFGHIJZ", 0},  // alike over ten characters: undecided
-        {u"Bœuf", u"Boa", 0},              // an expansion is left to the collator
+        {u"Bœuf", u"Boa", 0},                 // an expansion is left to the collator
         {u"", u"a", -1},
     };
     for (const Cas& c : cas) {

@@ -28,12 +28,12 @@
 #include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "support/BaseUtilisateursFactice.h"
+#include "support/Isolation.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/controls/MonsieurFiche.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
-#include "support/BaseUtilisateursFactice.h"
-#include "support/Isolation.h"
 
 using namespace orv;
 

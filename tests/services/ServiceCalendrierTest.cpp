@@ -4,8 +4,8 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
 #include "network/tables/NetBaseTrans.h"
-#include "services/ResultatBaseOV.h"
 #include "services/PipelineAppels.h"
+#include "services/ResultatBaseOV.h"
 #include "services/ServiceCalendrier.h"
 #include "support/BaseReferences.h"
 #include "support/BaseUtilisateursFactice.h"
@@ -182,9 +182,9 @@ TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesAC
 // The pipeline that runs the calls of ServicesReferencesTest.EachCall...: each call's bytes
 // become an invocation of the order under way, as the server end hands them on.
 TPipelineAppels* PipelineReferences = nullptr;
-void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
-                                   const QByteArray& ARequete, const QByteArray& ADonneesAnnexes,
-                                   QByteArray& AReponse) {
+void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                                   int32_t AIndice, const QByteArray& ARequete,
+                                   const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
     TOrdreInvocationService ordre;
     ordre.Service = AService;
     ordre.IndiceMethode = AIndice;
@@ -214,7 +214,7 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
         return MessageRefus([&] {
             uint32_t n = 0;
             AppelerDistant<&IServiceCalendrier::Creer>(*dynamic_cast<TProxyServiceInvocable*>(proxy.get()),
-                                                        ALibelle, 0u, false, n);
+                                                       ALibelle, 0u, false, n);
         });
     };
     const auto client = [&](uint32_t AUtilisateur, int32_t AConnexion) {
@@ -235,7 +235,8 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
     proxy->SetInvocateur(nullptr);
     PipelineReferences = nullptr;
 
-    EXPECT_EQ(refus, QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
+    EXPECT_EQ(refus,
+              QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
     // No call leaves its context behind: the base is back to the server's own work.
     EXPECT_EQ(b.Base->ContexteAppel(), nullptr);

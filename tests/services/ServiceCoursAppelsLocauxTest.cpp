@@ -42,8 +42,9 @@ public:
         for (uint32_t n : ACours) ADest.append(n + 100);
         return {};
     }
-    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours, const TypeParamModifExistenceCours&, bool,
-                                           uint32_t, TCardinalDynArray& ADest, TypeOptionOperationTableau) override {
+    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours,
+                                           const TypeParamModifExistenceCours&, bool, uint32_t,
+                                           TCardinalDynArray& ADest, TypeOptionOperationTableau) override {
         ++Appels;
         ADest = ACours;
         return {};
@@ -74,8 +75,14 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
     int32_t nombre = 5;
     TCardinalDynArray dest{9};
     const std::vector<std::pair<const char*, std::function<bool()>>> cas = {
-        {"CreerCoursMobile", [&] { return !CreerCoursMobileParService(b, 1, 2, {{3, d}}, false, d, 4, false, n); }},
-        {"CreerCoursFixe", [&] { return !CreerCoursFixeParService(b, 1, 2, {{3, d}}, false, d, n) && n == 7; }},
+        {"CreerCoursMobile",
+         [&] {
+             return !CreerCoursMobileParService(b, 1, 2, {{3, d}}, false, d, 4, false, n);
+         }},
+        {"CreerCoursFixe",
+         [&] {
+             return !CreerCoursFixeParService(b, 1, 2, {{3, d}}, false, d, n) && n == 7;
+         }},
         {"AffecterCursus", [&] { return !AffecterCursusParService(b, 4, 5); }},
         {"ModifierPonderation", [&] { return ModifierPonderationParService(b, 4, 1, d) == 4; }},
         {"ModifierTypologie", [&] { return ModifierTypologieParService(b, 4, 1, d) == 4; }},
@@ -86,9 +93,13 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
          [&] { return !ModifierProtectionParService(b, 4, TypeProtectionAcces::AccesProtege, 1); }},
         {"MAJRelationsCoursPourPere", [&] { return MAJRelationsCoursPourPereParService(b, 4), true; }},
         {"DepositionnerCoursTableau",
-         [&] { return DepositionnerCoursTableauParService(b, {4, 5}, false, d, 0, nombre) == TCardinalDynArray{4, 5}; }},
+         [&] {
+             return DepositionnerCoursTableauParService(b, {4, 5}, false, d, 0, nombre) ==
+                    TCardinalDynArray{4, 5};
+         }},
         {"DeverrouillerCoursTableau", [&] { return !DeverrouillerCoursTableauParService(b, {4}, nombre); }},
-        {"RemplacerRessources", [&] { return !RemplacerRessourcesParService(b, {4}, 1, {2}, d, false, dest); }},
+        {"RemplacerRessources",
+         [&] { return !RemplacerRessourcesParService(b, {4}, 1, {2}, d, false, dest); }},
         {"ModifierEffectif", [&] { return !ModifierEffectifParService(b, 4, 30); }},
         {"AjouterDisponibilite",
          [&] { return !AjouterDisponibiliteParService(b, 4, 0, 1, d, TypeGenreDisponibilite::GRVoeu); }},
@@ -98,11 +109,14 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
          [&] { return !SupprimerDisponibilitesDuGenreParService(b, 4, TypeGenreDisponibilite::GRVoeu); }},
         {"Fractionner", [&] { return !FractionnerCoursParService(b, 4, d, 2, n, n) && n == 0; }},
         {"ModifierDomaineRessource",
-         [&] { return ModifierDomaineRessourceParService(b, {4}, 1, TypeParamModifDomaineRessource{}) == 0; }},
+         [&] {
+             return ModifierDomaineRessourceParService(b, {4}, 1, TypeParamModifDomaineRessource{}) == 0;
+         }},
         {"CreerRelationCours", [&] { return !CreerRelationCoursParService(b, 4, 1, d, n); }},
         {"ModifierRelationCours", [&] { return !ModifierRelationCoursParService(b, 4, d); }},
         {"SupprimerRelationCours", [&] { return !SupprimerRelationCoursParService(b, 4, true); }},
-        {"SupprimerRelationCoursPourRessource", [&] { return !SupprimerRelationCoursPourRessourceParService(b, 4, 1); }},
+        {"SupprimerRelationCoursPourRessource",
+         [&] { return !SupprimerRelationCoursPourRessourceParService(b, 4, 1); }},
         {"ModifierAppelOblig", [&] { return !ModifierAppelObligParService(b, 4, true); }},
     };
     for (const auto& [nom, appel] : cas) EXPECT_TRUE(appel()) << nom;
@@ -168,8 +182,8 @@ TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
 TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
     test::TPlanningServicesCours s;
     uint32_t n = 0;
-    EXPECT_TRUE(CreerCoursFixeParService(&s.Base(), s.P.Matieres.at(0), 2, {{s.P.Professeurs.at(0), cDomainePlein}},
-                                         false, cDomainePlein, n));
+    EXPECT_TRUE(CreerCoursFixeParService(&s.Base(), s.P.Matieres.at(0), 2,
+                                         {{s.P.Professeurs.at(0), cDomainePlein}}, false, cDomainePlein, n));
     EXPECT_NE(n, 0u);
     uint32_t relation = 0;
     EXPECT_TRUE(CreerRelationCoursParService(&s.Base(), n, s.P.Salles.at(0), cDomainePlein, relation));

@@ -264,9 +264,9 @@ TEST_F(PlacementServiceCoursTest, UnplacingLeavesLockedCoursesWhileLockingIsActi
     TCompactageServiceCours(*P.Service).RecalculerCoursPere(pere);
     const TypeCours avant = Cours(dedans);
     TCardinalDynArray dest;
-    Ref<IResultat> r =
-        Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors, pere}, true, SemainesRC(30, 31), 0,
-                                      dest, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    Ref<IResultat> r = Service->DepositionnerTableau(TCardinalDynArray{impose, echec, dehors, pere}, true,
+                                                     SemainesRC(30, 31), 0, dest,
+                                                     TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     auto tableau = Supports<IResultatOperationTableau>(r);
     ASSERT_TRUE(tableau);

@@ -68,7 +68,8 @@ TEST(ServiceCoursRegistre, CreerProtectionCarriesTheAdministeredNumberByKind) {
     auto* s2 = dynamic_cast<TSerialisateurNumeroEtGenreArticle*>(
         parametres.Trouver(u"ANumeroAdministre"_qs)->Serialisateur.get());
     ASSERT_NE(s2, nullptr);
-    EXPECT_EQ(s2->TableDuGenre(uint8_t(TypeGenreAdministre::Grp)), s.Base().Objet<TXiCopieGroupeUtilisateur>());
+    EXPECT_EQ(s2->TableDuGenre(uint8_t(TypeGenreAdministre::Grp)),
+              s.Base().Objet<TXiCopieGroupeUtilisateur>());
     EXPECT_EQ(s2->TableDuGenre(uint8_t(TypeGenreAdministre::User)), s.Base().Objet<TXiCopieUtilisateur>());
 }
 

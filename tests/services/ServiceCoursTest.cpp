@@ -2,9 +2,9 @@
 
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
-#include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/users/CopieUtilisateur.h"
@@ -25,13 +25,14 @@ TypeDomaine SemainesCours(int ADebut, int AFin) {
 // A generated planning in service, with fixed courses made through the service.
 class ServiceCoursTest : public testing::Test {
 protected:
-    uint32_t CoursFixe(TypeDomaine ASemaines, const std::vector<std::pair<uint32_t, TypeDomaine>>& ARessources) {
+    uint32_t CoursFixe(TypeDomaine ASemaines,
+                       const std::vector<std::pair<uint32_t, TypeDomaine>>& ARessources) {
         TCardinalDynArray ressources;
         TDynArray<TypeDomaine> domaines;
         for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
         uint32_t n = 0;
-        S.Service->Creer(Matiere, 2, ressources, domaines, false, ASemaines, ASemaines, ASemaines.NombreSemaines(),
-                         false, false, {}, n);
+        S.Service->Creer(Matiere, 2, ressources, domaines, false, ASemaines, ASemaines,
+                         ASemaines.NombreSemaines(), false, false, {}, n);
         return n;
     }
     std::vector<TypeDomaine> Semaines(uint32_t ACours, uint32_t ARessource) {
@@ -73,7 +74,8 @@ TEST_F(ServiceCoursTest, CreerRefusesBadArgumentsBeforeAnyChange) {
     };
     for (const Cas& c : {Cas{{}, aucun, Matiere}, Cas{{Prof, Salle}, un, Matiere}}) {
         EXPECT_EQ(test::MessageRefus([&] {
-                      S.Service->Creer(c.Matiere, 2, c.Ressources, c.Domaines, false, s, s, 4, false, false, {}, n);
+                      S.Service->Creer(c.Matiere, 2, c.Ressources, c.Domaines, false, s, s, 4, false, false,
+                                       {}, n);
                   }),
                   u"Contexte d'appel incorrect");
     }
@@ -84,7 +86,8 @@ TEST_F(ServiceCoursTest, CreerRefusesBadArgumentsBeforeAnyChange) {
 }
 
 TEST_F(ServiceCoursTest, CreerMakesASimpleCourseToPlaceWithItsRelationsCutToItsWeeks) {
-    const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 10)}, {Salle, SemainesCours(3, 8)}});
+    const uint32_t n =
+        CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 10)}, {Salle, SemainesCours(3, 8)}});
     const TypeCours& c = Lire(n);
     const auto* temps = S.Base().ObjetRequis<TParametresTemps>();
     EXPECT_EQ(c.ParenteCours, TypeParenteCours::CoursSimple);
@@ -131,8 +134,9 @@ TEST_F(ServiceCoursTest, CreerRelationCoursKeepsTheCourseWeeksAndOneRelationPerR
     S.Service->CreerRelationCours(n, Prof2, SemainesCours(7, 8), true, rien);
     EXPECT_EQ(rien, 12345u);
     EXPECT_TRUE(Semaines(n, Prof2).empty());
-    EXPECT_EQ(test::MessageRefus([&] { S.Service->CreerRelationCours(n, Prof, SemainesCours(1, 2), true, cree); }),
-              u"Contexte d'appel incorrect");
+    EXPECT_EQ(
+        test::MessageRefus([&] { S.Service->CreerRelationCours(n, Prof, SemainesCours(1, 2), true, cree); }),
+        u"Contexte d'appel incorrect");
     // A room group takes one relation per room.
     S.Service->CreerRelationCours(n, GroupeSalles, SemainesCours(1, 4), true, cree);
     S.Service->CreerRelationCours(n, GroupeSalles, SemainesCours(2, 3), true, cree);
@@ -151,7 +155,8 @@ TEST_F(ServiceCoursTest, AjouterGroupeDeSallesGivesEachWeekToTheFirstRelationTha
 }
 
 TEST_F(ServiceCoursTest, ARelationLeftWithoutWeeksIsDeleted) {
-    const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}, {Salle, SemainesCours(1, 4)}});
+    const uint32_t n =
+        CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}, {Salle, SemainesCours(1, 4)}});
     S.Service->ModifierRelationCours(Relation(n, Salle), SemainesCours(2, 9));
     EXPECT_EQ(Semaines(n, Salle), std::vector<TypeDomaine>{SemainesCours(2, 4)});
     S.Service->ModifierRelationCours(Relation(n, Salle), SemainesCours(8, 9));
@@ -182,7 +187,8 @@ TEST_F(ServiceCoursTest, AFailureOnAChildsMatchingRelationUndoesTheDeletionAndIs
     auto* service = Creer<TServiceCoursSuppressionDefaillante>(S.Liste(), S.NetBase.get(), &S.Base());
     const Ref<IServiceCours> garde(static_cast<IServiceCours*>(service));
     service->Defaillante = rFils;
-    EXPECT_EQ(test::MessageRefus([&] { service->SupprimerRelationCours(rPere, true); }), u"relation verrouillée");
+    EXPECT_EQ(test::MessageRefus([&] { service->SupprimerRelationCours(rPere, true); }),
+              u"relation verrouillée");
     EXPECT_TRUE(Relations->ArticleExiste(rPere));
     EXPECT_TRUE(Relations->ArticleExiste(rFils));
 }
@@ -200,7 +206,8 @@ TEST_F(ServiceCoursTest, AParentsRelationsAreTheUnionOfItsChildrensRankByRank) {
     EXPECT_EQ(Semaines(pere, Prof2).size(), 1u);
     EXPECT_EQ(Semaines(pere, Prof2).front(), Semaines(f1, Prof2).front() + Semaines(f2, Prof2).front());
     // Present on every week already: refused.
-    EXPECT_EQ(test::MessageRefus([&] { S.Service->AjouterRessource(f1, Prof2, Semaines(f1, Prof2).front(), true); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { S.Service->AjouterRessource(f1, Prof2, Semaines(f1, Prof2).front(), true); }),
               u"Modification impossible");
 
     // The parent's relation with the same rank goes with the children's.
@@ -214,14 +221,16 @@ TEST_F(ServiceCoursTest, AParentsRelationsAreTheUnionOfItsChildrensRankByRank) {
     S.Service->SoustraireRessource(f1, Prof2, d1, d1, false);
     EXPECT_TRUE(Semaines(pere, Prof2).empty());
 
-    EXPECT_EQ(test::MessageRefus([&] { S.Service->MAJRelationsCoursPourPere(f1); }), u"Contexte d'appel incorrect");
+    EXPECT_EQ(test::MessageRefus([&] { S.Service->MAJRelationsCoursPourPere(f1); }),
+              u"Contexte d'appel incorrect");
 }
 
 TEST_F(ServiceCoursTest, ReplacingATeacherOnHalfTheWeeksKeepsTheOldOneOnTheOtherHalf) {
     const uint32_t n = CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}});
     TCardinalDynArray dest;
-    const Ref<IResultat> r = S.Service->RemplacerRessourcesPourTableau(
-        {n}, dest, Prof, {Prof2}, SemainesCours(1, 5), false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    const Ref<IResultat> r =
+        S.Service->RemplacerRessourcesPourTableau({n}, dest, Prof, {Prof2}, SemainesCours(1, 5), false,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(r);
     EXPECT_EQ(Semaines(n, Prof), std::vector<TypeDomaine>{SemainesCours(6, 10)});
     EXPECT_EQ(Semaines(n, Prof2), std::vector<TypeDomaine>{SemainesCours(1, 5)});
@@ -232,11 +241,13 @@ TEST_F(ServiceCoursTest, ReplacingATeacherOnHalfTheWeeksKeepsTheOldOneOnTheOther
 TEST_F(ServiceCoursTest, AReplacementThatCannotBeDoneIsReportedAndChangesNothing) {
     const uint32_t seul = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
     const uint32_t pere = S.P.CoursParent;
-    const uint32_t bien = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}, {Salle, SemainesCours(1, 4)}});
+    const uint32_t bien =
+        CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}, {Salle, SemainesCours(1, 4)}});
     TCardinalDynArray dest;
     // The only resource of a course is never removed.
-    Ref<IResultat> r = S.Service->RemplacerRessourcesPourTableau(
-        {seul, bien}, dest, Prof, {}, SemainesCours(1, 4), false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    Ref<IResultat> r =
+        S.Service->RemplacerRessourcesPourTableau({seul, bien}, dest, Prof, {}, SemainesCours(1, 4), false,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     auto tableau = Supports<IResultatOperationTableau>(r);
     ASSERT_TRUE(tableau);
@@ -263,8 +274,9 @@ TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
     }
     ASSERT_GT(temps->PlaceIndefinie(), 2);
     TCardinalDynArray dest;
-    const Ref<IResultat> r = S.Service->RemplacerRessourcesPourTableau(
-        {n}, dest, Prof, {Prof2}, SemainesCours(1, 4), false, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    const Ref<IResultat> r =
+        S.Service->RemplacerRessourcesPourTableau({n}, dest, Prof, {Prof2}, SemainesCours(1, 4), false,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     EXPECT_EQ(Semaines(n, Prof), std::vector<TypeDomaine>{SemainesCours(1, 4)});
     EXPECT_TRUE(Semaines(n, Prof2).empty());
@@ -276,7 +288,8 @@ TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
 }
 
 TEST_F(ServiceCoursTest, DupliquerTableauCopiesOnTheReferenceWeeks) {
-    const uint32_t n = CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}, {Salle, SemainesCours(4, 6)}});
+    const uint32_t n =
+        CoursFixe(SemainesCours(1, 10), {{Prof, SemainesCours(1, 10)}, {Salle, SemainesCours(4, 6)}});
     TCardinalDynArray copies;
     const Ref<IResultat> r = S.Service->DupliquerTableau({n}, SemainesCours(5, 20), copies,
                                                          TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -301,9 +314,11 @@ TEST_F(ServiceCoursTest, ACourseWhoseOnlyResourcesAreProtectedIsNotCopied) {
     // Nobody named on the room: only its owner, another user, may use it.
     auto* protections = S.Base().ObjetRequis<TXiProtectionRessource>();
     for (uint32_t p : protections->ListeNumeros())
-        if (protections->GetPointeurArticleExistant(p)->NumeroRessource == Salle) protections->SupprimerArticle(p);
+        if (protections->GetPointeurArticleExistant(p)->NumeroRessource == Salle)
+            protections->SupprimerArticle(p);
     TCardinalDynArray copies;
-    S.Service->DupliquerTableau({n}, cDomainePlein, copies, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    S.Service->DupliquerTableau({n}, cDomainePlein, copies,
+                                TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_TRUE(copies.isEmpty());
     EXPECT_EQ(Cours->NombreArticles(), avant);
     // Asked for, the protection refuses a new relation with the room; not asked, it does not.
@@ -327,7 +342,8 @@ TEST_F(ServiceCoursTest, AMobileParentsCopyCountsItsChildrensWeeksInTheReference
     int32_t attendu = 0;
     for (uint32_t f : fils) {
         const TypeCours& c = Lire(f);
-        if (c.Etat == TypeEtatCours::Pose || c.Etat == TypeEtatCours::Impose || c.Etat == TypeEtatCours::TjsPose)
+        if (c.Etat == TypeEtatCours::Pose || c.Etat == TypeEtatCours::Impose ||
+            c.Etat == TypeEtatCours::TjsPose)
             attendu += (c.DomaineCours * reference).NombreSemaines();
         else if (c.Fractionnement == TypeGenreFractionnement::Superposable)
             attendu += c.NombreSemaines;
@@ -356,8 +372,8 @@ TEST_F(ServiceCoursTest, ArrayOperationsAnswerByTheirOption) {
     TCardinalDynArray copies;
     EXPECT_FALSE(S.Service->DupliquerTableau({a, b}, cDomainePlein, copies,
                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur));
-    Ref<IResultat> r = S.Service->DupliquerTableau({a}, cDomainePlein, copies,
-                                                   TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
+    Ref<IResultat> r = S.Service->DupliquerTableau(
+        {a}, cDomainePlein, copies, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->EstErreur());
     EXPECT_EQ(Supports<IResultatOperationTableau>(r)->NombreSucces(), 1);
@@ -394,7 +410,9 @@ public:
 TEST_F(ServiceCoursTest, AnInconsistentNewCourseIsRolledBack) {
     const int32_t cours = Cours->NombreArticles(), relations = Relations->NombreArticles();
     TVerificationCoursRefusante verification;
-    EXPECT_EQ(test::MessageRefus([&] { CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}}); }),
+    EXPECT_EQ(test::MessageRefus([&] {
+                  CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
+              }),
               u"Contexte d'appel incorrect");
     EXPECT_EQ(Cours->NombreArticles(), cours);
     EXPECT_EQ(Relations->NombreArticles(), relations);
@@ -413,16 +431,19 @@ TEST_F(ServiceCoursTest, AChangeOverTreatedWeeksIsRefusedOutsideTheCourse) {
         bool ModeMatiere;
         const char16_t* Refus;
     };
-    for (const Cas& c : {Cas{S.P.CoursParent, SemainesCours(1, 52), false, u"Contexte d'appel incorrect"},
-                         Cas{n, SemainesCours(10, 12), false, u"Modification impossible"},
-                         Cas{n, SemainesCours(10, 12), true, u"La modification demandée est inefficace sur le domaine"}})
-        EXPECT_EQ(test::MessageRefus([&] { service->AppliquerSurDomaineTraite(c.Cours, c.Domaine, c.ModeMatiere, changer); }),
+    for (const Cas& c :
+         {Cas{S.P.CoursParent, SemainesCours(1, 52), false, u"Contexte d'appel incorrect"},
+          Cas{n, SemainesCours(10, 12), false, u"Modification impossible"},
+          Cas{n, SemainesCours(10, 12), true, u"La modification demandée est inefficace sur le domaine"}})
+        EXPECT_EQ(test::MessageRefus([&] {
+                      service->AppliquerSurDomaineTraite(c.Cours, c.Domaine, c.ModeMatiere, changer);
+                  }),
                   QString::fromUtf16(c.Refus));
     EXPECT_TRUE(changes.empty());
     // A mobile course without a place changes whole.
     uint32_t mobile = 0;
-    S.Service->Creer(Matiere, 2, {Prof}, {SemainesCours(1, 10)}, true, {}, SemainesCours(1, 10), 4, true, false, {},
-                     mobile);
+    S.Service->Creer(Matiere, 2, {Prof}, {SemainesCours(1, 10)}, true, {}, SemainesCours(1, 10), 4, true,
+                     false, {}, mobile);
     EXPECT_EQ(service->AppliquerSurDomaineTraite(mobile, SemainesCours(3, 4), false, changer), mobile);
     EXPECT_EQ(changes, std::vector<uint32_t>{mobile});
 }

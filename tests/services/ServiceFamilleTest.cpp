@@ -59,10 +59,12 @@ TEST_F(ServiceFamilleTest, AnElementIsClassedOnlyUnderAKindItsFamilyAllows) {
     ASSERT_FALSE(Journal.Entrees.empty());
     EXPECT_EQ(Journal.Entrees.back(), std::pair(TypeOperationUtilisateur::TO_CoursFamille, Cours));
     for (const auto genre : {TypeGenreFamilles::GF_Eleves, TypeGenreFamilles(8)})
-        EXPECT_EQ(test::MessageRefus([&] { Familles->AjouterSousFamilleAElement(SousFamilles[1], genre, 1, r); }),
-                  u"Contexte d'appel incorrect");
+        EXPECT_EQ(
+            test::MessageRefus([&] { Familles->AjouterSousFamilleAElement(SousFamilles[1], genre, 1, r); }),
+            u"Contexte d'appel incorrect");
     EXPECT_EQ(test::MessageRefus([&] {
-                  Familles->AjouterSousFamilleAElement(SousFamilles[1], TypeGenreFamilles::GF_Cours, S.P.CoursParent, r);
+                  Familles->AjouterSousFamilleAElement(SousFamilles[1], TypeGenreFamilles::GF_Cours,
+                                                       S.P.CoursParent, r);
               }),
               u"Modification impossible");
     EXPECT_EQ(Classement(Cours, TypeGenreFamilles::GF_Cours), std::vector<uint32_t>{SousFamilles[0]});
@@ -81,7 +83,8 @@ TEST_F(ServiceFamilleTest, GreenTicksAreSetGreyOnesKeptAndTheOthersCleared) {
         TypeGenreFamilles::GF_Cours, {Cours}, {SousFamilles[2]}, {SousFamilles[0]},
         TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_FALSE(res);
-    EXPECT_EQ(Classement(Cours, TypeGenreFamilles::GF_Cours), (std::vector<uint32_t>{SousFamilles[0], SousFamilles[2]}));
+    EXPECT_EQ(Classement(Cours, TypeGenreFamilles::GF_Cours),
+              (std::vector<uint32_t>{SousFamilles[0], SousFamilles[2]}));
     // Neither green nor grey: every classing of that kind goes.
     Familles->AffecterSousFamillesElements(TypeGenreFamilles::GF_Cours, {Cours}, {}, {},
                                            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -91,22 +94,24 @@ TEST_F(ServiceFamilleTest, GreenTicksAreSetGreyOnesKeptAndTheOthersCleared) {
         TypeGenreFamilles::GF_Cours, {S.P.CoursParent}, {SousFamilles[1]}, {},
         TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(refus);
-    EXPECT_EQ(Supports<IResultatOperationTableau>(refus)->ArticlesEnErreur(), TCardinalDynArray{SousFamilles[1]});
+    EXPECT_EQ(Supports<IResultatOperationTableau>(refus)->ArticlesEnErreur(),
+              TCardinalDynArray{SousFamilles[1]});
 }
 
 TEST_F(ServiceFamilleTest, AFamilyKeepsAtLeastOneKindAndEveryKindItStillUses) {
     const auto option = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
     EXPECT_FALSE(Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Salles}, option));
     // The last kind: refused, nothing changed.
-    EXPECT_EQ(test::MessageRefus([&] { Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Cours}, option); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { Familles->ModifierGenres(Famille, {}, {TypeGenreFamilles::GF_Cours}, option); }),
               u"Modification impossible");
     EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Genres,
               TypeGenresFamilles{TypeGenreFamilles::GF_Cours});
     // A kind that still classes a course: reported, kept, and the rest done.
     uint32_t r = 0;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
-    const Ref<IResultat> res =
-        Familles->ModifierGenres(Famille, {TypeGenreFamilles::GF_Matieres}, {TypeGenreFamilles::GF_Cours}, option);
+    const Ref<IResultat> res = Familles->ModifierGenres(Famille, {TypeGenreFamilles::GF_Matieres},
+                                                        {TypeGenreFamilles::GF_Cours}, option);
     ASSERT_TRUE(res);
     EXPECT_EQ(Supports<IResultatOperationTableau>(res)->ArticlesEnErreur(), TCardinalDynArray{Famille});
     EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Genres,
@@ -117,7 +122,8 @@ TEST_F(ServiceFamilleTest, DeletingAFamilyTakesItsClassingsAndSubFamilies) {
     uint32_t r = 0;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
     Familles->DupliquerPourLElementDuGenre(Cours, TypeGenreFamilles::GF_Cours, S.P.CoursNonPose);
-    EXPECT_EQ(Classement(S.P.CoursNonPose, TypeGenreFamilles::GF_Cours), std::vector<uint32_t>{SousFamilles[0]});
+    EXPECT_EQ(Classement(S.P.CoursNonPose, TypeGenreFamilles::GF_Cours),
+              std::vector<uint32_t>{SousFamilles[0]});
     Familles->Supprimer(Famille);
     EXPECT_FALSE(TableFamilles->ArticleExiste(Famille));
     for (uint32_t s : SousFamilles) EXPECT_FALSE(TableSousFamilles->ArticleExiste(s));

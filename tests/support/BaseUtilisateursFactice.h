@@ -34,7 +34,8 @@ public:
     TXiAffectationUtilisateur& Affectations() const { return *Base->Affectations(); }
     TXiVilmoth& Vilmoth() const { return *Base->Vilmoth(); }
 
-    uint32_t Utilisateur(const QString& ANom, TypeGenreUtilisateur AGenre = GU_Standard, uint32_t AVilmoth = 0) {
+    uint32_t Utilisateur(const QString& ANom, TypeGenreUtilisateur AGenre = GU_Standard,
+                         uint32_t AVilmoth = 0) {
         TypeUtilisateur r;
         Utilisateurs().InitialiserArticle(&r);
         r.Nom = ANom;
@@ -44,8 +45,8 @@ public:
         return Utilisateurs().AjouterArticle(r);
     }
     // AOctets empty: the level's default set; pass a QByteArray to store exactly that.
-    uint32_t Groupe(const QString& ANom, TypeGenreAutorisation AAutorisation, const QByteArray* AOctets = nullptr,
-                    uint32_t AVilmoth = 0) {
+    uint32_t Groupe(const QString& ANom, TypeGenreAutorisation AAutorisation,
+                    const QByteArray* AOctets = nullptr, uint32_t AVilmoth = 0) {
         TypeGroupeUtilisateurs r;
         Groupes().InitialiserArticle(&r);
         r.Nom = ANom;
@@ -105,7 +106,8 @@ public:
         if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }
     void Deconnecter() {
-        if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel) FBaseAppels->EchangerContexteAppel(nullptr);
+        if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel)
+            FBaseAppels->EchangerContexteAppel(nullptr);
         FBaseAppels = nullptr;
     }
     ~TBaseUtilisateursEssai() { Deconnecter(); }

@@ -21,9 +21,7 @@ struct BlocBranche {
         bloc.SetPublisher(&publisher);
     }
     ~BlocBranche() { bloc.SetPersistance(nullptr); }
-    void RejouerSur(B& ACopie) const {
-        persistance.RejouerSur(ACopie);
-    }
+    void RejouerSur(B& ACopie) const { persistance.RejouerSur(ACopie); }
     TPersistanceParametresFactice persistance;
     TPublisherParametresFactice publisher;
     B bloc;

@@ -10,8 +10,9 @@
 namespace orv::test {
 
 inline void DeclarerClassesInvocationEssai() {
-    for (const TClasse* c : {&TOrdreInvocationService::ClassType(), &TOrdreIdentifiantConnexion::ClassType(),
-                             &TProxyGeneriqueServiceInvocable::ClassType(), &TProxyAutoServiceInvocable::ClassType()})
+    for (const TClasse* c :
+         {&TOrdreInvocationService::ClassType(), &TOrdreIdentifiantConnexion::ClassType(),
+          &TProxyGeneriqueServiceInvocable::ClassType(), &TProxyAutoServiceInvocable::ClassType()})
         TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(*c));
     TOrdreDeclencherException::Declarer();
 }

@@ -16,8 +16,8 @@ public:
         : FContexte(Contexte(ABase, AIdent, AStatut, AConnexion)), FPortee(ABase, &FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
-    static TContexteAppel Contexte(TBaseXi* ABase, uint32_t AIdent, TypeStatutConnection AStatut = AutoriseModif,
-                                   int32_t AConnexion = 1) {
+    static TContexteAppel Contexte(TBaseXi* ABase, uint32_t AIdent,
+                                   TypeStatutConnection AStatut = AutoriseModif, int32_t AConnexion = 1) {
         TContexteAppel c;
         c.Base = ABase;
         c.Appelant.Ident = AIdent;

@@ -24,8 +24,10 @@ inline std::unique_ptr<TContexteEvalCours> ContexteDuCours(TFixturePlacement& AF
                                                            int32_t ADuree = 0) {
     TypeCours c;
     AFixture.Base().ObjetRequis<TXiCours>()->LireArticle(ACours, c);
-    auto* master = new TContexteMasterOV(AFixture.NombreJours(), AFixture.PlacesParJour(), ASemaines, &AFixture.Base());
-    return std::make_unique<TContexteEvalCours>(master, ACours, ADuree ? ADuree : int32_t(c.Duree), TypeDomaine());
+    auto* master =
+        new TContexteMasterOV(AFixture.NombreJours(), AFixture.PlacesParJour(), ASemaines, &AFixture.Base());
+    return std::make_unique<TContexteEvalCours>(master, ACours, ADuree ? ADuree : int32_t(c.Duree),
+                                                TypeDomaine());
 }
 
 // The evaluated resource of that number; nil when the course has none.
@@ -39,8 +41,8 @@ inline TRessourceEvalueeOV* Evaluee(TContexteEval& AContexte, uint32_t ARessourc
 
 // ACours as a cousin of the evaluated resource through its relation with ARessourceCousine
 // (the evaluated resource itself when 0), over the relation's weeks within those evaluated.
-inline TCousinageOV* DeclarerCousin(TContexteEvalCours& AContexte, TRessourceEvalueeOV* AEvaluee, uint32_t ACours,
-                                    uint32_t ARessourceCousine = 0,
+inline TCousinageOV* DeclarerCousin(TContexteEvalCours& AContexte, TRessourceEvalueeOV* AEvaluee,
+                                    uint32_t ACours, uint32_t ARessourceCousine = 0,
                                     TypeDependanceCousinage ADependance = TypeDependanceCousinage::cFixe) {
     TBaseXiOV* base = AContexte.Base();
     TypeCours c;
@@ -69,7 +71,8 @@ inline TypeConstats Constats(TContrainte& AContrainte, int32_t AJour, TypeHorair
     TDiagnosticPlaceCours diag(ASemaines, false);
     AContrainte.CalculerDiagnostic(TypeCoordGrille::Creer(AJour, AHoraire), &diag);
     TypeConstats r;
-    for (int32_t i = 0; i < diag.NbElements(); ++i) r.emplace_back(diag.Element(i).Symptome, diag.Element(i).Domaine);
+    for (int32_t i = 0; i < diag.NbElements(); ++i)
+        r.emplace_back(diag.Element(i).Symptome, diag.Element(i).Domaine);
     return r;
 }
 

@@ -20,7 +20,8 @@ struct TEcouteurModeExclusifEssai final : IEcouteurModeExclusif {
     IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenre, int32_t AIdentConnexion) override {
         return Serveur.InterlocuteurModeExclusif(AGenre, AIdentConnexion);
     }
-    void ChangementModeExclusif(bool, TypeGenreProcess, int32_t, bool, TypeActionExclusive, int32_t) override {}
+    void ChangementModeExclusif(bool, TypeGenreProcess, int32_t, bool, TypeActionExclusive,
+                                int32_t) override {}
     void ChangementVerrouModeExclusif(bool, TypeGenreProcess, int32_t) override {}
 
     TGestionEtatModeExclusifServeur& Etat;

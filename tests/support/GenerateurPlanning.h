@@ -86,12 +86,12 @@ struct TTaillesPlanning {
     int32_t Entreprises = 2;       // each with one or two tutors
     int32_t Stages = 3;            // students in turn
     int32_t JoursFeries = 2;
-    int32_t CoutsHoraires = 2;         // given to every fourth teacher
-    int32_t QuotitesProfesseurs = 2;   // the first teachers' weekly quotas
+    int32_t CoutsHoraires = 2;        // given to every fourth teacher
+    int32_t QuotitesProfesseurs = 2;  // the first teachers' weekly quotas
     int32_t MemosCours = 2;
-    int32_t Personnels = 2;    // in charge of the rooms in turn
-    int32_t Photos = 2;        // of the first students
-    int32_t Annulations = 2;   // of the first courses, each naming one teacher
+    int32_t Personnels = 2;   // in charge of the rooms in turn
+    int32_t Photos = 2;       // of the first students
+    int32_t Annulations = 2;  // of the first courses, each naming one teacher
     // online-service accounts, course templates (one in three reserved to some users) and
     // room-booking requests (the first waiting, the others answered in turn)
     int32_t ComptesEnLigne = 2;
@@ -178,7 +178,8 @@ void GenererEtablissementsEtMessages(TBaseXiOV& ABase, const TTaillesPlanning& A
 struct Lcg;
 // The generator's step for absences and roll calls, programmes, attached documents and
 // import records (GenerateurPlanningAbsences.cpp).
-void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                                 Lcg& AHasard);
 // An external file of the given genre, path and size, for the steps that attach files;
 // its number, 0 when the base has no such table.
 uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& AChemin, uint32_t ATaille);
@@ -188,11 +189,13 @@ uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& 
 // they hold the same tables with the same articles.
 // The generator's last step: the tables no earlier step fills
 // (GenerateurPlanningComplement.cpp).
-void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                               Lcg& AHasard);
 // The step after it: online-service accounts, classifications in sub-families, ticked
 // curriculum contributions, course templates and room-booking requests
 // (GenerateurPlanningModeles.cpp).
-void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard);
+void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                              Lcg& AHasard);
 
 QString PremiereDifferencePlanning(const TBaseXiOV& A, const TBaseXiOV& B);
 

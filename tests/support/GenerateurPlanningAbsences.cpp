@@ -157,7 +157,8 @@ private:
             if (!d.NumeroFichierExterne) return;
             const uint32_t document = documents->AjouterArticle(d);
             if (!liens || R.ContenusProgrammes.empty()) continue;
-            TypeRelationDocumentJoint l{0, R.ContenusProgrammes[size_t(i) % R.ContenusProgrammes.size()], document};
+            TypeRelationDocumentJoint l{0, R.ContenusProgrammes[size_t(i) % R.ContenusProgrammes.size()],
+                                        document};
             liens->AjouterArticle(l);
         }
     }
@@ -217,7 +218,8 @@ uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& 
     return fichiers->AjouterArticle(f);
 }
 
-void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard) {
+void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                                 Lcg& AHasard) {
     TGenerateurAbsencesGen(ADescription, AResultat, AHasard).Generer();
 }
 

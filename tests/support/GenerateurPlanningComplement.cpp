@@ -5,22 +5,22 @@
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Cours.h"
-#include "model/planning/MatiereCursus.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/MemoCours.h"
-#include "model/planning/Photo.h"
 #include "model/planning/Partition.h"
+#include "model/planning/Photo.h"
 #include "model/planning/QuotitesProfesseur.h"
-#include "model/planning/Ressource.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/Stage.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
 #include "model/reference/Site.h"
-#include "model/planning/Responsable.h"
-#include "model/planning/Stage.h"
-#include "model/reference/ListesPersonnes.h"
 #include "support/GenerateurPlanning.h"
 #include "support/Planning.h"
 
@@ -30,7 +30,8 @@ namespace {
 
 class TGenerateurComplementGen {
 public:
-    TGenerateurComplementGen(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard)
+    TGenerateurComplementGen(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                             Lcg& AHasard)
         : T(ADescription.Tailles), R(AResultat), Hasard(AHasard), B(AResultat.Base.get()) {}
 
     void Generer() {
@@ -324,7 +325,8 @@ private:
             p.NumeroEleve = R.Eleves[i];
             p.PathOriginalSurClient = QStringLiteral("C:\\Photos\\eleve%1.jpg").arg(i + 1);
             p.NumeroFichierExterne =
-                Fichier(GFEX_Photo, photos->CheminRelatifPhoto(p.NumeroEleve, QStringLiteral("eleve%1.jpg").arg(i + 1)));
+                Fichier(GFEX_Photo,
+                        photos->CheminRelatifPhoto(p.NumeroEleve, QStringLiteral("eleve%1.jpg").arg(i + 1)));
             if (!p.NumeroFichierExterne) return;
             photos->AjouterArticle(p);
         }
@@ -482,7 +484,8 @@ private:
 
 }  // namespace
 
-void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard) {
+void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                               Lcg& AHasard) {
     TGenerateurComplementGen(ADescription, AResultat, AHasard).Generer();
 }
 

@@ -97,7 +97,7 @@ private:
             f.DateModification = 45000.0 + i;
             f.NumeroFichierExterne =
                 Fichier(genre == TypeGenreFormatImpression::GFI_Modele ? GFEX_ModeleFormatImpression
-                                                                        : GFEX_FormatImpression,
+                                                                       : GFEX_FormatImpression,
                         NomFichierFormat(f.NomDuFormat, genre));
             formats->AjouterArticle(f);
         }
@@ -184,7 +184,8 @@ private:
             ANom.clear();
             return;
         }
-        AGenre = int32_t(enseignant ? TypeGenreIndividuMessage::GIM_Enseignant : TypeGenreIndividuMessage::GIM_Etudiant);
+        AGenre = int32_t(enseignant ? TypeGenreIndividuMessage::GIM_Enseignant
+                                    : TypeGenreIndividuMessage::GIM_Etudiant);
         ANumero = enseignant ? Parmi(R.Professeurs) : Parmi(R.Eleves);
         ANom = QStringLiteral("Personne %1").arg(ANumero);
     }
@@ -201,14 +202,15 @@ private:
             l._Categorie = int32_t(Tirer(InfoEnumeration<TypeCategorieMessage>.Nombre));
             l.DateEnvoi = 45900.0 + Tirer(300) + Tirer(1440) / 1440.0;
             l.NumeroLettreType = Parmi(NumerosLettres);
-            if (l.NumeroLettreType) l.LibelleLettreType = lettres->GetPointeurArticleExistant(l.NumeroLettreType)->Libelle;
+            if (l.NumeroLettreType)
+                l.LibelleLettreType = lettres->GetPointeurArticleExistant(l.NumeroLettreType)->Libelle;
             l.NumeroEntete = Parmi(NumerosEntetes);
             l.ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
             l.Media.Inclure(Tirer(3) ? TypeMediaMessage::MLE_Lettre : TypeMediaMessage::MLE_Courriel);
             // One letter in four keeps its sent document.
             if (i % 4 == 0)
-                l.NumeroFichierExterne =
-                    Fichier(GFEX_LettreEnvoyee, NomFichierLettreEnvoyee(QStringLiteral("Envoi %1.doc").arg(i + 1)));
+                l.NumeroFichierExterne = Fichier(
+                    GFEX_LettreEnvoyee, NomFichierLettreEnvoyee(QStringLiteral("Envoi %1.doc").arg(i + 1)));
             envoyees->AjouterArticle(l);
         }
     }

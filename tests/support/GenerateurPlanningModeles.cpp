@@ -26,7 +26,11 @@ namespace {
 class TGenerateurModelesGen {
 public:
     TGenerateurModelesGen(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard)
-        : T(ADescription.Tailles), G(ADescription.Grille), R(AResultat), Hasard(AHasard), B(AResultat.Base.get()) {}
+        : T(ADescription.Tailles),
+          G(ADescription.Grille),
+          R(AResultat),
+          Hasard(AHasard),
+          B(AResultat.Base.get()) {}
 
     void Generer() {
         if (auto* sousFamilles = B->Objet<TXiSousFamille>()) SousFamilles = Numeros(*sousFamilles);
@@ -162,7 +166,8 @@ private:
             TypeModeleCours m;
             modeles->InitialiserArticle(&m);
             m.Nom = QStringLiteral("Modèle %1").arg(i + 1);
-            if (!R.Utilisateurs.empty()) m.ProprietaireModele = R.Utilisateurs[size_t(i) % R.Utilisateurs.size()];
+            if (!R.Utilisateurs.empty())
+                m.ProprietaireModele = R.Utilisateurs[size_t(i) % R.Utilisateurs.size()];
             m.NumeroTypologie = Parmi(numerosTypologies);
             m.NumeroPonderation = Parmi(numerosPonderations);
             m.NumeroSite = Tirer(3) ? Parmi(R.Sites) : 0;
@@ -192,7 +197,8 @@ private:
                 }
             }
             if (!reserve) continue;
-            std::vector<TypeAdministre> administres{Administre(TypeGenreAdministre::User, Parmi(R.Utilisateurs))};
+            std::vector<TypeAdministre> administres{
+                Administre(TypeGenreAdministre::User, Parmi(R.Utilisateurs))};
             if (!Groupes.empty()) administres.push_back(Administre(TypeGenreAdministre::Grp, Parmi(Groupes)));
             for (const TypeAdministre& a : administres) {
                 TypeProtectionModeleCours p;
@@ -232,7 +238,8 @@ private:
         }
         if (candidats.empty()) return;
         using E = TypeEtatDemandeReservation;
-        const E etats[] = {E::tdrDemandeAttente, E::tdrDemandeValidee, E::tdrDemandeRefusee, E::tdrDemandeAnnulee};
+        const E etats[] = {E::tdrDemandeAttente, E::tdrDemandeValidee, E::tdrDemandeRefusee,
+                           E::tdrDemandeAnnulee};
         for (int32_t i = 0; i < T.DemandesReservation; ++i) {
             const E etat = avecSalle.empty() && i % 4 == 1 ? E::tdrDemandeRefusee : etats[i % 4];
             const bool validee = etat == E::tdrDemandeValidee;
@@ -262,7 +269,8 @@ private:
             d.Effectif = 10 + Tirer(60);
             d.NumeroSite = Tirer(3) ? Parmi(R.Sites) : 0;
             d.NumeroCalendrier = Parmi(R.Calendriers);
-            d.EtatLorsDemande = Tirer(4) ? TypeEtatLorsDemande::eld_Libre : TypeEtatLorsDemande::eld_Problemes;
+            d.EtatLorsDemande =
+                Tirer(4) ? TypeEtatLorsDemande::eld_Libre : TypeEtatLorsDemande::eld_Problemes;
             d.DateDemande = 45900.0 + Tirer(200) + Tirer(1440) / 1440.0;
             d.EtatDemande = etat;
             if (i % 2 == 0) d.CommentaireDemandeur = QStringLiteral("Besoin d'un vidéoprojecteur");
@@ -323,7 +331,8 @@ private:
             }
             // A user, and the group of users it was forwarded to.
             std::vector<TypeAdministre> recus{Administre(TypeGenreAdministre::User, Parmi(R.Utilisateurs))};
-            if (transferee && !Groupes.empty()) recus.push_back(Administre(TypeGenreAdministre::Grp, Parmi(Groupes)));
+            if (transferee && !Groupes.empty())
+                recus.push_back(Administre(TypeGenreAdministre::Grp, Parmi(Groupes)));
             for (const TypeAdministre& a : recus) {
                 TypeRelationDemandeReservationDestinataire l;
                 destinataires->InitialiserArticle(&l);
@@ -344,7 +353,8 @@ private:
 
 }  // namespace
 
-void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat, Lcg& AHasard) {
+void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
+                              Lcg& AHasard) {
     TGenerateurModelesGen(ADescription, AResultat, AHasard).Generer();
 }
 

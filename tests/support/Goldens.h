@@ -14,12 +14,14 @@
 
 namespace orv::test {
 
-inline ::testing::AssertionResult ComparerAuGolden(const QImage& AImage, const QString& ADossier, const QString& ANom) {
+inline ::testing::AssertionResult ComparerAuGolden(const QImage& AImage, const QString& ADossier,
+                                                   const QString& ANom) {
     const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
     const QString chemin = ADossier + u'/' + ANom + QStringLiteral(".png");
     if (qgetenv("ORV_GOLDENS") == "ecrire") {
         QDir().mkpath(ADossier);
-        if (!image.save(chemin)) return ::testing::AssertionFailure() << "cannot write " << chemin.toStdString();
+        if (!image.save(chemin))
+            return ::testing::AssertionFailure() << "cannot write " << chemin.toStdString();
         return ::testing::AssertionSuccess();
     }
     const QImage reference = QImage(chemin).convertToFormat(QImage::Format_RGB32);

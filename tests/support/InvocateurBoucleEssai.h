@@ -35,8 +35,9 @@ public:
 
     // How the receiving side runs a call (a server's list: its pipeline's invocation step);
     // nil, the list's own bracket.
-    using TExecuter = void (*)(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
-                               const QByteArray& ARequete, const QByteArray& ADonneesAnnexes, QByteArray& AReponse);
+    using TExecuter = void (*)(TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                               int32_t AIndice, const QByteArray& ARequete, const QByteArray& ADonneesAnnexes,
+                               QByteArray& AReponse);
     TExecuter Executer = nullptr;
     QByteArray DonneesAnnexes;  // handed to every call
     int32_t DernierDrapeaux = 0;

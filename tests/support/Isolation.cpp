@@ -47,7 +47,8 @@ void RemettreEnvironnement(const std::map<std::string, std::string>& avant) {
 // What a test may change for the whole process, kept before it and put back after.
 struct Etat {
     std::map<std::string, std::string> environnement = Environnement();
-    TDictionnaireExtensions::Instantane extensions = TSingletonDictionnaireExtensions::Instance().Sauvegarder();
+    TDictionnaireExtensions::Instantane extensions =
+        TSingletonDictionnaireExtensions::Instance().Sauvegarder();
     TListeMetaInfo metaInfo = TSingletonMetaInfo::Sauvegarder();
 
     void Remettre() {

@@ -16,7 +16,8 @@ public:
     void CreerJournauxStandards() override {}
     void AjouterEvenement(const QString& AIdent, const QString& APriorite, const QString& ADescription,
                           const QString& ADetail, Cardinal ANiveau) override {
-        Evenements << QStringList{AIdent, APriorite, ADescription, ADetail, QString::number(ANiveau)}.join(u'|');
+        Evenements << QStringList{AIdent, APriorite, ADescription, ADetail, QString::number(ANiveau)}.join(
+            u'|');
     }
     void AjouterCategorie(const QString&, const QString&, const QString&, bool, Cardinal, Cardinal) override {
     }

@@ -49,7 +49,7 @@ public:
 // What the file objects of one customisation refuse; the base and its copies share it.
 struct TPannesNetBase {
     bool EchecEcriture = false;  // a whole write answers "disque plein"
-    bool EchecFlush = false;     // writes are pending and a flush raises "disque retiré"; else the file's own
+    bool EchecFlush = false;  // writes are pending and a flush raises "disque retiré"; else the file's own
 };
 
 // The base file object, refusing any full path that ends with "refuse.base".
@@ -62,7 +62,9 @@ public:
             return Ref<IErreur>(static_cast<IErreur*>(Creer<TErreur>(QStringLiteral("disque plein"))));
         return TFichierNetBase::EcrireBase(ABase, AFlux);
     }
-    bool EcrituresEnAttente() override { return FPannes->EchecFlush || TFichierNetBase::EcrituresEnAttente(); }
+    bool EcrituresEnAttente() override {
+        return FPannes->EchecFlush || TFichierNetBase::EcrituresEnAttente();
+    }
     void Flush() override {
         if (FPannes->EchecFlush) throw EExceptionEcritureFichierPhysique(QStringLiteral("disque retiré"));
         TFichierNetBase::Flush();

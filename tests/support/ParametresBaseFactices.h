@@ -23,7 +23,8 @@ public:
 
     TPersistanceParametresFactice() : TObjetInterfacable(false) {}
     void PreparerModification() override { ++Preparations; }
-    void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs, int32_t AOption) override {
+    void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs,
+                                 int32_t AOption) override {
         Commandes.push_back({AIndice, AValeurs, AOption});
     }
     bool ModificationNonEnregistree() override { return NonEnregistree; }

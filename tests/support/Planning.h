@@ -6,8 +6,8 @@
 #include <QString>
 #include <cstdint>
 #include <iterator>
-#include <utility>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "xi/XiType.h"

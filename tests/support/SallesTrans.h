@@ -33,7 +33,8 @@ class TNetSalleTrans : public TNetXiTransNatif<TypeSalleTrans> {
     ORV_CLASSE(TNetSalleTrans, TNetXiTrans)
 public:
     TNetSalleTrans(TNetBase* ANetBase, TBaseXi* ABase, TXiClientServeur_* ATable)
-        : TNetXiTransNatif<TypeSalleTrans>(ANetBase, ABase, ATable, QStringLiteral("SALLES"), nullptr, QByteArray("\x01", 1)) {}
+        : TNetXiTransNatif<TypeSalleTrans>(ANetBase, ABase, ATable, QStringLiteral("SALLES"), nullptr,
+                                           QByteArray("\x01", 1)) {}
 };
 
 class TNetBaseSallesTrans : public TNetBaseTrans {

@@ -35,8 +35,9 @@ public:
     }
 
     // Journaled and kept with its arguments; splits nothing (both parts 0).
-    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission, int32_t ANbSemainesScission,
-                               uint32_t& ANumeroCoursDansFraction, uint32_t& ANumeroCoursHorsFraction) override {
+    Ref<IResultat> Fractionner(uint32_t ANumeroCours, TypeDomaine ADomaineScission,
+                               int32_t ANbSemainesScission, uint32_t& ANumeroCoursDansFraction,
+                               uint32_t& ANumeroCoursHorsFraction) override {
         Fractionnements.push_back({ANumeroCours, ADomaineScission, ANbSemainesScission});
         Journal << QStringLiteral("Fractionner(%1)").arg(ANumeroCours);
         ANumeroCoursDansFraction = 0;

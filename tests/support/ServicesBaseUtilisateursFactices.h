@@ -30,30 +30,45 @@ protected:
     static QString H(const QByteArray& AOctets) { return QString::fromLatin1(AOctets.toHex()); }
 };
 
-class TServiceUtilisateurFactice : public TServiceBaseUtilisateursFactice_, public virtual IServiceUtilisateur {
+class TServiceUtilisateurFactice : public TServiceBaseUtilisateursFactice_,
+                                   public virtual IServiceUtilisateur {
     ORV_INTERFACES(TObjetInterfacable, IServiceUtilisateur)
 public:
-    void Creer(const QString& c, const QString& n, const QString& p, const TypeLoginCrypte& l, TypeGenreUtilisateur g,
-               uint32_t& cree) override {
+    void Creer(const QString& c, const QString& n, const QString& p, const TypeLoginCrypte& l,
+               TypeGenreUtilisateur g, uint32_t& cree) override {
         Appel(QStringLiteral("Creer"), {c, n, p, l.VersChaine(), N(g)});
         cree = ProchainNumero++;
     }
-    void ModifierCivilite(uint32_t u, const QString& v) override { Appel(QStringLiteral("ModifierCivilite"), {N(u), v}); }
-    void ModifierNom(uint32_t u, const QString& v) override { Appel(QStringLiteral("ModifierNom"), {N(u), v}); }
-    void ModifierPrenom(uint32_t u, const QString& v) override { Appel(QStringLiteral("ModifierPrenom"), {N(u), v}); }
+    void ModifierCivilite(uint32_t u, const QString& v) override {
+        Appel(QStringLiteral("ModifierCivilite"), {N(u), v});
+    }
+    void ModifierNom(uint32_t u, const QString& v) override {
+        Appel(QStringLiteral("ModifierNom"), {N(u), v});
+    }
+    void ModifierPrenom(uint32_t u, const QString& v) override {
+        Appel(QStringLiteral("ModifierPrenom"), {N(u), v});
+    }
     void ModifierLogin(uint32_t u, const TypeLoginCrypte& l) override {
         Appel(QStringLiteral("ModifierLogin"), {N(u), l.VersChaine()});
     }
     void ModifierMotDePasse(uint32_t u, const TypeMotDePasseCrypte&) override {
         Appel(QStringLiteral("ModifierMotDePasse"), {N(u)});  // a password is never written out
     }
-    void ModifierAdminPotentiel(uint32_t u, bool v) override { Appel(QStringLiteral("ModifierAdminPotentiel"), {N(u), B(v)}); }
-    void ModifierMDPModifiable(uint32_t u, bool v) override { Appel(QStringLiteral("ModifierMDPModifiable"), {N(u), B(v)}); }
-    void ModifierEmail(uint32_t u, const QString& v) override { Appel(QStringLiteral("ModifierEmail"), {N(u), v}); }
+    void ModifierAdminPotentiel(uint32_t u, bool v) override {
+        Appel(QStringLiteral("ModifierAdminPotentiel"), {N(u), B(v)});
+    }
+    void ModifierMDPModifiable(uint32_t u, bool v) override {
+        Appel(QStringLiteral("ModifierMDPModifiable"), {N(u), B(v)});
+    }
+    void ModifierEmail(uint32_t u, const QString& v) override {
+        Appel(QStringLiteral("ModifierEmail"), {N(u), v});
+    }
     void ModifierTelephonePortable(uint32_t u, const QString& v) override {
         Appel(QStringLiteral("ModifierTelephonePortable"), {N(u), v});
     }
-    void ModifierTelephoneFixe(uint32_t u, const QString& v) override { Appel(QStringLiteral("ModifierTelephoneFixe"), {N(u), v}); }
+    void ModifierTelephoneFixe(uint32_t u, const QString& v) override {
+        Appel(QStringLiteral("ModifierTelephoneFixe"), {N(u), v});
+    }
     void ModifierIdentifiantLDAP(uint32_t u, const QString& v) override {
         Appel(QStringLiteral("ModifierIdentifiantLDAP"), {N(u), v});
     }
@@ -80,8 +95,12 @@ public:
         Appel(QStringLiteral("Creer"), {N(a), n, H(d), H(t)});
         cree = ProchainNumero++;
     }
-    void ModifierNom(uint32_t g, const QString& n) override { Appel(QStringLiteral("ModifierNom"), {N(g), n}); }
-    void ModifierDroits(uint32_t g, const QByteArray& d) override { Appel(QStringLiteral("ModifierDroits"), {N(g), H(d)}); }
+    void ModifierNom(uint32_t g, const QString& n) override {
+        Appel(QStringLiteral("ModifierNom"), {N(g), n});
+    }
+    void ModifierDroits(uint32_t g, const QByteArray& d) override {
+        Appel(QStringLiteral("ModifierDroits"), {N(g), H(d)});
+    }
     void ModifierDroitsTarquo(uint32_t g, const QByteArray& d) override {
         Appel(QStringLiteral("ModifierDroitsTarquo"), {N(g), H(d)});
     }
@@ -94,16 +113,23 @@ public:
     void Supprimer(uint32_t g) override { Appel(QStringLiteral("Supprimer"), {N(g)}); }
 };
 
-class TServiceProfilServeurFactice : public TServiceBaseUtilisateursFactice_, public virtual IServiceProfilServeur {
+class TServiceProfilServeurFactice : public TServiceBaseUtilisateursFactice_,
+                                     public virtual IServiceProfilServeur {
     ORV_INTERFACES(TObjetInterfacable, IServiceProfilServeur)
 public:
     void Creer(const QString& n, const QString& p, uint32_t& cree) override {
         Appel(QStringLiteral("Creer"), {n, p});
         cree = ProchainNumero++;
     }
-    void ModifierNom(uint32_t p, const QString& n) override { Appel(QStringLiteral("ModifierNom"), {N(p), n}); }
-    void ModifierPortTcp(uint32_t p, const QString& v) override { Appel(QStringLiteral("ModifierPortTcp"), {N(p), v}); }
-    void SupprimerAssociationPosteHote(uint32_t p) override { Appel(QStringLiteral("SupprimerAssociationPosteHote"), {N(p)}); }
+    void ModifierNom(uint32_t p, const QString& n) override {
+        Appel(QStringLiteral("ModifierNom"), {N(p), n});
+    }
+    void ModifierPortTcp(uint32_t p, const QString& v) override {
+        Appel(QStringLiteral("ModifierPortTcp"), {N(p), v});
+    }
+    void SupprimerAssociationPosteHote(uint32_t p) override {
+        Appel(QStringLiteral("SupprimerAssociationPosteHote"), {N(p)});
+    }
     void ModifierBaseAssociee(uint32_t p, int32_t c, const QString& b, bool copie) override {
         Appel(QStringLiteral("ModifierBaseAssociee"), {N(p), QString::number(c), b, B(copie)});
     }
@@ -124,7 +150,9 @@ public:
         Appel(QStringLiteral("Creer"), {N(p), N(u), N(g)});
         cree = ProchainNumero++;
     }
-    void ModifierGroupe(uint32_t a, uint32_t g) override { Appel(QStringLiteral("ModifierGroupe"), {N(a), N(g)}); }
+    void ModifierGroupe(uint32_t a, uint32_t g) override {
+        Appel(QStringLiteral("ModifierGroupe"), {N(a), N(g)});
+    }
     void Supprimer(uint32_t a) override { Appel(QStringLiteral("Supprimer"), {N(a)}); }
 };
 

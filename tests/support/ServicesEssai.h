@@ -145,9 +145,9 @@ struct TPosteServicesEssai {
     ~TPosteServicesEssai() { Liste.Vider(); }
 
     // As the server's pipeline runs a call of its own work.
-    static void ExecuterCommeServeur(TListeProxiesServicesInvocables& AListe, const TGUID& AService, int32_t AIndice,
-                                     const QByteArray& ARequete, const QByteArray& ADonneesAnnexes,
-                                     QByteArray& AReponse) {
+    static void ExecuterCommeServeur(TListeProxiesServicesInvocables& AListe, const TGUID& AService,
+                                     int32_t AIndice, const QByteArray& ARequete,
+                                     const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
         TContexteAppel contexte;
         ExecuterInvocation(contexte, AListe, AService, AIndice, nullptr, ARequete, ADonneesAnnexes, AReponse);
     }

@@ -56,7 +56,8 @@ public:
         return -1;
     }
     bool CreerDossier(const QString& chemin, uint32_t permissions, int& erreur) override {
-        if (!Echouer(Operation::CreationDossier)) return SystemeFichiers::CreerDossier(chemin, permissions, erreur);
+        if (!Echouer(Operation::CreationDossier))
+            return SystemeFichiers::CreerDossier(chemin, permissions, erreur);
         erreur = errno = FCode ? FCode : EACCES;
         return false;
     }

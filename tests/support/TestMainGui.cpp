@@ -24,8 +24,7 @@ class FenetresOuvertesTemoin : public ::testing::EmptyTestEventListener {
                                                       : w->objectName());
                 w->close();
             }
-        if (!restees.isEmpty())
-            ADD_FAILURE() << "windows left open: " << restees.join(u", ").toStdString();
+        if (!restees.isEmpty()) ADD_FAILURE() << "windows left open: " << restees.join(u", ").toStdString();
     }
 };
 

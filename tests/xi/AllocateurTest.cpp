@@ -201,13 +201,19 @@ TEST(CollectionTransactionnelle, LevelsOpenedBeforeTheFirstChangeCloseExactlyThe
     };
     const Cas cas[] = {
         {"change in the inner of two, inner committed, outer rolled back",
-         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Append(3), l.Commit(), l.Rollback(); },
+         [](TListe_Transactionnelle& l) {
+             l.InitTrans(), l.InitTrans(), l.Append(3), l.Commit(), l.Rollback();
+         },
          {1, 2}},
         {"inner rolled back before any change, then a change in the outer kept",
-         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Rollback(), l.Append(3), l.Commit(); },
+         [](TListe_Transactionnelle& l) {
+             l.InitTrans(), l.InitTrans(), l.Rollback(), l.Append(3), l.Commit();
+         },
          {1, 2, 3}},
         {"change in the inner rolled back, outer committed",
-         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Delete(0), l.Rollback(), l.Commit(); },
+         [](TListe_Transactionnelle& l) {
+             l.InitTrans(), l.InitTrans(), l.Delete(0), l.Rollback(), l.Commit();
+         },
          {1, 2}},
         {"two levels opened over a journaled one, the innermost rolled back",
          [](TListe_Transactionnelle& l) {
@@ -216,7 +222,9 @@ TEST(CollectionTransactionnelle, LevelsOpenedBeforeTheFirstChangeCloseExactlyThe
          },
          {1, 2, 3}},
         {"cleared in a level opened over one that changed nothing, rolled back",
-         [](TListe_Transactionnelle& l) { l.InitTrans(), l.InitTrans(), l.Clear(), l.Append(7), l.Commit(), l.Rollback(); },
+         [](TListe_Transactionnelle& l) {
+             l.InitTrans(), l.InitTrans(), l.Clear(), l.Append(7), l.Commit(), l.Rollback();
+         },
          {1, 2}},
     };
     for (const Cas& c : cas) {

@@ -251,9 +251,9 @@ protected:
 TEST(BaseXi, DeclaresBlocksTablesGenresReferencesAndQueriesInThatOrder) {
     gJournal.clear();
     auto base = TBaseXi::Creer<TBaseEssaiXi>(3);
-    EXPECT_EQ(gJournal,
-              (QStringList{"parametres", "tables", "genres", "references TXiNoteA", "references TXiPaysBaseXi",
-                           "references TXiNoteB", "references TXiVilleBaseXi", "requetes", "requetes visu"}));
+    EXPECT_EQ(gJournal, (QStringList{"parametres", "tables", "genres", "references TXiNoteA",
+                                     "references TXiPaysBaseXi", "references TXiNoteB",
+                                     "references TXiVilleBaseXi", "requetes", "requetes visu"}));
     EXPECT_TRUE(base->EstDeclaree());
     EXPECT_EQ(base->Numero(), 3);
     ASSERT_EQ(base->NombreTables(), 4);
@@ -333,9 +333,9 @@ TEST_F(BaseXiTest, ABaseTransactionClosesEveryTableInTableOrderThenTheSingletons
         gJournal.clear();
         valider ? transaction.Valider() : transaction.Annuler();
         const QString mot = valider ? "valider " : "annuler ";
-        EXPECT_EQ(gJournal,
-                  (QStringList{mot + "TXiNoteA", mot + "TXiPaysBaseXi", mot + "TXiNoteB", mot + "TXiVilleBaseXi",
-                               valider ? "commit singletons" : "rollback singletons"}));
+        EXPECT_EQ(gJournal, (QStringList{mot + "TXiNoteA", mot + "TXiPaysBaseXi", mot + "TXiNoteB",
+                                         mot + "TXiVilleBaseXi",
+                                         valider ? "commit singletons" : "rollback singletons"}));
         EXPECT_FALSE(transaction.EstOuverte());
         EXPECT_EQ(base->Pays->NombreArticles(), valider ? 2 : 1);
         EXPECT_EQ(base->Villes->NombreArticles(), valider ? 1 : 0);
@@ -468,7 +468,8 @@ TEST_F(BaseXiTest, CreatesInitialArticlesThroughTheManagerOfEachTableClass) {
     // Writes its steps; the countries' manager creates one article.
     class TGestionnaire : public TGestionnaireArticlesInitiaux {
     public:
-        TGestionnaire(QString nom, TXiPaysBaseXi* pays, bool echoue) : FNom(nom), FPays(pays), FEchoue(echoue) {}
+        TGestionnaire(QString nom, TXiPaysBaseXi* pays, bool echoue)
+            : FNom(nom), FPays(pays), FEchoue(echoue) {}
         void PreparerArticlesInitiaux(bool sansCreation) override {
             gJournal << QString("%1 preparer %2").arg(FNom).arg(int(sansCreation));
         }
@@ -630,8 +631,8 @@ TEST_F(BaseXiTest, PublishesTableEventsToTheSubscribedTablesAndNoneInSimulation)
     publisher.NotifierTable(base->Pays, cNotifApresModification, nullptr, 3);
     publisher.NotifierTable(base->Villes, cNotifApresCreation, nullptr, 1);  // nobody listens to towns
     EXPECT_EQ(pays.recus, QStringList{"3 5"});
-    EXPECT_EQ(espion.recus,
-              (QStringList{"XICS/TXiPaysBaseXi/ApresCreation/3 5", "XICS/TXiPaysBaseXi/ApresModification/3"}));
+    EXPECT_EQ(espion.recus, (QStringList{"XICS/TXiPaysBaseXi/ApresCreation/3 5",
+                                         "XICS/TXiPaysBaseXi/ApresModification/3"}));
 
     // A subscription for every table opens the towns' events too.
     ASSERT_TRUE(publisher.AbonnerTable(nullptr, cNotifGenerique, 0, cbTout));

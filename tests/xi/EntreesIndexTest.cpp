@@ -1,10 +1,10 @@
-#include "xi/EntreesIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <utility>
 #include <vector>
+
+#include "xi/EntreesIndex.h"
 
 using namespace orv;
 
@@ -25,7 +25,8 @@ std::vector<EntreeModele> LireEntrees(const EntreesPrefixees& l) {
         EXPECT_EQ(l.Debut(b), rang);
         EXPECT_EQ(l.Tetes()[b].Numero, bloc.Numeros.front());
         EXPECT_EQ(l.Tetes()[b].Prefixe, bloc.Prefixes.front());
-        for (int32_t j = 0; j < bloc.Taille(); ++j) r.emplace_back(bloc.Numeros[size_t(j)], bloc.Prefixes[size_t(j)]);
+        for (int32_t j = 0; j < bloc.Taille(); ++j)
+            r.emplace_back(bloc.Numeros[size_t(j)], bloc.Prefixes[size_t(j)]);
         rang += bloc.Taille();
     }
     EXPECT_EQ(rang, l.Count());

@@ -9,9 +9,8 @@
 
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
-#include "xi/FichiersCompagnons.h"
-
 #include "support/SystemeFichiersDefaillant.h"
+#include "xi/FichiersCompagnons.h"
 
 using namespace orv;
 

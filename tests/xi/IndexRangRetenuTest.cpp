@@ -120,12 +120,14 @@ TEST(IndexRangRetenu, RemovingTheLastEntryOrAnyOtherKeepsTheIndexInOrder) {
 TEST(IndexRangRetenu, AnEntryPlacedWhereTheLastSearchLookedEndsAsAFullSearchPutsIt) {
     TXiSeanceRang xi;
     auto* index = xi.CreerIndex<CleGroupeJourRang>(false);
-    for (const TypeSeanceRang s : std::vector<TypeSeanceRang>{{1, 1}, {2, 2}, {2, 2}, {3, 1}, {3, 3}}) xi.Inserer(s);
+    for (const TypeSeanceRang s : std::vector<TypeSeanceRang>{{1, 1}, {2, 2}, {2, 2}, {3, 1}, {3, 3}})
+        xi.Inserer(s);
     auto ordreAttendu = [&] {
         std::vector<uint32_t> numeros = xi.ListeNumeros();
         std::stable_sort(numeros.begin(), numeros.end(), [&](uint32_t a, uint32_t b) {
             return CleGroupeJourRang::Comparer(*xi.GetPointeurArticle(a, TModeArticleAbsent::Exception),
-                                               *xi.GetPointeurArticle(b, TModeArticleAbsent::Exception), 0) < 0;
+                                               *xi.GetPointeurArticle(b, TModeArticleAbsent::Exception),
+                                               0) < 0;
         });
         return numeros;
     };

@@ -33,11 +33,13 @@ struct TXiInscrits : TXiTypee<TypeInscrit> {
 // Surnames that share long beginnings, differ by accents, case, blanks and punctuation,
 // or hold characters a sort prefix must leave to the collator.
 QString NomAuHasard(std::mt19937& gen) {
-    static const char16_t* const debuts[] = {u"Lefèvre", u"LEFEVRE", u"Le Fèvre", u"Le-Fevre", u"L'Efèvre",
-                                             u"Lefebvre", u"Œuvrard", u"Oeuvrard", u"Müller",   u"Muller",
-                                             u"Zoé",     u"zoe",     u"Abcdefghij", u"ABCDEFGHIJ", u"9 rue"};
+    static const char16_t* const debuts[] = {u"Lefèvre",    u"LEFEVRE",    u"Le Fèvre", u"Le-Fevre",
+                                             u"L'Efèvre",   u"Lefebvre",   u"Œuvrard",  u"Oeuvrard",
+                                             u"Müller",     u"Muller",     u"Zoé",      u"zoe",
+                                             u"Abcdefghij", u"ABCDEFGHIJ", u"9 rue"};
     static const char16_t* const fins[] = {u"", u"", u"a", u"é", u"-Dupont", u"tte", u"\u0301", u"ß", u"x"};
-    return QString::fromUtf16(debuts[gen() % std::size(debuts)]) + QString::fromUtf16(fins[gen() % std::size(fins)]) +
+    return QString::fromUtf16(debuts[gen() % std::size(debuts)]) +
+           QString::fromUtf16(fins[gen() % std::size(fins)]) +
            (gen() % 2 ? QString::number(gen() % 40) : QString());
 }
 

@@ -28,8 +28,8 @@ struct TypeEssaiChamps {
     TGenreEssai Genre;
     const TClasse* Classe;  // no order
 };
-ORV_RECORD(TypeEssaiChamps, ORV_CHAMP(NumeroPays), ORV_CHAMP(a), ORV_CHAMP(t), ORV_CHAMP(Actif), ORV_CHAMP(Date),
-           ORV_CHAMP(Genre), ORV_CHAMP(Classe));
+ORV_RECORD(TypeEssaiChamps, ORV_CHAMP(NumeroPays), ORV_CHAMP(a), ORV_CHAMP(t), ORV_CHAMP(Actif),
+           ORV_CHAMP(Date), ORV_CHAMP(Genre), ORV_CHAMP(Classe));
 
 using TXiEssaiChamps = TXiTypee<TypeEssaiChamps>;
 
@@ -149,8 +149,9 @@ TEST(ComparateurChamps, CreationErrorsNameTheFieldAndCreateNoIndex) {
 
 // A key from field names and the same key declared in code give the same order.
 TEST(ComparateurChamps, AgreesWithTheKeyResolvedAtCompileTimeOnEveryOrder) {
-    using CleCompilee = TCle<Desc<&TypeEssaiChamps::Actif>, Champ<&TypeEssaiChamps::t>, Champ<&TypeEssaiChamps::a>,
-                             Desc<&TypeEssaiChamps::Date>, Champ<&TypeEssaiChamps::Genre>, Champ<&TypeEssaiChamps::NumeroPays>>;
+    using CleCompilee = TCle<Desc<&TypeEssaiChamps::Actif>, Champ<&TypeEssaiChamps::t>,
+                             Champ<&TypeEssaiChamps::a>, Desc<&TypeEssaiChamps::Date>,
+                             Champ<&TypeEssaiChamps::Genre>, Champ<&TypeEssaiChamps::NumeroPays>>;
     const QStringList noms{"!Actif", "t", "a", "!Date", "Genre", "NumeroPays"};
     TXiEssaiChamps xi;
     auto* parNoms = xi.CreerIndex(false, noms);

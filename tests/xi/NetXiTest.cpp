@@ -732,7 +732,7 @@ TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
     std::unique_ptr<TConteneurParametre> conteneur = net.CreerConteneurArticle(gestionnaire, u"c"_qs);
     uint32_t ident = 7;
     net.ExporterArticle(12, ident, conteneur.get());
-    EXPECT_EQ(ident, 0u);  // not an article
+    EXPECT_EQ(ident, 0u);                       // not an article
     const uint32_t n = Ajouter(Salles, 3, 99);  // does not convert
     EXPECT_THROW(net.ExporterArticle(n, ident, conteneur.get()), EExceptionSerialisationArticle);
     net.LibererConteneurArticle(conteneur.get());
@@ -744,7 +744,8 @@ TEST_F(NetXiTest, ExportingAndConversionErrorsNameTheTable) {
     EXPECT_EQ(resultat->GetMessage(), u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs);
     QStringList messages;
     for (const Ref<IResultat>& r : resultat->GetTousLesResultats()) messages << r->GetMessage();
-    EXPECT_EQ(messages, (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
+    EXPECT_EQ(messages,
+              (QStringList{u"forme 2"_qs, u"Erreur conversion déserialisation SALLES (TXiSalle)"_qs}));
 }
 
 // A native table whose record reads straight from the stream into the article buffer.
@@ -793,12 +794,15 @@ TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
         c.Groupe = u"TD"_qs + QString::number(i);
         source->Creneaux->AjouterArticle(c);
     }
-    TNetCreneauxDirect net(nullptr, source.get(), source->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+    TNetCreneauxDirect net(nullptr, source.get(), source->Creneaux, u"CRENEAUX"_qs, nullptr,
+                           QByteArray("\x01", 1));
     const QByteArray octets = EcrireNet(net);
-    ASSERT_TRUE(TPlanLectureDirecte::Construire(net.SerialisateurArticle(), TypeInfo<TypeCreneauNetXiDirect>()));
+    ASSERT_TRUE(
+        TPlanLectureDirecte::Construire(net.SerialisateurArticle(), TypeInfo<TypeCreneauNetXiDirect>()));
     {
         auto cible = TBaseXi::Creer<TBaseCreneauxNetXiDirect>();
-        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr,
+                               QByteArray("\x01", 1));
         EXPECT_TRUE(LireNet(lue, octets).isEmpty());
         EXPECT_EQ(ContenusDirects(cible->Creneaux), ContenusDirects(source->Creneaux));
         EXPECT_EQ(cible->Creneaux->DernierIdent(), 20u);
@@ -811,11 +815,13 @@ TEST(NetXiNatif, RecordsReadStraightGiveTheSameTableAndTheSameErrors) {
         deja.Code = 5;
         cible->Creneaux->SetDernierIdent(100);
         cible->Creneaux->AjouterArticle(deja);
-        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr, QByteArray("\x01", 1));
+        TNetCreneauxDirect lue(nullptr, cible.get(), cible->Creneaux, u"CRENEAUX"_qs, nullptr,
+                               QByteArray("\x01", 1));
         const QStringList messages = LireNet(lue, octets);
         ASSERT_EQ(messages.size(), 2);
         EXPECT_EQ(messages[0], u"LireDonnee CRENEAUX : Erreur chargement"_qs);
-        EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs)) << messages[1].toStdString();
+        EXPECT_TRUE(messages[1].startsWith(u"LireArticle CRENEAUX : Erreur de création - "_qs))
+            << messages[1].toStdString();
         EXPECT_EQ(cible->Creneaux->NombreArticles(), 20);
     }
 }

@@ -10,9 +10,9 @@
 #include <memory>
 #include <optional>
 
+#include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Format.h"
-#include "foundation/application/ServiceNT.h"
 #include "platform/ServiceManager.h"
 
 namespace orv {
@@ -22,7 +22,6 @@ namespace orv {
 Ref<IModeCommit> ModeCommit() {
     return ExtensionEnregistree<IModeCommit>();
 }
-
 
 Ref<IConsultationEtatModeExclusif> ConsultationEtatModeExclusif() {
     Ref<IConsultationEtatModeExclusif> r;

@@ -8,13 +8,13 @@
 #include <QThread>
 #include <thread>
 
+#include "foundation/application/ServiceNT.h"
+#include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
-#include "foundation/application/ServiceNT.h"
-#include "foundation/application/ServicesApplication.h"
 #include "platform/SignalPipe.h"
 
 namespace orv {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/runtime/Chemins.h"
 #include "foundation/application/ClientHttp.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FluxTexte.h"

@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
 

@@ -14,10 +14,10 @@
 #include <map>
 #include <memory>
 
-#include "foundation/types/Association.h"
-#include "foundation/types/FormateurTexte.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/Association.h"
+#include "foundation/types/FormateurTexte.h"
 #include "platform/EventLog.h"
 
 namespace orv {

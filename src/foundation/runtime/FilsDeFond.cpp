@@ -1,8 +1,8 @@
 #include "foundation/runtime/FilsDeFond.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>

@@ -77,7 +77,8 @@ TMinuteriesVirtuelles::~TMinuteriesVirtuelles() {
     for (TMinuterieVirtuelle* m : FMinuteries) m->FHorloge = nullptr;
 }
 
-std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) {
+std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs,
+                                                                  IEcouteurMinuterie& aCible) {
     return std::make_unique<TMinuterieVirtuelle>(this, aIntervalleMs, aCible);
 }
 

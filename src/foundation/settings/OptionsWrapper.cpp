@@ -8,10 +8,10 @@
 #include <QSaveFile>
 
 #include "foundation/runtime/Assertions.h"
-#include "foundation/runtime/ContexteProcessus.h"
-#include "foundation/runtime/MessageSimple.h"
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/runtime/MessageSimple.h"
 #include "platform/Fichiers.h"
 
 using namespace Qt::StringLiterals;

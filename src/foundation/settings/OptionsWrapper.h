@@ -27,8 +27,8 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/ListeString.h"
-#include "foundation/settings/Proprietes.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/settings/Proprietes.h"
 #include "foundation/types/TypeDesc.h"
 
 class QObject;

@@ -9,9 +9,9 @@
 #include <QSaveFile>
 
 #include "foundation/runtime/ContexteProcessus.h"
-#include "foundation/settings/DocumentXml.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "foundation/settings/DocumentXml.h"
 
 namespace orv {
 
@@ -66,8 +66,8 @@ TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(QString fichi
     Charger();
 }
 
-TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(QString fichier,
-                                                                   Ref<IRecuperateurConfiguration> recuperateur)
+TPersistanceParametresApplicatif::TPersistanceParametresApplicatif(
+    QString fichier, Ref<IRecuperateurConfiguration> recuperateur)
     : TObjetInterfacable(true),
       FNomFichier(fichier.isEmpty() ? FichierParDefaut() : std::move(fichier)),
       FRecuperateur(std::move(recuperateur)) {

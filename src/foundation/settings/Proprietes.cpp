@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/Empreintes.h"
+#include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "platform/Locale.h"
 

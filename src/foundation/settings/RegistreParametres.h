@@ -22,9 +22,9 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "foundation/settings/KxRegistre.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
+#include "foundation/settings/KxRegistre.h"
 
 namespace orv {
 

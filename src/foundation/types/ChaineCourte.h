@@ -157,14 +157,10 @@ struct TypeChaineCourte : TOperationsChaineCourte<TypeChaineCourte<N>> {
     // One stored character by position (from 1), whatever the length in use: the hour
     // labels edit their six characters in place. A position outside 1 to N raises
     // ERangeError.
-    char16_t Caractere(int APosition) const
-        requires(N == 6)
-    {
+    char16_t Caractere(int APosition) const requires(N == 6) {
         return FCaracteres[PositionVerifiee(APosition)];
     }
-    void SetCaractere(int APosition, char16_t ACaractere)
-        requires(N == 6)
-    {
+    void SetCaractere(int APosition, char16_t ACaractere) requires(N == 6) {
         FCaracteres[PositionVerifiee(APosition)] = ACaractere;
     }
 

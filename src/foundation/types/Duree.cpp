@@ -75,11 +75,16 @@ TypeDuree VersGrilleCentiemes(TypeDuree ADuree) {
     const int32_t k = TMath::PartieEntiere(q / 12);
     const double g = q - 12.0 * k;
     double g2;
-    if (g < 3) g2 = g;
-    else if (g < 4) g2 = 5 * g - 12;
-    else if (g < 8) g2 = g + 4;
-    else if (g < 9) g2 = 5 * g - 28;
-    else g2 = g + 8;
+    if (g < 3)
+        g2 = g;
+    else if (g < 4)
+        g2 = 5 * g - 12;
+    else if (g < 8)
+        g2 = g + 4;
+    else if (g < 9)
+        g2 = 5 * g - 28;
+    else
+        g2 = g + 8;
     return TypeDuree((20.0 * k + g2) / 9600);
 }
 
@@ -89,11 +94,16 @@ TypeDuree VersGrilleMinutes(TypeDuree ADuree) {
     const int32_t k = TMath::PartieEntiere(q / 20);
     const double g = q - 20.0 * k;
     double g2;
-    if (g < 3) g2 = g;
-    else if (g < 8) g2 = (g + 12) / 5;
-    else if (g < 12) g2 = g - 4;
-    else if (g < 17) g2 = (g + 28) / 5;
-    else g2 = g - 8;
+    if (g < 3)
+        g2 = g;
+    else if (g < 8)
+        g2 = (g + 12) / 5;
+    else if (g < 12)
+        g2 = g - 4;
+    else if (g < 17)
+        g2 = (g + 28) / 5;
+    else
+        g2 = g - 8;
     return TypeDuree((12.0 * k + g2) / 5760);
 }
 
@@ -169,12 +179,13 @@ QString TFormateurDureeEnHeuresEtMinutes::DureeEnChaine(TypeDuree ADuree) const 
         heures += chiffres[i];
     }
     const int minutes = int(m % 60);
-    const QString texte = heures + FUniteHeures + (minutes < 10 ? QStringLiteral("0") : QString()) + QString::number(minutes) +
-                          FUniteMinutes;
+    const QString texte = heures + FUniteHeures + (minutes < 10 ? QStringLiteral("0") : QString()) +
+                          QString::number(minutes) + FUniteMinutes;
     return ADuree.FValeur < 0 ? Format(LoadResString(Duree_RS_DureeNegative), {texte}) : texte;
 }
 
-Ref<IErreur> TFormateurDureeEnHeuresEtMinutes::TryChaineEnDuree(QStringView AChaine, TypeDuree& ADuree) const {
+Ref<IErreur> TFormateurDureeEnHeuresEtMinutes::TryChaineEnDuree(QStringView AChaine,
+                                                                TypeDuree& ADuree) const {
     const qsizetype n = AChaine.size();
     qsizetype i = 0;
     auto sauter = [&](QStringView caracteres) {
@@ -199,8 +210,9 @@ Ref<IErreur> TFormateurDureeEnHeuresEtMinutes::TryChaineEnDuree(QStringView ACha
                 nombre = std::min<int64_t>(nombre * 10 + (AChaine[i].unicode() - u'0'), INT32_MAX);
                 chiffres = true;
                 ++i;
-            } else if (chiffres && !FSeparateurMilliers.isEmpty() && FMasqueSeparateurMilliers.contains(AChaine[i]) &&
-                       estChiffre(i + 1) && estChiffre(i + 2) && estChiffre(i + 3) && !estChiffre(i + 4)) {
+            } else if (chiffres && !FSeparateurMilliers.isEmpty() &&
+                       FMasqueSeparateurMilliers.contains(AChaine[i]) && estChiffre(i + 1) &&
+                       estChiffre(i + 2) && estChiffre(i + 3) && !estChiffre(i + 4)) {
                 if (positionSeparateur < 0) positionSeparateur = i;
                 ++i;
             } else {
@@ -238,8 +250,9 @@ Ref<IErreur> TFormateurDureeEnHeuresEtMinutes::TryChaineEnDuree(QStringView ACha
                                Format(LoadResString(Duree_RS_UniteInconnue),
                                       {unite.toString(), FUniteHeures, FUniteMinutes}));
         } else {
-            return ErreurDuree(AChaine, ADuree,
-                               Format(LoadResString(Duree_RS_SeparateurInconnu), {unite.toString(), FUniteHeures}));
+            return ErreurDuree(
+                AChaine, ADuree,
+                Format(LoadResString(Duree_RS_SeparateurInconnu), {unite.toString(), FUniteHeures}));
         }
     }
     if (rienLu) return ErreurDuree(AChaine, ADuree);
@@ -257,7 +270,8 @@ QString TFormateurDureeEnNombreDecimalDHeures::DureeEnChaine(TypeDuree ADuree) c
     return QString::number(ADuree.FValeur * 24, 'f', 2).replace(u'.', u',');
 }
 
-Ref<IErreur> TFormateurDureeEnNombreDecimalDHeures::TryChaineEnDuree(QStringView AChaine, TypeDuree& ADuree) const {
+Ref<IErreur> TFormateurDureeEnNombreDecimalDHeures::TryChaineEnDuree(QStringView AChaine,
+                                                                     TypeDuree& ADuree) const {
     bool ok = false;
     const double heures = AChaine.trimmed().toString().replace(u',', u'.').toDouble(&ok);
     if (!ok || !std::isfinite(heures)) return ErreurDuree(AChaine, ADuree);
@@ -269,7 +283,8 @@ Ref<IErreur> TFormateurDureeEnNombreDecimalDHeures::TryChaineEnDuree(QStringView
 
 namespace {
 
-void AjouterUniteDebogage(QString& texte, int64_t valeur, const char16_t* singulier, const char16_t* pluriel) {
+void AjouterUniteDebogage(QString& texte, int64_t valeur, const char16_t* singulier,
+                          const char16_t* pluriel) {
     if (valeur == 0) return;
     texte += u' ' + QString::number(valeur) + u' ' + QString::fromUtf16(valeur == 1 ? singulier : pluriel);
 }

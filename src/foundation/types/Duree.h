@@ -41,30 +41,66 @@ struct TypeDuree {
 
     void Inc(TypeDuree ADuree) { FValeur += ADuree.FValeur; }
     void Dec(TypeDuree ADuree) { FValeur -= ADuree.FValeur; }
-    TypeDuree& operator+=(TypeDuree d) { Inc(d); return *this; }
-    TypeDuree& operator-=(TypeDuree d) { Dec(d); return *this; }
+    TypeDuree& operator+=(TypeDuree d) {
+        Inc(d);
+        return *this;
+    }
+    TypeDuree& operator-=(TypeDuree d) {
+        Dec(d);
+        return *this;
+    }
 };
 inline constexpr TypeDuree DureeNulle{};
 
-inline TypeDuree operator+(TypeDuree a, TypeDuree b) { return TypeDuree(a.FValeur + b.FValeur); }
-inline TypeDuree operator-(TypeDuree a, TypeDuree b) { return TypeDuree(a.FValeur - b.FValeur); }
-inline TypeDuree operator-(TypeDuree a) { return TypeDuree(-a.FValeur); }
-inline TDateTime operator+(TDateTime ADate, TypeDuree d) { return ADate + d.FValeur; }
-inline TypeDuree operator*(TypeDuree d, double r) { return TypeDuree(d.FValeur * r); }
-inline TypeDuree operator*(double r, TypeDuree d) { return TypeDuree(r * d.FValeur); }
-inline double operator/(TypeDuree a, TypeDuree b) { return a.FValeur / b.FValeur; }
-inline TypeDuree operator/(TypeDuree d, double r) { return TypeDuree(d.FValeur / r); }
-inline TypeDuree operator/(double r, TypeDuree d) { return TypeDuree(r / d.FValeur); }
+inline TypeDuree operator+(TypeDuree a, TypeDuree b) {
+    return TypeDuree(a.FValeur + b.FValeur);
+}
+inline TypeDuree operator-(TypeDuree a, TypeDuree b) {
+    return TypeDuree(a.FValeur - b.FValeur);
+}
+inline TypeDuree operator-(TypeDuree a) {
+    return TypeDuree(-a.FValeur);
+}
+inline TDateTime operator+(TDateTime ADate, TypeDuree d) {
+    return ADate + d.FValeur;
+}
+inline TypeDuree operator*(TypeDuree d, double r) {
+    return TypeDuree(d.FValeur * r);
+}
+inline TypeDuree operator*(double r, TypeDuree d) {
+    return TypeDuree(r * d.FValeur);
+}
+inline double operator/(TypeDuree a, TypeDuree b) {
+    return a.FValeur / b.FValeur;
+}
+inline TypeDuree operator/(TypeDuree d, double r) {
+    return TypeDuree(d.FValeur / r);
+}
+inline TypeDuree operator/(double r, TypeDuree d) {
+    return TypeDuree(r / d.FValeur);
+}
 // The whole part of the ratio; a zero divisor gives plus infinity whatever the sign.
 int32_t Div(TypeDuree a, TypeDuree b);
 
-#define ORV_COMPARAISONS_DUREE(A, B)                                                   \
-    inline bool operator==(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) == 0; } \
-    inline bool operator!=(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) != 0; } \
-    inline bool operator<(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) < 0; }   \
-    inline bool operator<=(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) <= 0; } \
-    inline bool operator>(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) > 0; }   \
-    inline bool operator>=(A a, B b) { return TypeDuree(a).ComparerAvec(double(b)) >= 0; }
+#define ORV_COMPARAISONS_DUREE(A, B)                      \
+    inline bool operator==(A a, B b) {                    \
+        return TypeDuree(a).ComparerAvec(double(b)) == 0; \
+    }                                                     \
+    inline bool operator!=(A a, B b) {                    \
+        return TypeDuree(a).ComparerAvec(double(b)) != 0; \
+    }                                                     \
+    inline bool operator<(A a, B b) {                     \
+        return TypeDuree(a).ComparerAvec(double(b)) < 0;  \
+    }                                                     \
+    inline bool operator<=(A a, B b) {                    \
+        return TypeDuree(a).ComparerAvec(double(b)) <= 0; \
+    }                                                     \
+    inline bool operator>(A a, B b) {                     \
+        return TypeDuree(a).ComparerAvec(double(b)) > 0;  \
+    }                                                     \
+    inline bool operator>=(A a, B b) {                    \
+        return TypeDuree(a).ComparerAvec(double(b)) >= 0; \
+    }
 ORV_COMPARAISONS_DUREE(TypeDuree, TypeDuree)
 ORV_COMPARAISONS_DUREE(TypeDuree, double)
 ORV_COMPARAISONS_DUREE(double, TypeDuree)
@@ -120,7 +156,8 @@ class TErreurChaineEnDuree : public TErreur {
 public:
     TErreurChaineEnDuree() = default;
     TErreurChaineEnDuree(QStringView AChaine, const QString& AComplement);
-    TErreurChaineEnDuree(QStringView AChaine, const TResourceString& AFormat, std::initializer_list<FormatArg> AArgs);
+    TErreurChaineEnDuree(QStringView AChaine, const TResourceString& AFormat,
+                         std::initializer_list<FormatArg> AArgs);
 };
 
 class TCustomFormateurDuree {

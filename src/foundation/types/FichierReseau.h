@@ -8,8 +8,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "foundation/types/BinaryFormatter.h"
 #include "foundation/runtime/DynArray.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Formatter.h"
 
 namespace orv {

@@ -8,7 +8,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(InvocationReseau_RS_DonneesAnnexesInvalides, u"Le serveur a reçu des données dans un format inconnu");
+ORV_RESOURCESTRING(InvocationReseau_RS_DonneesAnnexesInvalides,
+                   u"Le serveur a reçu des données dans un format inconnu");
 ORV_RESOURCESTRING(InvocationReseau_RS_SansBase, u"Aucune base pour exécuter l'invocation");
 
 // The annex bytes of an invocation made on a simulation.

@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "foundation/types/AttributsType.h"
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/types/AttributsType.h"
 #include "foundation/types/TypeDomaine.h"
 
 namespace orv {

@@ -78,7 +78,8 @@ int32_t TMethodesMathematique::ProduitSansDebordement(int32_t a, int32_t b) {
     return (a < 0) != (b < 0) ? MoinsInfini : PlusInfini;
 }
 
-int32_t TMethodesMathematique::PourcentageValeur(int32_t AValeur, int32_t AMultiplicateur, int32_t AValeur100) {
+int32_t TMethodesMathematique::PourcentageValeur(int32_t AValeur, int32_t AMultiplicateur,
+                                                 int32_t AValeur100) {
     const double r = double(AValeur) * double(AMultiplicateur) / double(AValeur100);
     if (std::isnan(r)) return 0;
     if (r >= double(PlusInfini)) return PlusInfini;
@@ -105,12 +106,12 @@ int32_t TMethodesMathematique::PartieEntiere(double AReel) {
 
 int32_t TMethodesMathematique::ReelEnEntier(double AReel, TypeArrondi AArrondi) {
     switch (AArrondi) {
-    case ArrondiParDefaut:
-        return PartieEntiere(AReel);
-    case ArrondiAuPlusProche:
-        return PartieEntiere(AReel + 0.5);
-    case ArrondiParExces:
-        return -PartieEntiere(-AReel);
+        case ArrondiParDefaut:
+            return PartieEntiere(AReel);
+        case ArrondiAuPlusProche:
+            return PartieEntiere(AReel + 0.5);
+        case ArrondiParExces:
+            return -PartieEntiere(-AReel);
     }
     return PartieEntiere(AReel);
 }

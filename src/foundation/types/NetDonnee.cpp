@@ -69,10 +69,10 @@ void TCustomNetDonnee::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSeri
 }
 
 void TCustomNetDonnee::LireSansTerminer(IFormatter* AFormatter, Ref<IResultat>& ACollecte) {
-    RecueillirEtapes(NetDonnee_RS_ErreurDeserialisation, FNom, ACollecte,
-                     [&](Ref<IResultat>& e) { AvantLecture(e); },
-                     [&](Ref<IResultat>& e) { LireEntete(AFormatter, e); },
-                     [&](Ref<IResultat>& e) { LireDonnees(AFormatter, e); });
+    RecueillirEtapes(
+        NetDonnee_RS_ErreurDeserialisation, FNom, ACollecte, [&](Ref<IResultat>& e) { AvantLecture(e); },
+        [&](Ref<IResultat>& e) { LireEntete(AFormatter, e); },
+        [&](Ref<IResultat>& e) { LireDonnees(AFormatter, e); });
 }
 
 void TCustomNetDonnee::TerminerLecture(Ref<IResultat>& ACollecte) {

@@ -18,9 +18,9 @@
 
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MulticastEvent.h"
+#include "foundation/runtime/Version.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/SerialisateursParametres.h"
-#include "foundation/runtime/Version.h"
 
 namespace orv {
 

@@ -13,9 +13,9 @@
 #include <QList>
 #include <QString>
 
+#include "foundation/runtime/Traces.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/MetaInfo.h"
-#include "foundation/runtime/Traces.h"
 
 namespace orv {
 

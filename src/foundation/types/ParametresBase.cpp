@@ -44,7 +44,8 @@ Ref<ICustomParametre> TParametresBase::CreerParametreDateTime(TDateTime AValeur,
     return Ref<ICustomParametre>(TParametreDateTime::Nouveau(ANom, AValeur));
 }
 
-Ref<ICustomParametre> TParametresBase::CreerParametreDomaine(const TypeDomaine& AValeur, const QString& ANom) {
+Ref<ICustomParametre> TParametresBase::CreerParametreDomaine(const TypeDomaine& AValeur,
+                                                             const QString& ANom) {
     return Ref<ICustomParametre>(TParametreDomaine::Nouveau(ANom, AValeur));
 }
 

@@ -1086,8 +1086,8 @@ std::shared_ptr<const TPlanTransfert> TPlanTransfert::Construire(ISerialisateurP
     return vide;
 }
 
-std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISerialisateurParametre* ASerialisateur,
-                                                                         const TypeDesc* ATypeInfo) {
+std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(
+    ISerialisateurParametre* ASerialisateur, const TypeDesc* ATypeInfo) {
     auto* r = dynamic_cast<TSerialisateurParametreRecord*>(SerialisateurNatif(ASerialisateur));
     if (!r || !ATypeInfo) return nullptr;
     const auto& champs = r->Disposition();
@@ -1119,7 +1119,8 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
                     return nullptr;
                 [[fallthrough]];
             case TPlanTransfert::TEtape::Octets:
-                if (e.DecalageNatif < 0 || e.DecalageNatif + n > tailleNative || !marquer(e.DecalageValeur, n))
+                if (e.DecalageNatif < 0 || e.DecalageNatif + n > tailleNative ||
+                    !marquer(e.DecalageValeur, n))
                     return nullptr;
                 for (int64_t i = 0; i < n; ++i) {
                     if (carte[size_t(e.DecalageNatif + i)] >= 0) return nullptr;
@@ -1150,7 +1151,8 @@ std::shared_ptr<const TPlanLectureDirecte> TPlanLectureDirecte::Construire(ISeri
             else if (AChamp < 0)
                 plan->FEtapes.push_back({TEtape::Flux, -1, carte[size_t(i)], 0, j - i, nullptr});
             else
-                plan->FEtapes.push_back({TEtape::CopieChamp, AChamp, carte[size_t(i)], i - debut, j - i, nullptr});
+                plan->FEtapes.push_back(
+                    {TEtape::CopieChamp, AChamp, carte[size_t(i)], i - debut, j - i, nullptr});
             octetsLus += j - i;
             i = j;
         }
@@ -1251,9 +1253,10 @@ void TPlanLectureDirecte::Lire(IFormatter* f, void* AValeur, TConteneurParametre
                 e.Serialisateur->Lire(champs[size_t(e.Champ)], f, false);
                 break;
             case TEtape::CopieChamp:
-                std::memcpy(valeur + e.DecalageValeur,
-                            static_cast<const char*>(champs[size_t(e.Champ)]->AdresseValeur()) + e.DecalageChamp,
-                            size_t(e.Octets));
+                std::memcpy(
+                    valeur + e.DecalageValeur,
+                    static_cast<const char*>(champs[size_t(e.Champ)]->AdresseValeur()) + e.DecalageChamp,
+                    size_t(e.Octets));
                 break;
             case TEtape::SousRecord:
                 e.SousPlan->Lire(f, valeur + e.DecalageValeur, champs[size_t(e.Champ)]);
@@ -1317,7 +1320,8 @@ void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char
             TSerialisateurParametre* champ = SerialisateurNatif(info->Serialisateur.get());
             char* v = static_cast<char*>(c.Dans(valeur));
             const int64_t dnc = dn + r->DecalageNatif(i);
-            if (i == n - 1 && champ && info->Nom != c.Nom && dynamic_cast<TSerialisateurParametreRaw*>(champ)) {
+            if (i == n - 1 && champ && info->Nom != c.Nom &&
+                dynamic_cast<TSerialisateurParametreRaw*>(champ)) {
                 // From this field to the end of the C++ record, as bytes.
                 AjouterEtape({TEtape::Octets, nullptr, nullptr, v - base, dnc,
                               std::min<int64_t>(champ->Taille(), int64_t(t->Taille) - (v - valeur))});
@@ -1335,7 +1339,8 @@ void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char
         AjouterEtape({TEtape::Refus, t, nullptr, dv, dn, 0});
         return;
     }
-    if (dynamic_cast<TSerialisateurParametreString*>(s) || dynamic_cast<TSerialisateurParametreInterface*>(s) ||
+    if (dynamic_cast<TSerialisateurParametreString*>(s) ||
+        dynamic_cast<TSerialisateurParametreInterface*>(s) ||
         dynamic_cast<TSerialisateurParametreObject*>(s)) {
         AjouterEtape({TEtape::Affectation, nullptr, s, dv, dn, 0});
         return;
@@ -1353,8 +1358,7 @@ void TPlanTransfert::Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char
         return;
     }
     if (auto* dynamique = dynamic_cast<TSerialisateurParametreTableauDynamique*>(s))
-        AjouterEtape(
-            {TEtape::TableauDynamique, t, dynamique, dv, dn, pas, element->PlanTransfert(e)});
+        AjouterEtape({TEtape::TableauDynamique, t, dynamique, dv, dn, pas, element->PlanTransfert(e)});
 }
 
 void TPlanTransfert::AjouterRaw(const TypeDesc* t, char* base, char* valeur, int64_t dn, int64_t n) {
@@ -1385,7 +1389,8 @@ void TPlanTransfert::Appliquer(char* v, char* o, bool versNatif) const {
                     std::memcpy(valeur, natif, size_t(e.Taille));
                 break;
             case TEtape::Raw:
-                TransfererRaw(*e.Type, valeur, reinterpret_cast<uint8_t*>(natif), int32_t(e.Taille), versNatif);
+                TransfererRaw(*e.Type, valeur, reinterpret_cast<uint8_t*>(natif), int32_t(e.Taille),
+                              versNatif);
                 break;
             case TEtape::Affectation:
                 e.Serialisateur->Copier(versNatif ? valeur : natif, versNatif ? natif : valeur, false);
@@ -1394,7 +1399,8 @@ void TPlanTransfert::Appliquer(char* v, char* o, bool versNatif) const {
                 auto* dynamique = static_cast<TSerialisateurParametreTableauDynamique*>(e.Serialisateur);
                 auto*& bloc = *reinterpret_cast<TBlocTableauDynamique**>(natif);
                 if (versNatif) {
-                    TBlocTableauDynamique* nouveau = dynamique->NouveauBloc(int32_t(e.Type->Longueur(valeur)));
+                    TBlocTableauDynamique* nouveau =
+                        dynamique->NouveauBloc(int32_t(e.Type->Longueur(valeur)));
                     dynamique->Finaliser(natif, false);
                     bloc = nouveau;
                 } else {

@@ -287,7 +287,6 @@ private:
     int64_t FTailleNative = 0;
     int64_t FAlignementNatif = 1;
     bool FDispositionFaite = false;
-
 };
 
 // Base of the three array kinds: FInfoElements describes the elements ("Elements").
@@ -543,7 +542,8 @@ public:
 private:
     friend class TSerialisateurParametre;
     friend class TPlanLectureDirecte;
-    void Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif);
+    void Ajouter(TSerialisateurParametre* s, const TypeDesc* t, char* base, char* valeur,
+                 int64_t decalageNatif);
     // A value moved by a raw serialiser of n native bytes; a record field by field.
     void AjouterRaw(const TypeDesc* t, char* base, char* valeur, int64_t decalageNatif, int64_t n);
     void AjouterEtape(TEtape AEtape);

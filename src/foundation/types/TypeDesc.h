@@ -269,8 +269,7 @@ public:
 // The name of AValeur as declared; a null text for a value out of range, which each
 // caller shows its own way.
 template <class E>
-requires EnumerationDeclaree<E>
-QString NomValeurEnumeration(E AValeur) {
+requires EnumerationDeclaree<E> QString NomValeurEnumeration(E AValeur) {
     constexpr auto info = InfoEnumeration<E>;
     const auto rang = int64_t(AValeur);
     return rang >= 0 && rang < info.Nombre ? QString::fromLatin1(info.Noms[size_t(rang)]) : QString();
@@ -461,7 +460,8 @@ TypeDesc DecrireOrdinal(TTypeKind kind, const char* nom, int64_t min, int64_t ma
     d.Nom = QString::fromLatin1(nom);
     d.Taille = sizeof(T);
     d.Taille32 = d.Alignement32 = sizeof(T);
-    using S = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+    using S =
+        typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
     if constexpr (sizeof(T) == 1) d.OrdType = std::is_signed_v<S> ? TOrdType::otSByte : TOrdType::otUByte;
     if constexpr (sizeof(T) == 2) d.OrdType = std::is_signed_v<S> ? TOrdType::otSWord : TOrdType::otUWord;
     if constexpr (sizeof(T) >= 4) d.OrdType = std::is_signed_v<S> ? TOrdType::otSLong : TOrdType::otULong;
@@ -694,7 +694,9 @@ struct TypeDescAuto<C*> {
             r.Classe = &ClasseDe<C>;
             r.Taille = sizeof(C*);
             r.Taille32 = r.Alignement32 = 4;
-            r.Ops.Copier = [](void* dst, const void* src) { *static_cast<C**>(dst) = *static_cast<C* const*>(src); };
+            r.Ops.Copier = [](void* dst, const void* src) {
+                *static_cast<C**>(dst) = *static_cast<C* const*>(src);
+            };
             r.Ops.Reinitialiser = [](void* p) { *static_cast<C**>(p) = nullptr; };
             return r;
         }();
@@ -949,8 +951,7 @@ struct TStockageArgument<std::span<const E>> {
     }
 };
 template <class C>
-requires TObjetParametre<C*>::value
-struct TStockageArgument<C*> {
+requires TObjetParametre<C*>::value struct TStockageArgument<C*> {
     C* Valeur = nullptr;
     C* Lu = nullptr;  // owned
     TStockageArgument() = default;

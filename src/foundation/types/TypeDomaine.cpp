@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/MethodesCalendrier.h"
+#include "foundation/runtime/Traces.h"
 #include "foundation/types/Formatter.h"
 #include "foundation/types/MetaInfo.h"
-#include "foundation/runtime/Traces.h"
 
 namespace orv {
 

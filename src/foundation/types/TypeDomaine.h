@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "foundation/runtime/Assertions.h"
-#include "foundation/types/AttributsType.h"
 #include "foundation/runtime/ClasseNonInstanciable.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Guid.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/AttributsType.h"
 
 namespace orv {
 

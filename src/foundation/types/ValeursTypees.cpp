@@ -1,7 +1,7 @@
 #include "foundation/types/ValeursTypees.h"
 
-#include "foundation/types/AttributsType.h"
 #include "foundation/runtime/Format.h"
+#include "foundation/types/AttributsType.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -90,8 +90,8 @@ int TMethodesObject::Comparer(Type AValeur1, Type AValeur2, int AMode, const voi
 }
 
 QString TMethodesObject::Tracer(Type AValeur, bool, TCustomTraceur* ATraceur) {
-    return detail::TracerDonnee(
-        u"TObject", detail::TexteReference(AValeur, AValeur, u"Objet non traçable"), ATraceur);
+    return detail::TracerDonnee(u"TObject", detail::TexteReference(AValeur, AValeur, u"Objet non traçable"),
+                                ATraceur);
 }
 
 int32_t TMethodesObject::Serialiser(Type AValeur, IFormatter* AFormateur,

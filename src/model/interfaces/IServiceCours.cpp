@@ -14,7 +14,9 @@ TListeProxiesServicesInvocables* ProxiesDe(const TBaseXi* ABase) {
 }
 }  // namespace
 
-void ServiceCoursNonOffert(const char* AMethode) { throw ENotSupportedException(QString::fromLatin1(AMethode)); }
+void ServiceCoursNonOffert(const char* AMethode) {
+    throw ENotSupportedException(QString::fromLatin1(AMethode));
+}
 
 Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase) {
     return ServiceLocal<IServiceCours>(ProxiesDe(ABase));
@@ -29,7 +31,9 @@ namespace {
 // Every local call of the course service answers its fallback whatever the service raises.
 constexpr auto cRepliCours = TypeRepliAppelLocal::SurToutEchec;
 
-bool ResultatReussi(const Ref<IResultat>& AResultat) { return !AResultat || !AResultat->EstErreur(); }
+bool ResultatReussi(const Ref<IResultat>& AResultat) {
+    return !AResultat || !AResultat->EstErreur();
+}
 
 int32_t NombreSuccesDe(const Ref<IResultat>& AResultat, int32_t ADefaut) {
     const Ref<IResultatOperationTableau> tableau = Supports<IResultatOperationTableau>(AResultat);
@@ -37,16 +41,16 @@ int32_t NombreSuccesDe(const Ref<IResultat>& AResultat, int32_t ADefaut) {
 }
 
 bool CreerCoursParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
-                          const TypeRessourcesEtSemaines& ARessources, bool AEstVariable, TypeDomaine ADomaineCours,
-                          TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstMobile, bool AEstCumulable,
-                          uint32_t& ANumeroCree) {
+                          const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
+                          TypeDomaine ADomaineCours, TypeDomaine ADomainePotentiel, int32_t ANombreSemaines,
+                          bool AEstMobile, bool AEstCumulable, uint32_t& ANumeroCree) {
     TCardinalDynArray ressources;
     TDynArray<TypeDomaine> domaines;
     for (const auto& [r, d] : ARessources) ressources.append(r), domaines.append(d);
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         uint32_t n = 0;
-        s.Creer(AMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel, ANombreSemaines,
-                AEstMobile, AEstCumulable, {}, n);
+        s.Creer(AMatiere, ADuree, ressources, domaines, AEstVariable, ADomaineCours, ADomainePotentiel,
+                ANombreSemaines, AEstMobile, AEstCumulable, {}, n);
         ANumeroCree = n;
         return n != 0;
     });
@@ -71,13 +75,13 @@ bool CreerCoursMobileParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t
                                 const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
                                 TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstCumulable,
                                 uint32_t& ANumeroCree) {
-    return CreerCoursParService(ABase, AMatiere, ADuree, ARessources, AEstVariable, cDomaineVide, ADomainePotentiel,
-                                ANombreSemaines, true, AEstCumulable, ANumeroCree);
+    return CreerCoursParService(ABase, AMatiere, ADuree, ARessources, AEstVariable, cDomaineVide,
+                                ADomainePotentiel, ANombreSemaines, true, AEstCumulable, ANumeroCree);
 }
 
 bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
-                              const TypeRessourcesEtSemaines& ARessources, bool AEstVariable, TypeDomaine ASemaines,
-                              uint32_t& ANumeroCree) {
+                              const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
+                              TypeDomaine ASemaines, uint32_t& ANumeroCree) {
     return CreerCoursParService(ABase, AMatiere, ADuree, ARessources, AEstVariable, ASemaines, ASemaines,
                                 ASemaines.NombreSemaines(), false, false, ANumeroCree);
 }
@@ -107,7 +111,8 @@ uint32_t ModifierSiteParService(const TBaseXi* ABase, uint32_t ACours, uint32_t 
     });
 }
 
-uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo, TypeDomaine ADomaine) {
+uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo,
+                                TypeDomaine ADomaine) {
     return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
         s.ModifierMemoTableau({ACours}, AMemo, ADomaine, d, cContinuer);
     });
@@ -116,7 +121,8 @@ uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QSt
 uint32_t DepositionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, bool ALeVerrouillageEstActif,
                                       TypeDomaine ADomaine, uint32_t AMotifAnnulation) {
     return ModifierSurDomaineParService(ABase, ACours, [&](IServiceCours& s, TCardinalDynArray& d) {
-        s.DepositionnerTableau({ACours}, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, d, cContinuerSucces);
+        s.DepositionnerTableau({ACours}, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, d,
+                               cContinuerSucces);
     });
 }
 
@@ -139,8 +145,8 @@ TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, cons
     if (ACours.isEmpty()) return ACours;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
         TCardinalDynArray dest;
-        const Ref<IResultat> r =
-            s.DepositionnerTableau(ACours, ALeVerrouillageEstActif, ADomaine, AMotifAnnulation, dest, cContinuerSucces);
+        const Ref<IResultat> r = s.DepositionnerTableau(ACours, ALeVerrouillageEstActif, ADomaine,
+                                                        AMotifAnnulation, dest, cContinuerSucces);
         ANombreTraites = NombreSuccesDe(r, int32_t(ACours.size()));
         return dest;
     });
@@ -163,8 +169,8 @@ bool RemplacerRessourcesParService(const TBaseXi* ABase, const TCardinalDynArray
     AResultat.clear();
     if (ACours.isEmpty()) return true;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
-        return ResultatReussi(s.RemplacerRessourcesPourTableau(ACours, AResultat, AAncienne, ANouvelles, ADomaine,
-                                                               APartielle, cContinuerSucces));
+        return ResultatReussi(s.RemplacerRessourcesPourTableau(ACours, AResultat, AAncienne, ANouvelles,
+                                                               ADomaine, APartielle, cContinuerSucces));
     });
 }
 
@@ -188,7 +194,8 @@ bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32
     });
 }
 
-bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours, TypeGenreDisponibilite AGenre) {
+bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours,
+                                              TypeGenreDisponibilite AGenre) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.SupprimerDisponibilitesDuGenre(ACours, AGenre), true;
     });
@@ -197,19 +204,19 @@ bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACo
 bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
                               bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
-        return ResultatReussi(s.SupprimerTableau({ACours}, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
-                                                 AMotifAnnulation, cContinuerSucces));
+        return ResultatReussi(s.SupprimerTableau({ACours}, ADomaine, false, ALeVerrouillageEstActif,
+                                                 AAvecHistorique, AMotifAnnulation, cContinuerSucces));
     });
 }
 
-bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours, TypeDomaine ADomaine,
-                                     bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation,
-                                     int32_t& ANombreEnErreur) {
+bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                     TypeDomaine ADomaine, bool ALeVerrouillageEstActif, bool AAvecHistorique,
+                                     uint32_t AMotifAnnulation, int32_t& ANombreEnErreur) {
     ANombreEnErreur = 0;
     if (ACours.isEmpty()) return true;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
-        const Ref<IResultat> r = s.SupprimerTableau(ACours, ADomaine, false, ALeVerrouillageEstActif, AAvecHistorique,
-                                                    AMotifAnnulation, cContinuerSucces);
+        const Ref<IResultat> r = s.SupprimerTableau(ACours, ADomaine, false, ALeVerrouillageEstActif,
+                                                    AAvecHistorique, AMotifAnnulation, cContinuerSucces);
         if (const Ref<IResultatOperationTableau> t = Supports<IResultatOperationTableau>(r))
             ANombreEnErreur = t->NombreArticlesEnErreur();
         return ResultatReussi(r);
@@ -225,7 +232,8 @@ uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
     });
 }
 
-void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat) {
+void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                           TCardinalDynArray& AResultat) {
     AResultat = ACours;
     if (ACours.isEmpty() || CompactageCoursSuspendu()) return;
     AResultat =
@@ -247,8 +255,8 @@ void CompacterTousLesCoursPeres(TBaseXi* ABase) {
     CompacterCoursTableau(ABase, peres, resultat);
 }
 
-bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
-                                uint32_t& ADansFraction, uint32_t& AHorsFraction) {
+bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
+                                int32_t ANombreSemaines, uint32_t& ADansFraction, uint32_t& AHorsFraction) {
     ADansFraction = 0;
     AHorsFraction = 0;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
@@ -257,10 +265,10 @@ bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomai
 }
 
 TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
-                                                  const TypeParamModifExistenceCours& AParam, bool AAvecHistorique,
-                                                  uint32_t AMotifAnnulation) {
-    const bool rien = AParam.DPAAjouter.EstVide() && AParam.DPAEnlever.EstVide() && AParam.DCAAjouter.EstVide() &&
-                      AParam.DCAEnlever.EstVide() && AParam.NouvNbSeances <= 0;
+                                                  const TypeParamModifExistenceCours& AParam,
+                                                  bool AAvecHistorique, uint32_t AMotifAnnulation) {
+    const bool rien = AParam.DPAAjouter.EstVide() && AParam.DPAEnlever.EstVide() &&
+                      AParam.DCAAjouter.EstVide() && AParam.DCAEnlever.EstVide() && AParam.NouvNbSeances <= 0;
     if (rien || ACours.isEmpty()) return {};
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(ABase), TCardinalDynArray{}, [&](IServiceCours& s) {
@@ -272,7 +280,8 @@ TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TC
 }
 
 int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
-                                           uint32_t ARessource, const TypeParamModifDomaineRessource& AParam) {
+                                           uint32_t ARessource,
+                                           const TypeParamModifDomaineRessource& AParam) {
     if (ACours.isEmpty()) return 0;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(
         ProxiesDe(ABase), int32_t(0), [&](IServiceCours& s) {
@@ -282,8 +291,8 @@ int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinal
         });
 }
 
-bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource, TypeDomaine ADomaine,
-                                  uint32_t& ANumeroCree) {
+bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource,
+                                  TypeDomaine ADomaine, uint32_t& ANumeroCree) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         uint32_t n = 0;
         s.CreerRelationCours(ACours, ARessource, ADomaine, true, n);
@@ -304,7 +313,8 @@ bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, 
     });
 }
 
-bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource) {
+bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours,
+                                                   uint32_t ARessource) {
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), false, [&](IServiceCours& s) {
         return s.SupprimerRelationCoursPourRessource(ACours, ARessource), true;
     });
@@ -316,14 +326,20 @@ bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AA
     });
 }
 
-void SuspendreCompactageCours() { ++gSuspensionCompactageCours; }
+void SuspendreCompactageCours() {
+    ++gSuspensionCompactageCours;
+}
 
 void ReprendreCompactageCours() {
     if (gSuspensionCompactageCours > 0) --gSuspensionCompactageCours;
 }
 
-bool CompactageCoursSuspendu() { return gSuspensionCompactageCours > 0; }
+bool CompactageCoursSuspendu() {
+    return gSuspensionCompactageCours > 0;
+}
 
-int32_t NiveauSuspensionCompactageCours() { return gSuspensionCompactageCours; }
+int32_t NiveauSuspensionCompactageCours() {
+    return gSuspensionCompactageCours;
+}
 
 }  // namespace orv

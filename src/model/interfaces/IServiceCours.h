@@ -16,8 +16,8 @@
 #include "foundation/runtime/Interface.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/types/Resultat.h"
-#include "foundation/types/TypeDomaine.h"
 #include "foundation/types/TypeDesc.h"
+#include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ParametresServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -38,126 +38,412 @@ class TBaseXi;
 struct IServiceCours : virtual IInterface {
     ORV_INTERFACE_ID("{0B325C63-CA36-42AB-A33F-60A3514733AC}");
     static constexpr int32_t NombreMethodes = 59;
-    virtual void Creer(uint32_t /*ANumeroMatiere*/, int32_t /*ADuree*/, const TCardinalDynArray& /*AListeRessource*/, const TDynArray<TypeDomaine>& /*AListeDomaine*/, bool /*AEstVariable*/, TypeDomaine /*ADomaineCours*/, TypeDomaine /*ADomainePotentiel*/, int32_t /*ANombreSemaine*/, bool /*AEstMobile*/, bool /*AEstCumulable*/, TypeOptionsOrdreCours /*AOptionOrdre*/, uint32_t& /*ANumeroCree*/) { ServiceCoursNonOffert("Creer"); }
-    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& /*ATableauCours*/, TypeDomaine /*ADomaineDeReference*/, TCardinalDynArray& /*ATableauCoursDupliques*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("DupliquerTableau"); }
-    virtual void AffecterCursus(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCursus*/) { ServiceCoursNonOffert("AffecterCursus"); }
-    virtual void AppliquerModeleCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroModeleCours*/, TypeDomaine /*ADomaine*/, bool /*AAppliquerType*/, bool /*AAppliquerProprietesPlacement*/) { ServiceCoursNonOffert("AppliquerModeleCours"); }
-    virtual void ModifierCursus(uint32_t /*ANumeroCours*/, const TCardinalDynArray& /*ACursusAjoutes*/, const TCardinalDynArray& /*ACursusEnleves*/) { ServiceCoursNonOffert("ModifierCursus"); }
-    virtual Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& /*ATableauCours*/, const TCardinalDynArray& /*ACursusAjoutes*/, const TCardinalDynArray& /*ACursusEnleves*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierCursusTableau"); }
-    virtual Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroPonderation*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierPonderationTableau"); }
-    virtual Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroPonderation*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierPonderationT2Tableau"); }
-    virtual Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroTypologie*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierTypologieTableau"); }
-    virtual Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroSite*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierSiteTableau"); }
-    virtual void CreerProtection(uint32_t /*ANumeroCours*/, TypeGenreAdministre /*AGenreAdministre*/, uint32_t /*ANumeroAdministre*/) { ServiceCoursNonOffert("CreerProtection"); }
-    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionCours*/) { ServiceCoursNonOffert("SupprimerProtection"); }
-    virtual void SupprimerLesProtections(uint32_t /*ANumeroCours*/) { ServiceCoursNonOffert("SupprimerLesProtections"); }
-    virtual void ModifierProtection(uint32_t /*ANumeroCours*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceCoursNonOffert("ModifierProtection"); }
-    virtual void MAJRelationsCoursPourPere(uint32_t /*ANumeroCours*/) { ServiceCoursNonOffert("MAJRelationsCoursPourPere"); }
-    virtual Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& /*ATableauCours*/, const QString& /*AMemo*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierMemoTableau"); }
-    virtual Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroMatiere*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierMatiereTableauPere"); }
-    virtual void ModifierMatiere(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroMatiere*/, TypeDomaine /*ADomaineTraitement*/, uint32_t& /*ANumeroCoursDest*/) { ServiceCoursNonOffert("ModifierMatiere"); }
-    virtual Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& /*ATableauCours*/, int32_t /*ADuree*/, bool /*AParLeHaut*/, bool /*AAutoriseSurIndisp*/, TypeDomaine /*ADomaineTraitement*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierDureeTableau"); }
-    virtual void ModifierPlaceSurDomaine(uint32_t /*ANumeroCours*/, uint32_t& /*ANumeroCoursDest*/, uint32_t& /*ANumeroCoursHorsPlacement*/, int32_t /*APlace*/, TypeEtatCours /*AEtat*/, TypeDomaine /*ADomaine*/, bool /*AForcerSurBleu*/, bool /*AForcerSurRouge*/, bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/, TypeDomaine /*ADomaineTraitement*/, TypeDomaine /*ADomaineSelfGenantFixe*/, bool /*ASupprimerCoursHorsFraction*/) { ServiceCoursNonOffert("ModifierPlaceSurDomaine"); }
-    virtual Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& /*ATableauCours*/, bool /*ALeVerrouillageEstActif*/, TypeDomaine /*ADomaineTraitement*/, uint32_t /*ANumeroMotifAnnulation*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("DepositionnerTableau"); }
-    virtual Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& /*ATableauCours*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("RendreNonPlacableTableau"); }
-    virtual Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& /*ATableauCours*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("RendrePlacableTableau"); }
-    virtual Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& /*ATableauCours*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("VerrouillerTableau"); }
-    virtual Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& /*ATableauCours*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("VerrouillerJauneTableau"); }
-    virtual Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& /*ATableauCours*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("DeverrouillerTableau"); }
-    virtual Ref<IResultat> RemplacerRessourcesPourTableau(const TCardinalDynArray& /*ATableauCoursSource*/, TCardinalDynArray& /*ATableauCoursDest*/, uint32_t /*ANumeroAncienneRessource*/, const TCardinalDynArray& /*ATableauNouvellesRessources*/, TypeDomaine /*ADomaineTraitement*/, bool /*AAffectationPartielle*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("RemplacerRessourcesPourTableau"); }
-    virtual Ref<IResultat> RemplacerRessourcesEtModifierPlace(uint32_t /*ANumeroCours*/, uint32_t& /*ACoursDest*/, uint32_t /*AAncienneRessource*/, uint32_t /*ANouvellesRessources*/, TypeDomaine /*ADomaineTraitement*/, int32_t /*APlace*/, bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/) { ServiceCoursNonOffert("RemplacerRessourcesEtModifierPlace"); }
-    virtual void AjouterRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/, TypeDomaine /*ADomaineAAjouter*/, bool /*AAffectationPartielle*/) { ServiceCoursNonOffert("AjouterRessource"); }
-    virtual void SoustraireRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/, TypeDomaine /*ADomaineASoustraire*/, TypeDomaine /*ADomaineTraitement*/, bool /*ARemplacementRess*/) { ServiceCoursNonOffert("SoustraireRessource"); }
-    virtual Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*AEffectif*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierEffectifTableau"); }
-    virtual Ref<IResultat> ModifierStatusExportSemravelTableau(const TCardinalDynArray& /*ATableauCours*/, TypeStatusExportationSemravel /*AStatusExportSemravel*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierStatusExportSemravelTableau"); }
-    virtual Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroRegroupementCours*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierRegroupementTableau"); }
-    virtual Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& /*ATableauCours*/, bool /*ARespecterPauses*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierRespecterPausesTableau"); }
-    virtual void AjouterUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, TypeResultatModificationDisponibilite& /*AResultat*/) { ServiceCoursNonOffert("AjouterUneDisponibilite"); }
-    virtual Ref<IResultat> AjouterUneDisponibiliteTableau(const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("AjouterUneDisponibiliteTableau"); }
-    virtual void AjouterDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceCoursNonOffert("AjouterDisponibilite"); }
-    virtual void EnleverUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, TypeResultatModificationDisponibilite& /*AResultat*/) { ServiceCoursNonOffert("EnleverUneDisponibilite"); }
-    virtual Ref<IResultat> EnleverUneDisponibiliteTableau(const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("EnleverUneDisponibiliteTableau"); }
-    virtual void EnleverDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceCoursNonOffert("EnleverDisponibilite"); }
-    virtual void SupprimerDisponibilitesDuGenre(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenre*/) { ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre"); }
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& /*ATableauCours*/, TypeDomaine /*ADomaineTraitement*/, bool /*AForcerLesDroits*/, bool /*ALeVerrouillageEstActif*/, bool /*AAvecHistorique*/, uint32_t /*ANumeroMotifAnnulation*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("SupprimerTableau"); }
-    virtual Ref<IResultat> CompacterTableau(const TCardinalDynArray& /*ATableauCours*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("CompacterTableau"); }
-    virtual Ref<IResultat> MettreAJourCompactabilite(uint32_t /*ANumeroCours*/) { ServiceCoursNonOffert("MettreAJourCompactabilite"); }
-    virtual Ref<IResultat> Fractionner(uint32_t /*ANumeroCours*/, TypeDomaine /*ADomaineScission*/, int32_t /*ANbSemainesScission*/, uint32_t& /*ANumeroCoursDansFraction*/, uint32_t& /*ANumeroCoursHorsFraction*/) { ServiceCoursNonOffert("Fractionner"); }
-    virtual void AjouterGroupeDeSalles(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroGroupeDeSalles*/, TypeDomaine /*ADomaine*/) { ServiceCoursNonOffert("AjouterGroupeDeSalles"); }
-    virtual Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& /*ATableauCours*/, bool /*AFractionnable*/, TypeMobiliteCours /*AMobilite*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierProprietesPlacementTableau"); }
-    virtual Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& /*ATableauCours*/, bool /*AMobile*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierMobiliteTableau"); }
-    virtual Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& /*ATableauCours*/, const TypeParamModifExistenceCours& /*AParamModif*/, bool /*AAvecHistorique*/, uint32_t /*ANumeroMotifAnnulation*/, TCardinalDynArray& /*ATableauCoursDest*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierDomainesTableau"); }
-    virtual Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroRessource*/, const TypeParamModifDomaineRessource& /*AParamModif*/, int32_t& /*ANbCoursModifies*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierDomaineRessourceTableau"); }
-    virtual void CreerRelationCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/, TypeDomaine /*ADomaine*/, bool /*ATesterSiRessourceProtegee*/, uint32_t& /*ANumeroCree*/) { ServiceCoursNonOffert("CreerRelationCours"); }
-    virtual void ModifierRelationCours(uint32_t /*ANumeroRelationCours*/, TypeDomaine /*ADomaine*/) { ServiceCoursNonOffert("ModifierRelationCours"); }
-    virtual void SupprimerRelationCours(uint32_t /*ANumeroRelationCours*/, bool /*AAussiLesFils*/) { ServiceCoursNonOffert("SupprimerRelationCours"); }
-    virtual void SupprimerRelationCoursPourRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/) { ServiceCoursNonOffert("SupprimerRelationCoursPourRessource"); }
-    virtual void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& /*ATableauCours*/, bool /*AEstVariable*/, bool /*AEstMobile*/, bool /*AEstCumulable*/, uint32_t& /*ANumeroCree*/) { ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere"); }
-    virtual void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& /*ATableauCours*/, uint32_t& /*ANumeroPere*/) { ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere"); }
-    virtual void ModifierAppelOblig(uint32_t /*ANumeroCours*/, bool /*AAppelOblig*/) { ServiceCoursNonOffert("ModifierAppelOblig"); }
-    virtual Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& /*ATableauCours*/, bool /*AAppelOblig*/, TypeOptionOperationTableau /*AOption*/) { ServiceCoursNonOffert("ModifierAppelObligTableau"); }
-    virtual void Permuter(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCours2*/, TypeDomaine /*ADomaine1*/, TypeDomaine /*ADomaine2*/, bool /*ALeVerrouillageEstActif*/, uint32_t& /*ANumeroCoursPermuter1*/, uint32_t& /*ANumeroCoursPermuter2*/) { ServiceCoursNonOffert("Permuter"); }
+    virtual void Creer(uint32_t /*ANumeroMatiere*/, int32_t /*ADuree*/,
+                       const TCardinalDynArray& /*AListeRessource*/,
+                       const TDynArray<TypeDomaine>& /*AListeDomaine*/, bool /*AEstVariable*/,
+                       TypeDomaine /*ADomaineCours*/, TypeDomaine /*ADomainePotentiel*/,
+                       int32_t /*ANombreSemaine*/, bool /*AEstMobile*/, bool /*AEstCumulable*/,
+                       TypeOptionsOrdreCours /*AOptionOrdre*/, uint32_t& /*ANumeroCree*/) {
+        ServiceCoursNonOffert("Creer");
+    }
+    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                            TypeDomaine /*ADomaineDeReference*/,
+                                            TCardinalDynArray& /*ATableauCoursDupliques*/,
+                                            TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("DupliquerTableau");
+    }
+    virtual void AffecterCursus(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCursus*/) {
+        ServiceCoursNonOffert("AffecterCursus");
+    }
+    virtual void AppliquerModeleCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroModeleCours*/,
+                                      TypeDomaine /*ADomaine*/, bool /*AAppliquerType*/,
+                                      bool /*AAppliquerProprietesPlacement*/) {
+        ServiceCoursNonOffert("AppliquerModeleCours");
+    }
+    virtual void ModifierCursus(uint32_t /*ANumeroCours*/, const TCardinalDynArray& /*ACursusAjoutes*/,
+                                const TCardinalDynArray& /*ACursusEnleves*/) {
+        ServiceCoursNonOffert("ModifierCursus");
+    }
+    virtual Ref<IResultat> ModifierCursusTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                 const TCardinalDynArray& /*ACursusAjoutes*/,
+                                                 const TCardinalDynArray& /*ACursusEnleves*/,
+                                                 TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierCursusTableau");
+    }
+    virtual Ref<IResultat> ModifierPonderationTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                      uint32_t /*ANumeroPonderation*/,
+                                                      TypeDomaine /*ADomaineTraitement*/,
+                                                      TCardinalDynArray& /*ATableauCoursDest*/,
+                                                      TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierPonderationTableau");
+    }
+    virtual Ref<IResultat> ModifierPonderationT2Tableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                        uint32_t /*ANumeroPonderation*/,
+                                                        TypeDomaine /*ADomaineTraitement*/,
+                                                        TCardinalDynArray& /*ATableauCoursDest*/,
+                                                        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierPonderationT2Tableau");
+    }
+    virtual Ref<IResultat> ModifierTypologieTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                    uint32_t /*ANumeroTypologie*/,
+                                                    TypeDomaine /*ADomaineTraitement*/,
+                                                    TCardinalDynArray& /*ATableauCoursDest*/,
+                                                    TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierTypologieTableau");
+    }
+    virtual Ref<IResultat> ModifierSiteTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                               uint32_t /*ANumeroSite*/, TypeDomaine /*ADomaineTraitement*/,
+                                               TCardinalDynArray& /*ATableauCoursDest*/,
+                                               TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierSiteTableau");
+    }
+    virtual void CreerProtection(uint32_t /*ANumeroCours*/, TypeGenreAdministre /*AGenreAdministre*/,
+                                 uint32_t /*ANumeroAdministre*/) {
+        ServiceCoursNonOffert("CreerProtection");
+    }
+    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionCours*/) {
+        ServiceCoursNonOffert("SupprimerProtection");
+    }
+    virtual void SupprimerLesProtections(uint32_t /*ANumeroCours*/) {
+        ServiceCoursNonOffert("SupprimerLesProtections");
+    }
+    virtual void ModifierProtection(uint32_t /*ANumeroCours*/, TypeProtectionAcces /*AProtection*/,
+                                    uint32_t /*ANumeroCopieUtilisateur*/) {
+        ServiceCoursNonOffert("ModifierProtection");
+    }
+    virtual void MAJRelationsCoursPourPere(uint32_t /*ANumeroCours*/) {
+        ServiceCoursNonOffert("MAJRelationsCoursPourPere");
+    }
+    virtual Ref<IResultat> ModifierMemoTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                               const QString& /*AMemo*/, TypeDomaine /*ADomaineTraitement*/,
+                                               TCardinalDynArray& /*ATableauCoursDest*/,
+                                               TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierMemoTableau");
+    }
+    virtual Ref<IResultat> ModifierMatiereTableauPere(const TCardinalDynArray& /*ATableauCours*/,
+                                                      uint32_t /*ANumeroMatiere*/,
+                                                      TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierMatiereTableauPere");
+    }
+    virtual void ModifierMatiere(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroMatiere*/,
+                                 TypeDomaine /*ADomaineTraitement*/, uint32_t& /*ANumeroCoursDest*/) {
+        ServiceCoursNonOffert("ModifierMatiere");
+    }
+    virtual Ref<IResultat> ModifierDureeTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                int32_t /*ADuree*/, bool /*AParLeHaut*/,
+                                                bool /*AAutoriseSurIndisp*/,
+                                                TypeDomaine /*ADomaineTraitement*/,
+                                                TCardinalDynArray& /*ATableauCoursDest*/,
+                                                TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierDureeTableau");
+    }
+    virtual void ModifierPlaceSurDomaine(uint32_t /*ANumeroCours*/, uint32_t& /*ANumeroCoursDest*/,
+                                         uint32_t& /*ANumeroCoursHorsPlacement*/, int32_t /*APlace*/,
+                                         TypeEtatCours /*AEtat*/, TypeDomaine /*ADomaine*/,
+                                         bool /*AForcerSurBleu*/, bool /*AForcerSurRouge*/,
+                                         bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/,
+                                         TypeDomaine /*ADomaineTraitement*/,
+                                         TypeDomaine /*ADomaineSelfGenantFixe*/,
+                                         bool /*ASupprimerCoursHorsFraction*/) {
+        ServiceCoursNonOffert("ModifierPlaceSurDomaine");
+    }
+    virtual Ref<IResultat> DepositionnerTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                bool /*ALeVerrouillageEstActif*/,
+                                                TypeDomaine /*ADomaineTraitement*/,
+                                                uint32_t /*ANumeroMotifAnnulation*/,
+                                                TCardinalDynArray& /*ATableauCoursDest*/,
+                                                TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("DepositionnerTableau");
+    }
+    virtual Ref<IResultat> RendreNonPlacableTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                    TCardinalDynArray& /*ATableauCoursDest*/,
+                                                    TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("RendreNonPlacableTableau");
+    }
+    virtual Ref<IResultat> RendrePlacableTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                 TCardinalDynArray& /*ATableauCoursDest*/,
+                                                 TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("RendrePlacableTableau");
+    }
+    virtual Ref<IResultat> VerrouillerTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                              TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("VerrouillerTableau");
+    }
+    virtual Ref<IResultat> VerrouillerJauneTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                   TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("VerrouillerJauneTableau");
+    }
+    virtual Ref<IResultat> DeverrouillerTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("DeverrouillerTableau");
+    }
+    virtual Ref<IResultat> RemplacerRessourcesPourTableau(
+        const TCardinalDynArray& /*ATableauCoursSource*/, TCardinalDynArray& /*ATableauCoursDest*/,
+        uint32_t /*ANumeroAncienneRessource*/, const TCardinalDynArray& /*ATableauNouvellesRessources*/,
+        TypeDomaine /*ADomaineTraitement*/, bool /*AAffectationPartielle*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("RemplacerRessourcesPourTableau");
+    }
+    virtual Ref<IResultat> RemplacerRessourcesEtModifierPlace(
+        uint32_t /*ANumeroCours*/, uint32_t& /*ACoursDest*/, uint32_t /*AAncienneRessource*/,
+        uint32_t /*ANouvellesRessources*/, TypeDomaine /*ADomaineTraitement*/, int32_t /*APlace*/,
+        bool /*APlacementSurJourFerie*/, bool /*ALeVerrouillageEstActif*/) {
+        ServiceCoursNonOffert("RemplacerRessourcesEtModifierPlace");
+    }
+    virtual void AjouterRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
+                                  TypeDomaine /*ADomaineAAjouter*/, bool /*AAffectationPartielle*/) {
+        ServiceCoursNonOffert("AjouterRessource");
+    }
+    virtual void SoustraireRessource(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
+                                     TypeDomaine /*ADomaineASoustraire*/, TypeDomaine /*ADomaineTraitement*/,
+                                     bool /*ARemplacementRess*/) {
+        ServiceCoursNonOffert("SoustraireRessource");
+    }
+    virtual Ref<IResultat> ModifierEffectifTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                   uint32_t /*AEffectif*/,
+                                                   TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierEffectifTableau");
+    }
+    virtual Ref<IResultat> ModifierStatusExportSemravelTableau(
+        const TCardinalDynArray& /*ATableauCours*/, TypeStatusExportationSemravel /*AStatusExportSemravel*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierStatusExportSemravelTableau");
+    }
+    virtual Ref<IResultat> ModifierRegroupementTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                       uint32_t /*ANumeroRegroupementCours*/,
+                                                       TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierRegroupementTableau");
+    }
+    virtual Ref<IResultat> ModifierRespecterPausesTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                          bool /*ARespecterPauses*/,
+                                                          TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierRespecterPausesTableau");
+    }
+    virtual void AjouterUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+                                         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/,
+                                         int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/,
+                                         int32_t /*APlaceJourFin*/,
+                                         TypeResultatModificationDisponibilite& /*AResultat*/) {
+        ServiceCoursNonOffert("AjouterUneDisponibilite");
+    }
+    virtual Ref<IResultat> AjouterUneDisponibiliteTableau(
+        const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+        TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
+        int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/,
+        int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("AjouterUneDisponibiliteTableau");
+    }
+    virtual void AjouterDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/,
+                                      TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) {
+        ServiceCoursNonOffert("AjouterDisponibilite");
+    }
+    virtual void EnleverUneDisponibilite(uint32_t /*ANumeroCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+                                         TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/,
+                                         int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/,
+                                         int32_t /*APlaceJourFin*/,
+                                         TypeResultatModificationDisponibilite& /*AResultat*/) {
+        ServiceCoursNonOffert("EnleverUneDisponibilite");
+    }
+    virtual Ref<IResultat> EnleverUneDisponibiliteTableau(
+        const TCardinalDynArray& /*ATableauCours*/, TypeGenreDisponibilite /*AGenreDispo*/,
+        TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/,
+        int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/,
+        int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("EnleverUneDisponibiliteTableau");
+    }
+    virtual void EnleverDisponibilite(uint32_t /*ANumeroCours*/, int32_t /*ADebut*/, int32_t /*AFin*/,
+                                      TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) {
+        ServiceCoursNonOffert("EnleverDisponibilite");
+    }
+    virtual void SupprimerDisponibilitesDuGenre(uint32_t /*ANumeroCours*/,
+                                                TypeGenreDisponibilite /*AGenre*/) {
+        ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre");
+    }
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                            TypeDomaine /*ADomaineTraitement*/, bool /*AForcerLesDroits*/,
+                                            bool /*ALeVerrouillageEstActif*/, bool /*AAvecHistorique*/,
+                                            uint32_t /*ANumeroMotifAnnulation*/,
+                                            TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("SupprimerTableau");
+    }
+    virtual Ref<IResultat> CompacterTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                            TCardinalDynArray& /*ATableauCoursDest*/,
+                                            TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("CompacterTableau");
+    }
+    virtual Ref<IResultat> MettreAJourCompactabilite(uint32_t /*ANumeroCours*/) {
+        ServiceCoursNonOffert("MettreAJourCompactabilite");
+    }
+    virtual Ref<IResultat> Fractionner(uint32_t /*ANumeroCours*/, TypeDomaine /*ADomaineScission*/,
+                                       int32_t /*ANbSemainesScission*/,
+                                       uint32_t& /*ANumeroCoursDansFraction*/,
+                                       uint32_t& /*ANumeroCoursHorsFraction*/) {
+        ServiceCoursNonOffert("Fractionner");
+    }
+    virtual void AjouterGroupeDeSalles(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroGroupeDeSalles*/,
+                                       TypeDomaine /*ADomaine*/) {
+        ServiceCoursNonOffert("AjouterGroupeDeSalles");
+    }
+    virtual Ref<IResultat> ModifierProprietesPlacementTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                              bool /*AFractionnable*/,
+                                                              TypeMobiliteCours /*AMobilite*/,
+                                                              TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierProprietesPlacementTableau");
+    }
+    virtual Ref<IResultat> ModifierMobiliteTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                   bool /*AMobile*/, TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierMobiliteTableau");
+    }
+    virtual Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                   const TypeParamModifExistenceCours& /*AParamModif*/,
+                                                   bool /*AAvecHistorique*/,
+                                                   uint32_t /*ANumeroMotifAnnulation*/,
+                                                   TCardinalDynArray& /*ATableauCoursDest*/,
+                                                   TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierDomainesTableau");
+    }
+    virtual Ref<IResultat> ModifierDomaineRessourceTableau(
+        const TCardinalDynArray& /*ATableauCours*/, uint32_t /*ANumeroRessource*/,
+        const TypeParamModifDomaineRessource& /*AParamModif*/, int32_t& /*ANbCoursModifies*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
+    }
+    virtual void CreerRelationCours(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroRessource*/,
+                                    TypeDomaine /*ADomaine*/, bool /*ATesterSiRessourceProtegee*/,
+                                    uint32_t& /*ANumeroCree*/) {
+        ServiceCoursNonOffert("CreerRelationCours");
+    }
+    virtual void ModifierRelationCours(uint32_t /*ANumeroRelationCours*/, TypeDomaine /*ADomaine*/) {
+        ServiceCoursNonOffert("ModifierRelationCours");
+    }
+    virtual void SupprimerRelationCours(uint32_t /*ANumeroRelationCours*/, bool /*AAussiLesFils*/) {
+        ServiceCoursNonOffert("SupprimerRelationCours");
+    }
+    virtual void SupprimerRelationCoursPourRessource(uint32_t /*ANumeroCours*/,
+                                                     uint32_t /*ANumeroRessource*/) {
+        ServiceCoursNonOffert("SupprimerRelationCoursPourRessource");
+    }
+    virtual void RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& /*ATableauCours*/,
+                                                   bool /*AEstVariable*/, bool /*AEstMobile*/,
+                                                   bool /*AEstCumulable*/, uint32_t& /*ANumeroCree*/) {
+        ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere");
+    }
+    virtual void RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& /*ATableauCours*/,
+                                               uint32_t& /*ANumeroPere*/) {
+        ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere");
+    }
+    virtual void ModifierAppelOblig(uint32_t /*ANumeroCours*/, bool /*AAppelOblig*/) {
+        ServiceCoursNonOffert("ModifierAppelOblig");
+    }
+    virtual Ref<IResultat> ModifierAppelObligTableau(const TCardinalDynArray& /*ATableauCours*/,
+                                                     bool /*AAppelOblig*/,
+                                                     TypeOptionOperationTableau /*AOption*/) {
+        ServiceCoursNonOffert("ModifierAppelObligTableau");
+    }
+    virtual void Permuter(uint32_t /*ANumeroCours*/, uint32_t /*ANumeroCours2*/, TypeDomaine /*ADomaine1*/,
+                          TypeDomaine /*ADomaine2*/, bool /*ALeVerrouillageEstActif*/,
+                          uint32_t& /*ANumeroCoursPermuter1*/, uint32_t& /*ANumeroCoursPermuter2*/) {
+        ServiceCoursNonOffert("Permuter");
+    }
 };
-ORV_INTERFACE(IServiceCours, nullptr,
-    ORV_METHODE(Creer, "ANumeroMatiere", "ADuree", "AListeRessource", "AListeDomaine", "AEstVariable", "ADomaineCours", "ADomainePotentiel", "ANombreSemaine", "AEstMobile", "AEstCumulable", "AOptionOrdre", "out ANumeroCree"),
-    ORV_METHODE(DupliquerTableau, "ATableauCours", "ADomaineDeReference", "out ATableauCoursDupliques", "AOption"),
+ORV_INTERFACE(
+    IServiceCours, nullptr,
+    ORV_METHODE(Creer, "ANumeroMatiere", "ADuree", "AListeRessource", "AListeDomaine", "AEstVariable",
+                "ADomaineCours", "ADomainePotentiel", "ANombreSemaine", "AEstMobile", "AEstCumulable",
+                "AOptionOrdre", "out ANumeroCree"),
+    ORV_METHODE(DupliquerTableau, "ATableauCours", "ADomaineDeReference", "out ATableauCoursDupliques",
+                "AOption"),
     ORV_METHODE(AffecterCursus, "ANumeroCours", "ANumeroCursus"),
-    ORV_METHODE(AppliquerModeleCours, "ANumeroCours", "ANumeroModeleCours", "ADomaine", "AAppliquerType", "AAppliquerProprietesPlacement"),
+    ORV_METHODE(AppliquerModeleCours, "ANumeroCours", "ANumeroModeleCours", "ADomaine", "AAppliquerType",
+                "AAppliquerProprietesPlacement"),
     ORV_METHODE(ModifierCursus, "ANumeroCours", "ACursusAjoutes", "ACursusEnleves"),
     ORV_METHODE(ModifierCursusTableau, "ATableauCours", "ACursusAjoutes", "ACursusEnleves", "AOption"),
-    ORV_METHODE(ModifierPonderationTableau, "ATableauCours", "ANumeroPonderation", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
-    ORV_METHODE(ModifierPonderationT2Tableau, "ATableauCours", "ANumeroPonderation", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
-    ORV_METHODE(ModifierTypologieTableau, "ATableauCours", "ANumeroTypologie", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
-    ORV_METHODE(ModifierSiteTableau, "ATableauCours", "ANumeroSite", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierPonderationTableau, "ATableauCours", "ANumeroPonderation", "ADomaineTraitement",
+                "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierPonderationT2Tableau, "ATableauCours", "ANumeroPonderation", "ADomaineTraitement",
+                "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierTypologieTableau, "ATableauCours", "ANumeroTypologie", "ADomaineTraitement",
+                "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierSiteTableau, "ATableauCours", "ANumeroSite", "ADomaineTraitement",
+                "out ATableauCoursDest", "AOption"),
     ORV_METHODE(CreerProtection, "ANumeroCours", "AGenreAdministre", "ANumeroAdministre"),
     ORV_METHODE(SupprimerProtection, "ANumeroProtectionCours"),
     ORV_METHODE(SupprimerLesProtections, "ANumeroCours"),
     ORV_METHODE(ModifierProtection, "ANumeroCours", "AProtection", "ANumeroCopieUtilisateur"),
     ORV_METHODE(MAJRelationsCoursPourPere, "ANumeroCours"),
-    ORV_METHODE(ModifierMemoTableau, "ATableauCours", "AMemo", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierMemoTableau, "ATableauCours", "AMemo", "ADomaineTraitement", "out ATableauCoursDest",
+                "AOption"),
     ORV_METHODE(ModifierMatiereTableauPere, "ATableauCours", "ANumeroMatiere", "AOption"),
-    ORV_METHODE(ModifierMatiere, "ANumeroCours", "ANumeroMatiere", "ADomaineTraitement", "out ANumeroCoursDest"),
-    ORV_METHODE(ModifierDureeTableau, "ATableauCours", "ADuree", "AParLeHaut", "AAutoriseSurIndisp", "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
-    ORV_METHODE(ModifierPlaceSurDomaine, "ANumeroCours", "out ANumeroCoursDest", "out ANumeroCoursHorsPlacement", "APlace", "AEtat", "ADomaine", "AForcerSurBleu", "AForcerSurRouge", "APlacementSurJourFerie", "ALeVerrouillageEstActif", "ADomaineTraitement", "ADomaineSelfGenantFixe", "ASupprimerCoursHorsFraction"),
-    ORV_METHODE(DepositionnerTableau, "ATableauCours", "ALeVerrouillageEstActif", "ADomaineTraitement", "ANumeroMotifAnnulation", "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierMatiere, "ANumeroCours", "ANumeroMatiere", "ADomaineTraitement",
+                "out ANumeroCoursDest"),
+    ORV_METHODE(ModifierDureeTableau, "ATableauCours", "ADuree", "AParLeHaut", "AAutoriseSurIndisp",
+                "ADomaineTraitement", "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierPlaceSurDomaine, "ANumeroCours", "out ANumeroCoursDest",
+                "out ANumeroCoursHorsPlacement", "APlace", "AEtat", "ADomaine", "AForcerSurBleu",
+                "AForcerSurRouge", "APlacementSurJourFerie", "ALeVerrouillageEstActif", "ADomaineTraitement",
+                "ADomaineSelfGenantFixe", "ASupprimerCoursHorsFraction"),
+    ORV_METHODE(DepositionnerTableau, "ATableauCours", "ALeVerrouillageEstActif", "ADomaineTraitement",
+                "ANumeroMotifAnnulation", "out ATableauCoursDest", "AOption"),
     ORV_METHODE(RendreNonPlacableTableau, "ATableauCours", "out ATableauCoursDest", "AOption"),
     ORV_METHODE(RendrePlacableTableau, "ATableauCours", "out ATableauCoursDest", "AOption"),
     ORV_METHODE(VerrouillerTableau, "ATableauCours", "AOption"),
     ORV_METHODE(VerrouillerJauneTableau, "ATableauCours", "AOption"),
     ORV_METHODE(DeverrouillerTableau, "ATableauCours", "AOption"),
-    ORV_METHODE(RemplacerRessourcesPourTableau, "ATableauCoursSource", "out ATableauCoursDest", "ANumeroAncienneRessource", "ATableauNouvellesRessources", "ADomaineTraitement", "AAffectationPartielle", "AOption"),
-    ORV_METHODE(RemplacerRessourcesEtModifierPlace, "ANumeroCours", "out ACoursDest", "AAncienneRessource", "ANouvellesRessources", "ADomaineTraitement", "APlace", "APlacementSurJourFerie", "ALeVerrouillageEstActif"),
-    ORV_METHODE(AjouterRessource, "ANumeroCours", "ANumeroRessource", "ADomaineAAjouter", "AAffectationPartielle"),
-    ORV_METHODE(SoustraireRessource, "ANumeroCours", "ANumeroRessource", "ADomaineASoustraire", "ADomaineTraitement", "ARemplacementRess"),
+    ORV_METHODE(RemplacerRessourcesPourTableau, "ATableauCoursSource", "out ATableauCoursDest",
+                "ANumeroAncienneRessource", "ATableauNouvellesRessources", "ADomaineTraitement",
+                "AAffectationPartielle", "AOption"),
+    ORV_METHODE(RemplacerRessourcesEtModifierPlace, "ANumeroCours", "out ACoursDest", "AAncienneRessource",
+                "ANouvellesRessources", "ADomaineTraitement", "APlace", "APlacementSurJourFerie",
+                "ALeVerrouillageEstActif"),
+    ORV_METHODE(AjouterRessource, "ANumeroCours", "ANumeroRessource", "ADomaineAAjouter",
+                "AAffectationPartielle"),
+    ORV_METHODE(SoustraireRessource, "ANumeroCours", "ANumeroRessource", "ADomaineASoustraire",
+                "ADomaineTraitement", "ARemplacementRess"),
     ORV_METHODE(ModifierEffectifTableau, "ATableauCours", "AEffectif", "AOption"),
     ORV_METHODE(ModifierStatusExportSemravelTableau, "ATableauCours", "AStatusExportSemravel", "AOption"),
     ORV_METHODE(ModifierRegroupementTableau, "ATableauCours", "ANumeroRegroupementCours", "AOption"),
     ORV_METHODE(ModifierRespecterPausesTableau, "ATableauCours", "ARespecterPauses", "AOption"),
-    ORV_METHODE(AjouterUneDisponibilite, "ANumeroCours", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
-    ORV_METHODE(AjouterUneDisponibiliteTableau, "ATableauCours", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(AjouterUneDisponibilite, "ANumeroCours", "AGenreDispo", "ADomaine", "APremierJour",
+                "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(AjouterUneDisponibiliteTableau, "ATableauCours", "AGenreDispo", "ADomaine", "APremierJour",
+                "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites",
+                "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
     ORV_METHODE(AjouterDisponibilite, "ANumeroCours", "ADebut", "AFin", "ADomaine", "AGenre"),
-    ORV_METHODE(EnleverUneDisponibilite, "ANumeroCours", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
-    ORV_METHODE(EnleverUneDisponibiliteTableau, "ATableauCours", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(EnleverUneDisponibilite, "ANumeroCours", "AGenreDispo", "ADomaine", "APremierJour",
+                "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(EnleverUneDisponibiliteTableau, "ATableauCours", "AGenreDispo", "ADomaine", "APremierJour",
+                "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites",
+                "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
     ORV_METHODE(EnleverDisponibilite, "ANumeroCours", "ADebut", "AFin", "ADomaine", "AGenre"),
     ORV_METHODE(SupprimerDisponibilitesDuGenre, "ANumeroCours", "AGenre"),
-    ORV_METHODE(SupprimerTableau, "ATableauCours", "ADomaineTraitement", "AForcerLesDroits", "ALeVerrouillageEstActif", "AAvecHistorique", "ANumeroMotifAnnulation", "AOption"),
+    ORV_METHODE(SupprimerTableau, "ATableauCours", "ADomaineTraitement", "AForcerLesDroits",
+                "ALeVerrouillageEstActif", "AAvecHistorique", "ANumeroMotifAnnulation", "AOption"),
     ORV_METHODE(CompacterTableau, "ATableauCours", "out ATableauCoursDest", "AOption"),
     ORV_METHODE(MettreAJourCompactabilite, "ANumeroCours"),
-    ORV_METHODE(Fractionner, "ANumeroCours", "ADomaineScission", "ANbSemainesScission", "out ANumeroCoursDansFraction", "out ANumeroCoursHorsFraction"),
+    ORV_METHODE(Fractionner, "ANumeroCours", "ADomaineScission", "ANbSemainesScission",
+                "out ANumeroCoursDansFraction", "out ANumeroCoursHorsFraction"),
     ORV_METHODE(AjouterGroupeDeSalles, "ANumeroCours", "ANumeroGroupeDeSalles", "ADomaine"),
-    ORV_METHODE(ModifierProprietesPlacementTableau, "ATableauCours", "AFractionnable", "AMobilite", "AOption"),
+    ORV_METHODE(ModifierProprietesPlacementTableau, "ATableauCours", "AFractionnable", "AMobilite",
+                "AOption"),
     ORV_METHODE(ModifierMobiliteTableau, "ATableauCours", "AMobile", "AOption"),
-    ORV_METHODE(ModifierDomainesTableau, "ATableauCours", "AParamModif", "AAvecHistorique", "ANumeroMotifAnnulation", "out ATableauCoursDest", "AOption"),
-    ORV_METHODE(ModifierDomaineRessourceTableau, "ATableauCours", "ANumeroRessource", "AParamModif", "out ANbCoursModifies", "AOption"),
-    ORV_METHODE(CreerRelationCours, "ANumeroCours", "ANumeroRessource", "ADomaine", "ATesterSiRessourceProtegee", "out ANumeroCree"),
+    ORV_METHODE(ModifierDomainesTableau, "ATableauCours", "AParamModif", "AAvecHistorique",
+                "ANumeroMotifAnnulation", "out ATableauCoursDest", "AOption"),
+    ORV_METHODE(ModifierDomaineRessourceTableau, "ATableauCours", "ANumeroRessource", "AParamModif",
+                "out ANbCoursModifies", "AOption"),
+    ORV_METHODE(CreerRelationCours, "ANumeroCours", "ANumeroRessource", "ADomaine",
+                "ATesterSiRessourceProtegee", "out ANumeroCree"),
     ORV_METHODE(ModifierRelationCours, "ANumeroRelationCours", "ADomaine"),
     ORV_METHODE(SupprimerRelationCours, "ANumeroRelationCours", "AAussiLesFils"),
     ORV_METHODE(SupprimerRelationCoursPourRessource, "ANumeroCours", "ANumeroRessource"),
-    ORV_METHODE(RegrouperCoursSimpleDansCoursPere, "ATableauCours", "AEstVariable", "AEstMobile", "AEstCumulable", "out ANumeroCree"),
+    ORV_METHODE(RegrouperCoursSimpleDansCoursPere, "ATableauCours", "AEstVariable", "AEstMobile",
+                "AEstCumulable", "out ANumeroCree"),
     ORV_METHODE(RegrouperSimpleOuFilsDansPere, "ATableauCours", "out ANumeroPere"),
     ORV_METHODE(ModifierAppelOblig, "ANumeroCours", "AAppelOblig"),
     ORV_METHODE(ModifierAppelObligTableau, "ATableauCours", "AAppelOblig", "AOption"),
-    ORV_METHODE(Permuter, "ANumeroCours", "ANumeroCours2", "ADomaine1", "ADomaine2", "ALeVerrouillageEstActif", "out ANumeroCoursPermuter1", "out ANumeroCoursPermuter2"));
+    ORV_METHODE(Permuter, "ANumeroCours", "ANumeroCours2", "ADomaine1", "ADomaine2",
+                "ALeVerrouillageEstActif", "out ANumeroCoursPermuter1", "out ANumeroCoursPermuter2"));
 
 // The course service of the base's proxy list (ServiceLocal); nil without a base, a list or
 // the service.
@@ -184,8 +470,8 @@ bool CreerCoursMobileParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t
                                 TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstCumulable,
                                 uint32_t& ANumeroCree);
 bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
-                              const TypeRessourcesEtSemaines& ARessources, bool AEstVariable, TypeDomaine ASemaines,
-                              uint32_t& ANumeroCree);
+                              const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
+                              TypeDomaine ASemaines, uint32_t& ANumeroCree);
 bool AffecterCursusParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ACursus);
 // The first resulting course; ACours when there is none or on failure.
 uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, uint32_t APonderation,
@@ -193,7 +479,8 @@ uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, ui
 uint32_t ModifierTypologieParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ATypologie,
                                      TypeDomaine ADomaine);
 uint32_t ModifierSiteParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ASite, TypeDomaine ADomaine);
-uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo, TypeDomaine ADomaine);
+uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo,
+                                TypeDomaine ADomaine);
 uint32_t DepositionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, bool ALeVerrouillageEstActif,
                                       TypeDomaine ADomaine, uint32_t AMotifAnnulation);
 bool ModifierProtectionParService(const TBaseXi* ABase, uint32_t ACours, TypeProtectionAcces AProtection,
@@ -213,39 +500,42 @@ bool AjouterDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32
                                     TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
 bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
                                     TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
-bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours, TypeGenreDisponibilite AGenre);
+bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours,
+                                              TypeGenreDisponibilite AGenre);
 bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
                               bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation);
 // ANombreEnErreur: the courses the array result lists in error.
-bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours, TypeDomaine ADomaine,
-                                     bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation,
-                                     int32_t& ANombreEnErreur);
+bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                                     TypeDomaine ADomaine, bool ALeVerrouillageEstActif, bool AAvecHistorique,
+                                     uint32_t AMotifAnnulation, int32_t& ANombreEnErreur);
 
 // While compaction is suspended, or without a service, or when it raises: the course
 // unchanged; otherwise the first number CompacterTableau gives for it.
 uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours);
 // The same for an array: the input unchanged while suspended, without a service or when
 // it raises; empty for an empty input.
-void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours, TCardinalDynArray& AResultat);
+void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+                           TCardinalDynArray& AResultat);
 // Tells the batch event, then compacts every parent course of the base.
 void CompacterTousLesCoursPeres(TBaseXi* ABase);
 // True when the split reported no error; False without a service or when it raises.
-bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine, int32_t ANombreSemaines,
-                                uint32_t& ADansFraction, uint32_t& AHorsFraction);
+bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
+                                int32_t ANombreSemaines, uint32_t& ADansFraction, uint32_t& AHorsFraction);
 // The resulting courses; empty on failure, and without a call when the parameter asks
 // for nothing (its four week sets empty and no positive NouvNbSeances) or no course is given.
 TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
-                                                  const TypeParamModifExistenceCours& AParam, bool AAvecHistorique,
-                                                  uint32_t AMotifAnnulation);
+                                                  const TypeParamModifExistenceCours& AParam,
+                                                  bool AAvecHistorique, uint32_t AMotifAnnulation);
 // The number of courses changed; 0 on failure.
 int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
                                            uint32_t ARessource, const TypeParamModifDomaineRessource& AParam);
 // With the resource's protection tested; True with ANumeroCree set when the relation exists.
-bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource, TypeDomaine ADomaine,
-                                  uint32_t& ANumeroCree);
+bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource,
+                                  TypeDomaine ADomaine, uint32_t& ANumeroCree);
 bool ModifierRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, TypeDomaine ADomaine);
 bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, bool AAussiLesFils);
-bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource);
+bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours,
+                                                   uint32_t ARessource);
 bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig);
 
 void SuspendreCompactageCours();

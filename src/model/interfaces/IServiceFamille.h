@@ -21,12 +21,12 @@ struct IServiceFamille : virtual IInterface {
     virtual void Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) = 0;
     virtual void AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                             uint32_t ANumeroArticle, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AffecterSousFamillesElements(TypeGenreFamilles AGenreElements,
-                                                        const TCardinalDynArray& ATableauArticles,
-                                                        const TCardinalDynArray& ATableauSousFamillesCocheVerte,
-                                                        const TCardinalDynArray& ATableauSousFamillesCocheGrise,
-                                                        TypeOptionOperationTableau AOption) = 0;
-    virtual void DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreFamilles AGenreFamille,
+    virtual Ref<IResultat> AffecterSousFamillesElements(
+        TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
+        const TCardinalDynArray& ATableauSousFamillesCocheVerte,
+        const TCardinalDynArray& ATableauSousFamillesCocheGrise, TypeOptionOperationTableau AOption) = 0;
+    virtual void DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer,
+                                              TypeGenreFamilles AGenreFamille,
                                               uint32_t ANumeroNouvelElement) = 0;
     virtual void ModifierNom(uint32_t ANumeroFamille, const QString& ANom) = 0;
     virtual void ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) = 0;
@@ -36,7 +36,8 @@ struct IServiceFamille : virtual IInterface {
                                                        TypeOptionOperationTableau AOption) = 0;
     virtual void AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
     virtual Ref<IResultat> ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
-                                          TypeGenresFamilles AGenresSoustraits, TypeOptionOperationTableau AOption) = 0;
+                                          TypeGenresFamilles AGenresSoustraits,
+                                          TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
                                                  TypeGenresFamilles AGenresAjoutes,
                                                  TypeGenresFamilles AGenresSoustraits,
@@ -44,33 +45,34 @@ struct IServiceFamille : virtual IInterface {
     virtual void Supprimer(uint32_t ANumeroFamille) = 0;
     virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ATableauRelationsFamilles,
-                                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> SupprimerTableauRelationsFamille(
+        const TCardinalDynArray& ATableauRelationsFamilles, TypeOptionOperationTableau AOption) = 0;
     virtual void EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                             uint32_t ANumeroArticle) = 0;
-    virtual Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+    virtual Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille,
+                                                              uint32_t ANumeroArticle,
                                                               TypeOptionOperationTableau AOption) = 0;
     virtual void EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
 };
-ORV_INTERFACE(IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "out ANumeroCree"),
-              ORV_METHODE(AjouterSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle",
-                          "out ANumeroCree"),
-              ORV_METHODE(AffecterSousFamillesElements, "AGenreElements", "ATableauArticles",
-                          "ATableauSousFamillesCocheVerte", "ATableauSousFamillesCocheGrise", "AOption"),
-              ORV_METHODE(DupliquerPourLElementDuGenre, "ANumeroElementADupliquer", "AGenreFamille",
-                          "ANumeroNouvelElement"),
-              ORV_METHODE(ModifierNom, "ANumeroFamille", "ANom"),
-              ORV_METHODE(ModifierPublication, "ANumeroFamille", "AEstPublie"),
-              ORV_METHODE(ModifierProprietaire, "ANumeroFamille", "ANumeroProprietaire"),
-              ORV_METHODE(ModifierProprietaireTableau, "ATableauFamilles", "ANumeroProprietaire", "AOption"),
-              ORV_METHODE(AjouterGenre, "ANumeroFamille", "AGenre"),
-              ORV_METHODE(ModifierGenres, "ANumeroFamille", "AGenresAjoutes", "AGenresSoustraits", "AOption"),
-              ORV_METHODE(ModifierGenresTableau, "ATableauFamilles", "AGenresAjoutes", "AGenresSoustraits",
-                          "AOption"),
-              ORV_METHODE(Supprimer, "ANumeroFamille"), ORV_METHODE(SupprimerTableau, "ATableauFamilles", "AOption"),
-              ORV_METHODE(SupprimerTableauRelationsFamille, "ATableauRelationsFamilles", "AOption"),
-              ORV_METHODE(EnleverSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle"),
-              ORV_METHODE(EnleverSousFamillesAElementDuGenre, "AGenreFamille", "ANumeroArticle", "AOption"),
-              ORV_METHODE(EnleverGenre, "ANumeroFamille", "AGenre"));
+ORV_INTERFACE(
+    IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "out ANumeroCree"),
+    ORV_METHODE(AjouterSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle",
+                "out ANumeroCree"),
+    ORV_METHODE(AffecterSousFamillesElements, "AGenreElements", "ATableauArticles",
+                "ATableauSousFamillesCocheVerte", "ATableauSousFamillesCocheGrise", "AOption"),
+    ORV_METHODE(DupliquerPourLElementDuGenre, "ANumeroElementADupliquer", "AGenreFamille",
+                "ANumeroNouvelElement"),
+    ORV_METHODE(ModifierNom, "ANumeroFamille", "ANom"),
+    ORV_METHODE(ModifierPublication, "ANumeroFamille", "AEstPublie"),
+    ORV_METHODE(ModifierProprietaire, "ANumeroFamille", "ANumeroProprietaire"),
+    ORV_METHODE(ModifierProprietaireTableau, "ATableauFamilles", "ANumeroProprietaire", "AOption"),
+    ORV_METHODE(AjouterGenre, "ANumeroFamille", "AGenre"),
+    ORV_METHODE(ModifierGenres, "ANumeroFamille", "AGenresAjoutes", "AGenresSoustraits", "AOption"),
+    ORV_METHODE(ModifierGenresTableau, "ATableauFamilles", "AGenresAjoutes", "AGenresSoustraits", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroFamille"), ORV_METHODE(SupprimerTableau, "ATableauFamilles", "AOption"),
+    ORV_METHODE(SupprimerTableauRelationsFamille, "ATableauRelationsFamilles", "AOption"),
+    ORV_METHODE(EnleverSousFamilleAElement, "ANumeroSousFamille", "AGenreFamille", "ANumeroArticle"),
+    ORV_METHODE(EnleverSousFamillesAElementDuGenre, "AGenreFamille", "ANumeroArticle", "AOption"),
+    ORV_METHODE(EnleverGenre, "ANumeroFamille", "AGenre"));
 
 }  // namespace orv

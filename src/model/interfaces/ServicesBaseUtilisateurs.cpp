@@ -14,7 +14,8 @@ public:
 protected:
     template <auto M, class... P>
     void Appeler(P&&... AArguments) {
-        AppelerDistant<M>(*dynamic_cast<TProxyServiceInvocable*>(FProxy.get()), std::forward<P>(AArguments)...);
+        AppelerDistant<M>(*dynamic_cast<TProxyServiceInvocable*>(FProxy.get()),
+                          std::forward<P>(AArguments)...);
     }
 
 private:
@@ -27,8 +28,8 @@ class TServiceUtilisateurDistant : public TServiceDistant_, public virtual IServ
 
 public:
     using TServiceDistant_::TServiceDistant_;
-    void Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom, const TypeLoginCrypte& aLogin,
-               TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) override {
+    void Creer(const QString& aCivilite, const QString& aNom, const QString& aPrenom,
+               const TypeLoginCrypte& aLogin, TypeGenreUtilisateur aGenre, uint32_t& aNumeroCree) override {
         Appeler<&I::Creer>(aCivilite, aNom, aPrenom, aLogin, aGenre, aNumeroCree);
     }
     void ModifierCivilite(uint32_t n, const QString& v) override { Appeler<&I::ModifierCivilite>(n, v); }
@@ -44,11 +45,15 @@ public:
     void ModifierTelephonePortable(uint32_t n, const QString& v) override {
         Appeler<&I::ModifierTelephonePortable>(n, v);
     }
-    void ModifierTelephoneFixe(uint32_t n, const QString& v) override { Appeler<&I::ModifierTelephoneFixe>(n, v); }
+    void ModifierTelephoneFixe(uint32_t n, const QString& v) override {
+        Appeler<&I::ModifierTelephoneFixe>(n, v);
+    }
     void ModifierIdentifiantLDAP(uint32_t n, const QString& v) override {
         Appeler<&I::ModifierIdentifiantLDAP>(n, v);
     }
-    void ModifierIdentifiantCAS(uint32_t n, const QString& v) override { Appeler<&I::ModifierIdentifiantCAS>(n, v); }
+    void ModifierIdentifiantCAS(uint32_t n, const QString& v) override {
+        Appeler<&I::ModifierIdentifiantCAS>(n, v);
+    }
     void EffacerIdentifiantCASTableau(const QList<uint32_t>& t) override {
         Appeler<&I::EffacerIdentifiantCASTableau>(t);
     }
@@ -70,7 +75,9 @@ public:
     }
     void ModifierNom(uint32_t n, const QString& v) override { Appeler<&I::ModifierNom>(n, v); }
     void ModifierDroits(uint32_t n, const QByteArray& v) override { Appeler<&I::ModifierDroits>(n, v); }
-    void ModifierDroitsTarquo(uint32_t n, const QByteArray& v) override { Appeler<&I::ModifierDroitsTarquo>(n, v); }
+    void ModifierDroitsTarquo(uint32_t n, const QByteArray& v) override {
+        Appeler<&I::ModifierDroitsTarquo>(n, v);
+    }
     void ModifierAutorisations(uint32_t n, TypeGenreAutorisation v) override {
         Appeler<&I::ModifierAutorisations>(n, v);
     }
@@ -139,7 +146,8 @@ Ref<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvoca
     return sbu::ServiceDeListe<IServiceUtilisateur, sbu::TServiceUtilisateurDistant>(AProxies);
 }
 
-Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables* AProxies) {
+Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(
+    const TListeProxiesServicesInvocables* AProxies) {
     return sbu::ServiceDeListe<IServiceGroupeUtilisateurs, sbu::TServiceGroupeUtilisateursDistant>(AProxies);
 }
 
@@ -147,7 +155,8 @@ Ref<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesIn
     return sbu::ServiceDeListe<IServiceProfilServeur, sbu::TServiceProfilServeurDistant>(AProxies);
 }
 
-Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables* AProxies) {
+Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(
+    const TListeProxiesServicesInvocables* AProxies) {
     return sbu::ServiceDeListe<IServiceAffectationUtilisateur, sbu::TServiceAffectationUtilisateurDistant>(
         AProxies);
 }

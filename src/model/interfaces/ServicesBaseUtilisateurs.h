@@ -66,7 +66,8 @@ struct IServiceGroupeUtilisateurs : virtual IInterface {
     virtual void ModifierDroits(uint32_t aNumeroGroupe, const QByteArray& aDroits) = 0;
     virtual void ModifierDroitsTarquo(uint32_t aNumeroGroupe, const QByteArray& aDroitsTarquo) = 0;
     virtual void ModifierAutorisations(uint32_t aNumeroGroupe, TypeGenreAutorisation aAutorisations) = 0;
-    virtual void ModifierOptionsDeconnexionAutomatique(uint32_t aNumeroGroupe, bool aActive, int32_t aDelai) = 0;
+    virtual void ModifierOptionsDeconnexionAutomatique(uint32_t aNumeroGroupe, bool aActive,
+                                                       int32_t aDelai) = 0;
     virtual void Supprimer(uint32_t aNumeroGroupeUtilisateurs) = 0;
 };
 ORV_INTERFACE(IServiceGroupeUtilisateurs, nullptr,
@@ -84,8 +85,8 @@ struct IServiceProfilServeur : virtual IInterface {
     virtual void ModifierNom(uint32_t aNumeroProfilServeur, const QString& aNom) = 0;
     virtual void ModifierPortTcp(uint32_t aNumeroProfilServeur, const QString& aPortTcp) = 0;
     virtual void SupprimerAssociationPosteHote(uint32_t aNumeroProfilServeur) = 0;
-    virtual void ModifierBaseAssociee(uint32_t aNumeroProfilServeur, int32_t aIdentConnexion, const QString& aNomBase,
-                                      bool aPourCopiePlanning) = 0;
+    virtual void ModifierBaseAssociee(uint32_t aNumeroProfilServeur, int32_t aIdentConnexion,
+                                      const QString& aNomBase, bool aPourCopiePlanning) = 0;
     virtual void ModifierPlanningCharge(uint32_t aNumeroProfilServeur, int32_t aIdentConnexion, bool aCharge,
                                         const QString& aNomPosteHote) = 0;
     virtual void ModifierPlanningEnService(uint32_t aNumeroProfilServeur, int32_t aIdentConnexion,
@@ -106,8 +107,8 @@ ORV_INTERFACE(IServiceProfilServeur, nullptr, ORV_METHODE(Creer, "aNom", "aPortT
 
 struct IServiceAffectationUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{C6BA8A4C-97B3-4F82-9057-4BC9C5B9449B}");
-    virtual void Creer(uint32_t aNumeroProfilServeur, uint32_t aNumeroUtilisateur, uint32_t aNumeroGroupeUtilisateurs,
-                       uint32_t& aNumeroCree) = 0;
+    virtual void Creer(uint32_t aNumeroProfilServeur, uint32_t aNumeroUtilisateur,
+                       uint32_t aNumeroGroupeUtilisateurs, uint32_t& aNumeroCree) = 0;
     virtual void ModifierGroupe(uint32_t aNumeroAffectation, uint32_t aNumeroGroupeUtilisateurs) = 0;
     virtual void Supprimer(uint32_t aNumeroAffectation) = 0;
 };
@@ -123,7 +124,8 @@ ORV_INTERFACE(IServiceAffectationUtilisateur, nullptr,
 Ref<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(const TListeProxiesServicesInvocables* AProxies);
 Ref<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables* AProxies);
-Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(const TListeProxiesServicesInvocables* AProxies);
+Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(
+    const TListeProxiesServicesInvocables* AProxies);
 
 // Calls the method M of a users-base service of the list, found as the getters above
 // find it. False when the list has no such service; the call's own failure raises.

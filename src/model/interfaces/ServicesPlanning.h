@@ -150,7 +150,8 @@ ORV_INTERFACE(IServiceCalendrier, nullptr,
               ORV_METHODE(ModifierLibelle, "ANumeroCalendrier", "ALibelle"),
               ORV_METHODE(ModifierParDefaut, "ANumeroCalendrier"),
               ORV_METHODE(ModifierProprietaire, "ANumeroCalendrier", "ANumeroProprietaire"),
-              ORV_METHODE(ModifierProprietaireTableau, "ATableauCalendriers", "ANumeroProprietaire", "AOption"),
+              ORV_METHODE(ModifierProprietaireTableau, "ATableauCalendriers", "ANumeroProprietaire",
+                          "AOption"),
               ORV_METHODE(Supprimer, "ANumeroCalendrier"),
               ORV_METHODE(SupprimerTableau, "ATableauCalendriers", "AOption"));
 
@@ -168,7 +169,8 @@ ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
               ORV_METHODE(SupprimerTableau, "ATableauCivilites", "AOption"));
 
 enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
-ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege", "RMI_Erreur");
+ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege",
+                "RMI_Erreur");
 
 // What a resource service that does not offer a method does when it is called: the kinds
 // services and the stand-ins of tests override only what they serve.
@@ -491,12 +493,12 @@ struct IServiceTD : virtual IInterface {
 
 // The student setters called locally, by the kind of their value: each is
 // Modifier<Champ>(student, value).
-#define ORV_CHAMPS_ELEVE_TEXTE(X)                                                                          \
-    X(Nom)                                                                                                 \
-    X(NomJF)                                                                                               \
-    X(Prenom) X(Cursus) X(Email) X(MotDePasse) X(IdentifiantConnexion) X(Adresse1) X(Adresse2) X(Adresse3) \
-        X(Adresse4) X(CodePostal) X(TelephoneFixe) X(TelephonePortable) X(TelephonePortableIndicatif)      \
-            X(Identifiant) X(IdentifiantCAS)
+// clang-format off
+#define ORV_CHAMPS_ELEVE_TEXTE(X)                                                                      \
+    X(Nom) X(NomJF) X(Prenom) X(Cursus) X(Email) X(MotDePasse) X(IdentifiantConnexion) X(Adresse1)    \
+    X(Adresse2) X(Adresse3) X(Adresse4) X(CodePostal) X(TelephoneFixe) X(TelephonePortable)          \
+    X(TelephonePortableIndicatif) X(Identifiant) X(IdentifiantCAS)
+// clang-format on
 #define ORV_CHAMPS_ELEVE_NUMERO(X) \
     X(Civilite) X(Lieu) X(Pays) X(ModaliteAdmission) X(Ville) X(ProvinceAdresse) X(PaysAdresse)
 #define ORV_CHAMPS_ELEVE_BOOLEEN(X) X(Sexe) X(Redoublant)

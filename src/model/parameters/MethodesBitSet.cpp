@@ -24,7 +24,8 @@ void TMethodesBitSet::DoUnionWith(const BitSet* A, int32_t ANombreBits, BitSet* 
     for (int32_t i = 0; i < NombreMots(ANombreBits); ++i) AResultat[i] = A[i] | B[i];
 }
 
-void TMethodesBitSet::SubstractWith(const BitSet* A, int32_t ANombreBits, BitSet* AResultat, const BitSet* B) {
+void TMethodesBitSet::SubstractWith(const BitSet* A, int32_t ANombreBits, BitSet* AResultat,
+                                    const BitSet* B) {
     for (int32_t i = 0; i < NombreMots(ANombreBits); ++i) AResultat[i] = A[i] & ~B[i];
 }
 

@@ -16,14 +16,13 @@ namespace orv {
 namespace parametres_taches {
 
 constexpr const char16_t* cNomsExports[cNombreExportsAscii] = {
-    u"Matieres",       u"Enseignants", u"Groupes",      u"Promotions",  u"Salles",          u"Etudiants",
-    u"Cursus",         u"Cours",       u"Calendrier",   u"BaseStatutaire", u"MatieresPerso.", u"Parents",
-    u"Logisticiens",   u"Entreprises", u"MaitresDeStage", u"Stages"};
+    u"Matieres",     u"Enseignants", u"Groupes",        u"Promotions",     u"Salles",         u"Etudiants",
+    u"Cursus",       u"Cours",       u"Calendrier",     u"BaseStatutaire", u"MatieresPerso.", u"Parents",
+    u"Logisticiens", u"Entreprises", u"MaitresDeStage", u"Stages"};
 constexpr const char16_t* cNomsImports[cNombreImportsAscii] = {
-    u"Matieres",       u"Enseignants",    u"Groupes",      u"Promotions",   u"Salles",
-    u"Etudiants",      u"Cursus",         u"Cours",        u"Calendrier",   u"BaseStatutaire",
-    u"MatieresPerso.", u"LiensTDOptions", u"Parents",      u"Logisticiens", u"Entreprises",
-    u"MaitresDeStage", u"Stages"};
+    u"Matieres", u"Enseignants",  u"Groupes",     u"Promotions",     u"Salles",         u"Etudiants",
+    u"Cursus",   u"Cours",        u"Calendrier",  u"BaseStatutaire", u"MatieresPerso.", u"LiensTDOptions",
+    u"Parents",  u"Logisticiens", u"Entreprises", u"MaitresDeStage", u"Stages"};
 
 QString NomFrequence(TypeFrequenceImportExport AValeur) {
     switch (AValeur) {
@@ -90,7 +89,8 @@ public:
         if (AAncien != ANouveau) Ajouter(TParametresBase::CreerParametreInteger(ANouveau, Nom(ANom)));
     }
     void Instant(const char* ANom, TDateTime AAncien, TDateTime ANouveau) {
-        if (!MemeInstant(AAncien, ANouveau)) Ajouter(TParametresBase::CreerParametreDateTime(ANouveau, Nom(ANom)));
+        if (!MemeInstant(AAncien, ANouveau))
+            Ajouter(TParametresBase::CreerParametreDateTime(ANouveau, Nom(ANom)));
     }
 
     const ICustomParametres& Liste() const { return FListe; }
@@ -144,17 +144,29 @@ void ParcourirSemravel(V& AVisiteur, R1& AAncien, R2& ANouveau) {
 struct TAdaptateurLecture {
     TLecteurCommande& Lecteur;
     template <class T>
-    void Booleen(const char* n, T&, T& b) { Lecteur.Booleen(n, b); }
+    void Booleen(const char* n, T&, T& b) {
+        Lecteur.Booleen(n, b);
+    }
     template <class T>
-    void Chaine(const char* n, T&, T& b) { Lecteur.Chaine(n, b); }
+    void Chaine(const char* n, T&, T& b) {
+        Lecteur.Chaine(n, b);
+    }
     template <class T>
-    void Cardinal(const char* n, T&, T& b) { Lecteur.Cardinal(n, b); }
+    void Cardinal(const char* n, T&, T& b) {
+        Lecteur.Cardinal(n, b);
+    }
     template <class T>
-    void Enumere(const char* n, T&, T& b) { Lecteur.Enumere(n, b); }
+    void Enumere(const char* n, T&, T& b) {
+        Lecteur.Enumere(n, b);
+    }
     template <class T>
-    void Entier(const char* n, T&, T& b) { Lecteur.Entier(n, b); }
+    void Entier(const char* n, T&, T& b) {
+        Lecteur.Entier(n, b);
+    }
     template <class T>
-    void Instant(const char* n, T&, T& b) { Lecteur.Instant(n, b); }
+    void Instant(const char* n, T&, T& b) {
+        Lecteur.Instant(n, b);
+    }
 };
 
 template <class V, class R1, class R2>
@@ -256,11 +268,13 @@ QString RepertoireDonneesCourant() {
 }
 
 QString NomColonneExport(int32_t AType, const char* ASuffixe) {
-    return Format(u"EXPORAUTO%.10s_", {QString::fromUtf16(cNomsExports[AType])}) + QString::fromLatin1(ASuffixe);
+    return Format(u"EXPORAUTO%.10s_", {QString::fromUtf16(cNomsExports[AType])}) +
+           QString::fromLatin1(ASuffixe);
 }
 
 QString NomColonneImport(int32_t AType, const char* ASuffixe) {
-    return Format(u"IMPORAUTO%.10s_", {QString::fromUtf16(cNomsImports[AType])}) + QString::fromLatin1(ASuffixe);
+    return Format(u"IMPORAUTO%.10s_", {QString::fromUtf16(cNomsImports[AType])}) +
+           QString::fromLatin1(ASuffixe);
 }
 
 }  // namespace parametres_taches
@@ -317,9 +331,13 @@ void TParametresTaches::InitialiserExportAutoSQL() {
 }
 
 void TParametresTaches::InitialiserExportAutoSemravel() {
-    FExportAutoSemravel = TParametresExportAutoSemravel{
-        QString(), false, TypeFrequenceImportExport::FE_Fermeture, parametres_taches::HeureDefaut(), 12,
-        TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe};
+    FExportAutoSemravel =
+        TParametresExportAutoSemravel{QString(),
+                                      false,
+                                      TypeFrequenceImportExport::FE_Fermeture,
+                                      parametres_taches::HeureDefaut(),
+                                      12,
+                                      TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe};
 }
 
 void TParametresTaches::InitialiserExportsAutoASCII() {
@@ -337,9 +355,9 @@ void TParametresTaches::InitialiserExportsAutoASCII() {
 
 void TParametresTaches::InitialiserImportsAutoASCII() {
     for (TParametresImportAutoASCII& import : FImportsAutoASCII)
-        import = TParametresImportAutoASCII{QStringLiteral("ImportAuto.xml"), QString(), false,
-                                            TypeFrequenceImportExport::FE_Fermeture,
-                                            parametres_taches::HeureDefaut(), 12};
+        import = TParametresImportAutoASCII{
+            QStringLiteral("ImportAuto.xml"), QString(), false, TypeFrequenceImportExport::FE_Fermeture,
+            parametres_taches::HeureDefaut(), 12};
 }
 
 void TParametresTaches::InitialiserExportsAutoICAL() {
@@ -383,24 +401,27 @@ void TParametresTaches::InitialiserSauvegardeAutomatique(const QString& ACheminB
     FSauvegardeAutomatique.Active = true;
     FSauvegardeAutomatique.Repertoire = TPath::Dossier(ACheminBase);
     FSauvegardeAutomatique.Frequence = 0;
-    const TDateTime delai =
-        OptionsDebug.SauvegardeEnMinutes ? TCustomTime::EncoderHeures(0, 1) : TCustomTime::EncoderHeures(1, 0);
+    const TDateTime delai = OptionsDebug.SauvegardeEnMinutes ? TCustomTime::EncoderHeures(0, 1)
+                                                             : TCustomTime::EncoderHeures(1, 0);
     FSauvegardeAutomatique.DateProchaine = MaintenantParametres() + delai;
 }
 
 // --- Reading
 
-TParametresExportAutoASCII TParametresTaches::GetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport) const {
+TParametresExportAutoASCII TParametresTaches::GetExportAutoASCII(
+    TypeExportAsciiAutomatique ATypeExport) const {
     const size_t i = size_t(ATypeExport);
     return i < FExportsAutoASCII.size() ? FExportsAutoASCII[i] : TParametresExportAutoASCII{};
 }
 
-TParametresExportAutoICAL TParametresTaches::GetExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport) const {
+TParametresExportAutoICAL TParametresTaches::GetExportAutoICAL(
+    TypeGenreRessourceGrilleImp ATypeExport) const {
     const size_t i = size_t(ATypeExport);
     return i < FExportsAutoICAL.size() ? FExportsAutoICAL[i] : TParametresExportAutoICAL{};
 }
 
-TParametresImportAutoASCII TParametresTaches::GetImportAutoASCII(TypeImportAsciiAutomatique ATypeImport) const {
+TParametresImportAutoASCII TParametresTaches::GetImportAutoASCII(
+    TypeImportAsciiAutomatique ATypeImport) const {
     const size_t i = size_t(ATypeImport);
     return i < FImportsAutoASCII.size() ? FImportsAutoASCII[i] : TParametresImportAutoASCII{};
 }
@@ -428,18 +449,18 @@ void ModifierEnregistrement(TParametresTaches& ABloc, R& AStocke, const R& AVale
 #define ORV_TACHES_PARCOURS(NOM) [](auto& v, auto& a, auto& b) { parametres_taches::NOM(v, a, b); }
 
 void TParametresTaches::SetExportAutoSemravel(const TParametresExportAutoSemravel& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FExportAutoSemravel, AValeur, cCmdExportAutoSemravel, QString(),
-                                              ORV_TACHES_PARCOURS(ParcourirSemravel));
+    parametres_taches::ModifierEnregistrement(*this, FExportAutoSemravel, AValeur, cCmdExportAutoSemravel,
+                                              QString(), ORV_TACHES_PARCOURS(ParcourirSemravel));
 }
 
 void TParametresTaches::SetSauvegardeServeur(const TypeParametresSauvegarde& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FSauvegardeServeur, AValeur, cCmdSauvegardeServeur, QString(),
-                                              ORV_TACHES_PARCOURS(ParcourirSauvegarde));
+    parametres_taches::ModifierEnregistrement(*this, FSauvegardeServeur, AValeur, cCmdSauvegardeServeur,
+                                              QString(), ORV_TACHES_PARCOURS(ParcourirSauvegarde));
 }
 
 void TParametresTaches::SetArchivageServeur(const TypeParametresArchivage& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FArchivageServeur, AValeur, cCmdArchivageServeur, QString(),
-                                              ORV_TACHES_PARCOURS(ParcourirArchivage));
+    parametres_taches::ModifierEnregistrement(*this, FArchivageServeur, AValeur, cCmdArchivageServeur,
+                                              QString(), ORV_TACHES_PARCOURS(ParcourirArchivage));
 }
 
 void TParametresTaches::SetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport,
@@ -501,16 +522,16 @@ void TParametresTaches::AppliquerParametre(uint32_t ANumero, TDictionnaireParame
     using namespace parametres_taches;
     switch (ANumero) {
         case cCmdExportAutoSemravel:
-            SetExportAutoSemravel(Rejoue(FExportAutoSemravel, AParametres, QString(),
-                                         ORV_TACHES_PARCOURS(ParcourirSemravel)));
+            SetExportAutoSemravel(
+                Rejoue(FExportAutoSemravel, AParametres, QString(), ORV_TACHES_PARCOURS(ParcourirSemravel)));
             break;
         case cCmdSauvegardeServeur:
-            SetSauvegardeServeur(Rejoue(FSauvegardeServeur, AParametres, QString(),
-                                        ORV_TACHES_PARCOURS(ParcourirSauvegarde)));
+            SetSauvegardeServeur(
+                Rejoue(FSauvegardeServeur, AParametres, QString(), ORV_TACHES_PARCOURS(ParcourirSauvegarde)));
             break;
         case cCmdArchivageServeur:
-            SetArchivageServeur(Rejoue(FArchivageServeur, AParametres, QString(),
-                                       ORV_TACHES_PARCOURS(ParcourirArchivage)));
+            SetArchivageServeur(
+                Rejoue(FArchivageServeur, AParametres, QString(), ORV_TACHES_PARCOURS(ParcourirArchivage)));
             break;
         case cCmdExportAutoASCII:
             for (int32_t i = 0; i < cNombreExportsAscii; ++i)
@@ -525,8 +546,8 @@ void TParametresTaches::AppliquerParametre(uint32_t ANumero, TDictionnaireParame
                                           ORV_TACHES_PARCOURS(ParcourirImportASCII)));
             break;
         case cCmdExportAutoSQL:
-            SetExportAutoSQL(Rejoue(FExportAutoSQL, AParametres, QString(),
-                                    ORV_TACHES_PARCOURS(ParcourirExportSQL)));
+            SetExportAutoSQL(
+                Rejoue(FExportAutoSQL, AParametres, QString(), ORV_TACHES_PARCOURS(ParcourirExportSQL)));
             break;
         case cCmdExportAutoICAL:
             for (int32_t i = 0; i < cNombreExportsICAL; ++i)
@@ -544,8 +565,8 @@ void TParametresTaches::AppliquerParametre(uint32_t ANumero, TDictionnaireParame
 // --- Folder checks
 
 QString TParametresTaches::RepertoireConfine(const QString& ARepertoire) {
-    return TNomFichierComplet::CheminConfineDonneesOuBase(ARepertoire, parametres_taches::RepertoireDonneesCourant(),
-                                                          CheminFichierBase());
+    return TNomFichierComplet::CheminConfineDonneesOuBase(
+        ARepertoire, parametres_taches::RepertoireDonneesCourant(), CheminFichierBase());
 }
 
 QString TParametresTaches::FichierConfine(const QString& ARepertoire, const QString& ANomFichier) {
@@ -559,7 +580,9 @@ QString TParametresTaches::FichierConfine(const QString& ARepertoire, const QStr
 bool TParametresTaches::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
     using namespace parametres_taches;
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_TACHES"));
-    const auto chaine = [&](const QString& nom, int32_t taille) { ATable.AjouterChamp<TStructureChampChaine>(nom, taille); };
+    const auto chaine = [&](const QString& nom, int32_t taille) {
+        ATable.AjouterChamp<TStructureChampChaine>(nom, taille);
+    };
     const auto booleen = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampBoolean>(nom); };
     const auto date = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampDate>(nom); };
     const auto entier = [&](const QString& nom) { ATable.AjouterChamp<TStructureChampInteger>(nom); };

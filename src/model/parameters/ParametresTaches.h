@@ -32,7 +32,10 @@ enum class TypeFrequenceImportExport : uint8_t {
 };
 
 // What the export to the marks product does with groups.
-enum class TypeGestionGroupeExportVersSemravel : uint8_t { GGEP_Suppression = 0, GGEP_ConservationDansListeGroupe = 1 };
+enum class TypeGestionGroupeExportVersSemravel : uint8_t {
+    GGEP_Suppression = 0,
+    GGEP_ConservationDansListeGroupe = 1
+};
 
 enum class TypeEncodageFichier : uint8_t { TEF_Utf8 = 0, TEF_Unicode = 1, TEF_ANSI = 2 };
 
@@ -217,13 +220,16 @@ public:
     // The stored records of one kind without copying them (the scheduler reads all 44 at
     // every refresh); nil for a kind out of range.
     const TParametresExportAutoASCII* ExportAutoASCII(TypeExportAsciiAutomatique ATypeExport) const {
-        return size_t(ATypeExport) < FExportsAutoASCII.size() ? &FExportsAutoASCII[size_t(ATypeExport)] : nullptr;
+        return size_t(ATypeExport) < FExportsAutoASCII.size() ? &FExportsAutoASCII[size_t(ATypeExport)]
+                                                              : nullptr;
     }
     const TParametresImportAutoASCII* ImportAutoASCII(TypeImportAsciiAutomatique ATypeImport) const {
-        return size_t(ATypeImport) < FImportsAutoASCII.size() ? &FImportsAutoASCII[size_t(ATypeImport)] : nullptr;
+        return size_t(ATypeImport) < FImportsAutoASCII.size() ? &FImportsAutoASCII[size_t(ATypeImport)]
+                                                              : nullptr;
     }
     const TParametresExportAutoICAL* ExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport) const {
-        return size_t(ATypeExport) < FExportsAutoICAL.size() ? &FExportsAutoICAL[size_t(ATypeExport)] : nullptr;
+        return size_t(ATypeExport) < FExportsAutoICAL.size() ? &FExportsAutoICAL[size_t(ATypeExport)]
+                                                             : nullptr;
     }
     const TypeParametresSauvegarde& SauvegardeServeur() const { return FSauvegardeServeur; }
     const TypeParametresArchivage& ArchivageServeur() const { return FArchivageServeur; }
@@ -235,8 +241,10 @@ public:
     void SetExportAutoSemravel(const TParametresExportAutoSemravel& AValeur);
     void SetSauvegardeServeur(const TypeParametresSauvegarde& AValeur);
     void SetArchivageServeur(const TypeParametresArchivage& AValeur);
-    void SetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport, const TParametresExportAutoASCII& AValeur);
-    void SetImportAutoASCII(TypeImportAsciiAutomatique ATypeImport, const TParametresImportAutoASCII& AValeur);
+    void SetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport,
+                            const TParametresExportAutoASCII& AValeur);
+    void SetImportAutoASCII(TypeImportAsciiAutomatique ATypeImport,
+                            const TParametresImportAutoASCII& AValeur);
     void SetExportAutoSQL(const TParametresExportAutoSQL& AValeur);
     void SetExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport, const TParametresExportAutoICAL& AValeur);
 

@@ -23,20 +23,34 @@ void TParametresTemps::InitialiserValeurs() {
 void TParametresTemps::AppliquerParametre(uint32_t ANumero, TDictionnaireParametres& AParametres) {
     const QString valeur;  // single-value commands: the empty name
     switch (ANumero) {
-        case cCmdPremiereDate: SetPremiereDate(AParametres.GetDateTime(valeur)); break;
-        case cCmdDomaineVerrouillage: SetDomaineVerrouillage(AParametres.GetDomaine(valeur)); break;
-        case cCmdClotureAutomatique: SetClotureAutomatique(AParametres.GetBoolean(valeur)); break;
-        case cCmdDateMajSMS: SetDateMajSMS(AParametres.GetDateTime(valeur)); break;
-        case cCmdPlacesParJour: SetPlacesParJour(int32_t(AParametres.GetCardinal(valeur))); break;
-        case cCmdHeuresParJour: SetHeuresParJour(int32_t(AParametres.GetCardinal(valeur))); break;
-        default: break;
+        case cCmdPremiereDate:
+            SetPremiereDate(AParametres.GetDateTime(valeur));
+            break;
+        case cCmdDomaineVerrouillage:
+            SetDomaineVerrouillage(AParametres.GetDomaine(valeur));
+            break;
+        case cCmdClotureAutomatique:
+            SetClotureAutomatique(AParametres.GetBoolean(valeur));
+            break;
+        case cCmdDateMajSMS:
+            SetDateMajSMS(AParametres.GetDateTime(valeur));
+            break;
+        case cCmdPlacesParJour:
+            SetPlacesParJour(int32_t(AParametres.GetCardinal(valeur)));
+            break;
+        case cCmdHeuresParJour:
+            SetHeuresParJour(int32_t(AParametres.GetCardinal(valeur)));
+            break;
+        default:
+            break;
     }
 }
 
 void TParametresTemps::SetPremiereDate(TDateTime AValeur) {
     ModifierParametre(
         FPremiereDate, AValeur, cCmdPremiereDate,
-        [this] { return ICustomParametres{CreerParametreDateTime(FPremiereDate, QString())}; }, cTagPremiereDate);
+        [this] { return ICustomParametres{CreerParametreDateTime(FPremiereDate, QString())}; },
+        cTagPremiereDate);
 }
 
 void TParametresTemps::SetDomaineVerrouillage(const TypeDomaine& AValeur) {
@@ -52,9 +66,8 @@ void TParametresTemps::SetClotureAutomatique(bool AValeur) {
 }
 
 void TParametresTemps::SetDateMajSMS(TDateTime AValeur) {
-    ModifierParametre(FDateMajSMS, AValeur, cCmdDateMajSMS, [this] {
-        return ICustomParametres{CreerParametreDateTime(FDateMajSMS, QString())};
-    });
+    ModifierParametre(FDateMajSMS, AValeur, cCmdDateMajSMS,
+                      [this] { return ICustomParametres{CreerParametreDateTime(FDateMajSMS, QString())}; });
 }
 
 void TParametresTemps::SetPlacesParJour(int32_t AValeur) {

@@ -82,7 +82,8 @@ private:
 class TRequetesParametresTemps : public TRequetesXi {
     ORV_CLASSE(TRequetesParametresTemps, TRequetesXi)
 public:
-    explicit TRequetesParametresTemps(TParametresTemps* AParametresTemps) : FParametresTemps(AParametresTemps) {}
+    explicit TRequetesParametresTemps(TParametresTemps* AParametresTemps)
+        : FParametresTemps(AParametresTemps) {}
 
     // The day of a grid place: the working day of rank APlace / places per day;
     // Monday for a place beyond the last working day.

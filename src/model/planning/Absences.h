@@ -104,10 +104,12 @@ struct TypeAbsenceEleve {
     int32_t CompteurLettresEnvoyees = 0;
     int32_t CompteurSMSEnvoyes = 0;
 };
-ORV_RECORD(TypeAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAMP(PlaceDebut), ORV_CHAMP(SemaineFin),
-           ORV_CHAMP(PlaceFin), ORV_CHAMP(NumeroEleve), ORV_CHAMP(Reglee), ORV_CHAMP(NumeroMotifAbsence),
-           ORV_CHAMP(NumeroLettreTypeEleve), ORV_CHAMP(NumeroLettreTypeResponsable), ORV_CHAMP(NumeroSMSTypeEleve),
-           ORV_CHAMP(NumeroSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees), ORV_CHAMP(CompteurSMSEnvoyes));
+ORV_RECORD(TypeAbsenceEleve, ORV_CHAMP(Ident), ORV_CHAMP(SemaineDebut), ORV_CHAMP(PlaceDebut),
+           ORV_CHAMP(SemaineFin), ORV_CHAMP(PlaceFin), ORV_CHAMP(NumeroEleve), ORV_CHAMP(Reglee),
+           ORV_CHAMP(NumeroMotifAbsence), ORV_CHAMP(NumeroLettreTypeEleve),
+           ORV_CHAMP(NumeroLettreTypeResponsable), ORV_CHAMP(NumeroSMSTypeEleve),
+           ORV_CHAMP(NumeroSMSTypeResponsable), ORV_CHAMP(CompteurLettresEnvoyees),
+           ORV_CHAMP(CompteurSMSEnvoyes));
 
 class TXiAbsenceEleve_Base : public TXiClientServeur<TypeAbsenceEleve> {
     ORV_CLASSE(TXiAbsenceEleve_Base, TXiClientServeur<TypeAbsenceEleve>)

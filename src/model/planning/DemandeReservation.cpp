@@ -314,6 +314,7 @@ TXiRelationDemandeReservationDestinataire::~TXiRelationDemandeReservationDestina
 TXiRelationDemandeReservationRelationCours::~TXiRelationDemandeReservationRelationCours() = default;
 TXiRelationDemandeReservationSalleInitiale::~TXiRelationDemandeReservationSalleInitiale() = default;
 TXiRelationDemandeReservationSousFamille::~TXiRelationDemandeReservationSousFamille() = default;
-TXiRelationDemandeReservationHistoriqueCoursRessource::~TXiRelationDemandeReservationHistoriqueCoursRessource() = default;
+TXiRelationDemandeReservationHistoriqueCoursRessource::
+    ~TXiRelationDemandeReservationHistoriqueCoursRessource() = default;
 
 }  // namespace orv

@@ -217,7 +217,8 @@ class TXiRelationDemandeReservationHistoriqueCoursRessource
                TXiRelationDemandeReservationHistoriqueCoursRessource_Base)
 public:
     using TXiRelationDemandeReservationHistoriqueCoursRessource_Base::
-        TXiRelationDemandeReservationHistoriqueCoursRessource_Base;    ~TXiRelationDemandeReservationHistoriqueCoursRessource() override;
+        TXiRelationDemandeReservationHistoriqueCoursRessource_Base;
+    ~TXiRelationDemandeReservationHistoriqueCoursRessource() override;
 };
 
 // A room named in the request when it was made.

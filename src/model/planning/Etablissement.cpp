@@ -13,7 +13,8 @@ struct TEtatEntetes : TEtatXiClientServeur {
 
 // Only the main letterhead enters the key on the origin.
 int32_t DeclEntetePrincipale(const void*, const void* ARecord) {
-    return static_cast<const TypeEnteteCP*>(ARecord)->OrigineCreation == TypeOrigineCreationEntete::OCE_Pre_Principal
+    return static_cast<const TypeEnteteCP*>(ARecord)->OrigineCreation ==
+                   TypeOrigineCreationEntete::OCE_Pre_Principal
                ? cDeclCleUnique
                : cDeclHorsIndex;
 }

@@ -34,8 +34,8 @@ ORV_ENUMERATION(TypeOrigineConstruction, "OC_NouvelleBase", "OC_AUTRE");
 QString OrigineConstructionEnString(TypeOrigineConstruction AOrigine);
 
 enum class TypeGenreFormatImpression : uint8_t {
-    GFI_Modele = 0,      // a format model
-    GFI_FormatPerso = 1, // a user's own format
+    GFI_Modele = 0,       // a format model
+    GFI_FormatPerso = 1,  // a user's own format
 };
 ORV_ENUMERATION(TypeGenreFormatImpression, "GFI_Modele", "GFI_FormatPerso");
 
@@ -95,10 +95,11 @@ struct TypeEtablissement {
     QString CheminExportationSemravel;
     QString NumeroHebergement;
 };
-ORV_RECORD(TypeEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement), ORV_CHAMP(Adresse),
-           ORV_CHAMP(NumeroGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP), ORV_CHAMP(Ville),
-           ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible), ORV_CHAMP(OrigineConstruction),
-           ORV_CHAMP(CheminExportationSemravel), ORV_CHAMP(NumeroHebergement));
+ORV_RECORD(TypeEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(RangEtablissement),
+           ORV_CHAMP(Adresse), ORV_CHAMP(NumeroGenreEtablissement), ORV_CHAMP(NumeroRNE), ORV_CHAMP(CP),
+           ORV_CHAMP(Ville), ORV_CHAMP(TelSecretariat), ORV_CHAMP(Fax), ORV_CHAMP(Sensible),
+           ORV_CHAMP(OrigineConstruction), ORV_CHAMP(CheminExportationSemravel),
+           ORV_CHAMP(NumeroHebergement));
 
 class TXiEtablissement_Base : public TXiClientServeur<TypeEtablissement> {
     ORV_CLASSE(TXiEtablissement_Base, TXiClientServeur<TypeEtablissement>)

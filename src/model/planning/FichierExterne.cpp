@@ -20,8 +20,8 @@ using TCode = TypeCompteRenduActionFichierExterne;
 // the system's message in AErreur, when it cannot be opened or read to its end. A file
 // whose size is not ATaille is left unread (it cannot match): ATailleConforme is then
 // false and the stream empty.
-bool ChargerFichierExterne(const QString& AChemin, int64_t ATaille, TMemoryStream& AFlux, bool& ATailleConforme,
-                           QString& AErreur) {
+bool ChargerFichierExterne(const QString& AChemin, int64_t ATaille, TMemoryStream& AFlux,
+                           bool& ATailleConforme, QString& AErreur) {
     ATailleConforme = true;
     AFlux.Clear();
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();

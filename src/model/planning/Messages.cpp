@@ -10,8 +10,8 @@ const TypeDesc& orvTypeDesc(TypeProduitMessage*) {
     static const TypeDesc d = [] {
         TypeDesc r = DecrireOrdinal<TypeProduitMessage>(TTypeKind::tkEnumeration, "TypeProduitMessage", 1, 4);
         r.OrdType = TOrdType::otUByte;
-        r.NomsEnum = {QStringLiteral("PKX_PENDRIX"), QStringLiteral("PKX_TARQUO"), QStringLiteral("PKX_SEMRAVEL"),
-                      QStringLiteral("PKX_OV")};
+        r.NomsEnum = {QStringLiteral("PKX_PENDRIX"), QStringLiteral("PKX_TARQUO"),
+                      QStringLiteral("PKX_SEMRAVEL"), QStringLiteral("PKX_OV")};
         return r;
     }();
     return d;
@@ -94,7 +94,8 @@ QString OptionsVisibiliteMessageEnString(const TypeOptionsVisibiliteMessage& AOp
     return textes.join(QStringLiteral(", "));
 }
 
-uint32_t TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(const TypeOptionsVisibiliteMessage& AEnsemble) {
+uint32_t TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(
+    const TypeOptionsVisibiliteMessage& AEnsemble) {
     return AEnsemble.Octets()[0];
 }
 

@@ -50,7 +50,8 @@ enum class TypeCategorieMessage : uint8_t {
     CM_Stage = 3,
     CM_Absenteisme = 4,
 };
-ORV_ENUMERATION(TypeCategorieMessage, "CM_MotDePasse", "CM_Divers", "CM_Absence", "CM_Stage", "CM_Absenteisme");
+ORV_ENUMERATION(TypeCategorieMessage, "CM_MotDePasse", "CM_Divers", "CM_Absence", "CM_Stage",
+                "CM_Absenteisme");
 
 // The kinds of person a message goes to or is about.
 enum class TypeGenreIndividuMessage : uint8_t {
@@ -124,10 +125,10 @@ using TypeProduitsMessage = TEnsembleOrdinal<1, 4>;
 // The ordinal of a value of an enumeration E. Raises EConvertError when E is not an
 // enumeration, ERangeError when the ordinal is outside E.
 template <class E>
-requires EnumerationDeclaree<E>
-int32_t ValeurEnumereeEnEntier(E AValeur) {
+requires EnumerationDeclaree<E> int32_t ValeurEnumereeEnEntier(E AValeur) {
     const auto ordinal = int64_t(AValeur);
-    if (ordinal < 0 || ordinal >= InfoEnumeration<E>.Nombre) throw ERangeError(LoadResString(Messages_RS_HorsLimites));
+    if (ordinal < 0 || ordinal >= InfoEnumeration<E>.Nombre)
+        throw ERangeError(LoadResString(Messages_RS_HorsLimites));
     return int32_t(ordinal);
 }
 template <class E>
@@ -206,7 +207,7 @@ public:
     uint32_t ChercherParLibelle(const QString& ALibelle, TypeGenreIndividuMessage AGenreDestinataire);
     // The models for a kind of recipient made as that origin, in key order.
     std::vector<uint32_t> LettresTypesDOrigine(TypeGenreIndividuMessage AGenreDestinataire,
-                                              TypeOrigineCreationLettreType AOrigine);
+                                               TypeOrigineCreationLettreType AOrigine);
 
 protected:
     TXiEntete* FEntetes;

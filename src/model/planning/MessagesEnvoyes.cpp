@@ -21,7 +21,8 @@ TypeGenreIndividuMessage GenreDeEntier(int32_t AGenre) {
 
 QString MediaEnString(const TypeMediaLettreEnvoyee& AMedia, bool ALettre, bool ACourriel) {
     QStringList textes;
-    if (ALettre && AMedia.Contient(TypeMediaMessage::MLE_Lettre)) textes << LoadResString(MessagesEnvoyes_RS_Courrier);
+    if (ALettre && AMedia.Contient(TypeMediaMessage::MLE_Lettre))
+        textes << LoadResString(MessagesEnvoyes_RS_Courrier);
     if (ACourriel && AMedia.Contient(TypeMediaMessage::MLE_Courriel))
         textes << LoadResString(MessagesEnvoyes_RS_Email);
     return textes.join(u' ' + LoadResString(MessagesEnvoyes_RS_Et) + u' ');
@@ -59,7 +60,8 @@ std::vector<uint32_t> TXiLettreEnvoyeeCP_Base::LettresEnvoyeesDuModele(uint32_t 
     return FCleLettreType->ListeNumerosCle(cle);
 }
 
-std::vector<uint32_t> TXiLettreEnvoyeeCP_Base::LettresEnvoyeesDuDestinataire(uint32_t ANumero, int32_t AGenre) {
+std::vector<uint32_t> TXiLettreEnvoyeeCP_Base::LettresEnvoyeesDuDestinataire(uint32_t ANumero,
+                                                                             int32_t AGenre) {
     TypeLettreEnvoyeeCP cle;
     cle.NumeroDestinataire = ANumero;
     cle._GenreDestinataire = AGenre;
@@ -144,7 +146,8 @@ uint32_t TXiSMSEnvoyeCP_Base::ChercherParSMSMID(const QString& ASMSMID) {
     return FCleSMSMID->ChercherPremier(cle);
 }
 
-std::vector<uint32_t> TXiSMSEnvoye::SMSEnvoyesDuDestinataire(uint32_t ANumero, TypeGenreIndividuMessage AGenre) {
+std::vector<uint32_t> TXiSMSEnvoye::SMSEnvoyesDuDestinataire(uint32_t ANumero,
+                                                             TypeGenreIndividuMessage AGenre) {
     return SMSEnvoyesDuDestinataire(ANumero, GenreIndividuMessageEnEntier(AGenre));
 }
 

@@ -52,10 +52,10 @@ struct TypeLettreEnvoyeeCP {
     TypeMediaLettreEnvoyee Media;
 };
 ORV_RECORD(TypeLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire),
-           ORV_CHAMP(NumeroDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible),
-           ORV_CHAMP(NumeroCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi), ORV_CHAMP(NumeroFichierExterne),
-           ORV_CHAMP(LibelleLettreType), ORV_CHAMP(NumeroLettreType), ORV_CHAMP(ProduitEnvoyeur),
-           ORV_CHAMP(NumeroEntete), ORV_CHAMP(Media));
+           ORV_CHAMP(NumeroDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible),
+           ORV_CHAMP(NomClasseCible), ORV_CHAMP(NumeroCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi),
+           ORV_CHAMP(NumeroFichierExterne), ORV_CHAMP(LibelleLettreType), ORV_CHAMP(NumeroLettreType),
+           ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(NumeroEntete), ORV_CHAMP(Media));
 
 class TXiLettreEnvoyeeCP_Base : public TXiClientServeur<TypeLettreEnvoyeeCP> {
     ORV_CLASSE(TXiLettreEnvoyeeCP_Base, TXiClientServeur<TypeLettreEnvoyeeCP>)
@@ -103,9 +103,9 @@ public:
 class TXiLettreEnvoyee : public TXiLettreEnvoyeeCP {
     ORV_CLASSE(TXiLettreEnvoyee, TXiLettreEnvoyeeCP)
 public:
-    using TXiLettreEnvoyeeCP::TXiLettreEnvoyeeCP;
     using TXiLettreEnvoyeeCP::LettresEnvoyeesDeLaCible;
     using TXiLettreEnvoyeeCP::LettresEnvoyeesDuDestinataire;
+    using TXiLettreEnvoyeeCP::TXiLettreEnvoyeeCP;
 
     // Recipients and targets are checked against the table of their kind.
     void DeclarerReferences() override;
@@ -143,10 +143,11 @@ struct TypeSMSEnvoyeCP {
     bool EstExtrait = false;
 };
 ORV_RECORD(TypeSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateEnvoi), ORV_CHAMP(_GenreCible),
-           ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(NumeroCible), ORV_CHAMP(_GenreDestinataire),
-           ORV_CHAMP(NomDestinataire), ORV_CHAMP(TelDestinataire), ORV_CHAMP(NumeroDestinataire),
-           ORV_CHAMP(LibelleSMSType), ORV_CHAMP(NumeroSMSType), ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut),
-           ORV_CHAMP(Erreur), ORV_CHAMP(Cout), ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
+           ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(NumeroCible),
+           ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire), ORV_CHAMP(TelDestinataire),
+           ORV_CHAMP(NumeroDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(NumeroSMSType),
+           ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
+           ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
 
 class TXiSMSEnvoyeCP_Base : public TXiClientServeur<TypeSMSEnvoyeCP> {
     ORV_CLASSE(TXiSMSEnvoyeCP_Base, TXiClientServeur<TypeSMSEnvoyeCP>)
@@ -197,9 +198,9 @@ class TXiSMSEnvoye : public TXiSMSEnvoyeCP {
     ORV_CLASSE(TXiSMSEnvoye, TXiSMSEnvoyeCP)
 public:
     ~TXiSMSEnvoye() override;
-    using TXiSMSEnvoyeCP::TXiSMSEnvoyeCP;
     using TXiSMSEnvoyeCP::SMSEnvoyesDeLaCible;
     using TXiSMSEnvoyeCP::SMSEnvoyesDuDestinataire;
+    using TXiSMSEnvoyeCP::TXiSMSEnvoyeCP;
 
     // The same with the kind as a value (raises ERangeError outside the type).
     std::vector<uint32_t> SMSEnvoyesDuDestinataire(uint32_t ANumero, TypeGenreIndividuMessage AGenre);

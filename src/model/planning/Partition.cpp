@@ -161,7 +161,8 @@ void TXiLibelleSalle_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroSalle", FRessources, false);
 }
 
-void TXiLibelleSalle::TrierParNomComplet(const std::vector<uint32_t>& ALibelles, std::vector<uint32_t>& ATries) {
+void TXiLibelleSalle::TrierParNomComplet(const std::vector<uint32_t>& ALibelles,
+                                         std::vector<uint32_t>& ATries) {
     FCleNomComplet->TrierNumeros(ALibelles, ATries, false);
 }
 

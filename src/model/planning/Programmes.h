@@ -58,8 +58,8 @@ struct TypeProgrammeContenu {
     int32_t NbSeance = 0;  // lessons it takes
     int32_t NoOrdre = 0;   // rank within its programme; ranks may repeat
 };
-ORV_RECORD(TypeProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(NoProgramme), ORV_CHAMP(Nom), ORV_CHAMP(Description),
-           ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+ORV_RECORD(TypeProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(NoProgramme), ORV_CHAMP(Nom),
+           ORV_CHAMP(Description), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
 
 class TXiProgrammeContenu_Base : public TXiClientServeur<TypeProgrammeContenu> {
     ORV_CLASSE(TXiProgrammeContenu_Base, TXiClientServeur<TypeProgrammeContenu>)
@@ -98,15 +98,15 @@ struct TypeRelationProgrammeRessource {
     uint32_t NumeroRessource = 0;  // mandatory
     uint32_t IdentRPR = 0;         // the association the link belongs to
 };
-ORV_RECORD(TypeRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProgramme), ORV_CHAMP(NumeroMatiere),
-           ORV_CHAMP(NumeroRessource), ORV_CHAMP(IdentRPR));
+ORV_RECORD(TypeRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(NumeroProgramme),
+           ORV_CHAMP(NumeroMatiere), ORV_CHAMP(NumeroRessource), ORV_CHAMP(IdentRPR));
 
 class TXiRelationProgrammeRessource_Base : public TXiClientServeur<TypeRelationProgrammeRessource> {
     ORV_CLASSE(TXiRelationProgrammeRessource_Base, TXiClientServeur<TypeRelationProgrammeRessource>)
 public:
     using L = TypeRelationProgrammeRessource;
-    using TCleAssociation =
-        TCle<Champ<&L::NumeroProgramme>, Champ<&L::NumeroMatiere>, Champ<&L::IdentRPR>, Champ<&L::NumeroRessource>>;
+    using TCleAssociation = TCle<Champ<&L::NumeroProgramme>, Champ<&L::NumeroMatiere>, Champ<&L::IdentRPR>,
+                                 Champ<&L::NumeroRessource>>;
     using TCleRessourceProgramme = TCle<Champ<&L::NumeroRessource>, Champ<&L::NumeroProgramme>>;
     using TCleProgrammeIdentRPR = TCle<Champ<&L::NumeroProgramme>, Champ<&L::IdentRPR>>;
     using TCleMatiere = TCle<Champ<&L::NumeroMatiere>>;
@@ -128,7 +128,9 @@ public:
     // The walks of the placement engine: programme, subject, association then resource
     // (unique); resource then programme.
     TIndexComparaison<L, TCleAssociation>* CleAssociation() const { return FCleAssociation; }
-    TIndexComparaison<L, TCleRessourceProgramme>* CleRessourceProgramme() const { return FCleRessourceProgramme; }
+    TIndexComparaison<L, TCleRessourceProgramme>* CleRessourceProgramme() const {
+        return FCleRessourceProgramme;
+    }
     TIndexComparaison<L, TCleIdentRPR>* CleIdentRPR() const { return FCleIdentRPR; }
 
 protected:

@@ -153,11 +153,13 @@ void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
     ARessource.Couleur = cCouleurRessourceParDefaut;
 }
 
-void TXiRessource::TrierParGenreCodeNom(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries) {
+void TXiRessource::TrierParGenreCodeNom(const std::vector<uint32_t>& ANumeros,
+                                        std::vector<uint32_t>& ATries) {
     FCleGenreCodeNom->TrierNumeros(ANumeros, ATries, false);
 }
 
-void TXiRessource::TrierParGenreNomCode(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries) {
+void TXiRessource::TrierParGenreNomCode(const std::vector<uint32_t>& ANumeros,
+                                        std::vector<uint32_t>& ATries) {
     FCleGenreNomCode->TrierNumeros(ANumeros, ATries, false);
 }
 

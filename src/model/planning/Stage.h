@@ -94,8 +94,8 @@ struct TypeResponsableEntreprise {
     QString Fax;
 };
 ORV_RECORD(TypeResponsableEntreprise, ORV_CHAMP(NumeroCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
-           ORV_CHAMP(NumeroFonction), ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable),
-           ORV_CHAMP(Fax));
+           ORV_CHAMP(NumeroFonction), ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe),
+           ORV_CHAMP(TelephonePortable), ORV_CHAMP(Fax));
 
 struct TypeEntreprise {
     uint32_t Ident = 0;
@@ -220,7 +220,8 @@ class TXiStage_Base : public TXiClientServeur<TypeStage> {
     ORV_CLASSE(TXiStage_Base, TXiClientServeur<TypeStage>)
 public:
     using S = TypeStage;
-    using TCleEtudiant = TCle<Champ<&S::NumeroEtudiant>, Champ<&S::NumeroEntreprise>, Champ<&S::NumeroMaitreDeStage>>;
+    using TCleEtudiant =
+        TCle<Champ<&S::NumeroEtudiant>, Champ<&S::NumeroEntreprise>, Champ<&S::NumeroMaitreDeStage>>;
     using TCleEntreprise = TCle<Champ<&S::NumeroEntreprise>>;
     using TCleMaitreDeStage = TCle<Champ<&S::NumeroMaitreDeStage>>;
 
@@ -257,7 +258,8 @@ struct TypeDatesDeStage {
     TDateTime DateDebut = 0;
     TDateTime DateFin = 0;
 };
-ORV_RECORD(TypeDatesDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroStage), ORV_CHAMP(DateDebut), ORV_CHAMP(DateFin));
+ORV_RECORD(TypeDatesDeStage, ORV_CHAMP(Ident), ORV_CHAMP(NumeroStage), ORV_CHAMP(DateDebut),
+           ORV_CHAMP(DateFin));
 
 class TXiDatesDeStage_Base : public TXiClientServeur<TypeDatesDeStage> {
     ORV_CLASSE(TXiDatesDeStage_Base, TXiClientServeur<TypeDatesDeStage>)

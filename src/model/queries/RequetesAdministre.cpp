@@ -26,7 +26,8 @@ bool TRequetesAdministre::UtilisateurCite(uint32_t n) {
     FCours->ListerCoursModifies(n, TypeGenreModifiant::dmUtilisateur, cours);
     if (!cours.empty()) return true;
     if (!FDemandes->GetDemandesTraiteesPar(n).empty()) return true;
-    if (!FDemandes->GetDemandesDuDemandeur(n, TypeDemandeurDemandeReservation::ddrUtilisateur).empty()) return true;
+    if (!FDemandes->GetDemandesDuDemandeur(n, TypeDemandeurDemandeReservation::ddrUtilisateur).empty())
+        return true;
     if (!FDestinataires->GetRelationsDuDestinataire(n, TypeGenreAdministre::User).empty()) return true;
     if (!FDemandes->GetDemandesTransfereesPar(n).empty()) return true;
     FCours->ListerCoursCrees(n, TypeGenreModifiant::dmUtilisateur, cours);

@@ -24,9 +24,11 @@ class TRequetesAdministre : public TRequetesXi {
     ORV_CLASSE(TRequetesAdministre, TRequetesXi)
 public:
     TRequetesAdministre(TXiMatiere* AMatieres, TXiRessource* ARessources, TXiEleve* AEleves, TXiCours* ACours,
-                        TXiDemandeReservation* ADemandes, TXiRelationDemandeReservationDestinataire* ADestinataires,
-                        TXiCopieUtilisateur* ACopiesUtilisateur, TXiCalendrier* ACalendriers, TXiCursus* ACursus,
-                        TXiFamille* AFamilles, TXiModeleCours* AModeles, TXiModule* AModules)
+                        TXiDemandeReservation* ADemandes,
+                        TXiRelationDemandeReservationDestinataire* ADestinataires,
+                        TXiCopieUtilisateur* ACopiesUtilisateur, TXiCalendrier* ACalendriers,
+                        TXiCursus* ACursus, TXiFamille* AFamilles, TXiModeleCours* AModeles,
+                        TXiModule* AModules)
         : FMatieres(AMatieres),
           FRessources(ARessources),
           FEleves(AEleves),

@@ -9,9 +9,11 @@ namespace orv {
 void TRequetesCursus::GetMatieresCursusDeRessourceCursus(uint32_t ARessourceCursus,
                                                          TypeEnsembleCardinal& AMatieres) {
     AMatieres = TypeEnsembleCardinal();
-    const TypeRessourceCursus* rc = FRessourcesCursus->GetPointeurArticle(ARessourceCursus, TModeArticleAbsent::Nul);
+    const TypeRessourceCursus* rc =
+        FRessourcesCursus->GetPointeurArticle(ARessourceCursus, TModeArticleAbsent::Nul);
     if (!rc) return;
-    const std::vector<uint32_t> duCursus = FMatieresCursus->GetMatieresDeElement(rc->NumeroCursus, TypeGenreApport::ApportCursus);
+    const std::vector<uint32_t> duCursus =
+        FMatieresCursus->GetMatieresDeElement(rc->NumeroCursus, TypeGenreApport::ApportCursus);
     AMatieres.AddNotSorted(duCursus);
     for (const uint32_t module : FRelationsCursusModule->GetModulesDuCursus(rc->NumeroCursus))
         AMatieres.AddNotSorted(FMatieresCursus->GetMatieresDeElement(module, TypeGenreApport::ApportModule));
@@ -22,7 +24,8 @@ uint32_t TRequetesCursus::GetLibelleAuChoixDeElement(uint32_t AElement, TypeGenr
     for (const uint32_t n : FMatieresCursus->GetMatieresDeElement(AElement, AGenre)) {
         const TypeMatiereCursus* m = FMatieresCursus->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!m || m->Nature != TypeNatureApport::NA_AuChoix) continue;
-        const TypeLibelleMatiereCursus* l = FLibelles->GetPointeurArticle(m->NumeroLibelle, TModeArticleAbsent::Nul);
+        const TypeLibelleMatiereCursus* l =
+            FLibelles->GetPointeurArticle(m->NumeroLibelle, TModeArticleAbsent::Nul);
         if (l && AnsiSameText(l->Libelle, ALibelle)) return m->NumeroLibelle;
     }
     return 0;

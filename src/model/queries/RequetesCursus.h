@@ -51,7 +51,8 @@ private:
     // The modules of the curricula in their order, a module met twice kept twice.
     std::vector<uint32_t> ModulesDesCursus(const TCardinalDynArray& ACursus);
     // An entry of the element that can be read bears one of the labels.
-    bool LibelleDansElement(uint32_t AElement, TypeGenreApport AGenre, const std::vector<uint32_t>& ALibelles);
+    bool LibelleDansElement(uint32_t AElement, TypeGenreApport AGenre,
+                            const std::vector<uint32_t>& ALibelles);
 
     TXiCursus* FCursus;
     TXiModule* FModules;

@@ -8,7 +8,8 @@
 
 namespace orv {
 
-void TRequetesDemandeReservation::GetRelationsHistoriqueDeDemande(uint32_t ADemande, TypeListeGenreRessource AGenres,
+void TRequetesDemandeReservation::GetRelationsHistoriqueDeDemande(uint32_t ADemande,
+                                                                  TypeListeGenreRessource AGenres,
                                                                   TypeEnsembleCardinal& ARelations) {
     ARelations = TypeEnsembleCardinal();
     const TypeDemandeReservation* d = FDemandes->GetPointeurArticle(ADemande, TModeArticleAbsent::Nul);
@@ -16,12 +17,14 @@ void TRequetesDemandeReservation::GetRelationsHistoriqueDeDemande(uint32_t ADema
     for (const uint32_t n : FRessourcesHistorique->GetRessourcesDeHistorique(d->HistoriqueCours)) {
         const auto* lien = FRessourcesHistorique->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!lien) continue;
-        const TypeRessource* r = FRessources->GetPointeurArticle(lien->NumeroRessource, TModeArticleAbsent::Nul);
+        const TypeRessource* r =
+            FRessources->GetPointeurArticle(lien->NumeroRessource, TModeArticleAbsent::Nul);
         if (r && AGenres.Contient(r->Genre)) ARelations.Add(n);
     }
 }
 
-void TRequetesDemandeReservation::GetSallesInitialesDeDemande(uint32_t ADemande, TypeEnsembleCardinal& ASalles) {
+void TRequetesDemandeReservation::GetSallesInitialesDeDemande(uint32_t ADemande,
+                                                              TypeEnsembleCardinal& ASalles) {
     ASalles = TypeEnsembleCardinal();
     for (const uint32_t n : FSallesInitiales->GetSallesInitialesDeDemande(ADemande))
         if (const auto* lien = FSallesInitiales->GetPointeurArticle(n, TModeArticleAbsent::Nul))
@@ -30,10 +33,12 @@ void TRequetesDemandeReservation::GetSallesInitialesDeDemande(uint32_t ADemande,
 
 uint8_t TRequetesDemandeReservation::EtatDestinataire(const std::vector<TypeAdministre>& ADestinataires,
                                                       bool ANonEnAttente, uint32_t AUtilisateur) {
-    const TypeCopieUtilisateur* u = FCopiesUtilisateur->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul);
+    const TypeCopieUtilisateur* u =
+        FCopiesUtilisateur->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul);
     bool dehors = true;
     TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
-    if (u && affectations && affectations->EstAdministrateur(u->NoOriginal, GetNumeroProfilServeurEnService())) {
+    if (u && affectations &&
+        affectations->EstAdministrateur(u->NoOriginal, GetNumeroProfilServeurEnService())) {
         dehors = false;
     } else if (u) {
         // A recipient by name, or through the group the user belongs to.
@@ -54,16 +59,17 @@ bool TRequetesDemandeReservation::DemandeTraitable(int32_t AMode, uint32_t ADema
     switch (AMode) {
         case 0: {
             ABits = 0;
-            const uint32_t demandeur =
-                d->GenreDemandeur == TypeDemandeurDemandeReservation::ddrProfesseur ? AProfesseur : AUtilisateur;
+            const uint32_t demandeur = d->GenreDemandeur == TypeDemandeurDemandeReservation::ddrProfesseur
+                                           ? AProfesseur
+                                           : AUtilisateur;
             if (d->NumeroDemandeur != demandeur) ABits |= 4;
             if (nonEnAttente) ABits |= 2;
             return ABits == 0;
         }
         case 1: {
             const TypeEnsembleGenreAdministre genres{TypeGenreAdministre::Grp, TypeGenreAdministre::User};
-            ABits = EtatDestinataire(FDestinataires->GetDestinatairesDeDemande(ADemande, genres), nonEnAttente,
-                                     AUtilisateur);
+            ABits = EtatDestinataire(FDestinataires->GetDestinatairesDeDemande(ADemande, genres),
+                                     nonEnAttente, AUtilisateur);
             return ABits == 0;
         }
         default:
@@ -72,7 +78,8 @@ bool TRequetesDemandeReservation::DemandeTraitable(int32_t AMode, uint32_t ADema
 }
 
 bool TRequetesDemandeReservation::DemandesTraitables(int32_t AMode, const TCardinalDynArray& ADemandes,
-                                                     uint32_t AProfesseur, uint32_t AUtilisateur, uint8_t& ABits) {
+                                                     uint32_t AProfesseur, uint32_t AUtilisateur,
+                                                     uint8_t& ABits) {
     ABits = 0;
     bool lue = false;
     for (const uint32_t n : ADemandes)
@@ -110,7 +117,8 @@ void TRequetesDemandeReservation::DomaineNonSatisfait(uint32_t ADemande, TypeDom
     ADomaine = DomaineEffectif(*c) * d.DomaineDemande - satisfait;
 }
 
-void TRequetesDemandeReservation::DomaineNonSatisfaitHorsVerrouillage(TypeDomaine ASemaines, uint32_t ADemande,
+void TRequetesDemandeReservation::DomaineNonSatisfaitHorsVerrouillage(TypeDomaine ASemaines,
+                                                                      uint32_t ADemande,
                                                                       TypeDomaine& ADomaine) {
     TypeDomaine nonSatisfait;
     DomaineNonSatisfait(ADemande, nonSatisfait);
@@ -140,7 +148,8 @@ void TRequetesDemandeReservation::ControlerChangementEtat(const TCardinalDynArra
                     const TypeCours* e = FCours->GetPointeurArticle(f, TModeArticleAbsent::Nul);
                     if (e && (e->Etat == EnEchec || e->Etat == APoser || e->Etat == NonPlacable) &&
                         !e->DomainePotentiel.EstDisjoint(d.DomaineDemande))
-                        AErreurs.append(TypeResultatChangementEtatDemande::ece_ErreurValidation_CoursNonPlacer);
+                        AErreurs.append(
+                            TypeResultatChangementEtatDemande::ece_ErreurValidation_CoursNonPlacer);
                 }
             }
         }

@@ -47,7 +47,8 @@ public:
                                 TXiRelationDemandeReservationSousFamille* ASousFamilles,
                                 TParametresTemps* AParametresTemps,
                                 TRequetesAdministreUtilisateur* ARequetesAdministreUtilisateur,
-                                TRequetesParametresTemps* ARequetesParametresTemps, TRequetesCours* ARequetesCours)
+                                TRequetesParametresTemps* ARequetesParametresTemps,
+                                TRequetesCours* ARequetesCours)
         : FRessources(ARessources),
           FDemandes(ADemandes),
           FSallesInitiales(ASallesInitiales),
@@ -95,8 +96,8 @@ public:
 
     // The errors that moving the requests to state AEtat would meet, in the order found;
     // empty when none. AForce lets a request that a room answers be cancelled.
-    void ControlerChangementEtat(const TCardinalDynArray& ADemandes, TypeEtatDemandeReservation AEtat, bool AForce,
-                                 TypeResultatChangementEtatDemandes& AErreurs);
+    void ControlerChangementEtat(const TCardinalDynArray& ADemandes, TypeEtatDemandeReservation AEtat,
+                                 bool AForce, TypeResultatChangementEtatDemandes& AErreurs);
 
 private:
     // The weeks a course really takes: placed, its weeks; else those it is wanted.

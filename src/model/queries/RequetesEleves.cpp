@@ -11,7 +11,8 @@ namespace {
 
 // Two memberships overlap unless one ends before the other begins; an open end never
 // does.
-bool PeriodesSeChevauchentRequetesEleves(const TypeRelationRessourceEleve& A, const TypeRelationRessourceEleve& B) {
+bool PeriodesSeChevauchentRequetesEleves(const TypeRelationRessourceEleve& A,
+                                         const TypeRelationRessourceEleve& B) {
     if (A.DateEntree == 0 && B.DateEntree == 0) return true;
     return (A.DateEntree == 0 || B.DateSortie == 0 || A.DateEntree <= B.DateSortie) &&
            (B.DateEntree == 0 || A.DateSortie == 0 || B.DateEntree <= A.DateSortie);
@@ -42,13 +43,15 @@ void TRequetesEleves::GetRessourcesDeEleve(uint32_t AEleve, TypeListeGenreRessou
         if (!AGenres.Contient(g)) continue;
         if (ADate != 0 && !EleveDansRessourceALaDate(AEleve, r, ADate)) continue;
         ARessources.Add(r);
-        if (AGenres.Contient(TypeGenreRessource::Groupe)) groupes.Add(FRequetesClasses->GroupesDeRessource(r));
+        if (AGenres.Contient(TypeGenreRessource::Groupe))
+            groupes.Add(FRequetesClasses->GroupesDeRessource(r));
     }
     ARessources.Add(groupes);
 }
 
 template <class F>
-void TRequetesEleves::AjouterElevesDeRessource(uint32_t ARessource, TypeEnsembleCardinal& AEleves, F AGarder) {
+void TRequetesEleves::AjouterElevesDeRessource(uint32_t ARessource, TypeEnsembleCardinal& AEleves,
+                                               F AGarder) {
     const TypeRessource* ressource = FRessources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul);
     if (!ressource) return;
     auto ajouter = [&](uint32_t r) {
@@ -71,7 +74,8 @@ void TRequetesEleves::GetElevesDeRessourceALaDate(uint32_t ARessource, TypeEnsem
 }
 
 void TRequetesEleves::GetElevesDeRessourceSurDomaine(uint32_t ARessource, TypeDomaine ADomaine,
-                                                     TypeEnsembleCardinal& AEleves, bool AAvecEmailSeulement) {
+                                                     TypeEnsembleCardinal& AEleves,
+                                                     bool AAvecEmailSeulement) {
     AEleves.Clear();
     AjouterElevesDeRessource(ARessource, AEleves, [&](uint32_t e, uint32_t r) {
         return EleveDansRessourceSurDomaine(e, r, ADomaine) && (!AAvecEmailSeulement || EleveAvecEmail(e));
@@ -82,13 +86,15 @@ bool TRequetesEleves::EleveDansRessourceALaDate(uint32_t AEleve, uint32_t AResso
     const double jour = std::trunc(ADate);
     for (uint32_t n : FRelationsEleve->RelationsDEleveDansRessource(AEleve, ARessource)) {
         const TypeRelationRessourceEleve* m = FRelationsEleve->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-        if (m && (m->DateEntree == 0 || jour >= m->DateEntree) && (m->DateSortie == 0 || jour <= m->DateSortie))
+        if (m && (m->DateEntree == 0 || jour >= m->DateEntree) &&
+            (m->DateSortie == 0 || jour <= m->DateSortie))
             return true;
     }
     return false;
 }
 
-bool TRequetesEleves::EleveDansRessourceSurDomaine(uint32_t AEleve, uint32_t ARessource, TypeDomaine ADomaine) {
+bool TRequetesEleves::EleveDansRessourceSurDomaine(uint32_t AEleve, uint32_t ARessource,
+                                                   TypeDomaine ADomaine) {
     for (uint32_t n : FRelationsEleve->RelationsDEleveDansRessource(AEleve, ARessource)) {
         const TypeRelationRessourceEleve* m = FRelationsEleve->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (m && !DomaineDates(m->DateEntree, m->DateSortie).EstDisjoint(ADomaine)) return true;
@@ -96,8 +102,9 @@ bool TRequetesEleves::EleveDansRessourceSurDomaine(uint32_t AEleve, uint32_t ARe
     return false;
 }
 
-bool TRequetesEleves::EleveDansRessourceEntreOccurrences(uint32_t AEleve, uint32_t ARessource, TypeDomaine ADomaine,
-                                                         int AJourPremier, int AJourDernier) {
+bool TRequetesEleves::EleveDansRessourceEntreOccurrences(uint32_t AEleve, uint32_t ARessource,
+                                                         TypeDomaine ADomaine, int AJourPremier,
+                                                         int AJourDernier) {
     const TDateTime premiere = FParametresTemps->PremiereDate();
     const TJoursOuvres& jours = *FParametresTemps->JoursOuvres();
     for (uint32_t n : FRelationsEleve->RelationsDEleveDansRessource(AEleve, ARessource)) {
@@ -138,7 +145,8 @@ bool TRequetesEleves::ExisteEleveCommun(uint32_t ARessource1, uint32_t ARessourc
     return ParcourirElevesCommuns(ARessource1, ARessource2, AEleveExclu, nullptr);
 }
 
-void TRequetesEleves::ElevesCommuns(uint32_t ARessource1, uint32_t ARessource2, TypeEnsembleCardinal& AEleves) {
+void TRequetesEleves::ElevesCommuns(uint32_t ARessource1, uint32_t ARessource2,
+                                    TypeEnsembleCardinal& AEleves) {
     AEleves.Clear();
     ParcourirElevesCommuns(ARessource1, ARessource2, 0, &AEleves);
 }
@@ -160,7 +168,8 @@ TColor TRequetesRessourcesEleves::GetCouleurCommune(std::span<const uint32_t> AR
         if (ressource) ACouleur = ressource->Couleur;
         return ressource != nullptr;
     };
-    if ((ARessourceEx.Genre == TypeGenreRessourceEx::ClasseEx || ARessourceEx.Genre == TypeGenreRessourceEx::PartieEx) &&
+    if ((ARessourceEx.Genre == TypeGenreRessourceEx::ClasseEx ||
+         ARessourceEx.Genre == TypeGenreRessourceEx::PartieEx) &&
         s.Contains(ARessourceEx.Numero)) {
         TColor c = cCouleurCommuneGrise;
         couleur(ARessourceEx.Numero, c);
@@ -169,7 +178,8 @@ TColor TRequetesRessourcesEleves::GetCouleurCommune(std::span<const uint32_t> AR
     if (ARessourceEx.Genre == TypeGenreRessourceEx::EleveEx) {
         TypeEnsembleCardinal ressourcesEleve;
         FRequetesEleves->GetRessourcesDeEleve(
-            ARessourceEx.Numero, {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option},
+            ARessourceEx.Numero,
+            {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option},
             ressourcesEleve);
         s.Intersect(ressourcesEleve);
     }
@@ -232,7 +242,8 @@ bool TRequetesLiensPartie::LienSelonElevesActif(uint32_t APartie1, uint32_t APar
 int32_t TRequetesLiensPartie::GetLiensDeRessource(uint32_t APartie, bool AEntreClassesSeulement,
                                                   TArrayOfCardinal& ALiens) {
     ALiens.Vider();
-    for (const auto& liste : {FLiensPartie->ListerLiensOuPremiere(APartie), FLiensPartie->ListerLiensOuSeconde(APartie)})
+    for (const auto& liste :
+         {FLiensPartie->ListerLiensOuPremiere(APartie), FLiensPartie->ListerLiensOuSeconde(APartie)})
         for (uint32_t lien : liste)
             if (!AEntreClassesSeulement || LienEntreClasses(lien)) ALiens.Ajouter(lien);
     return ALiens.GetNombreElements();
@@ -246,7 +257,8 @@ int32_t TRequetesLiensPartie::GetLiensEntreClasses(TArrayOfCardinal& ALiens) {
 }
 
 int32_t TRequetesLiensPartie::GetRessourcesLiees(uint32_t APartie, bool AMemeClasseSeulement,
-                                                 bool AAutresClassesSeulement, TArrayOfCardinal& APartenaires) {
+                                                 bool AAutresClassesSeulement,
+                                                 TArrayOfCardinal& APartenaires) {
     APartenaires.Vider();
     const uint32_t reference = FRequetesRessources->RessourceDeReference(APartie);
     auto ajouter = [&](uint32_t APartenaire) {
@@ -265,9 +277,13 @@ int32_t TRequetesLiensPartie::GetRessourcesLiees(uint32_t APartie, bool AMemeCla
 
 // --- photos ---
 
-bool TRequetesPhoto::EleveAPhoto(uint32_t AEleve) { return GetPhotoDeEleve(AEleve) != 0; }
+bool TRequetesPhoto::EleveAPhoto(uint32_t AEleve) {
+    return GetPhotoDeEleve(AEleve) != 0;
+}
 
-uint32_t TRequetesPhoto::GetPhotoDeEleve(uint32_t AEleve) { return FPhotos->ChercherPhotoDeEleve(AEleve); }
+uint32_t TRequetesPhoto::GetPhotoDeEleve(uint32_t AEleve) {
+    return FPhotos->ChercherPhotoDeEleve(AEleve);
+}
 
 uint32_t TRequetesPhoto::GetEleveDePhoto(uint32_t APhoto) {
     const TypePhoto* photo = FPhotos->GetPointeurArticle(APhoto, TModeArticleAbsent::Nul);

@@ -46,13 +46,13 @@ public:
     TypeDomaine DomaineDates(TDateTime AEntree, TDateTime ASortie) const;
     // The student's classes, TD parts and options of the genres asked, at the date (0:
     // any date); with Groupe among the genres, the groups of those resources too.
-    void GetRessourcesDeEleve(uint32_t AEleve, TypeListeGenreRessource AGenres, TypeEnsembleCardinal& ARessources,
-                              TDateTime ADate = 0);
+    void GetRessourcesDeEleve(uint32_t AEleve, TypeListeGenreRessource AGenres,
+                              TypeEnsembleCardinal& ARessources, TDateTime ADate = 0);
     // The students of the resource, or of a group's classes, at the date (0: any date).
     void GetElevesDeRessourceALaDate(uint32_t ARessource, TypeEnsembleCardinal& AEleves, TDateTime ADate = 0);
     // The same, members over some week of ADomaine, with an e-mail address when asked.
-    void GetElevesDeRessourceSurDomaine(uint32_t ARessource, TypeDomaine ADomaine, TypeEnsembleCardinal& AEleves,
-                                        bool AAvecEmailSeulement = false);
+    void GetElevesDeRessourceSurDomaine(uint32_t ARessource, TypeDomaine ADomaine,
+                                        TypeEnsembleCardinal& AEleves, bool AAvecEmailSeulement = false);
     // Whether a membership of the student in the resource holds the date's day.
     bool EleveDansRessourceALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     // Whether the weeks of a membership meet ADomaine.
@@ -90,7 +90,9 @@ class TRequetesRessourcesEleves : public TRequetesXi {
 public:
     TRequetesRessourcesEleves(TXiRessource* ARessources, TRequetesRessources* ARequetesRessources,
                               TRequetesEleves* ARequetesEleves)
-        : FRessources(ARessources), FRequetesRessources(ARequetesRessources), FRequetesEleves(ARequetesEleves) {}
+        : FRessources(ARessources),
+          FRequetesRessources(ARequetesRessources),
+          FRequetesEleves(ARequetesEleves) {}
 
     // The colour the resources share for ARessourceEx (a class, a part, or a student
     // through its own classes and parts); grey when they have none in common.
@@ -106,8 +108,8 @@ class TRequetesLiensPartie : public TRequetesXi {
     ORV_CLASSE(TRequetesLiensPartie, TRequetesXi)
 public:
     TRequetesLiensPartie(TXiLiensPartie* ALiensPartie, TXiRessource* ARessources,
-                         TParametresConfiguration* AParametresConfiguration, TRequetesRessources* ARequetesRessources,
-                         TRequetesEleves* ARequetesEleves)
+                         TParametresConfiguration* AParametresConfiguration,
+                         TRequetesRessources* ARequetesRessources, TRequetesEleves* ARequetesEleves)
         : FLiensPartie(ALiensPartie),
           FRessources(ARessources),
           FParametresConfiguration(AParametresConfiguration),

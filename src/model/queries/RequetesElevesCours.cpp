@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "foundation/runtime/MethodesCalendrier.h"
 #include "foundation/runtime/EnsembleCardinal.h"
+#include "foundation/runtime/MethodesCalendrier.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"

@@ -11,7 +11,8 @@ using TParcoursRelationsRessources = TypeParcoursIndexType<TypeRelationRessource
 // Positions a walk of the relations by (whole, member) on the first relation of the
 // whole (AGenre1, ARessource1) whose member genre is AGenre2 or above.
 void PositionnerRelationsDuTout(TXiRelationRessources* ARelations, TParcoursRelationsRessources& AParcours,
-                                TypeGenreRessource AGenre1, uint32_t ARessource1, TypeGenreRessource AGenre2) {
+                                TypeGenreRessource AGenre1, uint32_t ARessource1,
+                                TypeGenreRessource AGenre2) {
     TypeRelationRessources cle;
     cle.GenreRessource1 = AGenre1;
     cle.NumeroRessource1 = ARessource1;
@@ -21,7 +22,8 @@ void PositionnerRelationsDuTout(TXiRelationRessources* ARelations, TParcoursRela
 
 // The same over the relations by (member, whole), from the wholes of genre AGenre1.
 void PositionnerRelationsDuMembre(TXiRelationRessources* ARelations, TParcoursRelationsRessources& AParcours,
-                                  TypeGenreRessource AGenre2, uint32_t ARessource2, TypeGenreRessource AGenre1) {
+                                  TypeGenreRessource AGenre2, uint32_t ARessource2,
+                                  TypeGenreRessource AGenre1) {
     TypeRelationRessources cle;
     cle.GenreRessource2 = AGenre2;
     cle.NumeroRessource2 = ARessource2;
@@ -42,7 +44,8 @@ void TRequetesClasses::PartiesDeGenres(uint32_t AClasse, bool AAvecOptions, Type
     const TypeRessource* classe = FRessources->GetPointeurArticle(AClasse, TModeArticleAbsent::Nul);
     if (!classe || classe->Genre != TypeGenreRessource::Classe) return;
     TParcoursRelationsRessources p;
-    PositionnerRelationsDuTout(FRelationsRessources, p, TypeGenreRessource::Classe, AClasse, TypeGenreRessource::TD);
+    PositionnerRelationsDuTout(FRelationsRessources, p, TypeGenreRessource::Classe, AClasse,
+                               TypeGenreRessource::TD);
     while (p.Suivant()) {
         const TypeRelationRessources& r = p.Article();
         if (r.GenreRessource1 != TypeGenreRessource::Classe || r.NumeroRessource1 != AClasse) break;
@@ -135,7 +138,8 @@ int32_t TRequetesSalles::CapaciteSalle(uint32_t ASalle) {
 
 // --- resources ---
 
-void TRequetesRessources::RelationsDeRessourceEnPremier(uint32_t ARessource, TypeEnsembleCardinal& ARelations) {
+void TRequetesRessources::RelationsDeRessourceEnPremier(uint32_t ARessource,
+                                                        TypeEnsembleCardinal& ARelations) {
     ARelations.Clear();
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ARessource)->Genre;
     TypeRelationRessources cle;
@@ -170,7 +174,8 @@ TypeEnsembleCardinal TRequetesRessources::RessourcesLiees(uint32_t ARessource) {
 uint32_t TRequetesRessources::RessourceDeReference(uint32_t ARessource) {
     const TypeRessource* r = FRessources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul);
     if (!r) return 0;
-    if (EstPartieDeClasseRequetesRessources(r->Genre)) return FRelationsPartition->GetClasseDePartie(ARessource);
+    if (EstPartieDeClasseRequetesRessources(r->Genre))
+        return FRelationsPartition->GetClasseDePartie(ARessource);
     if (r->Genre == TypeGenreRessource::Salle) {
         const uint32_t groupe = FRequetesSalles->GroupeDeSalle(ARessource);
         return groupe ? groupe : ARessource;
@@ -222,7 +227,8 @@ void TRequetesRessources::ListerComposantes(uint32_t ARessource, bool ATousLesLi
 
     if (genre == TypeGenreRessource::Classe && ATousLesLiens)
         for (uint32_t partenaire : FLiensPartie->PartenairesDe(ARessource))
-            if (partenaire != ARessource && existe(partenaire) && RessourceDeReference(partenaire) != ARessource)
+            if (partenaire != ARessource && existe(partenaire) &&
+                RessourceDeReference(partenaire) != ARessource)
                 AComposantes.append(partenaire);
 }
 
@@ -240,14 +246,17 @@ void TRequetesProfesseurs::GetRessourcesDuProfesseurParGenre(uint32_t AProfesseu
         if (c == precedent || !FCours->ArticleExiste(c)) continue;
         precedent = c;
         FRelationsCours->ListerRelationsDuCoursParGenre(c, AGenre, relations);
-        for (uint32_t n : relations) ARessources.Add(FRelationsCours->GetPointeurArticleExistant(n)->NumeroRessource);
+        for (uint32_t n : relations)
+            ARessources.Add(FRelationsCours->GetPointeurArticleExistant(n)->NumeroRessource);
     }
 }
 
-void TRequetesProfesseurs::GetPromotionsDuProfesseur(uint32_t AProfesseur, TypeEnsembleCardinal& APromotions) {
+void TRequetesProfesseurs::GetPromotionsDuProfesseur(uint32_t AProfesseur,
+                                                     TypeEnsembleCardinal& APromotions) {
     APromotions.Clear();
     TypeEnsembleCardinal r;
-    for (TypeGenreRessource g : {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option}) {
+    for (TypeGenreRessource g :
+         {TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option}) {
         GetRessourcesDuProfesseurParGenre(AProfesseur, g, r);
         APromotions.Add(r);
     }

@@ -27,7 +27,8 @@ class TRequetesClasses : public TRequetesXi {
     ORV_CLASSE(TRequetesClasses, TRequetesXi)
 public:
     TRequetesClasses(TXiRessource* ARessources, TXiRelationRessources* ARelationsRessources,
-                     TXiRelationFamille* ARelationsFamille, TXiRelationRessourcePartition* ARelationsPartition,
+                     TXiRelationFamille* ARelationsFamille,
+                     TXiRelationRessourcePartition* ARelationsPartition,
                      TXiRelationRessourceEleve* ARelationsEleve)
         : FRessources(ARessources),
           FRelationsRessources(ARelationsRessources),

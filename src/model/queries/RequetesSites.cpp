@@ -33,7 +33,8 @@ void TRequetesSites::GetSitesDuCours(uint32_t ACours, TypeDomaine ADomaine, uint
     AAvecSalles = salles.Count() > 0;
     for (const TypeRessourceExDomaine& s : salles) {
         if (s.RessourceEx.Numero == ASalleExclue) continue;
-        const TypeRessource* salle = FRessources->GetPointeurArticle(s.RessourceEx.Numero, TModeArticleAbsent::Nul);
+        const TypeRessource* salle =
+            FRessources->GetPointeurArticle(s.RessourceEx.Numero, TModeArticleAbsent::Nul);
         if (!salle) continue;
         // A course has few sites: a short list beats a map.
         auto it = std::find_if(ASites.begin(), ASites.end(),
@@ -122,8 +123,8 @@ TColor TRequetesSites::GetCouleurSiteDuCours(uint32_t ACours, uint32_t ASalle, T
     return FSites->GetCouleurSite(site);
 }
 
-bool TRequetesSites::GetDomainesParSite(uint32_t ACours, TypeDomaine ADomaine, TAssociationCardinalDomaine& ADomaines,
-                                        bool AAjouterHorsDomaine) {
+bool TRequetesSites::GetDomainesParSite(uint32_t ACours, TypeDomaine ADomaine,
+                                        TAssociationCardinalDomaine& ADomaines, bool AAjouterHorsDomaine) {
     ADomaines.Vider();
     const TypeCours* cours = FCours->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
     if (!cours) return false;
@@ -134,7 +135,8 @@ bool TRequetesSites::GetDomainesParSite(uint32_t ACours, TypeDomaine ADomaine, T
     TypeRelationCours relation;
     for (uint32_t n : relations) {
         FRelationsCours->LireArticle(n, relation);
-        const TypeRessource* salle = FRessources->GetPointeurArticle(relation.NumeroRessource, TModeArticleAbsent::Nul);
+        const TypeRessource* salle =
+            FRessources->GetPointeurArticle(relation.NumeroRessource, TModeArticleAbsent::Nul);
         if (!salle || salle->NumeroSite == 0) continue;
         TypeDomaine semaines = relation.DomaineRelation * ADomaine;
         if (semaines.EstVide()) continue;
@@ -155,7 +157,8 @@ void TRequetesSites::GetTrajetEnPlaces(uint32_t ASiteA, uint32_t ASiteB, uint8_t
         const int64_t minutesPlaces = int64_t(duree) * FParametresTemps->PlacesParHeure();
         AGenre = cTrajetEnPlaces;
         AValeur = int32_t((minutesPlaces + 59) / 60);
-    } else if (duree == cTrajetSpecial1Place || duree == cTrajetSpecial2Places || duree == cTrajetSpecial4Places) {
+    } else if (duree == cTrajetSpecial1Place || duree == cTrajetSpecial2Places ||
+               duree == cTrajetSpecial4Places) {
         AGenre = cTrajetSpecial;
         AValeur = duree == cTrajetSpecial1Place ? 1 : duree == cTrajetSpecial2Places ? 2 : 4;
     } else if (duree < 0) {

@@ -28,18 +28,19 @@ inline constexpr TColor cCouleurSiteIndefini = TColor(0xFF00000F);
 
 // The kind of a journey between two sites, as GetTrajetEnPlaces answers it.
 enum : uint8_t {
-    cTrajetAucun = 0,      // none recorded, or of no length
-    cTrajetEnPlaces = 1,   // the places needed
-    cTrajetNegatif = 2,    // a negative value kept as it is (its absolute value)
-    cTrajetSpecial = 3     // one of the three special values: 1, 2 or 4
+    cTrajetAucun = 0,     // none recorded, or of no length
+    cTrajetEnPlaces = 1,  // the places needed
+    cTrajetNegatif = 2,   // a negative value kept as it is (its absolute value)
+    cTrajetSpecial = 3    // one of the three special values: 1, 2 or 4
 };
 
 class TRequetesSites : public TRequetesXi {
     ORV_CLASSE(TRequetesSites, TRequetesXi)
 public:
-    TRequetesSites(TXiCours* ACours, TXiRelationCours* ARelationsCours, TXiRessource* ARessources, TXiSite* ASites,
-                   TXiTrajetSite* ATrajets, TRequetesCours* ARequetesCours, TRequetesRessources* ARequetesRessources,
-                   TRequetesSalles* ARequetesSalles, TParametresTemps* AParametresTemps)
+    TRequetesSites(TXiCours* ACours, TXiRelationCours* ARelationsCours, TXiRessource* ARessources,
+                   TXiSite* ASites, TXiTrajetSite* ATrajets, TRequetesCours* ARequetesCours,
+                   TRequetesRessources* ARequetesRessources, TRequetesSalles* ARequetesSalles,
+                   TParametresTemps* AParametresTemps)
         : FCours(ACours),
           FRelationsCours(ARelationsCours),
           FRessources(ARessources),
@@ -56,8 +57,9 @@ public:
     void GetSitesDuCours(uint32_t ACours, TypeDomaine ADomaine, uint32_t ASalleExclue, uint32_t& ASiteCours,
                          bool& AAvecSalles, std::vector<TypeCardinalDomaine>& ASites);
     // The same over every room; AConflit when two sites share a week.
-    void GetSitesDuCoursAvecConflit(uint32_t ACours, TypeDomaine ADomaine, uint32_t& ASiteCours, bool& AConflit,
-                                    bool& AAvecSalles, std::vector<TypeCardinalDomaine>& ASites);
+    void GetSitesDuCoursAvecConflit(uint32_t ACours, TypeDomaine ADomaine, uint32_t& ASiteCours,
+                                    bool& AConflit, bool& AAvecSalles,
+                                    std::vector<TypeCardinalDomaine>& ASites);
     // The sites of those pairs, sorted.
     void GetNumerosSitesDuCours(uint32_t ACours, TypeDomaine ADomaine, uint32_t& ASiteCours, bool& AConflit,
                                 bool& AAvecSalles, TypeEnsembleCardinal& ASites);

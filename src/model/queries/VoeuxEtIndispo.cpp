@@ -42,7 +42,9 @@ void AssignerVoeuxEtIndispo(T& ACible, const TSelectionPlace& AAutre) {
 TVoeuxEtIndispoCours::TVoeuxEtIndispoCours(const TParametresTemps& AParametresTemps,
                                            TXiDisponibiliteCours* ADisponibilitesCours,
                                            TRequetesCours* ARequetesCours)
-    : TVoeuxEtIndispo(AParametresTemps), FXiDisponibiliteCours(ADisponibilitesCours), FRequetesCours(ARequetesCours) {}
+    : TVoeuxEtIndispo(AParametresTemps),
+      FXiDisponibiliteCours(ADisponibilitesCours),
+      FRequetesCours(ARequetesCours) {}
 
 TVoeuxEtIndispoCours::TVoeuxEtIndispoCours(const TBaseXiOV& ABase)
     : TVoeuxEtIndispoCours(*ABase.ObjetRequis<TParametresTemps>(), ABase.ObjetRequis<TXiDisponibiliteCours>(),
@@ -61,7 +63,8 @@ void TVoeuxEtIndispoCours::EtatDuCours(uint32_t ACours, TTableauCacheCouleur& AE
     TCardinalDynArray plages;
     FRequetesCours->GetDisponibilitesDuCours(ACours, plages);
     for (uint32_t n : plages)
-        if (const TypeDisponibiliteCours* d = FXiDisponibiliteCours->GetPointeurArticle(n, TModeArticleAbsent::Nul))
+        if (const TypeDisponibiliteCours* d =
+                FXiDisponibiliteCours->GetPointeurArticle(n, TModeArticleAbsent::Nul))
             ColorerPlagesVoeuxEtIndispo(AEtats, d->PlaceDebut, d->PlaceFin, d->Genre, true);
 }
 
@@ -108,11 +111,13 @@ void TVoeuxEtIndispoRessource::EtatDeRessource(TypeRessourceEx ARessource, TypeD
     FXiDisponibiliteRessource->ListerDisponibilitesSurDomaine(r, ADomaine, plages);
     for (uint32_t n : plages) {
         const TypeDisponibiliteRessource* d = FXiDisponibiliteRessource->GetPointeurArticleExistant(n);
-        ColorerPlagesVoeuxEtIndispo(AEtats, d->PlaceDebut, d->PlaceFin, d->Genre, ADomaine <= d->DomaineDisponibilite);
+        ColorerPlagesVoeuxEtIndispo(AEtats, d->PlaceDebut, d->PlaceFin, d->Genre,
+                                    ADomaine <= d->DomaineDisponibilite);
     }
 }
 
-void TVoeuxEtIndispoRessource::EtatDeGroupe(uint32_t AGroupe, TypeDomaine ADomaine, TTableauCacheCouleur& AEtats) {
+void TVoeuxEtIndispoRessource::EtatDeGroupe(uint32_t AGroupe, TypeDomaine ADomaine,
+                                            TTableauCacheCouleur& AEtats) {
     AEtats.assign(size_t(std::max<int32_t>(ParametresTemps().NombrePlacesSemaine(), 0)), TypeCacheCouleur{});
     const TypeEnsembleCardinal liees = FRequetesRessources->RessourcesLiees(AGroupe);
     std::vector<uint32_t> membres;
@@ -120,7 +125,8 @@ void TVoeuxEtIndispoRessource::EtatDeGroupe(uint32_t AGroupe, TypeDomaine ADomai
     for (uint32_t r : liees) membres.push_back(r);
     TypeDomaine disponibilites, voeux;
     for (size_t p = 0; p < AEtats.size(); ++p) {
-        FXiDisponibiliteRessource->DomainesEnPlaceDeRessources(membres, int32_t(p), ADomaine, disponibilites, voeux);
+        FXiDisponibiliteRessource->DomainesEnPlaceDeRessources(membres, int32_t(p), ADomaine, disponibilites,
+                                                               voeux);
         TypeCacheCouleur& e = AEtats[p];
         e.Couleur1Hachure = !disponibilites.EstVide();
         e.Couleur1Pleine = e.Couleur1Hachure && ADomaine <= disponibilites;

@@ -23,8 +23,8 @@ class TRequetesRessources;
 class TVoeuxEtIndispoCours : public TVoeuxEtIndispo {
     ORV_CLASSE(TVoeuxEtIndispoCours, TVoeuxEtIndispo)
 public:
-    TVoeuxEtIndispoCours(const TParametresTemps& AParametresTemps, TXiDisponibiliteCours* ADisponibilitesCours,
-                         TRequetesCours* ARequetesCours);
+    TVoeuxEtIndispoCours(const TParametresTemps& AParametresTemps,
+                         TXiDisponibiliteCours* ADisponibilitesCours, TRequetesCours* ARequetesCours);
     // With the base's time grid, course availabilities and course queries.
     explicit TVoeuxEtIndispoCours(const TBaseXiOV& ABase);
 

@@ -1,9 +1,8 @@
 // The web space a member of staff may use.
 #pragma once
 
-#include <cstdint>
-
 #include <QString>
+#include <cstdint>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDesc.h"

@@ -32,11 +32,13 @@ private:
 
 }  // namespace
 
-TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe, const TSchemaBaseXiOV& ASchema)
+TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe,
+                     const TSchemaBaseXiOV& ASchema)
     : TBaseXi(ANumero),
-      FUtilisateurConnecte(AUtilisateurFixe ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
-                                            : Ref<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(
-                                                  orv::Creer<TUtilisateurConnecteBaseXiOV>(this)))),
+      FUtilisateurConnecte(AUtilisateurFixe
+                               ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
+                               : Ref<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(
+                                     orv::Creer<TUtilisateurConnecteBaseXiOV>(this)))),
       FSchema(ASchema) {}
 
 TBaseXiOV::~TBaseXiOV() {

@@ -25,7 +25,8 @@ public:
             !ASansCreation && motDePasse.isEmpty() && FTable->PremierDuGenre(GU_SuperUtilisateur) == 0;
         const uint32_t superviseur = Trouver(GU_SuperUtilisateur, NomSuperviseur, LoginSuperviseur,
                                              ASansCreation || refuse, motDePasse);
-        if (FTable->NumeroSuperviseur() != superviseur) FTable->RetirerProtection(FTable->NumeroSuperviseur());
+        if (FTable->NumeroSuperviseur() != superviseur)
+            FTable->RetirerProtection(FTable->NumeroSuperviseur());
         FTable->SetNumeroSuperviseur(superviseur);
         const uint32_t invite = Trouver(GU_Invite, NomInvite, LoginInvite, ASansCreation, QString());
         if (FTable->NumeroInvite() != invite) FTable->RetirerProtection(FTable->NumeroInvite());
@@ -107,7 +108,8 @@ private:
 // protects it.
 class TGroupesInitiaux : public TGestionnaireArticlesInitiaux {
 public:
-    TGroupesInitiaux(TXiGroupeUtilisateurs* ATable, const TBaseXiUtilisateurs* ABase) : FTable(ATable), FBase(ABase) {}
+    TGroupesInitiaux(TXiGroupeUtilisateurs* ATable, const TBaseXiUtilisateurs* ABase)
+        : FTable(ATable), FBase(ABase) {}
 
     void CreerArticlesInitiaux(bool ASansCreation) override {
         uint32_t n = FTable->PremierDeNiveau(GA_Admin);
@@ -119,7 +121,8 @@ public:
             if (FTable->ChercherParNom(QString::fromUtf16(NomGroupeConsultation)) == 0)
                 Creer(NomGroupeConsultation, GA_Consult, DroitsParDefautAutorisation(GA_Consult));
         }
-        if (FTable->NumeroGroupeAdministration() != n) FTable->RetirerProtection(FTable->NumeroGroupeAdministration());
+        if (FTable->NumeroGroupeAdministration() != n)
+            FTable->RetirerProtection(FTable->NumeroGroupeAdministration());
         FTable->SetNumeroGroupeAdministration(n);
         if (n != 0) FTable->ProtegerArticle(n);
     }
@@ -127,7 +130,8 @@ public:
 private:
     // Through the user-groups service, its failure ignored; without a list of services, as
     // for the users, the row is added here.
-    uint32_t Creer(const char16_t* ANom, TypeGenreAutorisation AAutorisation, const TypeEnsembleDroits& ADroits) {
+    uint32_t Creer(const char16_t* ANom, TypeGenreAutorisation AAutorisation,
+                   const TypeEnsembleDroits& ADroits) {
         const QString nom = QString::fromUtf16(ANom);
         Ref<IServiceGroupeUtilisateurs> service;
         try {
@@ -173,8 +177,8 @@ void TBaseXiUtilisateurs::DeclarerTables() {
         Ref<IGestionnaireArticlesInitiaux>(
             ::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs, this)));
     DeclarerGestionnaireArticlesInitiaux(
-        FGroupes->ClasseTable(),
-        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes, this)));
+        FGroupes->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(
+                                     ::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes, this)));
 }
 
 QString TBaseXiUtilisateurs::MotDePasseSuperviseurInitial() const {

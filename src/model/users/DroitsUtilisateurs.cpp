@@ -101,10 +101,12 @@ TypeDroitGroupeUtilisateurs DroitsGroupeDe(TXiGroupeUtilisateurs* AGroupes, uint
 }
 
 bool EstInvite(const TXiUtilisateur* AUtilisateurs, uint32_t ANumero, const TypeUtilisateur& AUtilisateur) {
-    return AUtilisateur.GenreUtilisateur == GU_Invite || (ANumero != 0 && ANumero == AUtilisateurs->NumeroInvite());
+    return AUtilisateur.GenreUtilisateur == GU_Invite ||
+           (ANumero != 0 && ANumero == AUtilisateurs->NumeroInvite());
 }
 
-TypeDroitGroupeUtilisateurs DroitsUtilisateurDe(TBaseXiUtilisateurs* ABase, const TypeUtilisateur& AUtilisateur) {
+TypeDroitGroupeUtilisateurs DroitsUtilisateurDe(TBaseXiUtilisateurs* ABase,
+                                                const TypeUtilisateur& AUtilisateur) {
     TXiGroupeUtilisateurs* groupes = ABase ? ABase->Groupes() : nullptr;
     if (AUtilisateur.GenreUtilisateur == GU_SuperUtilisateur) {
         if (groupes && groupes->ArticleExiste(groupes->NumeroGroupeAdministration()))
@@ -130,7 +132,8 @@ TListeProxiesServicesInvocables* ProxiesBaseUtilisateurs() {
 template <class F>
 bool AppelerServiceGroupe(F AAppel) {
     try {
-        const Ref<IServiceGroupeUtilisateurs> service = GetServiceGroupeUtilisateurs(ProxiesBaseUtilisateurs());
+        const Ref<IServiceGroupeUtilisateurs> service =
+            GetServiceGroupeUtilisateurs(ProxiesBaseUtilisateurs());
         if (!service) return false;
         AAppel(*service);
         return true;
@@ -141,7 +144,6 @@ bool AppelerServiceGroupe(F AAppel) {
 }
 
 }  // namespace droits_utilisateurs
-
 
 bool& TypeDroitGroupeUtilisateurs::Position(int32_t APosition) {
     return this->*droits_utilisateurs::ChampsDroits[APosition];
@@ -185,7 +187,8 @@ TypeDroitGroupeUtilisateurs EnsembleEnDroits(const TypeEnsembleDroits& AEnsemble
 }
 
 QByteArray DroitsEnOctets(const TypeEnsembleDroits& AEnsemble) {
-    return QByteArray(reinterpret_cast<const char*>(AEnsemble.Octets.data()), qsizetype(AEnsemble.Octets.size()));
+    return QByteArray(reinterpret_cast<const char*>(AEnsemble.Octets.data()),
+                      qsizetype(AEnsemble.Octets.size()));
 }
 
 TypeEnsembleDroits OctetsEnDroits(const QByteArray& AOctets) {
@@ -228,7 +231,8 @@ TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
     if (n == 0) return EnsembleEnDroits(MasqueDroitsConsultation);
-    return droits_utilisateurs::DroitsUtilisateurDe(base, *base->Utilisateurs()->GetPointeurArticleExistant(n));
+    return droits_utilisateurs::DroitsUtilisateurDe(base,
+                                                    *base->Utilisateurs()->GetPointeurArticleExistant(n));
 }
 
 TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
@@ -249,8 +253,10 @@ TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
 
 // --- checks ---
 
-#define ORV_DROIT_CONNECTE(Nom) \
-    bool Droit##Nom(const TypeAppelant& AAppelant) { return DroitsAppelant(AAppelant).Nom; }
+#define ORV_DROIT_CONNECTE(Nom)                      \
+    bool Droit##Nom(const TypeAppelant& AAppelant) { \
+        return DroitsAppelant(AAppelant).Nom;        \
+    }
 
 ORV_DROIT_CONNECTE(ActiverUsageExclusif)
 ORV_DROIT_CONNECTE(GererLesSallesPourLesCoursProteges)
@@ -291,23 +297,25 @@ bool DroitCreerDesCours(const TypeAppelant& AAppelant) {
     return droits_utilisateurs::BaseOccupee() || DroitsAppelant(AAppelant).CreerDesCours;
 }
 
-
 // --- changes of a group ---
 
-bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom, const QByteArray& ADroits,
-                             const QByteArray& ADroitsTarquo, uint32_t& ANumeroCree) {
+bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom,
+                             const QByteArray& ADroits, const QByteArray& ADroitsTarquo,
+                             uint32_t& ANumeroCree) {
     return droits_utilisateurs::AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) {
         s.Creer(AAutorisation, ANom, ADroits, ADroitsTarquo, ANumeroCree);
     });
 }
 
 bool ModifierNomGroupe(uint32_t AGroupe, const QString& ANom) {
-    return droits_utilisateurs::AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) { s.ModifierNom(AGroupe, ANom); });
+    return droits_utilisateurs::AppelerServiceGroupe(
+        [&](IServiceGroupeUtilisateurs& s) { s.ModifierNom(AGroupe, ANom); });
 }
 
 bool ModifierAutorisationsGroupe(uint32_t AGroupe, TypeGenreAutorisation AAutorisation) {
     TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
-    const TypeGroupeUtilisateurs* g = groupes ? groupes->GetPointeurArticle(AGroupe, TModeArticleAbsent::Nul) : nullptr;
+    const TypeGroupeUtilisateurs* g =
+        groupes ? groupes->GetPointeurArticle(AGroupe, TModeArticleAbsent::Nul) : nullptr;
     if (!g || g->Autorisations == AAutorisation || g->Autorisations == GA_Admin) return false;
     return droits_utilisateurs::AppelerServiceGroupe(
         [&](IServiceGroupeUtilisateurs& s) { s.ModifierAutorisations(AGroupe, AAutorisation); });
@@ -315,11 +323,13 @@ bool ModifierAutorisationsGroupe(uint32_t AGroupe, TypeGenreAutorisation AAutori
 
 bool ModifierDroitsGroupe(uint32_t AGroupe, const QByteArray& ADroits) {
     TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
-    const TypeGroupeUtilisateurs* g = groupes ? groupes->GetPointeurArticle(AGroupe, TModeArticleAbsent::Nul) : nullptr;
+    const TypeGroupeUtilisateurs* g =
+        groupes ? groupes->GetPointeurArticle(AGroupe, TModeArticleAbsent::Nul) : nullptr;
     // A stored set of another length (an empty one above all) is never written over.
     if (!g || g->Droits.size() != ADroits.size() || g->Droits == ADroits || g->Autorisations == GA_Admin)
         return false;
-    return droits_utilisateurs::AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) { s.ModifierDroits(AGroupe, ADroits); });
+    return droits_utilisateurs::AppelerServiceGroupe(
+        [&](IServiceGroupeUtilisateurs& s) { s.ModifierDroits(AGroupe, ADroits); });
 }
 
 bool EcrireDroitsGroupe(uint32_t AGroupe, const TypeDroitGroupeUtilisateurs& ADroits) {

@@ -64,7 +64,8 @@ inline constexpr uint32_t DroitFormatCourant = 54;
 
 inline constexpr TypeEnsembleDroits TousLesDroits = TypeEnsembleDroits::DePlages({{1, 255}});
 // What a profile of level GA_Admin or GA_Modif may hold; the default of GA_Admin.
-inline constexpr TypeEnsembleDroits MasqueDroitsModification = TypeEnsembleDroits::DePlages({{1, 41}, {50, 68}});
+inline constexpr TypeEnsembleDroits MasqueDroitsModification =
+    TypeEnsembleDroits::DePlages({{1, 41}, {50, 68}});
 // What a profile of level GA_ModifRestreinte or GA_Consult may hold.
 inline constexpr TypeEnsembleDroits MasqueDroitsConsultation =
     TypeEnsembleDroits::DePlages({{50, 68}, {100, 103}});
@@ -149,7 +150,7 @@ static_assert(sizeof(TypeDroitGroupeUtilisateurs) == TypeDroitGroupeUtilisateurs
 
 // The set bit of each position of the record.
 inline constexpr std::array<uint8_t, TypeDroitGroupeUtilisateurs::NombrePositions> BitsDroits = {
-    1,  2,  3,  4,  5,  100, 102, 101, 50, 51, 52, 53, 6,  7,  8,  9,  10, 11, 12, 13, 14,
+    1,  2,  3,  4,  5,  100, 102, 101, 50, 51, 52, 53, 6,  7,  8,  9,   10, 11, 12, 13, 14,
     15, 16, 17, 18, 19, 20,  21,  22,  23, 24, 25, 26, 27, 33, 28, 103, 55, 30, 31, 32, 56,
     57, 58, 59, 34, 35, 67,  60,  68,  61, 62, 63, 64, 65, 54, 36, 37,  38, 39, 40, 66, 41};
 
@@ -213,8 +214,9 @@ bool DroitSupprimerDesParents(const TypeAppelant& AAppelant);
 bool DroitModifierDesParents(const TypeAppelant& AAppelant);
 
 // --- changes of a group through the group service; False on any error ---
-bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom, const QByteArray& ADroits,
-                             const QByteArray& ADroitsTarquo, uint32_t& ANumeroCree);
+bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom,
+                             const QByteArray& ADroits, const QByteArray& ADroitsTarquo,
+                             uint32_t& ANumeroCree);
 bool ModifierNomGroupe(uint32_t AGroupe, const QString& ANom);
 // Only for a row whose level differs and is not GA_Admin.
 bool ModifierAutorisationsGroupe(uint32_t AGroupe, TypeGenreAutorisation AAutorisation);

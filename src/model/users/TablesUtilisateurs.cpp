@@ -192,7 +192,8 @@ void TXiGroupeUtilisateurs::CopierEtat(const TEtatXi& ASource) {
 
 // A group's account is translated by ident like a user's: copied as it is, the number
 // would name another account of this base, or none.
-void TXiGroupeUtilisateurs::TraduireReferences(TypeGroupeUtilisateurs& ARecord, const TXiUtilisateurs_& ASource) {
+void TXiGroupeUtilisateurs::TraduireReferences(TypeGroupeUtilisateurs& ARecord,
+                                               const TXiUtilisateurs_& ASource) {
     const auto& source = static_cast<const TXiGroupeUtilisateurs&>(ASource);
     ARecord.NumeroVilmoth = TraduireNumeroParIdent(*source.FVilmoth, ARecord.NumeroVilmoth, *FVilmoth);
 }
@@ -219,8 +220,12 @@ uint32_t TXiProfilServeur::ChercherParNom(const QString& ANom) {
 // --- assignments ---
 
 TXiAffectationUtilisateur::TXiAffectationUtilisateur(bool AIndicateurBase, TXiGroupeUtilisateurs* AGroupes,
-                                                     TXiUtilisateur* AUtilisateurs, TXiProfilServeur* AProfils)
-    : TXiUtilisateurs_(AIndicateurBase), FGroupes(AGroupes), FUtilisateurs(AUtilisateurs), FProfils(AProfils) {
+                                                     TXiUtilisateur* AUtilisateurs,
+                                                     TXiProfilServeur* AProfils)
+    : TXiUtilisateurs_(AIndicateurBase),
+      FGroupes(AGroupes),
+      FUtilisateurs(AUtilisateurs),
+      FProfils(AProfils) {
     FCleProfilUtilisateur = CreerIndex(true, {"NumeroProfilServeur", "NumeroUtilisateur"});
     FCleGroupe = CreerIndex(false, {"NumeroGroupeUtilisateurs"});
     FCleUtilisateur = CreerIndex(false, {"NumeroUtilisateur"});
@@ -289,7 +294,8 @@ bool TXiAffectationUtilisateur::GroupeSansAffectation(uint32_t AGroupe) {
     return FCleGroupe->ChercherPremier(cle) == 0;
 }
 
-TypeGenreAutorisation TXiAffectationUtilisateur::AutorisationUtilisateur(uint32_t AUtilisateur, uint32_t AProfil) {
+TypeGenreAutorisation TXiAffectationUtilisateur::AutorisationUtilisateur(uint32_t AUtilisateur,
+                                                                         uint32_t AProfil) {
     if (!FUtilisateurs->ArticleExiste(AUtilisateur)) return GA_Consult;
     const uint32_t g = GroupeUtilisateur(AUtilisateur, AProfil);
     const TypeGroupeUtilisateurs* groupe = FGroupes->GetPointeurArticle(g, TModeArticleAbsent::Nul);
@@ -304,7 +310,8 @@ bool TXiAffectationUtilisateur::EstAdministrateur(uint32_t AUtilisateur, uint32_
     if (u && u->GenreUtilisateur == GU_Invite) return false;
     TypeAffectationUtilisateur a;
     if (ChercherAffectation(AUtilisateur, AProfil, a) == 0) return false;
-    const TypeGroupeUtilisateurs* g = FGroupes->GetPointeurArticle(a.NumeroGroupeUtilisateurs, TModeArticleAbsent::Nul);
+    const TypeGroupeUtilisateurs* g =
+        FGroupes->GetPointeurArticle(a.NumeroGroupeUtilisateurs, TModeArticleAbsent::Nul);
     return g && g->Autorisations == GA_Admin;
 }
 
@@ -337,8 +344,10 @@ int32_t TXiAffectationUtilisateur::EstAffecte(uint32_t AUtilisateur) {
 void TXiAffectationUtilisateur::TraduireReferences(TypeAffectationUtilisateur& ARecord,
                                                    const TXiUtilisateurs_& ASource) {
     const auto& source = static_cast<const TXiAffectationUtilisateur&>(ASource);
-    ARecord.NumeroProfilServeur = TraduireNumeroParIdent(*source.FProfils, ARecord.NumeroProfilServeur, *FProfils);
-    ARecord.NumeroUtilisateur = TraduireNumeroParIdent(*source.FUtilisateurs, ARecord.NumeroUtilisateur, *FUtilisateurs);
+    ARecord.NumeroProfilServeur =
+        TraduireNumeroParIdent(*source.FProfils, ARecord.NumeroProfilServeur, *FProfils);
+    ARecord.NumeroUtilisateur =
+        TraduireNumeroParIdent(*source.FUtilisateurs, ARecord.NumeroUtilisateur, *FUtilisateurs);
     ARecord.NumeroGroupeUtilisateurs =
         TraduireNumeroParIdent(*source.FGroupes, ARecord.NumeroGroupeUtilisateurs, *FGroupes);
 }

@@ -55,9 +55,9 @@ struct TypeUtilisateur {
     uint32_t NumeroVilmoth = 0;  // 0: no account
     bool Synchronise = false;
 };
-ORV_RECORD(TypeUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(Civilite), ORV_CHAMP(Nom),
-           ORV_CHAMP(Prenom), ORV_CHAMP(LoginUtilisateur), ORV_CHAMP(MotDePasse), ORV_CHAMP(MDPModifiable),
-           ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(NumTelephoneFixe),
+ORV_RECORD(TypeUtilisateur, ORV_CHAMP(Ident), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(Civilite),
+           ORV_CHAMP(Nom), ORV_CHAMP(Prenom), ORV_CHAMP(LoginUtilisateur), ORV_CHAMP(MotDePasse),
+           ORV_CHAMP(MDPModifiable), ORV_CHAMP(AdminPotentiel), ORV_CHAMP(Email), ORV_CHAMP(NumTelephoneFixe),
            ORV_CHAMP(NumTelephonePortable), ORV_CHAMP(IdentifiantLDAP), ORV_CHAMP(IdentifiantCAS),
            ORV_CHAMP(NumeroVilmoth), ORV_CHAMP(Synchronise));
 
@@ -74,8 +74,8 @@ struct TypeGroupeUtilisateurs {
     uint32_t NumeroVilmoth = 0;
     QByteArray DroitsTarquo;  // carried for the sibling product, never read here
 };
-ORV_RECORD(TypeGroupeUtilisateurs, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations), ORV_CHAMP(Droits),
-           ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(Synchronise),
+ORV_RECORD(TypeGroupeUtilisateurs, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Autorisations),
+           ORV_CHAMP(Droits), ORV_CHAMP(DeconnexionAuto), ORV_CHAMP(DelaiDeconnexion), ORV_CHAMP(Synchronise),
            ORV_CHAMP(NumeroVilmoth), ORV_CHAMP(DroitsTarquo));
 
 // An IPv4 socket address as the system's record holds it: port and address in network
@@ -115,10 +115,10 @@ struct TypeProfilServeur {
     std::array<int32_t, 10> NbUtilisateursLogues{};  // by TypeGenreConnexionProfil
     bool Synchronise = false;
 };
-ORV_RECORD(TypeProfilServeur, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(PortTcpEcoute), ORV_CHAMP(BaseAssociee),
-           ORV_CHAMP(PosteHote), ORV_CHAMP(AdresseHote), ORV_CHAMP(Charge), ORV_CHAMP(EnService),
-           ORV_CHAMP(Iconifier), ORV_CHAMP(DemarrerEnService), ORV_CHAMP(NbUtilisateursLogues),
-           ORV_CHAMP(Synchronise));
+ORV_RECORD(TypeProfilServeur, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(PortTcpEcoute),
+           ORV_CHAMP(BaseAssociee), ORV_CHAMP(PosteHote), ORV_CHAMP(AdresseHote), ORV_CHAMP(Charge),
+           ORV_CHAMP(EnService), ORV_CHAMP(Iconifier), ORV_CHAMP(DemarrerEnService),
+           ORV_CHAMP(NbUtilisateursLogues), ORV_CHAMP(Synchronise));
 
 struct TypeAffectationUtilisateur {
     uint32_t Ident = 0;
@@ -367,8 +367,8 @@ private:
 class TXiAffectationUtilisateur : public TXiUtilisateurs_<TypeAffectationUtilisateur> {
     ORV_CLASSE(TXiAffectationUtilisateur, TXiUtilisateurs_<TypeAffectationUtilisateur>)
 public:
-    TXiAffectationUtilisateur(bool AIndicateurBase, TXiGroupeUtilisateurs* AGroupes, TXiUtilisateur* AUtilisateurs,
-                              TXiProfilServeur* AProfils);
+    TXiAffectationUtilisateur(bool AIndicateurBase, TXiGroupeUtilisateurs* AGroupes,
+                              TXiUtilisateur* AUtilisateurs, TXiProfilServeur* AProfils);
 
     void DeclarerReferences() override;
     void RemplirValeursParDefaut(TypeAffectationUtilisateur& ARecord) override;
@@ -377,7 +377,8 @@ public:
     std::vector<uint32_t> AffectationsDuProfilServeur(uint32_t AProfil);
     std::vector<uint32_t> AffectationsDeUtilisateur(uint32_t AUtilisateur);
     // 0 when none; when found, ARecord receives the row.
-    uint32_t ChercherAffectation(uint32_t AUtilisateur, uint32_t AProfil, TypeAffectationUtilisateur& ARecord);
+    uint32_t ChercherAffectation(uint32_t AUtilisateur, uint32_t AProfil,
+                                 TypeAffectationUtilisateur& ARecord);
     // The administration group for the supervisor (who needs no assignment); else the
     // group of the user's assignment in that planning; 0 when none.
     uint32_t GroupeUtilisateur(uint32_t AUtilisateur, uint32_t AProfil);

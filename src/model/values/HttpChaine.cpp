@@ -129,7 +129,8 @@ bool LireEntierNonNegatif(QStringView ATexte, int& AValeur) {
     if (!ATexte.isEmpty() && ATexte.size() <= 9) {
         int v = 0;
         qsizetype i = 0;
-        for (; i < ATexte.size() && ATexte[i] >= u'0' && ATexte[i] <= u'9'; ++i) v = v * 10 + (ATexte[i].unicode() - u'0');
+        for (; i < ATexte.size() && ATexte[i] >= u'0' && ATexte[i] <= u'9'; ++i)
+            v = v * 10 + (ATexte[i].unicode() - u'0');
         if (i == ATexte.size()) {
             AValeur = v;
             return true;
@@ -153,7 +154,6 @@ void DeuxChiffres(char16_t*& ASortie, int AValeur) {
 }
 
 }  // namespace http_chaine
-
 
 // --- Pieces
 
@@ -222,7 +222,8 @@ QString THttpChaine::DoubleToString(double AValeur) {
     if (std::isinf(AValeur)) return AValeur > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (AValeur == 0) return QStringLiteral("0");
     char tampon[40];
-    const auto res = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 14);
+    const auto res =
+        std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 14);
     // "-d.dddddddddddddde+XX": the digits without the point, trailing zeros dropped.
     const char* p = tampon;
     const bool negatif = *p == '-';
@@ -275,7 +276,8 @@ double THttpChaine::StringToDouble(QStringView AValeur) {
     for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, chiffre = true) s += char(t[i].unicode());
     if (i < t.size() && t[i] == u',') {
         s += '.';
-        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, chiffre = true) s += char(t[i].unicode());
+        for (++i; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i, chiffre = true)
+            s += char(t[i].unicode());
     }
     if (!chiffre) return 0;
     if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
@@ -361,7 +363,8 @@ TDateTime THttpChaine::StringToTDateTime(QStringView ADate, bool AAvecHeure) {
     if (AAvecHeure) {
         for (int* partie : {&h, &n, &s}) {
             if (heure.isEmpty()) break;
-            if (!http_chaine::LireEntierNonNegatif(http_chaine::PieceSuivante(heure, QChar(u':')), *partie)) return 0;
+            if (!http_chaine::LireEntierNonNegatif(http_chaine::PieceSuivante(heure, QChar(u':')), *partie))
+                return 0;
         }
     }
     TDateTime jourDate = 0, temps = 0;

@@ -7,13 +7,28 @@ namespace orv {
 namespace types_http {
 
 // Indexed by the kind; null where the kind has no name.
-constexpr std::array<const char16_t*, 22> cNomsVariables = {
-    u"TypeHttpCategorie", u"TypeHttpCardinal",   u"TypeHttpBoolean",     u"TypeHttpString",
-    u"TypeHttpColor",     u"TypeHttpAlignment",  u"TypeHttpFontStyles",  u"TypeHttpDateTime",
-    u"TypeHttpDomaine",   u"TypeHttpTraduction", u"TypeHttpNote",        u"TypeHttpChampsDeBits",
-    u"TypeHttpLongNote",  u"TypeHttpDouble",     u"TypeHttpArrondi",     u"TypeHttpEnsemble",
-    nullptr,              nullptr,               nullptr,                nullptr,
-    nullptr,              u"TypeHttpHtml"};
+constexpr std::array<const char16_t*, 22> cNomsVariables = {u"TypeHttpCategorie",
+                                                            u"TypeHttpCardinal",
+                                                            u"TypeHttpBoolean",
+                                                            u"TypeHttpString",
+                                                            u"TypeHttpColor",
+                                                            u"TypeHttpAlignment",
+                                                            u"TypeHttpFontStyles",
+                                                            u"TypeHttpDateTime",
+                                                            u"TypeHttpDomaine",
+                                                            u"TypeHttpTraduction",
+                                                            u"TypeHttpNote",
+                                                            u"TypeHttpChampsDeBits",
+                                                            u"TypeHttpLongNote",
+                                                            u"TypeHttpDouble",
+                                                            u"TypeHttpArrondi",
+                                                            u"TypeHttpEnsemble",
+                                                            nullptr,
+                                                            nullptr,
+                                                            nullptr,
+                                                            nullptr,
+                                                            nullptr,
+                                                            u"TypeHttpHtml"};
 
 }  // namespace types_http
 
@@ -95,7 +110,8 @@ TypeGenreRessourceEx THttpRessourceInternet::GetGenreRessourceEx(TypeHttpRessour
     }
 }
 
-TypeHttpRessourceInternet THttpRessourceInternet::GetGenreRessourceExToHttp(TypeGenreRessourceEx AGenreRessourceEx) {
+TypeHttpRessourceInternet THttpRessourceInternet::GetGenreRessourceExToHttp(
+    TypeGenreRessourceEx AGenreRessourceEx) {
     using R = TypeHttpRessourceInternet;
     using G = TypeGenreRessourceEx;
     switch (AGenreRessourceEx) {

@@ -37,11 +37,12 @@ enum class TypeHttpVariable : uint8_t {
     TypeHttpHtml = 21
 };
 // Records hold it (the web publication settings), so it is described by its own names.
-ORV_ENUMERATION(TypeHttpVariable, "TypeHttpCategorie", "TypeHttpCardinal", "TypeHttpBoolean", "TypeHttpString",
-                "TypeHttpColor", "TypeHttpAlignment", "TypeHttpFontStyles", "TypeHttpDateTime", "TypeHttpDomaine",
-                "TypeHttpTraduction", "TypeHttpNote", "TypeHttpEnsembleCardinal", "TypeHttpLongNote",
-                "TypeHttpDouble", "TypeHttpArrondi", "TypeHttpEnsemble", "TypeHttpIP", "TypeHttpUrl",
-                "TypeHttpSetOf", "TypeHttpDoubleNote", "TypeHttpInteger", "TypeHttpHtml");
+ORV_ENUMERATION(TypeHttpVariable, "TypeHttpCategorie", "TypeHttpCardinal", "TypeHttpBoolean",
+                "TypeHttpString", "TypeHttpColor", "TypeHttpAlignment", "TypeHttpFontStyles",
+                "TypeHttpDateTime", "TypeHttpDomaine", "TypeHttpTraduction", "TypeHttpNote",
+                "TypeHttpEnsembleCardinal", "TypeHttpLongNote", "TypeHttpDouble", "TypeHttpArrondi",
+                "TypeHttpEnsemble", "TypeHttpIP", "TypeHttpUrl", "TypeHttpSetOf", "TypeHttpDoubleNote",
+                "TypeHttpInteger", "TypeHttpHtml");
 
 enum class TypeHttpEspace : uint8_t {
     HttpEspace_Enseignants = 0,

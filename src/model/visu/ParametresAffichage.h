@@ -34,11 +34,12 @@ enum class TypeParametreAffichage : uint8_t {
     PAI_SansChevrons,
     PAI_SansValeurParDefaut,
 };
-ORV_ENUMERATION(TypeParametreAffichage, "PAI_Couleur", "PAI_Civilite", "PAI_Code", "PAI_LibelleLong", "PAI_Nom",
-                "PAI_Prenom", "PAI_Site", "PAI_Partition", "PAI_Diplome", "PAI_CodeTDOpt", "PAI_NomTDOpt",
-                "PAI_LibelleLongTDOpt", "PAI_CouleurTDOpt", "PAI_CouleurDiplome", "PAI_CodeDiplome",
-                "PAI_NomDiplome", "PAI_LibelleLongDiplome", "PAI_InitialeDuPrenom", "PAI_PrenomComplet",
-                "PAI_EnMajuscule", "PAI_GroupeSalle", "PAI_SansChevrons", "PAI_SansValeurParDefaut");
+ORV_ENUMERATION(TypeParametreAffichage, "PAI_Couleur", "PAI_Civilite", "PAI_Code", "PAI_LibelleLong",
+                "PAI_Nom", "PAI_Prenom", "PAI_Site", "PAI_Partition", "PAI_Diplome", "PAI_CodeTDOpt",
+                "PAI_NomTDOpt", "PAI_LibelleLongTDOpt", "PAI_CouleurTDOpt", "PAI_CouleurDiplome",
+                "PAI_CodeDiplome", "PAI_NomDiplome", "PAI_LibelleLongDiplome", "PAI_InitialeDuPrenom",
+                "PAI_PrenomComplet", "PAI_EnMajuscule", "PAI_GroupeSalle", "PAI_SansChevrons",
+                "PAI_SansValeurParDefaut");
 
 // Four bytes on the wire, bit i for ordinal i.
 class TypeParametresAffichage : public TEnsembleOrdinal<0, 31> {

@@ -74,7 +74,8 @@ struct TTableTriVisu {
     }
     // Exactly ANombre texts, the missing ones empty, so that the rows stay aligned.
     void AjouterTextes(const TypeListeString& ATextes, int32_t ANombre) {
-        for (int32_t i = 0; i < ANombre; ++i) Cellules.push_back(Texte(i < ATextes.Count() ? ATextes.GetVal(i) : QString()));
+        for (int32_t i = 0; i < ANombre; ++i)
+            Cellules.push_back(Texte(i < ATextes.Count() ? ATextes.GetVal(i) : QString()));
     }
 };
 
@@ -108,7 +109,8 @@ TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
     };
     std::vector<char> genreColonne(k, Simple);
     for (size_t i = 0; i < n; ++i)
-        for (size_t c = 0; c < k; ++c) genreColonne[c] = std::max(genreColonne[c], genreTexte[ATable.Cellules[i * k + c]]);
+        for (size_t c = 0; c < k; ++c)
+            genreColonne[c] = std::max(genreColonne[c], genreTexte[ATable.Cellules[i * k + c]]);
     for (size_t c = 0; c < k; ++c)
         if (genreColonne[c] == Latine)
             for (size_t i = 0; i < n && genreColonne[c] == Latine; ++i)
@@ -118,8 +120,12 @@ TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
         for (size_t c = 0; c < k; ++c) {
             const uint32_t t = ATable.Cellules[i * k + c];
             switch (genreColonne[c]) {
-                case Simple: taille += debutsSimples[t + 1] - debutsSimples[t]; break;
-                case Latine: taille += cleAutre[t].second; break;
+                case Simple:
+                    taille += debutsSimples[t + 1] - debutsSimples[t];
+                    break;
+                case Latine:
+                    taille += cleAutre[t].second;
+                    break;
                 default:
                     if (cleCollation[t].first < 0) {
                         const qsizetype debut = autres.size();
@@ -138,9 +144,11 @@ TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
         for (int decalage = 24; decalage >= 0; decalage -= 8) *d++ = char(uint8_t(couleur >> decalage));
         for (size_t c = 0; c < k; ++c) {
             const uint32_t t = ATable.Cellules[i * k + c];
-            const auto [debut, longueur] = genreColonne[c] == Simple
-                                               ? std::pair{debutsSimples[t], debutsSimples[t + 1] - debutsSimples[t]}
-                                               : genreColonne[c] == Latine ? cleAutre[t] : cleCollation[t];
+            const auto [debut, longueur] =
+                genreColonne[c] == Simple
+                    ? std::pair{debutsSimples[t], debutsSimples[t + 1] - debutsSimples[t]}
+                : genreColonne[c] == Latine ? cleAutre[t]
+                                            : cleCollation[t];
             const char* source = genreColonne[c] == Simple ? simples.constData() : autres.constData();
             d = std::copy(source + debut, source + debut + longueur, d);
         }
@@ -164,7 +172,9 @@ TCardinalDynArray TrierTableVisu(const TTableTriVisu& ATable) {
 
 }  // namespace
 
-QString NomPartitionSansNomPourTri() { return QString(43, u'z'); }
+QString NomPartitionSansNomPourTri() {
+    return QString(43, u'z');
+}
 
 void TrierRessourcesParCle(TXiRessource* ARessources, const TCardinalDynArray& ARessourcesATrier,
                            TCardinalDynArray& ATriees, uint32_t AOptionsTri) {
@@ -179,7 +189,8 @@ void TrierRessourcesParCle(TXiRessource* ARessources, const TCardinalDynArray& A
 // --- subjects, typologies, cancellations, families, sites ---
 
 void TRequetesVisuMatiere::GetLibelleEtCouleur(uint32_t AMatiere, const TypeParametresAffichage& AOptions,
-                                               TColor& ACouleur, const QString& ASeparateur, QString& ATexte) {
+                                               TColor& ACouleur, const QString& ASeparateur,
+                                               QString& ATexte) {
     ATexte.clear();
     ACouleur = TColor(0xFFFFFF);
     const TypeMatiere* m = FMatieres->GetPointeurArticle(AMatiere, TModeArticleAbsent::Nul);
@@ -217,7 +228,8 @@ void TRequetesVisuAnnulationCours::GetLibelleTypologie(uint32_t AAnnulation, QSt
 void TRequetesVisuAnnulationCours::GetLibelleMotif(uint32_t AAnnulation, QString& ATexte) {
     ATexte.clear();
     if (const TypeAnnulationCours* a = FAnnulations->GetPointeurArticle(AAnnulation, TModeArticleAbsent::Nul))
-        if (const TypeMotifAnnulation* m = FMotifs->GetPointeurArticle(a->NumeroMotifAnnulation, TModeArticleAbsent::Nul))
+        if (const TypeMotifAnnulation* m =
+                FMotifs->GetPointeurArticle(a->NumeroMotifAnnulation, TModeArticleAbsent::Nul))
             ATexte = m->Libelle;
 }
 
@@ -240,7 +252,8 @@ void TRequetesVisuSites::GetNomsSites(const TCardinalDynArray& ASites, QString& 
 
 // --- durations and courses ---
 
-void TRequetesVisuParametresTemps::DureeEnTexte(int32_t ADemiPlaces, QString& ATexte, const QString& ASeparateur) {
+void TRequetesVisuParametresTemps::DureeEnTexte(int32_t ADemiPlaces, QString& ATexte,
+                                                const QString& ASeparateur) {
     static const char* const cMinutes6[] = {"00", "05", "10", "15", "20", "25",
                                             "30", "35", "40", "45", "50", "55"};
     static const char* const cMinutes4[] = {"00", "07", "15", "22", "30", "37", "45", "52"};
@@ -252,11 +265,24 @@ void TRequetesVisuParametresTemps::DureeEnTexte(int32_t ADemiPlaces, QString& AT
     const char* const* minutes = nullptr;
     int32_t demiPlacesParHeure = 0;
     switch (FTemps->PlacesParHeure()) {
-        case 6: minutes = cMinutes6; demiPlacesParHeure = 12; break;
-        case 4: minutes = cMinutes4; demiPlacesParHeure = 8; break;
-        case 2: minutes = cMinutes2; demiPlacesParHeure = 4; break;
-        case 1: minutes = cMinutes1; demiPlacesParHeure = 2; break;
-        default: return;
+        case 6:
+            minutes = cMinutes6;
+            demiPlacesParHeure = 12;
+            break;
+        case 4:
+            minutes = cMinutes4;
+            demiPlacesParHeure = 8;
+            break;
+        case 2:
+            minutes = cMinutes2;
+            demiPlacesParHeure = 4;
+            break;
+        case 1:
+            minutes = cMinutes1;
+            demiPlacesParHeure = 2;
+            break;
+        default:
+            return;
     }
     if (ADemiPlaces < 0) return;
     ATexte = QString::number(ADemiPlaces / demiPlacesParHeure) + separateur +
@@ -293,15 +319,16 @@ void TRequetesVisuCours::GetTexteDates(uint32_t ACours, const TypeDomaine& ADoma
     const TypeCours* c = FCours->GetPointeurArticleExistant(ACours);
     const QString format = LoadResString(RequetesVisu_RS_FormatDates);
     if (c->Place == FTemps->PlaceIndefinie()) {
-        const TypeDomaine semaines = (c->DomaineCours.EstVide() ? c->DomainePotentiel : c->DomaineCours) * ADomaine;
+        const TypeDomaine semaines =
+            (c->DomaineCours.EstVide() ? c->DomainePotentiel : c->DomaineCours) * ADomaine;
         const TJoursOuvres* jours = FTemps->JoursOuvres();
         ATexte = TMethodesDomaineOV::ToStrDatesOV(semaines, jours->RecupererLePremierJourOuvre(),
-                                                  FTemps->PremiereDate(), jours->RecupererLeDernierJourOuvre(),
-                                                  format);
+                                                  FTemps->PremiereDate(),
+                                                  jours->RecupererLeDernierJourOuvre(), format);
     } else {
         const int jour = FRequetesTemps->PlaceDansLaGrilleEnJourOV(c->Place);
-        ATexte = TMethodesDomaineOV::ToStrDatesOV(c->DomaineCours * ADomaine, jour, FTemps->PremiereDate(), jour,
-                                                  format);
+        ATexte = TMethodesDomaineOV::ToStrDatesOV(c->DomaineCours * ADomaine, jour, FTemps->PremiereDate(),
+                                                  jour, format);
     }
 }
 
@@ -325,10 +352,11 @@ void TRequetesVisuClasse::GetLibelleEtCouleurs(uint32_t ARessource, const TypePa
         }
         if (AOptions.Contient(PAI_Partition)) {
             const QString nom = partition ? partition->Nom : QString();
-            ATexte += u'<' + (nom.isEmpty() ? LoadResString(RequetesVisu_RS_Options) : nom) + QStringLiteral("> ");
+            ATexte +=
+                u'<' + (nom.isEmpty() ? LoadResString(RequetesVisu_RS_Options) : nom) + QStringLiteral("> ");
         }
-        const QString chevrons = !AOptions.Contient(PAI_SansChevrons) && ATexte.isEmpty() ? QStringLiteral("<>")
-                                                                                          : QString();
+        const QString chevrons =
+            !AOptions.Contient(PAI_SansChevrons) && ATexte.isEmpty() ? QStringLiteral("<>") : QString();
         QString partie;
         const auto ajouter = [&](const QString& APiece) {
             if (partie.isEmpty())
@@ -380,13 +408,18 @@ void TRequetesVisuClasse::GetValeursTri(uint32_t ARessource, int32_t ACritere, T
     const QString nom = r ? r->Nom : QString();
     switch (ACritere) {
         case 1:
-        case 5: ATri.ValeurTri = TypeListeString({nom, code, QString()}); break;
+        case 5:
+            ATri.ValeurTri = TypeListeString({nom, code, QString()});
+            break;
         case 3:
-        case 6: ATri.ValeurTri = TypeListeString({code, nom, QString()}); break;
+        case 6:
+            ATri.ValeurTri = TypeListeString({code, nom, QString()});
+            break;
         default: {
             const TypeLibelleClasse* l = FLibellesClasse->GetPointeurArticle(
                 FLibellesClasse->ChercherLibelleDeClasse(ARessource), TModeArticleAbsent::Nul);
-            ATri.ValeurTri = l ? TypeListeString({l->NomComplet, code, nom}) : TypeListeString({code, nom, QString()});
+            ATri.ValeurTri =
+                l ? TypeListeString({l->NomComplet, code, nom}) : TypeListeString({code, nom, QString()});
         }
     }
     if (ACritere == 0 || ACritere == 4) ATri.Couleur = FRequetesRessources->CouleurRessource(ARessource);
@@ -429,7 +462,10 @@ void TRequetesVisuClasse::Trier(const TCardinalDynArray& ARessources, TCardinalD
         auto it = partitions.find(APartition);
         if (it == partitions.end()) {
             const TypePartition* p = FPartitions->GetPointeurArticle(APartition, TModeArticleAbsent::Nul);
-            it = partitions.emplace(APartition, TPartitionTri{p ? p->NumeroClasse : 0, table.Texte(GetNomPartitionPourTri(APartition))}).first;
+            it = partitions
+                     .emplace(APartition, TPartitionTri{p ? p->NumeroClasse : 0,
+                                                        table.Texte(GetNomPartitionPourTri(APartition))})
+                     .first;
         }
         return it->second;
     };
@@ -471,7 +507,8 @@ void TRequetesVisuGroupe::GetLibelle(uint32_t AGroupe, const TypeParametresAffic
     if (ATexte.isEmpty() && !AOptions.Contient(PAI_SansValeurParDefaut)) ATexte = r->Nom;
 }
 
-void TRequetesVisuGroupe::Trier(const TCardinalDynArray& AGroupes, TCardinalDynArray& ATries, uint32_t AOptionsTri) {
+void TRequetesVisuGroupe::Trier(const TCardinalDynArray& AGroupes, TCardinalDynArray& ATries,
+                                uint32_t AOptionsTri) {
     TrierRessourcesParCle(FRessources, AGroupes, ATries, AOptionsTri);
 }
 
@@ -494,8 +531,8 @@ void TRequetesVisuSalle::GetLibelle(uint32_t ASalle, const TypeParametresAfficha
             ATexte += QStringLiteral(" - <") + groupe->Nom + u'>' + r->Nom;
     }
     if (AOptions.Contient(PAI_LibelleLong)) {
-        const TypeLibelleSalle* l = FLibellesSalle->GetPointeurArticle(FLibellesSalle->ChercherLibelleDeSalle(ASalle),
-                                                                       TModeArticleAbsent::Nul);
+        const TypeLibelleSalle* l = FLibellesSalle->GetPointeurArticle(
+            FLibellesSalle->ChercherLibelleDeSalle(ASalle), TModeArticleAbsent::Nul);
         if (l && !l->NomComplet.isEmpty()) JoindreVisu(ATexte, ASeparateur, l->NomComplet);
     }
     if (AOptions.Contient(PAI_Site) && FParametresSite->EstActive()) {
@@ -505,7 +542,8 @@ void TRequetesVisuSalle::GetLibelle(uint32_t ASalle, const TypeParametresAfficha
     if (ATexte.isEmpty() && !AOptions.Contient(PAI_SansValeurParDefaut)) ATexte = r->Nom;
 }
 
-void TRequetesVisuSalle::Trier(const TCardinalDynArray& ASalles, TCardinalDynArray& ATriees, uint32_t AOptionsTri) {
+void TRequetesVisuSalle::Trier(const TCardinalDynArray& ASalles, TCardinalDynArray& ATriees,
+                               uint32_t AOptionsTri) {
     if (AOptionsTri & 1)
         TrierRessourcesParCle(FRessources, ASalles, ATriees, 1);
     else if (AOptionsTri & 2)
@@ -521,7 +559,8 @@ QString TRequetesVisuRessources::GetNom(uint32_t ARessource) {
     return r ? r->Nom : QString();
 }
 
-void TRequetesVisuRessources::TrierSallesParLibelle(const TCardinalDynArray& ASalles, TCardinalDynArray& ATriees) {
+void TRequetesVisuRessources::TrierSallesParLibelle(const TCardinalDynArray& ASalles,
+                                                    TCardinalDynArray& ATriees) {
     std::vector<uint32_t> libelles;
     for (const uint32_t s : ASalles)
         if (const uint32_t l = FLibellesSalle->ChercherLibelleDeSalle(s)) libelles.push_back(l);
@@ -529,8 +568,7 @@ void TRequetesVisuRessources::TrierSallesParLibelle(const TCardinalDynArray& ASa
     FLibellesSalle->TrierParNomComplet(libelles, tries);
     ATriees.clear();
     ATriees.reserve(qsizetype(tries.size()));
-    for (const uint32_t l : tries)
-        ATriees.append(FLibellesSalle->GetPointeurArticleExistant(l)->NumeroSalle);
+    for (const uint32_t l : tries) ATriees.append(FLibellesSalle->GetPointeurArticleExistant(l)->NumeroSalle);
 }
 
 void TRequetesVisuRessources::TrierParSite(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees) {
@@ -540,12 +578,14 @@ void TRequetesVisuRessources::TrierParSite(const TCardinalDynArray& ARessources,
         const TypeRessource* r = FRessources->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!r) continue;
         table.Ajouter(n, 0);
-        for (const QString& t : {FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code}) table.Cellules.push_back(table.Texte(t));
+        for (const QString& t : {FSites->GetNomSite(r->NumeroSite), r->Nom, r->Code})
+            table.Cellules.push_back(table.Texte(t));
     }
     ATriees = TrierTableVisu(table);
 }
 
-void TRequetesVisuRessources::TrierGroupesEtClasses(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees,
+void TRequetesVisuRessources::TrierGroupesEtClasses(const TCardinalDynArray& ARessources,
+                                                    TCardinalDynArray& ATriees,
                                                     const TEnsembleOrdinal<0, 8>& ACriteresClasses,
                                                     uint32_t AOptionsTriGroupes) {
     TCardinalDynArray groupes, classes;

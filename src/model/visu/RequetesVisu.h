@@ -116,7 +116,8 @@ public:
     TRequetesVisuAnnulationCours(TXiAnnulationCours* AAnnulations, TXiMotifAnnulation* AMotifs,
                                  TXiRelationAnnulationCoursRessource* ARelations, TParametresTemps* ATemps,
                                  TParametresLibelleHeure* ALibellesHeure, TRequetesAnnulationCours* ARequetes,
-                                 TRequetesParametresTemps* ARequetesTemps, TRequetesVisuParametresTemps* AVisuTemps,
+                                 TRequetesParametresTemps* ARequetesTemps,
+                                 TRequetesVisuParametresTemps* AVisuTemps,
                                  TRequetesVisuTypologieCours* AVisuTypologies)
         : FAnnulations(AAnnulations),
           FMotifs(AMotifs),
@@ -184,9 +185,10 @@ private:
 class TRequetesVisuClasse : public TRequetesVisu {
     ORV_CLASSE(TRequetesVisuClasse, TRequetesVisu)
 public:
-    TRequetesVisuClasse(TXiRessource* ARessources, TXiPartition* APartitions, TXiRelationRessources* ARelations,
-                        TXiRelationRessourcePartition* ARelationsPartition, TXiLibelleClasse* ALibellesClasse,
-                        TRequetesRessources* ARequetesRessources, TRequetesClasses* ARequetesClasses)
+    TRequetesVisuClasse(TXiRessource* ARessources, TXiPartition* APartitions,
+                        TXiRelationRessources* ARelations, TXiRelationRessourcePartition* ARelationsPartition,
+                        TXiLibelleClasse* ALibellesClasse, TRequetesRessources* ARequetesRessources,
+                        TRequetesClasses* ARequetesClasses)
         : FRessources(ARessources),
           FPartitions(APartitions),
           FRelations(ARelations),
@@ -197,14 +199,16 @@ public:
 
     // A class ("code - name", long label) or a part ("<class> <partition> <>name"); the
     // colours are left as they are for a number that is not a row.
-    void GetLibelleEtCouleurs(uint32_t ARessource, const TypeParametresAffichage& AOptions, TColor& ACouleurClasse,
-                              TColor& ACouleurPartie, const QString& ASeparateur, QString& ATexte);
+    void GetLibelleEtCouleurs(uint32_t ARessource, const TypeParametresAffichage& AOptions,
+                              TColor& ACouleurClasse, TColor& ACouleurPartie, const QString& ASeparateur,
+                              QString& ATexte);
     void GetLibelle(uint32_t ARessource, const TypeParametresAffichage& AOptions, const QString& ASeparateur,
                     QString& ATexte);
     // Classes, TD parts and options in display order: a class before its parts, parts by
     // partition (unnamed last). ACriteres: values 0 to 3 choose the class criterion, 4 to
     // 8 the part criterion. Stops at the first resource of another kind.
-    void Trier(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees, const TEnsembleOrdinal<0, 8>& ACriteres);
+    void Trier(const TCardinalDynArray& ARessources, TCardinalDynArray& ATriees,
+               const TEnsembleOrdinal<0, 8>& ACriteres);
     // Three sort texts of a class or part for the criterion, and its colour for 0 and 4.
     void GetValeursTri(uint32_t ARessource, int32_t ACritere, TypeTriRessource& ATri);
     QString GetNomPartitionPourTri(uint32_t APartition);
@@ -273,8 +277,9 @@ private:
 class TRequetesVisuRessources : public TRequetesVisu {
     ORV_CLASSE(TRequetesVisuRessources, TRequetesVisu)
 public:
-    TRequetesVisuRessources(TXiPartition* APartitions, TXiRelationRessources* ARelations, TXiRessource* ARessources,
-                            TXiLibelleSalle* ALibellesSalle, TXiLibelleClasse* ALibellesClasse, TXiSite* ASites,
+    TRequetesVisuRessources(TXiPartition* APartitions, TXiRelationRessources* ARelations,
+                            TXiRessource* ARessources, TXiLibelleSalle* ALibellesSalle,
+                            TXiLibelleClasse* ALibellesClasse, TXiSite* ASites,
                             TXiRelationRessourcePartition* ARelationsPartition,
                             TRequetesRessources* ARequetesRessources, TRequetesClasses* ARequetesClasses,
                             TRequetesVisuClasse* AVisuClasse, TRequetesVisuGroupe* AVisuGroupe)
@@ -370,9 +375,9 @@ private:
 class TRequetesVisuAbsenceEleve : public TRequetesVisu {
     ORV_CLASSE(TRequetesVisuAbsenceEleve, TRequetesVisu)
 public:
-    TRequetesVisuAbsenceEleve(TXiAbsenceEleve* AAbsences, TXiCours* ACours, TRequetesElevesCours* ARequetesElevesCours,
-                              TRequetesSeance* ARequetesSeance, TRequetesVisuMatiere* AVisuMatiere,
-                              TParametresTemps* ATemps)
+    TRequetesVisuAbsenceEleve(TXiAbsenceEleve* AAbsences, TXiCours* ACours,
+                              TRequetesElevesCours* ARequetesElevesCours, TRequetesSeance* ARequetesSeance,
+                              TRequetesVisuMatiere* AVisuMatiere, TParametresTemps* ATemps)
         : FAbsences(AAbsences),
           FCours(ACours),
           FRequetesElevesCours(ARequetesElevesCours),
@@ -409,11 +414,12 @@ public:
         TXiDemandeReservation* ADemandes, TXiRelationDemandeReservationDestinataire* ADestinataires,
         TXiCopieGroupeUtilisateur* ACopiesGroupes, TXiCopieUtilisateur* ACopiesUtilisateurs,
         TXiRelationCours* ARelationsCours, TXiDemandeReservationHistoriqueCours* AHistoriques,
-        TXiRelationDemandeReservationHistoriqueCoursRessource* AHistoriquesRessources, TXiCalendrier* ACalendriers,
-        TParametresTemps* ATemps, TParametresLibelleHeure* ALibellesHeure, TRequetesParametresTemps* ARequetesTemps,
-        TRequetesAdministreUtilisateur* ARequetesAdministre, TRequetesCours* ARequetesCours,
-        TRequetesDemandeReservation* ARequetesDemandes, TRequetesFamille* ARequetesFamille,
-        TRequetesVisuGroupe* AVisuGroupe, TRequetesVisuClasse* AVisuClasse, TRequetesVisuSalle* AVisuSalle,
+        TXiRelationDemandeReservationHistoriqueCoursRessource* AHistoriquesRessources,
+        TXiCalendrier* ACalendriers, TParametresTemps* ATemps, TParametresLibelleHeure* ALibellesHeure,
+        TRequetesParametresTemps* ARequetesTemps, TRequetesAdministreUtilisateur* ARequetesAdministre,
+        TRequetesCours* ARequetesCours, TRequetesDemandeReservation* ARequetesDemandes,
+        TRequetesFamille* ARequetesFamille, TRequetesVisuGroupe* AVisuGroupe,
+        TRequetesVisuClasse* AVisuClasse, TRequetesVisuSalle* AVisuSalle,
         TRequetesVisuProfesseur* AVisuProfesseur, TRequetesVisuFamille* AVisuFamille)
         : FDemandes(ADemandes),
           FDestinataires(ADestinataires),

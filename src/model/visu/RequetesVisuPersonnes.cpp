@@ -70,29 +70,52 @@ QString NomFormateIndividu(const TIndividuVisu& AIndividu, int32_t AFormat, int3
     const auto prenomNom = [&] { return n.isEmpty() ? p : p + u' ' + n; };
     QString t;
     switch (AFormat) {
-        case 0: t = n; break;
-        case 1: t = c + n; break;
+        case 0:
+            t = n;
+            break;
+        case 1:
+            t = c + n;
+            break;
         case 2:
         case 12:
-        case 15: t = p; break;
+        case 15:
+            t = p;
+            break;
         case 3:
-        case 16: t = nomPrenom(); break;
+        case 16:
+            t = nomPrenom();
+            break;
         case 4:
-        case 17: t = c + nomPrenom(); break;
-        case 5: t = nomInitiale(); break;
-        case 6: t = c + nomInitiale(); break;
+        case 17:
+            t = c + nomPrenom();
+            break;
+        case 5:
+            t = nomInitiale();
+            break;
+        case 6:
+            t = c + nomInitiale();
+            break;
         case 7:
             t = RognerVisuPersonnes(InitialeVisuPersonnes(n) + InitialeVisuPersonnes(p));
             if (t.size() == 1) t += u'.';
             break;
-        case 8: t = initialeNom(); break;
-        case 9: t = c + initialeNom(); break;
-        case 10: t = prenomNom(); break;
-        case 11: t = c + prenomNom(); break;
+        case 8:
+            t = initialeNom();
+            break;
+        case 9:
+            t = c + initialeNom();
+            break;
+        case 10:
+            t = prenomNom();
+            break;
+        case 11:
+            t = c + prenomNom();
+            break;
         case 20:
             if (AAvecPremierPrenom) t = PremierMotVisuPersonnes(p);
             break;
-        default: break;
+        default:
+            break;
     }
     return RognerVisuPersonnes(t);
 }
@@ -102,8 +125,12 @@ QString NomFormateIndividu(const TIndividuVisu& AIndividu, int32_t AFormat, int3
 QString TRequetesVisuIndividu::GetLibelleCivilite(uint32_t ACivilite) {
     return FCivilites ? FCivilites->NomCivilite(ACivilite) : QString();
 }
-QString TRequetesVisuIndividu::GetLibelleLieu(uint32_t ALieu) { return FLieux ? FLieux->LibelleLieu(ALieu) : QString(); }
-QString TRequetesVisuIndividu::GetLibellePays(uint32_t APays) { return FPays ? FPays->NomPays(APays) : QString(); }
+QString TRequetesVisuIndividu::GetLibelleLieu(uint32_t ALieu) {
+    return FLieux ? FLieux->LibelleLieu(ALieu) : QString();
+}
+QString TRequetesVisuIndividu::GetLibellePays(uint32_t APays) {
+    return FPays ? FPays->NomPays(APays) : QString();
+}
 
 QString TRequetesVisuIndividu::GetCivilite(uint32_t ANumero) {
     TIndividuVisu i;
@@ -112,15 +139,16 @@ QString TRequetesVisuIndividu::GetCivilite(uint32_t ANumero) {
 
 QString TRequetesVisuIndividu::GetNomFormate(uint32_t ANumero, int32_t AFormat) {
     TIndividuVisu i;
-    return LireIndividu(ANumero, i) ? NomFormateIndividu(i, AFormat, FormatMax(), AvecPremierPrenom()) : QString();
+    return LireIndividu(ANumero, i) ? NomFormateIndividu(i, AFormat, FormatMax(), AvecPremierPrenom())
+                                    : QString();
 }
 
-#define ORV_VISU_CHAMP_ADRESSE(Operation, Expression)              \
-    QString TRequetesVisuIndividu::Operation(uint32_t ANumero) {   \
-        TIndividuVisu i;                                           \
+#define ORV_VISU_CHAMP_ADRESSE(Operation, Expression)               \
+    QString TRequetesVisuIndividu::Operation(uint32_t ANumero) {    \
+        TIndividuVisu i;                                            \
         if (!LireIndividu(ANumero, i) || !i.AvecAdresse) return {}; \
-        const TypeAdresse& a = i.Adresse;                          \
-        return Expression;                                         \
+        const TypeAdresse& a = i.Adresse;                           \
+        return Expression;                                          \
     }
 ORV_VISU_CHAMP_ADRESSE(GetAdresse1, a.Adresse1)
 ORV_VISU_CHAMP_ADRESSE(GetAdresse2, a.Adresse2)
@@ -131,7 +159,9 @@ ORV_VISU_CHAMP_ADRESSE(GetVille, GetLibelleLieu(a.Ville))
 ORV_VISU_CHAMP_ADRESSE(GetPays, GetLibellePays(a.NumeroPays))
 #undef ORV_VISU_CHAMP_ADRESSE
 
-QString TRequetesVisuIndividu::GetComplementAdresse(uint32_t) { return {}; }
+QString TRequetesVisuIndividu::GetComplementAdresse(uint32_t) {
+    return {};
+}
 
 // --- teachers ---
 
@@ -182,7 +212,8 @@ bool TRequetesVisuEleve::LireIndividu(uint32_t ANumero, TIndividuVisu& AIndividu
     return true;
 }
 
-void TRequetesVisuEleve::GetLibelle(uint32_t AEleve, const TypeParametresAffichage& AOptions, QString& ATexte) {
+void TRequetesVisuEleve::GetLibelle(uint32_t AEleve, const TypeParametresAffichage& AOptions,
+                                    QString& ATexte) {
     using enum TypeParametreAffichage;
     ATexte.clear();
     const TypeEleve* e = FEleves->GetPointeurArticle(AEleve, TModeArticleAbsent::Nul);
@@ -191,7 +222,8 @@ void TRequetesVisuEleve::GetLibelle(uint32_t AEleve, const TypeParametresAfficha
         const QString c = GetLibelleCivilite(e->NumeroCivilite);
         if (!c.isEmpty()) ATexte += c + u' ';
     }
-    if (AOptions.Contient(PAI_Nom)) ATexte += AOptions.Contient(PAI_EnMajuscule) ? AnsiUpperCase(e->Nom) : e->Nom;
+    if (AOptions.Contient(PAI_Nom))
+        ATexte += AOptions.Contient(PAI_EnMajuscule) ? AnsiUpperCase(e->Nom) : e->Nom;
     if (!ATexte.isEmpty()) ATexte += u' ';
     if (AOptions.Contient(PAI_Prenom))
         ATexte += AOptions.Contient(PAI_InitialeDuPrenom) ? InitialesDuPrenom(e->Prenom) : e->Prenom;
@@ -253,8 +285,8 @@ bool TRequetesVisuResponsable::LireIndividu(uint32_t ANumero, TIndividuVisu& AIn
 bool TRequetesVisuEntreprise::LireIndividu(uint32_t ANumero, TIndividuVisu& AIndividu) {
     const TypeEntreprise* e = FEntreprises->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul);
     if (!e) return false;
-    AIndividu = {GetLibelleCivilite(e->Responsable.NumeroCivilite), e->Responsable.Nom, e->Responsable.Prenoms,
-                 true, e->Adresse};
+    AIndividu = {GetLibelleCivilite(e->Responsable.NumeroCivilite), e->Responsable.Nom,
+                 e->Responsable.Prenoms, true, e->Adresse};
     return true;
 }
 
@@ -262,7 +294,8 @@ bool TRequetesVisuMaitreDeStage::LireIndividu(uint32_t ANumero, TIndividuVisu& A
     const TypeMaitreDeStage* m = FMaitres->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul);
     if (!m) return false;
     AIndividu = {GetLibelleCivilite(m->NumeroCivilite), m->Nom, m->Prenoms, false, {}};
-    if (const TypeEntreprise* e = FEntreprises->GetPointeurArticle(m->NumeroEntreprise, TModeArticleAbsent::Nul)) {
+    if (const TypeEntreprise* e =
+            FEntreprises->GetPointeurArticle(m->NumeroEntreprise, TModeArticleAbsent::Nul)) {
         AIndividu.AvecAdresse = true;
         AIndividu.Adresse = e->Adresse;
     }

@@ -106,11 +106,12 @@ protected:
 class TRequetesVisuProfesseur : public TRequetesVisuIndividu {
     ORV_CLASSE(TRequetesVisuProfesseur, TRequetesVisuIndividu)
 public:
-    TRequetesVisuProfesseur(TXiRessource* ARessources, TXiCivilite* ACivilites, TXiLieu* ALieux, TXiPays* APays,
-                            TXiStatutProfesseur* AStatuts, TXiCoutHoraire* ACouts,
-                            TXiRelationCoutProfesseur* ARelationsCout, TRequetesProfesseurs* ARequetesProfesseurs,
-                            TParametresConfiguration* AConfiguration, TRequetesVisuRessources* AVisuRessources,
-                            TRequetesVisuClasse* AVisuClasse)
+    TRequetesVisuProfesseur(TXiRessource* ARessources, TXiCivilite* ACivilites, TXiLieu* ALieux,
+                            TXiPays* APays, TXiStatutProfesseur* AStatuts, TXiCoutHoraire* ACouts,
+                            TXiRelationCoutProfesseur* ARelationsCout,
+                            TRequetesProfesseurs* ARequetesProfesseurs,
+                            TParametresConfiguration* AConfiguration,
+                            TRequetesVisuRessources* AVisuRessources, TRequetesVisuClasse* AVisuClasse)
         : TRequetesVisuIndividu(ACivilites, ALieux, APays),
           FRessources(ARessources),
           FStatuts(AStatuts),
@@ -147,12 +148,12 @@ private:
 class TRequetesVisuEleve : public TRequetesVisuIndividu {
     ORV_CLASSE(TRequetesVisuEleve, TRequetesVisuIndividu)
 public:
-    TRequetesVisuEleve(TXiEleve* AEleves, TXiRelationRessourceEleve* ARelationsEleves, TXiCivilite* ACivilites,
-                       TXiLieu* ALieux, TXiPays* APays, TXiCopieUtilisateur* ACopiesUtilisateurs,
-                       TXiCopieGroupeUtilisateur* ACopiesGroupes, TRequetesVisuRessources* AVisuRessources,
-                       TRequetesVisuClasse* AVisuClasse, TRequetesVisuGroupe* AVisuGroupe,
-                       TRequetesEleves* ARequetesEleves, TRequetesElevesCours* ARequetesElevesCours,
-                       TParametresTemps* ATemps)
+    TRequetesVisuEleve(TXiEleve* AEleves, TXiRelationRessourceEleve* ARelationsEleves,
+                       TXiCivilite* ACivilites, TXiLieu* ALieux, TXiPays* APays,
+                       TXiCopieUtilisateur* ACopiesUtilisateurs, TXiCopieGroupeUtilisateur* ACopiesGroupes,
+                       TRequetesVisuRessources* AVisuRessources, TRequetesVisuClasse* AVisuClasse,
+                       TRequetesVisuGroupe* AVisuGroupe, TRequetesEleves* ARequetesEleves,
+                       TRequetesElevesCours* ARequetesElevesCours, TParametresTemps* ATemps)
         : TRequetesVisuIndividu(ACivilites, ALieux, APays),
           FEleves(AEleves),
           FRelationsEleves(ARelationsEleves),
@@ -226,8 +227,9 @@ private:
 class TRequetesVisuEntreprise : public TRequetesVisuIndividu {
     ORV_CLASSE(TRequetesVisuEntreprise, TRequetesVisuIndividu)
 public:
-    TRequetesVisuEntreprise(TXiEntreprise* AEntreprises, TXiCivilite* ACivilites, TXiLieu* ALieux, TXiPays* APays,
-                            TXiFonctionDansEntreprise* AFonctions, TXiActiviteEntreprise* AActivites)
+    TRequetesVisuEntreprise(TXiEntreprise* AEntreprises, TXiCivilite* ACivilites, TXiLieu* ALieux,
+                            TXiPays* APays, TXiFonctionDansEntreprise* AFonctions,
+                            TXiActiviteEntreprise* AActivites)
         : TRequetesVisuIndividu(ACivilites, ALieux, APays),
           FEntreprises(AEntreprises),
           FFonctions(AFonctions),
@@ -246,8 +248,9 @@ private:
 class TRequetesVisuMaitreDeStage : public TRequetesVisuIndividu {
     ORV_CLASSE(TRequetesVisuMaitreDeStage, TRequetesVisuIndividu)
 public:
-    TRequetesVisuMaitreDeStage(TXiMaitreDeStage* AMaitres, TXiCivilite* ACivilites, TXiLieu* ALieux, TXiPays* APays,
-                               TXiEntreprise* AEntreprises, TXiFonctionDansEntreprise* AFonctions)
+    TRequetesVisuMaitreDeStage(TXiMaitreDeStage* AMaitres, TXiCivilite* ACivilites, TXiLieu* ALieux,
+                               TXiPays* APays, TXiEntreprise* AEntreprises,
+                               TXiFonctionDansEntreprise* AFonctions)
         : TRequetesVisuIndividu(ACivilites, ALieux, APays),
           FMaitres(AMaitres),
           FEntreprises(AEntreprises),
@@ -287,10 +290,10 @@ private:
 class TRequetesVisuMessage : public TRequetesVisu {
     ORV_CLASSE(TRequetesVisuMessage, TRequetesVisu)
 public:
-    TRequetesVisuMessage(TXiLettreType* ALettresTypes, TXiLettreEnvoyee* ALettresEnvoyees, TXiSMSType* ASMSTypes,
-                         TXiRessource* ARessources, TXiEleve* AEleves, TXiResponsable* AResponsables,
-                         TXiCivilite* ACivilites, TXiPersonnel* APersonnels, TXiEntreprise* AEntreprises,
-                         TXiMaitreDeStage* AMaitres)
+    TRequetesVisuMessage(TXiLettreType* ALettresTypes, TXiLettreEnvoyee* ALettresEnvoyees,
+                         TXiSMSType* ASMSTypes, TXiRessource* ARessources, TXiEleve* AEleves,
+                         TXiResponsable* AResponsables, TXiCivilite* ACivilites, TXiPersonnel* APersonnels,
+                         TXiEntreprise* AEntreprises, TXiMaitreDeStage* AMaitres)
         : FLettresTypes(ALettresTypes),
           FLettresEnvoyees(ALettresEnvoyees),
           FSMSTypes(ASMSTypes),

@@ -39,7 +39,8 @@ TypeDecisionOrdre TAutorisationOrdresServeurDonnees::Router(const TypeOrdreARout
         AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TCommandeReseauBaseUtilisateurs::ClassType()) ||
         AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TOrdreModificationBaseUtilisateurs::ClassType());
     if (local && baseUtilisateurs)
-        return {TypeRouteOrdre::Refuser, Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AOrdre.Classe})};
+        return {TypeRouteOrdre::Refuser,
+                Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AOrdre.Classe})};
     // Before a login only the fetch of the users base without its users may pass (the
     // controller checks the flag); everything else needs a granted statut.
     const bool avantLogin =

@@ -176,8 +176,8 @@ void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32
 void TCommunicationIp::EnvoyerOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,
                                     const void* aParametre, uint32_t aTaille, uint8_t aVersion) {
     EnvoyerMessageOrdre(aDestination, aOrdreId,
-                        ConstruireMessageOrdre(aDestination, aOrdreId, static_cast<const uint8_t*>(aParametre),
-                                               aTaille, aVersion));
+                        ConstruireMessageOrdre(aDestination, aOrdreId,
+                                               static_cast<const uint8_t*>(aParametre), aTaille, aVersion));
 }
 
 void TCommunicationIp::EnvoyerMessageOrdre(const TypeInfosEchange& aDestination, uint32_t aOrdreId,

@@ -14,8 +14,8 @@
 
 #include "network/frames/BufferDynamique.h"
 #include "network/frames/ChainesReseau.h"
-#include "network/orders/TableOrdres.h"
 #include "network/frames/CodecTrames.h"
+#include "network/orders/TableOrdres.h"
 #include "network/tcp/EnvoiHost.h"
 
 namespace orv {

@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "foundation/runtime/DateHeure.h"
-#include "network/ends/AutorisationOrdres.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
-#include "network/tcp/TraceSimple.h"
+#include "network/ends/AutorisationOrdres.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/CommunicationUdp.h"
+#include "network/tcp/TraceSimple.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "platform/CodePage.h"
 
@@ -112,13 +112,15 @@ bool TypeMessageAttente::Lire(const uint8_t* AOctets, uint32_t ATaille) {
 namespace {
 
 // The end's four users-base change operations as entries of the process-wide lists.
-void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
+                                             TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementProfilServeur(AGenre, AIdent);
 }
 void KxClientServeur_ChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementUtilisateur(AGenre, AIdent);
 }
-void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent,
+                                                  TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementGroupeUtilisateurs(AGenre, AIdent);
 }
 void KxClientServeur_ChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
@@ -539,8 +541,8 @@ Ref<IInterlocuteurComplet> TKxClientServeur::InterlocuteurTenu(int32_t ANumero) 
 }
 
 void TKxClientServeur::RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,
-                                         uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
-                                         int32_t AOrigine) {
+                                         uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                         uint32_t ATaille, int32_t AOrigine) {
     if (IntercepterOrdreReseau(AClasse, AValeur, AIdentInterlocuteur, ADonnees, ATaille, AOrigine)) return;
     ExecuterOrdreRecu(AMode, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AOrigine);
 }

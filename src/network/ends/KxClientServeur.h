@@ -18,12 +18,12 @@
 #include <deque>
 #include <memory>
 
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/types/LoginCrypte.h"
-#include "network/orders/OrdreReseau.h"
 #include "network/ends/CommuniquantReseau.h"
+#include "network/orders/OrdreReseau.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcp.h"
-#include "foundation/runtime/Minuterie.h"
 
 class QEventLoop;
 

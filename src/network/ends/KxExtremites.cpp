@@ -864,8 +864,8 @@ void TKxClient::TraiterIdentConnexion(uint32_t AJeton, int32_t AIdentConnexion) 
     // The client may start its login only now that the controller knows it; a relayed
     // one is named to its carrier by the number the carrier asked under.
     p->CommunicationTcpServeur().EnvoyerIdentConnexion(
-        client.IdentConnexion, client.JetonRelais, uint32_t(client.IdentConnexion), uint32_t(client.IdentConnexion),
-        uint32_t(client.IdentConnexion));
+        client.IdentConnexion, client.JetonRelais, uint32_t(client.IdentConnexion),
+        uint32_t(client.IdentConnexion), uint32_t(client.IdentConnexion));
 }
 
 void TKxClient::RecevoirOrdre(const TypeInfosEchange& AOrigine, const QString& AClasse, uint32_t AValeur,

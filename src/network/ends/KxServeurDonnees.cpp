@@ -7,8 +7,8 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/services/GestionModeExclusifServeur.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/services/GestionModeExclusifServeur.h"
 #include "network/tables/NotifiantReseau.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
@@ -75,7 +75,8 @@ TKxServeurDonnees::~TKxServeurDonnees() {
 // --- exclusive mode and security settings
 
 void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat) {
-    const QStringList sujet = TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
+    const QStringList sujet =
+        TPublisherClientServeur::EvenementClientServeur(ECS_OnChangementClientsConnectes);
     const TypeEvenement evenement(sujet.constData(), size_t(sujet.size()));
     const TypeCallbackNotification rappel(this, &TKxServeurDonnees::ClientsConnectesPublies);
     if (FModeExclusif) Publisher().Desabonner(evenement, rappel);
@@ -152,7 +153,7 @@ void TKxServeurDonnees::BrancherSecurite(TParametreSecuriteClientServeur* AParam
 // --- connections
 
 void TKxServeurDonnees::TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause,
-                                                      TDateTime AParametre) {
+                                                     TDateTime AParametre) {
     // The sender is the connection the order came for on its own link, never another.
     CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, 0);
     TKxServeur::TraiterDeconnexionApplicatif(AIdentConnexion, ACause, AParametre);
@@ -243,8 +244,8 @@ void TKxServeurDonnees::TraiterAnnulationLogin(int32_t AOrigine) {
 // --- orders of clients
 
 void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint32_t AValeur,
-                                          uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
-                                          int32_t AOrigine) {
+                                          uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
+                                          uint32_t ATaille, int32_t AOrigine) {
     TypeClientIP client;
     TypeOrdreARouter ordre;
     ordre.IdentConnexion = AOrigine;
@@ -277,7 +278,8 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
                                             uint32_t ATaille) {
     try {
         const auto executer = [&] {
-            ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille, AClient.IdentConnexion);
+            ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille,
+                              AClient.IdentConnexion);
         };
         if (FPipeline) {
             TContexteAppel contexte;
@@ -335,7 +337,8 @@ void TKxServeurDonnees::RepondreException(const QString& AMessage, int32_t AOrig
 
 void TKxServeurDonnees::AvantExecutionOrdre(TOrdreReseau& AOrdre) {
     if (!dynamic_cast<TRequeteReseau*>(&AOrdre)) return;
-    if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) invocation->Pipeline = FPipeline.get();
+    if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre))
+        invocation->Pipeline = FPipeline.get();
     const int32_t origine = int32_t(AOrdre.IdentConnexion);
     if (FEcouteur) FEcouteur->SurDebutRequete(*this, origine);
     if (FSupportBase) FSupportBase->CommencerTraitement();

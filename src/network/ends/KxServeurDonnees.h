@@ -13,8 +13,8 @@
 #include "network/ends/AutorisationOrdres.h"
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
-#include "network/services/GestionModeExclusif.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/services/GestionModeExclusif.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 
 namespace orv {
@@ -33,7 +33,8 @@ public:
     // its invocations (nil, a stand-in's end: orders run as they come, each invocation in
     // its list's own bracket).
     explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr,
-                               IAutorisationOrdres* AAutorisation = nullptr, Ref<IPipelineAppels> APipeline = {});
+                               IAutorisationOrdres* AAutorisation = nullptr,
+                               Ref<IPipelineAppels> APipeline = {});
     ~TKxServeurDonnees() override;
 
     void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
@@ -67,8 +68,9 @@ protected:
     void TraiterDeconnexionApplicatif(int32_t AIdentConnexion, uint8_t ACause, TDateTime AParametre) override;
     // The authorisation's route: run here as the client's user, relay to the controller,
     // or refuse.
-    void RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur, uint32_t AIdentInterlocuteur,
-                           const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) override;
+    void RouterOrdreReseau(uint8_t AMode, const QString& AClasse, uint32_t AValeur,
+                           uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille,
+                           int32_t AOrigine) override;
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override;
     void ApresExecutionOrdre(TOrdreReseau& AOrdre) override;
     // Relayed to the controller, which decides.
@@ -89,8 +91,8 @@ private:
                       uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     void RepondreException(const QString& AMessage, int32_t AOrigine, uint32_t AIdentInterlocuteur);
     // The execute step of an order routed here, on behalf of AClient.
-    void ExecuterOrdreClient(const TypeClientIP& AClient, const QString& AClasse, uint32_t AIdentInterlocuteur,
-                             const uint8_t* ADonnees, uint32_t ATaille);
+    void ExecuterOrdreClient(const TypeClientIP& AClient, const QString& AClasse,
+                             uint32_t AIdentInterlocuteur, const uint8_t* ADonnees, uint32_t ATaille);
     // An order of a client not logged in: " Réponse forcée sur requete non autorisée"
     // when the order expects an answer (or cannot be read), nothing otherwise.
     void RefuserAvantLogin(int32_t AOrigine, uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,

@@ -165,7 +165,8 @@ QByteArray TChiffreurAES128::Dechiffrer(QByteArrayView AOctets) {
 
 void TChiffreurAES128::ChiffrerPaddingMaison(void* AData, int32_t n) {
     if (n < 0 || n % 16 != 0) throw EExceptionChiffrement();
-    if (!FAes->ChiffrerBlocs(static_cast<uint8_t*>(AData), size_t(n))) throw EExceptionChiffrement(FAes->Erreur());
+    if (!FAes->ChiffrerBlocs(static_cast<uint8_t*>(AData), size_t(n)))
+        throw EExceptionChiffrement(FAes->Erreur());
 }
 
 void TChiffreurAES128::DechiffrerPaddingMaison(void* AData, int32_t n) {
@@ -202,16 +203,19 @@ QString TChiffreurClientServeur::TexteCleAuthentification(const TypeLoginCrypte&
            ALoginEtendu.VersChaine() + SeparateurLoginMotDePasse + AMotDePasseEtendu.GetValeur();
 }
 
-TChiffreurClientServeur::TChiffreurClientServeur(QStringView ACleTexte) : FChiffreur(ACleTexte, CRYPT_MODE_CBC) {}
+TChiffreurClientServeur::TChiffreurClientServeur(QStringView ACleTexte)
+    : FChiffreur(ACleTexte, CRYPT_MODE_CBC) {}
 
-TChiffreurClientServeur::TChiffreurClientServeur(const TypeLoginCrypte& ALogin, const TypeLoginCrypte& ALoginEtendu)
+TChiffreurClientServeur::TChiffreurClientServeur(const TypeLoginCrypte& ALogin,
+                                                 const TypeLoginCrypte& ALoginEtendu)
     : FChiffreur(TexteCleIdentification(ALogin, ALoginEtendu), CRYPT_MODE_CBC) {}
 
 TChiffreurClientServeur::TChiffreurClientServeur(const TypeLoginCrypte& ALogin,
                                                  const TypeMotDePasseCrypte& AMotDePasse,
                                                  const TypeLoginCrypte& ALoginEtendu,
                                                  const TypeMotDePasseCrypte& AMotDePasseEtendu)
-    : FChiffreur(TexteCleAuthentification(ALogin, AMotDePasse, ALoginEtendu, AMotDePasseEtendu), CRYPT_MODE_CBC) {}
+    : FChiffreur(TexteCleAuthentification(ALogin, AMotDePasse, ALoginEtendu, AMotDePasseEtendu),
+                 CRYPT_MODE_CBC) {}
 
 TChiffreurClientServeur::~TChiffreurClientServeur() = default;
 
@@ -220,7 +224,8 @@ int32_t TChiffreurClientServeur::TailleApresDechiffrement(const void* ABloc, int
     const auto* p = static_cast<const uint8_t*>(ABloc);
     const int32_t total = qFromLittleEndian<int32_t>(p + 32);
     const int32_t n = qFromLittleEndian<int32_t>(p + 36);
-    if (total != ATaille || n < 0 || n > INT32_MAX - 16 - TailleEntete || TailleApresChiffrement(n) != ATaille)
+    if (total != ATaille || n < 0 || n > INT32_MAX - 16 - TailleEntete ||
+        TailleApresChiffrement(n) != ATaille)
         throw EExceptionChiffrement();
     return n;
 }
@@ -247,7 +252,8 @@ QByteArray TChiffreurClientServeur::Chiffrer(QByteArrayView AClair) {
     return r;
 }
 
-bool TChiffreurClientServeur::TryDechiffrer(const void* ABloc, int32_t ATaille, void* ADestination, int32_t n) {
+bool TChiffreurClientServeur::TryDechiffrer(const void* ABloc, int32_t ATaille, void* ADestination,
+                                            int32_t n) {
     if (n != TailleApresDechiffrement(ABloc, ATaille)) throw EExceptionChiffrement();
     const auto* p = static_cast<const uint8_t*>(ABloc);
     TypeVecteurInitialisation vecteur;
@@ -277,7 +283,8 @@ QByteArray TChiffreurClientServeur::Dechiffrer(QByteArrayView ABloc) {
     return r;
 }
 
-TChiffreurClientServeur::TypeChallenge TChiffreurClientServeur::PreuveChallenge(const TypeChallenge& AChallenge) {
+TChiffreurClientServeur::TypeChallenge TChiffreurClientServeur::PreuveChallenge(
+    const TypeChallenge& AChallenge) {
     TypeEmpreinteMD5 md5;
     EmpreinteMD5(AChallenge.data(), AChallenge.size(), md5);
     return md5;

@@ -129,10 +129,13 @@ public:
     TChiffreurClientServeur(const TypeLoginCrypte& ALogin, const TypeLoginCrypte& ALoginEtendu);
     // Authentication step.
     TChiffreurClientServeur(const TypeLoginCrypte& ALogin, const TypeMotDePasseCrypte& AMotDePasse,
-                            const TypeLoginCrypte& ALoginEtendu, const TypeMotDePasseCrypte& AMotDePasseEtendu);
+                            const TypeLoginCrypte& ALoginEtendu,
+                            const TypeMotDePasseCrypte& AMotDePasseEtendu);
     ~TChiffreurClientServeur();
 
-    static int32_t TailleApresChiffrement(int32_t n) { return TChiffreurAES128::TailleAvecPadding(n) + TailleEntete; }
+    static int32_t TailleApresChiffrement(int32_t n) {
+        return TChiffreurAES128::TailleAvecPadding(n) + TailleEntete;
+    }
     // The clear size the block's head announces, once the head adds up with ATaille;
     // otherwise raises EExceptionChiffrement (code 0).
     static int32_t TailleApresDechiffrement(const void* ABloc, int32_t ATaille);
@@ -157,7 +160,8 @@ public:
 
     // The key texts of the login steps (see above). Secrets: never trace them.
     static QString TexteCleIdentification(const TypeLoginCrypte& ALogin, const TypeLoginCrypte& ALoginEtendu);
-    static QString TexteCleAuthentification(const TypeLoginCrypte& ALogin, const TypeMotDePasseCrypte& AMotDePasse,
+    static QString TexteCleAuthentification(const TypeLoginCrypte& ALogin,
+                                            const TypeMotDePasseCrypte& AMotDePasse,
                                             const TypeLoginCrypte& ALoginEtendu,
                                             const TypeMotDePasseCrypte& AMotDePasseEtendu);
 

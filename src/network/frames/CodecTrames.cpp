@@ -216,8 +216,9 @@ QByteArray ConstruireMessageEnvoiOrdreReseau(const TypeInfosEchange& aDestinatio
 QByteArray ConstruireMessageReponseOrdreReseau(const TypeInfosEchange& aDestination,
                                                const TypeChaineCourte128& aClasse, const uint8_t* aDonnees,
                                                uint32_t aTaille) {
-    return MessageOrdreEnPlace(aDestination, CM_REPONDRE_OrdreReseau, cTailleFixeReponseOrdreReseau + aTaille,
-                               [&](QByteArray& m) { AjouterReponseOrdreReseau(m, aClasse, aDonnees, aTaille); });
+    return MessageOrdreEnPlace(
+        aDestination, CM_REPONDRE_OrdreReseau, cTailleFixeReponseOrdreReseau + aTaille,
+        [&](QByteArray& m) { AjouterReponseOrdreReseau(m, aClasse, aDonnees, aTaille); });
 }
 
 // --- packets
@@ -348,7 +349,8 @@ void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {
     aOrdre.Message = std::move(aMessage);
 }
 
-TypeIssueDecodage TDecodeurTrames::Decoder(TBufferDynamique& aBuffer, const TypeFormatFluxDonnees& aFormatReception,
+TypeIssueDecodage TDecodeurTrames::Decoder(TBufferDynamique& aBuffer,
+                                           const TypeFormatFluxDonnees& aFormatReception,
                                            IChiffreurTrames* aChiffreur, TypeOrdreDecode& aOrdre,
                                            QString& aRaison) {
     aOrdre = TypeOrdreDecode{};

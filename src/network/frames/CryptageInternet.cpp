@@ -249,14 +249,16 @@ QString TCryptageInternet::TryFluxHexadecimalToString(QStringView AFlux, QString
 
 QString TCryptageInternet::FluxServeurVersClientLeger(QStringView ATexte, QStringView ACle) {
     QString charge = ATexte.toString();
-    for (qsizetype i = 0; i < charge.size(); ++i) charge[i] = QChar(char16_t(charge[i].unicode() + (i % 2 == 0 ? 1 : 2)));
+    for (qsizetype i = 0; i < charge.size(); ++i)
+        charge[i] = QChar(char16_t(charge[i].unicode() + (i % 2 == 0 ? 1 : 2)));
     return EnteteFlux(JoindreCodage({ATexte, ACle}), ATexte.size(), false) + charge;
 }
 
 QString TCryptageInternet::FluxClientLegerVersServeur(QStringView AFlux, QStringView ACle) {
     const TypeFluxLu flux = LireFlux(AFlux);
     QString clair = flux.Charge.toString();
-    for (qsizetype i = 0; i < clair.size(); ++i) clair[i] = QChar(char16_t(clair[i].unicode() - (i % 2 == 0 ? 1 : 2)));
+    for (qsizetype i = 0; i < clair.size(); ++i)
+        clair[i] = QChar(char16_t(clair[i].unicode() - (i % 2 == 0 ? 1 : 2)));
     return VerifierFlux(flux, clair, ACle);
 }
 
@@ -293,20 +295,23 @@ QString TCryptageInternet::DechiffrementURL(QStringView ATexte, TChiffreurAES128
     int longueur = 0;
     const QStringView texteLongueur = ATexte.left(5);
     if (!TryStrToInt(texteLongueur, longueur) || longueur < 0)
-        throw EConvertError(Format(LoadResString(CryptageInternet_RS_EntierInvalide), {texteLongueur.toString()}));
+        throw EConvertError(
+            Format(LoadResString(CryptageInternet_RS_EntierInvalide), {texteLongueur.toString()}));
     QByteArray b = HexaVersOctetsCodage(ATexte.mid(5));
     AChiffreur.DechiffrerPaddingMaison(b.data(), int32_t(b.size()));
     return ClairDesOctets(b).left(longueur);
 }
 
 QString TCryptageInternet::ChiffrementURL_PieceJointe(QStringView AURL, QStringView AAlea) {
-    const QString controle = Md5HexaCodage(JoindreCodage({TCustomCodage::CodageURLPourcent(AURL), AAlea})).left(8);
+    const QString controle =
+        Md5HexaCodage(JoindreCodage({TCustomCodage::CodageURLPourcent(AURL), AAlea})).left(8);
     const qsizetype barre = AURL.indexOf(u'/');
     const QStringView suite = barre < 0 ? QStringView() : AURL.mid(barre + 1);
     return JoindreCodage({u"cheminsecurise", controle, CodageStringToHexadecimal(AURL), u"/", suite});
 }
 
-QString TCryptageInternet::DechiffrementURL_piecejointe(QStringView AChemin, QStringView AAlea, bool& AErreur) {
+QString TCryptageInternet::DechiffrementURL_piecejointe(QStringView AChemin, QStringView AAlea,
+                                                        bool& AErreur) {
     static const QString Expire = QStringLiteral("/cheminexpire.htm");
     AErreur = true;
     try {
@@ -319,7 +324,8 @@ QString TCryptageInternet::DechiffrementURL_piecejointe(QStringView AChemin, QSt
         if (reste.size() < 8) return Expire;
         const QStringView controle = reste.left(8);
         const QString url = CodageHexadecimalToString(reste.mid(8));
-        const QString attendu = Md5HexaCodage(JoindreCodage({TCustomCodage::CodageURLPourcent(url), AAlea})).left(8);
+        const QString attendu =
+            Md5HexaCodage(JoindreCodage({TCustomCodage::CodageURLPourcent(url), AAlea})).left(8);
         if (controle.compare(attendu, Qt::CaseInsensitive) != 0) return Expire;
         AErreur = false;
         return u'/' + url;
@@ -352,7 +358,8 @@ QString TCryptageInternet::CleStringService() {
 QString TCryptageInternet::CryptageStringService(QStringView ATexte, bool ACrypter) {
     const QString cle = CleStringService();
     if (ACrypter) {
-        QByteArray b = OctetsCompletesCodage(QString(FluxCrypteString(ATexte, cle) + QStringLiteral("000000")));
+        QByteArray b =
+            OctetsCompletesCodage(QString(FluxCrypteString(ATexte, cle) + QStringLiteral("000000")));
         QString precedente = cle;
         for (int k = 1; k <= 100; ++k) {
             const QString suivante = CleSuivanteService(precedente, k, cle);

@@ -113,7 +113,8 @@ namespace {
 
 // The processing steps of the base a list runs its calls on; nil for a list without one.
 TTraitementsBaseXi* TraitementsDesAppels(const TListeProxiesServicesInvocables& AListe) {
-    const auto* gestion = dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
+    const auto* gestion =
+        dynamic_cast<const TGestionDonneesAnnexesBaseXi*>(AListe.GestionDonneesAnnexes().get());
     if (!gestion || !gestion->AppelsParPipeline()) return nullptr;
     return dynamic_cast<TTraitementsBaseXi*>(gestion->Base().get());
 }
@@ -125,12 +126,14 @@ TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe) {
     return traitements ? traitements->Base() : nullptr;
 }
 
-void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
-                        int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
-                        const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
+void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe,
+                        const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
+                        const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
+                        QByteArray& AReponse) {
     TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
     if (!traitements) {
-        AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes, AReponse);
+        AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes,
+                                AReponse);
         return;
     }
     const Ref<IInterface> garde(AContexteFormat);  // the formatter context outlives the call

@@ -75,9 +75,10 @@ struct IPipelineAppels : virtual IInterface {
 // descriptor, then commits (rolls back a simulation) or, when the call raises, rolls back
 // and raises again. On any other list, the list's own annex-data bracket. AReponse is left
 // alone when the call raises.
-void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe, const TGUID& AService,
-                        int32_t AIndiceMethode, IInterface* AContexteFormat, const QByteArray& AParametres,
-                        const QByteArray& ADonneesAnnexes, QByteArray& AReponse);
+void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe,
+                        const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
+                        const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
+                        QByteArray& AReponse);
 // The base a list runs its calls on; nil for a list without one.
 TBaseXi* BaseDesAppels(const TListeProxiesServicesInvocables& AListe);
 

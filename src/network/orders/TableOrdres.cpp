@@ -1,7 +1,7 @@
 #include "network/orders/TableOrdres.h"
 
-#include <algorithm>
 #include <QtGlobal>
+#include <algorithm>
 #include <exception>
 #include <new>
 

@@ -28,9 +28,11 @@ bool TGestionEtatModeExclusifServeur::GetVerrouModeExclusifClient(int32_t AIdent
 }
 
 void TGestionEtatModeExclusifServeur::SignalerMode(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent) {
-    IInterlocuteur* interlocuteur = FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
+    IInterlocuteur* interlocuteur =
+        FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
     if (FEcouteur)
-        FEcouteur->ChangementModeExclusif(AValeur, AGenre, AIdent, FModificationsValidees, FAction, FIdentDemandeur);
+        FEcouteur->ChangementModeExclusif(AValeur, AGenre, AIdent, FModificationsValidees, FAction,
+                                          FIdentDemandeur);
     Ref<IGestionModeExclusifServeur> gestion;
     if (EssayerGestionModeExclusifServeur(gestion))
         gestion->NotifierChangementModeExclusif(interlocuteur, AValeur, FModificationsValidees, FAction,
@@ -38,7 +40,8 @@ void TGestionEtatModeExclusifServeur::SignalerMode(bool AValeur, TypeGenreProces
 }
 
 void TGestionEtatModeExclusifServeur::SignalerVerrou(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent) {
-    IInterlocuteur* interlocuteur = FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
+    IInterlocuteur* interlocuteur =
+        FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
     if (FEcouteur) FEcouteur->ChangementVerrouModeExclusif(AValeur, AGenre, AIdent);
     Ref<IGestionModeExclusifServeur> gestion;
     if (EssayerGestionModeExclusifServeur(gestion))
@@ -72,8 +75,10 @@ bool TGestionEtatModeExclusifServeur::ChangerVerrouModeExclusif(bool AVerrou, Ty
     if (!change) return false;
     // A lock for every client is not sent to each: they learn it from the program's
     // lock, which the recomputation below announces.
-    if (!(AGenreProcess == GP_Client && AIdentConnexion == 0)) SignalerVerrou(AVerrou, AGenreProcess, AIdentConnexion);
-    else if (FEcouteur) FEcouteur->ChangementVerrouModeExclusif(AVerrou, AGenreProcess, AIdentConnexion);
+    if (!(AGenreProcess == GP_Client && AIdentConnexion == 0))
+        SignalerVerrou(AVerrou, AGenreProcess, AIdentConnexion);
+    else if (FEcouteur)
+        FEcouteur->ChangementVerrouModeExclusif(AVerrou, AGenreProcess, AIdentConnexion);
     if (AGenreProcess == GP_Client) RecalculerVerrou();
     return true;
 }
@@ -142,14 +147,16 @@ void TGestionEtatModeExclusifServeur::ClientSupprime(int32_t AIdentConnexion) {
     RecalculerVerrou();
 }
 
-bool TGestionEtatModeExclusifServeur::DemanderModeExclusif(int32_t AIdentConnexion, TypeActionExclusive AAction) {
+bool TGestionEtatModeExclusifServeur::DemanderModeExclusif(int32_t AIdentConnexion,
+                                                           TypeActionExclusive AAction) {
     if (!ChangerModeExclusif(true, GP_Client, AIdentConnexion)) return false;
     FAction = AAction;
     FModificationsValidees = false;
     return true;
 }
 
-bool TGestionEtatModeExclusifServeur::LibererModeExclusif(int32_t AIdentConnexion, bool AModificationsValidees,
+bool TGestionEtatModeExclusifServeur::LibererModeExclusif(int32_t AIdentConnexion,
+                                                          bool AModificationsValidees,
                                                           TypeActionExclusive AAction) {
     if (!FModificationsValidees) FModificationsValidees = AModificationsValidees;
     FAction = AAction;
@@ -170,7 +177,8 @@ namespace {
 
 TGestionEtatModeExclusifServeur& EtatServeurModeExclusif() {
     Ref<IManipulationEtatModeExclusif> manipulation;
-    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    if (!EssayerManipulationEtatModeExclusif(manipulation))
+        throw Exception(ModeExclusif_RS_PasDeGestionnaire);
     auto* etat = dynamic_cast<TGestionEtatModeExclusifServeur*>(manipulation.get());
     if (!etat) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
     return *etat;
@@ -211,7 +219,8 @@ void TDemanderModeExclusif::LireReponse(IFormatter* AFormatter, TypeClasseFormat
 Ref<IResultat> TLibererModeExclusif::Traiter() {
     SetResultatTraiter({});
     Ref<IConsultationEtatModeExclusif> consultation;
-    if (!EssayerConsultationEtatModeExclusif(consultation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    if (!EssayerConsultationEtatModeExclusif(consultation))
+        throw Exception(ModeExclusif_RS_PasDeGestionnaire);
     Accepte = EtatServeurModeExclusif().LibererModeExclusif(int32_t(IdentConnexion), ModificationsValidees,
                                                             ActionLue(Action));
     return {};
@@ -242,7 +251,8 @@ void TLibererModeExclusif::LireReponse(IFormatter* AFormatter, TypeClasseFormatS
 Ref<IResultat> TNotifierChangementModeExclusif::Traiter() {
     SetResultatTraiter({});
     Ref<IManipulationEtatModeExclusif> manipulation;
-    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    if (!EssayerManipulationEtatModeExclusif(manipulation))
+        throw Exception(ModeExclusif_RS_PasDeGestionnaire);
     manipulation->SetModificationsValidees(ModificationsValidees);
     manipulation->SetAction(ActionLue(Action));
     manipulation->SetIdentDemandeur(IdentDemandeur);
@@ -250,7 +260,8 @@ Ref<IResultat> TNotifierChangementModeExclusif::Traiter() {
     return {};
 }
 
-void TNotifierChangementModeExclusif::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TNotifierChangementModeExclusif::EcrireRequete(IFormatter* AFormatter,
+                                                    TypeClasseFormatSerialisation AFormat) {
     TCommandeReseau::EcrireRequete(AFormatter, AFormat);
     AFormatter->WriteLongInt(GenreProcess);
     AFormatter->WriteLongInt(IdentConnexionCible);
@@ -260,7 +271,8 @@ void TNotifierChangementModeExclusif::EcrireRequete(IFormatter* AFormatter, Type
     AFormatter->WriteLongInt(IdentDemandeur);
 }
 
-void TNotifierChangementModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TNotifierChangementModeExclusif::LireRequete(IFormatter* AFormatter,
+                                                  TypeClasseFormatSerialisation AFormat) {
     TCommandeReseau::LireRequete(AFormatter, AFormat);
     AFormatter->ReadLongInt(GenreProcess);
     AFormatter->ReadLongInt(IdentConnexionCible);
@@ -273,8 +285,10 @@ void TNotifierChangementModeExclusif::LireRequete(IFormatter* AFormatter, TypeCl
 Ref<IResultat> TNotifierChangementVerrouModeExclusif::Traiter() {
     SetResultatTraiter({});
     Ref<IManipulationEtatModeExclusif> manipulation;
-    if (!EssayerManipulationEtatModeExclusif(manipulation)) throw Exception(ModeExclusif_RS_PasDeGestionnaire);
-    manipulation->ChangerVerrouModeExclusif(VerrouModeExclusif, TypeGenreProcess(GenreProcess), IdentConnexionCible);
+    if (!EssayerManipulationEtatModeExclusif(manipulation))
+        throw Exception(ModeExclusif_RS_PasDeGestionnaire);
+    manipulation->ChangerVerrouModeExclusif(VerrouModeExclusif, TypeGenreProcess(GenreProcess),
+                                            IdentConnexionCible);
     return {};
 }
 
@@ -286,7 +300,8 @@ void TNotifierChangementVerrouModeExclusif::EcrireRequete(IFormatter* AFormatter
     AFormatter->WriteBoolean(VerrouModeExclusif);
 }
 
-void TNotifierChangementVerrouModeExclusif::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TNotifierChangementVerrouModeExclusif::LireRequete(IFormatter* AFormatter,
+                                                        TypeClasseFormatSerialisation AFormat) {
     TCommandeReseau::LireRequete(AFormatter, AFormat);
     AFormatter->ReadLongInt(GenreProcess);
     AFormatter->ReadLongInt(IdentConnexionCible);
@@ -295,8 +310,10 @@ void TNotifierChangementVerrouModeExclusif::LireRequete(IFormatter* AFormatter, 
 
 void DeclarerOrdresModeExclusif() {
     static const bool declares = [] {
-        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TDemanderModeExclusif::ClassType()));
-        TSerializable::DeclarerMetaInfoClasse(static_cast<const TClasseSerialisable&>(TLibererModeExclusif::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TDemanderModeExclusif::ClassType()));
+        TSerializable::DeclarerMetaInfoClasse(
+            static_cast<const TClasseSerialisable&>(TLibererModeExclusif::ClassType()));
         TSerializable::DeclarerMetaInfoClasse(
             static_cast<const TClasseSerialisable&>(TNotifierChangementModeExclusif::ClassType()));
         TSerializable::DeclarerMetaInfoClasse(

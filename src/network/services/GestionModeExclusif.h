@@ -17,14 +17,17 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(ModeExclusif_RS_PasDeGestionnaire, u"Erreur interne : Pas de gestionnaire d'état du mode exclusif");
+ORV_RESOURCESTRING(ModeExclusif_RS_PasDeGestionnaire,
+                   u"Erreur interne : Pas de gestionnaire d'état du mode exclusif");
 
 struct IManipulationEtatModeExclusif : virtual IInterface {
     ORV_INTERFACE_ID("{F5A6E351-0A94-41A5-B6C1-8271A22FBDD8}");
     // AGenreProcess: GP_Serveur for the program's own state, GP_Client for one client's
     // (AIdentConnexion; 0 for the lock: every client that qualifies). True when something changed.
-    virtual bool ChangerModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) = 0;
-    virtual bool ChangerVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) = 0;
+    virtual bool ChangerModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
+                                     int32_t AIdentConnexion) = 0;
+    virtual bool ChangerVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess,
+                                           int32_t AIdentConnexion) = 0;
     virtual void SetAction(TypeActionExclusive AAction) = 0;
     virtual void SetModificationsValidees(bool AValeur) = 0;
     virtual void SetIdentDemandeur(int32_t AIdent) = 0;
@@ -38,7 +41,8 @@ struct IGestionModeExclusifServeur : virtual IInterface {
                                                 int32_t AIdentDemandeur, TypeGenreProcess AGenreProcess,
                                                 int32_t AIdentConnexion) = 0;
     virtual void NotifierChangementVerrouModeExclusif(IInterlocuteur* AInterlocuteur, bool AVerrou,
-                                                      TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) = 0;
+                                                      TypeGenreProcess AGenreProcess,
+                                                      int32_t AIdentConnexion) = 0;
 };
 
 // The registered ones, or nil and false.
@@ -51,11 +55,12 @@ class IEcouteurModeExclusif {
 public:
     // The interlocutor a change is told through (GP_Serveur: the broadcast one, identifier
     // 0; GP_Client: the client's link); nil: no client is told.
-    virtual IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) = 0;
+    virtual IInterlocuteur* InterlocuteurModeExclusif(TypeGenreProcess AGenreProcess,
+                                                      int32_t AIdentConnexion) = 0;
     // Every change, before the clients are told.
-    virtual void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion,
-                                        bool AModificationsValidees, TypeActionExclusive AAction,
-                                        int32_t AIdentDemandeur) = 0;
+    virtual void ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
+                                        int32_t AIdentConnexion, bool AModificationsValidees,
+                                        TypeActionExclusive AAction, int32_t AIdentDemandeur) = 0;
     virtual void ChangementVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess,
                                               int32_t AIdentConnexion) = 0;
 
@@ -88,8 +93,10 @@ public:
     bool GetModificationsValidees() override { return FModificationsValidees; }
     int32_t GetIdentDemandeur() override { return FIdentDemandeur; }
 
-    bool ChangerModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) override;
-    bool ChangerVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess, int32_t AIdentConnexion) override;
+    bool ChangerModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
+                             int32_t AIdentConnexion) override;
+    bool ChangerVerrouModeExclusif(bool AVerrou, TypeGenreProcess AGenreProcess,
+                                   int32_t AIdentConnexion) override;
     void SetAction(TypeActionExclusive AAction) override { FAction = AAction; }
     void SetModificationsValidees(bool AValeur) override { FModificationsValidees = AValeur; }
     void SetIdentDemandeur(int32_t AIdent) override { FIdentDemandeur = AIdent; }
@@ -108,7 +115,8 @@ public:
     bool DemanderModeExclusif(int32_t AIdentConnexion, TypeActionExclusive AAction);
     // Release: when accepted, the clients that must reload are locked (everybody but the
     // holder when the modifications were validated, else the holder).
-    bool LibererModeExclusif(int32_t AIdentConnexion, bool AModificationsValidees, TypeActionExclusive AAction);
+    bool LibererModeExclusif(int32_t AIdentConnexion, bool AModificationsValidees,
+                             TypeActionExclusive AAction);
 
     // Not owned; it outlives the manager or is cleared first. Without one, nothing is
     // heard of the changes and no client is told.

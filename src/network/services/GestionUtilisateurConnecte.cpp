@@ -42,7 +42,8 @@ bool VerifierMotDePasse(IGestionBaseUtilisateurs* ABaseUtilisateurs, const TypeL
                         const TypeMotDePasseCrypte& AMotDePasse, uint32_t& ANumero, int32_t& ACode) {
     TXiUtilisateur* table = GestionUtilisateurConnecte_Table(ABaseUtilisateurs);
     ANumero = table ? table->ChercherParLogin(ALogin) : 0;
-    const TypeUtilisateur* u = ANumero ? table->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul) : nullptr;
+    const TypeUtilisateur* u =
+        ANumero ? table->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul) : nullptr;
     if (!u) {
         ACode = cLoginInconnu;
         return false;

@@ -17,7 +17,8 @@ TListeProxiesServicesInvocables* TInterlocuteur::GetListeProxies(const TGUID& AI
     if (AIdentifiant.EstNul()) return GetListeProxiesDefaut();
     const auto i = FListesProxies.constFind(AIdentifiant);
     if (i == FListesProxies.constEnd())
-        throw Exception(Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {AIdentifiant.ToString()}));
+        throw Exception(
+            Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {AIdentifiant.ToString()}));
     return i.value();
 }
 
@@ -106,7 +107,8 @@ TInterlocuteurServeur::TInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuni
     Transport = cModeEnvoiTcp;
     SetComportementDefaut(TComportementSynchrone::Classe());
     if (FEvenements)
-        GetEvenementCommunicationClient(*FEvenements).Add({this, &TInterlocuteurServeur::SurCommunicationClient});
+        GetEvenementCommunicationClient(*FEvenements)
+            .Add({this, &TInterlocuteurServeur::SurCommunicationClient});
 }
 
 TInterlocuteurServeur::~TInterlocuteurServeur() {
@@ -177,14 +179,16 @@ void TInterlocuteurServeur::SurCommunicationClient(ICommuniquantReseau* AClient,
 
 // ---------------------------------------------------------------------------
 
-Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(int32_t ANumero, ICommuniquantReseau* AServeur,
-                                                   std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut) {
+Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(
+    int32_t ANumero, ICommuniquantReseau* AServeur,
+    std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut) {
     return Ref<IInterlocuteur>(Creer<TInterlocuteurDiffusionTCP>(ANumero, AServeur, std::move(AListeDefaut)));
 }
 
 Ref<IInterlocuteur> CreerInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuniquantReseau>> AClients,
                                               TMulticastEventsManager* AEvenements, uint32_t ADrapeaux) {
-    return Ref<IInterlocuteur>(Creer<TInterlocuteurServeur>(ANumero, std::move(AClients), AEvenements, ADrapeaux));
+    return Ref<IInterlocuteur>(
+        Creer<TInterlocuteurServeur>(ANumero, std::move(AClients), AEvenements, ADrapeaux));
 }
 
 }  // namespace orv

@@ -24,8 +24,8 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/types/Proxies.h"
-#include "network/orders/OrdreReseau.h"
 #include "network/ends/CommuniquantReseau.h"
+#include "network/orders/OrdreReseau.h"
 
 namespace orv {
 
@@ -70,7 +70,8 @@ class TInterlocuteur : public TObjetInterfacable, public virtual IInterlocuteurC
     ORV_INTERFACES(TObjetInterfacable, IInterlocuteur, IInterlocuteurOrdres, IInterlocuteurComplet)
 public:
     // The default list, when given, is owned from now on.
-    explicit TInterlocuteur(int32_t ANumero, std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut = {});
+    explicit TInterlocuteur(int32_t ANumero,
+                            std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut = {});
     ~TInterlocuteur() override;
 
     Ref<IInterface> GetContexte() override { return FContexte; }
@@ -111,7 +112,8 @@ public:
     // Through the end when its TCP is active (whatever the transport); otherwise the
     // result is the error "Tentative d'envoi sur connexion close" and nothing is sent.
     void EnvoyerOrdreSynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur, Ref<IResultat>& AResultat) override;
-    void EnvoyerOrdreAsynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur, Ref<IResultat>& AResultat) override;
+    void EnvoyerOrdreAsynchrone(TOrdreReseau* AOrdre, uint32_t ASelecteur,
+                                Ref<IResultat>& AResultat) override;
 
     uint8_t Transport = cModeEnvoiTcp;
 
@@ -197,8 +199,9 @@ private:
     std::exception_ptr FErreurChargement;  // of the last failed load, until the next demand
 };
 
-Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(int32_t ANumero, ICommuniquantReseau* AServeur,
-                                                   std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut);
+Ref<IInterlocuteur> CreerInterlocuteurDiffusionTCP(
+    int32_t ANumero, ICommuniquantReseau* AServeur,
+    std::unique_ptr<TListeProxiesServicesInvocables> AListeDefaut);
 Ref<IInterlocuteur> CreerInterlocuteurServeur(int32_t ANumero, QList<Ref<ICommuniquantReseau>> AClients,
                                               TMulticastEventsManager* AEvenements, uint32_t ADrapeaux);
 

@@ -1,16 +1,17 @@
 #include "network/tables/CommandesModification.h"
 
 #include "foundation/types/BinaryFormatter.h"
+#include "xi/TraitementsBaseXi.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
-#include "xi/TraitementsBaseXi.h"
 
 namespace orv {
 
 namespace {
 
 // The identifiers of the two journal aliases.
-constexpr TGUID g_guidAliasArticle{0x3E8C1A52, 0x7D40, 0x4B19, {0x9F, 0x26, 0x51, 0xA8, 0x0C, 0xE7, 0x3D, 0x94}};
+constexpr TGUID g_guidAliasArticle{
+    0x3E8C1A52, 0x7D40, 0x4B19, {0x9F, 0x26, 0x51, 0xA8, 0x0C, 0xE7, 0x3D, 0x94}};
 constexpr TGUID g_guidAliasParametreBase{
     0x6B2F9E07, 0xC3A1, 0x4E58, {0x8D, 0x7B, 0x20, 0xF4, 0x96, 0x1C, 0xA5, 0x3E}};
 
@@ -22,8 +23,8 @@ bool CommandesModification_FormeJournal(TypeClasseFormatSerialisation AFormat) {
 // before anything is allocated.
 void CommandesModification_EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
     AFormatter->WriteInteger(int32_t(AOctets.size()));
-    if (!AOctets.isEmpty() && AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size())) !=
-                                  int32_t(AOctets.size()))
+    if (!AOctets.isEmpty() &&
+        AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size())) != int32_t(AOctets.size()))
         ErreurEcriture();
 }
 
@@ -115,7 +116,8 @@ void TCommandeModification::Deserialiser(IFormatter* AFormatter, TypeClasseForma
         TNotificationReseau::Deserialiser(AFormatter, AFormat);
 }
 
-void TCommandeModification::DeserialiserPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::DeserialiserPlusFormat(IFormatter* AFormatter,
+                                                   TypeClasseFormatSerialisation AFormat) {
     LireFichierCommandesPlusFormat(AFormatter, AFormat);
 }
 
@@ -124,12 +126,14 @@ void TCommandeModification::DeserialiserAvantArticleNetXiSerialise(IFormatter* A
     LireFichierCommandesAvantArticleNetXiSerialise(AFormatter, AFormat);
 }
 
-void TCommandeModification::EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::EcrireFichierCommandes(IFormatter* AFormatter,
+                                                   TypeClasseFormatSerialisation AFormat) {
     EcrireNomDonnee(AFormatter);
     EcrireDonnees(AFormatter, AFormat);
 }
 
-void TCommandeModification::LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::LireFichierCommandes(IFormatter* AFormatter,
+                                                 TypeClasseFormatSerialisation AFormat) {
     LireNomDonnee(AFormatter);
     LireDonnees(AFormatter, AFormat, true);
 }
@@ -144,8 +148,8 @@ void TCommandeModification::LireFichierCommandesPlusFormat(IFormatter* AFormatte
     LireDonnees(AFormatter, AFormat, false);
 }
 
-void TCommandeModification::LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,
-                                                                           TypeClasseFormatSerialisation AFormat) {
+void TCommandeModification::LireFichierCommandesAvantArticleNetXiSerialise(
+    IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     bool drapeau = false;
     AFormatter->ReadBoolean(drapeau);
     LireNomDonnee(AFormatter);
@@ -236,7 +240,8 @@ uint32_t TCommandeModificationArticle::GetIdent() {
     return article ? article->Ident() : 0;
 }
 
-void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
+                                                 TypeClasseFormatSerialisation AFormat) {
     AFormatter->WriteInteger(FGenre);
     if (FDiffere) {
         // Passed on as received.
@@ -301,7 +306,8 @@ TCommandeModificationParametreBase::TCommandeModificationParametreBase(TCustomNe
         if (valeur) FValeurs.AddOrSetValue(valeur->GetNom(), valeur);
 }
 
-void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
+void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter,
+                                                       TypeClasseFormatSerialisation) {
     AFormatter->WriteString(FNomParametresBase);
     AFormatter->WriteInteger(FNumeroElement);
     AFormatter->WriteInteger(FValeurs.Count());
@@ -324,7 +330,8 @@ void TCommandeModificationParametreBase::LireDonnees(IFormatter* AFormatter, Typ
     for (int32_t i = 0; i < nombre; ++i) {
         QString nom;
         AFormatter->ReadString(nom);
-        Ref<ICustomParametre> valeur = Supports<ICustomParametre>(AFormatter->ReadObject(TFSElements::Format()));
+        Ref<ICustomParametre> valeur =
+            Supports<ICustomParametre>(AFormatter->ReadObject(TFSElements::Format()));
         if (!valeur) ErreurLecture();
         valeur->GetParametre()->SetNom(nom);
         FValeurs.AddOrSetValue(nom, valeur);
@@ -379,7 +386,8 @@ const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias) {
     return mc ? dynamic_cast<const TClasseSerialisable*>(mc->GetClasse()) : nullptr;
 }
 
-Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree, const Ref<IInterface>& AContexte) {
+Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
+                                                   const Ref<IInterface>& AContexte) {
     TMemoryStream flux;
     flux.Ecrire(AEntree.constData(), uint32_t(AEntree.size()));
     flux.SetPosition(0);

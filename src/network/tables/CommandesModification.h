@@ -28,8 +28,8 @@
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ValeursTypees.h"
-#include "network/orders/OrdreReseau.h"
 #include "network/invocation/ReferencementMutuel.h"
+#include "network/orders/OrdreReseau.h"
 
 namespace orv {
 
@@ -132,14 +132,16 @@ public:
 
     virtual void EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
-    virtual void LireFichierCommandesPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
+    virtual void LireFichierCommandesPlusFormat(IFormatter* AFormatter,
+                                                TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,
                                                                 TypeClasseFormatSerialisation AFormat);
     // The journal alias's meta-information ("MA", "MP").
     virtual Ref<IMetaInfo> GetMetaInfoAlias() = 0;
 
     // The class's meta-information, linked to its alias on first use.
-    static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse, Ref<IMetaInfo> AAlias);
+    static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
+                                                       Ref<IMetaInfo> AAlias);
 
     // The command as an object in request form, written on first demand and reused by
     // every batch that sends it. Requires: the command no longer changes (it is being
@@ -155,7 +157,8 @@ public:
 protected:
     // The subclass's data; ADiffere False for the older journal forms, whose article is inline.
     virtual void EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) = 0;
-    virtual void LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat, bool ADiffere) = 0;
+    virtual void LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
+                             bool ADiffere) = 0;
     void EcrireNomDonnee(IFormatter* AFormatter);
     void LireNomDonnee(IFormatter* AFormatter);
 
@@ -191,7 +194,8 @@ private:
 class TCommandeModificationArticle : public TCommandeModification {
     ORV_CLASSE(TCommandeModificationArticle, TCommandeModification)
 public:
-    explicit TCommandeModificationArticle(bool ALibererAZero = false) : TCommandeModification(ALibererAZero) {}
+    explicit TCommandeModificationArticle(bool ALibererAZero = false)
+        : TCommandeModification(ALibererAZero) {}
     // AGenre is kept masked with 0x7F. The article is converted now, so that a deletion
     // carries the article's last content.
     TCommandeModificationArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero);

@@ -20,7 +20,8 @@ TMulticastEvent<TEvenementTransaction>& GetEvenementTransaction(TMulticastEvents
     return AGestionnaire.Event<TEvenementTransaction>();
 }
 
-TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(TMulticastEventsManager& AGestionnaire) {
+TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(
+    TMulticastEventsManager& AGestionnaire) {
     return AGestionnaire.Event<TEvenementSimulationNetBase>();
 }
 
@@ -287,7 +288,8 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
         if (JournauxEvenementsDisponibles(journaux)) {
             const Ref<IResultat> r = e.GetResultat();
             const QString message = r && !r->GetMessage().isEmpty() ? r->GetMessage() : texte;
-            journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur), message, texte, 1);
+            journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur), message, texte,
+                                       1);
         }
         if (!AReconnexion) throw;
         try {
@@ -327,7 +329,8 @@ void TNetBaseTrans::TerminerTraitement() {
             Ref<IJournauxEvenements> journaux;
             if (JournauxEvenementsDisponibles(journaux))
                 journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
-                                           LoadResString(NetBaseTrans_RS_AnnulationFinTraitement), MessageDe(e), 1);
+                                           LoadResString(NetBaseTrans_RS_AnnulationFinTraitement),
+                                           MessageDe(e), 1);
         }
         if (FTransactionCourante == t) FTransactionCourante = nullptr;
     }
@@ -335,9 +338,11 @@ void TNetBaseTrans::TerminerTraitement() {
     if (arret) std::rethrow_exception(arret);
 }
 
-std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32_t ASeuil,
+                                                                           int32_t ANbNotifications,
                                                                            uint32_t AAutorisationsSpeciales) {
-    return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales, this);
+    return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales,
+                                                        this);
 }
 
 void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur) {

@@ -41,7 +41,8 @@ class TNetBaseTrans;
 class TNetTransaction;
 
 // Fired on the base's events manager when a transaction opens, commits or rolls back.
-struct TEvenementTransaction : TMethode<void(ITransactionBase* ATransaction, TypeEvenementTransaction ACode)> {
+struct TEvenementTransaction
+    : TMethode<void(ITransactionBase* ATransaction, TypeEvenementTransaction ACode)> {
     using TMethode::TMethode;
 };
 TMulticastEvent<TEvenementTransaction>& GetEvenementTransaction(TMulticastEventsManager& AGestionnaire);
@@ -50,7 +51,8 @@ TMulticastEvent<TEvenementTransaction>& GetEvenementTransaction(TMulticastEvents
 struct TEvenementSimulationNetBase : TMethode<void(TNetBaseTrans* ABase, int32_t ANombreSimulations)> {
     using TMethode::TMethode;
 };
-TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(TMulticastEventsManager& AGestionnaire);
+TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(
+    TMulticastEventsManager& AGestionnaire);
 
 using TCommandesModification = std::vector<Possede<TCommandeModification>>;
 
@@ -128,17 +130,22 @@ class TNetBaseTrans : public TNetBase,
                    IGestionNetModifParametreBase)
 public:
     TNetBaseTrans(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
-                  Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions, TBaseXi* ABaseXi);
+                  Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
+                  TBaseXi* ABaseXi);
     ~TNetBaseTrans() override;
 
     // --- IBaseTrans ---
     // A simulation when asked, else in the simulation of the current chain.
     void DebuterTransaction(bool ASimulation, Ref<ITransactionBase>& ATransaction) override;
-    void DebuterTransactionSimulation(Ref<ITransactionBase>& ATransaction) { DebuterTransaction(true, ATransaction); }
+    void DebuterTransactionSimulation(Ref<ITransactionBase>& ATransaction) {
+        DebuterTransaction(true, ATransaction);
+    }
     // The inherited test (a copy of a base) or a simulated transaction open.
     bool EstOccupee() override;
     Ref<ITransactionBase> GetTransactionCourante() const { return FTransactionCourante; }
-    void SetTransactionCourante(const Ref<ITransactionBase>& ATransaction) { FTransactionCourante = ATransaction; }
+    void SetTransactionCourante(const Ref<ITransactionBase>& ATransaction) {
+        FTransactionCourante = ATransaction;
+    }
     TMulticastEventsManager& GetGestionnaireEvenements() { return GestionnaireEvenements(); }
 
     // --- INetBaseTrans ---
@@ -203,9 +210,9 @@ private:
     // The events manager lives as long as the base, and its events as long as it.
     TMulticastEvent<TEvenementTransaction>* FEvenementTransaction;
     Ref<IInterlocuteurComplet> FInterlocuteurCommandes;
-    Ref<IInterface> FContexteCommandes;        // the one set on FInterlocuteurCommandes
-    Ref<IInterface> FContexteAvantCommandes;   // what it held before
-    TBaseXi* FBaseXiAttachee = nullptr;  // the base of tables this object manages
+    Ref<IInterface> FContexteCommandes;       // the one set on FInterlocuteurCommandes
+    Ref<IInterface> FContexteAvantCommandes;  // what it held before
+    TBaseXi* FBaseXiAttachee = nullptr;       // the base of tables this object manages
     int32_t FNombreSimulations = 0;
 };
 

@@ -22,7 +22,8 @@ TNetFormatter::TNetFormatter(IFichierNetBaseComplet* AFichier, const TEncoding* 
       FFichier(AFichier) {}
 
 TNetFormatter::TNetFormatter(TBinaryFormatter* AFormatter)
-    : TBinaryFormatter(AFormatter->GetEncoding(), AFormatter->GetRaiseOnError(), AFormatter->GetStream(), false) {}
+    : TBinaryFormatter(AFormatter->GetEncoding(), AFormatter->GetRaiseOnError(), AFormatter->GetStream(),
+                       false) {}
 
 TNetFormatterClass TListeNetFormatterClass::ChercherClassePourFichier(IFichierNetBaseComplet* AFichier) {
     TFichierReseau* f = AFichier ? AFichier->GetFichierReseau() : nullptr;
@@ -31,7 +32,8 @@ TNetFormatterClass TListeNetFormatterClass::ChercherClassePourFichier(IFichierNe
     return ChercherClasse(fmt, AFichier->GetNomFichier());
 }
 
-TNetFormatterClass TListeNetFormatterClass::ChercherClasse(TBinaryFormatter* AFormatter, const QString& ANomFichier) {
+TNetFormatterClass TListeNetFormatterClass::ChercherClasse(TBinaryFormatter* AFormatter,
+                                                           const QString& ANomFichier) {
     uint16_t format = 0;
     TStream* flux = AFormatter->GetStream();
     if (flux && flux->Size() > 1) {

@@ -48,7 +48,8 @@ public:
     virtual QString NomClasse() const = 0;
     virtual const TEncoding* Encodage() const = 0;
     // Whether the class reads that file, given its first 16-bit word.
-    virtual bool AccepteFormat(uint16_t AFormat, const QString& ANomFichier, TBinaryFormatter* AFormatter) const = 0;
+    virtual bool AccepteFormat(uint16_t AFormat, const QString& ANomFichier,
+                               TBinaryFormatter* AFormatter) const = 0;
     // A small number naming the kind of base the format holds.
     virtual int32_t GenreBaseFormat() const = 0;
     // A formatter of this class over AFormatter's stream, with its encoding.
@@ -107,7 +108,8 @@ class TClasseNetFormatterDe final : public TClasseNetFormatter {
 public:
     QString NomClasse() const override { return F::ClassType().NomClasse(); }
     const TEncoding* Encodage() const override { return F::Encodage(); }
-    bool AccepteFormat(uint16_t AFormat, const QString& ANomFichier, TBinaryFormatter* AFormatter) const override {
+    bool AccepteFormat(uint16_t AFormat, const QString& ANomFichier,
+                       TBinaryFormatter* AFormatter) const override {
         return F::AccepteFormat(AFormat, ANomFichier, AFormatter);
     }
     int32_t GenreBaseFormat() const override { return F::GenreBaseFormat(); }
@@ -167,7 +169,8 @@ protected:
     void DeclarerVersionMax(TypeVersion AVersion) { FVersionMax = std::move(AVersion); }
 
 private:
-    void ConvertirCode(int32_t AGenreBase, int32_t& ACode, uint8_t& AIdentifiantFormat, const TypeVersion& AVersion);
+    void ConvertirCode(int32_t AGenreBase, int32_t& ACode, uint8_t& AIdentifiantFormat,
+                       const TypeVersion& AVersion);
 
     std::vector<TNetFormatterClass> FClasses;
     TNetFormatterClass FClasseEcriture = nullptr;

@@ -8,7 +8,8 @@
 namespace orv {
 
 void EnregistrerModificationParametreBaseSur(TNetBase* ANetBase, const QString& ANomParametresBase,
-                                             int32_t ANumero, const ICustomParametres& AValeurs, bool AForcer) {
+                                             int32_t ANumero, const ICustomParametres& AValeurs,
+                                             bool AForcer) {
     auto* gestion = dynamic_cast<IGestionCommandesNetBase*>(ANetBase);
     if (!gestion || !ANetBase->GetSuiviModifications() || !gestion->DoitEnregistrerCommandes()) return;
     if (!ANetBase->GetEcritureCommandes() && !AForcer) return;
@@ -35,7 +36,8 @@ void TNetParametresBase::Lire(IFormatter* AFormatter) {
     QString nom;
     AFormatter->ReadString(nom);
     if (nom != FNom)
-        throw EExceptionLectureFichier(NouveauResultat<TErreur>(LoadResString(NetParametresBase_RS_NomIncorrect)));
+        throw EExceptionLectureFichier(
+            NouveauResultat<TErreur>(LoadResString(NetParametresBase_RS_NomIncorrect)));
 }
 
 void TNetParametresBase::Ecrire(IFormatter* AFormatter) {
@@ -63,8 +65,10 @@ void TNetParametresBase::VerifierCanary(IFormatter* AFormatter) {
 void TNetParametresBase::PreparerModification() {
     auto* gestion = dynamic_cast<IGestionNetModifParametreBase*>(FNetBase);
     if (!gestion) return;
-    for (TInfosTransactionSupplementaire* infos : gestion->InfosTransactionsOuvertes(cNomInfosRollbackParametresBase))
-        if (auto* rollback = dynamic_cast<TInfosRollbackParametresBase*>(infos)) rollback->AddBackupSiNecessaire(this);
+    for (TInfosTransactionSupplementaire* infos :
+         gestion->InfosTransactionsOuvertes(cNomInfosRollbackParametresBase))
+        if (auto* rollback = dynamic_cast<TInfosRollbackParametresBase*>(infos))
+            rollback->AddBackupSiNecessaire(this);
 }
 
 void TNetParametresBase::EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs,
@@ -77,7 +81,8 @@ bool TNetParametresBase::ModificationNonEnregistree() {
     if (!FNetBase) return true;
     if (FNetBase->GetEcritureCommandes()) return false;
     if (FNetBase->Option(onb_Chargee))
-        if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(FNetBase->Session())) signal->ArticleModifie(nullptr);
+        if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(FNetBase->Session()))
+            signal->ArticleModifie(nullptr);
     return true;
 }
 

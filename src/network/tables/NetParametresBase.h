@@ -49,7 +49,8 @@ struct IGestionNetModifParametreBase : virtual IInterface {
 // IControleBase and IGestionCommandesNetBase: a command on the base's "PARAMBASE"
 // datum, added with mode AForcer.
 void EnregistrerModificationParametreBaseSur(TNetBase* ANetBase, const QString& ANomParametresBase,
-                                             int32_t ANumero, const ICustomParametres& AValeurs, bool AForcer);
+                                             int32_t ANumero, const ICustomParametres& AValeurs,
+                                             bool AForcer);
 
 class TNetParametresBase : public TObjetInterfacable, public virtual IPersistanceParametresBase {
     ORV_CLASSE_RACINE(TNetParametresBase, TObjetInterfacable)
@@ -70,7 +71,8 @@ public:
 
     // IPersistanceParametresBase
     void PreparerModification() override;
-    void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs, int32_t AOption) override;
+    void EnregistrerModification(int32_t AIndice, const ICustomParametres& AValeurs,
+                                 int32_t AOption) override;
     // True without a base or while the base writes no commands; then a change of a
     // loaded base (option 15) still marks it modified through its work session.
     bool ModificationNonEnregistree() override;
@@ -86,7 +88,7 @@ public:
 
 private:
     QString FNom;
-    TNetBase* FNetBase;          // not owned
+    TNetBase* FNetBase;            // not owned
     TParametresBase* FParametres;  // the base's, not owned
     bool FPersistance = false;
 };

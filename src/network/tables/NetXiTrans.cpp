@@ -36,7 +36,8 @@ void TNetXiTrans::TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) 
         break;
     }
     if (!commande || !ASupprime) return;
-    if (IGestionCommandesNetBase* gestion = GestionCommandes()) gestion->AjouterCommande(std::move(commande), 0);
+    if (IGestionCommandesNetBase* gestion = GestionCommandes())
+        gestion->AjouterCommande(std::move(commande), 0);
 }
 
 void TNetXiTrans::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) {

@@ -46,7 +46,9 @@ public:
     // The base's journal is synced first.
     void Envoyer(int32_t ANombre);
     // Where the notifications go; nil: nowhere.
-    void DefinirInterlocuteur(Ref<IInterlocuteur> AInterlocuteur) { FInterlocuteur = std::move(AInterlocuteur); }
+    void DefinirInterlocuteur(Ref<IInterlocuteur> AInterlocuteur) {
+        FInterlocuteur = std::move(AInterlocuteur);
+    }
     const Ref<IInterlocuteur>& Interlocuteur() const { return FInterlocuteur; }
     // Drops the queue unsent: what it reports may not be on the disk.
     void Abandonner() { FBuffer.clear(); }

@@ -2,7 +2,8 @@
 
 namespace orv {
 
-TMulticastEvent<TSessionDeTravailChangeEvent>& GetEvenementSessionDeTravail(TMulticastEventsManager& AGestionnaire) {
+TMulticastEvent<TSessionDeTravailChangeEvent>& GetEvenementSessionDeTravail(
+    TMulticastEventsManager& AGestionnaire) {
     return AGestionnaire.Event<TSessionDeTravailChangeEvent>();
 }
 

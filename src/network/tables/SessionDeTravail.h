@@ -15,7 +15,8 @@ class TNetSessionDeTravail;
 struct TSessionDeTravailChangeEvent : TMethode<void(TNetSessionDeTravail* ASession)> {
     using TMethode::TMethode;
 };
-TMulticastEvent<TSessionDeTravailChangeEvent>& GetEvenementSessionDeTravail(TMulticastEventsManager& AGestionnaire);
+TMulticastEvent<TSessionDeTravailChangeEvent>& GetEvenementSessionDeTravail(
+    TMulticastEventsManager& AGestionnaire);
 
 // Starts closed and unmodified. It is also the net tables' change signal: a change
 // through a table's delegate marks it modified until the next whole write.

@@ -8,8 +8,8 @@
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/settings/KxRegistre.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/tcp/EnvoiHost.h"
+#include "network/tcp/TraceSimple.h"
 
 namespace orv {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/runtime/Minuterie.h"
 #include "network/ends/CommunicationIp.h"
 #include "network/orders/OrdreReseau.h"
-#include "foundation/runtime/Minuterie.h"
 #include "platform/Sockets.h"
 
 namespace orv {
@@ -23,8 +23,8 @@ class TTraceSimple;
 ORV_RESOURCESTRING(CommunicationTcp_RS_ReponseForcee, u" Réponse forcée sur requete non autorisée");
 ORV_RESOURCESTRING(CommunicationTcp_RS_ClientInactif, u"Le client #%d n'est pas actif. On le déconnecte.");
 
-inline constexpr int32_t cDelaiMaintienConnexion = 60000;          // ms without a send before a keep-alive
-inline constexpr int32_t cDelaiInactiviteConnexion = 120000;       // ms of silence before a drop
+inline constexpr int32_t cDelaiMaintienConnexion = 60000;     // ms without a send before a keep-alive
+inline constexpr int32_t cDelaiInactiviteConnexion = 120000;  // ms of silence before a drop
 inline constexpr int32_t cDelaiAvantLogin = 120000;  // ms a link not logged in may go without a whole frame
 inline constexpr int64_t cTailleMaximaleFileEmission = 0xC800000;  // bytes queued before a drop
 inline constexpr int32_t cTailleMessageAttente = 424;

@@ -7,8 +7,8 @@
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/application/ApplicationKestrany.h"
 #include "network/frames/ChiffreurClientServeur.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/tcp/AdresseIP.h"
+#include "network/tcp/TraceSimple.h"
 #include "platform/Crypto.h"
 
 namespace orv {

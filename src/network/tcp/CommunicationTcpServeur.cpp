@@ -11,8 +11,8 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "network/tcp/TraceSimple.h"
 
 namespace orv {
 

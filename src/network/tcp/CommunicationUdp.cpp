@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "foundation/runtime/InformationApplication.h"
-#include "network/tcp/TraceSimple.h"
 #include "network/tcp/AdresseIP.h"
+#include "network/tcp/TraceSimple.h"
 
 namespace orv {
 
@@ -191,8 +191,7 @@ void TCommunicationUdp::LireDatagrammes() {
 
 bool TCommunicationUdp::EstEmissionPropre(const sockaddr_in& aEmetteur, const char* aOctets,
                                           int64_t aTaille) {
-    if (ntohs(aEmetteur.sin_port) != PortEcoute() ||
-        !FAdressesLocales.contains(TexteAdresse(aEmetteur)))
+    if (ntohs(aEmetteur.sin_port) != PortEcoute() || !FAdressesLocales.contains(TexteAdresse(aEmetteur)))
         return false;
     // Another program on this computer may share the port (a second server): only the
     // copy of a datagram this socket broadcast is its own.
@@ -336,7 +335,8 @@ void TCommunicationUdp::EnvoyerDatagramme(const sockaddr_in& aAdresse, const QBy
 // TCommunicationUdpClient
 
 TCommunicationUdpClient::TCommunicationUdpClient(IFabriqueMinuteries* aMinuteries)
-    : TCommunicationUdp(aMinuteries), FTimerPresence(Minuteries().CreerMinuterie(cDelaiDemandePresence, *this)) {
+    : TCommunicationUdp(aMinuteries),
+      FTimerPresence(Minuteries().CreerMinuterie(cDelaiDemandePresence, *this)) {
     GenreProcess = GP_Client;
     AjouterOrdre(CM_SIGNALER_PRESENCE, QStringLiteral("CM_SIGNALER_PRESENCE"), 0, 0,
                  [this](const sockaddr_in&, const TypeInfosEchange& i, uint32_t, const uint8_t*, uint32_t) {

@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/runtime/Minuterie.h"
 #include "network/ends/CommunicationIp.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
-#include "foundation/runtime/Minuterie.h"
 
 class QUdpSocket;
 

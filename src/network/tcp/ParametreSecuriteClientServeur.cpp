@@ -32,7 +32,8 @@ int EntierParametreSecurite(const QString& AValeur) {
 QString EnTeteJournalConnexions(const QString& AJour) {
     return QStringLiteral(
                "\xFEFF<HTML>\r\n<HEAD>\r\n<STYLE TYPE=\"text/css\">\r\n"
-               ".titre {font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10px; font-weight: bold}\r\n"
+               ".titre {font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10px; font-weight: "
+               "bold}\r\n"
                ".titreborddroit {font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10px; "
                "font-weight: bold; border-right: 1px solid}\r\n"
                ".contenu {font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 10px}\r\n"
@@ -66,9 +67,9 @@ TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& ANo
     return ParametreSecuriteClientServeur_Erreur;
 }
 
-TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(Ref<IPersistanceParametresApplicatif> APersistance,
-                                                                 bool AMalusConnexionReduit,
-                                                                 IFabriqueMinuteries* AMinuteries)
+TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(
+    Ref<IPersistanceParametresApplicatif> APersistance, bool AMalusConnexionReduit,
+    IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(true),
       TexteParametres(TexteParDefaut()),
       MalusConnexionReduit(AMalusConnexionReduit),
@@ -81,7 +82,8 @@ TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(Ref<IPersistanc
 TParametreSecuriteClientServeur::~TParametreSecuriteClientServeur() = default;
 
 QString TParametreSecuriteClientServeur::TexteParDefaut() {
-    return QStringLiteral("version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;");
+    return QStringLiteral(
+        "version 1.0;NiveauSecurite:3;BOOLEAN:GererParInterdiction:1;BOOLEAN:FiltrageDesApplications:0;");
 }
 
 void TParametreSecuriteClientServeur::AppliquerTexteParametres(const QString& ATexte) {
@@ -217,7 +219,8 @@ void TParametreSecuriteClientServeur::ActiverMinuterie() {
 }
 
 void TParametreSecuriteClientServeur::Tick(IMinuterie&) {
-    if ((!NomPlanning.isEmpty() && ModeServeur) || (NomPlanning.isEmpty() && !ModeServeur)) EcrireInstantane();
+    if ((!NomPlanning.isEmpty() && ModeServeur) || (NomPlanning.isEmpty() && !ModeServeur))
+        EcrireInstantane();
 }
 
 void TParametreSecuriteClientServeur::Sauver() {
@@ -264,28 +267,31 @@ QString TParametreSecuriteClientServeur::RapportBlackListe() {
 }
 
 QString TParametreSecuriteClientServeur::RapportLimitationPresence() {
-    return FLimitationPresence ? FLimitationPresence->ProduireChainePourAffichageEvenementLimitationDemandeDePresence()
-                               : QString();
+    return FLimitationPresence
+               ? FLimitationPresence->ProduireChainePourAffichageEvenementLimitationDemandeDePresence()
+               : QString();
 }
 
 QString TParametreSecuriteClientServeur::GetRapport() {
-    return QStringLiteral("IPPosteConnecte?") + RapportBlackListe() + QStringLiteral("?PosteConnecteIdentifie??") +
-           QStringLiteral("DateHeureSaturation?") + RapportLimitationPresence() + u'?';
+    return QStringLiteral("IPPosteConnecte?") + RapportBlackListe() +
+           QStringLiteral("?PosteConnecteIdentifie??") + QStringLiteral("DateHeureSaturation?") +
+           RapportLimitationPresence() + u'?';
 }
 
 void TParametreSecuriteClientServeur::EcrireInstantane() {
     const TDateTime maintenant = FMinuteries->Maintenant();
     const QString chemin = CheminLog(maintenant);
     const QString dossier = QFileInfo(chemin).absolutePath();
-    if (!QDir().mkpath(dossier)) throw EFCreateError(QStringLiteral("Impossible de créer le dossier %s"), {dossier});
+    if (!QDir().mkpath(dossier))
+        throw EFCreateError(QStringLiteral("Impossible de créer le dossier %s"), {dossier});
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append))
         throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
     QString texte;
     if (fichier.size() == 0) texte += EnTeteJournalConnexions(FormatDateTime(u"dd'/'mm'/'yyyy", maintenant));
     const QString pieces[] = {
-        QStringLiteral("<br><hr align=\"left\" width=\"800px\">") + FormatDateTime(u"hh':'nn':'ss", maintenant) +
-            QStringLiteral("<br>"),
+        QStringLiteral("<br><hr align=\"left\" width=\"800px\">") +
+            FormatDateTime(u"hh':'nn':'ss", maintenant) + QStringLiteral("<br>"),
         FLimitationPresence
             ? FLimitationPresence->ProduireChainePourAffichageHTMLEvenementLimitationDemandeDePresence()
             : QString(),

@@ -8,12 +8,12 @@
 #include <QString>
 #include <memory>
 
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/settings/PersistanceParametres.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
-#include "foundation/runtime/Minuterie.h"
 
 namespace orv {
 
@@ -65,8 +65,8 @@ class TParametreSecuriteClientServeur : public TObjetInterfacable,
 public:
     // Self-freeing. Reads the saved values at once; before Brancher the machine mode is only stored.
     // AMinuteries: the timers and the clock (the system's when null).
-    TParametreSecuriteClientServeur(Ref<IPersistanceParametresApplicatif> APersistance, bool AMalusConnexionReduit,
-                                    IFabriqueMinuteries* AMinuteries = nullptr);
+    TParametreSecuriteClientServeur(Ref<IPersistanceParametresApplicatif> APersistance,
+                                    bool AMalusConnexionReduit, IFabriqueMinuteries* AMinuteries = nullptr);
     ~TParametreSecuriteClientServeur() override;
 
     QString GetTexteParametres() override { return TexteParametres; }
@@ -84,7 +84,8 @@ public:
 
     // Binds the server end's protections (not owned; they outlive this object) and
     // applies the blacklist parameters, then the presence parameters.
-    void Brancher(TClassBlackListageClientServeur* ABlackListage, TClassLimitationDemandeDePresence* ALimitation);
+    void Brancher(TClassBlackListageClientServeur* ABlackListage,
+                  TClassLimitationDemandeDePresence* ALimitation);
     // Reads the saved values, then applies the saved settings text.
     void Charger();
     void ActiverMinuterie();

@@ -150,7 +150,8 @@ void TOrdreModificationBaseUtilisateurs::AppliquerATable(TXiClientServeur_* ATab
             break;
         }
         case cGenreModificationModification:
-            if (ANumero != 0 && ATable->Modifier(ANumero, Enregistrement())) Listeners().Notifier(ATable, Genre, Ident);
+            if (ANumero != 0 && ATable->Modifier(ANumero, Enregistrement()))
+                Listeners().Notifier(ATable, Genre, Ident);
             break;
         case cGenreModificationSuppression:
             ANumero = ATable->NumeroParIdent(Ident);

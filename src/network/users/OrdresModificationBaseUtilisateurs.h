@@ -165,7 +165,8 @@ class TOrdreModificationProfilServeur : public TOrdreModificationEnregistrement<
 class TCommandeModificationChargementBase : public TCommandeReseau {
     ORV_CLASSE(TCommandeModificationChargementBase, TCommandeReseau)
 public:
-    explicit TCommandeModificationChargementBase(bool ALibererAZero = false) : TCommandeReseau(ALibererAZero) {}
+    explicit TCommandeModificationChargementBase(bool ALibererAZero = false)
+        : TCommandeReseau(ALibererAZero) {}
     TCommandeModificationChargementBase(IInterlocuteur* AInterlocuteur, uint32_t AIdentConnexionClient,
                                         const QString& ANomBase, uint8_t AGenreBaseDemandee);
 
@@ -187,7 +188,8 @@ class TCommandeSignalerDechargementBase : public TCommandeReseau {
     ORV_CLASSE(TCommandeSignalerDechargementBase, TCommandeReseau)
 public:
     explicit TCommandeSignalerDechargementBase(bool ALibererAZero = false) : TCommandeReseau(ALibererAZero) {}
-    explicit TCommandeSignalerDechargementBase(IInterlocuteur* AInterlocuteur) : TCommandeReseau(AInterlocuteur) {}
+    explicit TCommandeSignalerDechargementBase(IInterlocuteur* AInterlocuteur)
+        : TCommandeReseau(AInterlocuteur) {}
     Ref<IResultat> Traiter() override;
 };
 

@@ -45,7 +45,8 @@ TMetaContrainteClass MetaContrainteDemiPension() {
 // ---------------------------------------------------------------------------
 // TOccupationDP
 
-TOccupationDP::TOccupationDP(const TypeGrille& AGrille) : FGrille(AGrille), FOccupDP(size_t(AGrille.NbCases())) {}
+TOccupationDP::TOccupationDP(const TypeGrille& AGrille)
+    : FGrille(AGrille), FOccupDP(size_t(AGrille.NbCases())) {}
 
 void TOccupationDP::Initialiser(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine, int32_t AValAvant,
                                 int32_t AValApres) {
@@ -70,18 +71,20 @@ TypeIntegerParSemaine TOccupationDP::GetDureeApres(const TypeCoordGrille& ACoord
     return FGrille._Lineariser(ACoord, i) ? FOccupDP[size_t(i)].OccupApres : TypeIntegerParSemaine{};
 }
 
-void TOccupationDP::SetCumulMax(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine, int32_t AValeurMax,
-                                const TypeIntegerParSemaine& AValeursMax, bool AAvant) {
+void TOccupationDP::SetCumulMax(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine,
+                                int32_t AValeurMax, const TypeIntegerParSemaine& AValeursMax, bool AAvant) {
     int32_t i = 0;
     if (!FGrille._Lineariser(ACoord, i)) return;
     TypeIntegerParSemaine& valeurs = AAvant ? FOccupDP[size_t(i)].OccupAvant : FOccupDP[size_t(i)].OccupApres;
     for (int32_t w = 1; w <= 52; ++w)
-        if (ADomaine.Contient(unsigned(w))) valeurs[w] = std::min(valeurs[w], std::max(AValeursMax[w], AValeurMax));
+        if (ADomaine.Contient(unsigned(w)))
+            valeurs[w] = std::min(valeurs[w], std::max(AValeursMax[w], AValeurMax));
 }
 
 void TOccupationDP::GetDomainesDansSeuil(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine,
                                          int32_t ADureeService, bool ADebutBloque, bool AFinBloquee,
-                                         TypeDomaine& ADomaineBloqueAvant, TypeDomaine& ADomaineBloqueApres) const {
+                                         TypeDomaine& ADomaineBloqueAvant,
+                                         TypeDomaine& ADomaineBloqueApres) const {
     ADomaineBloqueAvant = ADebutBloque ? ADomaine : cDomaineVide;
     ADomaineBloqueApres = AFinBloquee ? ADomaine : cDomaineVide;
     int32_t i = 0;
@@ -90,7 +93,8 @@ void TOccupationDP::GetDomainesDansSeuil(const TypeCoordGrille& ACoord, const Ty
     const TypeDomaine semaines = ADomaine * o.DomaineDP;
     for (int32_t w = 1; w <= 52; ++w) {
         if (!semaines.Contient(unsigned(w))) continue;
-        if (!ADebutBloque && ADureeService >= o.OccupAvant[w]) ADomaineBloqueAvant.AjouterSemaine(unsigned(w));
+        if (!ADebutBloque && ADureeService >= o.OccupAvant[w])
+            ADomaineBloqueAvant.AjouterSemaine(unsigned(w));
         if (!AFinBloquee && ADureeService >= o.OccupApres[w]) ADomaineBloqueApres.AjouterSemaine(unsigned(w));
     }
 }
@@ -143,7 +147,8 @@ void TContrainteDemiPension::Initialiser() {
 }
 
 bool TContrainteDemiPension::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
-    if (!TContrainteCousins::AccepterCousinage(ACousinage, ADependance) || !CousinDansGrille(ACousinage)) return false;
+    if (!TContrainteCousins::AccepterCousinage(ACousinage, ADependance) || !CousinDansGrille(ACousinage))
+        return false;
     const TypeHoraire c = ACousinage->CoordCousin.Horaire;
     return c < FFinDemiPension && c + ACousinage->DureeCousin > FDebutDemiPension &&
            FGrilleDP.ContientJour(ACousinage->CoordCousin.Jour);
@@ -161,7 +166,8 @@ void TContrainteDemiPension::ContribuerCousinageFixe(TCousinage* ACousinage) {
     // the stretch that would follow a course ending where the cousin ends.
     for (TypeHoraire f = FGrilleDP.FCoordDebut.Horaire; f <= c - d; ++f) {
         const TypeCoordGrille coord = TypeCoordGrille::Creer(j, f);
-        if (FGrilleDP.Contient(coord)) FOccupationDP->SetCumulMax(coord, semaines, c - f - d + 1, apres0, false);
+        if (FGrilleDP.Contient(coord))
+            FOccupationDP->SetCumulMax(coord, semaines, c - f - d + 1, apres0, false);
     }
     for (TypeHoraire g = c + l; g <= FFinDemiPension - 1; ++g)
         FOccupationDP->SetCumulMax(TypeCoordGrille::Creer(j, g), semaines, g - c - l + 1, avant0, true);
@@ -171,8 +177,8 @@ void TContrainteDemiPension::CalculerDiagnostic(const TypeCoordGrille& ACoord, T
     if (!FOccupationDP || !FGrilleDP.Contient(ACoord)) return;
     TypeDomaine avant, apres;
     FOccupationDP->GetDomainesDansSeuil(ACoord, ADiagCible->DomaineDiag(), FDureeService,
-                                        FDebutDemiPension >= ACoord.Horaire, ACoord.Horaire >= FFinDemiPension - 1,
-                                        avant, apres);
+                                        FDebutDemiPension >= ACoord.Horaire,
+                                        ACoord.Horaire >= FFinDemiPension - 1, avant, apres);
     const TypeDomaine bloquees = avant * apres * DomaineRessource();
     if (!bloquees.EstVide())
         ADiagCible->Ajouter(TypeElementDiagnostic::PourRessource(DDemiPension, FRessource, bloquees));

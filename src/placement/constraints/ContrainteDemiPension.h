@@ -37,9 +37,9 @@ public:
                      const TypeIntegerParSemaine& AValeursMax, bool AAvant);
     // The weeks of ADomaine in which the service does not fit before, respectively after,
     // the course; a blocked side is short in every week of ADomaine.
-    void GetDomainesDansSeuil(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine, int32_t ADureeService,
-                              bool ADebutBloque, bool AFinBloquee, TypeDomaine& ADomaineBloqueAvant,
-                              TypeDomaine& ADomaineBloqueApres) const;
+    void GetDomainesDansSeuil(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine,
+                              int32_t ADureeService, bool ADebutBloque, bool AFinBloquee,
+                              TypeDomaine& ADomaineBloqueAvant, TypeDomaine& ADomaineBloqueApres) const;
 
     const TypeGrille& Grille() const { return FGrille; }
 

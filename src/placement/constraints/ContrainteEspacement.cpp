@@ -62,7 +62,8 @@ void TContrainteEspacementCours::Initialiser() {
         FEspacement = dp->EspacementMinimumClasse();
 }
 
-bool TContrainteEspacementCours::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
+bool TContrainteEspacementCours::AccepterCousinage(TCousinage* ACousinage,
+                                                   TypeDependanceCousinage ADependance) {
     return TContrainteCousins::AccepterCousinage(ACousinage, ADependance) && CousinDansGrille(ACousinage);
 }
 
@@ -87,7 +88,8 @@ void TContrainteEspacementCours::ContribuerCousinageFixe(TCousinage* ACousinage)
     }
 }
 
-void TContrainteEspacementCours::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContrainteEspacementCours::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                    TDiagnosticPlace* ADiagCible) {
     if (FNbGenants == 0 || ADiagCible->DomaineDiag().EstVide()) return;
     for (TInfoPlace* info = FGenantsParPlace->GetInfo(ACoord); info; info = info->FInfoSuivante)
         if (info->Concerne(ADiagCible->DomaineDiag()))
@@ -105,7 +107,8 @@ TypeListeContraintes TMetaContrainteEspacementCours::GenererContraintes(TContext
     int32_t nombre = 0;
     for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees) {
         const TypeGenreRessource genre = GenreEvalueEspacement(r);
-        if ((professeurs && genre == TypeGenreRessource::Professeur) || (classes && EstPromotionEspacement(genre)))
+        if ((professeurs && genre == TypeGenreRessource::Professeur) ||
+            (classes && EstPromotionEspacement(genre)))
             AjouterALaListe(std::make_unique<TContrainteEspacementCours>(AContexte, r), liste, nombre);
     }
     liste.resize(size_t(nombre));
@@ -143,9 +146,11 @@ bool TContrainteSuperposerTD::Appliquer() {
             if (n == FNumeroRelation) continue;
             const TypeRelationCours* rel = relations->GetPointeurArticleExistant(n);
             const uint32_t autre = rel->NumeroCours;
-            if (autre == FContexte->FCoursEvalue || !cours->ArticleExiste(autre) || cours->EstCoursPere(autre))
+            if (autre == FContexte->FCoursEvalue || !cours->ArticleExiste(autre) ||
+                cours->EstCoursPere(autre))
                 continue;
-            if (TypeHoraire(cours->GetPointeurArticleExistant(autre)->Duree) != FContexte->FDureeEvaluee) continue;
+            if (TypeHoraire(cours->GetPointeurArticleExistant(autre)->Duree) != FContexte->FDureeEvaluee)
+                continue;
             const TypeDomaine domaine = rel->DomaineRelation * FRessource->DomainePresence * evaluees;
             if (domaine.EstVide()) continue;
             TypeDomaine nonPlace;
@@ -163,7 +168,8 @@ bool TContrainteSuperposerTD::Appliquer() {
 void TContrainteSuperposerTD::CalculerValeur(const TypeCoordGrille& ACoord, TValeurPlace* ACibleValeur) {
     auto* valeur = dynamic_cast<TValeurPlaceCours*>(ACibleValeur);
     if (!valeur) return;
-    valeur->AjouterValeurs(FCumulCousinsAttracteurs->GetVals(ACoord), GVP_NbTDMemeDuree, FContexte->FDomaineEvalue);
+    valeur->AjouterValeurs(FCumulCousinsAttracteurs->GetVals(ACoord), GVP_NbTDMemeDuree,
+                           FContexte->FDomaineEvalue);
 }
 
 TypeListeContraintes TMetaContrainteSuperposerTD::GenererContraintes(TContexteEval* AContexte) const {
@@ -172,8 +178,9 @@ TypeListeContraintes TMetaContrainteSuperposerTD::GenererContraintes(TContexteEv
     int32_t nombre = 0;
     for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees)
         if (GenreEvalueEspacement(r) == TypeGenreRessource::TD)
-            AjouterALaListe(std::make_unique<TContrainteSuperposerTD>(AContexte, static_cast<TRessourceEvalueeOV*>(r)),
-                            liste, nombre);
+            AjouterALaListe(
+                std::make_unique<TContrainteSuperposerTD>(AContexte, static_cast<TRessourceEvalueeOV*>(r)),
+                liste, nombre);
     liste.resize(size_t(nombre));
     return liste;
 }
@@ -199,7 +206,8 @@ TContrainteValeurPlace::TContrainteValeurPlace(TContexteEval* AContexte, TRessou
     for (uint32_t n : liste) {
         const TypeDisponibiliteRessource* d = disponibilites->GetPointeurArticleExistant(n);
         if (d->Genre != TypeGenreDisponibilite::GRDisponibilite) continue;  // wishes do not count here
-        FEvalRess->AjouterIndisponibilite(d->PlaceDebut, d->PlaceFin, d->DomaineDisponibilite * AContexte->FDomaineEvalue);
+        FEvalRess->AjouterIndisponibilite(d->PlaceDebut, d->PlaceFin,
+                                          d->DomaineDisponibilite * AContexte->FDomaineEvalue);
     }
 }
 
@@ -218,7 +226,8 @@ void TContrainteValeurPlace::CalculerValeur(const TypeCoordGrille& ACoord, TVale
     TypeIntegerParSemaine valeurs{};
     for (int32_t w = 1; w <= 52; ++w)
         if (FContexte->FDomaineEvalue.Contient(unsigned(w)))
-            valeurs[w] = FEvalRess->ValeurDeLaPlace(place, w, FContexte->FDureeEvaluee, master->PonderationsCalculateur);
+            valeurs[w] = FEvalRess->ValeurDeLaPlace(place, w, FContexte->FDureeEvaluee,
+                                                    master->PonderationsCalculateur);
     valeur->AjouterValeurs(valeurs, GVP_AncienneValeurEvalRess, FContexte->FDomaineEvalue);
 }
 

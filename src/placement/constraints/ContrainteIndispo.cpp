@@ -75,7 +75,8 @@ bool TContrainteIndispo::Appliquer() {
 void TContrainteIndispo::AjouterIndispo(const TypeIndispo& AIndispo) {
     const TypeGrille& grille = FContexte->FGrilleEval;
     if (grille.EstVide()) return;
-    if (AIndispo.CoordFin.Jour < grille.FCoordDebut.Jour || AIndispo.CoordDebut.Jour > grille.FCoordFin.Jour) return;
+    if (AIndispo.CoordFin.Jour < grille.FCoordDebut.Jour || AIndispo.CoordDebut.Jour > grille.FCoordFin.Jour)
+        return;
 
     // Every start whose run of the evaluated duration reaches the first slot is covered.
     TypeCoordGrille debut = TypeCoordGrille::Creer(
@@ -107,7 +108,8 @@ void TContrainteIndispo::AjouterIndispo(const TypeIndispo& AIndispo) {
 void TContrainteIndispo::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
     if (ADiagCible->DomaineDiag().EstVide() || !FIndisposParPlace) return;
     for (TInfoPlace* info = FIndisposParPlace->GetInfo(ACoord); info; info = info->FInfoSuivante)
-        if (info->Concerne(ADiagCible->DomaineDiag())) ADiagCible->Ajouter(FIndispos[size_t(info->Reference)].Diag);
+        if (info->Concerne(ADiagCible->DomaineDiag()))
+            ADiagCible->Ajouter(FIndispos[size_t(info->Reference)].Diag);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +134,8 @@ void TContrainteIndispoOV::DeclarerIndispos() {
     }
     const TypeGenreRessource genre = ressource->FContenu.Genre;
     if (genre != TypeGenreRessource::TD && genre != TypeGenreRessource::Option) {
-        DeclarerIndisposRessource(ressource->FNumero, FContexte->FDomaineEvalue - ressource->FDomainePresenceParEcho);
+        DeclarerIndisposRessource(ressource->FNumero,
+                                  FContexte->FDomaineEvalue - ressource->FDomainePresenceParEcho);
         return;
     }
     // A part is unavailable when its classes are.
@@ -152,7 +155,8 @@ void TContrainteIndispoOV::DeclarerIndisposCours() {
     auto* disponibilites = base ? base->Objet<TXiDisponibiliteCours>() : nullptr;
     if (!disponibilites) return;
     auto* requetes = base->Objet<TRequetesCours>();
-    const uint32_t cours = requetes ? requetes->GetCoursPereOuLuiMeme(FContexte->FCoursEvalue) : FContexte->FCoursEvalue;
+    const uint32_t cours =
+        requetes ? requetes->GetCoursPereOuLuiMeme(FContexte->FCoursEvalue) : FContexte->FCoursEvalue;
     std::vector<uint32_t> liste;
     disponibilites->ListerDisponibilitesDuCours(cours, liste);
     TContexteMaster* master = FContexte->ContexteMaster();
@@ -163,7 +167,8 @@ void TContrainteIndispoOV::DeclarerIndisposCours() {
         TypeIndispo indispo;
         indispo.CoordDebut = master->PlaceEnCoord(uint32_t(d->PlaceDebut));
         indispo.CoordFin = master->PlaceEnCoord(uint32_t(d->PlaceFin));
-        indispo.Diag.InitPourCours(d->Genre == TypeGenreDisponibilite::GRVoeu ? DVoeuCours : DIndispoCours, domaine);
+        indispo.Diag.InitPourCours(d->Genre == TypeGenreDisponibilite::GRVoeu ? DVoeuCours : DIndispoCours,
+                                   domaine);
         AjouterIndispo(indispo);
     }
 }
@@ -188,7 +193,8 @@ void TContrainteIndispoOV::DeclarerIndisposRessource(uint32_t ANumeroRessource, 
         indispo.CoordDebut = master->PlaceEnCoord(uint32_t(d->PlaceDebut));
         indispo.CoordFin = master->PlaceEnCoord(uint32_t(d->PlaceFin));
         indispo.Diag.InitPourRessource(
-            d->Genre == TypeGenreDisponibilite::GRVoeu ? DVoeuRessource : DIndispoRessource, FRessource, domaine);
+            d->Genre == TypeGenreDisponibilite::GRVoeu ? DVoeuRessource : DIndispoRessource, FRessource,
+            domaine);
         AjouterIndispo(indispo);
     }
 }
@@ -206,7 +212,8 @@ void TContrainteIndispoOV::CalculerValeur(const TypeCoordGrille& ACoord, TValeur
         const int32_t debut = indispo.CoordDebut.Jour * parJour + indispo.CoordDebut.Horaire;
         const int32_t fin = indispo.CoordFin.Jour * parJour + indispo.CoordFin.Horaire;
         const int32_t communs = std::min(fin, finCours) - std::max(debut, debutCours) + 1;
-        if (communs > 0) valeur->AjouterValeur(communs, GenreValeurIndispo(indispo.Diag.Symptome), indispo.Diag.Domaine);
+        if (communs > 0)
+            valeur->AjouterValeur(communs, GenreValeurIndispo(indispo.Diag.Symptome), indispo.Diag.Domaine);
     }
 }
 
@@ -215,8 +222,9 @@ TypeListeContraintes TMetaContrainteIndispo::GenererContraintes(TContexteEval* A
     int32_t nombre = 0;
     AjouterALaListe(std::make_unique<TContrainteIndispoOV>(AContexte, nullptr), liste, nombre);
     for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees)
-        AjouterALaListe(std::make_unique<TContrainteIndispoOV>(AContexte, static_cast<TRessourceEvalueeOV*>(r)), liste,
-                        nombre);
+        AjouterALaListe(
+            std::make_unique<TContrainteIndispoOV>(AContexte, static_cast<TRessourceEvalueeOV*>(r)), liste,
+            nombre);
     liste.resize(size_t(nombre));
     return liste;
 }
@@ -230,15 +238,16 @@ bool TContrainteJourFerie::Appliquer() {
     auto* feries = base ? base->Objet<TXiJourFerie>() : nullptr;
     auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
     if (!feries || !temps) return false;
-    const int32_t nbJoursOuvres =
-        temps->JoursOuvres() ? temps->JoursOuvres()->CompterJoursOuvres() : FContexte->GrilleMaster().FNbJours;
+    const int32_t nbJoursOuvres = temps->JoursOuvres() ? temps->JoursOuvres()->CompterJoursOuvres()
+                                                       : FContexte->GrilleMaster().FNbJours;
     bool ajoute = false;
     for (uint32_t n : feries->ListeNumeros()) {
         const TypeJourFerie* ferie = feries->GetPointeurArticleExistant(n);
         for (double jour = std::floor(ferie->DateDebut); jour <= std::floor(ferie->DateFin); jour += 1) {
             int semaine = 0, indiceJour = 0;
             TMethodesCalendrier::DateEnSemaineEtJour(jour, temps->PremiereDate(), semaine, indiceJour);
-            if (semaine < 1 || semaine > 52 || !FContexte->FDomaineEvalue.Contient(unsigned(semaine))) continue;
+            if (semaine < 1 || semaine > 52 || !FContexte->FDomaineEvalue.Contient(unsigned(semaine)))
+                continue;
             if (indiceJour >= nbJoursOuvres) continue;
             FDomaineOuFerie[size_t(indiceJour)].AjouterSemaine(unsigned(semaine));
             ajoute = true;
@@ -249,7 +258,8 @@ bool TContrainteJourFerie::Appliquer() {
 
 void TContrainteJourFerie::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
     if (ACoord.Jour < 0 || ACoord.Jour >= int32_t(FDomaineOuFerie.size())) return;
-    const TypeDomaine domaine = FContexte->FDomaineEvalue * FDomaineOuFerie[size_t(ACoord.Jour)] * ADiagCible->DomaineDiag();
+    const TypeDomaine domaine =
+        FContexte->FDomaineEvalue * FDomaineOuFerie[size_t(ACoord.Jour)] * ADiagCible->DomaineDiag();
     if (!domaine.EstVide()) ADiagCible->Ajouter(TypeElementDiagnostic::PourCours(DJourFerie, domaine));
 }
 

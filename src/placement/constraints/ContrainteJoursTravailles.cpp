@@ -37,14 +37,16 @@ TMetaContrainteClass MetaContrainteDJT() {
 // ---------------------------------------------------------------------------
 // Annual presence
 
-TContrainteMaxPresenceAnnuelle::TContrainteMaxPresenceAnnuelle(TContexteEval* AContexte, TRessourceEvaluee* ARessource)
-    : TContrainteCousins(AContexte, ARessource), FSeuilJours(ContenuJoursTravailles(ARessource).JoursParAnMaximum) {}
+TContrainteMaxPresenceAnnuelle::TContrainteMaxPresenceAnnuelle(TContexteEval* AContexte,
+                                                               TRessourceEvaluee* ARessource)
+    : TContrainteCousins(AContexte, ARessource),
+      FSeuilJours(ContenuJoursTravailles(ARessource).JoursParAnMaximum) {}
 
 TContrainteMaxPresenceAnnuelle::~TContrainteMaxPresenceAnnuelle() = default;
 
 TypeDependancesCousinages TContrainteMaxPresenceAnnuelle::DependancesGerees() const {
-    return {TypeDependanceCousinage::cFixe, TypeDependanceCousinage::cSynchrone, TypeDependanceCousinage::cHorsDomaine,
-            TypeDependanceCousinage::cHorsDomaineSelf};
+    return {TypeDependanceCousinage::cFixe, TypeDependanceCousinage::cSynchrone,
+            TypeDependanceCousinage::cHorsDomaine, TypeDependanceCousinage::cHorsDomaineSelf};
 }
 
 std::unique_ptr<TEvaluateurDomaine> TContrainteMaxPresenceAnnuelle::GetEvaluateurDomaine() {
@@ -70,7 +72,8 @@ void TContrainteMaxPresenceAnnuelle::ContribuerCousinageFixe(TCousinage* ACousin
     while (parcours.MoveNext()) {
         TypeDomaine reste;
         AjouterCousinGenant(parcours.Courant(), ACousinage, reste);
-        FPresenceJoursParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage, masque);
+        FPresenceJoursParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage,
+                                                 masque);
     }
 }
 
@@ -83,12 +86,15 @@ void TContrainteMaxPresenceAnnuelle::ContribuerCousinageHorsDomaine(TCousinage* 
     parcours.Init(FContexte->FGrilleEval);
     while (parcours.MoveNext()) {
         AjouterGenantSurPlace(parcours.Courant(), ACousinage, FContexte->FDomaineEvalue);
-        FPresenceJoursParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage, masque);
-        if (AEstSelf) FPresenceSeancesSoiMeme->DisjonctionCumul(parcours.Courant(), ACousinage, soiMeme, masque);
+        FPresenceJoursParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage,
+                                                 masque);
+        if (AEstSelf)
+            FPresenceSeancesSoiMeme->DisjonctionCumul(parcours.Courant(), ACousinage, soiMeme, masque);
     }
 }
 
-void TContrainteMaxPresenceAnnuelle::JoursParJour(const TCumul& ACumul, std::vector<TypeDomaine>& AJours) const {
+void TContrainteMaxPresenceAnnuelle::JoursParJour(const TCumul& ACumul,
+                                                  std::vector<TypeDomaine>& AJours) const {
     AJours.assign(size_t(NbJoursGrille()), cDomaineVide);
     PourChaqueSemaineJT(ACumul.Domaine, [&](int32_t w) {
         const int32_t masque = ACumul.CumulParSemaine[w];
@@ -97,7 +103,8 @@ void TContrainteMaxPresenceAnnuelle::JoursParJour(const TCumul& ACumul, std::vec
     });
 }
 
-void TContrainteMaxPresenceAnnuelle::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContrainteMaxPresenceAnnuelle::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                        TDiagnosticPlace* ADiagCible) {
     const TCumul* cumul = FPresenceJoursParPlace ? FPresenceJoursParPlace->GetCumul(ACoord) : nullptr;
     if (!cumul) return;
     std::vector<TypeDomaine> jours;
@@ -106,7 +113,8 @@ void TContrainteMaxPresenceAnnuelle::CalculerDiagnostic(const TypeCoordGrille& A
     for (const TypeDomaine& d : jours) n += d.NombreSemaines();
     if (n >= FSeuilJours) {
         auto* contexte = static_cast<TContexteEvalCours*>(FContexte);
-        const TypeDomaine horsPotentiel = FContexte->FDomaineEvalue - contexte->FContenuCoursEvalue.DomainePotentiel;
+        const TypeDomaine horsPotentiel =
+            FContexte->FDomaineEvalue - contexte->FContenuCoursEvalue.DomainePotentiel;
         TypeDomaine d = (FRessource->DomainePresence + horsPotentiel) * ADiagCible->DomaineDiag();
         // A day already worked in a week costs no new day.
         if (ACoord.Jour >= 0 && size_t(ACoord.Jour) < jours.size()) d = d - jours[size_t(ACoord.Jour)];
@@ -150,9 +158,8 @@ void TEvaluateurDomaineMaxPresenceAnnuelle::Initialiser(const TypeCoordGrille& A
     FToutRefuse = true;
 }
 
-TypeAcceptationSemaine TEvaluateurDomaineMaxPresenceAnnuelle::AccepterSemaine(int32_t ASemaine,
-                                                                              bool AAvecDomaineResidu,
-                                                                              const TypeDomaine& ADomaineSupp) {
+TypeAcceptationSemaine TEvaluateurDomaineMaxPresenceAnnuelle::AccepterSemaine(
+    int32_t ASemaine, bool AAvecDomaineResidu, const TypeDomaine& ADomaineSupp) {
     TypeDomaine domaine = ADomaineSupp;
     domaine.AjouterSemaine(unsigned(ASemaine));
     if (FContrainte->Acceptable(FCoord, AAvecDomaineResidu, domaine)) {
@@ -163,11 +170,12 @@ TypeAcceptationSemaine TEvaluateurDomaineMaxPresenceAnnuelle::AccepterSemaine(in
     return cSemaineRefusee;
 }
 
-void TEvaluateurDomaineMaxPresenceAnnuelle::CompleterDiagnosticToutRefuseCauseResidu(const TypeDomaine& ADomaineTeste) {
+void TEvaluateurDomaineMaxPresenceAnnuelle::CompleterDiagnosticToutRefuseCauseResidu(
+    const TypeDomaine& ADomaineTeste) {
     const TypeDomaine refusees = ADomaineTeste * FSemainesRefusees;
     if (FToutRefuse && !refusees.EstVide())
-        FContrainte->FDiagSpecial =
-            TypeElementDiagnostic::PourRessource(DMaxJoursAnnuelsRessource, FContrainte->FRessource, refusees);
+        FContrainte->FDiagSpecial = TypeElementDiagnostic::PourRessource(DMaxJoursAnnuelsRessource,
+                                                                         FContrainte->FRessource, refusees);
 }
 
 // ---------------------------------------------------------------------------
@@ -221,7 +229,8 @@ void TContrainteDJT::ContribuerCousinageFixe(TCousinage* ACousinage) {
     while (parcours.MoveNext()) {
         TypeDomaine reste;
         AjouterCousinGenant(parcours.Courant(), ACousinage, reste);
-        if (!reste.EstVide()) FPresenceParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, reste, masque);
+        if (!reste.EstVide())
+            FPresenceParPlace->DisjonctionCumul(parcours.Courant(), ACousinage, reste, masque);
     }
 }
 
@@ -234,13 +243,17 @@ void TContrainteDJT::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnost
         int32_t jours0 = 0, demi0 = 0, jours1 = 0, demi1 = 0;
         Compter(cumul->CumulParSemaine[w], jours0, demi0);
         Compter(cumul->CumulParSemaine[w] | m, jours1, demi1);
-        if (FSeuilJour > 0 && jours1 > FSeuilJour && jours1 > jours0) mauvaisJours.AjouterSemaine(unsigned(w));
-        if (FSeuilDemiJour > 0 && demi1 > FSeuilDemiJour && demi1 > demi0) mauvaisDemiJours.AjouterSemaine(unsigned(w));
+        if (FSeuilJour > 0 && jours1 > FSeuilJour && jours1 > jours0)
+            mauvaisJours.AjouterSemaine(unsigned(w));
+        if (FSeuilDemiJour > 0 && demi1 > FSeuilDemiJour && demi1 > demi0)
+            mauvaisDemiJours.AjouterSemaine(unsigned(w));
     });
     if (!mauvaisJours.EstVide())
-        ADiagCible->Ajouter(TypeElementDiagnostic::PourRessource(DMaxJoursTravailles, FRessource, mauvaisJours));
+        ADiagCible->Ajouter(
+            TypeElementDiagnostic::PourRessource(DMaxJoursTravailles, FRessource, mauvaisJours));
     if (!mauvaisDemiJours.EstVide())
-        ADiagCible->Ajouter(TypeElementDiagnostic::PourRessource(DMaxDemiJoursTravailles, FRessource, mauvaisDemiJours));
+        ADiagCible->Ajouter(
+            TypeElementDiagnostic::PourRessource(DMaxDemiJoursTravailles, FRessource, mauvaisDemiJours));
 }
 
 // ---------------------------------------------------------------------------

@@ -32,7 +32,8 @@ public:
     void CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) override;
 
     // Whether adding the weeks of ADomaine at ACoord keeps the teacher within the maximum.
-    bool Acceptable(const TypeCoordGrille& ACoord, bool AAvecDomaineResidu, const TypeDomaine& ADomaine) const;
+    bool Acceptable(const TypeCoordGrille& ACoord, bool AAvecDomaineResidu,
+                    const TypeDomaine& ADomaine) const;
 
     int32_t FSeuilJours = 0;
     std::unique_ptr<TCumulParPlace> FPresenceJoursParPlace;

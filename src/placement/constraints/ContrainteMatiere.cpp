@@ -48,7 +48,8 @@ TypeListeContraintes GenererMaxRessource(TContexteEval* AContexte, int32_t TypeR
         if (r->GetCategorie() != TypeCategorieCousinage::cParSuperposition) continue;
         const TypeRessource& contenu = ContenuRessourceMatiere(r);
         if (contenu.Genre != TypeGenreRessource::Professeur && !EstPromotionMatiere(contenu.Genre)) continue;
-        if (contenu.*AMaximum > 0) TMetaContrainte::AjouterALaListe(std::make_unique<C>(AContexte, r), liste, nombre);
+        if (contenu.*AMaximum > 0)
+            TMetaContrainte::AjouterALaListe(std::make_unique<C>(AContexte, r), liste, nombre);
     }
     liste.resize(size_t(nombre));
     return liste;
@@ -104,7 +105,6 @@ bool TContrainteMatiere::RegleClasse(TCousinage* ACousinage) const {
     return RegleClasseMatiere(FRessource, ACousinage);
 }
 
-
 // ---------------------------------------------------------------------------
 // The subject kinds
 
@@ -124,7 +124,8 @@ int32_t TContrainteMaxHoraireSemaineMatiere::Seuil() {
 
 TContrainteMaxHoraireJourMatiere::~TContrainteMaxHoraireJourMatiere() = default;
 
-bool TContrainteMaxHoraireJourMatiere::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
+bool TContrainteMaxHoraireJourMatiere::AccepterCousinage(TCousinage* ACousinage,
+                                                         TypeDependanceCousinage ADependance) {
     return TContrainteMatiere::AccepterCousinage(ACousinage, ADependance) && CousinDansGrille(ACousinage) &&
            RegleClasse(ACousinage);
 }
@@ -134,8 +135,8 @@ int32_t TContrainteMaxHoraireJourMatiere::Seuil() {
     return (matiere ? matiere->MaxHeuresJour : 0) - FContexte->FDureeEvaluee;
 }
 
-void TContrainteMaxHoraireJourMatiere::AjouterRepulsion(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine,
-                                                        int32_t AValeur) {
+void TContrainteMaxHoraireJourMatiere::AjouterRepulsion(const TypeCoordGrille& ACoord,
+                                                        const TypeDomaine& ADomaine, int32_t AValeur) {
     if (!FContexte->FGrilleEval.Contient(ACoord)) return;
     if (!FSemainesRepulsivesParPlace)
         FSemainesRepulsivesParPlace = std::make_unique<TIntegerParSemaineParPlace>(FContexte->FGrilleEval);
@@ -156,15 +157,19 @@ void TContrainteMaxHoraireJourMatiere::ContribuerCousinageFixe(TCousinage* ACous
             // The same day weighs as much as the whole week spread over its days.
             AjouterRepulsion(coord, reste, duree * nbJours);
         }
-        if (j - 1 >= 0) AjouterRepulsion(TypeCoordGrille::Creer(j - 1, h), ACousinage->DomaineCousinage, duree);
-        if (j + 1 < nbJours) AjouterRepulsion(TypeCoordGrille::Creer(j + 1, h), ACousinage->DomaineCousinage, duree);
+        if (j - 1 >= 0)
+            AjouterRepulsion(TypeCoordGrille::Creer(j - 1, h), ACousinage->DomaineCousinage, duree);
+        if (j + 1 < nbJours)
+            AjouterRepulsion(TypeCoordGrille::Creer(j + 1, h), ACousinage->DomaineCousinage, duree);
     }
 }
 
-void TContrainteMaxHoraireJourMatiere::CalculerValeur(const TypeCoordGrille& ACoord, TValeurPlace* ACibleValeur) {
+void TContrainteMaxHoraireJourMatiere::CalculerValeur(const TypeCoordGrille& ACoord,
+                                                      TValeurPlace* ACibleValeur) {
     auto* valeur = dynamic_cast<TValeurPlaceCours*>(ACibleValeur);
     if (!valeur || !FSemainesRepulsivesParPlace) return;
-    valeur->AjouterValeurs(FSemainesRepulsivesParPlace->GetVals(ACoord), GVP_RepulsionMatiere, FContexte->FDomaineEvalue);
+    valeur->AjouterValeurs(FSemainesRepulsivesParPlace->GetVals(ACoord), GVP_RepulsionMatiere,
+                           FContexte->FDomaineEvalue);
 }
 
 bool TContrainteIncompatibiliteMatiere::AccepterCousinage(TCousinage* ACousinage,
@@ -181,7 +186,8 @@ int32_t TContrainteIncompatibiliteMatiere::Contribution(TCousinage*) {
 
 bool TContrainteMaxHoraireSemaineRessource::AccepterCousinage(TCousinage* ACousinage,
                                                               TypeDependanceCousinage ADependance) {
-    return TContrainteSeuilStd::AccepterCousinage(ACousinage, ADependance) && RegleClasseMatiere(FRessource, ACousinage);
+    return TContrainteSeuilStd::AccepterCousinage(ACousinage, ADependance) &&
+           RegleClasseMatiere(FRessource, ACousinage);
 }
 
 TypeGrille TContrainteMaxHoraireSemaineRessource::GrilleImpactee(TCousinage*) {
@@ -194,7 +200,8 @@ int32_t TContrainteMaxHoraireSemaineRessource::Seuil() {
 
 bool TContrainteMaxHoraireJourRessource::AccepterCousinage(TCousinage* ACousinage,
                                                            TypeDependanceCousinage ADependance) {
-    return TContrainteSeuilStd::AccepterCousinage(ACousinage, ADependance) && RegleClasseMatiere(FRessource, ACousinage);
+    return TContrainteSeuilStd::AccepterCousinage(ACousinage, ADependance) &&
+           RegleClasseMatiere(FRessource, ACousinage);
 }
 
 int32_t TContrainteMaxHoraireJourRessource::Seuil() {
@@ -208,7 +215,8 @@ TypeListeContraintes TMetaContrainteMatiere::GenererContraintes(TContexteEval* A
     TypeListeContraintes liste;
     auto* contexte = dynamic_cast<TContexteEvalCours*>(AContexte);
     if (!contexte) return liste;
-    const TypeEnsembleCardinal matieres = MatieresConcernees(contexte, contexte->FContenuCoursEvalue.NumeroMatiere);
+    const TypeEnsembleCardinal matieres =
+        MatieresConcernees(contexte, contexte->FContenuCoursEvalue.NumeroMatiere);
     if (matieres.Count() == 0) return liste;
     int32_t nombre = 0;
     for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees)
@@ -219,8 +227,8 @@ TypeListeContraintes TMetaContrainteMatiere::GenererContraintes(TContexteEval* A
     return liste;
 }
 
-TypeEnsembleCardinal TMetaContrainteMaxHoraireSemaineMatiere::MatieresConcernees(TContexteEvalCours* AContexte,
-                                                                                 uint32_t ANumeroMatiere) const {
+TypeEnsembleCardinal TMetaContrainteMaxHoraireSemaineMatiere::MatieresConcernees(
+    TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const {
     const TypeMatiere* matiere = MatiereDuCoursEvalue(AContexte);
     if (matiere && matiere->MaxHeuresHebdo > 0) return {ANumeroMatiere};
     return {};
@@ -243,8 +251,8 @@ std::unique_ptr<TContrainte> TMetaContrainteMaxHoraireJourMatiere::CreerContrain
     return std::make_unique<TContrainteMaxHoraireJourMatiere>(AContexte, ARessource, AMatieres);
 }
 
-TypeEnsembleCardinal TMetaContrainteIncompatibiliteMatiere::MatieresConcernees(TContexteEvalCours* AContexte,
-                                                                               uint32_t ANumeroMatiere) const {
+TypeEnsembleCardinal TMetaContrainteIncompatibiliteMatiere::MatieresConcernees(
+    TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const {
     TBaseXiOV* base = AContexte->Base();
     auto* relations = base ? base->Objet<TXiRelationMatieres>() : nullptr;
     TypeEnsembleCardinal matieres;
@@ -259,11 +267,14 @@ std::unique_ptr<TContrainte> TMetaContrainteIncompatibiliteMatiere::CreerContrai
     return std::make_unique<TContrainteIncompatibiliteMatiere>(AContexte, ARessource, AMatieres);
 }
 
-TypeListeContraintes TMetaContrainteMaxHoraireSemaineRessource::GenererContraintes(TContexteEval* AContexte) const {
-    return GenererMaxRessource<TContrainteMaxHoraireSemaineRessource>(AContexte, &TypeRessource::MaxHeuresHebdo);
+TypeListeContraintes TMetaContrainteMaxHoraireSemaineRessource::GenererContraintes(
+    TContexteEval* AContexte) const {
+    return GenererMaxRessource<TContrainteMaxHoraireSemaineRessource>(AContexte,
+                                                                      &TypeRessource::MaxHeuresHebdo);
 }
 
-TypeListeContraintes TMetaContrainteMaxHoraireJourRessource::GenererContraintes(TContexteEval* AContexte) const {
+TypeListeContraintes TMetaContrainteMaxHoraireJourRessource::GenererContraintes(
+    TContexteEval* AContexte) const {
     return GenererMaxRessource<TContrainteMaxHoraireJourRessource>(AContexte, &TypeRessource::MaxHeuresJour);
 }
 

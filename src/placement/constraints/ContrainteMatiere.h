@@ -93,21 +93,25 @@ class TMetaContrainteMatiere : public TMetaContrainte {
 public:
     TypeListeContraintes GenererContraintes(TContexteEval* AContexte) const override;
     // The subjects whose courses count; empty when the kind does not apply.
-    virtual TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const = 0;
-    virtual std::unique_ptr<TContrainte> CreerContrainte(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+    virtual TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte,
+                                                    uint32_t ANumeroMatiere) const = 0;
+    virtual std::unique_ptr<TContrainte> CreerContrainte(TContexteEval* AContexte,
+                                                         TRessourceEvaluee* ARessource,
                                                          const TypeEnsembleCardinal& AMatieres) const = 0;
 };
 
 class TMetaContrainteMaxHoraireSemaineMatiere : public TMetaContrainteMatiere {
 public:
-    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const override;
+    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte,
+                                            uint32_t ANumeroMatiere) const override;
     std::unique_ptr<TContrainte> CreerContrainte(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
                                                  const TypeEnsembleCardinal& AMatieres) const override;
 };
 
 class TMetaContrainteMaxHoraireJourMatiere : public TMetaContrainteMatiere {
 public:
-    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const override;
+    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte,
+                                            uint32_t ANumeroMatiere) const override;
     std::unique_ptr<TContrainte> CreerContrainte(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
                                                  const TypeEnsembleCardinal& AMatieres) const override;
 };
@@ -116,7 +120,8 @@ public:
 // itself only when it has no daily maximum.
 class TMetaContrainteIncompatibiliteMatiere : public TMetaContrainteMatiere {
 public:
-    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte, uint32_t ANumeroMatiere) const override;
+    TypeEnsembleCardinal MatieresConcernees(TContexteEvalCours* AContexte,
+                                            uint32_t ANumeroMatiere) const override;
     std::unique_ptr<TContrainte> CreerContrainte(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
                                                  const TypeEnsembleCardinal& AMatieres) const override;
 };

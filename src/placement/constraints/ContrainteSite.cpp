@@ -35,7 +35,8 @@ TypeIntegerParSemaine SiteParSemaineSite(TAssociationCardinalDomaine& ASites, Ty
     TypeDomaine avecSite;
     Cardinal site = 0;
     TypeDomaine semaines;
-    for (bool ok = ASites.PremiereAssociation(site, semaines); ok; ok = ASites.AssociationSuivante(site, semaines))
+    for (bool ok = ASites.PremiereAssociation(site, semaines); ok;
+         ok = ASites.AssociationSuivante(site, semaines))
         for (int32_t w = 1; w <= 52; ++w)
             if (semaines.Contient(unsigned(w))) {
                 r[w] = r[w] == 0 || r[w] == int32_t(site) ? int32_t(site) : -1;
@@ -87,9 +88,12 @@ TypeTrajetSites TrajetEntreSites(TRequetesSites* ARequetes, uint32_t ASiteA, uin
 
 void DecalerJour(const std::vector<int32_t>& AJoursOuvres, int32_t AJourCousin, int32_t ADelta,
                  int32_t& ADecalageSemaine, int32_t& AJourGrille) {
-    auto ouvre = [&](int32_t j) { return std::find(AJoursOuvres.begin(), AJoursOuvres.end(), j) != AJoursOuvres.end(); };
-    const int32_t f = AJourCousin >= 0 && size_t(AJourCousin) < AJoursOuvres.size() ? AJoursOuvres[size_t(AJourCousin)]
-                                                                                     : AJourCousin;
+    auto ouvre = [&](int32_t j) {
+        return std::find(AJoursOuvres.begin(), AJoursOuvres.end(), j) != AJoursOuvres.end();
+    };
+    const int32_t f = AJourCousin >= 0 && size_t(AJourCousin) < AJoursOuvres.size()
+                          ? AJoursOuvres[size_t(AJourCousin)]
+                          : AJourCousin;
     int32_t decalage = (ADelta + f) / 7;
     int32_t jour = (ADelta + f) % 7;
     if (jour < 0) {
@@ -113,7 +117,8 @@ void DecalerJour(const std::vector<int32_t>& AJoursOuvres, int32_t AJourCousin, 
         }
     }
     ADecalageSemaine = decalage;
-    AJourGrille = int32_t(std::count_if(AJoursOuvres.begin(), AJoursOuvres.end(), [&](int32_t j) { return j < jour; }));
+    AJourGrille =
+        int32_t(std::count_if(AJoursOuvres.begin(), AJoursOuvres.end(), [&](int32_t j) { return j < jour; }));
 }
 
 // ---------------------------------------------------------------------------
@@ -127,7 +132,8 @@ TContrainteSite::TContrainteSite(TContexteEval* AContexte, TRessourceEvaluee* AR
     if (ASitesConcernes)
         FSitesConcernes->Assigner(*ASitesConcernes);
     else
-        SitesDuCours(ContexteCours(), FContexte->FCoursEvalue, FContexte->FDomaineEvalue, true, *FSitesConcernes);
+        SitesDuCours(ContexteCours(), FContexte->FCoursEvalue, FContexte->FDomaineEvalue, true,
+                     *FSitesConcernes);
 }
 
 TContrainteSite::~TContrainteSite() = default;
@@ -141,8 +147,9 @@ TRequetesSites* TContrainteSite::RequetesSites() const {
     return base ? base->Objet<TRequetesSites>() : nullptr;
 }
 
-bool TContrainteSite::SitesDuCours(TContexteEvalCours* AContexte, uint32_t ACours, const TypeDomaine& ADomaine,
-                                   bool AEvalue, TAssociationCardinalDomaine& ASites) {
+bool TContrainteSite::SitesDuCours(TContexteEvalCours* AContexte, uint32_t ACours,
+                                   const TypeDomaine& ADomaine, bool AEvalue,
+                                   TAssociationCardinalDomaine& ASites) {
     TBaseXiOV* base = AContexte->Base();
     auto* requetes = base ? base->Objet<TRequetesSites>() : nullptr;
     if (!requetes) {
@@ -156,7 +163,8 @@ std::vector<std::pair<uint32_t, TypeDomaine>> TContrainteSite::Paires(TAssociati
     std::vector<std::pair<uint32_t, TypeDomaine>> r;
     Cardinal site = 0;
     TypeDomaine semaines;
-    for (bool ok = ASites.PremiereAssociation(site, semaines); ok; ok = ASites.AssociationSuivante(site, semaines))
+    for (bool ok = ASites.PremiereAssociation(site, semaines); ok;
+         ok = ASites.AssociationSuivante(site, semaines))
         r.emplace_back(uint32_t(site), semaines);
     return r;
 }
@@ -209,15 +217,16 @@ void TContrainteSiteTrajet::ContribuerCousinageFixe(TCousinage* ACousinage) {
         for (TypeHoraire g = c + l; g <= std::min(grille.FCoordFin.Horaire, c + l + a2 - 1); ++g)
             genes[g].AjouterSemaine(unsigned(semaine));
     }
-    for (const auto& [g, semaines] : genes) AjouterGenantSurPlace(TypeCoordGrille::Creer(j, g), ACousinage, semaines);
+    for (const auto& [g, semaines] : genes)
+        AjouterGenantSurPlace(TypeCoordGrille::Creer(j, g), ACousinage, semaines);
 }
 
 void TContrainteSiteTrajet::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
     for (TInfoPlace* info = FGenantsParPlace->GetInfo(ACoord); info; info = info->FInfoSuivante) {
         const TypeDomaine communes = info->Domaine * ADiagCible->DomaineDiag();
         if (!communes.EstVide())
-            ADiagCible->AjouterCousinageSurDomaine(DSitesDureeTrajet, *reinterpret_cast<TCousinage*>(info->Reference),
-                                                   communes);
+            ADiagCible->AjouterCousinageSurDomaine(DSitesDureeTrajet,
+                                                   *reinterpret_cast<TCousinage*>(info->Reference), communes);
     }
 }
 
@@ -225,8 +234,8 @@ void TContrainteSiteTrajet::CalculerDiagnostic(const TypeCoordGrille& ACoord, TD
 // Long trips
 
 TypeDependancesCousinages TContrainteSiteTrajetLong::DependancesGerees() const {
-    return {TypeDependanceCousinage::cFixe, TypeDependanceCousinage::cSynchrone, TypeDependanceCousinage::cHorsDomaine,
-            TypeDependanceCousinage::cHorsDomaineSelf};
+    return {TypeDependanceCousinage::cFixe, TypeDependanceCousinage::cSynchrone,
+            TypeDependanceCousinage::cHorsDomaine, TypeDependanceCousinage::cHorsDomaineSelf};
 }
 
 void TContrainteSiteTrajetLong::ContribuerCousinageHorsDomaine(TCousinage* ACousinage, bool) {
@@ -237,8 +246,8 @@ void TContrainteSiteTrajetLong::AjouterInterdiction(int32_t ASemaine, const Type
                                                     const TypeCoordGrille& AFin, TCousinage* ACousinage) {
     if (FInterdictions.size() <= size_t(FNbInterdictions))
         FInterdictions.resize(size_t(FNbInterdictions) + cCroissanceInterdictions);
-    FInterdictions[size_t(FNbInterdictions++)] = {ASemaine,       ADebut.Jour, AFin.Jour, ADebut.Horaire,
-                                                  AFin.Horaire, ACousinage};
+    FInterdictions[size_t(FNbInterdictions++)] = {ASemaine,       ADebut.Jour,  AFin.Jour,
+                                                  ADebut.Horaire, AFin.Horaire, ACousinage};
 }
 
 void TContrainteSiteTrajetLong::ContribuerCousinageFixe(TCousinage* ACousinage) {
@@ -291,7 +300,8 @@ void TContrainteSiteTrajetLong::ContribuerCousinageFixe(TCousinage* ACousinage) 
         }
 }
 
-void TContrainteSiteTrajetLong::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContrainteSiteTrajetLong::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                   TDiagnosticPlace* ADiagCible) {
     for (int32_t i = 0; i < FNbInterdictions; ++i) {
         const TypeInterdiction& t = FInterdictions[size_t(i)];
         if (!ADiagCible->DomaineDiag().Contient(unsigned(t.SemaineInterdite))) continue;
@@ -354,12 +364,14 @@ void TContrainteSitePauses::ContribuerCousinageFixe(TCousinage* ACousinage) {
 void TContrainteSitePauses::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
     const int32_t d = FContexte->FDureeEvaluee;
     for (bool haut : {true, false}) {
-        const TIntegerParSemaineParPlace* table = haut ? FDistancesCousinHaut.get() : FDistancesCousinBas.get();
+        const TIntegerParSemaineParPlace* table =
+            haut ? FDistancesCousinHaut.get() : FDistancesCousinBas.get();
         if (!table) continue;
         const TypeIntegerParSemaine valeurs = table->GetVals(ACoord);
         TypeDomaine mauvaises;
         for (int32_t w = 1; w <= 52; ++w)
-            if (ADiagCible->DomaineDiag().Contient(unsigned(w)) && valeurs[w] < 0) mauvaises.AjouterSemaine(unsigned(w));
+            if (ADiagCible->DomaineDiag().Contient(unsigned(w)) && valeurs[w] < 0)
+                mauvaises.AjouterSemaine(unsigned(w));
         // A break between the course and the nearest cousin on another site excuses the week.
         for (int32_t p : FPauses) {
             int32_t requis = 0;
@@ -370,10 +382,12 @@ void TContrainteSitePauses::CalculerDiagnostic(const TypeCoordGrille& ACoord, TD
             else
                 continue;
             for (int32_t w = 1; w <= 52; ++w)
-                if (mauvaises.Contient(unsigned(w)) && std::abs(valeurs[w]) >= requis) mauvaises.EnleverSemaine(unsigned(w));
+                if (mauvaises.Contient(unsigned(w)) && std::abs(valeurs[w]) >= requis)
+                    mauvaises.EnleverSemaine(unsigned(w));
         }
         if (!mauvaises.EstVide())
-            ADiagCible->Ajouter(TypeElementDiagnostic::PourRessource(DSitesHeureTransition, FRessource, mauvaises));
+            ADiagCible->Ajouter(
+                TypeElementDiagnostic::PourRessource(DSitesHeureTransition, FRessource, mauvaises));
     }
 }
 
@@ -398,7 +412,8 @@ void TContrainteSiteNbChangements::Initialiser() {
     FSeuil = p ? p->MaxChangements(static_cast<TRessourceEvalueeOV*>(FRessource)->FContenu.Genre) : parJour;
 }
 
-TypeIntegerParSemaine* TContrainteSiteNbChangements::Cellule(const TypeCoordGrille& ACoord, TypeHoraire AHoraire) {
+TypeIntegerParSemaine* TContrainteSiteNbChangements::Cellule(const TypeCoordGrille& ACoord,
+                                                             TypeHoraire AHoraire) {
     int32_t i = 0;
     const int32_t parJour = FContexte->GrilleMaster().FNbHoraires;
     if (!FContexte->FGrilleEval._Lineariser(ACoord, i) || AHoraire < 0 || AHoraire >= parJour) return nullptr;
@@ -432,7 +447,8 @@ void TContrainteSiteNbChangements::ContribuerCousinageFixe(TCousinage* ACousinag
     }
 }
 
-void TContrainteSiteNbChangements::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContrainteSiteNbChangements::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                      TDiagnosticPlace* ADiagCible) {
     const int32_t parJour = FContexte->GrilleMaster().FNbHoraires;
     if (!Cellule(ACoord, 0)) return;
     const TypeDomaine semaines = FContexte->FDomaineEvalue * FDomaineAvecSite * ADiagCible->DomaineDiag();
@@ -465,7 +481,8 @@ TypeListeContraintes TMetaContrainteSite::GenererContraintes(TContexteEval* ACon
     const TParametresSite* parametres = contexte ? ParametresSiteContexte(contexte) : nullptr;
     if (!parametres || !parametres->EstActive() || !Condition(contexte)) return liste;
     TAssociationCardinalDomaine sites;
-    if (!TContrainteSite::SitesDuCours(contexte, AContexte->FCoursEvalue, AContexte->FDomaineEvalue, true, sites))
+    if (!TContrainteSite::SitesDuCours(contexte, AContexte->FCoursEvalue, AContexte->FDomaineEvalue, true,
+                                       sites))
         return liste;
     int32_t nombre = 0;
     for (TRessourceEvaluee* r : AContexte->FRessourcesEvaluees) {
@@ -481,8 +498,9 @@ TypeListeContraintes TMetaContrainteSite::GenererContraintes(TContexteEval* ACon
     return liste;
 }
 
-std::unique_ptr<TContrainte> TMetaContrainteSiteTrajet::Creer(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
-                                                              const TAssociationCardinalDomaine* ASites) const {
+std::unique_ptr<TContrainte> TMetaContrainteSiteTrajet::Creer(
+    TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+    const TAssociationCardinalDomaine* ASites) const {
     return std::make_unique<TContrainteSiteTrajet>(AContexte, ARessource, ASites);
 }
 
@@ -492,9 +510,9 @@ bool TMetaContrainteSiteTrajetLong::Condition(TContexteEvalCours* AContexte) con
     return requetes && requetes->ExisteTrajetSpecial();
 }
 
-std::unique_ptr<TContrainte> TMetaContrainteSiteTrajetLong::Creer(TContexteEval* AContexte,
-                                                                  TRessourceEvaluee* ARessource,
-                                                                  const TAssociationCardinalDomaine* ASites) const {
+std::unique_ptr<TContrainte> TMetaContrainteSiteTrajetLong::Creer(
+    TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+    const TAssociationCardinalDomaine* ASites) const {
     return std::make_unique<TContrainteSiteTrajetLong>(AContexte, ARessource, ASites);
 }
 
@@ -503,8 +521,9 @@ bool TMetaContrainteSitePauses::Condition(TContexteEvalCours* AContexte) const {
     return p && p->EstSurPauses();
 }
 
-std::unique_ptr<TContrainte> TMetaContrainteSitePauses::Creer(TContexteEval* AContexte, TRessourceEvaluee* ARessource,
-                                                              const TAssociationCardinalDomaine* ASites) const {
+std::unique_ptr<TContrainte> TMetaContrainteSitePauses::Creer(
+    TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+    const TAssociationCardinalDomaine* ASites) const {
     return std::make_unique<TContrainteSitePauses>(AContexte, ARessource, ASites);
 }
 
@@ -514,7 +533,8 @@ bool TMetaContrainteSiteNbChangements::Condition(TContexteEvalCours* AContexte) 
     return p && (p->MaxChangementProf() < parJour || p->MaxChangementEleves() < parJour);
 }
 
-bool TMetaContrainteSiteNbChangements::GenreConcerne(TContexteEvalCours* AContexte, TypeGenreRessource AGenre) const {
+bool TMetaContrainteSiteNbChangements::GenreConcerne(TContexteEvalCours* AContexte,
+                                                     TypeGenreRessource AGenre) const {
     const TParametresSite* p = ParametresSiteContexte(AContexte);
     const int32_t parJour = AContexte->GrilleMaster().FNbHoraires;
     if (!p) return false;
@@ -522,9 +542,9 @@ bool TMetaContrainteSiteNbChangements::GenreConcerne(TContexteEvalCours* AContex
     return GenreConcerneSite(AGenre) && p->MaxChangementEleves() < parJour;
 }
 
-std::unique_ptr<TContrainte> TMetaContrainteSiteNbChangements::Creer(TContexteEval* AContexte,
-                                                                     TRessourceEvaluee* ARessource,
-                                                                     const TAssociationCardinalDomaine* ASites) const {
+std::unique_ptr<TContrainte> TMetaContrainteSiteNbChangements::Creer(
+    TContexteEval* AContexte, TRessourceEvaluee* ARessource,
+    const TAssociationCardinalDomaine* ASites) const {
     return std::make_unique<TContrainteSiteNbChangements>(AContexte, ARessource, ASites);
 }
 

@@ -154,7 +154,10 @@ public:
     TypeListeContraintes GenererContraintes(TContexteEval* AContexte) const override;
 
 protected:
-    virtual bool Condition(TContexteEvalCours* AContexte) const { (void)AContexte; return true; }
+    virtual bool Condition(TContexteEvalCours* AContexte) const {
+        (void)AContexte;
+        return true;
+    }
     virtual bool GenreConcerne(TContexteEvalCours* AContexte, TypeGenreRessource AGenre) const;
     virtual bool AjouterHorsDomaine() const { return false; }
     virtual std::unique_ptr<TContrainte> Creer(TContexteEval* AContexte, TRessourceEvaluee* ARessource,

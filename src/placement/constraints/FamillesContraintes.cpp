@@ -1,10 +1,10 @@
 #include "placement/constraints/FamillesContraintes.h"
 
-#include "placement/engine/ContexteEvalCours.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "placement/engine/ContexteEvalCours.h"
 
 namespace orv {
 
@@ -20,58 +20,210 @@ constexpr TypeDependancesCousinages cFamillesSansCousins{};
 constexpr TypeDependancesCousinages cFamillesFixe{DepFam::cFixe};
 constexpr TypeDependancesCousinages cFamillesFixeSynchrone{DepFam::cFixe, DepFam::cSynchrone};
 constexpr TypeDependancesCousinages cFamillesPic{DepFam::cFixe, DepFam::cSynchrone, DepFam::cSynchroneSelf};
-constexpr TypeDependancesCousinages cFamillesHorsDomaine{DepFam::cFixe, DepFam::cSynchrone, DepFam::cHorsDomaine,
-                                                         DepFam::cHorsDomaineSelf};
+constexpr TypeDependancesCousinages cFamillesHorsDomaine{DepFam::cFixe, DepFam::cSynchrone,
+                                                         DepFam::cHorsDomaine, DepFam::cHorsDomaineSelf};
 
 const std::array<TypeDescriptionFamille, cNbFamillesContraintes> cTableFamilles = {{
-    {Fam::fcSuperposition, "TMetaContrainteSuperposition", "TContrainteSuperpositionCours",
-     "TContrainteSuperposition", CibFam::cfRessourceSuperposition, cFamillesFixe,
-     {DOccupe, DOccupeVerrouille, DOccupeVerrouilleSouple, DOccupeProtege}, false, true, true},
-    {Fam::fcPicOccupation, "TMetaContraintePicOccupation", "TContraintePicOccupation", "TContrainteCousins",
-     CibFam::cfGroupeSalles, cFamillesPic, {DGroupeSature}, false, true, true},
-    {Fam::fcIndispo, "TMetaContrainteIndispo", "TContrainteIndispoOV", "TContrainteIndispo",
-     CibFam::cfCoursPuisRessources, cFamillesSansCousins, {DIndispoCours, DVoeuCours, DIndispoRessource, DVoeuRessource},
-     true, true, false},
-    {Fam::fcJourFerie, "TMetaContrainteJourFerie", "TContrainteJourFerie", "TContrainte", CibFam::cfCours,
-     cFamillesSansCousins, {DJourFerie}, false, true, false},
-    {Fam::fcDemiPension, "TMetaContrainteDemiPension", "TContrainteDemiPension", "TContrainteCousins",
-     CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DDemiPension}, false, true, false},
-    {Fam::fcMaxHoraireSemaineMatiere, "TMetaContrainteMaxHoraireSemaineMatiere",
-     "TContrainteMaxHoraireSemaineMatiere", "TContrainteMatiere", CibFam::cfRessourceGenre, cFamillesFixeSynchrone,
-     {DMaxHeureHebdoMatiere}, false, true, false},
-    {Fam::fcMaxHoraireJourMatiere, "TMetaContrainteMaxHoraireJourMatiere", "TContrainteMaxHoraireJourMatiere",
-     "TContrainteMatiere", CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DMaxHeureJourMatiere}, true, true,
+    {Fam::fcSuperposition,
+     "TMetaContrainteSuperposition",
+     "TContrainteSuperpositionCours",
+     "TContrainteSuperposition",
+     CibFam::cfRessourceSuperposition,
+     cFamillesFixe,
+     {DOccupe, DOccupeVerrouille, DOccupeVerrouilleSouple, DOccupeProtege},
+     false,
+     true,
+     true},
+    {Fam::fcPicOccupation,
+     "TMetaContraintePicOccupation",
+     "TContraintePicOccupation",
+     "TContrainteCousins",
+     CibFam::cfGroupeSalles,
+     cFamillesPic,
+     {DGroupeSature},
+     false,
+     true,
+     true},
+    {Fam::fcIndispo,
+     "TMetaContrainteIndispo",
+     "TContrainteIndispoOV",
+     "TContrainteIndispo",
+     CibFam::cfCoursPuisRessources,
+     cFamillesSansCousins,
+     {DIndispoCours, DVoeuCours, DIndispoRessource, DVoeuRessource},
+     true,
+     true,
      false},
-    {Fam::fcIncompatibiliteMatiere, "TMetaContrainteIncompatibiliteMatiere", "TContrainteIncompatibiliteMatiere",
-     "TContrainteMatiere", CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DMatieresIncompatibles}, false, true,
+    {Fam::fcJourFerie,
+     "TMetaContrainteJourFerie",
+     "TContrainteJourFerie",
+     "TContrainte",
+     CibFam::cfCours,
+     cFamillesSansCousins,
+     {DJourFerie},
+     false,
+     true,
      false},
-    {Fam::fcMaxHoraireSemaineRessource, "TMetaContrainteMaxHoraireSemaineRessource",
-     "TContrainteMaxHoraireSemaineRessource", "TContrainteSeuilStd", CibFam::cfRessourceGenre, cFamillesFixeSynchrone,
-     {DMaxHeureHebdoRessource}, false, true, false},
-    {Fam::fcMaxHoraireJourRessource, "TMetaContrainteMaxHoraireJourRessource",
-     "TContrainteMaxHoraireJourRessource", "TContrainteSeuilStd", CibFam::cfRessourceGenre, cFamillesFixeSynchrone,
-     {DMaxHeureJourRessource}, false, true, false},
-    {Fam::fcSiteTrajet, "TMetaContrainteSiteTrajet", "TContrainteSiteTrajet", "TContrainteSite",
-     CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DSitesDureeTrajet}, false, true, false},
-    {Fam::fcSiteTrajetLong, "TMetaContrainteSiteTrajetLong", "TContrainteSiteTrajetLong", "TContrainteSite",
-     CibFam::cfRessourceGenre, cFamillesHorsDomaine, {DSitesDureeTrajet}, false, true, false},
-    {Fam::fcSitePauses, "TMetaContrainteSitePauses", "TContrainteSitePauses", "TContrainteSite",
-     CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DSitesHeureTransition}, false, true, false},
-    {Fam::fcSiteNbChangements, "TMetaContrainteSiteNbChangements", "TContrainteSiteNbChangements",
-     "TContrainteSite", CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {DSitesNbTransitions}, false, true, false},
-    {Fam::fcValeurPlace, "TMetaContrainteValeurPlace", "TContrainteValeurPlace", "TContrainteCousins",
-     CibFam::cfRessourceGenre, cFamillesFixeSynchrone, {}, true, false, false},
-    {Fam::fcSuperposerTD, "TMetaContrainteSuperposerTD", "TContrainteSuperposerTD", "TContrainte",
-     CibFam::cfRessourceGenre, cFamillesSansCousins, {}, true, false, false},
-    {Fam::fcMaxPresenceAnnuelle, "TMetaContrainteMaxPresenceAnnuelle", "TContrainteMaxPresenceAnnuelle",
-     "TContrainteCousins", CibFam::cfRessourceGenre, cFamillesHorsDomaine, {DMaxJoursAnnuelsRessource}, false, false,
+    {Fam::fcDemiPension,
+     "TMetaContrainteDemiPension",
+     "TContrainteDemiPension",
+     "TContrainteCousins",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DDemiPension},
+     false,
+     true,
      false},
-    {Fam::fcDJT, "TMetaContrainteDJT", "TContrainteDJT", "TContrainteCousins", CibFam::cfRessourceGenre,
-     cFamillesFixeSynchrone, {DMaxJoursTravailles, DMaxDemiJoursTravailles}, false, false, false},
-    {Fam::fcEspacementCours, "TMetaContrainteEspacementCours", "TContrainteEspacementCours", "TContrainteCousins",
-     CibFam::cfRessourceGenre, cFamillesFixe, {DEspacementCours}, false, true, false},
-    {Fam::fcRecreation, "TMetaContrainteRecreation", "TContrainteRecreation", "TContrainte", CibFam::cfCours,
-     cFamillesSansCousins, {DPauses}, false, true, false},
+    {Fam::fcMaxHoraireSemaineMatiere,
+     "TMetaContrainteMaxHoraireSemaineMatiere",
+     "TContrainteMaxHoraireSemaineMatiere",
+     "TContrainteMatiere",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMaxHeureHebdoMatiere},
+     false,
+     true,
+     false},
+    {Fam::fcMaxHoraireJourMatiere,
+     "TMetaContrainteMaxHoraireJourMatiere",
+     "TContrainteMaxHoraireJourMatiere",
+     "TContrainteMatiere",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMaxHeureJourMatiere},
+     true,
+     true,
+     false},
+    {Fam::fcIncompatibiliteMatiere,
+     "TMetaContrainteIncompatibiliteMatiere",
+     "TContrainteIncompatibiliteMatiere",
+     "TContrainteMatiere",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMatieresIncompatibles},
+     false,
+     true,
+     false},
+    {Fam::fcMaxHoraireSemaineRessource,
+     "TMetaContrainteMaxHoraireSemaineRessource",
+     "TContrainteMaxHoraireSemaineRessource",
+     "TContrainteSeuilStd",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMaxHeureHebdoRessource},
+     false,
+     true,
+     false},
+    {Fam::fcMaxHoraireJourRessource,
+     "TMetaContrainteMaxHoraireJourRessource",
+     "TContrainteMaxHoraireJourRessource",
+     "TContrainteSeuilStd",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMaxHeureJourRessource},
+     false,
+     true,
+     false},
+    {Fam::fcSiteTrajet,
+     "TMetaContrainteSiteTrajet",
+     "TContrainteSiteTrajet",
+     "TContrainteSite",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DSitesDureeTrajet},
+     false,
+     true,
+     false},
+    {Fam::fcSiteTrajetLong,
+     "TMetaContrainteSiteTrajetLong",
+     "TContrainteSiteTrajetLong",
+     "TContrainteSite",
+     CibFam::cfRessourceGenre,
+     cFamillesHorsDomaine,
+     {DSitesDureeTrajet},
+     false,
+     true,
+     false},
+    {Fam::fcSitePauses,
+     "TMetaContrainteSitePauses",
+     "TContrainteSitePauses",
+     "TContrainteSite",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DSitesHeureTransition},
+     false,
+     true,
+     false},
+    {Fam::fcSiteNbChangements,
+     "TMetaContrainteSiteNbChangements",
+     "TContrainteSiteNbChangements",
+     "TContrainteSite",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DSitesNbTransitions},
+     false,
+     true,
+     false},
+    {Fam::fcValeurPlace,
+     "TMetaContrainteValeurPlace",
+     "TContrainteValeurPlace",
+     "TContrainteCousins",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {},
+     true,
+     false,
+     false},
+    {Fam::fcSuperposerTD,
+     "TMetaContrainteSuperposerTD",
+     "TContrainteSuperposerTD",
+     "TContrainte",
+     CibFam::cfRessourceGenre,
+     cFamillesSansCousins,
+     {},
+     true,
+     false,
+     false},
+    {Fam::fcMaxPresenceAnnuelle,
+     "TMetaContrainteMaxPresenceAnnuelle",
+     "TContrainteMaxPresenceAnnuelle",
+     "TContrainteCousins",
+     CibFam::cfRessourceGenre,
+     cFamillesHorsDomaine,
+     {DMaxJoursAnnuelsRessource},
+     false,
+     false,
+     false},
+    {Fam::fcDJT,
+     "TMetaContrainteDJT",
+     "TContrainteDJT",
+     "TContrainteCousins",
+     CibFam::cfRessourceGenre,
+     cFamillesFixeSynchrone,
+     {DMaxJoursTravailles, DMaxDemiJoursTravailles},
+     false,
+     false,
+     false},
+    {Fam::fcEspacementCours,
+     "TMetaContrainteEspacementCours",
+     "TContrainteEspacementCours",
+     "TContrainteCousins",
+     CibFam::cfRessourceGenre,
+     cFamillesFixe,
+     {DEspacementCours},
+     false,
+     true,
+     false},
+    {Fam::fcRecreation,
+     "TMetaContrainteRecreation",
+     "TContrainteRecreation",
+     "TContrainte",
+     CibFam::cfCours,
+     cFamillesSansCousins,
+     {DPauses},
+     false,
+     true,
+     false},
 }};
 
 using TAccesseurMeta = TMetaContrainteClass (*)();
@@ -138,13 +290,15 @@ void TContrainteSuperposition::ContribuerCousinageFixe(TCousinage* ACousinage) {
     parcours.Init(FContexte->FGrilleEval.PlageTouchee(ACousinage->CoordCousin, ACousinage->DureeCousin,
                                                       FContexte->FDureeEvaluee));
     while (parcours.MoveNext()) {
-        FContexte->AjouterGenantDirect(parcours.Courant(), ACousinage->NumeroCousin, ACousinage->DomaineCousinage);
+        FContexte->AjouterGenantDirect(parcours.Courant(), ACousinage->NumeroCousin,
+                                       ACousinage->DomaineCousinage);
         TypeDomaine semaines;
         AjouterCousinGenant(parcours.Courant(), ACousinage, semaines);
     }
 }
 
-void TContrainteSuperposition::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContrainteSuperposition::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                  TDiagnosticPlace* ADiagCible) {
     if (!FContexte->FGenantsDirects || ADiagCible->DomaineDiag().EstVide()) return;
     for (const TInfoPlace* info = FGenantsParPlace->GetInfo(ACoord); info; info = info->FInfoSuivante) {
         if (!info->Concerne(ADiagCible->DomaineDiag())) continue;
@@ -170,7 +324,8 @@ TypeListeContraintes TMetaContrainteSuperposition::GenererContraintes(TContexteE
     int32_t nombre = 0;
     for (TRessourceEvaluee* ressource : AContexte->FRessourcesEvaluees)
         if (ressource->GetCategorie() == TypeCategorieCousinage::cParSuperposition)
-            AjouterALaListe(std::make_unique<TContrainteSuperpositionCours>(AContexte, ressource), liste, nombre);
+            AjouterALaListe(std::make_unique<TContrainteSuperpositionCours>(AContexte, ressource), liste,
+                            nombre);
     liste.resize(size_t(nombre));
     return liste;
 }
@@ -191,7 +346,8 @@ TypeDependancesCousinages TContraintePicOccupation::DependancesGerees() const {
     return cFamillesPic;
 }
 
-bool TContraintePicOccupation::AccepterCousinage(TCousinage* ACousinage, TypeDependanceCousinage ADependance) {
+bool TContraintePicOccupation::AccepterCousinage(TCousinage* ACousinage,
+                                                 TypeDependanceCousinage ADependance) {
     if (!TContrainteCousins::AccepterCousinage(ACousinage, ADependance)) return false;
     return ADependance == TypeDependanceCousinage::cSynchrone ||
            ADependance == TypeDependanceCousinage::cSynchroneSelf || CousinDansGrille(ACousinage);
@@ -200,7 +356,8 @@ bool TContraintePicOccupation::AccepterCousinage(TCousinage* ACousinage, TypeDep
 void TContraintePicOccupation::ContribuerCousinageFixe(TCousinage* ACousinage) {
     if (!FOccupation) FOccupation = std::make_unique<TCumulParPlace>(FContexte->GrilleMaster(), FRessource);
     TypeParcoursGrille parcours;
-    parcours.Init(FContexte->GrilleMaster().PlageTouchee(ACousinage->CoordCousin, ACousinage->DureeCousin, 1));
+    parcours.Init(
+        FContexte->GrilleMaster().PlageTouchee(ACousinage->CoordCousin, ACousinage->DureeCousin, 1));
     while (parcours.MoveNext())
         FOccupation->IncrementerCumul(parcours.Courant(), ACousinage, ACousinage->DomaineCousinage, 1);
 }
@@ -234,7 +391,8 @@ struct TypePicEnAttente {
 };
 }  // namespace
 
-void TContraintePicOccupation::CalculerDiagnostic(const TypeCoordGrille& ACoord, TDiagnosticPlace* ADiagCible) {
+void TContraintePicOccupation::CalculerDiagnostic(const TypeCoordGrille& ACoord,
+                                                  TDiagnosticPlace* ADiagCible) {
     const TypeDomaine diag = ADiagCible->DomaineDiag();
     if (diag.EstVide()) return;
     const int32_t seuil = Seuil();
@@ -247,7 +405,8 @@ void TContraintePicOccupation::CalculerDiagnostic(const TypeCoordGrille& ACoord,
         element.InitPourRessource(DGroupeSature, FRessource, attente.Semaines);
         const int32_t indice = ADiagCible->Ajouter(element);
         if (ADiagCible->RenseignerGenants(DGroupeSature))
-            for (const auto& g : attente.Genants) ADiagCible->AjouterGenant(indice, g.first->NumeroCousin, g.second, 1);
+            for (const auto& g : attente.Genants)
+                ADiagCible->AjouterGenant(indice, g.first->NumeroCousin, g.second, 1);
         attente = TypePicEnAttente();
     };
     for (int32_t k = 0; k < FContexte->FDureeEvaluee && ACoord.Horaire + k <= dernier; ++k) {

@@ -49,11 +49,11 @@ inline constexpr int32_t cNbFamillesContraintes = 20;
 
 // What a kind is generated for.
 enum class TypeCibleFamille : uint8_t {
-    cfCours,                  // the course itself
-    cfCoursPuisRessources,    // the course, then each evaluated resource
-    cfRessourceSuperposition, // evaluated resources of category cParSuperposition
-    cfGroupeSalles,           // groups of rooms
-    cfRessourceGenre          // evaluated resources of some genres
+    cfCours,                   // the course itself
+    cfCoursPuisRessources,     // the course, then each evaluated resource
+    cfRessourceSuperposition,  // evaluated resources of category cParSuperposition
+    cfGroupeSalles,            // groups of rooms
+    cfRessourceGenre           // evaluated resources of some genres
 };
 
 // One row of the table.

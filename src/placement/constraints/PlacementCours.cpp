@@ -8,12 +8,12 @@
 #include "model/planning/RelationsCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/engine/Contexte.h"
-#include "placement/engine/Diagnostics.h"
-#include "placement/engine/EvaluateurCours.h"
 #include "placement/constraints/FamillesContraintes.h"
+#include "placement/engine/Contexte.h"
 #include "placement/engine/ContexteEvalCours.h"
 #include "placement/engine/DiagnosticPlaceCours.h"
+#include "placement/engine/Diagnostics.h"
+#include "placement/engine/EvaluateurCours.h"
 #include "placement/engine/Evaluation.h"
 #include "placement/engine/Grille.h"
 
@@ -23,14 +23,19 @@ namespace {
 
 constexpr TypeSmallSet cMarqueDeplace = TypeSmallSet(1u << 5);
 
-bool PoserEtatNonPlace(TypeEtatCours AEtat) { return AEtat == EnEchec || AEtat == APoser || AEtat == NonPlacable; }
+bool PoserEtatNonPlace(TypeEtatCours AEtat) {
+    return AEtat == EnEchec || AEtat == APoser || AEtat == NonPlacable;
+}
 
-int32_t PoserPlaceIndefinie(TBaseXiOV& ABase) { return ABase.ObjetRequis<TParametresTemps>()->PlaceIndefinie(); }
+int32_t PoserPlaceIndefinie(TBaseXiOV& ABase) {
+    return ABase.ObjetRequis<TParametresTemps>()->PlaceIndefinie();
+}
 
 uint32_t PoserPereOuLuiMeme(TBaseXiOV& ABase, uint32_t ACours) {
     const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
     if (c && c->ParenteCours == TypeParenteCours::CoursFils)
-        if (const uint32_t pere = ABase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours)) return pere;
+        if (const uint32_t pere = ABase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours))
+            return pere;
     return ACours;
 }
 
@@ -56,9 +61,10 @@ TPlacementCours::~TPlacementCours() {
     CompacterCoursTableau(&FBase, cours, resultat);
 }
 
-TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                                                         TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions,
-                                                         bool ADeposerGenants, bool APourPlacementManuel,
+TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi,
+                                                         uint32_t ANP, TypeDomaine ADomaineChoisi,
+                                                         TypeOptionsPose AOptions, bool ADeposerGenants,
+                                                         bool APourPlacementManuel,
                                                          TypeDomaine ADomaineSelfGenantFixe) {
     (void)AOptions;  // carried down to every placing; no step reads them
     TXiCours& table = *FBase.ObjetRequis<TXiCours>();
@@ -99,7 +105,8 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
             const TypeNumerosEtDomaines genants = TEvaluateurCours::GetGenantsDirects(
                 cours, ADomaineChoisi, ANP, ADomaineSelfGenantFixe, APourPlacementManuel, false, &FBase);
             if (!genants.empty()) {
-                if (!ADeposerGenants || !DeposerGenants(cours, genants, APourPlacementManuel, ADomaineSelfGenantFixe))
+                if (!ADeposerGenants ||
+                    !DeposerGenants(cours, genants, APourPlacementManuel, ADomaineSelfGenantFixe))
                     return refuser();
                 if (!table.EssayerLireArticle(cours, c)) return refuser();
                 FParcours.PositionnerCours(cours);
@@ -112,8 +119,10 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
             const TypeDomaine p = c.DomainePotentiel * FDomaineTraitement;
             const TypeDomaine libres = p - c.DomaineCours;
             const TypeDomaine retires = (c.DomaineCours - ADomaineChoisi) * p;
-            const int32_t m = ADomaineChoisi.NombreSemaines() - (c.DomaineCours * ADomaineChoisi).NombreSemaines();
-            if (c.Fractionnement == TypeGenreFractionnement::Superposable && !ADomaineSelfGenantFixe.EstVide())
+            const int32_t m =
+                ADomaineChoisi.NombreSemaines() - (c.DomaineCours * ADomaineChoisi).NombreSemaines();
+            if (c.Fractionnement == TypeGenreFractionnement::Superposable &&
+                !ADomaineSelfGenantFixe.EstVide())
                 fraction = p;
             else
                 fraction = ADomaineChoisi + libres + TMethodesDomaine::PremieresSemaines(retires, m);
@@ -121,8 +130,8 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
         }
         if (n > 0) {
             uint32_t dans = 0, hors = 0;
-            if (FractionnerCoursParService(&FBase, cours, fraction, n, dans, hors) && dans != 0 && hors != 0 &&
-                dans != hors) {
+            if (FractionnerCoursParService(&FBase, cours, fraction, n, dans, hors) && dans != 0 &&
+                hors != 0 && dans != hors) {
                 fractionne = true;
                 r.NumCoursDansFraction = dans;
                 r.NumCoursHorsFraction = hors;
@@ -149,9 +158,10 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
             MettreAJourEtatPere(FBase, pere);
 
     table.LireArticle(cours, c);
-    const bool deplace = c.AnciennePlace != c.Place || (EtatCoursPlace(c.Etat) && !(c.DomaineCours == ancien));
-    const TypeSmallSet familles = deplace ? TypeSmallSet(c.Familles | cMarqueDeplace)
-                                          : TypeSmallSet(c.Familles & ~cMarqueDeplace);
+    const bool deplace =
+        c.AnciennePlace != c.Place || (EtatCoursPlace(c.Etat) && !(c.DomaineCours == ancien));
+    const TypeSmallSet familles =
+        deplace ? TypeSmallSet(c.Familles | cMarqueDeplace) : TypeSmallSet(c.Familles & ~cMarqueDeplace);
     if (familles != c.Familles) {
         c.Familles = familles;
         table.ModifierArticle(cours, c);
@@ -183,10 +193,11 @@ bool TPlacementCours::DeposerGenants(uint32_t& ANumeroCours, const TypeNumerosEt
         FCoursDeposes.Add(PoserPereOuLuiMeme(FBase, g.Numero));
         const TypeResultatPose interne =
             PoserCoursSimpleOuFils(g.Numero, APoser, indefinie, c->DomaineCours * g.Domaine,
-                                   TypeOptionsPose{TypeOptionPose::cExtraireCours}, false, APourPlacementManuel,
-                                   ADomaineSelfGenantFixe);
+                                   TypeOptionsPose{TypeOptionPose::cExtraireCours}, false,
+                                   APourPlacementManuel, ADomaineSelfGenantFixe);
         // the course in its own way goes on as the part that kept its place
-        if (g.Numero == ANumeroCours && interne.NumCoursHorsFraction != 0) ANumeroCours = interne.NumCoursHorsFraction;
+        if (g.Numero == ANumeroCours && interne.NumCoursHorsFraction != 0)
+            ANumeroCours = interne.NumCoursHorsFraction;
     }
     return true;
 }
@@ -200,17 +211,20 @@ void TPlacementCours::DeposerFils(uint32_t ANumeroPere, TypeDomaine ACadre, bool
         const TypeCours* c = table.GetPointeurArticle(f, TModeArticleAbsent::Nul);
         if (!c || !EtatCoursPlace(c->Etat) || c->DomaineCours.EstDisjoint(ACadre)) continue;
         PoserCoursSimpleOuFils(f, APoser, indefinie, c->DomainePotentiel * ACadre,
-                               TypeOptionsPose{TypeOptionPose::cExtraireCours}, true, APourPlacementManuel, {});
+                               TypeOptionsPose{TypeOptionPose::cExtraireCours}, true, APourPlacementManuel,
+                               {});
     }
 }
 
-TypeResultatPose TPlacementCours::PoserCoursPere(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                                                 TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions,
-                                                 bool ADeposerGenants, bool APourPlacementManuel) {
+TypeResultatPose TPlacementCours::PoserCoursPere(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi,
+                                                 uint32_t ANP, TypeDomaine ADomaineChoisi,
+                                                 TypeOptionsPose AOptions, bool ADeposerGenants,
+                                                 bool APourPlacementManuel) {
     TypeResultatPose r;
     TXiCours& table = *FBase.ObjetRequis<TXiCours>();
     TypeCours pere;
-    if (!table.EssayerLireArticle(ANumeroCours, pere) || pere.ParenteCours != TypeParenteCours::CoursPere) return r;
+    if (!table.EssayerLireArticle(ANumeroCours, pere) || pere.ParenteCours != TypeParenteCours::CoursPere)
+        return r;
     const TypeDomaine cadre = pere.DomainePotentiel * FDomaineTraitement;
     DeposerFils(ANumeroCours, cadre, APourPlacementManuel);
 
@@ -219,7 +233,8 @@ TypeResultatPose TPlacementCours::PoserCoursPere(uint32_t ANumeroCours, TypeEtat
     nonPlaces.Inclure(APoser);
     nonPlaces.Inclure(NonPlacable);
     TCardinalDynArray fils;
-    FBase.ObjetRequis<TRequetesCours>()->GetCoursFilsSelonEtatEtDomaine(ANumeroCours, nonPlaces, ADomaineChoisi, fils);
+    FBase.ObjetRequis<TRequetesCours>()->GetCoursFilsSelonEtatEtDomaine(ANumeroCours, nonPlaces,
+                                                                        ADomaineChoisi, fils);
     if (fils.isEmpty()) {
         r.NumCoursPose = ANumeroCours;
         return r;
@@ -229,13 +244,14 @@ TypeResultatPose TPlacementCours::PoserCoursPere(uint32_t ANumeroCours, TypeEtat
         TypeCours c;
         if (!table.EssayerLireArticle(f, c)) continue;
         if (!c.CoursMobile) {
-            r = PoserCoursSimpleOuFils(f, AEtatChoisi, ANP, c.DomaineCours * ADomaineChoisi, AOptions, ADeposerGenants,
-                                       APourPlacementManuel, {});
+            r = PoserCoursSimpleOuFils(f, AEtatChoisi, ANP, c.DomaineCours * ADomaineChoisi, AOptions,
+                                       ADeposerGenants, APourPlacementManuel, {});
             continue;
         }
         if (reste.EstVide()) break;
         const TypeDomaine semaines = TMethodesDomaine::PremieresSemaines(reste, c.NombreSemaines);
-        r = PoserCoursSimpleOuFils(f, AEtatChoisi, ANP, semaines, AOptions, ADeposerGenants, APourPlacementManuel, {});
+        r = PoserCoursSimpleOuFils(f, AEtatChoisi, ANP, semaines, AOptions, ADeposerGenants,
+                                   APourPlacementManuel, {});
         reste = reste - semaines;
     }
     return r;
@@ -253,18 +269,21 @@ void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours A
         return;
     }
     {
-        TPlacementCours placement(ABase, APourPlacementManuel && !ALeVerrouillageEstActif, ADomaineTraitement);
+        TPlacementCours placement(ABase, APourPlacementManuel && !ALeVerrouillageEstActif,
+                                  ADomaineTraitement);
         if (c->ParenteCours == TypeParenteCours::CoursPere) {
-            placement.PoserCoursPere(ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions, ADeposerGenants,
-                                     APourPlacementManuel);
+            placement.PoserCoursPere(ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
+                                     ADeposerGenants, APourPlacementManuel);
             AResultat.NumCoursPose = ANumeroCours;
         } else {
-            AResultat = placement.PoserCoursSimpleOuFils(ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
-                                                         ADeposerGenants, APourPlacementManuel, ADomaineSelfGenantFixe);
+            AResultat = placement.PoserCoursSimpleOuFils(ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi,
+                                                         AOptions, ADeposerGenants, APourPlacementManuel,
+                                                         ADomaineSelfGenantFixe);
         }
     }
     AResultat.NumCoursPose = CompacterCours(&ABase, AResultat.NumCoursPose);
-    if (!table.ArticleExiste(AResultat.NumCoursDansFraction) || !table.ArticleExiste(AResultat.NumCoursHorsFraction)) {
+    if (!table.ArticleExiste(AResultat.NumCoursDansFraction) ||
+        !table.ArticleExiste(AResultat.NumCoursHorsFraction)) {
         AResultat.NumCoursDansFraction = 0;
         AResultat.NumCoursHorsFraction = 0;
     }
@@ -274,24 +293,27 @@ void PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoi
                 TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
                 TypeDomaine ADomaineTraitement, bool ADeposerGenants, bool APourPlacementManuel,
                 TypeResultatPose& AResultat) {
-    PoserCoursDetaille(ABase, ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions, ALeVerrouillageEstActif,
-                       ADomaineTraitement, ADeposerGenants, APourPlacementManuel, TypeDomaine{}, AResultat);
+    PoserCoursDetaille(ABase, ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
+                       ALeVerrouillageEstActif, ADomaineTraitement, ADeposerGenants, APourPlacementManuel,
+                       TypeDomaine{}, AResultat);
 }
 
 uint32_t PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtat, uint32_t APlace,
                     TypeResultatPose& AResultat, bool AAutoriserModifCoursVerrouilles, bool AForce,
-                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif, TypeDomaine ADomainePotentiel) {
+                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif,
+                    TypeDomaine ADomainePotentiel) {
     const TypeDomaine traitement = ADomainePotentiel.EstVide() ? cDomainePlein : ADomainePotentiel;
     PoserCoursDetaille(ABase, ANumeroCours, AEtat, APlace, ADomaineATraiter, TypeOptionsPose{},
-                       ALeVerrouillageEstActif, traitement, AForce, AAutoriserModifCoursVerrouilles, TypeDomaine{},
-                       AResultat);
+                       ALeVerrouillageEstActif, traitement, AForce, AAutoriserModifCoursVerrouilles,
+                       TypeDomaine{}, AResultat);
     return AResultat.NumCoursPose;
 }
 
 void MettreAJourEtatPere(TBaseXiOV& ABase, uint32_t ANumeroCoursPere) {
     TXiCours& table = *ABase.ObjetRequis<TXiCours>();
     TypeCours pere;
-    if (!table.EssayerLireArticle(ANumeroCoursPere, pere) || pere.ParenteCours != TypeParenteCours::CoursPere) return;
+    if (!table.EssayerLireArticle(ANumeroCoursPere, pere) || pere.ParenteCours != TypeParenteCours::CoursPere)
+        return;
     std::vector<uint32_t> fils;
     ABase.ObjetRequis<TXiRelationParenteCours>()->ListerCoursFils(ANumeroCoursPere, fils);
     TypeEtatCours etat = NonPlacable;
@@ -323,15 +345,18 @@ void ReconstruireApresConversionGrille(TBaseXiOV& ABase) {
         if (fils.empty()) continue;
         MettreAJourEtatPere(ABase, n);
         for (uint32_t f : fils)
-            if (const TypeCours* x = cours->GetPointeurArticle(f, TModeArticleAbsent::Nul); x && x->CoursMobile) {
+            if (const TypeCours* x = cours->GetPointeurArticle(f, TModeArticleAbsent::Nul);
+                x && x->CoursMobile) {
                 parente.MettreAJourDomainesPotentielsDesFils(f);
                 break;
             }
     }
 }
 
-int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine, bool AExclureImposes) {
-    const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
+int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine,
+                             bool AExclureImposes) {
+    const TypeCours* c =
+        ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
     if (!c) return 0;
     if (c->ParenteCours == TypeParenteCours::CoursPere)
         return NombreSeancesAPlacerPere(ABase, ANumeroCours, ADomaine, AExclureImposes);
@@ -353,7 +378,8 @@ int32_t NombreSeancesAPlacerPere(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDo
         if (c->Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable) || c->Etat == NonPlacable ||
             (AExclureImposes && c->Etat == Impose)) {
             n -= c->NombreSemaines;
-            if (c->Fractionnement != TypeGenreFractionnement::Superposable) ADomaine = ADomaine - c->DomaineCours;
+            if (c->Fractionnement != TypeGenreFractionnement::Superposable)
+                ADomaine = ADomaine - c->DomaineCours;
         } else {
             n -= (c->DomaineCours - ADomaine).NombreSemaines();
         }
@@ -366,8 +392,8 @@ std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACo
                                                   bool APourPlacementManuel,
                                                   const TypePonderationsCalculateur& APonderations,
                                                   TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
-                                                  std::span<const TMetaContrainteClass> AExclusions, int32_t ADuree,
-                                                  TypeDomaine ADomaineEvaluation) {
+                                                  std::span<const TMetaContrainteClass> AExclusions,
+                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation) {
     std::unique_ptr<TEvaluateurCours> evaluateur =
         TEvaluateurCours::CreateComplet(AExclusions, APourPlacementManuel, AProtegerFilsVerrouilles);
     auto master = std::make_unique<TContexteMasterOV>(ANbJours, ANbHoraires, ADomaineEvaluation, &ABase);
@@ -377,7 +403,8 @@ std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACo
         TypeDomaine leve = ADomaineEvaluation;
         const TypeCours* c = table.GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
         // a superposable copy keeps the weeks it may share with its original
-        if (c && c->Fractionnement == TypeGenreFractionnement::Superposable && c->NumeroCoursCopie == ACoursADeposer)
+        if (c && c->Fractionnement == TypeGenreFractionnement::Superposable &&
+            c->NumeroCoursCopie == ACoursADeposer)
             leve = leve - ADomaineSelfGenantFixe;
         const uint32_t deposer[] = {ACoursADeposer};
         master->Deposer(deposer, leve);
@@ -415,7 +442,8 @@ void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlace
         const TypeCoordGrille& coord = parcours.Courant();
         const uint32_t place = master.CoordEnPlace(coord);
         if (!contexte.FGrilleEval.Contient(coord)) {
-            AValPlaces.Interdire(place, evalues, DHorsGrille, TypeGenreDiagnostic::DiagnoPourCours, ADiagnostics, 0, 0);
+            AValPlaces.Interdire(place, evalues, DHorsGrille, TypeGenreDiagnostic::DiagnoPourCours,
+                                 ADiagnostics, 0, 0);
             continue;
         }
         if (AEvaluation.GetDiagnosticPlace(coord, &diagnostic, false))
@@ -423,14 +451,16 @@ void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlace
                 const TypeElementDiagnostic& e = diagnostic.Element(i);
                 const TypeDiagnostic cause = e.Symptome >= 1 && e.Symptome <= 27 ? e.Symptome : DAucune;
                 if (e.EstSymptomeCours()) {
-                    AValPlaces.Interdire(place, e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourCours, ADiagnostics,
-                                         0, 0);
+                    AValPlaces.Interdire(place, e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourCours,
+                                         ADiagnostics, 0, 0);
                     continue;
                 }
                 for (uint32_t r : e.Ressource->RelationsAssociees)
-                    if (const TypeRelationCours* rel = relations.GetPointeurArticle(r, TModeArticleAbsent::Nul))
-                        AValPlaces.Interdire(place, e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourRessource,
-                                             ADiagnostics, rel->NumeroRessource, r);
+                    if (const TypeRelationCours* rel =
+                            relations.GetPointeurArticle(r, TModeArticleAbsent::Nul))
+                        AValPlaces.Interdire(place, e.Domaine, cause,
+                                             TypeGenreDiagnostic::DiagnoPourRessource, ADiagnostics,
+                                             rel->NumeroRessource, r);
             }
         AEvaluation.GetValeurPlace(coord, &valeur, false);
         AValPlaces.IntegrerNouvelleValeur(place, valeur.EstimerAncienneValeur(evalues), evalues);
@@ -441,9 +471,9 @@ void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlace
 
 void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
                                   int32_t ADureeEvaluee, TValPlaces* AValPlaces, TDiagnostics* ADiagnostics,
-                                  bool AChercherMeilleurePlace, bool APourPlacementManuel, bool ASansJourFerie,
-                                  bool AProtegerFilsVerrouilles, TypeDomaine ARestriction,
-                                  TypeDomaine ADomaineSelfGenantFixe,
+                                  bool AChercherMeilleurePlace, bool APourPlacementManuel,
+                                  bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                                  TypeDomaine ARestriction, TypeDomaine ADomaineSelfGenantFixe,
                                   const TypePonderationsCalculateur& APonderations,
                                   TypeResultatEvaluationCours& AResultat) {
     AResultat = {};
@@ -478,13 +508,15 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     std::vector<TMetaContrainteClass> exclusions;
     if (ASansJourFerie) exclusions.push_back(MetaContrainteJourFerie());
 
-    std::unique_ptr<TEvaluation> evaluation = CreerEvaluationCours(
-        ABase, ANumeroCours, nbPlaces / placesParJour, placesParJour, AProtegerFilsVerrouilles, APourPlacementManuel,
-        APonderations, ADomaineSelfGenantFixe, c.NumeroCoursCopie, exclusions, ADureeEvaluee, travail);
+    std::unique_ptr<TEvaluation> evaluation =
+        CreerEvaluationCours(ABase, ANumeroCours, nbPlaces / placesParJour, placesParJour,
+                             AProtegerFilsVerrouilles, APourPlacementManuel, APonderations,
+                             ADomaineSelfGenantFixe, c.NumeroCoursCopie, exclusions, ADureeEvaluee, travail);
     if (!evaluation) return;
     if (!AChercherMeilleurePlace) {
         if (valeurs)
-            PoserRemplirValPlaces(ABase, *evaluation, *valeurs, ADiagnostics, APonderations, APourPlacementManuel);
+            PoserRemplirValPlaces(ABase, *evaluation, *valeurs, ADiagnostics, APonderations,
+                                  APourPlacementManuel);
         return;
     }
 
@@ -515,11 +547,12 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     // A manual placement also searches with the residue: the course's weeks left where
     // they are count when it cannot take all its weeks at a new place.
     const bool trouve = evaluationCours &&
-                        evaluationCours->MeilleurePlaceCours(evalue, n, APourPlacementManuel, preferees, coord,
-                                                             domaine, valeurs ? &meilleurs : nullptr,
+                        evaluationCours->MeilleurePlaceCours(evalue, n, APourPlacementManuel, preferees,
+                                                             coord, domaine, valeurs ? &meilleurs : nullptr,
                                                              valeurs ? &impossibles : nullptr, nullptr);
     if (valeurs) {
-        PoserRemplirValPlaces(ABase, *evaluation, *valeurs, ADiagnostics, APonderations, APourPlacementManuel);
+        PoserRemplirValPlaces(ABase, *evaluation, *valeurs, ADiagnostics, APonderations,
+                              APourPlacementManuel);
         TypeParcoursGrille parcours;
         parcours.Init(master.GrilleMaster());
         while (parcours.MoveNext())
@@ -538,11 +571,13 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
 
 void EvaluerPlacesCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine, TValPlaces* AValPlaces,
                         TDiagnostics* ADiagnostics, bool AChercherMeilleurePlace, bool APourPlacementManuel,
-                        bool ASansJourFerie, bool AProtegerFilsVerrouilles, TypeDomaine ADomaineSelfGenantFixe,
-                        const TypePonderationsCalculateur& APonderations, TypeResultatEvaluationCours& AResultat) {
-    EvaluerPlacesCoursSurDomaine(ABase, ANumeroCours, ADomaine, 0, AValPlaces, ADiagnostics, AChercherMeilleurePlace,
-                                 APourPlacementManuel, ASansJourFerie, AProtegerFilsVerrouilles, TypeDomaine{},
-                                 ADomaineSelfGenantFixe, APonderations, AResultat);
+                        bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                        TypeDomaine ADomaineSelfGenantFixe, const TypePonderationsCalculateur& APonderations,
+                        TypeResultatEvaluationCours& AResultat) {
+    EvaluerPlacesCoursSurDomaine(ABase, ANumeroCours, ADomaine, 0, AValPlaces, ADiagnostics,
+                                 AChercherMeilleurePlace, APourPlacementManuel, ASansJourFerie,
+                                 AProtegerFilsVerrouilles, TypeDomaine{}, ADomaineSelfGenantFixe,
+                                 APonderations, AResultat);
 }
 
 }  // namespace orv

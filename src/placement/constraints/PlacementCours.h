@@ -64,15 +64,15 @@ public:
                                             bool ADeposerGenants, bool APourPlacementManuel,
                                             TypeDomaine ADomaineSelfGenantFixe);
     TypeResultatPose PoserCoursPere(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                                    TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ADeposerGenants,
-                                    bool APourPlacementManuel);
+                                    TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions,
+                                    bool ADeposerGenants, bool APourPlacementManuel);
 
     const TypeEnsembleCardinal& CoursDeposes() const { return FCoursDeposes; }
     TParcoursPlanning& Parcours() { return FParcours; }
 
 private:
-    bool DeposerGenants(uint32_t& ANumeroCours, const TypeNumerosEtDomaines& AGenants, bool APourPlacementManuel,
-                        TypeDomaine ADomaineSelfGenantFixe);
+    bool DeposerGenants(uint32_t& ANumeroCours, const TypeNumerosEtDomaines& AGenants,
+                        bool APourPlacementManuel, TypeDomaine ADomaineSelfGenantFixe);
     void DeposerFils(uint32_t ANumeroPere, TypeDomaine ACadre, bool APourPlacementManuel);
 
     TBaseXiOV& FBase;
@@ -98,7 +98,8 @@ void PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoi
 // that carries the treated weeks.
 uint32_t PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtat, uint32_t APlace,
                     TypeResultatPose& AResultat, bool AAutoriserModifCoursVerrouilles, bool AForce,
-                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif, TypeDomaine ADomainePotentiel);
+                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif,
+                    TypeDomaine ADomainePotentiel);
 
 // The parent's state folded from its children's (EtatCoursDominant from NonPlacable);
 // written only when it changes. Nothing for a course that is not an existing parent.
@@ -112,29 +113,32 @@ void MettreAJourEtatPere(TBaseXiOV& ABase, uint32_t ANumeroCoursPere);
 void ReconstruireApresConversionGrille(TBaseXiOV& ABase);
 // Weeks still to place. The parent form may remove from ADomaine the weeks of children
 // that are not evaluated.
-int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine, bool AExclureImposes);
+int32_t NombreSeancesAPlacer(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine,
+                             bool AExclureImposes);
 int32_t NombreSeancesAPlacerPere(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine& ADomaine,
                                  bool AExclureImposes);
 
 // The complete evaluation of a course over ADomaineEvaluation; ACoursADeposer (or 0) is
 // lifted off the grid for it.
-std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACours, int32_t ANbJours, int32_t ANbHoraires,
-                                  bool AProtegerFilsVerrouilles, bool APourPlacementManuel,
-                                  const TypePonderationsCalculateur& APonderations,
-                                  TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
-                                  std::span<const TMetaContrainteClass> AExclusions, int32_t ADuree,
-                                  TypeDomaine ADomaineEvaluation);
+std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACours, int32_t ANbJours,
+                                                  int32_t ANbHoraires, bool AProtegerFilsVerrouilles,
+                                                  bool APourPlacementManuel,
+                                                  const TypePonderationsCalculateur& APonderations,
+                                                  TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
+                                                  std::span<const TMetaContrainteClass> AExclusions,
+                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation);
 
 void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
                                   int32_t ADureeEvaluee, TValPlaces* AValPlaces, TDiagnostics* ADiagnostics,
-                                  bool AChercherMeilleurePlace, bool APourPlacementManuel, bool ASansJourFerie,
-                                  bool AProtegerFilsVerrouilles, TypeDomaine ARestriction,
-                                  TypeDomaine ADomaineSelfGenantFixe,
+                                  bool AChercherMeilleurePlace, bool APourPlacementManuel,
+                                  bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                                  TypeDomaine ARestriction, TypeDomaine ADomaineSelfGenantFixe,
                                   const TypePonderationsCalculateur& APonderations,
                                   TypeResultatEvaluationCours& AResultat);
 void EvaluerPlacesCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine, TValPlaces* AValPlaces,
                         TDiagnostics* ADiagnostics, bool AChercherMeilleurePlace, bool APourPlacementManuel,
-                        bool ASansJourFerie, bool AProtegerFilsVerrouilles, TypeDomaine ADomaineSelfGenantFixe,
-                        const TypePonderationsCalculateur& APonderations, TypeResultatEvaluationCours& AResultat);
+                        bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                        TypeDomaine ADomaineSelfGenantFixe, const TypePonderationsCalculateur& APonderations,
+                        TypeResultatEvaluationCours& AResultat);
 
 }  // namespace orv

@@ -36,7 +36,8 @@ std::unique_ptr<TContexteMasterOV> CreerMasterEvc(const TypeDomaine& ADomaine, T
     TBaseXiOV* base = ABase ? ABase : GetBaseXiOV();
     const TParametresTemps* temps = base->ObjetRequis<TParametresTemps>();
     const int32_t parJour = std::max(temps->PlacesParJour(), 1);
-    return std::make_unique<TContexteMasterOV>(temps->NombrePlacesSemaine() / parJour, parJour, ADomaine, base);
+    return std::make_unique<TContexteMasterOV>(temps->NombrePlacesSemaine() / parJour, parJour, ADomaine,
+                                               base);
 }
 
 std::unique_ptr<TEvaluationCours> EnEvaluationCoursEvc(std::unique_ptr<TEvaluation> AEvaluation) {
@@ -50,9 +51,9 @@ TEvaluateurCours::TEvaluateurCours(std::span<const TMetaContrainteClass> AMetaCo
       FPourPlacementManuel(APourPlacementManuel),
       FProtegerFilsVerrouilles(AProtegerFilsVerrouilles) {}
 
-std::unique_ptr<TEvaluateurCours> TEvaluateurCours::CreateComplet(std::span<const TMetaContrainteClass> AExclusions,
-                                                                  bool APourPlacementManuel,
-                                                                  bool AProtegerFilsVerrouilles) {
+std::unique_ptr<TEvaluateurCours> TEvaluateurCours::CreateComplet(
+    std::span<const TMetaContrainteClass> AExclusions, bool APourPlacementManuel,
+    bool AProtegerFilsVerrouilles) {
     const TMetaContrainteClassDynArray metas = MetasFamillesEvc([&](const TypeDescriptionFamille& d) {
         const TMetaContrainteClass meta = MetaContrainteFamille(d.Famille);
         return std::find(AExclusions.begin(), AExclusions.end(), meta) == AExclusions.end();
@@ -74,7 +75,8 @@ std::unique_ptr<TEvaluateurCours> TEvaluateurCours::CreateSuperposition(bool APo
     return std::make_unique<TEvaluateurCours>(metas, APourPlacementManuel, AProtegerFilsVerrouilles);
 }
 
-std::unique_ptr<TContexteEval> TEvaluateurCours::CreerContexte(uint32_t ACours, TContexteMaster* AContexteMaster,
+std::unique_ptr<TContexteEval> TEvaluateurCours::CreerContexte(uint32_t ACours,
+                                                               TContexteMaster* AContexteMaster,
                                                                uint32_t ADuree,
                                                                const TypeDomaine& ADomaineSelfGenantFixe) {
     auto* master = static_cast<TContexteMasterOV*>(AContexteMaster);
@@ -87,7 +89,8 @@ std::unique_ptr<TContexteEval> TEvaluateurCours::CreerContexte(uint32_t ACours, 
     return std::make_unique<TContexteEvalCours>(master, ACours, duree, ADomaineSelfGenantFixe);
 }
 
-std::unique_ptr<TEvaluation> TEvaluateurCours::CreerEvaluationPourContexte(std::unique_ptr<TContexteEval> AContexte) {
+std::unique_ptr<TEvaluation> TEvaluateurCours::CreerEvaluationPourContexte(
+    std::unique_ptr<TContexteEval> AContexte) {
     std::unique_ptr<TContexteEvalCours> contexte(static_cast<TContexteEvalCours*>(AContexte.release()));
     return std::make_unique<TEvaluationCours>(std::move(contexte), FPourPlacementManuel);
 }
@@ -136,9 +139,10 @@ void TEvaluateurCours::DeclarerCousinages(TContexteEval* AContexte) {
                 if (s.EstVide()) continue;
                 TRessourceOV* cousine = contexte->GetRessourceOV(relation.NumeroRessource);
                 if (!cousine) continue;
-                auto creer = [&](const TypeDomaine& ASemaines, const TypeCours& AContenu, DepEvc ADependance) {
-                    contexte->CreerCousinage(ressource, cousine, numeroRelation, relation.NumeroCours, ASemaines,
-                                             AContenu, ADependance);
+                auto creer = [&](const TypeDomaine& ASemaines, const TypeCours& AContenu,
+                                 DepEvc ADependance) {
+                    contexte->CreerCousinage(ressource, cousine, numeroRelation, relation.NumeroCours,
+                                             ASemaines, AContenu, ADependance);
                 };
 
                 if (relation.NumeroCours == contexte->FCoursEvalue) {
@@ -151,7 +155,8 @@ void TEvaluateurCours::DeclarerCousinages(TContexteEval* AContexte) {
                 }
 
                 TypeDomaine nonPlace;
-                const TypeNumerosEtDomaines placements = master->GetPlacements(relation.NumeroCours, s, nonPlace);
+                const TypeNumerosEtDomaines placements =
+                    master->GetPlacements(relation.NumeroCours, s, nonPlace);
                 // Several placements within the shared weeks: each weighs in the weeks it
                 // holds that no earlier placement already claimed.
                 TypeDomaine dejaPris;
@@ -203,13 +208,9 @@ std::unique_ptr<TEvaluationCours> TEvaluateurCours::CreerEvaluationSimple(
     return EnEvaluationCoursEvc(std::move(evaluation));
 }
 
-std::unique_ptr<TEvaluationCours> TEvaluateurCours::CreerEvaluationPlaceUnique(uint32_t ACours,
-                                                                               const TypeDomaine& ADomaine,
-                                                                               uint32_t APlace,
-                                                                               TypeOptionsContrainteOV,
-                                                                               bool APourPlacementManuel,
-                                                                               bool AProtegerFilsVerrouilles,
-                                                                               TBaseXiOV* ABase) {
+std::unique_ptr<TEvaluationCours> TEvaluateurCours::CreerEvaluationPlaceUnique(
+    uint32_t ACours, const TypeDomaine& ADomaine, uint32_t APlace, TypeOptionsContrainteOV,
+    bool APourPlacementManuel, bool AProtegerFilsVerrouilles, TBaseXiOV* ABase) {
     std::unique_ptr<TContexteMasterOV> master = CreerMasterEvc(ADomaine, ABase);
     master->SetGrillePlaceUnique(APlace);
     auto evaluateur = CreateComplet({}, APourPlacementManuel, AProtegerFilsVerrouilles);
@@ -219,9 +220,10 @@ std::unique_ptr<TEvaluationCours> TEvaluateurCours::CreerEvaluationPlaceUnique(u
 }
 
 TypeNumerosEtDomaines TEvaluateurCours::GetGenantsDirects(uint32_t ACours, const TypeDomaine& ADomaine,
-                                                          uint32_t APlace, const TypeDomaine& ADomaineSelfGenantFixe,
-                                                          bool APourPlacementManuel, bool AProtegerFilsVerrouilles,
-                                                          TBaseXiOV* ABase) {
+                                                          uint32_t APlace,
+                                                          const TypeDomaine& ADomaineSelfGenantFixe,
+                                                          bool APourPlacementManuel,
+                                                          bool AProtegerFilsVerrouilles, TBaseXiOV* ABase) {
     std::unique_ptr<TContexteMasterOV> master = CreerMasterEvc(ADomaine, ABase);
     master->SetGrillePlaceUnique(APlace);
     const TypeCoordGrille coord = master->PlaceEnCoord(APlace);
@@ -249,8 +251,8 @@ TypeEvaluateursDomaines TEvaluationCours::CreerEvaluateursDomaines() {
     TypeEvaluateursDomaines evaluateurs = TEvaluation::CreerEvaluateursDomaines();
     const TypeCours& cours = ContexteCours()->FContenuCoursEvalue;
     if (cours.CoursMobile) {
-        const int32_t nombre =
-            FNbSemainesMobiles == 0 ? cours.NombreSemaines : std::min(FNbSemainesMobiles, cours.NombreSemaines);
+        const int32_t nombre = FNbSemainesMobiles == 0 ? cours.NombreSemaines
+                                                       : std::min(FNbSemainesMobiles, cours.NombreSemaines);
         evaluateurs.push_back(std::make_unique<TEvaluateurDomaineMobile>(nombre));
         evaluateurs.push_back(std::make_unique<TEvaluateurDomaineMeilleurePlace>(this));
     }
@@ -265,7 +267,8 @@ std::unique_ptr<TDiagnosticPlace> TEvaluationCours::CreerDiagnosticPlace() {
     return std::make_unique<TDiagnosticPlaceCours>(FContexte->FDomaineEvalue, FPourPlacementManuel);
 }
 
-TypeIntegerParSemaine TEvaluationCours::ValeursParSemaine(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine) {
+TypeIntegerParSemaine TEvaluationCours::ValeursParSemaine(const TypeCoordGrille& ACoord,
+                                                          const TypeDomaine& ADomaine) {
     GetValeurPlace(ACoord, FValeurPlace.get(), false);
     return FValeurPlace->EstimerAncienneValeur(ADomaine);
 }
@@ -319,7 +322,8 @@ bool TEvaluationCours::CandidatMeilleur(TypeCandidatPlace& ACandidat, TypeCandid
 }
 
 bool TEvaluationCours::MeilleurePlaceCours(const TypeDomaine& ADomaine, int32_t ANombreSeances,
-                                           bool AAvecDomaineResidu, const TypeEnsembleCardinal& APlacesPrioritaires,
+                                           bool AAvecDomaineResidu,
+                                           const TypeEnsembleCardinal& APlacesPrioritaires,
                                            TypeCoordGrille& AMeilleureCoord, TypeDomaine& AMeilleurDomaine,
                                            TypeDomaineParPlace* ADomaineParCoord,
                                            TypeDomaineParPlace* ADomaineImpossibleParCoord,
@@ -332,7 +336,8 @@ bool TEvaluationCours::MeilleurePlaceCours(const TypeDomaine& ADomaine, int32_t 
     TypeCandidatPlace meilleur;
     meilleur.Ecart = master->GrilleMaster().FNbHoraires;
     meilleur.TotalCalcule = true;  // the sentinel's total is 0 and needs no place
-    const TypeCoordGrille actuelle = master->PlaceEnCoord(uint32_t(ContexteCours()->FContenuCoursEvalue.Place));
+    const TypeCoordGrille actuelle =
+        master->PlaceEnCoord(uint32_t(ContexteCours()->FContenuCoursEvalue.Place));
 
     if (!ADomaine.EstVide()) {
         TypeParcoursGrille parcours;
@@ -381,7 +386,8 @@ bool TEvaluationCours::NbSeancesPlacables(const TypeDomaine& ADomaine, int32_t A
     APlacablesTotal = 0;
     if (ADomaine.EstVide()) return true;
     const TypeCours& cours = ContexteCours()->FContenuCoursEvalue;
-    const bool interSemaine = AvecContrainteDeCategorie(TypeCategorieContrainte::cCategorieContrainteInterSemaine);
+    const bool interSemaine =
+        AvecContrainteDeCategorie(TypeCategorieContrainte::cCategorieContrainteInterSemaine);
     const bool nonPlace = !EtatCoursPlace(cours.Etat);
     const bool superposable = cours.Fractionnement == TypeGenreFractionnement::Superposable;
     const TNbSemainesMobilesEvc mobiles(FNbSemainesMobiles, ANombreSeances, [this] {
@@ -412,13 +418,15 @@ bool TEvaluationCours::NbSeancesPlacables(const TypeDomaine& ADomaine, int32_t A
 // ---------------------------------------------------------------------------
 // Week evaluators
 
-TypeAcceptationSemaine TEvaluateurDomaineMobile::AccepterSemaine(int32_t, bool, const TypeDomaine& ADomaineSupp) {
+TypeAcceptationSemaine TEvaluateurDomaineMobile::AccepterSemaine(int32_t, bool,
+                                                                 const TypeDomaine& ADomaineSupp) {
     const int32_t nombre = ADomaineSupp.NombreSemaines();
     if (nombre == FNbSemaines) return cSemaineRefuseeSaturation;
     return nombre > FNbSemaines ? cSemaineRefusee : cSemaineAcceptee;
 }
 
-void TEvaluateurDomaineMeilleurePlace::Initialiser(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine) {
+void TEvaluateurDomaineMeilleurePlace::Initialiser(const TypeCoordGrille& ACoord,
+                                                   const TypeDomaine& ADomaine) {
     FValeurParSemaine = FEvaluation->ValeursParSemaine(ACoord, ADomaine);
 }
 

@@ -36,15 +36,19 @@ public:
 
     // Every kind of the family table in order, less those listed.
     static std::unique_ptr<TEvaluateurCours> CreateComplet(std::span<const TMetaContrainteClass> AExclusions,
-                                                           bool APourPlacementManuel, bool AProtegerFilsVerrouilles);
-    static std::unique_ptr<TEvaluateurCours> CreateUrgence(bool APourPlacementManuel, bool AProtegerFilsVerrouilles);
+                                                           bool APourPlacementManuel,
+                                                           bool AProtegerFilsVerrouilles);
+    static std::unique_ptr<TEvaluateurCours> CreateUrgence(bool APourPlacementManuel,
+                                                           bool AProtegerFilsVerrouilles);
     static std::unique_ptr<TEvaluateurCours> CreateSuperposition(bool APourPlacementManuel,
                                                                  bool AProtegerFilsVerrouilles);
 
     // A course context; a duration of 0 is the course's own.
-    std::unique_ptr<TContexteEval> CreerContexte(uint32_t ACours, TContexteMaster* AContexteMaster, uint32_t ADuree,
+    std::unique_ptr<TContexteEval> CreerContexte(uint32_t ACours, TContexteMaster* AContexteMaster,
+                                                 uint32_t ADuree,
                                                  const TypeDomaine& ADomaineSelfGenantFixe) override;
-    std::unique_ptr<TEvaluation> CreerEvaluationPourContexte(std::unique_ptr<TContexteEval> AContexte) override;
+    std::unique_ptr<TEvaluation> CreerEvaluationPourContexte(
+        std::unique_ptr<TContexteEval> AContexte) override;
     // The cousins of each evaluated resource but groups, from the courses of its linked
     // resources over its weeks.
     void DeclarerCousinages(TContexteEval* AContexte) override;
@@ -59,19 +63,16 @@ public:
     // On the master grid restricted to AGrille; no kinds: a complete evaluator, else exactly
     // those kinds.
     static std::unique_ptr<TEvaluationCours> CreerEvaluationSimple(
-        uint32_t ACours, const TypeDomaine& ADomaine, bool APourPlacementManuel, bool AProtegerFilsVerrouilles,
-        std::span<const TMetaContrainteClass> AMetaContraintes, const TypeGrille& AGrille,
-        TBaseXiOV* ABase = nullptr);
+        uint32_t ACours, const TypeDomaine& ADomaine, bool APourPlacementManuel,
+        bool AProtegerFilsVerrouilles, std::span<const TMetaContrainteClass> AMetaContraintes,
+        const TypeGrille& AGrille, TBaseXiOV* ABase = nullptr);
     // On the single place APlace, complete.
-    static std::unique_ptr<TEvaluationCours> CreerEvaluationPlaceUnique(uint32_t ACours, const TypeDomaine& ADomaine,
-                                                                        uint32_t APlace,
-                                                                        TypeOptionsContrainteOV AOptions,
-                                                                        bool APourPlacementManuel,
-                                                                        bool AProtegerFilsVerrouilles,
-                                                                        TBaseXiOV* ABase = nullptr);
+    static std::unique_ptr<TEvaluationCours> CreerEvaluationPlaceUnique(
+        uint32_t ACours, const TypeDomaine& ADomaine, uint32_t APlace, TypeOptionsContrainteOV AOptions,
+        bool APourPlacementManuel, bool AProtegerFilsVerrouilles, TBaseXiOV* ABase = nullptr);
     // The courses, with their weeks within ADomaine, that stand in the way of ACours at APlace.
-    static TypeNumerosEtDomaines GetGenantsDirects(uint32_t ACours, const TypeDomaine& ADomaine, uint32_t APlace,
-                                                   const TypeDomaine& ADomaineSelfGenantFixe,
+    static TypeNumerosEtDomaines GetGenantsDirects(uint32_t ACours, const TypeDomaine& ADomaine,
+                                                   uint32_t APlace, const TypeDomaine& ADomaineSelfGenantFixe,
                                                    bool APourPlacementManuel, bool AProtegerFilsVerrouilles,
                                                    TBaseXiOV* ABase = nullptr);
 
@@ -107,13 +108,14 @@ public:
     // the undefined one, the weeks those of the best conflicting candidate. The tables, when
     // given, receive each coordinate's best and impossible weeks and per-week values.
     bool MeilleurePlaceCours(const TypeDomaine& ADomaine, int32_t ANombreSeances, bool AAvecDomaineResidu,
-                             const TypeEnsembleCardinal& APlacesPrioritaires, TypeCoordGrille& AMeilleureCoord,
-                             TypeDomaine& AMeilleurDomaine, TypeDomaineParPlace* ADomaineParCoord,
+                             const TypeEnsembleCardinal& APlacesPrioritaires,
+                             TypeCoordGrille& AMeilleureCoord, TypeDomaine& AMeilleurDomaine,
+                             TypeDomaineParPlace* ADomaineParCoord,
                              TypeDomaineParPlace* ADomaineImpossibleParCoord,
                              TIntegerParSemaineParPlace* AValeursDetaillees);
     bool MeilleurePlaceCours(const TypeDomaine& ADomaine, int32_t ANombreSeances,
-                             const TypeEnsembleCardinal& APlacesPrioritaires, TypeCoordGrille& AMeilleureCoord,
-                             TypeDomaine& AMeilleurDomaine);
+                             const TypeEnsembleCardinal& APlacesPrioritaires,
+                             TypeCoordGrille& AMeilleureCoord, TypeDomaine& AMeilleurDomaine);
     // How many of ANombreSeances weeks the course can take at one place, and in all.
     bool NbSeancesPlacables(const TypeDomaine& ADomaine, int32_t ANombreSeances, int32_t& APlacablesMemePlace,
                             int32_t& APlacablesTotal);
@@ -149,7 +151,9 @@ public:
     int32_t Coef() override { return 1; }
     void Initialiser(const TypeCoordGrille& ACoord, const TypeDomaine& ADomaine) override;
     int32_t ValeurSemaine(int32_t ASemaine) override;
-    TypeAcceptationSemaine AccepterSemaine(int32_t, bool, const TypeDomaine&) override { return cSemaineAcceptee; }
+    TypeAcceptationSemaine AccepterSemaine(int32_t, bool, const TypeDomaine&) override {
+        return cSemaineAcceptee;
+    }
     TEvaluationCours* FEvaluation;  // not owned
     TypeIntegerParSemaine FValeurParSemaine{};
 };

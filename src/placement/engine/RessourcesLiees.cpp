@@ -47,7 +47,8 @@ void ListeRessourcesLiees(uint32_t ANumeroRessource, uint8_t AOptions, TCardinal
     // A part belongs to the class of its partition.
     auto classesDe = [&](uint32_t APartie) {
         const uint32_t classe = requetes->RessourceDeReference(APartie);
-        if (classe != APartie && ressources->GetGenre(classe) == TypeGenreRessource::Classe) liste.Ajouter(classe);
+        if (classe != APartie && ressources->GetGenre(classe) == TypeGenreRessource::Classe)
+            liste.Ajouter(classe);
     };
 
     switch (ressources->GetGenre(ANumeroRessource)) {
@@ -104,9 +105,10 @@ void ListeRessourcesLiees(uint32_t ANumeroRessource, uint8_t AOptions, TCardinal
 
 void ListeRessourcesLieesSelon(uint32_t ANumeroRessource, bool AAvecComposantes, bool AAvecFlag,
                                TCardinalDynArray& AListe, TBaseXiOV* ABase) {
-    ListeRessourcesLiees(ANumeroRessource,
-                         uint8_t((AAvecComposantes ? cLieesAvecComposantes : 0) | (AAvecFlag ? cLieesComposantesFlag : 0)),
-                         AListe, ABase);
+    ListeRessourcesLiees(
+        ANumeroRessource,
+        uint8_t((AAvecComposantes ? cLieesAvecComposantes : 0) | (AAvecFlag ? cLieesComposantesFlag : 0)),
+        AListe, ABase);
 }
 
 namespace {

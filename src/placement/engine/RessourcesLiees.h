@@ -13,10 +13,10 @@ namespace orv {
 class TBaseXiOV;
 
 // Options of ListeRessourcesLiees, or-ed.
-inline constexpr uint8_t cLieesAvecComposantes = 1;    // groups' classes and parts
-inline constexpr uint8_t cLieesComposantesFlag = 2;    // also the parts linked through other classes
-inline constexpr uint8_t cLieesGroupeDeLaSalle = 4;    // for a room: its group and the group's rooms
-inline constexpr uint8_t cLieesSallesDuGroupe = 8;     // for a group of rooms: its rooms
+inline constexpr uint8_t cLieesAvecComposantes = 1;  // groups' classes and parts
+inline constexpr uint8_t cLieesComposantesFlag = 2;  // also the parts linked through other classes
+inline constexpr uint8_t cLieesGroupeDeLaSalle = 4;  // for a room: its group and the group's rooms
+inline constexpr uint8_t cLieesSallesDuGroupe = 8;   // for a group of rooms: its rooms
 
 // The resource and those linked to it, by genre and options; empty when the resource does
 // not exist. ABase nil: the current planning base.

@@ -294,7 +294,7 @@ void TJournalisationOperationCours::JournaliserIntitule(const QString& AIntitule
 }
 
 void TJournalisationOperationCours::JournaliserModeExclusif(bool AEntree, bool AEnregistrement,
-                                                           const QString& ALogin) {
+                                                            const QString& ALogin) {
     if (!ConserverTrace()) return;
     if (!FFormateur) OuvrirJournal();
     if (!FFormateur) return;

@@ -121,11 +121,11 @@ private:
     void ColonnesCours(uint32_t ACours, QStringList& AColonnes);
     void Avertir(const QString& AMessage, const QString& ATitre);
 
-    Possede<TFormateurTexte> FFormateur;  // the writer on the open file; nil while closed
-    std::unique_ptr<IMinuterie> FMinuterie;   // the day switch
-    QString FChemin;                      // the file opened last (kept after closing)
-    int32_t FNombreFichiers = 0;          // entries of the folder whose name holds "-"
-    bool FAverti = false;                 // the held-file message was shown
+    Possede<TFormateurTexte> FFormateur;     // the writer on the open file; nil while closed
+    std::unique_ptr<IMinuterie> FMinuterie;  // the day switch
+    QString FChemin;                         // the file opened last (kept after closing)
+    int32_t FNombreFichiers = 0;             // entries of the folder whose name holds "-"
+    bool FAverti = false;                    // the held-file message was shown
     THorloge FHorloge;
     TBaseXiOV* FBase = nullptr;
     QString FCheminBase;

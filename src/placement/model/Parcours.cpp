@@ -16,7 +16,9 @@ namespace orv {
 
 namespace {
 
-bool ParcoursSeRencontrent(TypeDomaine A, TypeDomaine B) { return !A.EstDisjoint(B); }
+bool ParcoursSeRencontrent(TypeDomaine A, TypeDomaine B) {
+    return !A.EstDisjoint(B);
+}
 
 }  // namespace
 
@@ -43,8 +45,9 @@ uint32_t TParcoursPlanning::RessourceDeRattachement(uint32_t ARessource) const {
 
 // --- courses ---
 
-void TParcoursPlanning::RelationsQualifieesDeRessource(uint32_t ARessource, TypeDomaine ADomaine, bool ASansFiltre,
-                                                       bool AAccepterVide, bool ASansRegroupement, bool AAvecEleve,
+void TParcoursPlanning::RelationsQualifieesDeRessource(uint32_t ARessource, TypeDomaine ADomaine,
+                                                       bool ASansFiltre, bool AAccepterVide,
+                                                       bool ASansRegroupement, bool AAvecEleve,
                                                        uint32_t ANumeroEleve,
                                                        std::vector<TypeRelationRetenue>& AResultat) {
     AResultat.clear();
@@ -102,13 +105,14 @@ bool TParcoursPlanning::ParcourirCoursDeRessource(const TRappelParcours& AFoncti
                                                   bool ASansRegroupement) {
     TSauvegarde sauvegarde(*this);
     std::vector<TypeRelationRetenue> relations;
-    RelationsQualifieesDeRessource(FCurseurs.Ressource, ADomaine, ASansFiltre, AAccepterVide, ASansRegroupement,
-                                   false, 0, relations);
+    RelationsQualifieesDeRessource(FCurseurs.Ressource, ADomaine, ASansFiltre, AAccepterVide,
+                                   ASansRegroupement, false, 0, relations);
     return AppelerSurRelations(relations, AFonction, ADonnees);
 }
 
-bool TParcoursPlanning::ParcourirCoursDesRessources(const std::vector<uint32_t>& ARessources, TypeDomaine ADomaine,
-                                                    void* ADonnees, const TRappelParcours& AFonction) {
+bool TParcoursPlanning::ParcourirCoursDesRessources(const std::vector<uint32_t>& ARessources,
+                                                    TypeDomaine ADomaine, void* ADonnees,
+                                                    const TRappelParcours& AFonction) {
     TSauvegarde sauvegarde(*this);
     bool resultat = false;
     for (uint32_t r : ARessources) {
@@ -123,8 +127,8 @@ bool TParcoursPlanning::ParcourirCoursDesRessources(const std::vector<uint32_t>&
 }
 
 bool TParcoursPlanning::ParcourirCoursDuGroupeDeSalles(const TRappelParcours& AFonction, void* ADonnees,
-                                                       TypeDomaine ADomaine, bool ASansFiltre, bool AAccepterVide,
-                                                       bool ASansRegroupement) {
+                                                       TypeDomaine ADomaine, bool ASansFiltre,
+                                                       bool AAccepterVide, bool ASansRegroupement) {
     TSauvegarde sauvegarde(*this);
     const uint32_t groupe = FCurseurs.Ressource;
     TypeEnsembleCardinal salles;
@@ -137,8 +141,8 @@ bool TParcoursPlanning::ParcourirCoursDuGroupeDeSalles(const TRappelParcours& AF
     bool resultat = false;
     for (uint32_t salle : liste) {
         std::vector<TypeRelationRetenue> relations;
-        RelationsQualifieesDeRessource(salle, ADomaine, ASansFiltre, AAccepterVide, ASansRegroupement, false, 0,
-                                       relations);
+        RelationsQualifieesDeRessource(salle, ADomaine, ASansFiltre, AAccepterVide, ASansRegroupement, false,
+                                       0, relations);
         if (relations.empty()) continue;
         resultat = AppelerSurRelations(relations, AFonction, ADonnees);
         if (resultat) break;
@@ -146,10 +150,11 @@ bool TParcoursPlanning::ParcourirCoursDuGroupeDeSalles(const TRappelParcours& AF
     return resultat;
 }
 
-std::vector<uint32_t> TParcoursPlanning::ListerCoursDeRessource(uint32_t ANumeroRessource, TypeDomaine ADomaine,
-                                                                bool ASansFiltre, bool AAccepterVide,
-                                                                bool ASansRegroupement, bool AAvecEleve,
-                                                                uint32_t ANumeroEleve, bool ASeulementPlaces) {
+std::vector<uint32_t> TParcoursPlanning::ListerCoursDeRessource(uint32_t ANumeroRessource,
+                                                                TypeDomaine ADomaine, bool ASansFiltre,
+                                                                bool AAccepterVide, bool ASansRegroupement,
+                                                                bool AAvecEleve, uint32_t ANumeroEleve,
+                                                                bool ASeulementPlaces) {
     std::vector<TypeRelationRetenue> relations;
     RelationsQualifieesDeRessource(ANumeroRessource, ADomaine, ASansFiltre, AAccepterVide, ASansRegroupement,
                                    AAvecEleve, ANumeroEleve, relations);
@@ -165,7 +170,8 @@ std::vector<uint32_t> TParcoursPlanning::ListerCoursDeRessource(uint32_t ANumero
 // --- resources of a course ---
 
 bool TParcoursPlanning::ParcourirRessourcesDuCours(const TRappelParcours& AFonction, void* ADonnees,
-                                                   TypeDomaine ADomaine, bool ASansFiltre, bool ASansRegroupement) {
+                                                   TypeDomaine ADomaine, bool ASansFiltre,
+                                                   bool ASansRegroupement) {
     TSauvegarde sauvegarde(*this);
     std::vector<uint32_t> relations;
     FRelationsCours->ListerRelationsDuCours(FCurseurs.Cours, relations);
@@ -183,8 +189,9 @@ bool TParcoursPlanning::ParcourirRessourcesDuCours(const TRappelParcours& AFonct
     return AppelerSurRelations(retenues, AFonction, ADonnees);
 }
 
-bool TParcoursPlanning::ParcourirRessourcesDuCoursDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction,
-                                                          void* ADonnees, TypeDomaine ADomaine, bool ASansFiltre) {
+bool TParcoursPlanning::ParcourirRessourcesDuCoursDeGenre(TypeGenreRessource AGenre,
+                                                          const TRappelParcours& AFonction, void* ADonnees,
+                                                          TypeDomaine ADomaine, bool ASansFiltre) {
     TSauvegarde sauvegarde(*this);
     const uint32_t cours = FCurseurs.Cours;
     std::vector<uint32_t> relations;
@@ -240,7 +247,8 @@ int32_t TParcoursPlanning::NombreRessourcesPresentesDuCours() {
 
 bool TParcoursPlanning::RessourcePresenteDansCours(uint32_t ANumeroRessource, uint32_t ANumeroCours,
                                                    TypeDomaine ADomaine, bool AAvecDomaineCours) {
-    const TypeRessource* ressource = FRessources->GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
+    const TypeRessource* ressource =
+        FRessources->GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
     const TypeCours* cours = FCours->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
     if (!ressource || !cours || ressource->Genre == TypeGenreRessource::Groupe) return false;
     TypeDomaine filtre = ADomaine;
@@ -259,11 +267,13 @@ uint32_t TParcoursPlanning::PremiereRelationRessourceCours(uint32_t ANumeroResso
     return relations.empty() ? 0 : relations.front();
 }
 
-TypeDomaine TParcoursPlanning::DomainePresenceRessourceDansCours(uint32_t ANumeroRessource, uint32_t ANumeroCours,
-                                                                 bool ADomaineCours, bool AAvecComposantes,
+TypeDomaine TParcoursPlanning::DomainePresenceRessourceDansCours(uint32_t ANumeroRessource,
+                                                                 uint32_t ANumeroCours, bool ADomaineCours,
+                                                                 bool AAvecComposantes,
                                                                  bool AAvecRattachement) {
     const TypeCours* cours = FCours->GetPointeurArticle(ANumeroCours, TModeArticleAbsent::Nul);
-    const TypeRessource* ressource = FRessources->GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
+    const TypeRessource* ressource =
+        FRessources->GetPointeurArticle(ANumeroRessource, TModeArticleAbsent::Nul);
     if (!cours || !ressource) return {};
     TypeDomaine domaine = FRelationsCours->DomaineRelationsRessourceCours(ANumeroRessource, ANumeroCours);
     if (AAvecComposantes || AAvecRattachement) {
@@ -305,13 +315,15 @@ TypeDomaine TParcoursPlanning::DomainePresenceRessourceDansCours(uint32_t ANumer
     return domaine * (ADomaineCours ? cours->DomaineCours : cours->DomainePotentiel);
 }
 
-TypeOccupationsParSemaine TParcoursPlanning::OccupationsSalleParSemaine(uint32_t ANumeroSalle, uint32_t ANumeroCours) {
+TypeOccupationsParSemaine TParcoursPlanning::OccupationsSalleParSemaine(uint32_t ANumeroSalle,
+                                                                        uint32_t ANumeroCours) {
     TypeOccupationsParSemaine occupations{};
     std::vector<uint32_t> relations;
     FRelationsCours->ListerRelationsDuCoursParGenre(ANumeroCours, TypeGenreRessource::Salle, relations);
     for (uint32_t n : relations) {
         const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(n);
-        if (rel.NumeroRessource != ANumeroSalle && FRequetesSalles->GroupeDeSalle(rel.NumeroRessource) != ANumeroSalle)
+        if (rel.NumeroRessource != ANumeroSalle &&
+            FRequetesSalles->GroupeDeSalle(rel.NumeroRessource) != ANumeroSalle)
             continue;
         for (unsigned s = 1; s <= 55; ++s)
             if (rel.DomaineRelation.Contient(s)) ++occupations[s - 1];
@@ -333,9 +345,10 @@ bool TParcoursPlanning::ParcourirComposantesRessource(const TRappelParcours& AFo
         case TypeGenreRessource::Groupe:
         case TypeGenreRessource::Classe:
         case TypeGenreRessource::Salle: {
-            const TypeGenreRessource debut = genre == TypeGenreRessource::Groupe   ? TypeGenreRessource::Classe
-                                             : genre == TypeGenreRessource::Classe ? TypeGenreRessource::TD
-                                                                                   : TypeGenreRessource::Salle;
+            const TypeGenreRessource debut = genre == TypeGenreRessource::Groupe ? TypeGenreRessource::Classe
+                                             : genre == TypeGenreRessource::Classe
+                                                 ? TypeGenreRessource::TD
+                                                 : TypeGenreRessource::Salle;
             TypeRelationRessources cle;
             cle.GenreRessource1 = genre;
             cle.NumeroRessource1 = numero;
@@ -401,7 +414,8 @@ bool TParcoursPlanning::ParcourirMembresDeGroupe(uint32_t ANumeroGroupe, const T
 
 int32_t TParcoursPlanning::NombreMembresDeGroupe(uint32_t ANumeroGroupe) {
     int32_t n = 0;
-    ParcourirMembresDeGroupe(ANumeroGroupe, [&n](TParcoursPlanning&, void*) { return ++n, false; }, nullptr);
+    ParcourirMembresDeGroupe(
+        ANumeroGroupe, [&n](TParcoursPlanning&, void*) { return ++n, false; }, nullptr);
     return n;
 }
 
@@ -430,8 +444,8 @@ bool TParcoursPlanning::EstMembreDuGroupe(uint32_t ANumeroGroupe) {
                                                   FCurseurs.Ressource) != 0;
 }
 
-bool TParcoursPlanning::ParcourirRessourcesLieesDeGenre(TypeGenreRessource AGenre, const TRappelParcours& AFonction,
-                                                        void* ADonnees) {
+bool TParcoursPlanning::ParcourirRessourcesLieesDeGenre(TypeGenreRessource AGenre,
+                                                        const TRappelParcours& AFonction, void* ADonnees) {
     TSauvegarde sauvegarde(*this);
     const uint32_t numero = FCurseurs.Ressource;
     const TypeRessource* r = FRessources->GetPointeurArticle(numero, TModeArticleAbsent::Nul);
@@ -456,7 +470,8 @@ std::vector<uint32_t> TParcoursPlanning::ListerRessourcesLieesDeGenre(uint32_t A
     FCurseurs.Ressource = ANumeroRessource;
     std::vector<uint32_t> liste;
     ParcourirRessourcesLieesDeGenre(
-        AGenre, [&liste](TParcoursPlanning& p, void*) { return liste.push_back(p.RessourceCourante()), false; },
+        AGenre,
+        [&liste](TParcoursPlanning& p, void*) { return liste.push_back(p.RessourceCourante()), false; },
         nullptr);
     return liste;
 }
@@ -489,11 +504,13 @@ std::vector<uint32_t> TParcoursPlanning::ListerSallesLiees(uint32_t ANumeroSalle
 
 bool TParcoursPlanning::ParcourirPartiesLiees(const TRappelParcours& AFonction, void* ADonnees,
                                               bool AMemeRattachement, bool AAutreRattachement) {
-    return ParcourirPartiesLiees(FCurseurs.Ressource, AFonction, ADonnees, AMemeRattachement, AAutreRattachement);
+    return ParcourirPartiesLiees(FCurseurs.Ressource, AFonction, ADonnees, AMemeRattachement,
+                                 AAutreRattachement);
 }
 
 bool TParcoursPlanning::ParcourirPartiesLiees(uint32_t ANumeroRessource, const TRappelParcours& AFonction,
-                                              void* ADonnees, bool AMemeRattachement, bool AAutreRattachement) {
+                                              void* ADonnees, bool AMemeRattachement,
+                                              bool AAutreRattachement) {
     TSauvegarde sauvegarde(*this);
     const uint32_t reference = RessourceDeRattachement(ANumeroRessource);
     bool resultat = false;
@@ -555,7 +572,8 @@ uint32_t TParcoursPlanning::RelationEntreRessources(uint32_t ARessource1, uint32
 
 bool TParcoursPlanning::RelationEntreRessources(uint32_t ANumeroGroupe, TypeGenreRessource AGenre,
                                                 uint32_t ARessource) {
-    return FRelationsRessources->ChercherRelation(TypeGenreRessource::Groupe, ANumeroGroupe, AGenre, ARessource) != 0;
+    return FRelationsRessources->ChercherRelation(TypeGenreRessource::Groupe, ANumeroGroupe, AGenre,
+                                                  ARessource) != 0;
 }
 
 uint32_t TParcoursPlanning::RelationsEntreRessources(uint32_t ARessource1, uint32_t ARessource2) {
@@ -604,7 +622,8 @@ bool TParcoursPlanning::ParcourirPartiesDeClasse(TypeGenreRessource AGenre, uint
     return resultat;
 }
 
-int32_t TParcoursPlanning::ListerRessourcesLieesHorsPartition(uint32_t ANumeroRessource, TypeGenreRessource AGenre,
+int32_t TParcoursPlanning::ListerRessourcesLieesHorsPartition(uint32_t ANumeroRessource,
+                                                              TypeGenreRessource AGenre,
                                                               uint32_t ANumeroPartition,
                                                               std::vector<uint32_t>& ALiees) {
     TSauvegarde sauvegarde(*this);
@@ -612,7 +631,8 @@ int32_t TParcoursPlanning::ListerRessourcesLieesHorsPartition(uint32_t ANumeroRe
     const size_t avant = ALiees.size();
     ParcourirPartiesDeClasse(
         AGenre, ANumeroPartition,
-        [&ALiees](TParcoursPlanning& p, void*) { return ALiees.push_back(p.RessourceCourante()), false; }, nullptr);
+        [&ALiees](TParcoursPlanning& p, void*) { return ALiees.push_back(p.RessourceCourante()), false; },
+        nullptr);
     return int32_t(ALiees.size() - avant);
 }
 
@@ -645,7 +665,8 @@ std::vector<uint32_t> ParcoursRelationsExport(TXiRelationRessources& ARelations,
 
 }  // namespace
 
-int32_t TParcoursPlanning::NombreRelationsPourExport(TypeGenreRessource AGenre, int32_t AMode, bool AParGroupes) {
+int32_t TParcoursPlanning::NombreRelationsPourExport(TypeGenreRessource AGenre, int32_t AMode,
+                                                     bool AParGroupes) {
     const auto compter = [this](TypeGenreRessource AGenre1, TypeGenreRessource AGenre2, bool AVisualisable,
                                 bool AExtrait) {
         TypeRelationRessources cle;
@@ -656,8 +677,9 @@ int32_t TParcoursPlanning::NombreRelationsPourExport(TypeGenreRessource AGenre, 
         return FRelationsRessources->CleGenresVisuExtrait()->NombreCle(cle, 4);
     };
     const auto premier = [](TypeGenreRessource AGenre2) {
-        return AGenre2 == TypeGenreRessource::TD || AGenre2 == TypeGenreRessource::Option ? TypeGenreRessource::Classe
-                                                                                            : AGenre2;
+        return AGenre2 == TypeGenreRessource::TD || AGenre2 == TypeGenreRessource::Option
+                   ? TypeGenreRessource::Classe
+                   : AGenre2;
     };
     if (!AParGroupes) {
         switch (AMode) {
@@ -680,7 +702,8 @@ int32_t TParcoursPlanning::NombreRelationsPourExport(TypeGenreRessource AGenre, 
     return 0;
 }
 
-bool TParcoursPlanning::PositionnerSurRelationPourExport(TypeGenreRessource AGenre, int32_t AMode, int32_t ARang) {
+bool TParcoursPlanning::PositionnerSurRelationPourExport(TypeGenreRessource AGenre, int32_t AMode,
+                                                         int32_t ARang) {
     const std::vector<uint32_t> liste = ParcoursRelationsExport(*FRelationsRessources, AGenre, AMode);
     if (ARang < 1 || size_t(ARang) > liste.size()) return false;
     FCurseurs.RelationRessources = liste[size_t(ARang - 1)];

@@ -79,7 +79,8 @@ public:
     // Puts every cursor back as it was when made, on every path out of a scope.
     class TSauvegarde {
     public:
-        explicit TSauvegarde(TParcoursPlanning& AParcours) : FParcours(AParcours), FCurseurs(AParcours.FCurseurs) {}
+        explicit TSauvegarde(TParcoursPlanning& AParcours)
+            : FParcours(AParcours), FCurseurs(AParcours.FCurseurs) {}
         ~TSauvegarde() { FParcours.FCurseurs = FCurseurs; }
         TSauvegarde(const TSauvegarde&) = delete;
         TSauvegarde& operator=(const TSauvegarde&) = delete;
@@ -100,12 +101,12 @@ public:
                                    bool ASansFiltre = false, bool AAccepterVide = false,
                                    bool ASansRegroupement = false);
     // The same for each resource of the list that exists, without flags.
-    bool ParcourirCoursDesRessources(const std::vector<uint32_t>& ARessources, TypeDomaine ADomaine, void* ADonnees,
-                                     const TRappelParcours& AFonction);
+    bool ParcourirCoursDesRessources(const std::vector<uint32_t>& ARessources, TypeDomaine ADomaine,
+                                     void* ADonnees, const TRappelParcours& AFonction);
     // The courses of the current room group and of every room of it.
-    bool ParcourirCoursDuGroupeDeSalles(const TRappelParcours& AFonction, void* ADonnees, TypeDomaine ADomaine,
-                                        bool ASansFiltre = false, bool AAccepterVide = false,
-                                        bool ASansRegroupement = false);
+    bool ParcourirCoursDuGroupeDeSalles(const TRappelParcours& AFonction, void* ADonnees,
+                                        TypeDomaine ADomaine, bool ASansFiltre = false,
+                                        bool AAccepterVide = false, bool ASansRegroupement = false);
     // The numbers ParcourirCoursDeRessource would visit, one per relation or run; with
     // AAvecEleve each relation's weeks are first cut to those the student follows the
     // course in through that resource; with ASeulementPlaces only courses with a place.
@@ -160,8 +161,8 @@ public:
     std::vector<uint32_t> ListerSallesLiees(uint32_t ANumeroSalle);
     // The parts linked to the current resource either way, itself left out; AMemeRattachement
     // keeps those of the same reference resource, AAutreRattachement those of another.
-    bool ParcourirPartiesLiees(const TRappelParcours& AFonction, void* ADonnees, bool AMemeRattachement = false,
-                               bool AAutreRattachement = false);
+    bool ParcourirPartiesLiees(const TRappelParcours& AFonction, void* ADonnees,
+                               bool AMemeRattachement = false, bool AAutreRattachement = false);
     bool ParcourirPartiesLiees(uint32_t ANumeroRessource, const TRappelParcours& AFonction, void* ADonnees,
                                bool AMemeRattachement = false, bool AAutreRattachement = false);
     // The linked parts whose reference resource is not the resource itself, ascending.
@@ -210,8 +211,8 @@ private:
     void RelationsQualifieesDeRessource(uint32_t ARessource, TypeDomaine ADomaine, bool ASansFiltre,
                                         bool AAccepterVide, bool ASansRegroupement, bool AAvecEleve,
                                         uint32_t ANumeroEleve, std::vector<TypeRelationRetenue>& AResultat);
-    bool AppelerSurRelations(const std::vector<TypeRelationRetenue>& ARelations, const TRappelParcours& AFonction,
-                             void* ADonnees);
+    bool AppelerSurRelations(const std::vector<TypeRelationRetenue>& ARelations,
+                             const TRappelParcours& AFonction, void* ADonnees);
     bool EstMultiSalle(uint32_t ARessource) const;
     uint32_t RessourceDeRattachement(uint32_t ARessource) const;
 

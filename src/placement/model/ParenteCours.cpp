@@ -78,7 +78,8 @@ bool TParenteCours::ParcourirCoursFils(const TRappelParcours& AFonction, void* A
     std::vector<uint32_t> relations;
     FParcours.TableRelationsParente().ListerRelationsDuPere(pere, relations);
     for (uint32_t r : relations) {
-        const uint32_t fils = FParcours.TableRelationsParente().GetPointeurArticleExistant(r)->NumeroCoursFils;
+        const uint32_t fils =
+            FParcours.TableRelationsParente().GetPointeurArticleExistant(r)->NumeroCoursFils;
         if (!FParcours.TableCours().ArticleExiste(fils)) continue;
         FParcours.PositionnerCours(fils);
         FParcours.Curseurs().RelationParente = r;
@@ -100,7 +101,8 @@ bool TParenteCours::ParcourirCoursFreres(const TRappelParcours& AFonction, void*
     bool resultat = false;
     for (uint32_t r : relations) {
         FParcours.Curseurs().RelationParente = r;
-        const uint32_t fils = FParcours.TableRelationsParente().GetPointeurArticleExistant(r)->NumeroCoursFils;
+        const uint32_t fils =
+            FParcours.TableRelationsParente().GetPointeurArticleExistant(r)->NumeroCoursFils;
         if ((fils == depart && !AvecLuiMeme) || !FParcours.TableCours().ArticleExiste(fils)) continue;
         FParcours.PositionnerCours(fils);
         resultat = AFonction(FParcours, ADonnees);
@@ -120,7 +122,9 @@ bool TParenteCours::ParcourirRelationsParente(const TRappelParcours& AFonction, 
     return resultat;
 }
 
-int32_t TParenteCours::NombreCoursFilsCourant() { return int32_t(Fils(FParcours.CoursCourant()).size()); }
+int32_t TParenteCours::NombreCoursFilsCourant() {
+    return int32_t(Fils(FParcours.CoursCourant()).size());
+}
 
 int32_t TParenteCours::NombreCoursFilsPlaces() {
     int32_t n = 0;
@@ -138,7 +142,9 @@ int32_t TParenteCours::NombreCoursFilsNonPlaces() {
     return n;
 }
 
-TypeDomaine TParenteCours::DomaineCoursFilsPlaces() { return DomaineCoursFilsPlaces(FParcours.CoursCourant()); }
+TypeDomaine TParenteCours::DomaineCoursFilsPlaces() {
+    return DomaineCoursFilsPlaces(FParcours.CoursCourant());
+}
 
 TypeDomaine TParenteCours::DomaineCoursFilsPlaces(uint32_t ANumeroCours) {
     TypeDomaine d;
@@ -148,7 +154,9 @@ TypeDomaine TParenteCours::DomaineCoursFilsPlaces(uint32_t ANumeroCours) {
     return d;
 }
 
-TypeDomaine TParenteCours::DomaineCoursFreresPlaces() { return DomaineCoursFreresPlaces(FParcours.CoursCourant()); }
+TypeDomaine TParenteCours::DomaineCoursFreresPlaces() {
+    return DomaineCoursFreresPlaces(FParcours.CoursCourant());
+}
 
 TypeDomaine TParenteCours::DomaineCoursFreresPlaces(uint32_t ANumeroCours) {
     const TypeCours* c = ParenteLireCours(FParcours, ANumeroCours);
@@ -163,7 +171,8 @@ TypeDomaine TParenteCours::DomaineCoursFreresPlaces(uint32_t ANumeroCours) {
 
 TypeDomaine TParenteCours::DomaineCoursPere() {
     const TypeCours* c = ParenteLireCours(FParcours, NumeroCoursPereCourant());
-    return c && c->ParenteCours == TypeParenteCours::CoursPere ? c->DomaineCours * cDomainePlein : TypeDomaine{};
+    return c && c->ParenteCours == TypeParenteCours::CoursPere ? c->DomaineCours * cDomainePlein
+                                                               : TypeDomaine{};
 }
 
 TypeDomaine TParenteCours::DomainePotentielCoursPere() {
@@ -192,7 +201,8 @@ void TParenteCours::MettreAJourDomainesPotentielsDesFils(uint32_t ANumeroCours) 
     const TypeCours* c = ParenteLireCours(FParcours, ANumeroCours);
     if (!c || !c->CoursMobile) return;
     uint32_t pere = ANumeroCours;
-    if (c->ParenteCours == TypeParenteCours::CoursFils) pere = FParcours.TableRelationsParente().GetCoursPere(pere);
+    if (c->ParenteCours == TypeParenteCours::CoursFils)
+        pere = FParcours.TableRelationsParente().GetCoursPere(pere);
     const TypeCours* p = ParenteLireCours(FParcours, pere);
     if (!p) return;
     const TypeDomaine libres = p->DomainePotentiel - DomaineCoursFilsPlaces(pere);
@@ -216,19 +226,21 @@ bool TParenteCours::AccesAutorise(const TypeAdministre& AAdministre) {
     if (c->ParenteCours == TypeParenteCours::CoursFils)
         if (const uint32_t pere = FParcours.TableRelationsParente().GetCoursPere(cours)) cours = pere;
     TXiProtectionCours* protections = FParcours.Base().ObjetRequis<TXiProtectionCours>();
-    return AccesAdministreAutorise(FParcours.Base(), AAdministre, c->Proprietaire, [&](const TypeAdministre& A) {
-        std::vector<uint32_t> liste;
-        protections->ListerProtectionsDeAdministre(A, liste);
-        for (uint32_t n : liste)
-            if (protections->GetPointeurArticleExistant(n)->NumeroCours == cours) return true;
-        return false;
-    });
+    return AccesAdministreAutorise(
+        FParcours.Base(), AAdministre, c->Proprietaire, [&](const TypeAdministre& A) {
+            std::vector<uint32_t> liste;
+            protections->ListerProtectionsDeAdministre(A, liste);
+            for (uint32_t n : liste)
+                if (protections->GetPointeurArticleExistant(n)->NumeroCours == cours) return true;
+            return false;
+        });
 }
 
 bool TParenteCours::CoursCourantEstProtege() {
     const TypeCours* c = ParenteLireCours(FParcours, FParcours.CoursCourant());
     if (!c || c->Protection == TypeProtectionAcces::AccesLibre) return false;
-    const uint32_t copie = FParcours.Base().ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte();
+    const uint32_t copie =
+        FParcours.Base().ObjetRequis<TXiCopieUtilisateur>()->NumeroCopieUtilisateurConnecte();
     return !AccesAutorise(TypeAdministre{TypeGenreAdministre::User, copie});
 }
 
@@ -269,7 +281,8 @@ uint32_t TParenteCours::ComparerCours(uint32_t ANumeroCours, uint32_t ANumeroAut
         {cComparerMatiere, cNiveauStructureDifferente, a->NumeroMatiere != b->NumeroMatiere},
         {cComparerTypologie, cNiveauAttributsDifferents, a->NumeroTypologie != b->NumeroTypologie},
         {cComparerPonderation, cNiveauAttributsDifferents, a->NumeroPonderation != b->NumeroPonderation},
-        {cComparerPonderationT2, cNiveauAttributsDifferents, a->NumeroPonderationT2 != b->NumeroPonderationT2},
+        {cComparerPonderationT2, cNiveauAttributsDifferents,
+         a->NumeroPonderationT2 != b->NumeroPonderationT2},
         {cComparerProtection, cNiveauAttributsDifferents, a->Protection != b->Protection},
         {cComparerProprietaire, cNiveauAttributsDifferents, a->Proprietaire != b->Proprietaire},
         {cComparerMemo, cNiveauAttributsDifferents, false},  // read only when reached
@@ -280,19 +293,21 @@ uint32_t TParenteCours::ComparerCours(uint32_t ANumeroCours, uint32_t ANumeroAut
          a->Etat != b->Etat && !(nonPlace(a->Etat) && nonPlace(b->Etat)) &&
              !(EtatCoursPlace(a->Etat) && EtatCoursPlace(b->Etat))},
         {cComparerPlace, cNiveauPlacementDifferent, bPlace && a->Place != b->Place},
-        {cComparerDomaine, cNiveauPlacementDifferent, bPlace && !a->DomaineCours.EstDisjoint(b->DomaineCours)},
+        {cComparerDomaine, cNiveauPlacementDifferent,
+         bPlace && !a->DomaineCours.EstDisjoint(b->DomaineCours)},
     };
     uint32_t niveaux = 0;
     for (const Critere& k : criteres) {
         if (niveaux != 0 || !(ACriteres & k.Bit)) continue;
         bool different = k.Different;
         if (k.Bit == cComparerMemo)
-            different = QString::compare(table.LireTexteMemoCours(ANumeroCours), table.LireTexteMemoCours(ANumeroAutre),
-                                         Qt::CaseInsensitive) != 0;
+            different = QString::compare(table.LireTexteMemoCours(ANumeroCours),
+                                         table.LireTexteMemoCours(ANumeroAutre), Qt::CaseInsensitive) != 0;
         if (different) niveaux |= k.Niveau;
     }
     if ((ACriteres & cComparerRessources) && !(niveaux & (1u << 4)) && b->CoursMobile) {
-        if (FParcours.NombreRessourcesDuCours(ANumeroCours) != FParcours.NombreRessourcesDuCours(ANumeroAutre)) {
+        if (FParcours.NombreRessourcesDuCours(ANumeroCours) !=
+            FParcours.NombreRessourcesDuCours(ANumeroAutre)) {
             niveaux |= cNiveauStructureDifferente;
         } else {
             TXiRelationCours& relations = FParcours.TableRelationsCours();
@@ -327,7 +342,8 @@ uint32_t TParenteCours::RangRelationCours(uint32_t ANumeroRelation) {
     return 0;
 }
 
-bool TParenteCours::PositionnerSurRelationDeRang(uint32_t ANumeroCours, uint32_t ANumeroRessource, uint32_t ARang) {
+bool TParenteCours::PositionnerSurRelationDeRang(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                                 uint32_t ARang) {
     std::vector<uint32_t> liste;
     FParcours.TableRelationsCours().ListerRelationsRessourceCours(ANumeroRessource, ANumeroCours, liste);
     std::sort(liste.begin(), liste.end());
@@ -337,8 +353,8 @@ bool TParenteCours::PositionnerSurRelationDeRang(uint32_t ANumeroCours, uint32_t
 }
 
 bool TParenteCours::PositionnerSurRelationHomologue(uint32_t ANumeroCours) {
-    const TypeRelationCours* r =
-        FParcours.TableRelationsCours().GetPointeurArticle(FParcours.RelationCoursCourante(), TModeArticleAbsent::Nul);
+    const TypeRelationCours* r = FParcours.TableRelationsCours().GetPointeurArticle(
+        FParcours.RelationCoursCourante(), TModeArticleAbsent::Nul);
     if (!r) return false;
     return PositionnerSurRelationDeRang(ANumeroCours, r->NumeroRessource,
                                         RangRelationCours(FParcours.RelationCoursCourante()));

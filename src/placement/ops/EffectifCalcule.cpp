@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "foundation/runtime/Progression.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
@@ -12,7 +13,6 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
-#include "foundation/runtime/Progression.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

@@ -407,7 +407,8 @@ void TNetBase::CreerNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
     FNotifiantReseau = NouveauNotifiantReseau(ASeuil, ANbNotifications, AAutorisationsSpeciales);
 }
 
-std::unique_ptr<TNetNotifiantReseau> TNetBase::NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+std::unique_ptr<TNetNotifiantReseau> TNetBase::NouveauNotifiantReseau(int32_t ASeuil,
+                                                                      int32_t ANbNotifications,
                                                                       uint32_t AAutorisationsSpeciales) {
     return std::make_unique<TNetNotifiantReseau>(ASeuil, ANbNotifications, AAutorisationsSpeciales);
 }

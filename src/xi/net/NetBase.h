@@ -548,7 +548,8 @@ public:
     TNetNotifiantReseau* NotifiantReseau() const { return FNotifiantReseau.get(); }
     // The notifier a base of the client/server layer sends its commands through; the
     // collecting stand-in here.
-    virtual std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
+    virtual std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil,
+                                                                        int32_t ANbNotifications,
                                                                         uint32_t AAutorisationsSpeciales);
     // One entry of the command journal read back from the file, in file order; the
     // client/server layer executes it. Ignored here.

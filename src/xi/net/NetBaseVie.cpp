@@ -209,7 +209,7 @@ void TNetBase::PreparerProgressionLecture(IProgression* AProgression) {
     if (!AProgression) return;
     const bool conversion = FVersionOrigine < TypeVersion(GetVersionEcriture(), 3) || Option(onb_Conversion);
     AProgression->ChangerTexte(conversion ? TexteConversion()
-                                      : Format(LoadResString(NetBase_RS_LectureBase), {FChemin}));
+                                          : Format(LoadResString(NetBase_RS_LectureBase), {FChemin}));
     AProgression->SetValeur(0);
     AProgression->SetValeurMax(NombreNetTables() + 1);
     AProgression->Afficher();

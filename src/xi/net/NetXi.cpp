@@ -7,10 +7,10 @@
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "xi/BaseXi.h"
-#include "xi/Hook.h"
 #include "load/ChargementIndexes.h"
 #include "load/ChargeurTable.h"
+#include "xi/BaseXi.h"
+#include "xi/Hook.h"
 #include "xi/IndexComparaison.h"
 
 namespace orv {
@@ -97,7 +97,8 @@ private:
 void PreparerConsultationNetXi(TBaseXi* ABase, const std::vector<const void*>& AConsultes) {
     for (int32_t i = 0; i < ABase->NombreTables(); ++i) {
         TXiClientServeur_* table = ABase->GetTableFromIndex(i);
-        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) != AConsultes.end())
+        if (std::find(AConsultes.begin(), AConsultes.end(), static_cast<const void*>(table)) !=
+            AConsultes.end())
             PreparerConsultationSimultanee(table);
     }
 }
@@ -450,15 +451,15 @@ bool TNetXi::LireArticlesEnParallele(IFormatter* AFormatter, Ref<IResultat>& AEr
 
     TChargeurTable chargeur(FTable);
     TSourceParLots source(*this, consultes);
-    if (!LireArticlesParLots(source, chargeur, lecteurs, FNombreArticles, canary, reglage, AFormatter, *memoire,
-                             AErreurs))
+    if (!LireArticlesParLots(source, chargeur, lecteurs, FNombreArticles, canary, reglage, AFormatter,
+                             *memoire, AErreurs))
         return false;
     s_LecturesEnParallele.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
-void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs, TArticleXi_* AReserve,
-                              TChargeurTable* AChargeur) {
+void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& AErreurs,
+                              TArticleXi_* AReserve, TChargeurTable* AChargeur) {
     const auto rendre = [&] {
         if (AReserve) AChargeur->AbandonnerArticleReserve(AReserve, true);
     };
@@ -466,7 +467,8 @@ void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& A
     if (FTable->AvecIdents()) {
         if (ident == 0) {
             rendre();
-            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})), AErreurs);
+            SignalerErreurChargement(ErreurTexte(Format(LoadResString(NetXi_RS_IdentNul), {Nom()})),
+                                     AErreurs);
             return;
         }
         if (FTable->DernierIdent() < ident) FTable->SetDernierIdent(ident);
@@ -481,7 +483,8 @@ void TNetXi::InsererArticleLu(void* ARecord, const void* ANet, Ref<IResultat>& A
     if (!ANet) return;
     Ref<IResultat> erreurApres;
     // The hooks only look at the net record, which may still lie in the stream.
-    ApresConversionArticle(const_cast<void*>(ANet), n, erreurApres, FTable->ContenuArticle(FTable->Article(n)));
+    ApresConversionArticle(const_cast<void*>(ANet), n, erreurApres,
+                           FTable->ContenuArticle(FTable->Article(n)));
     if (erreurApres) SignalerErreurConversion(erreurApres, AErreurs);
 }
 
@@ -614,7 +617,8 @@ void TNetXi::LireArticleDepuisFlux(void* ARecord, IFormatter* AFormatter) {
 }
 
 void TNetXi::ErreurConversion(const QString& AMessage, Ref<IResultat>& AResultat) {
-    Ref<IResultat> erreur = ErreurTexte(Format(LoadResString(NetXi_RS_ErreurConversion), {Nom(), NomClasseTable()}));
+    Ref<IResultat> erreur =
+        ErreurTexte(Format(LoadResString(NetXi_RS_ErreurConversion), {Nom(), NomClasseTable()}));
     if (!AMessage.isEmpty()) erreur->AjouterResultat(ErreurTexte(AMessage).get());
     if (AResultat)
         AResultat->AjouterResultat(erreur.get());

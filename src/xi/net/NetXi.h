@@ -248,7 +248,9 @@ public:
     }
     // ASupprime False: the deletion was refused (or raised) and the command recorded
     // for it must be dropped, so that nobody is told of a deletion that did not happen.
-    virtual void TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) { (void)ANumero, (void)ASupprime; }
+    virtual void TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) {
+        (void)ANumero, (void)ASupprime;
+    }
     virtual QString MessageArticleInexistant();
     // True when reading one article changes nothing but this table: its conversion, the
     // step after it and the table's insertion hooks create, link or record nothing
@@ -287,9 +289,13 @@ public:
     TDictionnaireConvertisseurs* Convertisseurs() const { return FConvertisseurs; }
     bool EstDelegue() const { return FDelegue; }
     // For every table read from here on; set before reads begin.
-    static void SetLectureEnParallele(const TLectureArticlesEnParallele& AValeur) { s_LectureEnParallele = AValeur; }
+    static void SetLectureEnParallele(const TLectureArticlesEnParallele& AValeur) {
+        s_LectureEnParallele = AValeur;
+    }
     // Table reads whose articles were read on several threads since the program began.
-    static uint64_t NombreLecturesEnParallele() { return s_LecturesEnParallele.load(std::memory_order_relaxed); }
+    static uint64_t NombreLecturesEnParallele() {
+        return s_LecturesEnParallele.load(std::memory_order_relaxed);
+    }
 
 protected:
     // For a read beside others': what a form's read touches, declared by the form beside
@@ -491,8 +497,8 @@ private:
     std::vector<uint32_t> FNumeros;  // by ident; 0 unknown
     // FNumeros' size, kept beside it: the lookup's bound is then one load, not a difference.
     uint32_t FTailleNumeros = 0;
-    uint32_t FRecherches = 0;        // idents searched in the table so far
-    bool FToutRetenu = false;        // every ident of the table was remembered at once
+    uint32_t FRecherches = 0;  // idents searched in the table so far
+    bool FToutRetenu = false;  // every ident of the table was remembered at once
 };
 
 // Leaves the lookups reads make of ATable nothing to do but read, so that several threads

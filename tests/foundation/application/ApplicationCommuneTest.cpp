@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "foundation/application/ApplicationCommune.h"
-#include "foundation/runtime/CmdLine.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/runtime/CmdLine.h"
 
 using namespace orv;
 using platform::ServiceManager;

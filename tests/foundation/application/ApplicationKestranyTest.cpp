@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "foundation/application/ApplicationKestrany.h"
+#include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
-#include "foundation/application/ServicesApplication.h"
 #include "support/Isolation.h"
 
 using namespace orv;
@@ -110,8 +110,8 @@ protected:
     void EnregistrerPile() {
         TSingletonDictionnaireExtensions::AjouterExtension(
             IPileGestionMessageSimple::IID,
-            static_cast<IPileGestionMessageSimple*>(
-                Creer<TPileGestionMessageSimple>(Creer<TGestionEnregistreuseKestrany>(&messages, MS_ReponseOui))));
+            static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(
+                Creer<TGestionEnregistreuseKestrany>(&messages, MS_ReponseOui))));
     }
     // Ends the loop from inside it, after `ms`.
     void TerminerApres(int ms) {

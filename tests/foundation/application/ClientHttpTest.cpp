@@ -1,8 +1,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "support/ServeurHttpLocal.h"
 #include "foundation/application/ClientHttp.h"
+#include "support/ServeurHttpLocal.h"
 
 using namespace orv;
 using namespace Qt::StringLiterals;

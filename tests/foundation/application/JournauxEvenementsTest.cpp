@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "foundation/runtime/Extensions.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Extensions.h"
 
 using namespace orv;
 

@@ -6,8 +6,8 @@
 #include <QTimer>
 #include <csignal>
 
-#include "foundation/runtime/CmdLine.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/runtime/CmdLine.h"
 
 using namespace orv;
 using platform::ServiceManager;

@@ -2,8 +2,8 @@
 
 #include <thread>
 
-#include "foundation/runtime/Exception.h"
 #include "foundation/application/ServicesApplication.h"
+#include "foundation/runtime/Exception.h"
 
 using namespace orv;
 

@@ -1,10 +1,9 @@
-#include "foundation/runtime/Minuterie.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "foundation/runtime/Minuterie.h"
 #include "support/BoucleEvenements.h"
 
 namespace orv {
@@ -33,10 +32,8 @@ TEST(Minuterie, TheTargetTellsItsTimersApartAndMayDestroyThemInATick) {
         std::vector<char> Attendu;
     };
     // A at 100 ms, B at 150 ms, over 350 ms.
-    for (const Cas& c : {Cas{false, false, {'A', 'B', 'A', 'A', 'B'}},
-                         Cas{true, false, {'A', 'B'}},
-                         Cas{false, true, {'A', 'A', 'A'}},
-                         Cas{true, true, {'A'}}}) {
+    for (const Cas& c : {Cas{false, false, {'A', 'B', 'A', 'A', 'B'}}, Cas{true, false, {'A', 'B'}},
+                         Cas{false, true, {'A', 'A', 'A'}}, Cas{true, true, {'A'}}}) {
         SCOPED_TRACE(testing::Message() << "soi " << c.Soi << ", autre " << c.Autre);
         TMinuteriesVirtuelles horloge;
         TDeuxMinuteries cible;

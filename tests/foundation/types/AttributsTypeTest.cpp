@@ -20,7 +20,6 @@ constexpr TGUID kGuidDeux = "{00000002-0000-0000-0000-000000000000}"_guid;
 constexpr TGUID kGuidUnFF = "{00000001-0000-0000-0000-0000000000FF}"_guid;
 constexpr TGUID kGuidDeuxUn = "{00000002-0000-0000-0000-000000000001}"_guid;
 
-
 template <class T>
 int Cmp(TComparateur_ c, T a, T b) {
     return c(&a, &b);
@@ -48,18 +47,9 @@ TEST(BaseComparer, OrdinalsCompareBySizeAndSign) {
         {"integer signed", [] { return Cmp<int32_t>(TBaseComparer::ComparerInteger, -1, 1); }, -1},
         {"longint signed", [] { return Cmp<int32_t>(TBaseComparer::ComparerLongInt, 3, -3); }, 1},
         {"int64 signed", [] { return Cmp<int64_t>(TBaseComparer::ComparerInt64, INT64_MIN, 0); }, -1},
-        {"guid first byte decides",
-         [] {
-             return Cmp(TBaseComparer::ComparerTGUID, kGuidDeux,
-                        kGuidUnFF);
-         },
+        {"guid first byte decides", [] { return Cmp(TBaseComparer::ComparerTGUID, kGuidDeux, kGuidUnFF); },
          1},
-        {"guid equal",
-         [] {
-             return Cmp(TBaseComparer::ComparerTGUID, kGuidDeuxUn,
-                        kGuidDeuxUn);
-         },
-         0},
+        {"guid equal", [] { return Cmp(TBaseComparer::ComparerTGUID, kGuidDeuxUn, kGuidDeuxUn); }, 0},
     };
     for (const Cas& c : cas) EXPECT_EQ(c.comparer(), c.attendu) << c.nom;
 }

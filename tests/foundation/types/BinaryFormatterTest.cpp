@@ -52,8 +52,7 @@ TEST(BinaryFormatter, WritesEveryDocumentedByteExample) {
         {"single", [](auto& f) { return f.WriteSingle(1.5f); }, "0000C03F"},
         {"extended", [](auto& f) { return f.WriteExtended(1.0); }, "0000000000000080FF3F"},
         {"date-time", [](auto& f) { return f.WriteDateTime(41312.5); }, "00000000102CE440"},
-        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatBinaire); },
-         "81359BC6CDA8B440A22A2E1B4DFB30B3"},
+        {"guid", [](auto& f) { return f.WriteGUID(kGuidFormatBinaire); }, "81359BC6CDA8B440A22A2E1B4DFB30B3"},
         {"enumeration", [](auto& f) { return f.Ecrire(TJourEssai::Mercredi); }, "02000000"},
         {"set",
          [](auto& f) {

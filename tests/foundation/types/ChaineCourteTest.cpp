@@ -4,9 +4,9 @@
 #include <QString>
 #include <cstring>
 
+#include "foundation/runtime/Exception.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ChaineCourte.h"
-#include "foundation/runtime/Exception.h"
 
 using namespace orv;
 
@@ -306,7 +306,8 @@ TEST(ChaineCourte, RecordWidthsOfTheSettingsAndListRecords) {
     QByteArray octets(TypeChaineCourte60::TailleOctets, '\0');
     octets[0] = 61;
     const QString message = MessageDe(Endommagee<TypeChaineCourte60>(octets));
-    EXPECT_TRUE(message.contains(u"taille 61") && message.contains(u"TypeChaineCourte60")) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"taille 61") && message.contains(u"TypeChaineCourte60"))
+        << message.toStdString();
 
     const TypeChaineCourte25Ansi ansi = u"Lycée";
     EXPECT_EQ(TypeChaineCourte25(ansi).VersChaine(), u"Lycée");

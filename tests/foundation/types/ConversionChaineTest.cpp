@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "foundation/types/ConversionChaine.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/types/ConversionChaine.h"
 
 using namespace orv;
 

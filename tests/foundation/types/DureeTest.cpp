@@ -95,7 +95,8 @@ TEST(Duree, ReadingHoursAndMinutes) {
     for (Cas c : {Cas{u"1h30", 90}, Cas{u" ( - 1 H 30 ) ", -90}, Cas{u"45", 45}, Cas{u"2h", 120},
                   Cas{u"1 250h00", 75000}, Cas{u"+-3h", 180}}) {
         TypeDuree d;
-        EXPECT_FALSE(f.TryChaineEnDuree(QStringView(c.texte), d)) << QString::fromUtf16(c.texte).toStdString();
+        EXPECT_FALSE(f.TryChaineEnDuree(QStringView(c.texte), d))
+            << QString::fromUtf16(c.texte).toStdString();
         EXPECT_EQ(DureeVersEntier(d, 1440), int32_t(c.minutes)) << QString::fromUtf16(c.texte).toStdString();
     }
     struct Erreur {
@@ -104,16 +105,21 @@ TEST(Duree, ReadingHoursAndMinutes) {
     };
     const TFormateurDureeEnHeuresEtMinutes m(u"h"_qs, u"min"_qs, QString());
     for (Erreur e : {
-             Erreur{u"12h75", u"Impossible de convertir en durée la chaîne \"12h75\". Nombre de minutes incorrect \"75\"."},
+             Erreur{u"12h75",
+                    u"Impossible de convertir en durée la chaîne \"12h75\". Nombre de minutes incorrect "
+                    u"\"75\"."},
              Erreur{u"30 12h", u"Impossible de convertir en durée la chaîne \"30 12h\"."},
              Erreur{u"1h 2h", u"Impossible de convertir en durée la chaîne \"1h 2h\"."},
              Erreur{u"", u"Impossible de convertir en durée la chaîne \"\"."},
-             Erreur{u"(1h) 30", u"Impossible de convertir en durée la chaîne \"(1h) 30\". "
-                                u"Caractère inattendu \"3\" après \"(1h) \"."},
-             Erreur{u"1 250", u"Impossible de convertir en durée la chaîne \"1 250\". "
-                              u"Caractère inattendu \" \" après \"1\"."},
-             Erreur{u"1hh30", u"Impossible de convertir en durée la chaîne \"1hh30\". "
-                              u"Séparateur horaire inconnu \"hh\" au lieu de \"h\"."},
+             Erreur{u"(1h) 30",
+                    u"Impossible de convertir en durée la chaîne \"(1h) 30\". "
+                    u"Caractère inattendu \"3\" après \"(1h) \"."},
+             Erreur{u"1 250",
+                    u"Impossible de convertir en durée la chaîne \"1 250\". "
+                    u"Caractère inattendu \" \" après \"1\"."},
+             Erreur{u"1hh30",
+                    u"Impossible de convertir en durée la chaîne \"1hh30\". "
+                    u"Séparateur horaire inconnu \"hh\" au lieu de \"h\"."},
          }) {
         TypeDuree d(1);
         Ref<IErreur> erreur = f.TryChaineEnDuree(QStringView(e.texte), d);
@@ -124,8 +130,9 @@ TEST(Duree, ReadingHoursAndMinutes) {
     TypeDuree d;
     Ref<IErreur> erreur = m.TryChaineEnDuree(u"3hmin", d);
     ASSERT_TRUE(erreur);
-    EXPECT_EQ(erreur->GetMessage(), u"Impossible de convertir en durée la chaîne \"3hmin\". Unité inconnue \"hmin\", "
-                                    u"les unités connues sont \"h\" et \"min\".");
+    EXPECT_EQ(erreur->GetMessage(),
+              u"Impossible de convertir en durée la chaîne \"3hmin\". Unité inconnue \"hmin\", "
+              u"les unités connues sont \"h\" et \"min\".");
     EXPECT_FALSE(m.TryChaineEnDuree(u"1h20min", d));
     EXPECT_EQ(DureeVersEntier(d, 1440), 80);
 
@@ -152,10 +159,11 @@ TEST(Duree, DebuggingText) {
         double jours;
         const char16_t* texte;
     };
-    for (Cas c : {Cas{1.5, u"1.5 soit 1 jour 12 heures"}, Cas{std::nan(""), u"NAN"}, Cas{InfiniDuree, u"+ infini"},
-                  Cas{-InfiniDuree, u"- infini"}, Cas{0, u"0"}, Cas{-2.0, u"-2 soit - 2 jours"},
-                  Cas{1.0 / 1440, u"0.000694444444444444 soit 1 minute"},
-                  Cas{(3600 + 61.5) / 86400.0, u"0.0423784722222222 soit 1 heure 1 minute 1 seconde 500 milli-secondes"}}) {
+    for (Cas c : {Cas{1.5, u"1.5 soit 1 jour 12 heures"}, Cas{std::nan(""), u"NAN"},
+                  Cas{InfiniDuree, u"+ infini"}, Cas{-InfiniDuree, u"- infini"}, Cas{0, u"0"},
+                  Cas{-2.0, u"-2 soit - 2 jours"}, Cas{1.0 / 1440, u"0.000694444444444444 soit 1 minute"},
+                  Cas{(3600 + 61.5) / 86400.0,
+                      u"0.0423784722222222 soit 1 heure 1 minute 1 seconde 500 milli-secondes"}}) {
         EXPECT_EQ(f.DureeEnChaine(TypeDuree(c.jours)), QString::fromUtf16(c.texte));
     }
     TypeDuree d;

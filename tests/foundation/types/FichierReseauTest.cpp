@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "foundation/types/Compresseur.h"
 #include "foundation/runtime/FabriqueGuid.h"
+#include "foundation/types/Compresseur.h"
 #include "foundation/types/FichierReseau.h"
 #include "foundation/types/FormatsCommandes.h"
 

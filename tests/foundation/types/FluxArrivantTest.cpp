@@ -172,7 +172,8 @@ TEST(FluxArrivant, WithoutAFreeThreadTheReaderReadsTheBytesItself) {
                 std::unique_lock v(verrou);
                 signal.wait(v, [&] { return libre; });
             });
-            for (int i = 0; i < 5000 && !occupe; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int i = 0; i < 5000 && !occupe; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             ASSERT_TRUE(occupe.load());
         }
         {

@@ -248,7 +248,8 @@ TEST(FormesAppel, TypesWhoseBytesAgreeKeepTheirTypedForm) {
     int32_t cumul = 10;
     EXPECT_EQ(AppelerDistant<&IAppelMixte::Entiers>(a.Proxy(), 5, u"abc"_qs, cumul), 3);
     EXPECT_EQ(cumul, 15);
-    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '), QByteArray("05 00 00 00 03 00 00 00 61 62 63 0a 00 00 00"));
+    EXPECT_EQ(a.Invocateur->Requetes.back().toHex(' '),
+              QByteArray("05 00 00 00 03 00 00 00 61 62 63 0a 00 00 00"));
     EXPECT_EQ(a.Invocateur->Reponses.back().toHex(' '), QByteArray("0f 00 00 00 03 00 00 00"));
     for (const TypeDesc* t :
          {TypeInfo<int32_t>(), TypeInfo<QString>(), TypeInfo<QByteArray>(), TypeInfo<TGUID>(),

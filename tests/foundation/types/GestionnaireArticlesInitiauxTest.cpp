@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "foundation/types/GestionnaireArticlesInitiaux.h"
 #include "foundation/runtime/InfosTransaction.h"
+#include "foundation/types/GestionnaireArticlesInitiaux.h"
 
 using namespace orv;
 using namespace orv::literals;

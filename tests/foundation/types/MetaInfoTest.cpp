@@ -173,7 +173,8 @@ TEST(MetaInfo, RestoringTheRegistryDropsLaterDeclarationsAndKeepsGuidsGivenMeanw
     TListeMetaInfo avant = TSingletonMetaInfo::Sauvegarder();
     const TGUID guidGarde = TSingletonMetaInfo::GetGuidMetaInfo(garde.get());  // handed out after the save
     const TGUID guidNouveau = "{7E57CA8D-0000-4000-8000-00000000000F}"_guid;
-    Ref<IMetaInfo> nouveau = TSingletonMetaInfo::GetMetaInfo(guidNouveau, u"TYPERESTAURE"_qs, {u"ALIASRESTAURE"_qs});
+    Ref<IMetaInfo> nouveau =
+        TSingletonMetaInfo::GetMetaInfo(guidNouveau, u"TYPERESTAURE"_qs, {u"ALIASRESTAURE"_qs});
     ASSERT_EQ(TSingletonMetaInfo::GetMetaInfoParNom(u"aliasrestaure"_qs), nouveau);
 
     TSingletonMetaInfo::Restaurer(std::move(avant));

@@ -38,7 +38,8 @@ TEST(MethodesMathematique, IncrementStopsAtTheInfinities) {
     };
     for (const Cas& c : cas) {
         int32_t r = c.resultat;
-        EXPECT_EQ(M::IncrementerSansDebordement(r, c.increment), c.retour) << c.resultat << " + " << c.increment;
+        EXPECT_EQ(M::IncrementerSansDebordement(r, c.increment), c.retour)
+            << c.resultat << " + " << c.increment;
         EXPECT_EQ(r, c.attendu) << c.resultat << " + " << c.increment;
     }
     int16_t r16 = 0x7FF0;

@@ -4,8 +4,8 @@
 
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Extensions.h"
-#include "foundation/types/MotDePasse.h"
 #include "foundation/runtime/ObjetInterfacable.h"
+#include "foundation/types/MotDePasse.h"
 
 namespace orv {
 namespace {

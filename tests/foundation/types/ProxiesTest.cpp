@@ -456,7 +456,7 @@ TEST(DescriptionsParametres, ServiceDescriptionsSerialiseAndReadBack) {
     const TInfoMethodeServiceInvocable* m = copie->Methode(3);
     EXPECT_EQ(m->Nom, u"Ajouter");
     EXPECT_EQ(m->TailleFrame, 20);  // the former name of TaillePile
-    EXPECT_EQ(m->Desc, nullptr);  // not executable on the receiving side
+    EXPECT_EQ(m->Desc, nullptr);    // not executable on the receiving side
     TInfoParametreServiceInvocable* cumul = m->Parametres.GetParametre(u"cumul"_qs);
     ASSERT_TRUE(cumul);
     EXPECT_EQ(cumul->Mode, 7);

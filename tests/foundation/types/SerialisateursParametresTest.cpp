@@ -663,7 +663,8 @@ std::vector<TSeanceDeuxVoies> SeancesDeuxVoies() {
         s.Cours.Coefficient = 1.5 + i;
         s.Voisins = {TTroisEntiersSerialises{i, -i, 3}, TTroisEntiersSerialises{7, 8, -9}};
         for (int k = 0; k < i; ++k)
-            s.Salles.append(TSalleSerialisee{uint8_t(k), u"Amphi "_qs + QString::number(k),
+            s.Salles.append(TSalleSerialisee{uint8_t(k),
+                                             u"Amphi "_qs + QString::number(k),
                                              {TTroisEntiersSerialises{k, 2, 3}},
                                              {int16_t(k), -1, 5}});
         s.Actif = true;
@@ -768,8 +769,12 @@ TEST(SerialisateursParametres, ARecordReadStraightIsTheRecordReadThroughItsNativ
     std::vector<TSeanceLectureDirecte> seances(3);
     for (int i = 1; i < 3; ++i) {
         TSeanceLectureDirecte& s = seances[size_t(i)];
-        s = {0x01020300u + uint32_t(i), int16_t(-i), 7 * i, u"Cours n°"_qs + QString::number(i),
-             TypeChaineCourte<5>(i == 1 ? u"TD"_qs : u"TP123"_qs), 0.5 * i};
+        s = {0x01020300u + uint32_t(i),
+             int16_t(-i),
+             7 * i,
+             u"Cours n°"_qs + QString::number(i),
+             TypeChaineCourte<5>(i == 1 ? u"TD"_qs : u"TP123"_qs),
+             0.5 * i};
     }
     for (const TSeanceLectureDirecte& s : seances) {
         transfert->VersNatif(&s, v.conteneur->AdresseValeur());

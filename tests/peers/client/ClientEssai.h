@@ -62,7 +62,7 @@ private:
     TMulticastEventsManager FEvenements;
     TKxClient FKx{nullptr, &FEvenements};
     TEcouteurExtremiteEssai FEcouteur;  // notes what the end tells
-    TEcouteurTcpEssai FEcouteurTcp;  // notes what arrives, then hands it to the end
+    TEcouteurTcpEssai FEcouteurTcp;     // notes what arrives, then hands it to the end
     Ref<IInterlocuteur> FInterlocuteur;
     std::optional<std::pair<uint8_t, uint8_t>> FReponseLogin;
 };

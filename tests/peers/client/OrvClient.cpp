@@ -12,14 +12,14 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "network/services/GestionModeExclusif.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/services/GestionModeExclusif.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
-#include "support/AutorisationEssai.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/SerialisateursArticle.h"
+#include "support/AutorisationEssai.h"
 
 namespace {
 

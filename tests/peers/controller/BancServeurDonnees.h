@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "network/ends/KxServeurDonnees.h"
-#include "network/services/Interlocuteurs.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/services/Interlocuteurs.h"
 #include "peers/controller/ControleurEssai.h"
 #include "support/EcouteurExtremiteEssai.h"
 
@@ -42,8 +42,8 @@ public:
         TContexteAppel contexte = EnCours.empty() ? TContexteAppel{} : EnCours.back();
         const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
         const Ref<IInterface> format = i ? i->GetContexte() : nullptr;
-        ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(), AOrdre.Parametres,
-                           AOrdre.DonneesAnnexes, AReponse);
+        ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
+                           AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
     }
     std::deque<TContexteAppel> EnCours;  // references stay put while orders nest
 };

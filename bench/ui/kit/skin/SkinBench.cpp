@@ -47,8 +47,9 @@ void BM_Skin_RecolorerImages_Baseline(benchmark::State& state) {
 BENCHMARK(BM_Skin_RecolorerImages_Baseline)->Unit(benchmark::kMillisecond);
 
 QStringList NomsCacheBanc() {
-    return {"VerrouVert", "VerrouRouge", "PinceauBleu", "PinceauRouge", "CoursPerso", "EtatEnEchec",
-            "i+Vert", "i+Rouge", "RencontrePrioritaire", "DiagFicheCoursVoeu", "CarreBlanc16", "CarreOrange16"};
+    return {"VerrouVert",           "VerrouRouge",        "PinceauBleu",  "PinceauRouge",
+            "CoursPerso",           "EtatEnEchec",        "i+Vert",       "i+Rouge",
+            "RencontrePrioritaire", "DiagFicheCoursVoeu", "CarreBlanc16", "CarreOrange16"};
 }
 
 void BM_CacheImages_Touche(benchmark::State& state) {
@@ -86,7 +87,8 @@ void BM_Skin_DemarrageKit(benchmark::State& state) {
         gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
         Ref<TGestionCacheImages> cache(Creer<TGestionCacheImages>());
         for (int k = 0; k < 3; ++k)  // about the server's 35
-            for (const QString& nom : noms) cache->Image(TClasseGraphique::Png, nom + (k ? QString::number(k) : QString()), false);
+            for (const QString& nom : noms)
+                cache->Image(TClasseGraphique::Png, nom + (k ? QString::number(k) : QString()), false);
         benchmark::DoNotOptimize(cache->Nombre());
     }
 }

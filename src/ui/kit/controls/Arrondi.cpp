@@ -136,8 +136,8 @@ void TKXCustomArrondi::EncadrerRegion(QPainter* ACanvas, const QRegion& ARegion,
     ACanvas->restore();
 }
 
-void TKXCustomArrondi::AppliquerArrondis(bool APourContour, QPainter* ACanvas, QRegion& Aregion, const QRect& ARect,
-                                         bool) {
+void TKXCustomArrondi::AppliquerArrondis(bool APourContour, QPainter* ACanvas, QRegion& Aregion,
+                                         const QRect& ARect, bool) {
     if (FWindowRgn || !FParent) return;
     const QColor couleur = VersQColor(FCouleurBordure.GetCouleur(FParent->isEnabled()));
     if (APourContour) {

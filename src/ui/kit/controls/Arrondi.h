@@ -23,7 +23,8 @@ using TCoinsArrondis = uint8_t;
 constexpr TCoinsArrondis Coin(TCoinsArrondisKind k) {
     return TCoinsArrondis(1u << k);
 }
-inline constexpr TCoinsArrondis CoinsArrondisDefaut = Coin(akBasGauche) | Coin(akHautDroit) | Coin(akBasDroit);
+inline constexpr TCoinsArrondis CoinsArrondisDefaut =
+    Coin(akBasGauche) | Coin(akHautDroit) | Coin(akBasDroit);
 
 struct IArrondissable {
     // {0DFAF31E-B697-40A4-917B-A68180A263B6}
@@ -77,9 +78,11 @@ public:
 
     // The region of a rectangle: radius cut to the smaller side when the rectangle is
     // smaller than twice the radius, an ellipse 2r + 1 wide at the rounded corners.
-    static void CalculerRegion(QRegion& Aregion, const QRect& ARect, TCoinsArrondis ACoinsArrondis, int ARayonCourbure);
+    static void CalculerRegion(QRegion& Aregion, const QRect& ARect, TCoinsArrondis ACoinsArrondis,
+                               int ARayonCourbure);
     static int RayonEffectif(const QRect& ARect, int ARayonCourbure);
-    void AppliquerArrondis(bool APourContour, QPainter* ACanvas, QRegion& Aregion, const QRect& ARect, bool APaint);
+    void AppliquerArrondis(bool APourContour, QPainter* ACanvas, QRegion& Aregion, const QRect& ARect,
+                           bool APaint);
     void InvalidateNC();
 
     // Whether the outline is being installed: calls meanwhile do nothing.
@@ -107,27 +110,61 @@ private:
 };
 
 // Forwards IArrondissable to the outline a control owns.
-#define ORV_ARRONDISSABLE_DELEGUE(a)                                                                         \
-    int GetRayonCourbure() override { return a.GetRayonCourbure(); }                                         \
-    void SetRayonCourbure(int v) override { a.SetRayonCourbure(v); }                                         \
-    bool GetParentRayonCourbure() override { return a.GetParentRayonCourbure(); }                            \
-    void SetParentRayonCourbure(bool v) override { a.SetParentRayonCourbure(v); }                            \
-    TCoinsArrondis GetCoinsArrondis() override { return a.GetCoinsArrondis(); }                              \
-    void SetCoinsArrondis(TCoinsArrondis v) override { a.SetCoinsArrondis(v); }                              \
-    bool GetParentCoinsArrondis() override { return a.GetParentCoinsArrondis(); }                            \
-    void SetParentCoinsArrondis(bool v) override { a.SetParentCoinsArrondis(v); }                            \
-    bool GetBordure() override { return a.GetBordure(); }                                                    \
-    void SetBordure(bool v) override { a.SetBordure(v); }                                                    \
-    int GetLargeurBordure() override { return a.GetLargeurBordure(); }                                       \
-    void SetLargeurBordure(int v) override { a.SetLargeurBordure(v); }                                       \
-    TKXCouleurActive& GetCouleurBordure() override { return a.GetCouleurBordure(); }                         \
-    void SetCouleurBordure(const TKXCouleurActive& v) override { a.SetCouleurBordure(v); }                   \
-    bool GetMAJRegion() override { return a.GetMAJRegion(); }                                                \
-    void SetMAJRegion(bool v) override { a.SetMAJRegion(v); }                                                \
-    void AppliquerArrondis(bool c, QPainter* p, QRegion& r, const QRect& rc, bool pa) override {             \
-        a.AppliquerArrondis(c, p, r, rc, pa);                                                                \
-    }                                                                                                        \
-    void InvalidateNC() override { a.InvalidateNC(); }
+#define ORV_ARRONDISSABLE_DELEGUE(a)                                                             \
+    int GetRayonCourbure() override {                                                            \
+        return a.GetRayonCourbure();                                                             \
+    }                                                                                            \
+    void SetRayonCourbure(int v) override {                                                      \
+        a.SetRayonCourbure(v);                                                                   \
+    }                                                                                            \
+    bool GetParentRayonCourbure() override {                                                     \
+        return a.GetParentRayonCourbure();                                                       \
+    }                                                                                            \
+    void SetParentRayonCourbure(bool v) override {                                               \
+        a.SetParentRayonCourbure(v);                                                             \
+    }                                                                                            \
+    TCoinsArrondis GetCoinsArrondis() override {                                                 \
+        return a.GetCoinsArrondis();                                                             \
+    }                                                                                            \
+    void SetCoinsArrondis(TCoinsArrondis v) override {                                           \
+        a.SetCoinsArrondis(v);                                                                   \
+    }                                                                                            \
+    bool GetParentCoinsArrondis() override {                                                     \
+        return a.GetParentCoinsArrondis();                                                       \
+    }                                                                                            \
+    void SetParentCoinsArrondis(bool v) override {                                               \
+        a.SetParentCoinsArrondis(v);                                                             \
+    }                                                                                            \
+    bool GetBordure() override {                                                                 \
+        return a.GetBordure();                                                                   \
+    }                                                                                            \
+    void SetBordure(bool v) override {                                                           \
+        a.SetBordure(v);                                                                         \
+    }                                                                                            \
+    int GetLargeurBordure() override {                                                           \
+        return a.GetLargeurBordure();                                                            \
+    }                                                                                            \
+    void SetLargeurBordure(int v) override {                                                     \
+        a.SetLargeurBordure(v);                                                                  \
+    }                                                                                            \
+    TKXCouleurActive& GetCouleurBordure() override {                                             \
+        return a.GetCouleurBordure();                                                            \
+    }                                                                                            \
+    void SetCouleurBordure(const TKXCouleurActive& v) override {                                 \
+        a.SetCouleurBordure(v);                                                                  \
+    }                                                                                            \
+    bool GetMAJRegion() override {                                                               \
+        return a.GetMAJRegion();                                                                 \
+    }                                                                                            \
+    void SetMAJRegion(bool v) override {                                                         \
+        a.SetMAJRegion(v);                                                                       \
+    }                                                                                            \
+    void AppliquerArrondis(bool c, QPainter* p, QRegion& r, const QRect& rc, bool pa) override { \
+        a.AppliquerArrondis(c, p, r, rc, pa);                                                    \
+    }                                                                                            \
+    void InvalidateNC() override {                                                               \
+        a.InvalidateNC();                                                                        \
+    }
 
 // A panel with the rounded outline: "Arial" 8 black, no bevel, radius 8, the default corners,
 // following its parent, no border line (width 1, grey set's Moyen1).

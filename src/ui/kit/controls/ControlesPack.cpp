@@ -24,7 +24,8 @@ void TKXbsSkinScrollBar::paintEvent(QPaintEvent* e) {
     QScrollBar::paintEvent(e);
 }
 
-TKXbsSkinGauge::TKXbsSkinGauge(QWidget* AParent) : TKXbsSkinPack<QProgressBar>(QStringLiteral("gauge"), AParent) {
+TKXbsSkinGauge::TKXbsSkinGauge(QWidget* AParent)
+    : TKXbsSkinPack<QProgressBar>(QStringLiteral("gauge"), AParent) {
     resize(width(), 17);
     setTextVisible(false);
 }

@@ -102,7 +102,8 @@ private:
 
 class TKXbsSkinPanel : public TKXbsSkinPack<QFrame> {
 public:
-    explicit TKXbsSkinPanel(QWidget* AParent = nullptr) : TKXbsSkinPack<QFrame>(QStringLiteral("panel"), AParent) {
+    explicit TKXbsSkinPanel(QWidget* AParent = nullptr)
+        : TKXbsSkinPack<QFrame>(QStringLiteral("panel"), AParent) {
         resize(width(), 17);
     }
 };

@@ -1,11 +1,10 @@
 #include "ui/kit/controls/CorrecteurOrthographique.h"
 
-#include <hunspell.hxx>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <hunspell.hxx>
 
 #include "foundation/runtime/ContexteProcessus.h"
 
@@ -71,7 +70,8 @@ void TModuleCorrecteurOrthographique::ChoisirLangueCorrection(uint8_t ALangue) {
     FCodeLangue = QString::fromLatin1(l.Code);
     const QString base = QDir(DossierDictionnaires()).filePath(FDictionnaire);
     FHunspell.reset();
-    if (!QFile::exists(base + QStringLiteral(".aff")) || !QFile::exists(base + QStringLiteral(".dic"))) return;
+    if (!QFile::exists(base + QStringLiteral(".aff")) || !QFile::exists(base + QStringLiteral(".dic")))
+        return;
     FHunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
                                            QFile::encodeName(base + QStringLiteral(".dic")).constData());
     const QString chemin = FichierApprentissage();

@@ -37,8 +37,8 @@ THintWindow::THintWindow() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowH
 }
 
 QRect THintWindow::CalcHintRect(int AMaxWidth, const QString& AHint, const TKXHintData*) {
-    const QRect texte = QFontMetrics(font()).boundingRect(QRect(0, 0, AMaxWidth, 0),
-                                                          Qt::TextWordWrap | Qt::AlignLeft, AHint);
+    const QRect texte =
+        QFontMetrics(font()).boundingRect(QRect(0, 0, AMaxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, AHint);
     return QRect(0, 0, texte.width() + 6, texte.height() + 2);
 }
 
@@ -113,7 +113,8 @@ QRect TKXHintBulle::CalcHintRect(int, const QString& AHint, const TKXHintData* A
     return r;
 }
 
-void TKXHintBulle::ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData) {
+void TKXHintBulle::ActivateHintData(const QRect& ARect, const QString& AHint,
+                                    std::unique_ptr<TKXHintData> AData) {
     QRect r = ARect;
     if (AData && AData->HintControl) {
         const QScreen* ecran = QGuiApplication::screenAt(r.topLeft());
@@ -217,7 +218,8 @@ QRect TKXHintArrondi::CalcHintRect(int AMaxWidth, const QString& AHint, const TK
     return r;
 }
 
-void TKXHintArrondi::ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData) {
+void TKXHintArrondi::ActivateHintData(const QRect& ARect, const QString& AHint,
+                                      std::unique_ptr<TKXHintData> AData) {
     TKXHint::ActivateHintData(ARect, AHint, std::move(AData));
     RegionAReconstruire = true;
 }
@@ -283,7 +285,8 @@ void TFiltreHints::Masquer() {
 }
 
 bool TFiltreHints::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    if (FFenetre && FFenetre->isVisible() && AObjet != FFenetre.get() && FFenetre->IsHintMsg(AEvent)) Masquer();
+    if (FFenetre && FFenetre->isVisible() && AObjet != FFenetre.get() && FFenetre->IsHintMsg(AEvent))
+        Masquer();
     if (AEvent->type() != QEvent::ToolTip) return false;
     auto* controle = qobject_cast<QWidget*>(AObjet);
     if (!controle) return false;

@@ -48,7 +48,7 @@ struct THintInfo {
     QPointer<QWidget> HintControl;
     const TClasseHint* HintWindowClass = nullptr;
     std::unique_ptr<TKXHintData> HintData;
-    QPoint HintPos;         // screen point under the pointer
+    QPoint HintPos;  // screen point under the pointer
     int HintMaxWidth = 0;
 };
 
@@ -64,7 +64,8 @@ public:
     // The rectangle (at the origin) the text needs within that width.
     virtual QRect CalcHintRect(int AMaxWidth, const QString& AHint, const TKXHintData* AData);
     // Shows the hint over that screen rectangle; takes the data.
-    virtual void ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData);
+    virtual void ActivateHintData(const QRect& ARect, const QString& AHint,
+                                  std::unique_ptr<TKXHintData> AData);
     // Whether the event, reaching any object of the application, hides the hint.
     virtual bool IsHintMsg(const QEvent* AEvent) const;
     const QString& Texte() const { return FTexte; }
@@ -78,7 +79,8 @@ class TKXHint : public THintWindow {
     ORV_CLASSE(TKXHint, THintWindow)
 
 public:
-    void ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData) override;
+    void ActivateHintData(const QRect& ARect, const QString& AHint,
+                          std::unique_ptr<TKXHintData> AData) override;
     // Without SensibleClavier, key presses leave the hint up; clicks, activation changes and
     // commands still hide it.
     bool IsHintMsg(const QEvent* AEvent) const override;
@@ -104,7 +106,8 @@ public:
 
     // Laid out 200 wide whatever is asked, then grown by the tail's margins.
     QRect CalcHintRect(int AMaxWidth, const QString& AHint, const TKXHintData* AData) override;
-    void ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData) override;
+    void ActivateHintData(const QRect& ARect, const QString& AHint,
+                          std::unique_ptr<TKXHintData> AData) override;
     // Moves R next to the control, inside the screen AEcran, and chooses the tail's corner.
     void PositionnerBulle(QWidget* AControl, QRect& ARect, const QRect& AEcran);
     // The body with its tail, for a window W × H.
@@ -125,7 +128,8 @@ public:
     int RayonArrondi = 8;
     bool RegionAReconstruire = false;
     QRect CalcHintRect(int AMaxWidth, const QString& AHint, const TKXHintData* AData) override;
-    void ActivateHintData(const QRect& ARect, const QString& AHint, std::unique_ptr<TKXHintData> AData) override;
+    void ActivateHintData(const QRect& ARect, const QString& AHint,
+                          std::unique_ptr<TKXHintData> AData) override;
 
 protected:
     virtual void DessinerTexte(QPainter& APainter, const QRect& ARect);

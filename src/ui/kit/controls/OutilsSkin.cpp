@@ -81,10 +81,11 @@ TPositionsGlypheTexte CalculerPositionsGlypheTexte(const QRect& R, QSize AGlyphe
 }
 
 void DessinerGlypheEtTexte(QPainter& ACanvas, const QRect& ARect, int AMarge, bool AEnfonce, int AEtatGlyphe,
-                           int ANumGlyphs, const QImage& AGlyphes, const QString& ACaption, TButtonLayout ALayout,
-                           int ASpacing) {
+                           int ANumGlyphs, const QImage& AGlyphes, const QString& ACaption,
+                           TButtonLayout ALayout, int ASpacing) {
     QSize glyphe;
-    if (!AGlyphes.isNull() && ANumGlyphs > 0) glyphe = QSize(AGlyphes.width() / ANumGlyphs, AGlyphes.height());
+    if (!AGlyphes.isNull() && ANumGlyphs > 0)
+        glyphe = QSize(AGlyphes.width() / ANumGlyphs, AGlyphes.height());
     const QFontMetrics fm(ACanvas.font());
     const QRect mesure = fm.boundingRect(QRect(), Qt::TextShowMnemonic, ACaption);
     const QSize texte = ACaption.isEmpty() ? QSize() : QSize(mesure.width(), fm.height());
@@ -122,9 +123,15 @@ QRegion CreerRegionControle(QSize ATaille, TGenreRegionControle AGenre) {
     const int W = ATaille.width(), H = ATaille.height();
     if (AGenre == TGenreRegionControle::Encoche) {
         // Rectangles as (left, top, right, bottom), right and bottom exclusive.
-        const int coupes[10][4] = {{0, 0, 2, 1},         {0, 1, 1, 2},         {0, H - 2, 1, H - 1},
-                                   {0, H - 1, 2, H},     {W - 3, 0, W, 1},     {W - 2, 0, W, 2},
-                                   {W - 1, 0, W, 3},     {W - 1, H - 3, W, H - 2}, {W - 2, H - 2, W, H - 1},
+        const int coupes[10][4] = {{0, 0, 2, 1},
+                                   {0, 1, 1, 2},
+                                   {0, H - 2, 1, H - 1},
+                                   {0, H - 1, 2, H},
+                                   {W - 3, 0, W, 1},
+                                   {W - 2, 0, W, 2},
+                                   {W - 1, 0, W, 3},
+                                   {W - 1, H - 3, W, H - 2},
+                                   {W - 2, H - 2, W, H - 1},
                                    {W - 3, H - 1, W, H}};
         QRegion r(0, 0, W, H);
         for (const auto& c : coupes) r -= QRegion(c[0], c[1], c[2] - c[0], c[3] - c[1]);
@@ -141,8 +148,8 @@ QRegion CreerRegionControle(QSize ATaille, TGenreRegionControle AGenre) {
     return r;
 }
 
-void DessinerEtatElement(QPainter& ACanvas, const QImage& AImage, const TElementSkin& AElement, const QRect& ASource,
-                         const QRect& ACible) {
+void DessinerEtatElement(QPainter& ACanvas, const QImage& AImage, const TElementSkin& AElement,
+                         const QRect& ASource, const QRect& ACible) {
     if (AImage.isNull() || ASource.isEmpty() || ACible.isEmpty()) return;
     const QImage etat = SansCouleurTransparente(AImage.copy(ASource), AElement.CouleurTransparente);
     switch (AElement.Remplissage) {
@@ -156,10 +163,10 @@ void DessinerEtatElement(QPainter& ACanvas, const QImage& AImage, const TElement
             const QMargins m = AElement.Marges;
             const int sx[4] = {0, m.left(), etat.width() - m.right(), etat.width()};
             const int sy[4] = {0, m.top(), etat.height() - m.bottom(), etat.height()};
-            const int dx[4] = {ACible.left(), ACible.left() + m.left(), ACible.left() + ACible.width() - m.right(),
-                               ACible.left() + ACible.width()};
-            const int dy[4] = {ACible.top(), ACible.top() + m.top(), ACible.top() + ACible.height() - m.bottom(),
-                               ACible.top() + ACible.height()};
+            const int dx[4] = {ACible.left(), ACible.left() + m.left(),
+                               ACible.left() + ACible.width() - m.right(), ACible.left() + ACible.width()};
+            const int dy[4] = {ACible.top(), ACible.top() + m.top(),
+                               ACible.top() + ACible.height() - m.bottom(), ACible.top() + ACible.height()};
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j) {
                     const QRect s(QPoint(sx[i], sy[j]), QPoint(sx[i + 1] - 1, sy[j + 1] - 1));

@@ -39,13 +39,13 @@ QImage SansCouleurTransparente(const QImage& AImage, TColor ACouleur);
 void DessinerFondParent(QPainter& ACanvas, QWidget* AControle);
 // Glyph (AGlyphe: one rendering's size, 0 × 0 without) and caption (ATexte) positions in
 // ARect; AMarge -1 centres both together.
-TPositionsGlypheTexte CalculerPositionsGlypheTexte(const QRect& ARect, QSize AGlyphe, QSize ATexte, int AMarge,
-                                                   TButtonLayout ALayout, int ASpacing);
+TPositionsGlypheTexte CalculerPositionsGlypheTexte(const QRect& ARect, QSize AGlyphe, QSize ATexte,
+                                                   int AMarge, TButtonLayout ALayout, int ASpacing);
 // Draws rendering AEtatGlyphe (1-based) of the strip and the caption, one pixel right and
 // down when pressed.
 void DessinerGlypheEtTexte(QPainter& ACanvas, const QRect& ARect, int AMarge, bool AEnfonce, int AEtatGlyphe,
-                           int ANumGlyphs, const QImage& AGlyphes, const QString& ACaption, TButtonLayout ALayout,
-                           int ASpacing);
+                           int ANumGlyphs, const QImage& AGlyphes, const QString& ACaption,
+                           TButtonLayout ALayout, int ASpacing);
 // Every second pixel of the border, clockwise from the top-left one, the first one only
 // with APremierPoint.
 void DessinerRectanglePointille(QPainter& ACanvas, const QRect& ARect, TColor ACouleur, bool APremierPoint);
@@ -53,7 +53,7 @@ void DessinerRectanglePointille(QPainter& ACanvas, const QRect& ARect, TColor AC
 QRegion CreerRegionControle(QSize ATaille, TGenreRegionControle AGenre);
 // Draws the state rectangle ASource of a skin element's picture over ACible, stretched,
 // tiled or in nine parts as the element says; fuchsia stays transparent.
-void DessinerEtatElement(QPainter& ACanvas, const QImage& AImage, const TElementSkin& AElement, const QRect& ASource,
-                         const QRect& ACible);
+void DessinerEtatElement(QPainter& ACanvas, const QImage& AImage, const TElementSkin& AElement,
+                         const QRect& ASource, const QRect& ACible);
 
 }  // namespace orv

@@ -20,8 +20,8 @@ TTarquoCustomPanel::TTarquoCustomPanel(QWidget* AParent) : QWidget(AParent) {
 }
 
 int TTarquoCustomPanel::SommeBordure() const {
-    return FBorderWidth + (FBevelOuter != bvNone ? FBevelWidth : 0) + (FBevelInner != bvNone ? FBevelWidth : 0) +
-           (FBorderStyleSingle ? 1 : 0);
+    return FBorderWidth + (FBevelOuter != bvNone ? FBevelWidth : 0) +
+           (FBevelInner != bvNone ? FBevelWidth : 0) + (FBorderStyleSingle ? 1 : 0);
 }
 
 QRect TTarquoCustomPanel::ZoneEnfants() const {
@@ -61,7 +61,9 @@ void TTarquoCustomPanel::paintEvent(QPaintEvent*) {
     const int hauteur = p.fontMetrics().height();
     if (!texte.isEmpty() && r.height() > hauteur) {
         const QRect ligne(r.left(), r.top() + (r.height() - hauteur) / 2, r.width(), hauteur);
-        const int h = Alignment == taLeftJustifyP ? Qt::AlignLeft : Alignment == taRightJustifyP ? Qt::AlignRight : Qt::AlignHCenter;
+        const int h = Alignment == taLeftJustifyP    ? Qt::AlignLeft
+                      : Alignment == taRightJustifyP ? Qt::AlignRight
+                                                     : Qt::AlignHCenter;
         p.setPen(palette().color(QPalette::WindowText));
         p.drawText(ligne, h | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs, texte);
     }

@@ -57,7 +57,8 @@ QImage TTarquoSpeedButton::ImageEtat(TTarquoButtonState AEtat) const {
     const int cellule = int(AEtat) < FNumGlyphs ? int(AEtat) : 0;
     QImage image = FGlyph.copy(cellule * l, 0, l, h);
     const uint32_t transparent = TUtilitairesCouleur::GetRGB(FTransparentColor);
-    const QRgb face = VersQColor(CouleurSystemeBouton(QPalette::Button)).rgb(), lumiere = VersQColor(CouleurSystemeBouton(QPalette::Light)).rgb(),
+    const QRgb face = VersQColor(CouleurSystemeBouton(QPalette::Button)).rgb(),
+               lumiere = VersQColor(CouleurSystemeBouton(QPalette::Light)).rgb(),
                ombre = VersQColor(CouleurSystemeBouton(QPalette::Dark)).rgb();
     if (AEtat == bsDisabled && FNumGlyphs == 1) {
         // A monochrome copy drawn twice on the face: lit, offset by (1, 1), then in shadow.
@@ -78,9 +79,12 @@ QImage TTarquoSpeedButton::ImageEtat(TTarquoButtonState AEtat) const {
         for (int x = 0; x < l; ++x) {
             const QRgb p = r.pixel(x, y) & 0xFFFFFF;
             if (AEtat == bsDisabled) {
-                if (p == 0xFFFFFF) r.setPixel(x, y, lumiere);
-                else if (p == 0x808080) r.setPixel(x, y, ombre);
-                else if (p == transparent) r.setPixel(x, y, face);
+                if (p == 0xFFFFFF)
+                    r.setPixel(x, y, lumiere);
+                else if (p == 0x808080)
+                    r.setPixel(x, y, ombre);
+                else if (p == transparent)
+                    r.setPixel(x, y, face);
             } else if (p == transparent) {
                 r.setPixel(x, y, 0);
             }
@@ -90,13 +94,16 @@ QImage TTarquoSpeedButton::ImageEtat(TTarquoButtonState AEtat) const {
 
 TDispositionBouton TTarquoSpeedButton::CalculerDispositionBouton(const QRect& AClient) const {
     const int w = AClient.width(), h = AClient.height();
-    const int ghm = FGlyphHorizMargin, gvm = FGlyphVertMargin, chm = FCaptionHorizMargin, cvm = FCaptionVertMargin;
+    const int ghm = FGlyphHorizMargin, gvm = FGlyphVertMargin, chm = FCaptionHorizMargin,
+              cvm = FCaptionVertMargin;
     const bool glyphe = !FGlyph.isNull();
     const int gw = glyphe ? FGlyph.width() / FNumGlyphs : 0, gh = glyphe ? FGlyph.height() : 0;
     TTarquoButtonLayout disposition = Layout;
     if (layoutDirection() == Qt::RightToLeft) {
-        if (disposition == blGlyphLeft) disposition = blGlyphRight;
-        else if (disposition == blGlyphRight) disposition = blGlyphLeft;
+        if (disposition == blGlyphLeft)
+            disposition = blGlyphRight;
+        else if (disposition == blGlyphRight)
+            disposition = blGlyphLeft;
     }
     const bool horizontal = disposition == blGlyphLeft || disposition == blGlyphRight;
     const int drapeaux = (WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Justification(CaptionAlignment);
@@ -111,21 +118,33 @@ TDispositionBouton TTarquoSpeedButton::CalculerDispositionBouton(const QRect& AC
     const bool memeAlignement = GlyphAlign == CaptionAlign;
     if (!Caption.isEmpty() && glyphe) {
         if (memeAlignement) {
-            if (horizontal) dispoL = w - chm - ghm - sH - gw;
-            else if (disposition != blGlyphCenter) dispoH = h - cvm - gvm - sV - gh;
+            if (horizontal)
+                dispoL = w - chm - ghm - sH - gw;
+            else if (disposition != blGlyphCenter)
+                dispoH = h - cvm - gvm - sV - gh;
         } else {
             switch (GlyphAlign) {
-                case baLeft: zone.setLeft(ghm + sH + gw); break;
-                case baRight: zone.setRight(w - ghm - sH - gw - 1); break;
-                case baTop: zone.setTop(gvm + sV + gh); break;
-                case baBottom: zone.setBottom(h - gvm - sV - gh - 1); break;
-                case baCenter: break;
+                case baLeft:
+                    zone.setLeft(ghm + sH + gw);
+                    break;
+                case baRight:
+                    zone.setRight(w - ghm - sH - gw - 1);
+                    break;
+                case baTop:
+                    zone.setTop(gvm + sV + gh);
+                    break;
+                case baBottom:
+                    zone.setBottom(h - gvm - sV - gh - 1);
+                    break;
+                case baCenter:
+                    break;
             }
             dispoL = zone.width(), dispoH = zone.height();
             if (texte.width() > zone.width() || texte.height() > zone.height()) texte = mesurer(zone.width());
         }
     }
-    texte = QSize(std::min(texte.width(), std::max(dispoL, 0)), std::min(texte.height(), std::max(dispoH, 0)));
+    texte =
+        QSize(std::min(texte.width(), std::max(dispoL, 0)), std::min(texte.height(), std::max(dispoH, 0)));
     const int tw = texte.width(), th = texte.height();
     QPoint g, c;
     if (memeAlignement) {
@@ -143,40 +162,62 @@ TDispositionBouton TTarquoSpeedButton::CalculerDispositionBouton(const QRect& AC
         g = QPoint((w - gw + 1) / 2, (h - gh + 1) / 2);
         c = QPoint((w - tw + 1) / 2, (h - th + 1) / 2);
         switch (disposition) {
-            case blGlyphLeft: g.rx() = marge, c.rx() = g.x() + gw + espace; break;
-            case blGlyphRight: g.rx() = w - marge - gw, c.rx() = g.x() - espace - tw; break;
-            case blGlyphTop: g.ry() = marge, c.ry() = g.y() + gh + espace; break;
-            case blGlyphBottom: g.ry() = h - marge - gh, c.ry() = g.y() - espace - th; break;
-            case blGlyphCenter: break;
+            case blGlyphLeft:
+                g.rx() = marge, c.rx() = g.x() + gw + espace;
+                break;
+            case blGlyphRight:
+                g.rx() = w - marge - gw, c.rx() = g.x() - espace - tw;
+                break;
+            case blGlyphTop:
+                g.ry() = marge, c.ry() = g.y() + gh + espace;
+                break;
+            case blGlyphBottom:
+                g.ry() = h - marge - gh, c.ry() = g.y() - espace - th;
+                break;
+            case blGlyphCenter:
+                break;
         }
         // The pair moves as a whole to the caption's side.
         int dx = 0, dy = 0;
         switch (CaptionAlign) {
             case baLeft:
-                if (!glyphe || c.x() < g.x()) dx = chm - c.x();
-                else if (Caption.isEmpty() || g.x() < c.x()) dx = ghm - g.x();
-                else dx = std::max(ghm, chm) - g.x();
+                if (!glyphe || c.x() < g.x())
+                    dx = chm - c.x();
+                else if (Caption.isEmpty() || g.x() < c.x())
+                    dx = ghm - g.x();
+                else
+                    dx = std::max(ghm, chm) - g.x();
                 break;
             case baRight: {
                 const int dg = g.x() + gw, dc = c.x() + tw;
-                if (!glyphe || dc > dg) dx = w - chm - dc;
-                else if (Caption.isEmpty() || dg > dc) dx = w - ghm - dg;
-                else dx = w - std::max(ghm, chm) - dg;
+                if (!glyphe || dc > dg)
+                    dx = w - chm - dc;
+                else if (Caption.isEmpty() || dg > dc)
+                    dx = w - ghm - dg;
+                else
+                    dx = w - std::max(ghm, chm) - dg;
                 break;
             }
             case baTop:
-                if (!glyphe || c.y() < g.y()) dy = cvm - c.y();
-                else if (Caption.isEmpty() || g.y() < c.y()) dy = gvm - g.y();
-                else dy = std::max(gvm, cvm) - g.y();
+                if (!glyphe || c.y() < g.y())
+                    dy = cvm - c.y();
+                else if (Caption.isEmpty() || g.y() < c.y())
+                    dy = gvm - g.y();
+                else
+                    dy = std::max(gvm, cvm) - g.y();
                 break;
             case baBottom: {
                 const int bg = g.y() + gh, bc = c.y() + th;
-                if (!glyphe || bc > bg) dy = h - cvm - bc;
-                else if (Caption.isEmpty() || bg > bc) dy = h - gvm - bg;
-                else dy = h - std::max(gvm, cvm) - bg;
+                if (!glyphe || bc > bg)
+                    dy = h - cvm - bc;
+                else if (Caption.isEmpty() || bg > bc)
+                    dy = h - gvm - bg;
+                else
+                    dy = h - std::max(gvm, cvm) - bg;
                 break;
             }
-            case baCenter: break;
+            case baCenter:
+                break;
         }
         g += QPoint(dx, dy);
         c += QPoint(dx, dy);
@@ -184,18 +225,36 @@ TDispositionBouton TTarquoSpeedButton::CalculerDispositionBouton(const QRect& AC
         g = QPoint((w - gw + 1) / 2, (h - gh + 1) / 2);
         c = QPoint((w - tw + 1) / 2, (h - th + 1) / 2);
         switch (CaptionAlign) {
-            case baLeft: c.rx() = chm; break;
-            case baRight: c.rx() = w - chm - tw; break;
-            case baTop: c.ry() = cvm; break;
-            case baBottom: c.ry() = h - cvm - th; break;
-            case baCenter: break;
+            case baLeft:
+                c.rx() = chm;
+                break;
+            case baRight:
+                c.rx() = w - chm - tw;
+                break;
+            case baTop:
+                c.ry() = cvm;
+                break;
+            case baBottom:
+                c.ry() = h - cvm - th;
+                break;
+            case baCenter:
+                break;
         }
         switch (GlyphAlign) {
-            case baLeft: g.rx() = ghm; break;
-            case baRight: g.rx() = w - ghm - gw; break;
-            case baTop: g.ry() = gvm; break;
-            case baBottom: g.ry() = h - gvm - gh; break;
-            case baCenter: break;
+            case baLeft:
+                g.rx() = ghm;
+                break;
+            case baRight:
+                g.rx() = w - ghm - gw;
+                break;
+            case baTop:
+                g.ry() = gvm;
+                break;
+            case baBottom:
+                g.ry() = h - gvm - gh;
+                break;
+            case baCenter:
+                break;
         }
     }
     return {g + AClient.topLeft(), QRect(c + AClient.topLeft(), QSize(tw, th))};
@@ -345,8 +404,8 @@ void TTarquoSpeedButton::Click() {
 }
 
 bool TTarquoSpeedButton::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers) {
-    const bool touche = ((AKey == Qt::Key_Return || AKey == Qt::Key_Enter) && Default) ||
-                        (AKey == Qt::Key_Escape && Cancel);
+    const bool touche =
+        ((AKey == Qt::Key_Return || AKey == Qt::Key_Enter) && Default) || (AKey == Qt::Key_Escape && Cancel);
     if (!touche || (AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) || !isEnabled())
         return false;
     Click();
@@ -358,7 +417,8 @@ bool TTarquoSpeedButton::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent)
     // Without Q_OBJECT our classes have no meta-object of their own: findChildren<T> would
     // take every widget for one.
     for (QWidget* w : AFiche->findChildren<QWidget*>())
-        if (auto* b = dynamic_cast<TTarquoSpeedButton*>(w); b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
+        if (auto* b = dynamic_cast<TTarquoSpeedButton*>(w);
+            b && b->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
             return true;
     return false;
 }

@@ -27,7 +27,8 @@ public:
     void MAJActivationDesDescandants(bool AActivation);
     // Each direct child but the excluded ones takes AActivation; those without their own
     // transmitter pass it to their children.
-    static void TransmettreActivation(QWidget* AControl, bool AActivation, const QList<QWidget*>& AExclus = {});
+    static void TransmettreActivation(QWidget* AControl, bool AActivation,
+                                      const QList<QWidget*>& AExclus = {});
 
 private:
     std::function<void(QWidget*)> FSurActivation;
@@ -35,9 +36,15 @@ private:
 };
 
 // Forwards ITransmetteurActivable to the transmitter a container owns.
-#define ORV_TRANSMETTEUR_DELEGUE(t)                                                                       \
-    std::function<void(QWidget*)> GetSurActivation() override { return t.GetSurActivationB(); }         \
-    void SetSurActivation(std::function<void(QWidget*)> e) override { t.SetSurActivationB(std::move(e)); } \
-    void MAJActivationDesDescandants(bool a) override { t.MAJActivationDesDescandants(a); }
+#define ORV_TRANSMETTEUR_DELEGUE(t)                                   \
+    std::function<void(QWidget*)> GetSurActivation() override {       \
+        return t.GetSurActivationB();                                 \
+    }                                                                 \
+    void SetSurActivation(std::function<void(QWidget*)> e) override { \
+        t.SetSurActivationB(std::move(e));                            \
+    }                                                                 \
+    void MAJActivationDesDescandants(bool a) override {               \
+        t.MAJActivationDesDescandants(a);                             \
+    }
 
 }  // namespace orv

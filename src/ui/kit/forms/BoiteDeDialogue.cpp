@@ -22,9 +22,9 @@ constexpr int MargeBasRangee = 12;  // between the row and the bottom edge
 TKXCustomBoiteDeDialogue::TKXCustomBoiteDeDialogue(QWidget* AOwner)
     : TKXCustomBoiteDeDialogue(AOwner, 0, QString(), nullptr, QImage(), nullptr) {}
 
-TKXCustomBoiteDeDialogue::TKXCustomBoiteDeDialogue(QWidget* AOwner, TKXBDBoutons ABoutons, const QString& ACaption,
-                                                   TKXCustomFrameClass AClassOfCadre, const QImage& AImage,
-                                                   TKXbsSkinData* ASkinData)
+TKXCustomBoiteDeDialogue::TKXCustomBoiteDeDialogue(QWidget* AOwner, TKXBDBoutons ABoutons,
+                                                   const QString& ACaption, TKXCustomFrameClass AClassOfCadre,
+                                                   const QImage& AImage, TKXbsSkinData* ASkinData)
     : TKXCustomBoiteDeDialogue(AOwner, 0) {
     Initialiser(ABoutons, ACaption, AClassOfCadre, AImage, ASkinData);
 }
@@ -323,7 +323,8 @@ void TKXCustomBoiteDeDialogue::DisposerRangee() {
         hauteur = HauteurRangeeBoutons;
         largeur = 1;
         for (int k = KXBYes; k < NombreKXBDBoutons; ++k)
-            if (Contient(FBoutons, TKXBDBouton(k))) largeur += FLargeursBoutons[size_t(k)] + (AvecSkin() ? 0 : 2);
+            if (Contient(FBoutons, TKXBDBouton(k)))
+                largeur += FLargeursBoutons[size_t(k)] + (AvecSkin() ? 0 : 2);
     }
     FPanelBoutons->resize(largeur, hauteur);
     setMinimumWidth(largeur + 16);
@@ -429,7 +430,8 @@ TKXCustomSkinBoiteDeDialogue::TKXCustomSkinBoiteDeDialogue(QWidget* AOwner)
     : TKXCustomSkinBoiteDeDialogue(AOwner, 0, QString(), nullptr, nullptr) {}
 
 TKXCustomSkinBoiteDeDialogue::TKXCustomSkinBoiteDeDialogue(QWidget* AOwner, TKXBDBoutons ABoutons,
-                                                           const QString& ACaption, TKXCustomFrameClass AClassOfCadre,
+                                                           const QString& ACaption,
+                                                           TKXCustomFrameClass AClassOfCadre,
                                                            TKXbsSkinData* ASkinData)
     : TKXCustomBoiteDeDialogue(AOwner, 0) {
     Initialiser(ABoutons, ACaption, AClassOfCadre, QImage(), ASkinData);

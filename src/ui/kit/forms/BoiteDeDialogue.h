@@ -22,7 +22,8 @@ class TKXCustomBoiteDeDialogue : public QDialog, public ISkinnable, public IArro
 public:
     explicit TKXCustomBoiteDeDialogue(QWidget* AOwner = nullptr);
     TKXCustomBoiteDeDialogue(QWidget* AOwner, TKXBDBoutons ABoutons, const QString& ACaption,
-                             TKXCustomFrameClass AClassOfCadre, const QImage& AImage, TKXbsSkinData* ASkinData);
+                             TKXCustomFrameClass AClassOfCadre, const QImage& AImage,
+                             TKXbsSkinData* ASkinData);
     ~TKXCustomBoiteDeDialogue() override;
     ORV_SKINNABLE_DELEGUE(FSkinnable)
     ORV_ARRONDISSABLE_DELEGUE(FArrondi)
@@ -90,8 +91,9 @@ public:
 
 protected:
     TKXCustomBoiteDeDialogue(QWidget* AOwner, int);  // for descendants that call Initialiser themselves
-    virtual void Initialiser(TKXBDBoutons ABoutons, const QString& ACaption, TKXCustomFrameClass AClassOfCadre,
-                             const QImage& AImage, TKXbsSkinData* ASkinData);
+    virtual void Initialiser(TKXBDBoutons ABoutons, const QString& ACaption,
+                             TKXCustomFrameClass AClassOfCadre, const QImage& AImage,
+                             TKXbsSkinData* ASkinData);
     virtual TKXCustomPanelTitre* CreerBarreDeTitre();
     bool AvecSkin() const { return FSkinnable.GetKXSkinData() != nullptr; }
     void DisposerRangee();

@@ -45,7 +45,8 @@ void DefinirSystemeFenetres(ISystemeFenetres* ASysteme) {
     SystemeCourant() = ASysteme;
 }
 
-TKXCustomFormArrondie::TKXCustomFormArrondie(QWidget* AOwner) : TKXCustomFormArrondie(AOwner, TFabriqueBarre()) {}
+TKXCustomFormArrondie::TKXCustomFormArrondie(QWidget* AOwner)
+    : TKXCustomFormArrondie(AOwner, TFabriqueBarre()) {}
 
 TKXCustomFormArrondie::TKXCustomFormArrondie(QWidget* AOwner, const TFabriqueBarre& AFabrique)
     : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint), FArrondi(this), FClient(new QWidget(this)) {
@@ -237,7 +238,8 @@ TZoneCadre TKXCustomFormArrondie::ZoneCadre(QPoint P) const {
     const int H = FBarre ? FBarre->height() : 0;
     const int x = P.x() - FBorderWidth, y = P.y() - HauteurCadreHaut();
     const int droite = ClientWidth() + 2 * FBorderWidth, bas = ClientHeight() + 2 * FBorderWidth;
-    const QRect poignee(QPoint(droite - FLargeurAscenseur, bas - FHauteurAscenseur), QPoint(droite - 1, bas - 1));
+    const QRect poignee(QPoint(droite - FLargeurAscenseur, bas - FHauteurAscenseur),
+                        QPoint(droite - 1, bas - 1));
     if (poignee.contains(x, y)) return zcBasDroite;
     if (std::abs(v * (H + 4) + y - height()) < 8) return zcBas;
     if (std::abs(x - width()) < 8) return zcDroite;

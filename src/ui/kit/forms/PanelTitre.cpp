@@ -21,9 +21,15 @@ struct TDescriptionBoutonTitre {
 };
 
 constexpr TDescriptionBoutonTitre BoutonsTitre[NombreBoutonsTitre] = {
-    {"CroixPourFermetureFenetre", 0},  {"PleinEcranPourBandeauTitre", 5}, {"FenetreTailleMaximiser", 0},
-    {"OutilsPourBandeauTitre", 0},     {"MonsieurFiche", 0},              {"PunaisePourBandeauTitre", 1},
-    {"ContactPourBandeauTitre", 3},    {"PhotoPourBandeauTitre", 2},      {"AssistantSaisieAppreciation", 4},
+    {"CroixPourFermetureFenetre", 0},
+    {"PleinEcranPourBandeauTitre", 5},
+    {"FenetreTailleMaximiser", 0},
+    {"OutilsPourBandeauTitre", 0},
+    {"MonsieurFiche", 0},
+    {"PunaisePourBandeauTitre", 1},
+    {"ContactPourBandeauTitre", 3},
+    {"PhotoPourBandeauTitre", 2},
+    {"AssistantSaisieAppreciation", 4},
 };
 
 constexpr int TailleBouton = 18;
@@ -77,7 +83,8 @@ void TKXCustomPanelTitre::SetCaption(const QString& ACaption) {
 }
 
 void TKXCustomPanelTitre::ChargerImageBouton(TBoutonTitre ABouton) {
-    if (TKXFlatBoutonImage* b = FBoutons[ABouton]) b->ChargerBitmap(QString::fromLatin1(BoutonsTitre[ABouton].Image));
+    if (TKXFlatBoutonImage* b = FBoutons[ABouton])
+        b->ChargerBitmap(QString::fromLatin1(BoutonsTitre[ABouton].Image));
 }
 void TKXCustomPanelTitre::ChargerImageBoutonAide() {
     ChargerImageBouton(btAide);
@@ -127,17 +134,31 @@ void TKXCustomPanelTitre::SetBouton(TBoutonTitre ABouton, bool AExiste) {
     };
     FBoutons[ABouton] = creer(ABouton);
     switch (ABouton) {
-        case btFermer: ChargerImageBoutonFermer(); break;
-        case btPleinEcran: ChargerImageBoutonPleinEcran(); break;
-        case btConfiguration: ChargerImageBoutonConfiguration(); break;
+        case btFermer:
+            ChargerImageBoutonFermer();
+            break;
+        case btPleinEcran:
+            ChargerImageBoutonPleinEcran();
+            break;
+        case btConfiguration:
+            ChargerImageBoutonConfiguration();
+            break;
         case btAide:
             ChargerImageBoutonAide();
             FBoutons[btAide]->setToolTip(FHintBoutonAide);
             break;
-        case btPunaise: ChargerImageBoutonPunaise(); break;
-        case btContact: ChargerImageBoutonContact(); break;
-        case btPhoto: ChargerImageBoutonPhoto(); break;
-        case btAssistant: ChargerImageBoutonAssistant(); break;
+        case btPunaise:
+            ChargerImageBoutonPunaise();
+            break;
+        case btContact:
+            ChargerImageBoutonContact();
+            break;
+        case btPhoto:
+            ChargerImageBoutonPhoto();
+            break;
+        case btAssistant:
+            ChargerImageBoutonAssistant();
+            break;
         case btMaximiser:
             // The pair's pictures are PNG resources.
             FBoutons[btMaximiser]->ChargerImage(QStringLiteral("FenetreTailleMaximiser"));
@@ -358,7 +379,8 @@ void TKXCustomPanelTitre::Disposer() {
 
 QWidget* TKXCustomPanelTitre::ControleEnPosition(int X, int Y) const {
     for (QObject* o : children())
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden() && w->geometry().contains(X, Y)) return w;
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden() && w->geometry().contains(X, Y))
+            return w;
     return nullptr;
 }
 
@@ -372,14 +394,30 @@ void TKXCustomPanelTitre::CliquerBouton(TBoutonTitre ABouton) {
                 }
             if (OnAideClick) OnAideClick();
             break;
-        case btFermer: if (OnFermerClick) OnFermerClick(); break;
-        case btPleinEcran: if (OnPleinEcranClick) OnPleinEcranClick(); break;
-        case btMaximiser: if (OnMaximiserClick) OnMaximiserClick(); break;
-        case btConfiguration: if (OnConfigurationClick) OnConfigurationClick(); break;
-        case btPunaise: if (OnPunaiseClick) OnPunaiseClick(); break;
-        case btContact: if (OnContactClick) OnContactClick(); break;
-        case btPhoto: if (OnPhotoClick) OnPhotoClick(); break;
-        case btAssistant: if (OnAssistantClick) OnAssistantClick(); break;
+        case btFermer:
+            if (OnFermerClick) OnFermerClick();
+            break;
+        case btPleinEcran:
+            if (OnPleinEcranClick) OnPleinEcranClick();
+            break;
+        case btMaximiser:
+            if (OnMaximiserClick) OnMaximiserClick();
+            break;
+        case btConfiguration:
+            if (OnConfigurationClick) OnConfigurationClick();
+            break;
+        case btPunaise:
+            if (OnPunaiseClick) OnPunaiseClick();
+            break;
+        case btContact:
+            if (OnContactClick) OnContactClick();
+            break;
+        case btPhoto:
+            if (OnPhotoClick) OnPhotoClick();
+            break;
+        case btAssistant:
+            if (OnAssistantClick) OnAssistantClick();
+            break;
     }
 }
 
@@ -465,7 +503,8 @@ void TKXSkinCustomPanelTitre::ChargerDepuisSkin(TBoutonTitre ABouton) {
         ChargerImageBouton(ABouton);
         return;
     }
-    if (const QImage* image = FSkinnable.GetKXSkinData()->Image(QString::fromLatin1(BoutonsTitre[ABouton].Image))) {
+    if (const QImage* image =
+            FSkinnable.GetKXSkinData()->Image(QString::fromLatin1(BoutonsTitre[ABouton].Image))) {
         TGraphique g;
         g.Classe = TClasseGraphique::Bitmap;
         g.Image = *image;

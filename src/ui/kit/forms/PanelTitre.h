@@ -38,7 +38,8 @@ enum TBoutonTitre : uint8_t {
 };
 inline constexpr int NombreBoutonsTitre = 9;
 
-using TChangementHauteurTitreEvent = std::function<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
+using TChangementHauteurTitreEvent =
+    std::function<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
 
 class TKXCustomPanelTitre : public TKXCustomPanelArrondi, public ITransmetteurActivable {
 public:
@@ -96,8 +97,8 @@ public:
     bool Interne = false;                   // the band of a rounded form: never streamed
     void* Information = nullptr;
 
-    std::function<void()> OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick, OnConfigurationClick,
-        OnAideClick, OnPhotoClick, OnPunaiseClick, OnContactClick, OnBasculeCoursClick;
+    std::function<void()> OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick,
+        OnConfigurationClick, OnAideClick, OnPhotoClick, OnPunaiseClick, OnContactClick, OnBasculeCoursClick;
     TChangementHauteurTitreEvent SurHauteurChange;
 
     // Lays the band out again (buttons, picture, caption, height, tops).

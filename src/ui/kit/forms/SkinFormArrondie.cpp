@@ -5,7 +5,8 @@
 namespace orv {
 
 TKXSkinFormArrondie::TKXSkinFormArrondie(QWidget* AOwner)
-    : TKXCustomFormArrondie(AOwner, [](QWidget* f) -> TKXCustomPanelTitre* { return new TKXSkinPanelTitreDlg(f); }),
+    : TKXCustomFormArrondie(AOwner,
+                            [](QWidget* f) -> TKXCustomPanelTitre* { return new TKXSkinPanelTitreDlg(f); }),
       FSkinnable(this) {
     FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { AppliquerSkin(d); });
     setMinimumSize(100, 100);

@@ -5,10 +5,12 @@
 namespace orv {
 
 // Both notifications empty the cache.
-class TNotifiableGestionCacheImages : public TObjetInterfacable, public virtual INotifiableChangementDeLangue {
+class TNotifiableGestionCacheImages : public TObjetInterfacable,
+                                      public virtual INotifiableChangementDeLangue {
     ORV_INTERFACES(TObjetInterfacable, INotifiableChangementDeLangue)
 public:
-    explicit TNotifiableGestionCacheImages(TGestionCacheImages* ACache) : TObjetInterfacable(true), FCache(ACache) {}
+    explicit TNotifiableGestionCacheImages(TGestionCacheImages* ACache)
+        : TObjetInterfacable(true), FCache(ACache) {}
     bool AvantChangementDeLangue(TypeHandleModule) override {
         if (FCache) FCache->Vider();
         return true;
@@ -55,7 +57,8 @@ TGraphique* TGestionCacheImages::Image(TClasseGraphique AClasse, const QString& 
     return new TGraphique(*it->second);
 }
 
-void TGestionCacheImages::AjouterTraitement(const QString& ACle, std::unique_ptr<TTraitementImage> ATraitement) {
+void TGestionCacheImages::AjouterTraitement(const QString& ACle,
+                                            std::unique_ptr<TTraitementImage> ATraitement) {
     FTraitements[ACle.toUpper()] = std::move(ATraitement);
 }
 

@@ -59,6 +59,7 @@ private:
 // The registered image cache; nil when absent.
 Ref<IGestionCacheImages> ExtensionCacheImages();
 // A picture of the registered cache (PNG by default); nil without a cache.
-TGraphique* ImageDuCache(const QString& ANom, TClasseGraphique AClasse = TClasseGraphique::Png, bool ACopie = false);
+TGraphique* ImageDuCache(const QString& ANom, TClasseGraphique AClasse = TClasseGraphique::Png,
+                         bool ACopie = false);
 
 }  // namespace orv

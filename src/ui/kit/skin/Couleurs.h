@@ -42,8 +42,12 @@ inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clNone = 0x1FFFFFFF;
 
 // The colour of a TColor, and back.
-inline QColor VersQColor(TColor c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
-inline TColor DeQColor(const QColor& c) { return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16; }
+inline QColor VersQColor(TColor c) {
+    return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
+inline TColor DeQColor(const QColor& c) {
+    return TColor(c.red()) | TColor(c.green()) << 8 | TColor(c.blue()) << 16;
+}
 
 class TUtilitairesCouleur {
 public:
@@ -58,7 +62,9 @@ public:
     static TColor HSLtoRGB(double ATeinte, double ASaturation, double ALuminance);
     static void RGBtoHSV(TColor AColor, int& ATeinte, int& ASaturation, int& AValue);
     static TColor HSVtoRGB(double ATeinte, double ASaturation, double AValue);
-    static bool EstUnNiveauDeGris(TypeCouleurRGB ARGB) { return ARGB.Rouge == ARGB.Vert && ARGB.Vert == ARGB.Bleu; }
+    static bool EstUnNiveauDeGris(TypeCouleurRGB ARGB) {
+        return ARGB.Rouge == ARGB.Vert && ARGB.Vert == ARGB.Bleu;
+    }
     static bool EstUnNiveauDeGris(TColor AColor) {
         return (AColor & 0xFF) == (AColor >> 8 & 0xFF) && (AColor & 0xFF) == (AColor >> 16 & 0xFF);
     }
@@ -115,7 +121,9 @@ public:
     // False, and unchanged, when the norm is within 1e-9 of 0.
     bool Normalise();
     static double Determinant(double x1, double y1, double x2, double y2) { return x1 * y2 - y1 * x2; }
-    static double Determinant(const TPoint2D& a, const TPoint2D& b) { return Determinant(a.X, a.Y, b.X, b.Y); }
+    static double Determinant(const TPoint2D& a, const TPoint2D& b) {
+        return Determinant(a.X, a.Y, b.X, b.Y);
+    }
 };
 
 // A line: a direction and a point; A·x + B·y + C = 0 with A = direction Y, B = -direction X.
@@ -134,7 +142,9 @@ public:
     bool GetOrd0(double& AValeur) const;
     bool EstParallele(const TDroite2D& d) const;
     bool GetPointIntersection(const TDroite2D& d, TPoint2D& APoint) const;
-    bool GetVecteurNormal(TPoint2D& ANormal, bool ANorme) const { return Vecteur.GetVecteurNormal(ANormal, ANorme); }
+    bool GetVecteurNormal(TPoint2D& ANormal, bool ANorme) const {
+        return Vecteur.GetVecteurNormal(ANormal, ANorme);
+    }
     bool IsPointBelongTo(const TPoint2D& p) const;
     bool DistancePoint(const TPoint2D& p, double& ADistance, TPoint2D* APtOnDroite = nullptr) const;
 };

@@ -133,7 +133,8 @@ bool TFichierSkin::Charger(const QString& AChemin, TContenuSkin& AContenu, QStri
         return false;
     }
     return Decoder(
-        json.readAll(), [&](const QString& nom) { return QImage(u':' + racine + u'/' + nom); }, AContenu, AErreur);
+        json.readAll(), [&](const QString& nom) { return QImage(u':' + racine + u'/' + nom); }, AContenu,
+        AErreur);
 }
 
 }  // namespace orv

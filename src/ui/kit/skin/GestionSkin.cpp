@@ -58,10 +58,10 @@ TGestionSkin::TGestionSkin(const QString& ANomFichier) : TObjetInterfacable(true
 TGestionSkin::~TGestionSkin() = default;
 
 const QStringList& TGestionSkin::ImagesCommunes() {
-    static const QStringList noms = {
-        "CroixPourFermetureFenetre", "MonsieurFiche",         "OutilsPourBandeauTitre",
-        "PhotoPourBandeauTitre",     "ContactPourBandeauTitre", "PunaisePourBandeauTitre",
-        "AssistantSaisieAppreciation", "PleinEcranPourBandeauTitre"};
+    static const QStringList noms = {"CroixPourFermetureFenetre",   "MonsieurFiche",
+                                     "OutilsPourBandeauTitre",      "PhotoPourBandeauTitre",
+                                     "ContactPourBandeauTitre",     "PunaisePourBandeauTitre",
+                                     "AssistantSaisieAppreciation", "PleinEcranPourBandeauTitre"};
     return noms;
 }
 
@@ -142,7 +142,8 @@ QImage TGestionSkin::ChargerImageRecoloree(const QString& ANom, int APosition, b
 
 void TGestionSkin::AjouterImagesCommunes(TKXbsSkinData& ASkinData) {
     for (const QString& nom : ImagesCommunes())
-        ASkinData.AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, nom)->Image, nom, nullptr, false);
+        ASkinData.AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, nom)->Image, nom, nullptr,
+                               false);
 }
 
 QString TGestionSkin::NomJeuCouleurs(int APosition) {
@@ -162,7 +163,7 @@ bool TGestionSkin::ChercherJeuCouleurs(const QString& ANom, TJeuxCouleurs& AJeu)
 
 TJeuxCouleurs TGestionSkin::JeuCouleurs(int APosition) {
     return APosition >= 0 && size_t(APosition) < FJeux.size() ? FJeux[size_t(APosition)]
-                                                                 : JeuCouleursPredefini(JeuGris);
+                                                              : JeuCouleursPredefini(JeuGris);
 }
 
 void TGestionSkin::InstallerSkinData(std::unique_ptr<TKXbsSkinData> ASkinData, int APosition) {
@@ -175,36 +176,95 @@ void TGestionSkin::InstallerSkinData(std::unique_ptr<TKXbsSkinData> ASkinData, i
 // --- This product ---
 
 const std::vector<TGestionSkinOV::ImagePosition>& TGestionSkinOV::ImagesPosition(int APosition) {
-    auto liste = [](std::initializer_list<const char*> noms, std::initializer_list<const char*> recolorees = {}) {
+    auto liste = [](std::initializer_list<const char*> noms,
+                    std::initializer_list<const char*> recolorees = {}) {
         std::vector<ImagePosition> r;
         for (const char* n : noms) {
             const QString nom = QString::fromUtf8(n);
-            const bool recolorer =
-                std::any_of(recolorees.begin(), recolorees.end(), [&](const char* x) { return nom == QLatin1String(x); });
-            r.push_back({nom, nom == u"DeployerPourLigne" ? QStringLiteral("DeployerPourListe") : nom, recolorer});
+            const bool recolorer = std::any_of(recolorees.begin(), recolorees.end(),
+                                               [&](const char* x) { return nom == QLatin1String(x); });
+            r.push_back(
+                {nom, nom == u"DeployerPourLigne" ? QStringLiteral("DeployerPourListe") : nom, recolorer});
         }
         return r;
     };
-    static const std::vector<ImagePosition> position0 = liste(
-        {"+AjoutItem", "+RetraitItem", "BtnVide", "Btn3Points", "Btn3PointsPetit", "ModifEnMultiSelection",
-         "FlecheVersLeHautPourListe", "FlecheVersLeBasPourListe", "crayon", "DeployerDetailLigne", "choixFamille",
-         "IntervertirColonne", "CumulSombre", "CumulFonce", "CumulMoyen", "CumulClair", "CumulLight",
-         "CumulerListe", "BtnPeriodeSkine", "DeployerPourLigne", "DeployerDetailLigneFerme",
-         "DeployerDetailLigneOuvert", "InsererImage", "CorrecteurOrthographe", "AfficherCoursPromo+TD",
-         "AfficherCoursTD+Promo", "AfficherCoursTD+TD", "AfficherCoursGroupe+Promo+TD", "BtnCoursNonPlaces",
-         "Corbeille", "Duplication", "AfficherCours+DemandeReservation", "OeilPourScrollInactif",
-         "PortraitSilhouette", "CumulSombre1Etat", "CumulFonce1Etat", "CumulMoyen1Etat", "CumulClair1Etat",
-         "MasquerCoursAnnules", "PassageAuPrecedent", "PassageAuSuivant"},
-        {"AfficherCoursPromo+TD", "AfficherCoursTD+Promo", "AfficherCoursTD+TD", "AfficherCoursGroupe+Promo+TD",
-         "BtnCoursNonPlaces"});
-    static const std::vector<ImagePosition> position1 = liste(
-        {"+AjoutItem", "+RetraitItem", "BtnVide", "BtnListeVide", "Btn3Points", "Btn3PointsPetit",
-         "ModifEnMultiSelection", "TriCurseur", "FlecheVersLeHautPourListe", "FlecheVersLeBasPourListe",
-         "AgrandissementFicheCours", "crayon", "DeployerDetailLigne", "CumulFonce", "CumulMoyen", "CumulClair",
-         "CumulLight", "CumulerListe", "BtnPeriodeSkine", "choixFamille", "IntervertirColonne",
-         "IntervertirLigneDerriere", "IntervertirLigneDevant", "DeployerDetailLigneFerme",
-         "DeployerDetailLigneOuvert", "TriPourParametres", "TexteCentre", "TexteFerGauche", "TexteFerDroite",
-         "OeilPourScrollInactif", "Rotation+90", "Rotation-90", "PortraitSilhouette"});
+    static const std::vector<ImagePosition> position0 =
+        liste({"+AjoutItem",
+               "+RetraitItem",
+               "BtnVide",
+               "Btn3Points",
+               "Btn3PointsPetit",
+               "ModifEnMultiSelection",
+               "FlecheVersLeHautPourListe",
+               "FlecheVersLeBasPourListe",
+               "crayon",
+               "DeployerDetailLigne",
+               "choixFamille",
+               "IntervertirColonne",
+               "CumulSombre",
+               "CumulFonce",
+               "CumulMoyen",
+               "CumulClair",
+               "CumulLight",
+               "CumulerListe",
+               "BtnPeriodeSkine",
+               "DeployerPourLigne",
+               "DeployerDetailLigneFerme",
+               "DeployerDetailLigneOuvert",
+               "InsererImage",
+               "CorrecteurOrthographe",
+               "AfficherCoursPromo+TD",
+               "AfficherCoursTD+Promo",
+               "AfficherCoursTD+TD",
+               "AfficherCoursGroupe+Promo+TD",
+               "BtnCoursNonPlaces",
+               "Corbeille",
+               "Duplication",
+               "AfficherCours+DemandeReservation",
+               "OeilPourScrollInactif",
+               "PortraitSilhouette",
+               "CumulSombre1Etat",
+               "CumulFonce1Etat",
+               "CumulMoyen1Etat",
+               "CumulClair1Etat",
+               "MasquerCoursAnnules",
+               "PassageAuPrecedent",
+               "PassageAuSuivant"},
+              {"AfficherCoursPromo+TD", "AfficherCoursTD+Promo", "AfficherCoursTD+TD",
+               "AfficherCoursGroupe+Promo+TD", "BtnCoursNonPlaces"});
+    static const std::vector<ImagePosition> position1 = liste({"+AjoutItem",
+                                                               "+RetraitItem",
+                                                               "BtnVide",
+                                                               "BtnListeVide",
+                                                               "Btn3Points",
+                                                               "Btn3PointsPetit",
+                                                               "ModifEnMultiSelection",
+                                                               "TriCurseur",
+                                                               "FlecheVersLeHautPourListe",
+                                                               "FlecheVersLeBasPourListe",
+                                                               "AgrandissementFicheCours",
+                                                               "crayon",
+                                                               "DeployerDetailLigne",
+                                                               "CumulFonce",
+                                                               "CumulMoyen",
+                                                               "CumulClair",
+                                                               "CumulLight",
+                                                               "CumulerListe",
+                                                               "BtnPeriodeSkine",
+                                                               "choixFamille",
+                                                               "IntervertirColonne",
+                                                               "IntervertirLigneDerriere",
+                                                               "IntervertirLigneDevant",
+                                                               "DeployerDetailLigneFerme",
+                                                               "DeployerDetailLigneOuvert",
+                                                               "TriPourParametres",
+                                                               "TexteCentre",
+                                                               "TexteFerGauche",
+                                                               "TexteFerDroite",
+                                                               "OeilPourScrollInactif",
+                                                               "Rotation+90",
+                                                               "Rotation-90",
+                                                               "PortraitSilhouette"});
     return APosition == 0 ? position0 : position1;
 }
 
@@ -212,8 +272,8 @@ void TGestionSkinOV::InitialiserSkinData() {
     for (int position : {0, 1}) {
         std::unique_ptr<TKXbsSkinData> d = CreerSkinData();
         for (const ImagePosition& i : ImagesPosition(position))
-            d->AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, i.Ressource)->Image, i.Nom, nullptr,
-                            i.Recolorer);
+            d->AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, i.Ressource)->Image, i.Nom,
+                            nullptr, i.Recolorer);
         InstallerSkinData(std::move(d), position);
     }
 }

@@ -40,11 +40,16 @@ bool ModeDaltonien = false;
 
 QString NomClasseGraphique(TClasseGraphique AClasse) {
     switch (AClasse) {
-        case TClasseGraphique::Bitmap: return QStringLiteral("TBitmap");
-        case TClasseGraphique::Png: return QStringLiteral("TKXPngImage");
-        case TClasseGraphique::Icone: return QStringLiteral("TIcon");
-        case TClasseGraphique::Jpeg: return QStringLiteral("TJPEGImage");
-        case TClasseGraphique::Autre: break;
+        case TClasseGraphique::Bitmap:
+            return QStringLiteral("TBitmap");
+        case TClasseGraphique::Png:
+            return QStringLiteral("TKXPngImage");
+        case TClasseGraphique::Icone:
+            return QStringLiteral("TIcon");
+        case TClasseGraphique::Jpeg:
+            return QStringLiteral("TJPEGImage");
+        case TClasseGraphique::Autre:
+            break;
     }
     return QStringLiteral("TGraphic");
 }
@@ -82,9 +87,8 @@ bool ExisteRessourceImage(const QString& ANom) {
 }
 
 std::unique_ptr<TGraphique> ChargerGraphiqueRessource(TClasseGraphique AClasse, const QString& ANom) {
-    const QString nom = ModeDaltonien && ExisteVarianteDaltonien(AClasse, ANom)
-                            ? QStringLiteral("Daltonien") + ANom
-                            : ANom;
+    const QString nom =
+        ModeDaltonien && ExisteVarianteDaltonien(AClasse, ANom) ? QStringLiteral("Daltonien") + ANom : ANom;
     auto g = std::make_unique<TGraphique>();
     g->Classe = AClasse;
     if (AClasse == TClasseGraphique::Autre) return g;
@@ -121,7 +125,8 @@ void EcrireTexteSurGraphique(TGraphique& AGraphique, const QString& ATexte, cons
         const QFontMetrics m(police);
         const int x = travail.width() / 2 - m.horizontalAdvance(ATexte) / 2;
         const int y = travail.height() / 2 - m.height() / 2;
-        p.drawText(QRect(x, y, m.horizontalAdvance(ATexte) + 1, m.height()), Qt::AlignLeft | Qt::AlignTop, ATexte);
+        p.drawText(QRect(x, y, m.horizontalAdvance(ATexte) + 1, m.height()), Qt::AlignLeft | Qt::AlignTop,
+                   ATexte);
     }
     AGraphique.Image = travail;
     if (!bitmap && AGraphique.Classe == TClasseGraphique::Png) {
@@ -154,7 +159,8 @@ int TKXRetaillageObjet::HauteurTexteSelonPolice(const QFont& AFont, const QStrin
     return QFontMetrics(AFont).height();
 }
 
-void TKXRetaillageObjet::RetaillerBoutonPourTexte(QAbstractButton* AButton, const QString& ATexte, bool ACharte) {
+void TKXRetaillageObjet::RetaillerBoutonPourTexte(QAbstractButton* AButton, const QString& ATexte,
+                                                  bool ACharte) {
     if (!AButton) return;
     if (ACharte) {
         QFont police(QStringLiteral("Arial"));
@@ -210,7 +216,8 @@ void TKXDessinerObjet::DrawGradient(QPainter& APainter, const QRect& ARect, cons
         const int a = pos(i), b = pos(i + 1);
         if (b <= a) continue;
         const QRect zone = AHorizontal ? QRect(a, 0, b - a, h) : QRect(0, a, w, b - a);
-        QLinearGradient g(AHorizontal ? QPointF(a, 0) : QPointF(0, a), AHorizontal ? QPointF(b, 0) : QPointF(0, b));
+        QLinearGradient g(AHorizontal ? QPointF(a, 0) : QPointF(0, a),
+                          AHorizontal ? QPointF(b, 0) : QPointF(0, b));
         g.setColorAt(0, VersQColor(ACouleurs[i]));
         g.setColorAt(1, VersQColor(ACouleurs[i + 1]));
         APainter.fillRect(zone, g);
@@ -247,7 +254,8 @@ TMesureTexte MesureSelonPolice(const QFont& AFont) {
     return [m = QFontMetrics(AFont)](const QString& s) { return m.horizontalAdvance(s); };
 }
 
-void TKXEcrireTexte::AfficherChaineDansCanvas(QPainter& APainter, QRect ARect, int AFormat, const QString& AText) {
+void TKXEcrireTexte::AfficherChaineDansCanvas(QPainter& APainter, QRect ARect, int AFormat,
+                                              const QString& AText) {
     const QFontMetrics m(APainter.font());
     if ((AFormat & Qt::AlignHCenter) && ARect.width() + 1 < m.horizontalAdvance(AText) + 4) {
         ARect.adjust(3, 3, -3, -3);
@@ -260,8 +268,8 @@ void TKXEcrireTexte::AfficherChaineDansCanvas(QPainter& APainter, QRect ARect, i
     APainter.restore();
 }
 
-void TKXEcrireTexte::Truncate(QString& AChaine, const TMesureTexte& AMesure, const QString& AStrAAjouterSiDepassement,
-                              int ATaille) {
+void TKXEcrireTexte::Truncate(QString& AChaine, const TMesureTexte& AMesure,
+                              const QString& AStrAAjouterSiDepassement, int ATaille) {
     if (AChaine.isEmpty() || !AMesure) return;
     if (ATaille <= 0) {
         AChaine.clear();

@@ -113,9 +113,11 @@ public:
     // Paints the parent's background under a transparent control.
     static void DoTrans(QPainter& APainter, QWidget* AControl, bool APaint);
     // A gradient through the colours over a rectangle whose top-left is the origin.
-    static void DrawGradient(QPainter& APainter, const QRect& ARect, const QList<TColor>& ACouleurs, bool AHorizontal);
+    static void DrawGradient(QPainter& APainter, const QRect& ARect, const QList<TColor>& ACouleurs,
+                             bool AHorizontal);
     // Diagonal stripes; a negative top, left or bottom raises std::out_of_range.
-    static void DessinerHachures(QImage& ABitmap, const QRect& ARect, int AEspacement, int AEpaisseur, TColor ACouleur);
+    static void DessinerHachures(QImage& ABitmap, const QRect& ARect, int AEspacement, int AEpaisseur,
+                                 TColor ACouleur);
 };
 
 // How a text is measured: the width of a text on a canvas.
@@ -132,8 +134,8 @@ public:
     }
     // Cuts the text and adds the suffix so that it fits; the text unchanged when no
     // prefix fits. No measure: nothing done.
-    static void Truncate(QString& AChaine, const TMesureTexte& AMesure, const QString& AStrAAjouterSiDepassement,
-                         int ATaille);
+    static void Truncate(QString& AChaine, const TMesureTexte& AMesure,
+                         const QString& AStrAAjouterSiDepassement, int ATaille);
     // Keeps the root ("/" or "//host/share/"), "...", the last folder and the file name as
     // long as they fit.
     static QString TruncatePath(const QString& APath, const TMesureTexte& AMesure, int ATaille);

@@ -12,7 +12,8 @@ public:
     // AGenre: the kind of application (2 for the server).
     TInformationApplicationOV(TypeVersion AVersion, QString ANomInstance, uint8_t AGenre);
     QString LibelleVersion(const TypeVersion& AVersion, int ANombreParties, int AFlags) override;
-    QString LibelleVersionGenre(const TypeVersion& AVersion, int ANombreParties, uint8_t AGenre, int AFlags) override;
+    QString LibelleVersionGenre(const TypeVersion& AVersion, int ANombreParties, uint8_t AGenre,
+                                int AFlags) override;
     // The product name for a kind of application; empty for an unknown kind.
     static QString NomProduitPourGenre(uint8_t AGenre);
 

@@ -49,7 +49,8 @@ void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& ACanvas, const QRect& AFe
     cadre(l + 1, t + 1, r - 2, b - 2);
     // The last row and column, which the frames leave: bottom, right edge, back along the top.
     const int dx = AFenetre.left() + AFenetre.width() - 1, dy = AFenetre.top() + AFenetre.height() - 1;
-    const QPoint ligne[] = {QPoint(l, dy), QPoint(dx, dy), QPoint(dx, AFenetre.top()), QPoint(l, AFenetre.top())};
+    const QPoint ligne[] = {QPoint(l, dy), QPoint(dx, dy), QPoint(dx, AFenetre.top()),
+                            QPoint(l, AFenetre.top())};
     ACanvas.drawPolyline(ligne, 4);
     ACanvas.restore();
 }
@@ -72,8 +73,8 @@ void TMenuUtilitaires::Menu_DrawBorder(QPainter& ACanvas, const QRect& ARect, TC
     ACanvas.restore();
 }
 
-void TMenuUtilitaires::Menu_DrawLineItem(QPainter& ACanvas, const QRect& ARect, bool AGaucheADroite, int ABarWidth,
-                                         TColor AColor) {
+void TMenuUtilitaires::Menu_DrawLineItem(QPainter& ACanvas, const QRect& ARect, bool AGaucheADroite,
+                                         int ABarWidth, TColor AColor) {
     const int y = ARect.top() + ARect.height() / 2;
     ACanvas.save();
     ACanvas.setPen(VersQColor(AColor));
@@ -136,7 +137,8 @@ QRegion RegionArrondie(const QRect& ARect, int ARayon, bool AHautGaucheCarre, bo
             if (!ABasGaucheCarre) gauche = std::max(gauche, retrait(depuisBas));
             if (!ABasDroitCarre) droite = std::max(droite, retrait(depuisBas));
         }
-        if (gauche + droite < w) region += QRect(ARect.left() + gauche, ARect.top() + y, w - gauche - droite, 1);
+        if (gauche + droite < w)
+            region += QRect(ARect.left() + gauche, ARect.top() + y, w - gauche - droite, 1);
     }
     return region;
 }
@@ -173,8 +175,10 @@ public:
             case PM_MenuPanelWidth:
             case PM_MenuHMargin:
             case PM_MenuVMargin:
-            case PM_MenuDesktopFrameWidth: return 0;
-            default: return QProxyStyle::pixelMetric(metric, option, widget);
+            case PM_MenuDesktopFrameWidth:
+                return 0;
+            default:
+                return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -234,7 +238,8 @@ void RemplirVue(const TKXPopupMenu* AMenu, QStyle* AStyle, QMenu* AVue, const TM
             RemplirVue(AMenu, AStyle, sous, *item);
             a = AVue->addMenu(sous);
         } else {
-            a = AVue->addAction(item->ShortCut.isEmpty() ? item->Caption : item->Caption + u'\t' + item->ShortCut);
+            a = AVue->addAction(item->ShortCut.isEmpty() ? item->Caption
+                                                         : item->Caption + u'\t' + item->ShortCut);
             if (item->OnClick) QObject::connect(a, &QAction::triggered, AVue, [item] { item->OnClick(); });
         }
         a->setData(QVariant::fromValue(quintptr(item)));
@@ -278,15 +283,18 @@ QSize TKXPopupMenu::MesurerItem(const TMenuItem& AItem) const {
     if (AItem.Parent && !AItem.Parent->Items.empty() && AItem.Parent->Items.front().get() == &AItem) h += 4;
     const QFontMetrics m(PoliceItem(AItem, false));
     const QString texte = OnCustomText ? OnCustomText(AItem) : AItem.Caption;
-    const int w = (AItem.EstSeparateur() ? 0 : m.horizontalAdvance(texte) + m.horizontalAdvance(AItem.ShortCut)) +
-                  BarWidth + 20;
+    const int w =
+        (AItem.EstSeparateur() ? 0 : m.horizontalAdvance(texte) + m.horizontalAdvance(AItem.ShortCut)) +
+        BarWidth + 20;
     return {w, h};
 }
 
-void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRect ARect, bool ASelected) const {
+void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRect ARect,
+                                bool ASelected) const {
     const bool gaucheADroite = !BiDiRightToLeft;
     const int b = std::max(BarWidth, AItem.Bitmap.isNull() ? 0 : AItem.Bitmap.width() + 2);
-    const bool premier = AItem.Parent && !AItem.Parent->Items.empty() && AItem.Parent->Items.front().get() == &AItem;
+    const bool premier =
+        AItem.Parent && !AItem.Parent->Items.empty() && AItem.Parent->Items.front().get() == &AItem;
     // Everything drawn at the origin, off screen, then copied.
     const QPoint origine = ARect.topLeft();
     QImage tampon(ARect.size(), QImage::Format_RGB32);
@@ -294,7 +302,8 @@ void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRec
     QPainter p(&tampon);
     QRect r(0, 0, ARect.width(), ARect.height());
     auto degrade = [&](const QRect& zone) {
-        TKXDessinerObjet::DrawGradient(p, QRect(0, 0, zone.width(), zone.height()), {Color, EndGradientColor}, true);
+        TKXDessinerObjet::DrawGradient(p, QRect(0, 0, zone.width(), zone.height()), {Color, EndGradientColor},
+                                       true);
     };
     if (premier) {
         if (Degrade) degrade(r);
@@ -347,7 +356,8 @@ void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRec
             if (!AItem.ShortCut.isEmpty()) {
                 const int l = p.fontMetrics().horizontalAdvance(AItem.ShortCut);
                 const int x = gaucheADroite ? r.right() + 1 - l - 16 : r.left() + 16;
-                p.drawText(QRect(x, r.top(), l, r.height()), Qt::AlignVCenter | Qt::TextSingleLine, AItem.ShortCut);
+                p.drawText(QRect(x, r.top(), l, r.height()), Qt::AlignVCenter | Qt::TextSingleLine,
+                           AItem.ShortCut);
             }
             // Image column.
             const int x = gaucheADroite ? r.left() + 4 : r.right() + 1 - 20;
@@ -357,11 +367,13 @@ void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRec
                                       : nullptr;
             if (AItem.Checked) {
                 if (!AItem.Bitmap.isNull()) {
-                    p.fillRect(QRect(QPoint(x - 2, r.top() + 1), QPoint(x + AItem.Bitmap.width() + 1, r.bottom() - 1)),
+                    p.fillRect(QRect(QPoint(x - 2, r.top() + 1),
+                                     QPoint(x + AItem.Bitmap.width() + 1, r.bottom() - 1)),
                                VersQColor(CheckedColor));
                 } else if (image) {
                     p.fillRect(QRect(QPoint(x - 2, r.top() + 1), QPoint(x + 16, r.top() + 19)), Qt::black);
-                    p.fillRect(QRect(QPoint(x - 1, r.top() + 2), QPoint(x + 15, r.top() + 18)), VersQColor(CheckedColor));
+                    p.fillRect(QRect(QPoint(x - 1, r.top() + 2), QPoint(x + 15, r.top() + 18)),
+                               VersQColor(CheckedColor));
                 } else {
                     p.setPen(QPen(VersQColor(couleur), 2));
                     p.drawLine(x + 2, r.top() + 9, x + 5, r.top() + 12);
@@ -374,7 +386,8 @@ void TKXPopupMenu::DessinerItem(QPainter& APainter, const TMenuItem& AItem, QRec
                 g.Transparent = true;
                 QImage affichable = g.ImageAffichable();
                 if (!AItem.Enabled) p.setOpacity(0.4);
-                const int y = image == &AItem.Bitmap ? r.top() + (r.height() - image->height()) / 2 : r.top() + 3;
+                const int y =
+                    image == &AItem.Bitmap ? r.top() + (r.height() - image->height()) / 2 : r.top() + 3;
                 p.drawImage(x, y, affichable);
                 p.setOpacity(1);
             }
@@ -409,7 +422,8 @@ QString TMenuContextuelItem::Libelle() const {
 }
 
 TMenuContextuelItem* TListeMenuContextuelItem::Ajouter(TMenuItem* AMenuItem, uint32_t AGroupe, uint32_t ARang,
-                                                       const QString& ACaption, int AImageInd, int AImageEna) {
+                                                       const QString& ACaption, int AImageInd,
+                                                       int AImageEna) {
     auto e = std::make_unique<TMenuContextuelItem>();
     e->FMenuItem = AMenuItem;
     e->FGroupe = AGroupe;
@@ -426,7 +440,8 @@ TMenuContextuelItem* TListeMenuContextuelItem::AjouterDeployable(const QString& 
                                                                  const QString& ACaption, int AImageInd,
                                                                  int AImageEna) {
     TMenuContextuelItem* e =
-        Ajouter(nullptr, AGroupe, ARang, ACaption.isEmpty() ? ACaptionMenuDeployable : ACaption, AImageInd, AImageEna);
+        Ajouter(nullptr, AGroupe, ARang, ACaption.isEmpty() ? ACaptionMenuDeployable : ACaption, AImageInd,
+                AImageEna);
     e->FListeSousMenusAssocies = std::make_unique<TListeMenuContextuelItem>();
     return e;
 }
@@ -450,7 +465,8 @@ std::unique_ptr<TListeMenuContextuelItem> CopieListe(const TListeMenuContextuelI
     auto r = std::make_unique<TListeMenuContextuelItem>();
     r->ImageList = AListe.ImageList;
     for (const auto& e : AListe.Items) {
-        TMenuContextuelItem* c = r->Ajouter(e->FMenuItem, e->FGroupe, e->FRang, e->FCaption, e->FImageInd, e->FImageEna);
+        TMenuContextuelItem* c =
+            r->Ajouter(e->FMenuItem, e->FGroupe, e->FRang, e->FCaption, e->FImageInd, e->FImageEna);
         if (e->FListeSousMenusAssocies) c->FListeSousMenusAssocies = CopieListe(*e->FListeSousMenusAssocies);
     }
     return r;
@@ -464,14 +480,17 @@ TMenuContextuel::TMenuContextuel(TKXPopupMenu* APopupMenu) : FPopupMenu(APopupMe
     FPopupMenu->SeparatorHeight = 10;
 }
 
-TMenuContextuelItem* TMenuContextuel::AjouterMenuItem(TMenuItem* AMenuItem, uint32_t AGroupe, uint32_t ARang) {
+TMenuContextuelItem* TMenuContextuel::AjouterMenuItem(TMenuItem* AMenuItem, uint32_t AGroupe,
+                                                      uint32_t ARang) {
     return FListe.Ajouter(AMenuItem, AGroupe, ARang == 0 ? uint32_t(FListe.Nombre()) : ARang);
 }
 
-void TMenuContextuel::AjouterGroupes(const QList<uint32_t>& AGroupes, const TListeMenuContextuelItem& AAutre) {
+void TMenuContextuel::AjouterGroupes(const QList<uint32_t>& AGroupes,
+                                     const TListeMenuContextuelItem& AAutre) {
     for (const auto& e : AAutre.Items) {
         if (!AGroupes.contains(e->FGroupe)) continue;
-        TMenuContextuelItem* c = FListe.Ajouter(e->FMenuItem, e->FGroupe, e->FRang, e->FCaption, e->FImageInd, e->FImageEna);
+        TMenuContextuelItem* c =
+            FListe.Ajouter(e->FMenuItem, e->FGroupe, e->FRang, e->FCaption, e->FImageInd, e->FImageEna);
         if (e->FListeSousMenusAssocies) c->FListeSousMenusAssocies = CopieListe(*e->FListeSousMenusAssocies);
     }
     if (!FListe.ImageList) FListe.ImageList = AAutre.ImageList;
@@ -536,7 +555,8 @@ void TMenuContextuel::AjouterEntree(TMenuContextuelItem& AEntree) {
             }
             sous->Caption = s->Libelle();
             if (s->FImageInd != -1) sous->ImageIndex = s->FImageInd;
-            if (sous->ImageIndex != -1 && !sous->Enabled && s->FImageEna != -1) sous->ImageIndex = s->FImageEna;
+            if (sous->ImageIndex != -1 && !sous->Enabled && s->FImageEna != -1)
+                sous->ImageIndex = s->FImageEna;
         }
         item->Visible = visible;
         actif = unActif;
@@ -546,7 +566,9 @@ void TMenuContextuel::AjouterEntree(TMenuContextuelItem& AEntree) {
         actif = item->Enabled;
     }
     item->Caption = AEntree.Libelle();
-    item->ImageIndex = AEntree.FImageInd != -1 ? AEntree.FImageInd : AEntree.FMenuItem ? AEntree.FMenuItem->ImageIndex : -1;
+    item->ImageIndex = AEntree.FImageInd != -1 ? AEntree.FImageInd
+                       : AEntree.FMenuItem     ? AEntree.FMenuItem->ImageIndex
+                                               : -1;
     if (item->ImageIndex != -1 && !actif && AEntree.FImageEna != -1) item->ImageIndex = AEntree.FImageEna;
 }
 

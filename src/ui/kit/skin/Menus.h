@@ -157,10 +157,11 @@ class TListeMenuContextuelItem {
 public:
     std::vector<std::unique_ptr<TMenuContextuelItem>> Items;
     QList<QImage>* ImageList = nullptr;
-    TMenuContextuelItem* Ajouter(TMenuItem* AMenuItem, uint32_t AGroupe, uint32_t ARang, const QString& ACaption = {},
-                                 int AImageInd = -1, int AImageEna = -1);
-    TMenuContextuelItem* AjouterDeployable(const QString& ACaptionMenuDeployable, uint32_t AGroupe, uint32_t ARang,
-                                           const QString& ACaption = {}, int AImageInd = -1, int AImageEna = -1);
+    TMenuContextuelItem* Ajouter(TMenuItem* AMenuItem, uint32_t AGroupe, uint32_t ARang,
+                                 const QString& ACaption = {}, int AImageInd = -1, int AImageEna = -1);
+    TMenuContextuelItem* AjouterDeployable(const QString& ACaptionMenuDeployable, uint32_t AGroupe,
+                                           uint32_t ARang, const QString& ACaption = {}, int AImageInd = -1,
+                                           int AImageEna = -1);
     int Nombre() const { return int(Items.size()); }
 };
 

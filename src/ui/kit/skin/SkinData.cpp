@@ -44,10 +44,18 @@ TPoliceSkin& TKXbsSkinData::Police(int APosition) {
         p->Font = QFont(QStringLiteral("Arial"));
         p->Font.setPointSize(8);
         switch (APosition) {
-            case 3: p->Font.setBold(true), p->Couleur = clWhite; break;
-            case 5: p->Font.setBold(true), p->Couleur = clBlack; break;
-            case 6: p->Font.setBold(true); break;  // colour left at the font's default
-            default: p->Couleur = clBlack; break;
+            case 3:
+                p->Font.setBold(true), p->Couleur = clWhite;
+                break;
+            case 5:
+                p->Font.setBold(true), p->Couleur = clBlack;
+                break;
+            case 6:
+                p->Font.setBold(true);
+                break;  // colour left at the font's default
+            default:
+                p->Couleur = clBlack;
+                break;
         }
     }
     return *p;
@@ -83,7 +91,8 @@ void TKXbsSkinData::SetSkinJeuxCouleurs(const TJeuxCouleurs& AJeu) {
     }
     const bool copies = (Options & OptionCopiesInitiales) && FJeuInitial;
     auto restaurerPropres = [&] {
-        for (size_t i = 0; i < FImages.size() && i < FCopiesImages.size(); ++i) FImages[i].Image = FCopiesImages[i];
+        for (size_t i = 0; i < FImages.size() && i < FCopiesImages.size(); ++i)
+            FImages[i].Image = FCopiesImages[i];
     };
     // 2. Skin pictures of a set already seen come back from the cache.
     if ((Options & OptionCacheJeux) && FCache.contains(CleJeuCouleurs(AJeu))) {
@@ -109,9 +118,9 @@ void TKXbsSkinData::SetSkinJeuxCouleurs(const TJeuxCouleurs& AJeu) {
     FJeu = AJeu;
 }
 
-bool TKXbsSkinData::ChangerJeuCouleursImages(const std::vector<QImage*>& AImages, const TJeuxCouleurs& ASource,
-                                             bool ASeulementCouleursJeu, const TJeuxCouleurs* ACible,
-                                             const QStringList& ANoms) {
+bool TKXbsSkinData::ChangerJeuCouleursImages(const std::vector<QImage*>& AImages,
+                                             const TJeuxCouleurs& ASource, bool ASeulementCouleursJeu,
+                                             const TJeuxCouleurs* ACible, const QStringList& ANoms) {
     const TJeuxCouleurs& cible = ACible ? *ACible : FJeu;
     TBitmapChangeColor recoloreur;
     recoloreur.IgnoreNiveauxGris = !TUtilitairesCouleur::EstUnNiveauDeGris(cible.CouleurSombre);
@@ -125,8 +134,8 @@ bool TKXbsSkinData::ChangerJeuCouleursImages(const std::vector<QImage*>& AImages
     return true;
 }
 
-bool TKXbsSkinData::ChangerJeuCouleursImages(QImage& AImage, const TJeuxCouleurs& ASource, bool ASeulementCouleursJeu,
-                                             const TJeuxCouleurs* ACible) {
+bool TKXbsSkinData::ChangerJeuCouleursImages(QImage& AImage, const TJeuxCouleurs& ASource,
+                                             bool ASeulementCouleursJeu, const TJeuxCouleurs* ACible) {
     return ChangerJeuCouleursImages(std::vector<QImage*>{&AImage}, ASource, ASeulementCouleursJeu, ACible);
 }
 
@@ -156,7 +165,8 @@ void TKXbsSkinData::AjouterImage(const QImage& ABitmap, const QString& ANom, con
 void TKXbsSkinData::RechargerImages() {
     const TJeuxCouleurs reference = JeuCouleursPredefini(JeuReference);
     for (size_t i = 0; i < FImages.size(); ++i) {
-        QImage image = Transparente(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, FImages[i].Nom)->Image);
+        QImage image =
+            Transparente(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, FImages[i].Nom)->Image);
         if (i < FCopiesImages.size()) FCopiesImages[i] = image;
         if (!FJeu.EstVide()) ChangerJeuCouleursImages(image, reference, false);
         FImages[i].Image = image;

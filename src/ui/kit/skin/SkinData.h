@@ -70,12 +70,13 @@ public:
     bool ChangerJeuCouleursImages(QImage& AImage, const TJeuxCouleurs& ASource, bool ASeulementCouleursJeu,
                                   const TJeuxCouleurs* ACible = nullptr);
     // The single pair source → target; an empty list answers true.
-    static bool ChangerCouleurImages(const std::vector<QImage*>& AImages, TColor ASource, bool ASeulementCouleursJeu,
-                                     TColor ACible);
+    static bool ChangerCouleurImages(const std::vector<QImage*>& AImages, TColor ASource,
+                                     bool ASeulementCouleursJeu, TColor ACible);
 
     // Adds an own picture (fuchsia transparent), recoloured from ADepuis (or reference set
     // 4) to the current set with ARecolorer.
-    void AjouterImage(const QImage& ABitmap, const QString& ANom, const TJeuxCouleurs* ADepuis, bool ARecolorer);
+    void AjouterImage(const QImage& ABitmap, const QString& ANom, const TJeuxCouleurs* ADepuis,
+                      bool ARecolorer);
     // Reloads every own picture from the resources (a change of colour-blind mode).
     void RechargerImages();
     // The first own picture of that name, or null.
@@ -178,19 +179,31 @@ private:
 };
 
 // Forwards ISkinnable to the helper a control holds as FSkinnable.
-#define ORV_SKINNABLE_DELEGUE(helper)                                                               \
-    TKXbsSkinData* GetKXSkinData() override { return helper.GetKXSkinData(); }                      \
-    void SetKXSkinData(TKXbsSkinData* d) override { helper.SetKXSkinData(d); }                      \
-    bool IsInitialized() override { return helper.IsInitialized(); }                                \
-    std::function<void(TKXbsSkinData*)> GetOnInitialiseSkinData() override {                        \
-        return helper.GetOnInitialiseSkinData();                                                    \
-    }                                                                                               \
-    void SetOnInitialiseSkinData(std::function<void(TKXbsSkinData*)> e) override {                  \
-        helper.SetOnInitialiseSkinData(std::move(e));                                               \
-    }                                                                                               \
-    bool GetUseSkinFont() override { return helper.GetUseSkinFont(); }                             \
-    void SetUseSkinFont(bool b) override { helper.SetUseSkinFont(b); }                              \
-    void ResetSkinData(bool fils) override { helper.ResetSkinData(fils); }
+#define ORV_SKINNABLE_DELEGUE(helper)                                              \
+    TKXbsSkinData* GetKXSkinData() override {                                      \
+        return helper.GetKXSkinData();                                             \
+    }                                                                              \
+    void SetKXSkinData(TKXbsSkinData* d) override {                                \
+        helper.SetKXSkinData(d);                                                   \
+    }                                                                              \
+    bool IsInitialized() override {                                                \
+        return helper.IsInitialized();                                             \
+    }                                                                              \
+    std::function<void(TKXbsSkinData*)> GetOnInitialiseSkinData() override {       \
+        return helper.GetOnInitialiseSkinData();                                   \
+    }                                                                              \
+    void SetOnInitialiseSkinData(std::function<void(TKXbsSkinData*)> e) override { \
+        helper.SetOnInitialiseSkinData(std::move(e));                              \
+    }                                                                              \
+    bool GetUseSkinFont() override {                                               \
+        return helper.GetUseSkinFont();                                            \
+    }                                                                              \
+    void SetUseSkinFont(bool b) override {                                         \
+        helper.SetUseSkinFont(b);                                                  \
+    }                                                                              \
+    void ResetSkinData(bool fils) override {                                       \
+        helper.ResetSkinData(fils);                                                \
+    }
 
 class TOutilSkinnable {
 public:

@@ -29,7 +29,8 @@ struct ParentEtPanneau {
 TEST(Arrondi, CentSurQuaranteCoinHautGaucheCarre) {
     ParentEtPanneau e(QSize(100, 40));
     EXPECT_EQ(e.Pixel(0, 0), QColor(Qt::red));
-    for (QPoint p : {QPoint(99, 0), QPoint(0, 39), QPoint(99, 39)}) EXPECT_EQ(e.Pixel(p.x(), p.y()), QColor(Qt::blue));
+    for (QPoint p : {QPoint(99, 0), QPoint(0, 39), QPoint(99, 39)})
+        EXPECT_EQ(e.Pixel(p.x(), p.y()), QColor(Qt::blue));
     EXPECT_EQ(e.Pixel(50, 20), QColor(Qt::red));
     // The ellipse is 17 pixels wide: six pixels cut from the end of the first row.
     EXPECT_TRUE(e.panneau->mask().contains(QPoint(93, 0)));

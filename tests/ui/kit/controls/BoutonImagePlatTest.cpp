@@ -112,7 +112,8 @@ TEST(TransmetteurActivation, DescendantsSaufSousUnAutreTransmetteur) {
 
     transmetteur.MAJActivationDesDescandants(true);
     EXPECT_EQ(activations, 1);
-    for (QWidget* w : {simple, petitFils, static_cast<QWidget*>(propre), sousPropre}) EXPECT_TRUE(w->isEnabled());
+    for (QWidget* w : {simple, petitFils, static_cast<QWidget*>(propre), sousPropre})
+        EXPECT_TRUE(w->isEnabled());
 
     // An excluded child is left alone with its subtree.
     TKXTransmetteurActivation::TransmettreActivation(&conteneur, false, {simple});

@@ -17,9 +17,12 @@ TEST(Galerie, ChaquePageDonneUneImage) {
     ASSERT_TRUE(galerie.waitForFinished(60000));
     ASSERT_EQ(galerie.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(galerie.exitCode(), 0) << galerie.readAllStandardError().toStdString();
-    const QStringList pages = {"planche",  "couleurs",      "menus",    "panneaux-arrondis", "boutons-rapides",
-                               "panneaux-biseautes", "boutons", "boutons-plats", "bandeaux", "formes",
-                               "dialogues", "bulles-orthographe"};
+    const QStringList pages = {"planche",         "couleurs",
+                               "menus",           "panneaux-arrondis",
+                               "boutons-rapides", "panneaux-biseautes",
+                               "boutons",         "boutons-plats",
+                               "bandeaux",        "formes",
+                               "dialogues",       "bulles-orthographe"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

@@ -121,8 +121,8 @@ TEST(HintBulle, SensibleClavier) {
         data->Proprietes = &proprietes;
         h.ActivateHintData(QRect(0, 0, 20, 10), "x", std::move(data));
         QKeyEvent touche(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
-        QMouseEvent clic(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent clic(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
         EXPECT_EQ(h.IsHintMsg(&touche), sensible);
         EXPECT_TRUE(h.IsHintMsg(&clic));
         h.hide();

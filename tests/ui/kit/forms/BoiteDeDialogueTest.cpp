@@ -80,7 +80,8 @@ TEST(BoiteDeDialogue, TaillesEtRangeeDeBoutons) {
     TKXbsSkinData skin;
     skin.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
     TKXSkinBoiteDeDialogue s(nullptr, Boutons({KXBYes, KXBNo}), "Question", nullptr, &skin);
-    EXPECT_EQ(s.BoutonDialogue(KXBYes)->x() + s.BoutonDialogue(KXBYes)->width(), s.BoutonDialogue(KXBNo)->x());
+    EXPECT_EQ(s.BoutonDialogue(KXBYes)->x() + s.BoutonDialogue(KXBYes)->width(),
+              s.BoutonDialogue(KXBNo)->x());
     EXPECT_EQ(s.CouleurFond(), JeuCouleursPredefini(7).CouleurLight);
 }
 
@@ -114,7 +115,8 @@ TEST(BoiteDeDialogue, ApparenceVioletteParDefaut) {
     d.show();
     const QImage image = d.grab().toImage();
     EXPECT_EQ(image.pixelColor(d.PanelClient()->geometry().center()), QColor(212, 184, 229));
-    EXPECT_EQ(image.pixelColor(d.BarreDeTitre()->geometry().topLeft() + QPoint(150, 2)), QColor(141, 80, 179));
+    EXPECT_EQ(image.pixelColor(d.BarreDeTitre()->geometry().topLeft() + QPoint(150, 2)),
+              QColor(141, 80, 179));
     EXPECT_EQ(d.BarreDeTitre()->geometry().topLeft(), QPoint(8, 8));
     EXPECT_EQ(d.BoutonDialogue(KXBYes)->Caption(), u"&Oui");
     EXPECT_EQ(d.BoutonDialogue(KXBNo)->Caption(), u"&Non");

@@ -13,10 +13,18 @@ TEST(BoutonsDialogue, ResultatsEtLibellesDeChaqueGenre) {
         TModalResult resultat;
         const char16_t* libelle;
     } cas[] = {
-        {KXBAucun, 0, u""},          {KXBYes, 6, u"&Oui"},           {KXBYesToAll, 14, u"Oui pour tous"},
-        {KXBNo, 7, u"&Non"},          {KXBNoToAll, 13, u"Non pour tous"}, {KXBCancel, 2, u"&Annuler"},
-        {KXBOK, 1, u"&Valider"},      {KXBRetry, 4, u"&Réessayer"},   {KXBFermer, 1, u"&Fermer"},
-        {KXBCreer, 0, u"&Créer"},     {KXBInterrompre, 0, u"&Interrompre"}, {KXBExporter, 1, u"&Exporter"},
+        {KXBAucun, 0, u""},
+        {KXBYes, 6, u"&Oui"},
+        {KXBYesToAll, 14, u"Oui pour tous"},
+        {KXBNo, 7, u"&Non"},
+        {KXBNoToAll, 13, u"Non pour tous"},
+        {KXBCancel, 2, u"&Annuler"},
+        {KXBOK, 1, u"&Valider"},
+        {KXBRetry, 4, u"&Réessayer"},
+        {KXBFermer, 1, u"&Fermer"},
+        {KXBCreer, 0, u"&Créer"},
+        {KXBInterrompre, 0, u"&Interrompre"},
+        {KXBExporter, 1, u"&Exporter"},
     };
     for (const auto& c : cas) {
         EXPECT_EQ(ResultatModal(c.genre), c.resultat) << int(c.genre);

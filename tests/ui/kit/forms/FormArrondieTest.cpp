@@ -40,7 +40,8 @@ TEST_F(FormArrondieEssai, TailleCouleursEtCoins) {
     for (QPoint p : {QPoint(200, 208), QPoint(2, 100)}) EXPECT_EQ(image.pixelColor(p), QColor(242, 242, 242));
     const QRegion masque = f.mask();
     EXPECT_TRUE(masque.contains(QPoint(0, 0)));  // the top-left corner is square
-    for (QPoint coin : {QPoint(423, 0), QPoint(0, 210), QPoint(423, 210)}) EXPECT_FALSE(masque.contains(coin));
+    for (QPoint coin : {QPoint(423, 0), QPoint(0, 210), QPoint(423, 210)})
+        EXPECT_FALSE(masque.contains(coin));
     EXPECT_TRUE(masque.contains(QPoint(415, 0)));
     EXPECT_FALSE(masque.contains(QPoint(418, 0)));
 }
@@ -72,8 +73,9 @@ TEST_F(FormArrondieEssai, BordureEtBandeauDansLeCadre) {
     EXPECT_EQ(f.height(), hauteur);
 
     // A band that grows by n grows the form by n.
-    f.SetCaption(QStringLiteral("Un titre assez long pour passer sur plusieurs lignes dans un bandeau de "
-                                "cette largeur, et même sur une troisième ligne au moins"));
+    f.SetCaption(
+        QStringLiteral("Un titre assez long pour passer sur plusieurs lignes dans un bandeau de "
+                       "cette largeur, et même sur une troisième ligne au moins"));
     const int n = f.BarreDeTitre()->height() - bandeau;
     EXPECT_GT(n, 0);
     EXPECT_EQ(f.height(), hauteur + n);
@@ -85,7 +87,8 @@ TEST_F(FormArrondieEssai, PressionsDansLeCadre) {
     f.show();
     int fermetures = 0;
     f.OnBoutonFermerTitreClick = [&] { ++fermetures; };
-    const QRect fermer = f.BarreDeTitre()->BoutonStandard(btFermer)->geometry().translated(f.BarreDeTitre()->pos());
+    const QRect fermer =
+        f.BarreDeTitre()->BoutonStandard(btFermer)->geometry().translated(f.BarreDeTitre()->pos());
     const QPoint fond = f.BarreDeTitre()->geometry().topLeft() + QPoint(60, 5);
     EXPECT_EQ(f.ZoneCadre(fond), zcObjet);
     EXPECT_EQ(f.ZoneCadre(fermer.center()), zcBordure);

@@ -36,9 +36,10 @@ TEST(CacheImages, ChangementDeLangueRecharge) {
 
 TEST(CacheImages, TraitementEtPurgeDesImagesVariables) {
     Ref<TGestionCacheImages> cache(Creer<TGestionCacheImages>());
-    cache->AjouterTraitement(cache->CleImage("CoursFixe", TClasseGraphique::Png),
-                             std::make_unique<TTraitementImageEcriture>(TClasseGraphique::Png, "CarreOrange16", "F",
-                                                                        "Arial", 9, clWhite, QFont::Bold));
+    cache->AjouterTraitement(
+        cache->CleImage("CoursFixe", TClasseGraphique::Png),
+        std::make_unique<TTraitementImageEcriture>(TClasseGraphique::Png, "CarreOrange16", "F", "Arial", 9,
+                                                   clWhite, QFont::Bold));
     TGraphique* f = cache->Image(TClasseGraphique::Png, "CoursFixe", false);
     EXPECT_EQ(f->Image.size(), QSize(16, 16));
     EXPECT_NE(f->Image, ChargerGraphiqueRessource(TClasseGraphique::Png, "CarreOrange16")->Image);

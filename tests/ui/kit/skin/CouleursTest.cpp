@@ -39,11 +39,15 @@ TEST(UtilitairesCouleur, ValeursEtModeles) {
 TEST(UtilitairesCouleur, DecalageSousLeDemiPointNeLaissePasQueLAllerRetour) {
     // The menus' shifts (-0.3 saturation, -0.07 luminance) round away in whole numbers.
     const TJeuxCouleurs jeu7 = JeuCouleursPredefini(7);
-    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(jeu7.CouleurLight, -0.3, -0.07), TUtilitairesCouleur::SetRGB(240, 255, 243));
-    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(jeu7.CouleurMoyen1, 0.3, 0.07), TUtilitairesCouleur::SetRGB(151, 216, 164));
+    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(jeu7.CouleurLight, -0.3, -0.07),
+              TUtilitairesCouleur::SetRGB(240, 255, 243));
+    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(jeu7.CouleurMoyen1, 0.3, 0.07),
+              TUtilitairesCouleur::SetRGB(151, 216, 164));
     const TJeuxCouleurs gris = JeuCouleursPredefini(1);
-    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(gris.CouleurLight, -0.3, -0.07), TUtilitairesCouleur::SetRGB(242, 242, 242));
-    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(gris.CouleurMoyen1, 0.3, 0.07), TUtilitairesCouleur::SetRGB(178, 178, 178));
+    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(gris.CouleurLight, -0.3, -0.07),
+              TUtilitairesCouleur::SetRGB(242, 242, 242));
+    EXPECT_EQ(TUtilitairesCouleur::DecalerHSL(gris.CouleurMoyen1, 0.3, 0.07),
+              TUtilitairesCouleur::SetRGB(178, 178, 178));
 }
 
 TEST(Geometrie2D, PointsDroitesEtMorceaux) {

@@ -25,7 +25,8 @@ TEST(ImagesDuProgramme, ToutNomDemandeParLeKitEstDessine) {
 TEST(FichierSkin, LeFichierDuProgrammeSeLit) {
     TContenuSkin contenu;
     QString erreur;
-    ASSERT_TRUE(TFichierSkin::Charger(QCoreApplication::applicationDirPath() + "/OVSkin2012.skn", contenu, erreur))
+    ASSERT_TRUE(
+        TFichierSkin::Charger(QCoreApplication::applicationDirPath() + "/OVSkin2012.skn", contenu, erreur))
         << erreur.toStdString();
     EXPECT_EQ(contenu.JeuReference, 4);
     const TElementSkin* bouton = nullptr;
@@ -46,7 +47,8 @@ TEST(FichierSkin, DescriptionsRefusees) {
         {"another format", R"({"format":"x","version":1,"elements":[]})"},
         {"rectangle out of its picture",
          R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"a","etats":{"n":[5,5,6,6]}}]})"},
-        {"missing picture", R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"b","etats":{}}]})"},
+        {"missing picture",
+         R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"b","etats":{}}]})"},
         {"unknown fill",
          R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"a","remplissage":"x"}]})"},
     };
@@ -58,8 +60,8 @@ TEST(FichierSkin, DescriptionsRefusees) {
     TContenuSkin contenu;
     QString erreur;
     EXPECT_TRUE(TFichierSkin::Decoder(
-        R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"a","etats":{"n":[0,0,10,10]}}]})", images,
-        contenu, erreur));
+        R"({"format":"orv-skin","version":1,"elements":[{"nom":"e","image":"a","etats":{"n":[0,0,10,10]}}]})",
+        images, contenu, erreur));
 
     // A file that is not a resource: not installed.
     QTemporaryDir dossier;

@@ -45,7 +45,8 @@ TEST(GestionSkin, SansFichierDeSkinUnMessageEtDesDonneesUtilisables) {
 TEST(GestionSkin, JeuxNonNommesGardentLeurOrdre) {
     Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
     EXPECT_EQ(gestion->NombreJeuxCouleurs(), 21);
-    for (int n = 1; n <= 21; ++n) EXPECT_TRUE(gestion->JeuCouleurs(n - 1).MemesCouleurs(JeuCouleursPredefini(n))) << n;
+    for (int n = 1; n <= 21; ++n)
+        EXPECT_TRUE(gestion->JeuCouleurs(n - 1).MemesCouleurs(JeuCouleursPredefini(n))) << n;
     EXPECT_TRUE(gestion->JeuCouleurs(50).MemesCouleurs(JeuCouleursPredefini(1)));
     EXPECT_EQ(gestion->NomJeuCouleurs(50), "");
     TJeuxCouleurs j;
@@ -66,7 +67,8 @@ TEST(GestionSkin, JeuxDuServeurEtCouleursDesMenus) {
     EXPECT_TRUE(gestion->GetJeuCouleursChoisi(0).MemesCouleurs(JeuCouleursPredefini(7)));
     // Recoloured once, from the reference set: never from the empty set it had when added.
     EXPECT_NE(*gestion->GetImage("BtnCoursNonPlaces", 0), avant);
-    EXPECT_EQ(*gestion->GetImage("BtnCoursNonPlaces", 0), gestion->ChargerImageRecoloree("BtnCoursNonPlaces", 0, false));
+    EXPECT_EQ(*gestion->GetImage("BtnCoursNonPlaces", 0),
+              gestion->ChargerImageRecoloree("BtnCoursNonPlaces", 0, false));
 
     TKXPopupMenu menu;
     gestion->AppliquerCouleursMenuDegrade(&menu, 0);
@@ -120,11 +122,11 @@ TEST(InformationApplication, TextesDuProduit) {
     EXPECT_EQ(info->LibelleVersionCourante(1, 0, 2), "Orvelane 2012");
     EXPECT_EQ(info->LibelleVersionGenre(v, 1, 5, 2), "Contrôleur Orvelane 2012");
 
-    const std::pair<int, QString> genres[] = {{0, "Orvelane Monoposte"}, {1, "Client Orvelane"},
-                                              {2, "Serveur Orvelane"},   {3, ""},
-                                              {4, "Orvelane.net"},       {5, "Contrôleur Orvelane"},
-                                              {6, "Service web Orvelane"}, {9, ""}};
-    for (const auto& [genre, nom] : genres) EXPECT_EQ(TInformationApplicationOV::NomProduitPourGenre(genre), nom);
+    const std::pair<int, QString> genres[] = {
+        {0, "Orvelane Monoposte"}, {1, "Client Orvelane"},     {2, "Serveur Orvelane"},     {3, ""},
+        {4, "Orvelane.net"},       {5, "Contrôleur Orvelane"}, {6, "Service web Orvelane"}, {9, ""}};
+    for (const auto& [genre, nom] : genres)
+        EXPECT_EQ(TInformationApplicationOV::NomProduitPourGenre(genre), nom);
 
     Ref<TInformationApplication> base(Creer<TInformationApplication>(TypeVersion({7, 2, 1}), "Appli"));
     EXPECT_EQ(base->LibelleVersion(TypeVersion({7, 2, 1}), 2, 0), "Appli 7.2");

@@ -29,7 +29,8 @@ TEST(ChargerGraphique, VarianteDaltonienSeulementEnModeDaltonien) {
     EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, "PinceauRouge")->Image, normale);
     ModeDaltonien = true;
     EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Png, "PinceauRouge")->Image, variante);
-    EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, "PinceauRouge")->Image, normale);  // not declared
+    EXPECT_EQ(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, "PinceauRouge")->Image,
+              normale);  // not declared
     ModeDaltonien = false;
     OublierVariantesDaltonien();
 }
@@ -52,7 +53,8 @@ TEST(Retaillage, BoutonSelonLaCharte) {
     TKXRetaillageObjet::RetaillerBoutonPourTexte(&b, "Enregistrer sous un autre nom", true);
     EXPECT_EQ(b.height(), 26);
     EXPECT_EQ(b.font().family(), "Arial");
-    EXPECT_EQ(b.width(), TKXRetaillageObjet::LargeurTexteSelonPolice(b.font(), "Enregistrer sous un autre nom") + 30);
+    EXPECT_EQ(b.width(),
+              TKXRetaillageObjet::LargeurTexteSelonPolice(b.font(), "Enregistrer sous un autre nom") + 30);
 }
 
 TEST(EcrireTexteCanvas, TronquerEtEperluettes) {
@@ -93,7 +95,8 @@ TEST(EcrireTexteCanvas, CheminGardeRacineDernierDossierEtFichier) {
         {"//serveur/partage/plannings/2012/base.orv", 36, "//serveur/partage/.../2012/base.orv"},
         {"/a/b.orv", 3, "/a/b.orv"},  // nothing between the root and the file to cut
     };
-    for (const Cas& c : cas) EXPECT_EQ(TKXEcrireTexte::TruncatePath(c.chemin, mesure, c.largeur), c.attendu) << c.largeur;
+    for (const Cas& c : cas)
+        EXPECT_EQ(TKXEcrireTexte::TruncatePath(c.chemin, mesure, c.largeur), c.attendu) << c.largeur;
 }
 
 TEST(DessinerObjet, HachuresTroisPleinsUnVide) {

@@ -36,7 +36,8 @@ TEST(PopupMenu, MesuresEtProprietesFigees) {
 TEST(PopupMenu, RegionCoinHautGaucheCarre) {
     const QRegion r = RegionArrondie(QRect(0, 0, 100, 40), 8, true);
     EXPECT_TRUE(r.contains(QPoint(0, 0)));
-    for (QPoint p : {QPoint(99, 0), QPoint(0, 39), QPoint(99, 39)}) EXPECT_FALSE(r.contains(p)) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(99, 0), QPoint(0, 39), QPoint(99, 39)})
+        EXPECT_FALSE(r.contains(p)) << p.x() << "," << p.y();
     EXPECT_TRUE(r.contains(QPoint(50, 0)));
     EXPECT_TRUE(r.contains(QPoint(99, 20)));
 }
@@ -55,10 +56,11 @@ TEST(PopupMenu, BordureDeFenetreEtPoliceSysteme) {
     const struct {
         QPoint point;
         QColor couleur;
-    } cas[] = {{{0, 5}, Qt::red},   {{18, 5}, Qt::red},   {{5, 8}, Qt::red},    {{5, 0}, Qt::blue},
-               {{1, 5}, Qt::blue},  {{17, 5}, Qt::blue},  {{5, 7}, Qt::blue},   {{19, 5}, Qt::blue},
-               {{5, 9}, Qt::blue},  {{19, 0}, Qt::blue},  {{10, 4}, Qt::white}};
-    for (const auto& c : cas) EXPECT_EQ(image.pixelColor(c.point), c.couleur) << c.point.x() << "," << c.point.y();
+    } cas[] = {{{0, 5}, Qt::red},  {{18, 5}, Qt::red},  {{5, 8}, Qt::red},   {{5, 0}, Qt::blue},
+               {{1, 5}, Qt::blue}, {{17, 5}, Qt::blue}, {{5, 7}, Qt::blue},  {{19, 5}, Qt::blue},
+               {{5, 9}, Qt::blue}, {{19, 0}, Qt::blue}, {{10, 4}, Qt::white}};
+    for (const auto& c : cas)
+        EXPECT_EQ(image.pixelColor(c.point), c.couleur) << c.point.x() << "," << c.point.y();
 
     QFont police;
     TColor couleur = clNone;
@@ -97,7 +99,9 @@ TEST(PopupMenu, DessinAvecLesCouleursParDefaut) {
 class MenuContextuelEssai : public ::testing::Test {
 protected:
     TMenuItem principal;
-    TMenuItem* Item(const QString& c) { return principal.Ajouter(c, [] {}); }
+    TMenuItem* Item(const QString& c) {
+        return principal.Ajouter(c, [] {});
+    }
     QStringList Libelles() {
         QStringList r;
         for (const auto& i : popup.Items.Items) r << i->Caption + (i->Visible ? "" : "(cache)");

@@ -19,8 +19,8 @@ class SkinDataEssai : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(d.ChargerFichierSkin(FichierSkinEssai()));
-        d.AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, "CumulMoyen")->Image, "CumulMoyen", nullptr,
-                       false);
+        d.AjouterImage(ChargerGraphiqueRessource(TClasseGraphique::Bitmap, "CumulMoyen")->Image, "CumulMoyen",
+                       nullptr, false);
         avant = Instantane();
     }
     std::map<QString, QImage> Instantane() {
@@ -88,9 +88,12 @@ TEST(SkinData, PolicesCleEtMasques) {
     EXPECT_EQ(d.Police(3).Couleur, clWhite);
     EXPECT_FALSE(d.Police(0).Font.bold());
 
-    EXPECT_EQ(TKXbsSkinData::CleJeuCouleurs(JeuCouleursPredefini(1)), "4d4d4d737373999999b3b3b3ccccccd9d9d9f2f2f2");
-    EXPECT_TRUE(TKXbsSkinData::CleJeuCouleurs(JeuCouleursPredefini(5)).startsWith("4c99"));  // no leading zeros
-    for (const char* nom : {"ButtonMask", "masque_MASK", "ci_fond", "Ci_X"}) EXPECT_TRUE(TKXbsSkinData::EstImageMasque(nom)) << nom;
+    EXPECT_EQ(TKXbsSkinData::CleJeuCouleurs(JeuCouleursPredefini(1)),
+              "4d4d4d737373999999b3b3b3ccccccd9d9d9f2f2f2");
+    EXPECT_TRUE(
+        TKXbsSkinData::CleJeuCouleurs(JeuCouleursPredefini(5)).startsWith("4c99"));  // no leading zeros
+    for (const char* nom : {"ButtonMask", "masque_MASK", "ci_fond", "Ci_X"})
+        EXPECT_TRUE(TKXbsSkinData::EstImageMasque(nom)) << nom;
     EXPECT_FALSE(TKXbsSkinData::EstImageMasque("button"));
 }
 
