@@ -1,0 +1,4 @@
+// Availabilities of resources.
+#include "services/ServiceRessource.h"
+
+namespace orv {}  // namespace orv

@@ -1,0 +1,4 @@
+// Names, identifiers and properties of resources.
+#include "services/ServiceRessource.h"
+
+namespace orv {}  // namespace orv
