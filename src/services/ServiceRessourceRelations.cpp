@@ -459,11 +459,11 @@ void TServiceRessource::ModifierMatierePerso(uint32_t ANumeroRessource, uint32_t
         if (existante != 0) relations->SupprimerArticle(existante);
         return;
     }
-    // Neither the subject already personalised nor the personalised subject taken.
+    // Neither the subject already standing for another nor the personalised subject taken.
     for (const uint32_t n : relations->ListerRelationsDeRessource(ANumeroRessource)) {
         const TypeRelationRessourceMatiere& r = *relations->GetPointeurArticleExistant(n);
         if (r.GenreRessource != genre || r.NumeroMatierePerso == 0) continue;
-        if (r.NumeroMatiere == ANumeroMatiere || r.NumeroMatierePerso == ANumeroMatierePerso) return;
+        if (r.NumeroMatierePerso == ANumeroMatiere || r.NumeroMatierePerso == ANumeroMatierePerso) return;
     }
     if (existante != 0) {
         TypeRelationRessourceMatiere r = *relations->GetPointeurArticleExistant(existante);

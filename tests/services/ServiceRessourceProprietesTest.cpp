@@ -26,7 +26,8 @@ TEST_F(ServiceRessourceProprietesTest, RenamingAClassReachesItsRelationsAndTheSa
         const test::TAppelEssai consultant(&R.Base(), 99u);
         const QString nom = R.Lire(Classe).Nom;
         Service.ModifierNom(Classe, nom);
-        EXPECT_EQ(test::MessageRefus([&] { Service.ModifierNom(Classe, u"Autre"_qs); }), u"Droits insuffisants");
+        EXPECT_EQ(test::MessageRefus([&] { Service.ModifierNom(Classe, u"Autre"_qs); }),
+                  u"Droits insuffisants");
         EXPECT_EQ(R.Lire(Classe).Nom, nom);
     }
     Service.ModifierNom(Classe, u"Licence 1"_qs);
@@ -59,15 +60,19 @@ TEST_F(ServiceRessourceProprietesTest, ANameBorneInTheSamePartitionIsRefusedAndA
 
     // Both renamed alike: the second clashes with the first.
     const QString nom1 = R.Lire(TD1).Nom;
-    EXPECT_THROW(Service.ModifierNomTableau({TD1, TD2}, u"Groupe A"_qs, TypeOptionOperationTableau::OOT_AnnulerSiErreur), Exception);
+    EXPECT_THROW(Service.ModifierNomTableau({TD1, TD2}, u"Groupe A"_qs,
+                                            TypeOptionOperationTableau::OOT_AnnulerSiErreur),
+                 Exception);
     EXPECT_EQ(R.Lire(TD1).Nom, nom1);
-    const Ref<IResultat> r = Service.ModifierNomTableau({TD1, TD2}, u"Groupe A"_qs, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    const Ref<IResultat> r = Service.ModifierNomTableau({TD1, TD2}, u"Groupe A"_qs,
+                                                        TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     const Ref<IResultatOperationTableau> tableau = Supports<IResultatOperationTableau>(r);
     ASSERT_TRUE(tableau);
     EXPECT_EQ(tableau->NombreSucces(), 1);
     EXPECT_EQ(tableau->ArticlesEnErreur(), TCardinalDynArray{TD2});
     EXPECT_EQ(R.Lire(TD1).Nom, u"Groupe A");
-    EXPECT_TRUE(Service.ModifierNomTableau({TD1}, u"Groupe A"_qs, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces));
+    EXPECT_TRUE(Service.ModifierNomTableau({TD1}, u"Groupe A"_qs,
+                                           TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces));
 }
 
 TEST_F(ServiceRessourceProprietesTest, BoundsOfMaximumHoursAndHeadCount) {
@@ -75,7 +80,8 @@ TEST_F(ServiceRessourceProprietesTest, BoundsOfMaximumHoursAndHeadCount) {
         int32_t Valeur;
         bool Accepte;
     };
-    for (const Cas c : {Cas{PlacesParJour + 1, false}, Cas{-1, false}, Cas{0, true}, Cas{PlacesParJour, true}}) {
+    for (const Cas c :
+         {Cas{PlacesParJour + 1, false}, Cas{-1, false}, Cas{0, true}, Cas{PlacesParJour, true}}) {
         SCOPED_TRACE(c.Valeur);
         const QString m = test::MessageRefus([&] { Service.ModifierMaxHeuresJour(Prof, c.Valeur); });
         EXPECT_EQ(m, c.Accepte ? QString() : u"Modification impossible"_qs);
@@ -92,7 +98,8 @@ TEST_F(ServiceRessourceProprietesTest, BoundsOfMaximumHoursAndHeadCount) {
         EXPECT_EQ(m, c.Accepte ? QString() : u"Modification impossible"_qs);
     }
     EXPECT_EQ(R.Lire(Classe).EffectifSaisi, 99999);
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(Prof, 10); }), u"Contexte d'appel incorrect");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(Prof, 10); }),
+              u"Contexte d'appel incorrect");
 }
 
 TEST_F(ServiceRessourceProprietesTest, ARoomHoldsAtLeastItsGroupsHeadCount) {
@@ -101,11 +108,14 @@ TEST_F(ServiceRessourceProprietesTest, ARoomHoldsAtLeastItsGroupsHeadCount) {
     uint32_t cree = 0;
     Service.CreerRelationRessources(groupe, salle, cree);
     // 0 counts as no limit on both sides: an unlimited group has only unlimited rooms.
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(salle, 50); }), u"Modification impossible");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(salle, 50); }),
+              u"Modification impossible");
     Service.ModifierEffectifSaisi(groupe, 40);
     Service.ModifierEffectifSaisi(salle, 50);
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(groupe, 60); }), u"Modification impossible");
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(salle, 30); }), u"Modification impossible");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(groupe, 60); }),
+              u"Modification impossible");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierEffectifSaisi(salle, 30); }),
+              u"Modification impossible");
     Service.ModifierEffectifSaisi(salle, 0);
     Service.ModifierEffectifSaisi(groupe, 60);
 }
@@ -121,14 +131,16 @@ TEST_F(ServiceRessourceProprietesTest, LoginsLoseTheirBlanksAndStayUnique) {
     EXPECT_TRUE(R.Lire(Prof).IdentifiantConnexion.isEmpty());
     EXPECT_EQ(test::MessageRefus([&] { Service.ModifierIdentifiantConnexion(Classe, u"x"_qs); }),
               u"Droits insuffisants");
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierIdentifiantCAS(Classe, u"x"_qs); }), u"Droits insuffisants");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierIdentifiantCAS(Classe, u"x"_qs); }),
+              u"Droits insuffisants");
 }
 
 TEST_F(ServiceRessourceProprietesTest, IdentifiersOfClassesTDAndOptionsDoNotMixGenres) {
     const uint32_t option = R.Nouvelle(TypeGenreRessource::Option, u"Latin"_qs);
     Service.ModifierIdentifiant(option, u"OPT-1"_qs);
     Service.ModifierIdentifiant(TD2, u"TD-2"_qs);
-    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierIdentifiant(TD1, u"OPT-1"_qs); }), u"Modification impossible");
+    EXPECT_EQ(test::MessageRefus([&] { Service.ModifierIdentifiant(TD1, u"OPT-1"_qs); }),
+              u"Modification impossible");
     Service.ModifierIdentifiant(TD1, u"TD-2"_qs);  // borne by a TD: left as it was, no error
     EXPECT_TRUE(R.Lire(TD1).Identifiant.isEmpty());
     Service.ModifierIdentifiant(Prof, u"OPT-1"_qs);  // a teacher is of none of the three
@@ -137,7 +149,8 @@ TEST_F(ServiceRessourceProprietesTest, IdentifiersOfClassesTDAndOptionsDoNotMixG
 
 TEST_F(ServiceRessourceProprietesTest, ColoursChangeOnlyGroupsClassesAndParts) {
     const TColor couleurProf = R.Lire(Prof).Couleur;
-    EXPECT_FALSE(Service.ModifierCouleurTableau({Prof, Classe}, TColor(0x123456), TypeOptionOperationTableau::OOT_AnnulerSiErreur));
+    EXPECT_FALSE(Service.ModifierCouleurTableau({Prof, Classe}, TColor(0x123456),
+                                                TypeOptionOperationTableau::OOT_AnnulerSiErreur));
     EXPECT_EQ(R.Lire(Prof).Couleur, couleurProf);
     EXPECT_EQ(R.Lire(Classe).Couleur, TColor(0x123456));
 }
@@ -150,7 +163,8 @@ TEST_F(ServiceRessourceProprietesTest, ModifiedWeeksNeedTheRightOfTheGenre) {
     Service.MettreAJourDomaineModifie(Prof, false, test::SemainesRessource(5, 9));
     EXPECT_EQ(R.Lire(Prof).DomaineModifie, test::SemainesRessource(3, 4));
     const test::TAppelEssai consultant(&R.Base(), 99u);
-    EXPECT_EQ(test::MessageRefus([&] { Service.MettreAJourDomaineModifie(Prof, true, test::SemainesRessource(9, 9)); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { Service.MettreAJourDomaineModifie(Prof, true, test::SemainesRessource(9, 9)); }),
               u"Droits insuffisants");
     EXPECT_EQ(R.Lire(Prof).DomaineModifie, test::SemainesRessource(3, 4));
 }

@@ -49,15 +49,16 @@ public:
     }
     // (first place, last place, first week, last week, number of weeks) of every entry of
     // that kind of the resource, sorted.
-    std::vector<std::vector<int>> Entrees(uint32_t ARessource,
-                                          TypeGenreDisponibilite AGenre = TypeGenreDisponibilite::GRDisponibilite) {
+    std::vector<std::vector<int>> Entrees(
+        uint32_t ARessource, TypeGenreDisponibilite AGenre = TypeGenreDisponibilite::GRDisponibilite) {
         std::vector<std::vector<int>> v;
         auto* t = S.Base().ObjetRequis<TXiDisponibiliteRessource>();
         for (const uint32_t n : t->Numeros()) {
             const TypeDisponibiliteRessource& d = *t->GetPointeurArticleExistant(n);
             if (d.NumeroRessource == ARessource && d.Genre == AGenre)
                 v.push_back({d.PlaceDebut, d.PlaceFin, int(d.DomaineDisponibilite.PremiereSemaine()),
-                             int(d.DomaineDisponibilite.DerniereSemaine()), d.DomaineDisponibilite.NombreSemaines()});
+                             int(d.DomaineDisponibilite.DerniereSemaine()),
+                             d.DomaineDisponibilite.NombreSemaines()});
         }
         std::sort(v.begin(), v.end());
         return v;
