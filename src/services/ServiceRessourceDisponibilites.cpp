@@ -17,7 +17,7 @@ namespace orv {
 
 namespace {
 
-using RMI = TypeResultatModificationDisponibilite;
+using RMIRessource = TypeResultatModificationDisponibilite;
 
 // A room standing for one room, which may belong to a group.
 bool EstSalleSimpleDispo(const TypeRessource& ARessource) {
@@ -50,15 +50,15 @@ std::vector<std::pair<int32_t, int32_t>> TServiceRessource::IntervallesDemande(i
 
 Ref<IResultat> TServiceRessource::PreparerModificationDisponibilite(uint32_t ANumeroRessource,
                                                                     TypeRessource& ARessource,
-                                                                    RMI& AResultat) {
-    AResultat = RMI::RMI_OK;
+                                                                    RMIRessource& AResultat) {
+    AResultat = RMIRessource::RMI_OK;
     VerifierArticleModifiable(FRessources, ANumeroRessource);
     ARessource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     if (ARessource.Genre == TypeGenreRessource::TD || ARessource.Genre == TypeGenreRessource::Option)
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     VerifierDroitModification(ARessource.Genre);
     if (RessourceProtegee(ANumeroRessource)) {
-        AResultat = RMI::RMI_Protege;
+        AResultat = RMIRessource::RMI_Protege;
         return NouveauResultat<TResultatBaseDroitsInsuffisants>();
     }
     return nullptr;
@@ -83,13 +83,13 @@ TypeResultatModificationDisponibilite TServiceRessource::AjouterDisponibiliteSal
         IntervallesDemande(APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
     if (intervalles.size() == 1) {
         const auto [s, e] = intervalles.front();
-        RMI resultat = RMI::RMI_Partielle;
+        RMIRessource resultat = RMIRessource::RMI_Partielle;
         for (const TypeDisponibiliteRessource& d : duGroupe) {
             const TypeDomaine semaines = d.DomaineDisponibilite * ADomaine;
             if (semaines.EstVide() || d.PlaceFin < s || d.PlaceDebut > e) continue;
             ajouter(std::max(s, d.PlaceDebut), std::min(e, d.PlaceFin), semaines);
             if (d.PlaceDebut <= s && d.PlaceFin >= e && (ADomaine - d.DomaineDisponibilite).EstVide())
-                resultat = RMI::RMI_OK;
+                resultat = RMIRessource::RMI_OK;
         }
         return resultat;
     }
@@ -109,7 +109,7 @@ TypeResultatModificationDisponibilite TServiceRessource::AjouterDisponibiliteSal
             if (complet) ++joursServis;
         }
     }
-    return joursServis < ADernierJour - APremierJour + 1 ? RMI::RMI_Partielle : RMI::RMI_OK;
+    return joursServis < ADernierJour - APremierJour + 1 ? RMIRessource::RMI_Partielle : RMIRessource::RMI_OK;
 }
 
 TypeResultatModificationDisponibilite TServiceRessource::EnleverDisponibiliteGroupeDeSalles(
@@ -139,7 +139,7 @@ TypeResultatModificationDisponibilite TServiceRessource::EnleverDisponibiliteGro
                         parPlace[size_t(place)] = parPlace[size_t(place)] + semaines;
         }
     }
-    RMI resultat = RMI::RMI_OK;
+    RMIRessource resultat = RMIRessource::RMI_OK;
     Ref<IResultat> ignore;
     const auto element = [&](int32_t APlace) {
         return APlace >= 0 && size_t(APlace) < parPlace.size() ? parPlace[size_t(APlace)] : TypeDomaine();
@@ -151,13 +151,13 @@ TypeResultatModificationDisponibilite TServiceRessource::EnleverDisponibiliteGro
             const TypeDomaine valeur = element(place);
             int32_t finSerie = place;
             while (finSerie + 1 <= fin && element(finSerie + 1) == valeur) ++finSerie;
-            if (!valeur.EstVide()) resultat = RMI::RMI_Partielle;
+            if (!valeur.EstVide()) resultat = RMIRessource::RMI_Partielle;
             if (!(ADomaine - valeur).EstVide()) {
                 EnleverDisponibiliteRessource(AGroupe, place, ignore, TypeGenreDisponibilite::GRDisponibilite,
                                               ADomaine - valeur, finSerie);
                 // Kept on purpose: every removal answers RMI_Erreur, which the array form
                 // does not count; clients may rely on that value.
-                resultat = RMI::RMI_Erreur;
+                resultat = RMIRessource::RMI_Erreur;
             }
             place = finSerie + 1;
         }
@@ -188,11 +188,11 @@ Ref<IResultat> TServiceRessource::DisponibiliteSurTableau(const TCardinalDynArra
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FRessources, ordre, AOption, [&](uint32_t n) {
-        RMI resultat = RMI::RMI_Erreur;
+        RMIRessource resultat = RMIRessource::RMI_Erreur;
         Ref<IResultat> r = AElement(n, resultat);
-        if (resultat == RMI::RMI_OK) ++ANbTotalementTraites;
-        if (resultat == RMI::RMI_Partielle) ++ANbTraitesPartiellement;
-        if (resultat == RMI::RMI_Protege) ++ANbProteges;
+        if (resultat == RMIRessource::RMI_OK) ++ANbTotalementTraites;
+        if (resultat == RMIRessource::RMI_Partielle) ++ANbTraitesPartiellement;
+        if (resultat == RMIRessource::RMI_Protege) ++ANbProteges;
         return r;
     });
 }
@@ -204,7 +204,7 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(uint32_t ANumeroRessou
                                                           TypeGenreDisponibilite AGenreDispo,
                                                           TypeDomaine ADomaine, int32_t APremierJour,
                                                           int32_t ADernierJour, int32_t APlaceJourDebut,
-                                                          int32_t APlaceJourFin, RMI& AResultat) {
+                                                          int32_t APlaceJourFin, RMIRessource& AResultat) {
     TypeRessource ressource;
     if (Ref<IResultat> refus = PreparerModificationDisponibilite(ANumeroRessource, ressource, AResultat))
         return refus;
@@ -219,7 +219,7 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibilite(uint32_t ANumeroRessou
                                                           ADernierJour, APlaceJourDebut, APlaceJourFin);
             return;
         }
-        AResultat = RMI::RMI_OK;
+        AResultat = RMIRessource::RMI_OK;
         Ref<IResultat> ignore;
         for (const auto& [debut, fin] :
              IntervallesDemande(APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin))
@@ -232,7 +232,7 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(uint32_t ANumeroRessou
                                                           TypeGenreDisponibilite AGenreDispo,
                                                           TypeDomaine ADomaine, int32_t APremierJour,
                                                           int32_t ADernierJour, int32_t APlaceJourDebut,
-                                                          int32_t APlaceJourFin, RMI& AResultat) {
+                                                          int32_t APlaceJourFin, RMIRessource& AResultat) {
     TypeRessource ressource;
     if (Ref<IResultat> refus = PreparerModificationDisponibilite(ANumeroRessource, ressource, AResultat))
         return refus;
@@ -250,7 +250,7 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibilite(uint32_t ANumeroRessou
         for (const auto& [debut, fin] :
              IntervallesDemande(APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin)) {
             EnleverDisponibiliteRessource(ANumeroRessource, debut, ignore, AGenreDispo, semaines, fin);
-            AResultat = RMI::RMI_Erreur;
+            AResultat = RMIRessource::RMI_Erreur;
         }
     });
     return nullptr;
@@ -265,7 +265,7 @@ Ref<IResultat> TServiceRessource::AjouterUneDisponibiliteAuTableau(
     return DisponibiliteSurTableau(
         ATableauRessources, [](const TypeRessource& r) { return EstSalleSimpleDispo(r); },
         ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges, AOption,
-        [&](uint32_t n, RMI& AResultat) {
+        [&](uint32_t n, RMIRessource& AResultat) {
             return AjouterUneDisponibilite(n, AGenreDispo, ADomaine, APremierJour, ADernierJour,
                                            APlaceJourDebut, APlaceJourFin, AResultat);
         });
@@ -280,7 +280,7 @@ Ref<IResultat> TServiceRessource::EnleverUneDisponibiliteDuTableau(
     return DisponibiliteSurTableau(
         ATableauRessources, [](const TypeRessource& r) { return TRequetesSalles::EstGroupeDeSalles(r); },
         ANbTotalementTraites, ANbTraitesPartiellement, ANbProteges, AOption,
-        [&](uint32_t n, RMI& AResultat) {
+        [&](uint32_t n, RMIRessource& AResultat) {
             return EnleverUneDisponibilite(n, AGenreDispo, ADomaine, APremierJour, ADernierJour,
                                            APlaceJourDebut, APlaceJourFin, AResultat);
         });

@@ -20,7 +20,7 @@ namespace orv {
 namespace {
 
 // The largest head count a resource may be given.
-constexpr int32_t cEffectifMaximum = 99999;
+constexpr int32_t cEffectifMaximumRessource = 99999;
 
 bool EstPromotionProprietes(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
@@ -28,7 +28,7 @@ bool EstPromotionProprietes(TypeGenreRessource AGenre) {
 }
 
 // 0 counts as no limit.
-bool EffectifAuMoins(int32_t AEffectif, int32_t AMinimum) {
+bool EffectifAuMoinsProprietes(int32_t AEffectif, int32_t AMinimum) {
     if (AMinimum == 0) return AEffectif == 0;
     return AEffectif == 0 || AEffectif >= AMinimum;
 }
@@ -246,21 +246,22 @@ void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t
         TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (r.Genre == TypeGenreRessource::Professeur) LeverRefus<TResultatBaseContexteIncorrect>();
         VerifierDroitModification(r.Genre);
-        if (AEffectif < 0 || AEffectif > cEffectifMaximum) LeverRefus<TResultatBaseModificationImpossible>();
+        if (AEffectif < 0 || AEffectif > cEffectifMaximumRessource)
+            LeverRefus<TResultatBaseModificationImpossible>();
         if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
         if (r.Genre == TypeGenreRessource::Salle) {
             auto* salles = BaseOV()->ObjetRequis<TRequetesSalles>();
             // A room holds at least its group's head count; a group at most each room's.
             if (const uint32_t groupe = salles->GroupeDeSalle(ANumeroRessource); groupe != 0)
-                if (!EffectifAuMoins(AEffectif,
-                                     FRessources->GetPointeurArticleExistant(groupe)->EffectifSaisi))
+                if (!EffectifAuMoinsProprietes(
+                        AEffectif, FRessources->GetPointeurArticleExistant(groupe)->EffectifSaisi))
                     LeverRefus<TResultatBaseModificationElementImpossible>();
             if (TRequetesSalles::EstGroupeDeSalles(r)) {
                 TypeEnsembleCardinal membres;
                 salles->SallesDuGroupe(ANumeroRessource, membres);
                 for (const uint32_t s : membres)
-                    if (!EffectifAuMoins(FRessources->GetPointeurArticleExistant(s)->EffectifSaisi,
-                                         AEffectif))
+                    if (!EffectifAuMoinsProprietes(FRessources->GetPointeurArticleExistant(s)->EffectifSaisi,
+                                                   AEffectif))
                         LeverRefus<TResultatBaseModificationElementImpossible>();
             }
         }

@@ -34,11 +34,11 @@ bool EstPromotionRelations(TypeGenreRessource AGenre) {
 }
 
 // Neither a group of the users base nor a user of such a level may be kept from a resource.
-bool AutorisationSansProtection(TypeGenreAutorisation AAutorisation) {
+bool AutorisationSansProtectionRelations(TypeGenreAutorisation AAutorisation) {
     return AAutorisation == GA_Admin || AAutorisation == GA_Consult;
 }
 
-bool DroitCreationGenre(TypeGenreRessource AGenre, const TypeAppelant& AAppelant) {
+bool DroitCreationGenreRelations(TypeGenreRessource AGenre, const TypeAppelant& AAppelant) {
     switch (AGenre) {
         case TypeGenreRessource::Professeur:
             return DroitCreerDesEnseignants(AAppelant);
@@ -55,7 +55,7 @@ bool DroitCreationGenre(TypeGenreRessource AGenre, const TypeAppelant& AAppelant
     return false;
 }
 
-TCardinalDynArray EnTableau(const std::vector<uint32_t>& AListe) {
+TCardinalDynArray EnTableauRelations(const std::vector<uint32_t>& AListe) {
     TCardinalDynArray t;
     for (const uint32_t n : AListe) t.append(n);
     return t;
@@ -310,7 +310,7 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
     if (parties.empty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, liens, EnTableau(parties), AOption, [&](uint32_t n) {
+    return ExecuterOperationTableau(collecteur, liens, EnTableauRelations(parties), AOption, [&](uint32_t n) {
         SupprimerLien(ANumeroRessource, n, AMemeObligatoire);
     });
 }
@@ -322,7 +322,7 @@ void TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource, const QS
                                              bool APourCreation, uint32_t& ANumeroCree) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
-    if (APourCreation ? !DroitCreationGenre(genre, Appelant()) : !DroitModificationGenre(genre))
+    if (APourCreation ? !DroitCreationGenreRelations(genre, Appelant()) : !DroitModificationGenre(genre))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     auto* libelles = BaseOV()->ObjetRequis<TXiLibelleClasse>();
     if (const uint32_t n = libelles->ChercherLibelleDeClasse(ANumeroRessource); n != 0) {
@@ -405,9 +405,9 @@ Ref<IResultat> TServiceRessource::EnleverToutesLesMatieres(uint32_t ANumeroResso
     auto* relations = BaseOV()->ObjetRequis<TXiRelationRessourceMatiere>();
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, relations,
-                                    EnTableau(relations->ListerRelationsDeRessource(ANumeroRessource)),
-                                    AOption, [&](uint32_t n) { relations->SupprimerArticle(n); });
+    return ExecuterOperationTableau(
+        collecteur, relations, EnTableauRelations(relations->ListerRelationsDeRessource(ANumeroRessource)),
+        AOption, [&](uint32_t n) { relations->SupprimerArticle(n); });
 }
 
 Ref<IResultat> TServiceRessource::EnleverMatieresAuTableau(const TCardinalDynArray& ATableauRessources,
@@ -556,7 +556,7 @@ Ref<IResultat> TServiceRessource::ProtegerRessource(uint32_t ANumeroRessource,
             const TypeCopieGroupeUtilisateur& copie = *copiesGroupe->GetPointeurArticleExistant(g);
             const TypeGroupeUtilisateurs* groupe =
                 groupes ? groupes->GetPointeurArticle(copie.NoOriginal, TModeArticleAbsent::Nul) : nullptr;
-            if (groupe && AutorisationSansProtection(groupe->Autorisations)) return ignorer();
+            if (groupe && AutorisationSansProtectionRelations(groupe->Autorisations)) return ignorer();
             proteger(TypeGenreAdministre::Grp, g);
         }
         auto* copies = BaseOV()->ObjetRequis<TXiCopieUtilisateur>();
@@ -565,7 +565,7 @@ Ref<IResultat> TServiceRessource::ProtegerRessource(uint32_t ANumeroRessource,
         for (const uint32_t u : ATableauUsers) {
             const TypeCopieUtilisateur& copie = *copies->GetPointeurArticleExistant(u);
             if (requetes && requetes->EstCopieDuSuperviseur(u)) return ignorer();
-            if (affectations && AutorisationSansProtection(affectations->AutorisationUtilisateur(
+            if (affectations && AutorisationSansProtectionRelations(affectations->AutorisationUtilisateur(
                                     copie.NoOriginal, GetNumeroProfilServeurEnService())))
                 return ignorer();
             proteger(TypeGenreAdministre::User, u);

@@ -96,7 +96,8 @@ TEST_F(ServiceRessourceRelationsTest, LinksAreRefusedWithTheirReason) {
         const char16_t* Message;
     };
     const Cas cas[] = {
-        {A1, ClasseA, u"On ne peut pas créer de PointeurLiensPartie entre une classe et un de ses TD/options"},
+        {A1, ClasseA,
+         u"On ne peut pas créer de PointeurLiensPartie entre une classe et un de ses TD/options"},
         {A2, B1, u"On ne peut pas créer de PointeurLiensPartie entre une classe et un de ses TD/options"},
         {a3, B1, u"Incompatibilité d'affiliation"},
         {A1, A1, u"Cet article existe déjà"},
@@ -107,7 +108,8 @@ TEST_F(ServiceRessourceRelationsTest, LinksAreRefusedWithTheirReason) {
     }
     CoursPlace(A1, 4);
     CoursPlace(B1, 5);
-    EXPECT_EQ(test::MessageRefus([&] { Lien(A1, B1); }), u"Les ressources ont un emploi du temps incompatible");
+    EXPECT_EQ(test::MessageRefus([&] { Lien(A1, B1); }),
+              u"Les ressources ont un emploi du temps incompatible");
     EXPECT_EQ(Liens->ChercherLien(A1, B1), 0u);
     {
         const test::TAppelEssai consultant(&R.Base(), 99u);
@@ -138,8 +140,9 @@ TEST_F(ServiceRessourceRelationsTest, RelationsAreMadeFromTheContainingSide) {
     EXPECT_EQ(relations->ChercherRelationEntre(ClasseB, td), cree);
     EXPECT_EQ(test::MessageRefus([&] { Service.CreerRelationRessources(td, A1, cree); }),
               u"Contexte d'appel incorrect");
-    EXPECT_EQ(test::MessageRefus([&] { Service.CreerRelationRessources(R.P().Professeurs.at(0), ClasseB, cree); }),
-              u"Contexte d'appel incorrect");
+    EXPECT_EQ(
+        test::MessageRefus([&] { Service.CreerRelationRessources(R.P().Professeurs.at(0), ClasseB, cree); }),
+        u"Contexte d'appel incorrect");
     Service.SupprimerRelationsEntreLesRessources(td, ClasseB);
     EXPECT_EQ(relations->ChercherRelationEntre(ClasseB, td), 0u);
     EXPECT_EQ(test::MessageRefus([&] { Service.SupprimerRelationsEntreLesRessources(td, ClasseB); }),
@@ -152,10 +155,12 @@ TEST_F(ServiceRessourceRelationsTest, SubjectsAreHeldOnceAndPartitionsNeedArrays
     uint32_t rel = 0;
     Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, rel, 0);
     EXPECT_NE(rel, 0u);
-    EXPECT_EQ(test::MessageRefus([&] { Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, rel, 0); }),
+    EXPECT_EQ(test::MessageRefus(
+                  [&] { Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, rel, 0); }),
               u"Cet article existe déjà");
-    EXPECT_EQ(test::MessageRefus([&] { Service.AjouterMatiere(ClasseA, autre, TypeGenreRessource::TD, rel, 0); }),
-              u"Contexte d'appel incorrect");
+    EXPECT_EQ(
+        test::MessageRefus([&] { Service.AjouterMatiere(ClasseA, autre, TypeGenreRessource::TD, rel, 0); }),
+        u"Contexte d'appel incorrect");
     EXPECT_EQ(test::MessageRefus([&] { Service.EnleverMatiere(ClasseA, TypeGenreRessource::Classe, autre); }),
               u"Article Inexistant");
     // A personalised subject, then back to the plain one.
@@ -177,8 +182,9 @@ TEST_F(ServiceRessourceRelationsTest, SubjectsAreHeldOnceAndPartitionsNeedArrays
               u"Contexte d'appel incorrect");
     EXPECT_EQ(membres->NombreArticles(), avant);
     // A class joins no partition; the TD beside it does under the tolerant option.
-    const Ref<IResultatOperationTableau> r = Supports<IResultatOperationTableau>(Service.AjouterPartitionsAuTableau(
-        {ClasseB, td1}, {PartitionB, PartitionB}, OptionRelations::OOT_ContinuerSiErreur));
+    const Ref<IResultatOperationTableau> r =
+        Supports<IResultatOperationTableau>(Service.AjouterPartitionsAuTableau(
+            {ClasseB, td1}, {PartitionB, PartitionB}, OptionRelations::OOT_ContinuerSiErreur));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ArticlesEnErreur(), TCardinalDynArray{ClasseB});
     EXPECT_EQ(membres->GetPartitionDeRessource(td1), PartitionB);
@@ -190,15 +196,17 @@ TEST_F(ServiceRessourceRelationsTest, LabelsAndProtectionsNeedTheRightsOfTheGenr
     uint32_t encore = 0;
     Service.AjouterLibelleClasse(A1, u"Groupe A un"_qs, false, encore);
     EXPECT_EQ(encore, libelle);
-    EXPECT_EQ(test::MessageRefus([&] { Service.AjouterLibelleClasse(R.P().Salles.at(0), u"x"_qs, false, encore); }),
-              u"Contexte d'appel incorrect");
+    EXPECT_EQ(
+        test::MessageRefus([&] { Service.AjouterLibelleClasse(R.P().Salles.at(0), u"x"_qs, false, encore); }),
+        u"Contexte d'appel incorrect");
     Service.EffacerLibelleClasse(A1);
     EXPECT_EQ(R.Base().ObjetRequis<TXiLibelleClasse>()->ChercherLibelleDeClasse(A1), 0u);
 
     auto* protections = R.Base().ObjetRequis<TXiProtectionRessource>();
     const uint32_t salle = R.Nouvelle(TypeGenreRessource::Salle, u"Labo"_qs, 1);
     const uint32_t copie = R.P().Utilisateurs.at(1);
-    EXPECT_FALSE(Service.AjouterProtectionsAuTableau({salle}, {}, {copie}, OptionRelations::OOT_AnnulerSiErreur));
+    EXPECT_FALSE(
+        Service.AjouterProtectionsAuTableau({salle}, {}, {copie}, OptionRelations::OOT_AnnulerSiErreur));
     std::vector<uint32_t> liste;
     protections->ListerProtectionsDeAdministre(TypeAdministre{TypeGenreAdministre::User, copie}, liste);
     uint32_t protection = 0;
@@ -207,9 +215,11 @@ TEST_F(ServiceRessourceRelationsTest, LabelsAndProtectionsNeedTheRightsOfTheGenr
     ASSERT_NE(protection, 0u);
     {
         const test::TAppelEssai consultant(&R.Base(), 99u);
-        EXPECT_EQ(test::MessageRefus([&] { Service.SupprimerProtection(protection); }), u"Droits insuffisants");
-        EXPECT_EQ(test::MessageRefus(
-                      [&] { Service.EnleverProtections(salle, {}, {copie}, OptionRelations::OOT_AnnulerSiErreur); }),
+        EXPECT_EQ(test::MessageRefus([&] { Service.SupprimerProtection(protection); }),
+                  u"Droits insuffisants");
+        EXPECT_EQ(test::MessageRefus([&] {
+                      Service.EnleverProtections(salle, {}, {copie}, OptionRelations::OOT_AnnulerSiErreur);
+                  }),
                   u"Droits insuffisants");
     }
     EXPECT_FALSE(Service.EnleverToutesLesProtections(salle, OptionRelations::OOT_AnnulerSiErreur));
