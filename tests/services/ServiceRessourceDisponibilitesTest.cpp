@@ -18,17 +18,19 @@ protected:
         uint32_t cree = 0;
         Service.CreerRelationRessources(Groupe, Salle, cree);
     }
-    RMIDispo Ajouter(uint32_t ARessource, TypeDomaine ASemaines, int32_t AJour1, int32_t AJour2, int32_t APlace1,
-                     int32_t APlace2, GenreDispoRessource AGenre = GenreDispoRessource::GRDisponibilite) {
+    RMIDispo Ajouter(uint32_t ARessource, TypeDomaine ASemaines, int32_t AJour1, int32_t AJour2,
+                     int32_t APlace1, int32_t APlace2,
+                     GenreDispoRessource AGenre = GenreDispoRessource::GRDisponibilite) {
         RMIDispo r = RMIDispo::RMI_Erreur;
-        EXPECT_FALSE(Service.AjouterUneDisponibilite(ARessource, AGenre, ASemaines, AJour1, AJour2, APlace1, APlace2, r));
+        EXPECT_FALSE(Service.AjouterUneDisponibilite(ARessource, AGenre, ASemaines, AJour1, AJour2, APlace1,
+                                                     APlace2, r));
         return r;
     }
-    RMIDispo Enlever(uint32_t ARessource, TypeDomaine ASemaines, int32_t AJour1, int32_t AJour2, int32_t APlace1,
-                     int32_t APlace2) {
+    RMIDispo Enlever(uint32_t ARessource, TypeDomaine ASemaines, int32_t AJour1, int32_t AJour2,
+                     int32_t APlace1, int32_t APlace2) {
         RMIDispo r = RMIDispo::RMI_OK;
-        EXPECT_FALSE(Service.EnleverUneDisponibilite(ARessource, GenreDispoRessource::GRDisponibilite, ASemaines,
-                                                     AJour1, AJour2, APlace1, APlace2, r));
+        EXPECT_FALSE(Service.EnleverUneDisponibilite(ARessource, GenreDispoRessource::GRDisponibilite,
+                                                     ASemaines, AJour1, AJour2, APlace1, APlace2, r));
         return r;
     }
 
@@ -75,9 +77,9 @@ TEST_F(ServiceRessourceDisponibilitesTest, ARoomOfAGroupGetsOnlyWhatItsGroupHas)
     };
     const Cas cas[] = {
         {0, 0, 2, 5, S1a10, RMIDispo::RMI_OK},
-        {0, 0, 8, 12, S1a10, RMIDispo::RMI_Partielle},                      // places beyond the group's
+        {0, 0, 8, 12, S1a10, RMIDispo::RMI_Partielle},                           // places beyond the group's
         {0, 0, 2, 5, test::SemainesRessource(15, 25), RMIDispo::RMI_Partielle},  // weeks beyond them
-        {0, 1, 2, 5, S1a10, RMIDispo::RMI_Partielle},                       // a day the group lacks
+        {0, 1, 2, 5, S1a10, RMIDispo::RMI_Partielle},                            // a day the group lacks
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Place2 * 100 + c.Jour2);
@@ -103,15 +105,15 @@ TEST_F(ServiceRessourceDisponibilitesTest, AGroupOfRoomsKeepsWhatOneOfItsRoomsSt
 
 TEST_F(ServiceRessourceDisponibilitesTest, ArraysServeGroupsBeforeTheirRoomsOnAdditionAndAfterOnRemoval) {
     int32_t totalement = 0, partiellement = 0, proteges = 0;
-    EXPECT_FALSE(Service.AjouterUneDisponibiliteAuTableau({Salle, Groupe}, GenreDispoRessource::GRDisponibilite,
-                                                          S1a10, 0, 0, 0, 9, totalement, partiellement, proteges,
-                                                          TypeOptionOperationTableau::OOT_AnnulerSiErreur));
+    EXPECT_FALSE(Service.AjouterUneDisponibiliteAuTableau(
+        {Salle, Groupe}, GenreDispoRessource::GRDisponibilite, S1a10, 0, 0, 0, 9, totalement, partiellement,
+        proteges, TypeOptionOperationTableau::OOT_AnnulerSiErreur));
     EXPECT_EQ(std::tuple(totalement, partiellement, proteges), std::tuple(2, 0, 0));
     EXPECT_EQ(R.Entrees(Salle), (Entrees{{0, 9, 1, 10, 10}}));
 
-    EXPECT_FALSE(Service.EnleverUneDisponibiliteDuTableau({Groupe, Salle}, GenreDispoRessource::GRDisponibilite,
-                                                          S1a10, 0, 0, 0, 9, totalement, partiellement, proteges,
-                                                          TypeOptionOperationTableau::OOT_AnnulerSiErreur));
+    EXPECT_FALSE(Service.EnleverUneDisponibiliteDuTableau(
+        {Groupe, Salle}, GenreDispoRessource::GRDisponibilite, S1a10, 0, 0, 0, 9, totalement, partiellement,
+        proteges, TypeOptionOperationTableau::OOT_AnnulerSiErreur));
     // Removals answer RMI_Erreur, which no counter takes.
     EXPECT_EQ(std::tuple(totalement, partiellement, proteges), std::tuple(0, 0, 0));
     EXPECT_TRUE(R.Entrees(Salle).empty());
@@ -130,16 +132,19 @@ TEST_F(ServiceRessourceDisponibilitesTest, ProtectedResourcesAndPartsAreRefused)
     EXPECT_EQ(refus->GetMessage(), u"Droits insuffisants");
     EXPECT_EQ(r, RMIDispo::RMI_Protege);
     int32_t totalement = 0, partiellement = 0, proteges = 0;
-    Service.AjouterUneDisponibiliteAuTableau({Salle, Prof}, GenreDispoRessource::GRDisponibilite, S1a10, 0, 0, 0, 3,
-                                             totalement, partiellement, proteges,
+    Service.AjouterUneDisponibiliteAuTableau({Salle, Prof}, GenreDispoRessource::GRDisponibilite, S1a10, 0, 0,
+                                             0, 3, totalement, partiellement, proteges,
                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_EQ(std::tuple(totalement, partiellement, proteges), std::tuple(1, 0, 1));
     EXPECT_TRUE(R.Entrees(Salle).empty());
-    EXPECT_EQ(test::MessageRefus([&] { Service.AjouterDisponibilite(Salle, 0, 3, S1a10, GenreDispoRessource::GRDisponibilite); }),
+    EXPECT_EQ(test::MessageRefus([&] {
+                  Service.AjouterDisponibilite(Salle, 0, 3, S1a10, GenreDispoRessource::GRDisponibilite);
+              }),
               u"Article protégé");
     EXPECT_EQ(test::MessageRefus([&] { Service.SupprimerDisponibilites(Salle); }), u"Article protégé");
 
-    EXPECT_EQ(test::MessageRefus([&] { Ajouter(R.P().TD.at(0), S1a10, 0, 0, 0, 3); }), u"Droits insuffisants");
+    EXPECT_EQ(test::MessageRefus([&] { Ajouter(R.P().TD.at(0), S1a10, 0, 0, 0, 3); }),
+              u"Droits insuffisants");
     const test::TAppelEssai consultant(&R.Base(), 99u);
     EXPECT_EQ(test::MessageRefus([&] { Ajouter(Prof, S1a10, 0, 0, 0, 3); }), u"Droits insuffisants");
     EXPECT_EQ(test::MessageRefus([&] { Service.SupprimerDisponibilites(Prof); }), u"Droits insuffisants");

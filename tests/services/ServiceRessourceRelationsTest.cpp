@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationRessourceEleve.h"
@@ -228,6 +230,24 @@ TEST_F(ServiceRessourceRelationsTest, LabelsAndProtectionsNeedTheRightsOfTheGenr
         Service.EnleverProtections(salle, {}, {copie}, OptionRelations::OOT_ContinuerSiErreur));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->NombreArticlesEnErreur(), 1);
+}
+
+TEST_F(ServiceRessourceRelationsTest, ChangesOnceLeftUncheckedNeedTheModifyRightOfTheGenre) {
+    const uint32_t matiere = R.P().Matieres.at(0);
+    const uint32_t td = R.Nouvelle(TypeGenreRessource::TD, u"Libre"_qs);
+    auto* relations = R.Base().ObjetRequis<TXiRelationRessources>();
+    auto* matieres = R.Base().ObjetRequis<TXiRelationRessourceMatiere>();
+    const int32_t avant = relations->NombreArticles() + matieres->NombreArticles();
+    const test::TAppelEssai consultant(&R.Base(), 99u);
+    uint32_t cree = 0;
+    const std::function<void()> appels[] = {
+        [&] { Service.CreerRelationRessources(ClasseB, td, cree); },
+        [&] { Service.CreerRelationRessources(ClasseB, ClasseB, cree); },
+        [&] { Service.AjouterMatiere(ClasseA, matiere, TypeGenreRessource::Classe, cree, 0); },
+        [&] { Service.ModifierMatierePerso(ClasseA, matiere, R.P().Matieres.at(1), false); },
+    };
+    for (const auto& appel : appels) EXPECT_EQ(test::MessageRefus(appel), u"Droits insuffisants");
+    EXPECT_EQ(relations->NombreArticles() + matieres->NombreArticles(), avant);
 }
 
 }  // namespace
