@@ -536,42 +536,52 @@ Ref<IResultat> TServiceRessource::AjouterPartitionsAuTableau(const TCardinalDynA
 Ref<IResultat> TServiceRessource::ProtegerRessource(uint32_t ANumeroRessource,
                                                     const TCardinalDynArray& ATableauGroupes,
                                                     const TCardinalDynArray& ATableauUsers) {
-    return DansTransactionSelonResultat([&]() -> Ref<IResultat> {
-        const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
-        auto* protections = BaseOV()->ObjetRequis<TXiProtectionRessource>();
-        const auto proteger = [&](TypeGenreAdministre AGenre, uint32_t ACopie) {
-            TypeProtectionRessource p;
-            protections->InitialiserArticle(&p);
-            p.GenreRessource = genre;
-            p.NumeroRessource = ANumeroRessource;
-            p.Administre = TypeAdministre{AGenre, ACopie};
-            protections->AjouterArticle(p);
-        };
-        // The first group or user that may not be kept out ends the element, undone, and
-        // counts it as done.
-        const auto ignorer = [] { return NouveauResultat<TResultatBaseAnnulationTraitementSansErreur>(); };
-        auto* copiesGroupe = BaseOV()->ObjetRequis<TXiCopieGroupeUtilisateur>();
-        TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
-        for (const uint32_t g : ATableauGroupes) {
-            const TypeCopieGroupeUtilisateur& copie = *copiesGroupe->GetPointeurArticleExistant(g);
-            const TypeGroupeUtilisateurs* groupe =
-                groupes ? groupes->GetPointeurArticle(copie.NoOriginal, TModeArticleAbsent::Nul) : nullptr;
-            if (groupe && AutorisationSansProtectionRelations(groupe->Autorisations)) return ignorer();
-            proteger(TypeGenreAdministre::Grp, g);
-        }
-        auto* copies = BaseOV()->ObjetRequis<TXiCopieUtilisateur>();
-        auto* requetes = BaseOV()->Objet<TRequetesAdministreUtilisateur>();
-        TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
-        for (const uint32_t u : ATableauUsers) {
-            const TypeCopieUtilisateur& copie = *copies->GetPointeurArticleExistant(u);
-            if (requetes && requetes->EstCopieDuSuperviseur(u)) return ignorer();
-            if (affectations && AutorisationSansProtectionRelations(affectations->AutorisationUtilisateur(
-                                    copie.NoOriginal, GetNumeroProfilServeurEnService())))
-                return ignorer();
-            proteger(TypeGenreAdministre::User, u);
-        }
-        return nullptr;
-    });
+    // The first group or user that may not be kept out ends the element, undone, and
+    // counts it as done: the skip is raised through the element's transaction and answered.
+    Ref<IResultat> saut;
+    const auto sauter = [&] {
+        saut = NouveauResultat<TResultatBaseAnnulationTraitementSansErreur>();
+        saut->Lever();
+    };
+    try {
+        DansTransaction([&] {
+            const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
+            auto* protections = BaseOV()->ObjetRequis<TXiProtectionRessource>();
+            const auto proteger = [&](TypeGenreAdministre AGenre, uint32_t ACopie) {
+                TypeProtectionRessource p;
+                protections->InitialiserArticle(&p);
+                p.GenreRessource = genre;
+                p.NumeroRessource = ANumeroRessource;
+                p.Administre = TypeAdministre{AGenre, ACopie};
+                protections->AjouterArticle(p);
+            };
+            auto* copiesGroupe = BaseOV()->ObjetRequis<TXiCopieGroupeUtilisateur>();
+            TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
+            for (const uint32_t g : ATableauGroupes) {
+                const TypeCopieGroupeUtilisateur& copie = *copiesGroupe->GetPointeurArticleExistant(g);
+                const TypeGroupeUtilisateurs* groupe =
+                    groupes ? groupes->GetPointeurArticle(copie.NoOriginal, TModeArticleAbsent::Nul)
+                            : nullptr;
+                if (groupe && AutorisationSansProtectionRelations(groupe->Autorisations)) sauter();
+                proteger(TypeGenreAdministre::Grp, g);
+            }
+            auto* copies = BaseOV()->ObjetRequis<TXiCopieUtilisateur>();
+            auto* requetes = BaseOV()->Objet<TRequetesAdministreUtilisateur>();
+            TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
+            for (const uint32_t u : ATableauUsers) {
+                const TypeCopieUtilisateur& copie = *copies->GetPointeurArticleExistant(u);
+                if (requetes && requetes->EstCopieDuSuperviseur(u)) sauter();
+                if (affectations && AutorisationSansProtectionRelations(affectations->AutorisationUtilisateur(
+                                        copie.NoOriginal, GetNumeroProfilServeurEnService())))
+                    sauter();
+                proteger(TypeGenreAdministre::User, u);
+            }
+        });
+    } catch (const EResultat& e) {
+        if (!saut || e.GetResultat().get() != saut.get()) throw;
+        return saut;
+    }
+    return nullptr;
 }
 
 Ref<IResultat> TServiceRessource::AjouterProtectionsAuTableau(const TCardinalDynArray& ATableauRessources,

@@ -9,6 +9,7 @@
 #include "model/planning/RelationsRessource.h"
 #include "model/users/CopieUtilisateur.h"
 #include "services/ResultatOperationTableau.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceRessource.h"
 
@@ -248,6 +249,42 @@ TEST_F(ServiceRessourceRelationsTest, ChangesOnceLeftUncheckedNeedTheModifyRight
     };
     for (const auto& appel : appels) EXPECT_EQ(test::MessageRefus(appel), u"Droits insuffisants");
     EXPECT_EQ(relations->NombreArticles() + matieres->NombreArticles(), avant);
+}
+
+TEST_F(ServiceRessourceRelationsTest, NoProtectionHoldsAgainstAdministratorsOrConsultants) {
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(u"Planning"_qs, u"5000"_qs);
+    utilisateurs.Enregistrer(profil);
+    auto* copies = R.Base().ObjetRequis<TXiCopieGroupeUtilisateur>();
+    const auto copie = [&](TypeGenreAutorisation AAutorisation, const QString& ANom) {
+        TypeCopieGroupeUtilisateur c;
+        copies->InitialiserArticle(&c);
+        c.NoOriginal = utilisateurs.Groupe(ANom, AAutorisation);
+        c.Nom = ANom;
+        return copies->AjouterArticle(c);
+    };
+    const uint32_t admins = copie(GA_Admin, u"Admins"_qs);
+    const uint32_t lecteurs = copie(GA_Consult, u"Lecteurs"_qs);
+    const uint32_t profs = copie(GA_Modif, u"Profs"_qs);
+    auto* protections = R.Base().ObjetRequis<TXiProtectionRessource>();
+    const uint32_t salle = R.Nouvelle(TypeGenreRessource::Salle, u"Labo"_qs, 1);
+    const auto deLaSalle = [&] {
+        int n = 0;
+        for (const uint32_t p : protections->Numeros())
+            n += protections->GetPointeurArticleExistant(p)->NumeroRessource == salle;
+        return n;
+    };
+    // The element is undone at the first group that may not be kept out, and counts as done.
+    for (const TCardinalDynArray& groupes : {TCardinalDynArray{admins}, TCardinalDynArray{profs, lecteurs}}) {
+        const Ref<IResultatOperationTableau> r =
+            Supports<IResultatOperationTableau>(Service.AjouterProtectionsAuTableau(
+                {salle}, groupes, {}, OptionRelations::OOT_ContinuerSiErreurRetourSucces));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->NombreArticlesEnErreur(), 0);
+        EXPECT_EQ(deLaSalle(), 0);
+    }
+    Service.AjouterProtectionsAuTableau({salle}, {profs}, {}, OptionRelations::OOT_AnnulerSiErreur);
+    EXPECT_EQ(deLaSalle(), 1);
 }
 
 }  // namespace
