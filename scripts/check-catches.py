@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Lists every catch block under src/ whose body neither says why (a comment), journals,
-nor throws (a rethrow or a translation into another exception), and fails when there is one.
+nor throws (a rethrow or a translation into another exception), and every catch of any
+exception (`...` or std::exception) that would handle std::bad_alloc, and fails when there is
+one.
 
 A catch that handles an exception must say in a line why handling it there is right;
-one that cannot say so journals or lets the exception go on.
+one that cannot say so journals or lets the exception go on. Memory running out is never
+a refusal, a default or a log line: a catch of any exception has `catch (const
+std::bad_alloc&) { throw; }` before it in its chain, unless it rethrows what it caught, keeps
+it to be rethrown where the work is waited for, or sorts std::bad_alloc out in its own body.
 
 Usage: check-catches.py [root]   (root defaults to the repository holding this script)
 """
@@ -25,6 +30,12 @@ JOURNAL_CALL = re.compile(
 # A rethrow, a translation into another exception, or the exception kept to be rethrown
 # where the work is waited for.
 THROW = re.compile(r"\bthrow\b|std::rethrow_exception\s*\(|std::current_exception\s*\(")
+# A catch of every exception, std::bad_alloc included.
+CATCH_ALL = re.compile(r"^\s*(?:\.\.\.|(?:const\s+)?std::exception\s*&\s*\w*)\s*$")
+# A body that lets std::bad_alloc go on by itself: it ends in a rethrow, keeps the exception
+# to rethrow it later, or names std::bad_alloc in a dispatch of its own.
+PASSES_BAD_ALLOC = re.compile(
+    r"(?:^|[;{}])\s*throw\s*;\s*$|std::current_exception\s*\(|std::rethrow_exception\s*\(|\bstd::bad_alloc\b")
 
 
 def strip_code(text):
@@ -89,6 +100,41 @@ def matching(code, start, opening, closing):
     return -1
 
 
+def preceding_catches(code, start):
+    """The parameters of the catches before the one at start in the same chain, nearest first."""
+    params = []
+    k = start - 1
+    while True:
+        while k >= 0 and code[k].isspace():
+            k -= 1
+        if k < 0 or code[k] != "}":
+            return params
+        depth = 0
+        j = k
+        while j >= 0:
+            if code[j] == "}":
+                depth += 1
+            elif code[j] == "{":
+                depth -= 1
+                if depth == 0:
+                    break
+            j -= 1
+        m = re.search(r"\bcatch\s*\(([^()]*(?:\([^()]*\)[^()]*)*)\)\s*$", code[:j].rstrip())
+        if not m:
+            return params
+        params.append(m.group(1))
+        k = m.start() - 1
+
+
+def catches_bad_alloc(code, start, param, body):
+    """True when the catch at start would handle std::bad_alloc."""
+    if not CATCH_ALL.match(param):
+        return False
+    if PASSES_BAD_ALLOC.search(body.strip()[1:-1].strip()):
+        return False
+    return not any("bad_alloc" in p for p in preceding_catches(code, start))
+
+
 def silent_catches(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         text = f.read()
@@ -107,6 +153,11 @@ def silent_catches(path):
         if end < 0:
             continue
         body = code[brace:end + 1]
+        if catches_bad_alloc(code, m.start(), code[m.end():close], body):
+            line = text.count("\n", 0, m.start()) + 1
+            head = " ".join(text[m.start():close + 1].split())
+            found.append((line, f"{head} handles std::bad_alloc: rethrow it in a catch before this one"))
+            continue
         # A comment inside the body, or on the catch line itself, says why.
         line_start = text.rfind("\n", 0, m.start()) + 1
         if any(s < end and e > line_start for s, e in comments):
@@ -114,7 +165,7 @@ def silent_catches(path):
         if JOURNAL_CALL.search(body) or THROW.search(body):
             continue
         line = text.count("\n", 0, m.start()) + 1
-        found.append((line, " ".join(text[m.start():close + 1].split())))
+        found.append((line, " ".join(text[m.start():close + 1].split()) + " neither says why, journals nor throws"))
     return found
 
 
@@ -129,10 +180,11 @@ def main():
                 continue
             path = os.path.join(folder, name)
             for line, head in silent_catches(path):
-                print(f"{os.path.relpath(path, root)}:{line}: {head} neither says why, journals nor throws")
+                print(f"{os.path.relpath(path, root)}:{line}: {head}")
                 total += 1
     if total:
-        print(f"{total} catch block(s) to mend: say why in a comment, journal, or let it rise", file=sys.stderr)
+        print(f"{total} catch block(s) to mend: say why in a comment, journal, or let it rise; let std::bad_alloc rise",
+              file=sys.stderr)
         return 1
     return 0
 

@@ -11,7 +11,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 # The layering of src/README.md holds, for includes and for links.
 cmake --graphviz="$build/deps.dot" "$build" >/dev/null
 python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
-# Every catch under src/ says why, journals or rethrows.
+# Every catch under src/ says why, journals or rethrows, and lets std::bad_alloc go on.
 python3 "$root/scripts/check-catches.py"
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/check-format.sh"

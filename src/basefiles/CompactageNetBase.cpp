@@ -66,6 +66,8 @@ bool TCompactageNetBase::ConvertirFichier(const platform::PluginConversion& APlu
         converti = APlugin.Convertir(image, resultat) &&
                    TFichiersAnnexesNetBase::EcrireFichierParTemporaire(NomSauvegarde(AChemin), image) &&
                    TFichiersAnnexesNetBase::EcrireFichierParTemporaire(AChemin, resultat);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A compaction that fails leaves the former file whole; the caller reports the false.
         converti = false;

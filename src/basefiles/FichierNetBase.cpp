@@ -132,6 +132,8 @@ Ref<IErreur> TFichierNetBase::Ouvrir(TypeModeOuvertureFichier AMode, bool ACreer
         FSimple->Ouvrir(AMode, ACreer);
         FMode = AMode;
         return nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         FMode = GOF_Aucun;
         // The system's reason goes under the file's own message.
@@ -281,6 +283,8 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
             // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(
                 e.GetResultat() ? e.GetResultat().get() : NouvelleErreur(e.Message()).get(), erreur, titre);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // The write's failure becomes the error this function returns, with its title.
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
@@ -330,6 +334,8 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
             ecriture.reset(static_cast<TNetDatabaseFormatter*>(f.release()));
         }
         for (const QByteArray& e : AEntrees) ecriture->EcrireCommande(e);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         throw EExceptionEcritureCommande(Ref<IResultat>(NouvelleErreur(MessageDe(e))));
     }
@@ -339,6 +345,8 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     QString raison;
     try {
         ecrit = fin < 0 ? -1 : flux->Write(memoire.Memory(), memoire.Size());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The reason goes into the write error raised below, once the file is cut back.
         raison = MessageDe(e);
@@ -352,6 +360,8 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
     // A half-written section would stop the next read of the journal: cut it off.
     try {
         if (fin >= 0) flux->SetSize(fin);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Best effort: the write error raised below is what the caller must hear of.
     }
@@ -483,6 +493,8 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
                                gathered, titre);
         if (erreur) AjouterResultatAErreur(erreur.get(), gathered, titre);
         throw EExceptionLectureFichier(Ref<IResultat>(gathered));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         Ref<IErreur> gathered;
         AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), gathered, titre);

@@ -74,6 +74,7 @@ public:
     // The file image: header, parameter section, one data section per declared datum;
     // into AFlux, or in place of the own file (temporary file, flush, rename, reopen).
     // Without the data named in AExclus, the base block counting only those written.
+    // Nil or the error, and only that way: a failed write is answered, not raised.
     Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux, const QStringList& AExclus = {});
     // Header, data sections, then the command sections replayed in file order; commands
     // in a file older than the program (three numbers) raise
@@ -88,7 +89,9 @@ public:
     // read that met a partial last section, the base is written whole instead (the
     // entries are already in memory), so that nothing lands behind the unreadable tail;
     // so too while the file is one an older version wrote, whose journal a later read
-    // would refuse.
+    // would refuse. Raises only: EExceptionEcritureFichier when no file is open or the
+    // write fails (the file cut back first), EExceptionEcritureCommande when an entry
+    // cannot be formatted, and what a whole write raises.
     void EcrireCommandes(const std::vector<QByteArray>& AEntrees);
     // Mode 1: the file on disk; mode 0: the open file.
     Ref<IErreur> CopierVers(const QString& ACible, int32_t AMode) {

@@ -98,6 +98,8 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
                 lu = f.error() == QFileDevice::NoError;
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Unreadable settings are written as absent; the base itself is unaffected.
         lu = false;

@@ -223,6 +223,8 @@ void TNetDatabaseFormatter::LireEnteteFichier(Ref<IResultat>& AResultat) {
         throw;
     } catch (const EExceptionNet&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Whatever broke the read is a damaged file, reported as such.
         ErreurLecture(erreur);
@@ -237,6 +239,8 @@ bool TNetDatabaseFormatter::SectionSuivante(const QString& AMarqueur) {
     SetRaiseOnError(false);
     try {
         lu = ReadString(marqueur) >= 0 && marqueur == AMarqueur;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A probe: no marker here means the position is restored and false answered.
         lu = false;
@@ -262,6 +266,8 @@ TNetDatabaseFormatter::TypeSectionNetDonnee TNetDatabaseFormatter::LireEnteteSec
         ReadString(section.NomLu);
         ReadString(classe);
         ReadInteger(taille);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A header that cannot be read is a damaged file, reported as such.
         ErreurLecture(Format(LoadResString(FormatNetBase_RS_TailleDonnee), {section.NomLu}));
@@ -286,6 +292,8 @@ void TNetDatabaseFormatter::TraiterEchecSection(std::exception_ptr AEchec,
         AResultat = e.GetResultat();
         if (!AResultat) AResultat = Ref<IResultat>(NouvelleErreur(e.Message()));
     } catch (const EExceptionNet&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         // The bytes of the section ran out or do not form the datum; what the datum met
@@ -370,6 +378,8 @@ std::optional<TNetDatabaseFormatter::TypeSectionNetDonnee> TNetDatabaseFormatter
     if (!SectionSuivante(cMarqueurDonnee)) return std::nullopt;
     try {
         return LireEnteteSection();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Left to the loop, which meets it after the sections before it, as in order.
         flux->SetPosition(position);
@@ -415,6 +425,8 @@ public:
         if (auto* table = dynamic_cast<TCustomNetTable*>(ADonnee)) {
             try {
                 table->Preparer();
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // the read meets it again, where the read in file order meets it
             }
@@ -495,6 +507,8 @@ int32_t TNetDatabaseFormatter::LireVersion(TypeVersion& AVersion, int32_t& AGenr
             AVersion = VersionDepuisNetVersion(TypeEnteteNetFichier::Depuis(octets).VersionBase);
             code = 1;
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A probe of the version: -1 tells the caller the stream is not of this format.
         code = -1;

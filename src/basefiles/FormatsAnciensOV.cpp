@@ -56,6 +56,8 @@ bool TSupFormatterSMPMultiFichier::ReconnaitFichier(TStream* AFlux) {
         TMotsMultiFichier mots;
         reconnu = LireMotsMultiFichier(AFlux, mots) && mots.Version[0] <= 7 && mots.Version[1] <= 1 &&
                   mots.Version[2] < 100 && mots.Version[3] < 100;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A probe: bytes that cannot be read are not this old format.
         reconnu = false;
@@ -77,6 +79,8 @@ int32_t TSupFormatterSMPMultiFichier::LireVersion(TypeVersion& AVersion, int32_t
             if (AVersion >= TypeVersion{3, 1, 1}) AVersion.Numeros[3] = char(uint8_t(v[3]));
             code = 1;
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A probe of the version: -1 tells the caller the stream is not of this format.
         code = -1;
@@ -131,6 +135,8 @@ void TListeNetFormatterClassOV::TesterFichierOuvert(TFichierReseau* AFichier, in
     int32_t genre = 0;
     try {
         if (LireVersionFlux(fmt, QString(), FClasseTestee, version, genre) != 1) FClasseTestee = nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A probe: a stream whose version cannot be read has no class to test.
         FClasseTestee = nullptr;

@@ -36,6 +36,8 @@ void TGestionSqueletteNetBase::ActualiserSquelette() {
         auto* fichier = dynamic_cast<TFichierNetBase*>(FBase->Fichier());
         FGeneration = fichier ? fichier->GenerationEcriture() : 0;
         FSquelette = lecteur->ConstruireSquelette(FDecoupeur.get());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The skeleton only speeds up later reads; without it the file is read whole.
         FSquelette.reset();
@@ -75,6 +77,8 @@ void TGestionSqueletteNetBase::FabriquerFlux(const QByteArray& AEmpreintes, cons
                     return;
                 }
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The full stream below.
         }
@@ -104,6 +108,8 @@ void TGestionSqueletteNetBase::EcrireFluxCompletBase(TStream* AFlux, const QStri
                 return;
             } catch (const EExceptionFormatFichierInconnu&) {
                 throw;
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // The whole base instead.
             }
@@ -111,6 +117,8 @@ void TGestionSqueletteNetBase::EcrireFluxCompletBase(TStream* AFlux, const QStri
         TMemoryStream base;
         FBase->EcrireDansFlux(&base, true);
         f.WriteStream(base);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The transfer carries what was written.
     }

@@ -94,6 +94,8 @@ void TFournisseurFichiersExternes::FournirMorceau(int32_t AConnexion, uint32_t A
             const auto code = CompteRenduDe(e);
             ACode = code == TypeCompteRenduActionFichierExterne::CRFEX_OK ? CTFE_Echec : uint32_t(code);
             return;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The client gets the failure code set above.
             return;
@@ -113,6 +115,8 @@ void TFournisseurFichiersExternes::FournirMorceau(int32_t AConnexion, uint32_t A
             it->second->Connexions.erase(AConnexion);
             if (it->second->Connexions.empty()) FFlux.erase(it);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The client gets the copy error code; nothing is kept for it.
         ACode = CTFE_ErreurCopie;
@@ -161,6 +165,8 @@ Ref<IResultat> TOrdreTelechargementFichierExterne::Traiter() {
         TMemoryStream morceau;
         fournisseur->FournirMorceau(int32_t(IdentConnexion), IdentFichier, Code, &morceau, Taille, Position);
         Morceau = QByteArray(morceau.Memory(), qsizetype(morceau.Size()));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Failures travel as the code.
     }
@@ -229,6 +235,8 @@ Ref<IResultat> TOrdreGetStreamBase::Traiter() {
         }
         if (const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>())
             serveur->DefinirBaseDemandee(int32_t(IdentConnexion), GBD_BasePubliee, base->GetCheminFichier());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The answer carries what was written.
     }
@@ -272,6 +280,8 @@ Ref<IResultat> TOrdreVerifierBase::Traiter() {
                 erreur);
             if (erreur) Texte = erreur->GetMessage();
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Swallowed: the answer says what is known.
     }

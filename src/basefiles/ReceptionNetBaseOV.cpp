@@ -105,6 +105,8 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
             else
                 systeme.Supprimer(disque, erreur);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Removing stale received files is best effort; the count says what went.
     }
@@ -153,10 +155,14 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
         TBinaryFormatterWithSize f(TEncoding::UTF8(), true, AFlux);
         Ref<IErreur> resultat;
         base->LireDepuisFlux(&f, nullptr, resultat);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         TracerReception(LoadResString(ReceptionNetBaseOV_RS_BaseEnErreur) + QString::number(AIdentClient));
         try {
             if (Deconnecter) Deconnecter(AIdentClient, cCauseDeconnexionBaseRecue);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // A client that cannot be dropped must not keep the served base from coming back below.
         }
@@ -165,11 +171,15 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
             base->ActiverOption(onb_LectureDeFlux);
             base->InitialiserApresChargement();
             base->Relire(nullptr);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The served base stays as its file holds it; the refusal is already reported.
         }
         try {
             base->DesactiverOption(onb_LectureDeFlux);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // Clearing a read option cannot change what the refusal reported.
         }
@@ -184,6 +194,8 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
                 const QByteArray octets = LireFluxReception(AFlux);
                 fichiers.Charger(octets);
                 TGestionTransactionnelFichierExterneServeur(baseOV, table).Commit(&fichiers);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 TracerReception(LoadResString(ReceptionNetBaseOV_RS_ErreurFichiersExternes) +
                                 QString::number(AIdentClient));
@@ -205,6 +217,8 @@ void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase) {
     } else {
         try {
             ABase->EcrireBase(nullptr, nullptr);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The base stays modified: its next save writes it.
         }

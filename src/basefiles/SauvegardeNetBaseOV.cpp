@@ -69,6 +69,8 @@ bool EnregistrerCopie(const TypeBaseSauvegardee& ABase, const QString& ACible) {
     if (!ABase.EnregistrerCopie) return false;
     try {
         return !ABase.EnregistrerCopie(ACible);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A copy that fails is a failed backup: the caller journals the false.
         return false;
@@ -173,6 +175,8 @@ bool SauvegarderOuArchiverBase(const TypeBaseSauvegardee& ABase, bool ASauvegard
     bool succes = false;
     try {
         succes = ASauvegarde ? Sauvegarder(ABase, AVersionProgramme) : Archiver(ABase, ADate);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Journaled just below as a failed backup or archive.
         succes = false;

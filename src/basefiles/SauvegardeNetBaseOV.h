@@ -47,7 +47,8 @@ struct TypeBaseSauvegardee {
     bool Conversion = false;     // the base's option 3: read from an older version
     TypeParametresSauvegarde Sauvegarde;
     TypeParametresArchivage Archivage;
-    // Writes the whole base to the path; nil on success, else the error.
+    // Writes the whole base to the path; nil on success, else the error. May also raise
+    // (see EcrireCopieNetBase): a run takes either as a failed copy.
     std::function<Ref<IErreur>(const QString& ACible)> EnregistrerCopie;
     // The folder of the settings as the absolute path to write to, or empty when it may
     // not be written; unset: the folder as it stands.
@@ -71,7 +72,9 @@ TNetBaseOV* GetNetBaseOV();
 TypeBaseSauvegardee DecrireBaseSauvegardee(TNetBaseOV* ABase);
 
 // Writes ABase whole to ACible through a temporary file renamed over it; nil on success.
-// Raises what the base's writing raises.
+// Two channels, kept because the copy's callers (a backup or archive run, and tests of
+// the run) read both as a failed copy: the base's own write raises what it raises
+// (EExceptionEcritureFichier), and the file's write answers its system error.
 Ref<IErreur> EcrireCopieNetBase(INetBaseTaches* ABase, const QString& ACible);
 
 // "Planning.orv" gives "Planning_SAUV.orv" / "Planning_ARCH.orv" (file name only).
@@ -80,7 +83,8 @@ QString NomCopieSauvegarde(const QString& ACheminBase, bool ASauvegarde);
 QString NomDossierArchiveDuJour(const QDate& ADate);
 
 // One run on ABase: a backup (ASauvegarde) or the archive of ADate. AVersionProgramme:
-// the program's version. Answers the success, which the journals are told.
+// the program's version. Answers the success, which the journals are told; a failed
+// copy or folder is only that answer (std::bad_alloc goes on).
 bool SauvegarderOuArchiverBase(const TypeBaseSauvegardee& ABase, bool ASauvegarde, const QDate& ADate,
                                const TypeVersion& AVersionProgramme);
 // The same on the open planning base, today (the tasks' clock). False without one.

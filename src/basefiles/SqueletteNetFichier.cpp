@@ -216,6 +216,8 @@ std::unique_ptr<TSqueletteNetFichier> TNetDatabaseFormatter::ConstruireSquelette
             ErreurLecture(erreur);
     } catch (const EExceptionLectureStream&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A header that cannot be read is a damaged file, reported as such.
         ErreurLecture(erreur);
@@ -233,6 +235,8 @@ std::unique_ptr<TSqueletteNetFichier> TNetDatabaseFormatter::ConstruireSquelette
             ReadString(nom);
             ReadString(classe);
             ReadInteger(tailleDonnee);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The size check below reports the damaged datum by name.
             tailleDonnee = -1;
@@ -293,6 +297,8 @@ void TNetDatabaseFormatter::EcrireElements(const TSqueletteNetFichier& ASquelett
         try {
             CopierOctets(source, e->FDebut, e->FTaille, ACible);
         } catch (const EExceptionEcritureFichier&) {
+            throw;
+        } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& ex) {
             throw EExceptionEcritureFichier(MessageDe(ex));
@@ -361,6 +367,8 @@ void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
         }
         AEmpreintes = std::move(resultat);
         ATailleEmpreinte = tailleEmpreinte;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Fingerprints that cannot be read are only a cache: the file is read whole.
         AEmpreintes.clear();
@@ -544,6 +552,8 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
             EmpreinteMD5Octets(AImage, md5);
             if (!EmpreintesMD5Egales(md5, attendue)) ErreurIntegrite();
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Any failure of the check is an integrity error, raised as such.
         AImage.clear();

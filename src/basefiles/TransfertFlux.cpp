@@ -187,6 +187,8 @@ uint32_t TGestionnaireTransfertFluxServeur::CommencerEnvoi(int32_t AIdentClient,
         }
         t->FInfosFluxProduit = produit;
         gestion->ApresProduction(AIdentClient, AInfos);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Not reported: the client gets what was written.
     }
@@ -269,11 +271,15 @@ void TGestionnaireTransfertFluxServeur::Liberer(uint32_t AIdent, bool AComplet) 
             brut.SetPosition(0);
             exploiter(&brut);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The handler's own failure, kept above, is what the caller hears.
     }
     try {
         t->FGestionFlux->ApresExploitation(t->FIdentClient, t->FInfosFluxProduit.get());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // Cleaning up must not hide the handler's failure rethrown below.
     }

@@ -22,6 +22,8 @@ TChargementIndexes::TChargementIndexes(TXi* xi, TParallelismeChargement parallel
 TChargementIndexes::~TChargementIndexes() {
     try {
         Terminer();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // the read's own failure is the one reported
     }

@@ -93,6 +93,8 @@ bool LireMarqueurArticle(IFormatter* AFormatter, uint32_t& AMarqueur) {
             return true;
         }
         if (AFormatter->ReadBuffer(octets, sizeof octets) != int32_t(sizeof octets)) return false;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The contract answers false when no marker can be read here.
         return false;
@@ -159,6 +161,8 @@ bool LireArticlesParLots(ILectureArticlesParLots& ASource, TChargeurTable& AChar
                 }
             }
             echecs[j] = vue.Position() != debuts[j + 1];
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The batch is read again serially, which reports the failure itself.
             echecs[j] = 1;

@@ -74,6 +74,8 @@ public:
         if (!plan) return Base::LireArticleFlux(AFormatter, AConteneur);
         try {
             plan->Lire(AFormatter, &FNet, AConteneur);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             throw EExceptionLectureFichier(MessageDe(e));
         }

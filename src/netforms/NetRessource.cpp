@@ -61,6 +61,8 @@ public:
         TypeRessourceCursus r{0, ANumeroRessource, ANumeroCursus, ANumeroCalendrier, 0};
         try {
             FBaseXiOV->Objet<TXiRessourceCursus>()->AjouterArticle(r);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // A resource the table refuses is left out; the others are kept.
         }
@@ -330,6 +332,8 @@ public:
                 if (logisticien == 0) continue;
                 TypeRelationLogisticienSalle r{0, logisticien, ANumero};
                 relations->AjouterArticle(r);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // the next address follows
             }
@@ -714,6 +718,8 @@ void ConvertirIdentPartitionEnRelationPartition(TNetXi* ANetRessource) {
     if (!infos) return;
     try {
         infos->ConvertirIdentPartitionEnRelationPartition();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // the read stands without the relations
     }

@@ -451,6 +451,8 @@ private:
         Ref<IServicePonderation> service;
         try {
             service = ServiceLocal<IServicePonderation>(BaseOV()->ProxiesServices());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // No service: the caller looks the weighting up without it.
         }
@@ -468,6 +470,8 @@ private:
         }
         try {
             service->CreerPonderation(ANumerateur, 60, n);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // A refused weighting is 0, which the caller treats as none.
             n = 0;
@@ -567,6 +571,8 @@ private:
         if (const Ref<IServiceFamille> service = ServiceFamille()) {
             try {
                 AFaire(*service);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // A refused change is left out; the rest of the read goes on.
             }
@@ -580,6 +586,8 @@ private:
         if (!liste) return service;
         try {
             service = ServiceLocalRequis<IServiceFamille>(*liste);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // No service: the caller journals its absence.
             service = nullptr;

@@ -427,6 +427,8 @@ public:
             }
             try {
                 CreationCivilite()(*BaseOV(), nom);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // left for the next pass on an empty table
             }

@@ -754,6 +754,8 @@ public:
             try {
                 uint32_t cree = 0;
                 service->Creer(libelle, cree);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // that kind is left out; the others are still made
             }
@@ -768,6 +770,8 @@ private:
         Ref<IServiceGenreEtablissement> service;
         try {
             service = ServiceLocal<IServiceGenreEtablissement>(BaseOV()->ProxiesServices());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // No service: the caller goes on without it.
             service = nullptr;

@@ -380,6 +380,8 @@ public:
         Ref<IServiceDemandeReservation> service;
         try {
             service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // No service: traced below and the history left out.
             service = nullptr;
@@ -395,6 +397,8 @@ public:
         try {
             service->CreerHistoriqueCours(n.DureeDemande, matiere, typologie, int32_t(n.Place),
                                           a.HistoriqueCours);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& x) {
             if (auto* c = ConvertionAvant900(this->Convertisseurs(), true)) c->AjouterDemandeEcartee(n.Ident);
             throw EExceptionDeserialisationArticle(
@@ -870,6 +874,8 @@ public:
             Ref<IServiceDemandeReservation> service;
             try {
                 service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // No service: the link is left out below.
                 service = nullptr;
@@ -880,6 +886,8 @@ public:
                     uint32_t cree = 0;
                     service->CreerRelationReservationHistoriqueCoursRessource(
                         d.HistoriqueCours, a.NumeroRessource, semaines, cree);
+                } catch (const std::bad_alloc&) {
+                    throw;
                 } catch (const std::exception& x) {
                     throw EExceptionDeserialisationArticle(MessageDe(x));
                 }

@@ -520,6 +520,8 @@ public:
         }
         try {
             CreationCalendrier()(*BaseOV(), LoadResString(Chaines_ClientsServeurs_RS_Defaut2), 0, true);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // the base goes without a default calendar until the next pass
         }

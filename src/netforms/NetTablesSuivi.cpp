@@ -28,6 +28,8 @@ Ref<I> ServiceSuivi(TBaseXiOV* ABase) {
     Ref<I> service;
     try {
         service = ServiceLocal<I>(ABase->ProxiesServices());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // No service: the caller goes on without it.
         service = nullptr;
@@ -374,6 +376,8 @@ public:
         try {
             uint32_t cree = 0;
             service->Creer(libelle, true, cree);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // the base goes without a default reason until the next pass
         }
@@ -715,6 +719,8 @@ public:
             try {
                 uint32_t cree = 0;
                 service->CreerSurModele(m, cree);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // that reason is left out; the others are still made
             }

@@ -75,6 +75,8 @@ bool SyslogSink::Report(const QString& source, uint32_t type, uint32_t, uint16_t
 bool EventLog::Report(uint32_t type, uint32_t eventId, uint16_t category, const QString& message) const {
     try {
         return Sink().Report(m_source, type, eventId, category, message);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The system log is the last resort: false is all that can be said.
         return false;

@@ -40,6 +40,8 @@ public:
         if (!FLanceur) return;  // no thread to be had: the pages come as they are touched
         try {
             p->Attendre = FLanceur([this, p] { Preparer(*p); });
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // No thread to prepare ahead: the block is made when asked for.
             return;

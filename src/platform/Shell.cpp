@@ -135,6 +135,8 @@ int Shell::CreateShortcut(const Shortcut& shortcut, ShellLocation location, cons
         // Desktops launch only launchers marked executable.
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         return QFileInfo::exists(chemin) ? SHORTCUT_CREATED : SHORTCUT_MISSING;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers an error code.
         return SHORTCUT_ERROR;

@@ -332,6 +332,8 @@ void TApplicationServeur::Journaliser(const QString& APriorite, const QString& A
         Ref<IJournauxEvenements> journaux;
         if (JournauxEvenementsDisponibles(journaux))
             journaux->AjouterEvenement(QStringLiteral("Application"), APriorite, ACourt, ATexte, 1);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // writing events is optional
     }
@@ -384,6 +386,8 @@ void TApplicationServeur::Finaliser() {
         auto etape = [](const std::function<void()>& f) {
             try {
                 if (f) f();
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 TraiterExceptionCourante();
             }
@@ -440,6 +444,8 @@ int TApplicationServeur::CreerRaccourci(const QString& ANom, const QString& ADes
             QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : TCmdLine::ParamStr(0);
         raccourci.Arguments = AArguments;
         return platform::Shell::CreateShortcut(raccourci, platform::ShellLocation::Desktop);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers an error code.
         return platform::SHORTCUT_ERROR;
@@ -500,6 +506,8 @@ void TApplicationServeur::SurExceptionApplication() {
         // The text is journaled below.
         texte = QString::fromLatin1(e.ClassName()) + QStringLiteral(" - ") + e.Message() +
                 QStringLiteral(" - ") + AdresseExceptionServeur(&e);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The text is journaled below.
         texte = NomClasseExceptionServeur(typeid(e)) + QStringLiteral(" - ") +
@@ -519,6 +527,8 @@ void TApplicationServeur::TraiterExceptionApplication() {
             app->SurExceptionApplication();
         else
             TraiterExceptionCourante();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // reporting never ends the loop
     }

@@ -255,7 +255,8 @@ inline TApplicationServeur* InstanceApplicationServeur() {
 }
 
 // The platform application of the server program: an exception escaping an event
-// handler reaches the server's handler and the loop goes on.
+// handler reaches the server's handler and the loop goes on; std::bad_alloc alone leaves
+// the loop and ends the process through its terminate handler.
 template <class Base>
 class TApplicationPlateformeServeur : public Base {
 public:
@@ -263,6 +264,8 @@ public:
     bool notify(QObject* o, QEvent* e) override {
         try {
             return Base::notify(o, e);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // Reported by the application; an event handler must not raise into Qt.
             TApplicationServeur::TraiterExceptionApplication();

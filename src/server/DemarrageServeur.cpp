@@ -99,6 +99,8 @@ bool FichiersBaseAccessiblesDemarrage() {
         for (const QString& chemin : annexes)
             CreerPossede<TFichierReseau>(chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false,
                                          false, false);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The contract answers false when the start cannot be prepared.
         return false;
@@ -123,11 +125,15 @@ void SynchroniserUtilisateursDemarrage(const TypeVersion& AVersion,
         // As at a load: copies made again from the users base are no change that must be
         // saved before the planning goes in service. Served, they are in the file already.
         if (!modifiee && !net->GetEcritureCommandes() && net->Session()) net->Session()->ApresEcriture();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // Journaled; the copies stay as they were and the next change tries again.
         if (transaction) {
             try {
                 transaction->Annuler();
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // Nothing more can be undone; the first error is the one journaled.
             }
@@ -158,6 +164,8 @@ TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
     exploitation->Enregistrer = [](TNetBase* ABase) {
         try {
             CreerGestionnaireFichier(QString(), ABase)->Enregistrer();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The manager shows its own failures; the base stays modified.
         }

@@ -79,6 +79,8 @@ void TGestionnaireFichierServeur::FichierCharge() {
         const int32_t identConnexion = controleur ? controleur->DemanderIdentConnexion() : 0;
         AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierBaseAssociee>(
             utilisateurs->ProxiesServices(), profil, identConnexion, nomBase, false);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The profile keeps its former base; the file is loaded all the same.
     }

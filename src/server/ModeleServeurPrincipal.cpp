@@ -311,6 +311,8 @@ void TModeleServeurPrincipal::Idle() {
     const TypeEtat avant = FEtat;
     try {
         Etape();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         Tracer(QString::fromUtf8(e.what()));
     }
@@ -352,6 +354,8 @@ void TModeleServeurPrincipal::Etape() {
             try {
                 RecupererBaseUtilisateursInitiale(
                     FLien->InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception& e) {
                 Tracer(QString::fromUtf8(e.what()));
             }
@@ -498,6 +502,8 @@ bool TModeleServeurPrincipal::RelierServicesBaseUtilisateurs() {
     TListeProxiesServicesInvocables* liste = nullptr;
     try {
         liste = i->GetListeProxies(TGUID());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // No proxies: the base runs without services.
         liste = nullptr;
@@ -512,6 +518,8 @@ int32_t TModeleServeurPrincipal::IdentConnexionControleur() {
     if (!i || !FLien->TcpActif() || FLien->IdentConnexion() == 0) return 0;
     try {
         return int32_t(DemanderIdentifiantConnexion(i.get()));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // 0 tells the caller no connection was given.
         return 0;
@@ -539,6 +547,8 @@ bool TModeleServeurPrincipal::ModifierBaseAssociee(uint32_t AIdent, const QStrin
         return AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierBaseAssociee>(
             GetBaseXiUtilisateurs()->ProxiesServices(), NumeroProfil(AIdent), connexion, ANomBase,
             APourCopiePlanning);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the copy cannot be made.
         return false;
@@ -679,6 +689,8 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
                     profil != 0 &&
                     base->Affectations()->LireGroupeUtilisateur(FUtilisateurCourant, profil, groupe) != 0 &&
                     groupe.Autorisations == GA_Admin;
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // A user whose group cannot be read is not an administrator.
                 resultat = false;
@@ -1054,6 +1066,8 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     // Compaction runs only while the planning is served.
     try {
         if (TTacheCompactage* tache = GetApplicationServeur().TacheCompactage()) tache->SetActive(AActif);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // no server application in this process
     }

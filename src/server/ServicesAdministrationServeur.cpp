@@ -160,6 +160,8 @@ TGUID TServiceBasePublieeDonnees::IdentifiantReseauBasePubliee() {
         TListeNetBases& liste = ListeNetBasesGlobale();
         const TBaseXi* base = liste.GetBaseXi(liste.RangNetBase(liste.NetBasePubliee()));
         proxies = base ? base->ProxiesServices() : nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // No base: refused just below.
         proxies = nullptr;

@@ -242,6 +242,8 @@ void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegard
         } catch (...) {
             if (transaction) try {
                     transaction->Annuler();
+                } catch (const std::bad_alloc&) {
+                    throw;
                 } catch (const std::exception&) {
                     // the store's own failure is the one that matters
                 }

@@ -147,6 +147,8 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
         const bool modifiee = EstBaseModifiee();
         try {
             SynchroniserCopiesUtilisateurs(*base, *utilisateurs, GetVersionOrigine());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The base loads all the same; the copies made so far stay.
         }
@@ -183,6 +185,8 @@ void TSupNetBaseServeur::SetEcritureCommandes(bool AValeur) {
         try {
             EcrireBase(nullptr);
             FCopiesAEcrire = false;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The file is as it was; the copies are written with the next whole write.
         }

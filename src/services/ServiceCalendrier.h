@@ -26,6 +26,8 @@ public:
 
 // Every change needs the connected user's calendar right of its kind ("Droits
 // insuffisants" otherwise), the change of owner and of default calendar included.
+// Refusals raise EResultat (ServicesBase.h); the array methods answer each row's outcome,
+// and naming the default calendar default again answers the result above.
 class TServiceCalendrier : public TServiceOV, public virtual IServiceCalendrier {
     ORV_INTERFACES(TServiceOV, IServiceCalendrier)
 public:

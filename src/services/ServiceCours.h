@@ -36,6 +36,10 @@ struct IVerificationCours : virtual IInterface {
 // The registered check, else one that finds every course consistent.
 Ref<IVerificationCours> GetVerificationCours();
 
+// Failures as every service's (ServicesBase.h): a refusal raises EResultat and the call
+// rolls back; the "...Tableau" methods answer each course's outcome in their Ref<IResultat>
+// and raise only what refuses the whole call. The local-call helpers of IServiceCours.h
+// answer their callers a default instead, whatever it raises save std::bad_alloc.
 class TServiceCours : public TServiceDonnee, public virtual IServiceCours {
     ORV_INTERFACES(TServiceDonnee, IServiceCours)
 public:

@@ -364,6 +364,8 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
             return a;
         });
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The contract answers false and 0 when the compaction cannot be made.
         AResultat = 0;

@@ -89,6 +89,8 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
         ANumeroCoursHorsFraction = 0;
         try {
             transaction->Annuler();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The first failure is the one rethrown below.
         }

@@ -234,6 +234,8 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         uint32_t r = n;
         try {
             compactage.CompacterFamilleCours(n, r, &correspondance);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // A family that cannot be compacted stays as it is; the others go on.
             continue;

@@ -91,6 +91,7 @@ public:
                       std::vector<TypePlageDisponibilite>& APlages) override;
 };
 
+// Offers no method of its own; its helpers raise what the tables raise.
 class TServiceDonnee : public TServiceOV {
 public:
     // The base must hold TXiRessource and TXiDisponibiliteRessource; partitions are optional.

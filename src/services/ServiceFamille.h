@@ -2,6 +2,10 @@
 // elements into sub-families. Classing a course is written to the course journal. It
 // checks no user rights. The sub-family service it deletes sub-families through stands
 // here as a stand-in until that service is built.
+//
+// Failures as every service's (ServicesBase.h): a refusal raises EResultat; the methods
+// answering Ref<IResultat> collect each element's refusal in it and raise only the
+// collector's stop, or a refusal of the whole call (a family left without a kind).
 #pragma once
 
 #include "model/interfaces/IServiceFamille.h"

@@ -1,6 +1,8 @@
 // The service that deletes a user's settings file, or print-settings file, beside the
 // served base, unless that user is connected. Only the user, or an administrator of the
-// served profile, may ask for it.
+// served profile, may ask for it. The missing right is the one refusal, raised as
+// EResultat as every service's (ServicesBase.h); a connected user or a missing file is
+// answered in the out-parameters, and the Ref<IResultat> the wire carries is always nil.
 #pragma once
 
 #include "model/interfaces/ServicesPlanning.h"

@@ -51,6 +51,8 @@ void TServiceOV::EnregistrerCourant(TXiClientServeur_* ATable) {
         TCopieArticleOV copie(ATable, courant->Fenetre());
         courant->AnnulerModifications();
         ATable->ModifierArticle(courant->NumeroArticleCourant(), copie.Donnees());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The caller goes on with the stored article: the edition is lost, the base stays whole.
     }
@@ -64,6 +66,8 @@ void TServiceOV::EnregistrerCourantCommeNouveau(TXiClientServeur_* ATable) {
         TCopieArticleOV copie(ATable, courant->Fenetre());
         courant->AnnulerModifications();
         nouveau = ATable->AjouterArticle(copie.Donnees());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A copy the table refuses leaves no current record.
         nouveau = 0;

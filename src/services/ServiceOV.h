@@ -1,5 +1,6 @@
 // The base class of every service of a planning object kind: a transactional service
-// that also knows the planning base and its base file object.
+// that also knows the planning base and its base file object. Its methods fail as every
+// service's do (ServicesBase.h).
 #pragma once
 
 #include "services/ServicesBase.h"

@@ -52,6 +52,8 @@ void TServicesBaseTransactionnel::TerminerTransactionSelonResultat(ITransactionB
 void TServicesBaseTransactionnel::AnnulerSansMasquer(ITransactionBase* ATransaction) noexcept {
     try {
         ATransaction->Annuler();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The transaction closed on the way (GestionOubliFinTransaction rolled the chain
         // back); the error that got here first is the one the caller must see.

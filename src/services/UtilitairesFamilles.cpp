@@ -122,6 +122,8 @@ bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AE
         uint32_t cree = 0;
         service->AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, cree);
         return cree != 0 && ABase.ObjetRequis<TXiRelationFamille>()->GestionCourant()->Acceder(cree);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the relation cannot be made.
         return false;
@@ -136,6 +138,8 @@ bool SupprimerRelationsFamille(TBaseXiOV& ABase, const TCardinalDynArray& ARelat
         const Ref<IResultat> resultat = service->SupprimerTableauRelationsFamille(
             ARelations, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         return !resultat || !resultat->EstErreur();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the relation cannot be made.
         return false;

@@ -172,6 +172,8 @@ void TBaseXi::CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreat
         gestionnaire->PreparerArticlesInitiaux(ASansCreation);
         gestionnaire->CreerArticlesInitiaux(ASansCreation);
         if (!ASansCreation) gestionnaire->CompleterArticlesInitiaux(nombreAvant);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A base must open even when one table's defaults cannot be made.
     }
@@ -183,6 +185,8 @@ bool TBaseXi::ArticlesInitiauxHorsTable(const TClasse* AClasseTable, bool ASansC
         return false;
     try {
         return it->second->ArticlesInitiauxHorsTable(ASansCreation);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A manager that cannot tell is taken as keeping its defaults outside the table.
         return true;
@@ -208,6 +212,8 @@ void TBaseXi::Purger() {
             if (table->NombreReferencants(n) != 0) continue;
             try {
                 table->SupprimerArticle(n);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception&) {
                 // A refused deletion leaves the article where it is.
             }

@@ -294,6 +294,8 @@ void TFichiersAnnexesNetBase::DeplacerFichiersAnnexes(const QString& ASource, co
                 return;
             }
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The failure is the result this operation returns.
         const auto* ex = dynamic_cast<const Exception*>(&e);
@@ -314,6 +316,8 @@ bool TFichiersAnnexesNetBase::ZipperFichiers(const QString&, TCompresseurZip& AZ
     } catch (const Exception& e) {
         // Raised again as the network's exception.
         LeverEnExceptionNet(e.Message());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // Raised again as the network's exception.
         LeverEnExceptionNet(QString::fromLocal8Bit(e.what()));
@@ -395,6 +399,8 @@ void TFichiersAnnexesNetBase::LireParametresUtilisateurDuFichier(INetBaseFichier
             const auto fichier = CreerPossede<TFichierReseau>(
                 chemin, GOF_LectureSeule, ClasseFormatter<TBinaryFormatter>(), false, false, false);
             ABase.LireParametresUtilisateur(fichier->Formatter(), AProgression, resultat);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // Unreadable user settings leave the defaults set by the reader.
         }

@@ -256,6 +256,8 @@ public:
                 }
                 TIndexComparaisonImpl::ApresCreation(n);
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // An index whose load is uncertain is rebuilt before use.
             FChargementIncertain = true;

@@ -146,6 +146,8 @@ QString TInfoChamp::StrContenuChamp(const void* data) const {
         const void* p = static_cast<const char*>(data) + FOffset;
         if (FStringRepr) return FStringRepr(p);
         if (FTypeInfo) return TexteValeur(*FTypeInfo, p);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Debug text only: the invalid mark below says the field could not be shown.
     }
@@ -411,6 +413,8 @@ QByteArray TDbgXi::NomsChamps(const TXi* xi) {
         if (const TInfosChamps* infos = xi ? xi->GetInfosChamps() : nullptr)
             infos->AjouterNomsChamps(s, TypeModeFiltreChamps::mfStd);
         return BlocDebug(s);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Debug text only: empty when the field cannot be shown.
         return {};
@@ -432,6 +436,8 @@ QByteArray TDbgXi::ContenuArticles(TXi* xi, TIndexXi* index, int32_t nombre, int
                 infos->AjouterContenuInexistant(s, TypeModeFiltreChamps::mfStd);
         }
         return BlocDebug(s);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Debug text only: empty when the field cannot be shown.
         return {};

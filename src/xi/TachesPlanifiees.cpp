@@ -93,6 +93,8 @@ void TCustomTachePlanifiee::Executer(Ref<IErreur>& AErreur) {
     if (maintenant - FProchaineExecution <= EcartExecution) return;
     try {
         ExecuterTache(AErreur);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The task's handler reports the failure; the task runs again next period.
         TraiterException(e);
@@ -179,6 +181,8 @@ void TCustomTachePlanifiee::TimerTache() {
         if (erreur)
             FGestionnaireEvenements->Event<TErreurTachePlanifiee>().Diffuser(
                 static_cast<ITachePlanifiee*>(this), erreur.get());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Nothing may escape into the timer's dispatch.
         TApplicationKestrany::TraiterExceptionCourante();
@@ -195,6 +199,8 @@ TTacheSauvegarde::TTacheSauvegarde(TMulticastEventsManager* AGestionnaire, bool 
         QObject::connect(FTimerRelance.get(), &QTimer::timeout, FTimerRelance.get(), [this] {
             try {
                 Sauvegarder();
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 TApplicationKestrany::TraiterExceptionCourante();
             }
@@ -327,6 +333,8 @@ int64_t TTacheCompactage::TailleFichier() {
         if (!formatter) return 0;
         TStream* flux = formatter->GetStream();
         return flux ? std::max<int64_t>(0, flux->Size()) : 0;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A file that cannot be measured counts as empty: no compaction is due.
         return 0;
@@ -358,6 +366,8 @@ void TTacheCompactage::Sauvegarder(Ref<IErreur>& AErreur) {
         try {
             base->EcrireBase(nullptr);
             ecrit = true;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // The failure is returned to the task, which reports it.
             echec = ErreurDe(e);

@@ -291,6 +291,8 @@ void TVerificateurTable::VerifierReferencements(IOptionsVerification* options,
                     Format(LoadResString(Verification_RS_LigneCorrection),
                            {ref->ToString(), e ? MessageResultatComplet(e.get(), kSautLigne) : QString()}) +
                     kSautLigne;
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception& x) {
                 // The refusal goes into the check's report.
                 const auto* ex = dynamic_cast<const Exception*>(&x);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/Extensions.h"
 #include "network/tables/CommandesModification.h"
+#include "placement/model/TableauIndices.h"
 #include "services/SerialisateursArticle.h"
+#include "support/JournauxTemoin.h"
 #include "support/LiaisonInvocationEssai.h"
 #include "support/ServicesEssai.h"
 
@@ -17,9 +20,12 @@ struct IServiceSallesDistantes : virtual IInterface {
     virtual uint32_t Designer(uint8_t AGenre, uint32_t AArticle) = 0;
     // The whole row of ASalle.
     virtual TypeSalleTrans Salle(uint32_t ASalle) = 0;
+    // Adds a copy of ASalle, then breaks a requirement of the placement's index arrays.
+    virtual uint32_t DupliquerSansExigence(uint32_t ASalle) = 0;
 };
 ORV_INTERFACE(IServiceSallesDistantes, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
-              ORV_METHODE(Designer, "AGenre", "AArticle"), ORV_METHODE(Salle, "ASalle"));
+              ORV_METHODE(Designer, "AGenre", "AArticle"), ORV_METHODE(Salle, "ASalle"),
+              ORV_METHODE(DupliquerSansExigence, "ASalle"));
 }  // namespace orv::test
 
 namespace {
@@ -39,6 +45,7 @@ public:
                                                       {nullptr, FSalles}, u"AGenre"_qs);
         DeclarerSerialisateurNumeroArticle(proxy.get(), u"Salle"_qs, u"ASalle"_qs, FSalles);
         DeclarerSerialisateurArticle(proxy.get(), u"Salle"_qs, u"Result"_qs, FSalles);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"DupliquerSansExigence"_qs, u"ASalle"_qs, FSalles);
         EnregistrerProxy(IServiceSallesDistantes::IID, proxy, 4);
     }
     uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) override {
@@ -53,6 +60,11 @@ public:
         return AArticle;
     }
     TypeSalleTrans Salle(uint32_t ASalle) override { return *FSalles->GetPointeurArticleExistant(ASalle); }
+    uint32_t DupliquerSansExigence(uint32_t ASalle) override {
+        TypeSalleTrans s = *FSalles->GetPointeurArticleExistant(ASalle);
+        FSalles->AjouterArticle(&s);
+        return TTableauIndices().GetElement0(0);  // an empty array has no first entry
+    }
     uint32_t ArticleRecu = 0;
 
 private:
@@ -170,6 +182,36 @@ TEST_F(AppelsDistantsTest, RowNumbersCrossTheWireAsIdentifiersInsideTheServersTr
     simulation->Annuler();
     EXPECT_EQ(NombreSallesServeur(), 3);
     EXPECT_TRUE(FInvocateur->GetGestionDonneesAnnexes()->DonneesAnnexes().isEmpty());
+}
+
+// A requirement broken inside a client's call is a fault of the server's code: the call's
+// change is rolled back, the fault journaled and the client answered with it, and the
+// server answers the next call as before.
+TEST_F(AppelsDistantsTest, ABrokenRequirementRollsTheCallBackIsJournaledAndAnswered) {
+    const Ref<TJournauxTemoin> journaux(Creer<TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    struct Retrait {
+        ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    } retrait;
+
+    try {
+        AppelerDistant<&IServiceSallesDistantes::DupliquerSansExigence>(Proxy(), FClientA);
+        ADD_FAILURE() << "the call was answered";
+    } catch (const Exception& e) {
+        // The answer carries the failure's text, where and what.
+        EXPECT_TRUE(e.Message().contains(u"TableauIndices.cpp"_qs)) << qPrintable(e.Message());
+    }
+    EXPECT_EQ(NombreSallesServeur(), 2);
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    const QStringList evenement = journaux->Evenements.first().split(u'|');
+    EXPECT_EQ(evenement.value(0), LoadResString(IdBase));
+    EXPECT_EQ(evenement.value(1), LoadResString(PrioriteErreur));
+    EXPECT_TRUE(evenement.value(2).contains(IServiceSallesDistantes::IID.ToString()))
+        << qPrintable(evenement.value(2));
+    EXPECT_TRUE(evenement.value(3).contains(u"TableauIndices.cpp"_qs)) << qPrintable(evenement.value(3));
+
+    EXPECT_EQ(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, 5), FClientSuivante);
+    EXPECT_EQ(NombreSallesServeur(), 3);
 }
 
 TEST_F(AppelsDistantsTest, AKindAndNumberTranslatesOnlyForAKindWithATable) {

@@ -227,6 +227,8 @@ int TApplicationCommuneKestrany::TraiterLigneDeCommande() {
         // A failed command is shown to the person who typed it.
         SignalerEchecCommande();
         MessageSimple(true, e.Message(), QString(), MS_Erreur, MS_BoutonsOK);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // A failed command is shown to the person who typed it.
         SignalerEchecCommande();
@@ -260,6 +262,8 @@ void TApplicationCommuneKestrany::VerifierServicesXML() {
     bool ok = false;
     try {
         ok = AutoTestXML();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A self test that raises has failed: reported just below.
     }

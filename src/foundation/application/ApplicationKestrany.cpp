@@ -111,6 +111,8 @@ namespace {
 QString LibelleApplication() {
     try {
         if (auto info = InformationApplication()) return info->NomProduitGenre();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A name for display only: empty when the product cannot tell it.
     }
@@ -158,6 +160,8 @@ void TApplicationKestrany::TraiterExceptionCourante() {
     } catch (const Exception& e) {
         // The message is shown or logged below.
         message = e.Message();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The message is shown or logged below.
         message = QString::fromLocal8Bit(e.what());
@@ -171,6 +175,8 @@ void TApplicationKestrany::TraiterExceptionCourante() {
             MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, 0, false, true);
         else
             qCWarning(lcApplication).noquote() << message;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Reporting must never end the loop.
     }
@@ -185,6 +191,8 @@ void SignalerEchecDemarrage(const QString& message) {
             MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, 0, false, true);
         else
             qCCritical(lcApplication).noquote() << message;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The report of a failure must not raise past the message loop.
     }
@@ -214,6 +222,8 @@ int TApplicationKestrany::Executer() {
                 code = 1;
                 SignalerEchecDemarrage(e.Message());
                 Terminer();
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception& e) {
                 // A failed start is reported and ends the program with code 1.
                 code = 1;
@@ -222,11 +232,15 @@ int TApplicationKestrany::Executer() {
             }
             // Also after a failed start: the loop then ends at once.
             BoucleMessages();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The program's exit code tells the failure; nothing may leave main.
             code = 1;
         }
         Finaliser();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The program's exit code tells the failure; nothing may leave main.
         code = 1;
@@ -266,6 +280,8 @@ void TApplicationKestrany::Initialiser() {
 void TApplicationKestrany::SurInactivite() {
     try {
         TServicesApplication::Invoquer(S_OnIdle);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         TraiterExceptionCourante();
     }
@@ -313,12 +329,16 @@ void TApplicationKestrany::BoucleMessages() {
                 premier = false;  // never fired again, even when a handler raised
                 FSurPremierMessage->Diffuser(this);
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             TraiterExceptionCourante();
         }
     }
     try {
         TServicesApplication::Invoquer(S_Defaut);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         TraiterExceptionCourante();
     }
@@ -334,6 +354,8 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
             const TypeVersion v = info->GetVersion();
             majeur = v.VersionMajeure();
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Without a version the folder takes major 0.
     }

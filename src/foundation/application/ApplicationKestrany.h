@@ -181,7 +181,8 @@ TApplicationKestrany& ApplicationCourante();
 
 // The platform application class with its exception handler: an exception escaping an
 // event handler is reported and the loop goes on. Base is QCoreApplication or
-// QApplication.
+// QApplication. std::bad_alloc is no handler's failure: it leaves the loop and ends the
+// process through its terminate handler, as it does from every catch of this program.
 template <class Base>
 class TApplicationPlateforme : public Base {
 public:
@@ -189,6 +190,8 @@ public:
     bool notify(QObject* o, QEvent* e) override {
         try {
             return Base::notify(o, e);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             TApplicationKestrany::TraiterExceptionCourante();
             return false;

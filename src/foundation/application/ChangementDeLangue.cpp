@@ -352,6 +352,8 @@ bool TListeNotifiables::ChargerModuleDeRessources(const QString& AFichierRessour
     if (!ACheminMiseAJour.isEmpty()) {
         try {
             module->MettreAJourDepuis(ACheminMiseAJour);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The load goes on with whatever file is present.
         }

@@ -21,6 +21,8 @@ namespace orv {
 Ref<IJournauxEvenements> GetJournauxEvenements() {
     try {
         return ExtensionEnregistree<IJournauxEvenements>();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // No journals registered: callers go on without them.
         return {};
@@ -217,6 +219,8 @@ bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
         if (!Ouvrir()) return false;
         FFormateur->GetStream()->Seek(0, TSeekOrigin::soEnd);
         return FFormateur->EcrireTexte(texte) > 0;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A journal that cannot write loses the entry, never the operation.
         return false;
@@ -318,6 +322,8 @@ void TJournalEvenementsHTML::AjouterEvenement(const QString& ident, const QStrin
         const QString date = FormatDateTime(u"ddddd", maintenant);
         if (FFormateur->GetStream()->Size() > FTailleMax) Sauvegarder(processId, date, heure);
         EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // the event is lost; the caller's work goes on
     }
@@ -378,6 +384,8 @@ void TJournalEvenementsHTML::Afficher() {
         if (QFile::exists(copie)) QFile::remove(copie);
         if (!QFile::copy(TPath::VersDisque(CheminFichier()), copie)) return;
         OuvrirDocument(copie);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Showing the journal is a convenience; nothing to report it to.
     }
@@ -560,6 +568,8 @@ void TJournalEvenementsWindows::AjouterEvenement(const QString& ident, const QSt
             FEventLogger->EcrireMessageEchecSecurite(message, id, 0);
         else
             FEventLogger->EcrireMessageErreur(message, id, 0);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The system log is the last resort: a failure there has nowhere to go.
     }

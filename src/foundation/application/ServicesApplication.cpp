@@ -140,6 +140,8 @@ TServiceKestrany::TServiceKestrany(QString nom, TStockageDonnees* stockage)
 TServiceKestrany::~TServiceKestrany() {
     try {
         SetServiceActif(false);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A failing listener must not keep the service alive.
     }

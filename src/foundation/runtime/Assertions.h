@@ -1,4 +1,4 @@
-// Assertions: ORV_ASSERT checks an invariant of our own code and, when it fails,
+// Assertions: ORV_ASSERT_MSG checks an invariant of our own code and, when it fails,
 // hands the failure to the process's assertion handler. ORV_REQUIRE checks what must
 // hold before an operation (its "Requires:") or a structure's invariant; it is active in
 // every build, whatever NDEBUG says, and only a packaged release may compile it out by
@@ -97,12 +97,6 @@ int32_t DialogueAssertion(const QString& ATitre, const QString& ATexte, const QS
 TypeEnsembleTrie<uintptr_t> AssertionsIgnorees();
 
 }  // namespace orv
-
-#define ORV_ASSERT(cond)                                          \
-    do {                                                          \
-        if (!(cond)) [[unlikely]]                                 \
-            ::orv::EchecAssertion(QString(), __FILE__, __LINE__); \
-    } while (0)
 
 #define ORV_ASSERT_MSG(cond, message)                                    \
     do {                                                                 \

@@ -300,6 +300,8 @@ bool TFile::DroitReelDEcrireDansRepertoire(QStringView pathRep) {
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
         f.close();
         return f.remove();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the file cannot be removed.
         return false;

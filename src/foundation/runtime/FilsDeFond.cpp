@@ -152,6 +152,8 @@ const bool s_LanceurPreparations = [] {
 TTacheDeFond::~TTacheDeFond() {
     try {
         Attendre();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // the caller that wanted it asked Attendre itself
     }

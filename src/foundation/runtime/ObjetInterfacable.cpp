@@ -45,6 +45,8 @@ int32_t TObjetInterfacable::_Release() {
             resultat = --FCompteur;
         }
         if (resultat == 0 && FLibererAZero && FConstruit) Detruire();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A failing container or destructor must not escape a release.
     }
@@ -120,6 +122,8 @@ void TClasseFinalisable::FinaliserClassesRecensees() {
         const size_t apresRetrait = liste.size();
         try {
             finaliser();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // Finalisers run at exit; one that raises must not stop the others.
         }

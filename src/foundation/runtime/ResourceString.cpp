@@ -14,6 +14,8 @@ QString LoadResString(const TResourceString& rs) {
         try {
             QString s = t(rs.Nom);
             if (!s.isEmpty()) return s;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A failing dictionary must not stop a message from being shown.
         }

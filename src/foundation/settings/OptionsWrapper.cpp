@@ -392,6 +392,8 @@ void TOptionsWrapper::ToFile() const {
             qCWarning(lcOptions).noquote() << fichier << f.errorString();
     } catch (const Exception& e) {
         qCWarning(lcOptions).noquote() << fichier << e.Message();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         qCWarning(lcOptions).noquote() << fichier;
     }
@@ -442,6 +444,8 @@ void TOptionsWrapper::FromFile() {
         } catch (const Exception& e) {
             // The reason is logged below with the file's name.
             raison = e.Message();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // The reason is logged below with the file's name.
             raison = QString::fromLocal8Bit(e.what());

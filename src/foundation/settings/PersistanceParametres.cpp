@@ -91,6 +91,8 @@ void TPersistanceParametresApplicatif::Charger() {
     if (FRecuperateur) {
         try {
             if (!FRecuperateur->Recuperer(precedent)) precedent.clear();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             precedent.clear();  // a copy that cannot be found is no copy
         }
@@ -119,11 +121,15 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
         if (FRecuperateur) {
             try {
                 FRecuperateur->Sauvegarder(octets);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 // the version copy is a convenience; the file itself is saved
             }
         }
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the settings cannot be stored.
         return false;

@@ -181,6 +181,8 @@ bool TFichierReseau::EstFichierAccessible() {
     try {
         auto* fichier = dynamic_cast<TFileStream*>(FFormatter ? FFormatter->GetStream() : nullptr);
         return fichier && Systeme().Taille(fichier->Handle()) >= 0;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the file cannot be reached.
         return false;

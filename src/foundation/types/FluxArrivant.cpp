@@ -51,6 +51,8 @@ struct TFluxArrivant::TArrivee {
             char enTrop;
             complet =
                 fait == Taille && !Arret.load(std::memory_order_relaxed) && Source.Read(&enTrop, 1) <= 0;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The reader sees an incomplete stream, which it reports.
             complet = false;

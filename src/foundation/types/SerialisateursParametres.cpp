@@ -1504,6 +1504,8 @@ void TDictionnaireConvertisseurs::TraiterPostLecture() {
             if (Ref<IConvertisseurPostLecture> c =
                     Supports<IConvertisseurPostLecture>(static_cast<IInterface*>(objet)))
                 c->TraiterPostLecture();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // One converter's failure does not keep the others from running.
         }

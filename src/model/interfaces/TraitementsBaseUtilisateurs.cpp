@@ -15,6 +15,8 @@ bool Traiter(P&&... AArguments) {
         TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
         return base &&
                AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the users' service cannot be reached.
         return false;
@@ -40,6 +42,8 @@ bool TraitementAffecterGroupe(uint32_t ANumeroUtilisateur, uint32_t ANumeroGroup
     uint32_t numero = 0;
     try {
         numero = base->Affectations()->ChercherAffectation(ANumeroUtilisateur, ANumeroProfilServeur, a);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the assignment cannot be read.
         return false;

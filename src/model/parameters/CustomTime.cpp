@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "foundation/runtime/Assertions.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -89,6 +90,7 @@ TDateTime TCustomTime::EncoderHeures(uint16_t AHeures, uint16_t AMinutes) {
 }
 
 TDateTime TCustomTime::MinutesEnDateTime(int32_t AMinutes) {
+    ORV_REQUIRE(0 <= AMinutes);
     return EncoderHeures(uint16_t(AMinutes / 60), uint16_t(AMinutes % 60));
 }
 

@@ -296,6 +296,8 @@ void TXiCours::MarquerCoursModifie(uint32_t n) noexcept {
     try {
         const TypeCours copie = *c;
         ModifierArticle(n, copie);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The stamp is a courtesy to the course's writer: a refusal changes nothing.
     }

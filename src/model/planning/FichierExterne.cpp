@@ -373,6 +373,8 @@ Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
     } catch (const EResultat& e) {
         if (CompteRenduDe(e) != TCode::CRFEX_OK) throw;
         TResultatFichierExterne::Lever(TCode::CRFEX_ErreurIndetermine, e.Message());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // Every failure of the file is raised with the undetermined code.
         TResultatFichierExterne::Lever(TCode::CRFEX_ErreurIndetermine, MessageDe(e));

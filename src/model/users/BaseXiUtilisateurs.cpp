@@ -61,6 +61,8 @@ private:
         Ref<IServiceUtilisateur> service;
         try {
             service = GetServiceUtilisateur(FBase->ProxiesServices());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // No service: the record is written directly below.
         }
@@ -76,6 +78,8 @@ private:
         uint32_t cree = 0;
         try {
             service->Creer(QString(), ANom, QString(), login, AGenre, cree);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A refused creation falls back to the first user of the kind.
             return FTable->PremierDuGenre(AGenre);
@@ -85,11 +89,15 @@ private:
             motDePasse.SetValeur(AMotDePasse);
             try {
                 service->ModifierMotDePasse(cree, motDePasse);
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (...) {
                 // The supervisor may do everything: one whose password could not be set
                 // is taken away again and never designated.
                 try {
                     service->Supprimer(cree);
+                } catch (const std::bad_alloc&) {
+                    throw;
                 } catch (...) {
                     // Undoing the half-made user is best effort; 0 tells the failure.
                 }
@@ -136,6 +144,8 @@ private:
         Ref<IServiceGroupeUtilisateurs> service;
         try {
             service = GetServiceGroupeUtilisateurs(FBase->ProxiesServices());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // No service: the record is written directly below.
         }
@@ -150,6 +160,8 @@ private:
         try {
             uint32_t cree = 0;
             service->Creer(AAutorisation, nom, DroitsEnOctets(ADroits), QByteArray(), cree);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A refused creation shows as no group found below.
         }
@@ -230,6 +242,8 @@ X* TableCourante(X* (TBaseXiUtilisateurs::*ATable)() const) {
     try {
         const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
         return base ? (base->*ATable)() : nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // No users' base: callers get no table.
         return nullptr;

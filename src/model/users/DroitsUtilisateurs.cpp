@@ -137,6 +137,8 @@ bool AppelerServiceGroupe(F AAppel) {
         if (!service) return false;
         AAppel(*service);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the service refuses.
         return false;
@@ -363,6 +365,8 @@ bool SupprimerGroupe(uint32_t AGroupe, bool AvecUtilisateurs) {
         serviceGroupe->Supprimer(AGroupe);
         for (uint32_t u : utilisateurs) serviceUtilisateur->Supprimer(u);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the service refuses.
         return false;

@@ -58,6 +58,8 @@ void TRequetesAdministreUtilisateur::AdministreEnNet(const TypeAdministre& AAdmi
         ANet.IdentAdministre = table->IdentParNumero(AAdministre.NumeroAdministre);
         if (ANet.IdentAdministre == 0)
             AErreur = NouvelleErreur(LoadResString(RequetesAdministre_RS_NumeroAdministreInvalide));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // An unknown kind is the error this request returns.
         AErreur = requetes_administre::ErreurGenreHorsBornes(AAdministre.Genre);
@@ -76,6 +78,8 @@ void TRequetesAdministreUtilisateur::NetEnAdministre(const TypeNetAdministre& AN
             return;
         }
         AAdministre.NumeroAdministre = ANet.IdentAdministre ? table->NumeroParIdent(ANet.IdentAdministre) : 0;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // An unknown kind is the error this request returns.
         AErreur = requetes_administre::ErreurGenreHorsBornes(ANet.Genre);

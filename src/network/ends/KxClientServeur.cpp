@@ -378,6 +378,8 @@ void TKxClientServeur::LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>
         if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur()))
             contexte = i->GetContexte();
         autre = KxClientServeur_LireReponse(reponse, contexte.get());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         throw Exception(
             Format(LoadResString(KxClientServeur_RS_ReponseInattendue), {nom, AOrdre.ClassName()}));
@@ -506,6 +508,8 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
     QString classe = AOrdre.ClassName();
     try {
         octets = KxClientServeur_Ecrire(AOrdre, TFSModeReponse::Format());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // An order that cannot be written is answered with the exception instead.
         TOrdreDeclencherException exception(e, AOrdre.Interlocuteur());
@@ -573,6 +577,8 @@ void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, 
         if (!AutoriserTraitementOrdreReseau(*ordre, AOrigine))
             throw Exception(LoadResString(CommunicationTcp_RS_ReponseForcee));
         ExecuterOrdreReseau(*ordre, AMode);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         IInterlocuteur* i = ordre ? ordre->Interlocuteur() : interlocuteur.get();
         const Ref<IInterlocuteur> garde(i);

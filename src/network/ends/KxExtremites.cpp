@@ -29,6 +29,8 @@ QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const ui
         QByteArray clair(n, '\0');
         if (!AChiffreur.TryDechiffrer(ABloc, int32_t(ATaille), clair.data(), n)) return {};
         return clair;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A block that does not decrypt is refused as empty, as a peer's garbage is.
         return {};
@@ -840,6 +842,8 @@ void TKxClient::TraiterReponseLogin(int32_t AIdentConnexion, uint8_t AStatut, ui
     if (AResultat == LoginOk && RecupererBaseApresLogin) {
         try {
             RecupererBaseUtilisateurs(InterlocuteurTenu(cInterlocuteurBaseUtilisateurs).get());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The link dropped during the fetch: the login answer is still reported.
         }

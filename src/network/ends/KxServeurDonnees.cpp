@@ -289,6 +289,8 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
         } else {
             executer();
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
     }

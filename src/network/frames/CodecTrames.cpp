@@ -258,6 +258,8 @@ bool ConstruirePaquet(const uint8_t* aMessage, int64_t aTaille, QByteArray& aPaq
         EcrireEntier32Ip(paquet.data() + 2, uint32_t(compresse));
         aPaquet = std::move(paquet);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // Bytes a peer sent that do not unpack are a bad packet, not a failure here.
         return false;

@@ -329,6 +329,8 @@ QString TCryptageInternet::DechiffrementURL_piecejointe(QStringView AChemin, QSt
         if (controle.compare(attendu, Qt::CaseInsensitive) != 0) return Expire;
         AErreur = false;
         return u'/' + url;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A link that cannot be read is an expired one.
         return Expire;

@@ -1,5 +1,6 @@
 #include "network/invocation/InvocationServices.h"
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "xi/TraitementsBaseXi.h"
@@ -111,6 +112,9 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
 
 namespace {
 
+ORV_RESOURCESTRING(InvocationServices_RS_ExigenceEnEchec,
+                   u"Appel de service annulé : exigence non satisfaite (service %s, méthode %d)");
+
 // The processing steps of the base a list runs its calls on; nil for a list without one.
 TTraitementsBaseXi* TraitementsDesAppels(const TListeProxiesServicesInvocables& AListe) {
     const auto* gestion =
@@ -148,6 +152,16 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
     QByteArray r;
     try {
         proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
+    } catch (const EAssertionFailed& e) {
+        // Journaled before the rollback, which may raise in its turn; the caller still hears it.
+        Ref<IJournauxEvenements> journaux;
+        if (JournauxEvenementsDisponibles(journaux))
+            journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
+                                       Format(LoadResString(InvocationServices_RS_ExigenceEnEchec),
+                                              {AService.ToString(), AIndiceMethode}),
+                                       e.Message(), 1);
+        traitements->TerminerTraitement(transaction.get(), false);
+        throw;
     } catch (...) {
         traitements->TerminerTraitement(transaction.get(), false);
         throw;

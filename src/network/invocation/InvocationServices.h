@@ -73,8 +73,9 @@ struct IPipelineAppels : virtual IInterface {
 // base (a simulation for "SIMULATION"), puts AContexte, which gets the base and the
 // transaction, on the base for the call's length, invokes the service through its
 // descriptor, then commits (rolls back a simulation) or, when the call raises, rolls back
-// and raises again. On any other list, the list's own annex-data bracket. AReponse is left
-// alone when the call raises.
+// and raises again; a broken requirement (EAssertionFailed) is also put in the events
+// journal, being a fault of this program rather than a refusal. On any other list, the
+// list's own annex-data bracket. AReponse is left alone when the call raises.
 void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe,
                         const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
                         const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,

@@ -173,6 +173,8 @@ TNetBaseTrans::~TNetBaseTrans() {
         Ref<ITransactionBase> t = FTransactionCourante;
         try {
             t->Annuler();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The base is going away; an undo that fails has nothing left to restore.
         }
@@ -295,12 +297,16 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
         try {
             Fichier()->Reconnecter();
             CommitCommandes(std::move(ACommandes), false, 0);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The server stops with the reason.
             ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ReconnexionEnEchec));
         }
         return;
     } catch (const EExceptionArretServeurNecessaire&) {
+        throw;
+    } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
         // The server stops with the reason.
@@ -324,6 +330,8 @@ void TNetBaseTrans::TerminerTraitement() {
         Ref<ITransactionBase> t = FTransactionCourante;
         try {
             t->Annuler();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             if (dynamic_cast<const IArretServeurNecessaire*>(&e) && !arret) arret = std::current_exception();
             Ref<IJournauxEvenements> journaux;

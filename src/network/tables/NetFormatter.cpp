@@ -58,6 +58,8 @@ int32_t TListeNetFormatterClass::LireVersionFichier(const QString& ANomFichier, 
         TFileStream flux(TPath::VersDisque(ANomFichier), GOF_LectureSeule);
         TBinaryFormatter fmt(TEncoding::UTF8(), true, &flux, false);
         return LireVersionFlux(&fmt, TPath::NomFichier(ANomFichier), AClasse, AVersion, AGenreBase);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // -2 tells the caller the version could not be read.
         return -2;
@@ -109,6 +111,8 @@ void TListeNetFormatterClass::TesterFichierOuvert(TFichierReseau* AFichier, int3
     int32_t genre = 0;
     try {
         ACode = LireVersionFlux(fmt, QString(), classe, AVersion, genre);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // -2 tells the caller the version could not be read.
         ACode = -2;

@@ -53,6 +53,8 @@ void TNetParametresBase::VerifierCanary(IFormatter* AFormatter) {
     bool lu = false;
     try {
         lu = AFormatter->ReadCardinal(marqueur) >= 0;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // A missing marker is checked just below.
         lu = false;
@@ -144,6 +146,8 @@ void TInfosRollbackParametresBase::AddBackupSiNecessaire(TNetParametresBase* AFo
     Possede<TBinaryFormatter> copie(Creer<TBinaryFormatter>(TEncoding::UTF8(), true));
     try {
         AForme->Ecrire(copie.get());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return;  // as if no copy had been asked for
     }

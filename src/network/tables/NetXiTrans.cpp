@@ -51,6 +51,8 @@ void TNetXiTrans::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& 
             AErreur = Supports<IErreur>(erreur);
             if (!AErreur) AErreur = NouvelleErreur(erreur->GetMessage());
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The failure is the error this operation returns.
         AErreur = NouvelleErreur(MessageDe(e));

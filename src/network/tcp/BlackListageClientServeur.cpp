@@ -393,6 +393,8 @@ void TClassBlackListageClientServeur::Journaliser(const QString& ATitre, const Q
                 {ARaison, AMachine, int(OctetBlackListage(AAdresse, 0)), int(OctetBlackListage(AAdresse, 1)),
                  int(OctetBlackListage(AAdresse, 2)), int(OctetBlackListage(AAdresse, 3))}),
             1);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A journal that cannot write loses the entry, never the verdict.
     }

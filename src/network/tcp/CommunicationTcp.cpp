@@ -391,6 +391,8 @@ bool TCommunicationTcp::TraiterEnvoiOrdreReseau(const sockaddr_in& aAdresse,
     try {
         const Possede<TOrdreReseau> ordre = LireRequeteOrdre(envoi.Donnees, envoi.Taille);
         avecReponse = ordre->AvecReponse;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // An unreadable order is answered, which is the safe side.
         avecReponse = true;

@@ -174,6 +174,8 @@ bool TCommunicationTcpServeur::ActiverCommunication() {
         int code = 0;
         if (!FEcoute->Ecouter(adresse, uint16_t(port), code)) throw EActivationImpossible(DP_TCP, port);
         actif = TCommunicationTcp::ActiverCommunication();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         FEcoute.reset();
         LibererSocket();
@@ -523,6 +525,8 @@ void TCommunicationTcpServeur::LibererProfilServeur(const TypeClientIP& aClient)
         // On a data server the list holds the controller's remote proxy.
         AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::ModifierPlanningCharge>(
             base->ProxiesServices(), numero, int32_t(0x7FFFFFFF), false, QString());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& ex) {
         // The link is gone either way; the users base is told again at the next load.
         TracerServeurTcp(LoadResString(CommunicationTcpServeur_RS_ExceptionCommunication),

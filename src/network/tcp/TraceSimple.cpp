@@ -96,6 +96,8 @@ void TTraceSimple::FormatterEtTracer(QStringView AFormat, std::initializer_list<
     if (!EstActif(ANiveau)) return;
     try {
         EcrireLigne(Format(AFormat, AArgs));
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A trace never disturbs what it watches.
     }
@@ -123,6 +125,8 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
         else
             ligne = espaces + ATexte + QStringLiteral("\r\n");
         fichier.write(ligne.toUtf8());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // A trace that cannot write loses the line, never the operation.
     }

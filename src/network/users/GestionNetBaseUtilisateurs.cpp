@@ -96,6 +96,8 @@ void TGestionBaseUtilisateurs::Liberer() {
     if (FPaire.NetBase) {
         try {
             FPaire.NetBase->FermerFichier();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // the pair goes anyway
         }
@@ -172,6 +174,8 @@ bool TGestionBaseUtilisateurs::EnregistrerSiNecessaire() {
         net->EcrireBase(nullptr, nullptr);
         net->OublierErreurEnregistrement();
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The failed save is signalled on the base, which reports it.
         net->SignalerEchecEnregistrement(MessageDe(e));
@@ -196,6 +200,8 @@ bool TGestionBaseUtilisateurs::RemplacerFichier(const QString& AChemin) {
                 copie = false;
                 messageLecture = Format(LoadResString(FichierReseau_RS_CreationImpossible), {FNomFichier});
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // The read's message is reported below.
             copie = false;

@@ -462,6 +462,8 @@ void TNetBaseUtilisateurs::EnregistrerApresModification() {
     try {
         EcrireBase(nullptr, nullptr);
         FDerniereErreurEnregistrement.clear();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The failed save is signalled, which reports it.
         SignalerEchecEnregistrement(MessageDe(e));

@@ -129,6 +129,8 @@ Ref<IResultat> TOrdreModificationBaseUtilisateurs::Traiter() {
     } catch (...) {
         try {
             net->ApresOperationArticle(Genre, n);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // The first failure is the one rethrown below.
         }

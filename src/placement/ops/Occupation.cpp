@@ -316,6 +316,8 @@ void TOccupationRessource::EcrireDisponibilitesCours(uint32_t ANumeroCours, cons
     const auto appeler = [](auto AAppel) {
         try {
             AAppel();
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // A refused change leaves that part as it was; the others still go through.
         }

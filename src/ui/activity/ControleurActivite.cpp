@@ -115,6 +115,8 @@ void TControleurActiviteUtilisateur::SurTimer() {
     FTimer->stop();
     try {
         DelaiEcoule();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         TApplicationKestrany::TraiterExceptionCourante();
     }

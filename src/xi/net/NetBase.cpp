@@ -62,6 +62,8 @@ TNetBase::~TNetBase() {
     // Handlers may still look at the base: the event goes out before the manager ends.
     try {
         DeclencherEvenement(evt_DestructionBase);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The base is going away: a listener that raises must not keep the file open.
     }
@@ -202,6 +204,8 @@ bool TNetBase::VerifierFichierOuvert() {
         if (!FFichier) return false;
         FFichier->VerifierEtRouvrir(FModeOuverture);
         return true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // The contract answers false when the base cannot be read.
         return false;
@@ -228,6 +232,8 @@ void TNetBase::OuvrirFichierBase(const TModeOuvertureFichierDynArray& AModes,
                 succes = !FFichier->Ouvrir(mode, true);
             else
                 succes = true;  // the read that follows reports the missing file
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // Reported below.
             succes = false;
@@ -441,6 +447,8 @@ void TNetBase::Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisate
         try {
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // Settings that cannot be saved must not keep the base from closing.
         }

@@ -398,10 +398,12 @@ public:
     virtual bool PeutEnregistrer(bool /*AInutilise*/) { return true; }
     virtual bool VerifierApresChargement(const TypeVersion&, bool, IProgression*) { return true; }
     virtual void AvantFermeture() {}
-    // Saves the user parameters when asked (errors ignored), then unloads.
+    // Saves the user parameters when asked (errors ignored), then unloads. Raises only
+    // what unloading raises.
     virtual void Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisateur,
                         IProgression* AProgression, uint32_t ANumeroUtilisateur);
-    // Deletes the base file, then every file sharing its name.
+    // Deletes the base file, then every file sharing its name. Never raises: false when
+    // one could not be deleted.
     virtual bool SupprimerFichiersTemporaires();
     virtual bool TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion& AVersion,
                                       QString& ATexte, QString& ATexteDetail);
@@ -420,7 +422,8 @@ public:
     void EcrireParametresUtilisateur(IFormatter*, Ref<IErreur>& AResultat) override { AResultat = nullptr; }
     void ApresChargementParametresUtilisateur(Ref<IErreur>& AResultat) override { AResultat = nullptr; }
     // Sets the path (expanded to a full one). Without ASansFichier the file object must
-    // take it; when it refuses, the answer is False and the path is unchanged.
+    // take it; when it refuses, the answer is False and the path is unchanged. A refusal
+    // is only that answer.
     virtual bool ChangerChemin(const QString& AChemin, bool ASansFichier);
     bool EstEnSimulation() override { return FNumero != 0; }
     bool TransactionEnCours() override { return false; }
@@ -459,9 +462,9 @@ public:
                          IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
                          uint32_t ANumeroUtilisateur = 0, uint8_t AGenreUtilisateur = 0,
                          IProgression* AProgression = nullptr);
-    // Reads a base sent as a sized run of bytes.
+    // Reads a base sent as a sized run of bytes. Fails as LireBase does, by raising only.
     void LireDepuisFlux(IBinaryFormatter* AFormatter, IProgression* AProgression, Ref<IErreur>& AResultat);
-    // Reads the open locked file again; the result is dropped.
+    // Reads the open locked file again; the result is dropped. Fails as LireBase does.
     void Relire(IProgression* AProgression);
     // Completes an empty base in memory, then CreerBase; fails as they do.
     void CreerBaseVide(const QString& AChemin, const TModeOuvertureFichierDynArray& AModes,
@@ -493,7 +496,9 @@ public:
                      IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
                      TParametresEnregistres AParametres = TParametresEnregistres::SiLaBaseLesGarde,
                      IProgression* AProgression = nullptr);
-    // With AControler, a file that no longer answers raises EExceptionEcritureFichier.
+    // Raises only: EExceptionEcritureFichier for a base without a file object, with
+    // AControler for a file that no longer answers, and carrying the file object's error
+    // when the write fails.
     void EcrireDansFlux(TStream* AFlux, bool AControler);
     // The file image into AFormatter as a stream (size, then bytes), without the data
     // sections named in AExclus. Raises EExceptionEcritureFichier as EcrireDansFlux does.

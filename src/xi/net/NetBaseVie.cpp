@@ -35,6 +35,8 @@ public:
     ~TFenetreOption() {
         try {
             FBase.DesactiverOption(FOption);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // Restoring an option on the way out must not hide what raised.
         }
@@ -154,6 +156,8 @@ void TNetBase::LireBase(IFournisseurFluxLecture* AFournisseur, IProgression* APr
     } catch (const EExceptionNet& e) {
         AjouterResultatAErreur(e.GetResultat().get(), AResultat, titre);
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         recueillir(NouvelleErreur(MessageDe(e)));
         throw EExceptionAbandonLecture(TypeCauseAbandonLecture::ErreurInconnue, AResultat);
@@ -419,6 +423,8 @@ void TNetBase::Enregistrer(uint8_t AGenreUtilisateur, uint32_t ANumeroUtilisateu
         try {
             TFichiersAnnexesNetBase::SauverParametresUtilisateur(*this, AGenreUtilisateur, ANumeroUtilisateur,
                                                                  AProgression);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             // The base is written; user settings that cannot be saved are passed over, as said.
         }
@@ -452,6 +458,8 @@ void TNetBase::EcrireBase(TStream* AFlux, IProgression* AProgression) {
             // Added to the error this function returns.
             AjouterResultatAErreur(e.GetResultat().get(), erreur, titre);
             if (!erreur) AjouterResultatAErreur(NouvelleErreur(e.Message()).get(), erreur, titre);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // Added to the error this function returns.
             AjouterResultatAErreur(NouvelleErreur(MessageDe(e)).get(), erreur, titre);
@@ -557,6 +565,8 @@ void TNetBase::EnregistrerSous(const TModeOuvertureFichierDynArray& AModes, IPro
             }
             nouvelleCible = true;
             break;
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception&) {
             if (!choixUtilisateur) throw;
         }
@@ -653,12 +663,16 @@ void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, const TStringDynA
                 TFichiersAnnexesNetBase::CopierFichiersAnnexes(FChemin, cible, ignore, true, fichiers,
                                                                nullptr);
             }
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             // The failure is the result this operation returns.
             AResultat = NouvelleErreur(MessageDe(e));
         }
         copie->FermerFichier();
         if (!ecrite && (!existait || ASupprimerMemeNom)) copie->SupprimerFichierBase();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The failure is the result this operation returns.
         AResultat = NouvelleErreur(MessageDe(e));

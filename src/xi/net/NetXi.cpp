@@ -46,6 +46,8 @@ uint32_t DepuisLE(const uint8_t* AOctets) {
 bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->ReadBuffer(ATampon, ATaille) == ATaille;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The contract answers false when the bytes cannot be read.
         return false;
@@ -55,6 +57,8 @@ bool LireOctets(IFormatter* AFormatter, void* ATampon, int32_t ATaille) {
 bool EcrireOctets(IFormatter* AFormatter, const void* ATampon, int32_t ATaille) {
     try {
         return AFormatter->WriteBuffer(ATampon, ATaille) == ATaille;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         // The contract answers false when the bytes cannot be written.
         return false;
@@ -224,6 +228,8 @@ bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResult
         // The record is refused with its error.
         erreur = ErreurTexte(e.Message());
         refuse = true;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         // The record is refused with its error.
         erreur = ErreurTexte(LoadResString(NetXi_RS_Exception) + MessageDe(e));
@@ -245,6 +251,8 @@ void TNetXi::EcrireArticleFlux(IFormatter* AFormatter, TConteneurParametre* ACon
             EcrireArticleNet(AFormatter, AConteneur);
         else
             SerialisateurArticle()->Ecrire(AConteneur, AFormatter, false);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         throw EExceptionEcritureFichier(MessageDe(e));
     }
@@ -258,6 +266,8 @@ void TNetXi::LireArticleFlux(IFormatter* AFormatter, TConteneurParametre* AConte
         } else {
             SerialisateurArticle()->Lire(AConteneur, AFormatter, false);
         }
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         throw EExceptionLectureFichier(MessageDe(e));
     }
@@ -332,6 +342,8 @@ void TNetXi::LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs) {
         recordVierge = true;
         try {
             direct = LireArticleDirect(AFormatter, record);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (const std::exception& e) {
             throw EExceptionLectureFichier(MessageDe(e));
         }
@@ -643,6 +655,8 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
     // The hooks of a received change are told, but cannot stop it.
     if (!direct) try {
             AvantCommandeArticle(AGenre, n);
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A listener's failure must not stop the command; the table's own check follows.
         }
@@ -659,6 +673,8 @@ void TNetXi::AppliquerCommande(TConteneurParametre* AConteneur, int32_t AGenre, 
     }
     if (!direct) try {
             AvantOperationArticle(AGenre, n, tampon.Get());
+        } catch (const std::bad_alloc&) {
+            throw;
         } catch (...) {
             // A listener's failure must not stop the command; the table's own check follows.
         }
