@@ -21,7 +21,7 @@
 
 namespace orv {
 
-namespace reception_net_base_ov {
+namespace {
 
 void TracerReception(const QString& ATexte) {
     TTraceSimple::Tracer_2(TCommunicationIp::cNomTraceDebug, ATexte);
@@ -55,9 +55,7 @@ Ref<IServeur> ServeurDeReception() {
     return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
 }
 
-}  // namespace reception_net_base_ov
-
-using namespace reception_net_base_ov;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 
