@@ -4,7 +4,7 @@
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/DictionnaireTraductions.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tcp/CommunicationTcp.h"
