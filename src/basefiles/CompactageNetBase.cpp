@@ -99,7 +99,7 @@ QString TGestionnaireResultatVerrouillageFichierServeur::MessageVerrouillage(con
     if (!TFile::Exists(AChemin)) return Format(LoadResString(ResultatVerrouillage_RS_SansDroits), {AChemin});
     // By its permission bits: the superuser may write anything, the file is still meant read-only.
     platform::EtatChemin etat;
-    if (platform::LireEtat(TPath::VersDisque(AChemin), etat) && !(etat.Mode & 0200))
+    if (!platform::LireEtat(TPath::VersDisque(AChemin), etat) || !(etat.Mode & 0200))
         return Format(LoadResString(ResultatVerrouillage_RS_LectureSeule), {AChemin});
     return Format(LoadResString(ResultatVerrouillage_RS_EnCoursUtilisation), {AChemin});
 }
