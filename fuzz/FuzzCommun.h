@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 
 namespace orv::fuzz {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 
 using namespace orv;
 

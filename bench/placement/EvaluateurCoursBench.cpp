@@ -22,7 +22,7 @@
 #include "placement/engine/ContexteEvalCours.h"
 #include "placement/engine/Diagnostics.h"
 #include "placement/engine/EvaluateurCours.h"
-#include "placement/engine/RessourcesLiees.h"
+#include "placement/ops/RessourcesLiees.h"
 #include "support/GenerateurPlanning.h"
 
 using namespace orv;

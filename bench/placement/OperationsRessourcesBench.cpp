@@ -12,9 +12,9 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/queries/RequetesRessources.h"
-#include "placement/model/Parcours.h"
 #include "placement/ops/EffectifCalcule.h"
 #include "placement/ops/Occupation.h"
+#include "placement/ops/Parcours.h"
 #include "support/GenerateurPlanning.h"
 
 using namespace orv;

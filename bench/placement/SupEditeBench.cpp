@@ -8,8 +8,8 @@
 
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
-#include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
+#include "placement/ops/Parcours.h"
 #include "support/GenerateurPlanning.h"
 
 using namespace orv;

@@ -11,7 +11,7 @@
 
 namespace orv {
 
-namespace compactage_net_base {
+namespace {
 
 [[noreturn]] void Abandonner(TypeCauseAbandonLecture ACause, const QString& ATexte) {
     EExceptionAbandonLecture e(ACause, Ref<IResultat>(NouvelleErreur(ATexte)));
@@ -31,9 +31,7 @@ QString TexteSansPlugin(const TypeVersion& AVersion) {
     return Format(LoadResString(NetBase_RS_CommandeSurConversion), {avant, maintenant});
 }
 
-}  // namespace compactage_net_base
-
-using namespace compactage_net_base;
+}  // namespace
 
 QString TCompactageNetBase::NomSauvegarde(const QString& AChemin) {
     const QFileInfo info(AChemin);
@@ -102,7 +100,8 @@ bool TCompactageNetBase::Compacter(const QString& AChemin, uint8_t ADrapeau, IPr
 QString TGestionnaireResultatVerrouillageFichierServeur::MessageVerrouillage(const QString& AChemin) {
     if (!TFile::Exists(AChemin)) return Format(LoadResString(ResultatVerrouillage_RS_SansDroits), {AChemin});
     // By its permission bits: the superuser may write anything, the file is still meant read-only.
-    if (!(QFileInfo(AChemin).permissions() & QFileDevice::WriteOwner))
+    platform::EtatChemin etat;
+    if (!platform::LireEtat(TPath::VersDisque(AChemin), etat) || !(etat.Mode & 0200))
         return Format(LoadResString(ResultatVerrouillage_RS_LectureSeule), {AChemin});
     return Format(LoadResString(ResultatVerrouillage_RS_EnCoursUtilisation), {AChemin});
 }

@@ -1,6 +1,5 @@
 #include "basefiles/FichierNetBase.h"
 
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <new>
 #include <typeinfo>
@@ -15,7 +14,7 @@
 
 namespace orv {
 
-namespace fichier_net_base {
+namespace {
 
 Ref<IErreur> ErreurFormatee(const QString& AModele, const QString& AArgument) {
     return NouvelleErreur(Format(AModele, {AArgument}));
@@ -45,9 +44,7 @@ public:
     }
 };
 
-}  // namespace fichier_net_base
-
-using namespace fichier_net_base;
+}  // namespace
 
 void EnregistrerFabriqueFichiersNetBase() {
     TSingletonDictionnaireExtensions::AjouterExtension(
@@ -55,10 +52,10 @@ void EnregistrerFabriqueFichiersNetBase() {
         static_cast<IFabriqueFichiersNetBase*>(Creer<TFabriqueFichiersNetBase>()));
 }
 
-namespace fichier_net_base {
+namespace {
 // A program that links the file objects offers them to the layers below from its start.
 const bool cFabriqueEnregistree = (EnregistrerFabriqueFichiersNetBase(), true);
-}  // namespace fichier_net_base
+}  // namespace
 
 TFichierNetBase::TFichierNetBase(QString AExtension)
     : TObjetInterfacable(true),
@@ -172,7 +169,7 @@ void TFichierNetBase::VerifierOuvert(bool ARouvrir, TypeModeOuvertureFichier AMo
 
 int64_t TFichierNetBase::GetTaille() {
     if (TFichierReseau* f = GetFichierReseau()) return f->Stream()->Size();
-    return Existe() ? QFileInfo(FChemin).size() : 0;
+    return Existe() ? TFile::GetSize(FChemin) : 0;
 }
 
 void TFichierNetBase::EcrireDansFormatter(IBinaryFormatter* AFormatter) {

@@ -2,7 +2,7 @@
 
 namespace orv {
 
-namespace flux_net_base {
+namespace {
 
 void EcrireNoms(IFormatter* AFormatter, const QStringList& ANoms) {
     AFormatter->WriteInteger(int32_t(ANoms.size()));
@@ -24,9 +24,7 @@ QStringList LireNoms(IFormatter* AFormatter) {
     return noms;
 }
 
-}  // namespace flux_net_base
-
-using namespace flux_net_base;
+}  // namespace
 
 void TInfosProductionFluxNetBase::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     TInfosFlux::Serialiser(AFormatter, AFormat);

@@ -1,16 +1,12 @@
 #include "basefiles/FluxParametresUtilisateur.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include "foundation/runtime/Chemins.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "platform/Fichiers.h"
 #include "xi/ListeBases.h"
 
 namespace orv {
@@ -92,11 +88,9 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
         bool existe = false;
         if (infos && CheminFichierParametresUtilisateur(*infos, base, fichier, existe) && existe &&
             FAutorisation(infos->GenreUtilisateur, infos->NumeroFichier())) {
-            QFile f(fichier);
-            if (f.open(QIODevice::ReadOnly) && f.size() <= int64_t(INT32_MAX)) {
-                octets = f.readAll();
-                lu = f.error() == QFileDevice::NoError;
-            }
+            int erreur = 0;
+            lu = platform::SystemeFichiers::Courant().LireTout(fichier, octets, erreur) &&
+                 octets.size() <= int64_t(INT32_MAX);
         }
     } catch (const std::bad_alloc&) {
         throw;
@@ -123,9 +117,11 @@ void TGestionFluxParametresUtilisateur::Exploiter(int32_t, TInfosFlux* AInfos, T
     QByteArray octets(qsizetype(AFlux->Size()), Qt::Uninitialized);
     AFlux->SetPosition(0);
     AFlux->ReadBuffer(octets.data(), octets.size());
-    QDir().mkpath(QFileInfo(fichier).absolutePath());
-    QSaveFile f(fichier);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    const QString dossier = TPath::Dossier(fichier);
+    int erreur = 0;
+    if ((!dossier.isEmpty() && !TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier)) ||
+        !platform::SystemeFichiers::Courant().EcrireEnRemplacant(fichier, octets.constData(), octets.size(),
+                                                                 0666, erreur))
         throw Exception(FluxParametresUtilisateur_RS_EcritureImpossible, {fichier});
 }
 

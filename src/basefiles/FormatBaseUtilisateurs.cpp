@@ -33,7 +33,7 @@ TListeNetFormatterClassBaseUtilisateurs::TListeNetFormatterClassBaseUtilisateurs
 
 // --- the older file ---
 
-namespace format_base_utilisateurs {
+namespace {
 
 constexpr uint32_t cFinBlocImpair = 555;  // after profiles and assignments
 constexpr uint32_t cFinBlocPair = 666;    // after users and groups
@@ -126,9 +126,7 @@ QString HexaDe(const QByteArray& AOctets) {
     return QString::fromLatin1(AOctets.left(qsizetype(N)).toHex().toUpper());
 }
 
-}  // namespace format_base_utilisateurs
-
-using namespace format_base_utilisateurs;
+}  // namespace
 
 int32_t TNetFormatterBaseUtilisateursAncienne::LireVersion(TypeVersion& AVersion, int32_t& AGenreBase) {
     AVersion = TypeVersion{1};

@@ -25,7 +25,7 @@
 
 namespace orv {
 
-namespace format_net_base {
+namespace {
 
 const QString cMarqueurParametres = QStringLiteral("PARAM");
 const QString cMarqueurDonnee = QStringLiteral("DATA");
@@ -41,9 +41,7 @@ uint32_t LireU32(const char* ASource) {
     return v;
 }
 
-}  // namespace format_net_base
-
-using namespace format_net_base;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Headers

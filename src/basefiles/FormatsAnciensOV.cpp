@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace formats_anciens_ov {
+namespace {
 
 struct TMotsMultiFichier {
     uint16_t Version[4];  // the four version words of the header
@@ -30,9 +30,7 @@ QString VersionDeuxNombres(const TypeVersion& AVersion) {
     return TypeVersion(AVersion, 2).EnChaine();
 }
 
-}  // namespace formats_anciens_ov
-
-using namespace formats_anciens_ov;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TSupFormatterSMPMultiFichier

@@ -1,7 +1,5 @@
 #include "basefiles/ParametresNetBaseOV.h"
 
-#include <QFileInfo>
-
 #include "foundation/types/Resultat.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
@@ -13,7 +11,7 @@
 
 namespace orv {
 
-namespace parametres_net_base_ov {
+namespace {
 
 // The blocks' ranks in TNetBaseOV::Bloc.
 enum RangBlocOV : int {
@@ -88,9 +86,7 @@ TypeVersion VersionEntete(const uint8_t* AOctets) {
     return v;
 }
 
-}  // namespace parametres_net_base_ov
-
-using namespace parametres_net_base_ov;
+}  // namespace
 
 void EcrireParametresBase(IFormatter* AFormatter, TNetBaseOV* ABase) {
     // The blocks are always written in the current layout: a base that carries no
@@ -227,7 +223,8 @@ void SuffixeVersion(const TypeVersion& AVersion, QString& ANomFichier) {
 }
 
 bool CopierFichier(const QString& ASource, const QString& ADestination, int32_t AEcraser) {
-    if (QFileInfo::exists(ADestination)) {
+    platform::EtatChemin etat;
+    if (platform::LireEtat(ADestination, etat)) {
         int erreur = 0;
         if (AEcraser != 1 || !platform::SystemeFichiers::Courant().Supprimer(ADestination, erreur))
             return false;

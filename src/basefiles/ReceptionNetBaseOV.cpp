@@ -13,15 +13,15 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/GenresUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
-#include "network/ends/CommunicationIp.h"
 #include "network/ends/Serveur.h"
+#include "network/tcp/CommunicationIp.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/TraceSimple.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
 
-namespace reception_net_base_ov {
+namespace {
 
 void TracerReception(const QString& ATexte) {
     TTraceSimple::Tracer_2(TCommunicationIp::cNomTraceDebug, ATexte);
@@ -55,9 +55,7 @@ Ref<IServeur> ServeurDeReception() {
     return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
 }
 
-}  // namespace reception_net_base_ov
-
-using namespace reception_net_base_ov;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 

@@ -21,7 +21,7 @@
 
 namespace orv {
 
-namespace sauvegarde_net_base_ov {
+namespace {
 
 void MessageSauvegarde(const QString& ATexte) {
     MessageSimpleTemporise(ATexte, QString(), cDelaiMessageSauvegarde, MS_Information, MS_BoutonsOK);
@@ -157,9 +157,7 @@ bool LireDateArchive(const QString& ANom, QDate& ADate) {
     return ADate.isValid();
 }
 
-}  // namespace sauvegarde_net_base_ov
-
-using namespace sauvegarde_net_base_ov;
+}  // namespace
 
 QString NomCopieSauvegarde(const QString& ACheminBase, bool ASauvegarde) {
     return NomSansExtension(TPath::NomFichier(ACheminBase)) + (ASauvegarde ? u"_SAUV"_qs : u"_ARCH"_qs) +
@@ -215,12 +213,12 @@ bool PurgerArchives(const QString& ARepertoire, uint32_t ANombreAGarder) {
     return !echec;
 }
 
-namespace sauvegarde_net_base_ov {
+namespace {
 QStringList& Racines() {
     static QStringList racines;
     return racines;
 }
-}  // namespace sauvegarde_net_base_ov
+}  // namespace
 
 void DefinirRacinesSauvegarde(const QStringList& ARacines) {
     Racines() = ARacines;

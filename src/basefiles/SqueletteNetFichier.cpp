@@ -10,7 +10,7 @@
 
 namespace orv {
 
-namespace squelette_net_fichier {
+namespace {
 
 const QString cNomParametres = QStringLiteral("PARAMETRES");
 const QString cNomCommandes = QStringLiteral("COMMANDES");
@@ -47,7 +47,7 @@ void CopierOctets(TStream* ASource, int64_t APosition, int64_t ALongueur, TBinar
     }
 }
 
-uint32_t LireU32(TBinaryFormatter* AFormatter) {
+uint32_t LireCardinalExige(TBinaryFormatter* AFormatter) {
     uint32_t v = 0;
     if (AFormatter->ReadCardinal(v) < 0) throw EReadError(QString());
     return v;
@@ -59,9 +59,7 @@ QString LireChaine(TBinaryFormatter* AFormatter) {
     return s;
 }
 
-}  // namespace squelette_net_fichier
-
-using namespace squelette_net_fichier;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Cutter
@@ -339,9 +337,9 @@ void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
     ATailleEmpreinte = 0;
     TStream* flux = AFormatter->GetStream();
     try {
-        if (LireU32(AFormatter) != cVersionEmpreintes) return;
-        const uint32_t tailleEmpreinte = LireU32(AFormatter);
-        const uint32_t nombre = LireU32(AFormatter);
+        if (LireCardinalExige(AFormatter) != cVersionEmpreintes) return;
+        const uint32_t tailleEmpreinte = LireCardinalExige(AFormatter);
+        const uint32_t nombre = LireCardinalExige(AFormatter);
         // An element takes at least its name's length, its kind and its block count.
         if (tailleEmpreinte == 0 || tailleEmpreinte > cTailleEmpreinteMax ||
             int64_t(nombre) * 12 > flux->Reste())
@@ -351,10 +349,10 @@ void TUtilitairesSqueletteNetFichier::DeserialiserEmpreintes(
         for (uint32_t i = 0; i < nombre; ++i) {
             TypeEmpreinteElementSquelette e;
             e.Nom = LireChaine(AFormatter);
-            const uint32_t genre = LireU32(AFormatter);
+            const uint32_t genre = LireCardinalExige(AFormatter);
             if (genre > GES_Commandes) return;
             e.Genre = TypeGenreElementSquelette(genre);
-            const uint32_t blocs = LireU32(AFormatter);
+            const uint32_t blocs = LireCardinalExige(AFormatter);
             if (int64_t(blocs) * tailleEmpreinte > flux->Reste()) return;
             e.Empreintes.reserve(blocs);
             for (uint32_t j = 0; j < blocs; ++j) {
@@ -491,13 +489,13 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
         const auto propre = [&](int64_t ADebut, int64_t ALongueur) {
             AImage.append(LireOctetsA(source, ADebut, ALongueur));
         };
-        prendre(LireU32(&m));
-        const uint32_t entrees = LireU32(&m);
+        prendre(LireCardinalExige(&m));
+        const uint32_t entrees = LireCardinalExige(&m);
         // An entry takes at least its name's length and its status.
         if (int64_t(entrees) * 8 > memoire.Reste()) ErreurIntegrite();
         for (uint32_t i = 0; i < entrees; ++i) {
             LireChaine(&m);
-            const uint32_t statut = LireU32(&m);
+            const uint32_t statut = LireCardinalExige(&m);
             const auto element = [&]() -> const TElementSquelette& {
                 if (i >= uint32_t(ASquelette.GetNombreElements())) ErreurIntegrite();
                 return *ASquelette.GetElement(int32_t(i));
@@ -510,8 +508,8 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
                 }
                 case SFES_PartielClient: {
                     const TElementSquelette& e = element();
-                    const uint32_t blocs = LireU32(&m);
-                    const uint32_t envoyes = LireU32(&m);
+                    const uint32_t blocs = LireCardinalExige(&m);
+                    const uint32_t envoyes = LireCardinalExige(&m);
                     if (envoyes > blocs) ErreurIntegrite();
                     const auto copierPropres = [&](uint32_t ADe, uint32_t AA) {
                         for (uint32_t j = ADe; j < AA; ++j) {
@@ -522,17 +520,17 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
                     };
                     uint32_t j = 0;
                     for (uint32_t k = 0; k < envoyes; ++k) {
-                        const uint32_t b = LireU32(&m);
+                        const uint32_t b = LireCardinalExige(&m);
                         if (b < j || b >= blocs) ErreurIntegrite();
                         copierPropres(j, b);
-                        prendre(LireU32(&m));
+                        prendre(LireCardinalExige(&m));
                         j = b + 1;
                     }
                     copierPropres(j, blocs);
                     break;
                 }
                 case SFES_CompletServeur:
-                    prendre(LireU32(&m));
+                    prendre(LireCardinalExige(&m));
                     break;
                 case SFES_FiltrerServeur:
                     break;
@@ -540,7 +538,7 @@ void TUtilitairesSqueletteNetFichier::ReconstituerFluxComplet(const QByteArray& 
                     ErreurIntegrite();
             }
         }
-        const uint32_t total = LireU32(&m);
+        const uint32_t total = LireCardinalExige(&m);
         if (uint32_t(AImage.size()) != total || AImage.size() > int64_t(UINT32_MAX)) ErreurIntegrite();
         bool avecEmpreinte = false;
         if (m.ReadBoolean(avecEmpreinte) < 0) ErreurIntegrite();

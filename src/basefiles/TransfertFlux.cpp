@@ -12,7 +12,7 @@
 
 namespace orv {
 
-namespace transfert_flux {
+namespace {
 
 [[noreturn]] void ErreurTransfert(const TResourceString& AMessage, int64_t AIdent) {
     throw Exception(Format(LoadResString(AMessage), {AIdent}));
@@ -63,9 +63,7 @@ Ref<TInfosFlux> InfosDe(const Ref<IInterface>& AObjet) {
     return Ref<TInfosFlux>(dynamic_cast<TInfosFlux*>(AObjet.get()));
 }
 
-}  // namespace transfert_flux
-
-using namespace transfert_flux;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Descriptions
@@ -312,7 +310,7 @@ Ref<IGestionnaireTransfertFluxServeur> GestionnaireTransfertFlux() {
 // ---------------------------------------------------------------------------
 // Commands
 
-namespace transfert_flux {
+namespace {
 
 Ref<IGestionnaireTransfertFluxServeur> GestionnaireRequis() {
     Ref<IGestionnaireTransfertFluxServeur> g = GestionnaireTransfertFlux();
@@ -335,7 +333,7 @@ QByteArray LireOctets(IFormatter* AFormatter, uint32_t ANombre) {
     return o;
 }
 
-}  // namespace transfert_flux
+}  // namespace
 
 Ref<IResultat> TCommandeDemanderInfosFlux::Traiter() {
     SetResultatTraiter({});

@@ -360,7 +360,7 @@ bool SystemeFichiers::LireTout(const QString& chemin, QByteArray& octets, int& e
 }
 
 bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n,
-                                         uint32_t permissions, int& erreur) {
+                                         uint32_t permissions, int& erreur, bool imposer) {
     // Beside the target so that the rename stays on its volume; the process and a counter
     // keep two writers of one target apart.
     static std::atomic<uint32_t> s_numero{0};
@@ -371,8 +371,10 @@ bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donn
     const bool existe = LireEtat(chemin, etat) && !etat.EstDossier;
     const int fd = Creer(temporaire, permissions, erreur);
     if (fd < 0) return false;
-    bool ok =
-        (!existe || ChangerPermissions(fd, etat.Mode)) && Ecrire(fd, donnees, n) == n && Synchroniser(fd);
+    bool ok = (imposer  ? ChangerPermissions(fd, permissions)
+               : existe ? ChangerPermissions(fd, etat.Mode)
+                        : true) &&
+              Ecrire(fd, donnees, n) == n && Synchroniser(fd);
     erreur = ok ? 0 : (errno ? errno : EIO);
     if (!Fermer(fd) && ok) {
         ok = false;

@@ -141,9 +141,11 @@ public:
     // temporary name, put on the disk, renamed into place and the folder synchronised (a
     // folder that cannot be, once the file is in place, is not a failure). On a failure the
     // former file is whole and the temporary one removed. A new file gets
-    // `permissions` less the umask; an existing one keeps its permission bits.
+    // `permissions` less the umask; an existing one keeps its permission bits, unless
+    // `imposer` asks for exactly `permissions` in both cases (a secret's file, set before
+    // any byte is written).
     bool EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
-                            int& erreur);
+                            int& erreur, bool imposer = false);
 
     // The one in use: the system's unless a test put another in place.
     static SystemeFichiers& Courant() {

@@ -453,13 +453,19 @@ void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
 }
 
 int64_t TailleFichiersBase(const QString& ANomFichier) {
-    const QFileInfo info(TPath::VersDisque(ANomFichier));
+    const QFileInfo info(TPath::VersDisque(ANomFichier));  // for its path only
     const QString racine = info.completeBaseName();
+    const QString dossier = info.absolutePath();
+    std::vector<platform::EntreeDossier> entrees;
+    platform::SystemeFichiers::Courant().Lister(dossier, entrees);
     int64_t total = 0;
-    for (const QFileInfo& f : info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString nom = f.fileName();
-        const qsizetype point = nom.lastIndexOf(u'.');
-        if ((point >= 0 ? nom.left(point) : nom) == racine) total += f.size();
+    for (const platform::EntreeDossier& e : entrees) {
+        const qsizetype point = e.Nom.lastIndexOf(u'.');
+        if (e.Genre == platform::GenreEntreeDossier::Dossier ||
+            (point >= 0 ? e.Nom.left(point) : e.Nom) != racine)
+            continue;
+        platform::EtatChemin etat;
+        if (platform::LireEtat(dossier + u'/' + e.Nom, etat) && !etat.EstDossier) total += etat.Taille;
     }
     return total;
 }

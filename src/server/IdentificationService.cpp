@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 #include "platform/Registry.h"
 
 namespace orv {
@@ -43,22 +42,30 @@ QString CheminIdentifiantsService() {
 }
 
 bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& AErreur) {
-    const QByteArray natif = QFile::encodeName(AChemin);
-    struct stat st {};
-    if (::stat(natif.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    platform::EtatChemin etat;
+    if (!TFile::Exists(AChemin) || !platform::LireEtat(AChemin, etat)) {  // a regular file only
         AErreur = Format(LoadResString(IdentificationService_RS_FichierAbsent), {AChemin});
         return false;
     }
-    if (st.st_mode & (S_IRGRP | S_IROTH)) {
+    if (etat.Mode & (S_IRGRP | S_IROTH)) {
         AErreur = Format(LoadResString(IdentificationService_RS_FichierOuvert), {AChemin});
         return false;
     }
-    QFile f(AChemin);
-    if (!f.open(QIODevice::ReadOnly)) {
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    const int fd = systeme.OuvrirLecture(AChemin, erreur);
+    if (fd < 0) {
         AErreur = Format(LoadResString(IdentificationService_RS_FichierAbsent), {AChemin});
         return false;
     }
-    const QByteArray contenu = f.read(kTailleMaxIdentifiants + 1);
+    QByteArray contenu(kTailleMaxIdentifiants + 1, Qt::Uninitialized);
+    const int64_t lus = systeme.Lire(fd, contenu.data(), contenu.size());
+    systeme.Fermer(fd);
+    if (lus < 0) {
+        AErreur = Format(LoadResString(IdentificationService_RS_FichierAbsent), {AChemin});
+        return false;
+    }
+    contenu.truncate(lus);
     if (contenu.size() > kTailleMaxIdentifiants) {
         AErreur = Format(LoadResString(IdentificationService_RS_FichierInvalide), {AChemin});
         return false;
@@ -72,20 +79,14 @@ bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& A
 }
 
 bool EcrireIdentifiantsService(const QString& AChemin, const QString& AClair) {
-    QDir().mkpath(QFileInfo(AChemin).absolutePath());
-    QSaveFile f(AChemin);
-    // The temporary file gets the final rights before any byte of the secret is in it.
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        f.cancelWriting();
+    const QString dossier = TPath::Dossier(AChemin);
+    if (!dossier.isEmpty() && !TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier))
         return false;
-    }
     const QByteArray octets = AClair.toUtf8() + '\n';
-    if (f.write(octets) != octets.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    // The temporary file gets the final rights before any byte of the secret is in it.
+    int erreur = 0;
+    return platform::SystemeFichiers::Courant().EcrireEnRemplacant(AChemin, octets.constData(), octets.size(),
+                                                                   S_IRUSR | S_IWUSR, erreur, true);
 }
 
 }  // namespace orv

@@ -4,7 +4,7 @@
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/DictionnaireTraductions.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tcp/CommunicationTcp.h"
@@ -16,7 +16,7 @@
 
 namespace orv {
 
-namespace initialisation_unites {
+namespace {
 
 std::function<void(bool)>& Suspension() {
     static std::function<void(bool)> suspension;
@@ -34,16 +34,16 @@ void Declarer(const TClasse& AClasse) {
     static_cast<const TClasseSerialisable&>(AClasse).DeclarerMetaInfoClasse();
 }
 
-}  // namespace initialisation_unites
+}  // namespace
 
 void DefinirSuspensionSuiviBases(std::function<void(bool)> ASuspension) {
-    initialisation_unites::Suspension() = std::move(ASuspension);
+    Suspension() = std::move(ASuspension);
 }
 
 Ref<IResultat> TOrdreMiseContexteTestsUnitaires::Traiter() {
     // It stops the server following its bases: nobody but the supervisor may ask that.
-    if (!initialisation_unites::SuperviseurConnecte()) LeverRefus<TResultatBaseDroitsInsuffisants>();
-    if (const auto& suspension = initialisation_unites::Suspension()) suspension(Suspendre);
+    if (!SuperviseurConnecte()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (const auto& suspension = Suspension()) suspension(Suspendre);
     return {};
 }
 
@@ -77,7 +77,7 @@ void InitialiserUnitesServeur() {
     DeclarerInfosFluxNetBase();
     // A base file's journal names these: read at the planning's load, before any change.
     DeclarerCommandesModification();
-    for (const TClasse* c : ClassesDeclareesServeur()) initialisation_unites::Declarer(*c);
+    for (const TClasse* c : ClassesDeclareesServeur()) Declarer(*c);
 }
 
 const std::vector<const TClasse*>& ClassesDeclareesServeur() {

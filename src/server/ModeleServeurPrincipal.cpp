@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QTimer>
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/application/ApplicationCommune.h"
@@ -37,7 +36,7 @@
 
 namespace orv {
 
-namespace modele_serveur_principal {
+namespace {
 
 constexpr const char16_t* NomsEtats[] = {
     u"SuspendreRecherche",
@@ -104,9 +103,7 @@ void AppliquerVerrouillageAutomatique(bool AActif) {
         controleur->Desactiver();
 }
 
-}  // namespace modele_serveur_principal
-
-using modele_serveur_principal::NomApplication;
+}  // namespace
 
 QString QuestionArretServeur(int AUtilisateurs, int APublicationsNet, int APublicationsServiceWeb) {
     if (AUtilisateurs <= 0 && APublicationsNet <= 0 && APublicationsServiceWeb <= 0) return {};
@@ -162,6 +159,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
 
     FTimerIdle = MinuteriesSysteme().CreerMinuterie(0, *this);
     FTimerNouvelEssai = MinuteriesSysteme().CreerMinuterie(0, *this);
+    FTimerSynchronisation = MinuteriesSysteme().CreerMinuterie(0, *this);
 
     if (AParametre1 != QStringLiteral("DllConvBase")) FNomPlanningADemarrer = AParametre1;
     ChangerEtat(DeconnecteDuControleur);
@@ -169,10 +167,14 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
 
 void TModeleServeurPrincipal::Tick(IMinuterie& AMinuterie) {
     AMinuterie.SetActif(false);
-    if (&AMinuterie == FTimerIdle.get())
+    if (&AMinuterie == FTimerIdle.get()) {
         Idle();
-    else
+    } else if (&AMinuterie == FTimerSynchronisation.get()) {
+        FSynchronisationDemandee = false;
+        if (!FDestruction) SynchroniserUtilisateurs(VersionApplication());
+    } else {
         DemanderIdle();
+    }
 }
 
 TModeleServeurPrincipal::~TModeleServeurPrincipal() {
@@ -252,7 +254,7 @@ int TModeleServeurPrincipal::Message(const QString& ATitre, const QString& AText
     Tracer(ATitre.isEmpty() ? ATexte : ATitre + QStringLiteral(" : ") + ATexte);
     int reponse;
     {
-        modele_serveur_principal::TGardeMessage garde(FMessagesOuverts);
+        TGardeMessage garde(FMessagesOuverts);
         reponse = MessageSimple(true, ATexte, ATitre, AGenre, ABoutons);
     }
     // The steps refused while the message was open are taken now.
@@ -270,8 +272,8 @@ void TModeleServeurPrincipal::MessageTemporise(const QString& ATitre, const QStr
 // --- the sequence
 
 QString TModeleServeurPrincipal::NomEtat(uint8_t AEtat) {
-    if (AEtat >= std::size(modele_serveur_principal::NomsEtats)) return QStringLiteral("???");
-    return QString::fromUtf16(modele_serveur_principal::NomsEtats[AEtat]);
+    if (AEtat >= std::size(NomsEtats)) return QStringLiteral("???");
+    return QString::fromUtf16(NomsEtats[AEtat]);
 }
 
 void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
@@ -400,9 +402,8 @@ void TModeleServeurPrincipal::Etape() {
             FLoginDejaSaisi = true;
             RelierServicesBaseUtilisateurs();
             if (BaseEstChargee()) {
-                SynchroniserUtilisateurs(OperationsBase.VersionLue
-                                             ? OperationsBase.VersionLue()
-                                             : modele_serveur_principal::VersionApplication());
+                SynchroniserUtilisateurs(OperationsBase.VersionLue ? OperationsBase.VersionLue()
+                                                                   : VersionApplication());
                 if (BaseEstModifiee()) EnregistrerBase();
             }
             break;
@@ -760,7 +761,7 @@ bool TModeleServeurPrincipal::TEcouteurLien::SurReceptionHostServeurUdp(TKxClien
 
 // This server's host record: its name and version 10.0.5.3.
 void TModeleServeurPrincipal::TEcouteurLien::RemplirHostClient(TKxClient&, TypeEnvoiHostClient& AHost) {
-    TypeVersion v = modele_serveur_principal::VersionHost();
+    TypeVersion v = VersionHost();
     v.NomApplication = AHost.Version.VersTypeVersion().NomApplication;  // the application's, when it has one
     AHost.Version = TypeNetVersion(v);
 }
@@ -798,7 +799,7 @@ void TModeleServeurPrincipal::TEcouteurServeur::RemplirHost(TKxServeur&, TypeEnv
     const QString fichier = QFileInfo(chemin).fileName();
     AHost.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
     AHost.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
-    TypeVersion v = modele_serveur_principal::VersionHost();
+    TypeVersion v = VersionHost();
     if (const Ref<IInformationApplication> info = InformationApplication())
         v.NomApplication = info->GetVersion().NomApplication;
     AHost.VersionBase = TypeNetVersion(v);
@@ -816,12 +817,7 @@ bool TModeleServeurPrincipal::TEcouteurServeur::SurRequeteDesactivationTcp(TKxCl
 // change has been taken in; a burst of changes makes one call.
 void TModeleServeurPrincipal::TEcouteurServeur::ChangementUtilisateurs() {
     if (std::exchange(Modele.FSynchronisationDemandee, true)) return;
-    TModeleServeurPrincipal& modele = Modele;
-    QTimer::singleShot(0, &Modele.FContexte, [&modele] {
-        modele.FSynchronisationDemandee = false;
-        if (!modele.FDestruction)
-            modele.SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
-    });
+    Modele.FTimerSynchronisation->SetActif(true);
 }
 
 void TModeleServeurPrincipal::TEcouteurServeur::SurActivationTcp(TKxClientServeur&) {
@@ -841,7 +837,7 @@ bool TModeleServeurPrincipal::VerifierVersionControleur(const TypeVersion& AVers
         return false;
     }
     const bool accepte = TypeVersion(AVersion, 3).Numeros == QByteArray("\x0a\x00\x05", 3);
-    const TypeVersion locale = modele_serveur_principal::VersionApplication();
+    const TypeVersion locale = VersionApplication();
     // An update is offered only to a logged-in server: a controller that nobody has
     // authenticated yet decides nothing.
     if (FUtilisateurAuthentifie && MiseAJourAutomatique && locale < AVersion &&
@@ -878,7 +874,7 @@ void TModeleServeurPrincipal::ReponseLogin(uint8_t AResultat) {
     switch (AResultat) {
         case LoginOk:
             FUtilisateurAuthentifie = true;
-            SynchroniserUtilisateurs(modele_serveur_principal::VersionApplication());
+            SynchroniserUtilisateurs(VersionApplication());
             ChangerEtat(Logue);
             break;
         case UtilisateurDejaLogue:
@@ -1147,7 +1143,7 @@ void TModeleServeurPrincipal::CreerParametresReseau(TRegistre& ARegistre) {
     SynchroniserParametresReseau();
     // The current set's switch applies; the registry keeps its own.
     FVerrouillageAutomatique = ParametresReseauCourants()->VerrouillageAutomatique();
-    modele_serveur_principal::AppliquerVerrouillageAutomatique(FVerrouillageAutomatique);
+    AppliquerVerrouillageAutomatique(FVerrouillageAutomatique);
 }
 
 TParametresReseauServeurOv* TModeleServeurPrincipal::ParametresReseauCourants() const {
@@ -1183,7 +1179,7 @@ void TModeleServeurPrincipal::SetVerrouillageAutomatique(bool AValeur) {
                                    FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
                              : nullptr)
         registre->SetVerrouillageAutomatique(AValeur);
-    modele_serveur_principal::AppliquerVerrouillageAutomatique(AValeur);
+    AppliquerVerrouillageAutomatique(AValeur);
 }
 
 }  // namespace orv

@@ -10,7 +10,6 @@
 // Main thread only.
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
@@ -384,11 +383,12 @@ private:
     std::unique_ptr<TKxClient> FLien;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;
     Ref<TTachesAutomatiquesServeur> FTaches;
-    QObject FContexte;  // context of the deferred start's call
-    // Both stop at their tick: each fires once per start.
+    // All stop at their tick: each fires once per start.
     std::unique_ptr<IMinuterie> FTimerIdle;
     std::unique_ptr<IMinuterie>
         FTimerNouvelEssai;  // runs while a retrying login answer holds the next attempt
+    // Runs once a users-base change awaits its synchronisation.
+    std::unique_ptr<IMinuterie> FTimerSynchronisation;
 
     TypeEtat FEtat = SuspendreRecherche;
     bool FConnexionSuspendue = false;

@@ -15,7 +15,7 @@
 
 namespace orv {
 
-namespace services_administration {
+namespace {
 
 // Zero address and port: a relayed peer whose address nobody gave.
 QString AdresseEtPort(const TypeClientIP& AClient) {
@@ -38,10 +38,7 @@ void ExigerAdministrateurPlanning() {
     if (!UtilisateurConnecteAdministrePlanning()) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
-}  // namespace services_administration
-
-using services_administration::AdresseEtPort;
-using services_administration::LigneCommune;
+}  // namespace
 
 QString PosteClient(const TypeClientIP& AClient) {
     QString poste = AClient.Host.isEmpty() ? AdresseEtPort(AClient)
@@ -181,7 +178,7 @@ void TServiceInfosServeur::DeclarerProxies() {
 
 void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
                                                     TAffUtilisateurConnecteDynArray& ATableau) {
-    services_administration::ExigerAdministrateurPlanning();
+    ExigerAdministrateurPlanning();
     const Ref<TActionUtilisateursConnectesServeur> action(
         Creer<TActionUtilisateursConnectesServeur>(FServeur, true));
     TAffichageListeUtilisateurConnecte table;
@@ -192,7 +189,7 @@ void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
 }
 
 void TServiceInfosServeur::DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) {
-    services_administration::ExigerAdministrateurPlanning();
+    ExigerAdministrateurPlanning();
     FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
 }
 

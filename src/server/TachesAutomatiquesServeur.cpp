@@ -17,7 +17,7 @@
 
 namespace orv {
 
-namespace taches_automatiques_serveur {
+namespace {
 
 constexpr double cMsParJour = 86400000.0;
 
@@ -68,9 +68,7 @@ void ExecuterSansLever(const QString& ACategorie, F&& ATravail) {
     }
 }
 
-}  // namespace taches_automatiques_serveur
-
-using namespace taches_automatiques_serveur;
+}  // namespace
 
 TDateTime ProchaineEcheanceJournaliere(TDateTime AHeure, TDateTime AMaintenant) {
     TDateTime t = std::floor(AMaintenant) + (AHeure - std::floor(AHeure));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "model/queries/RequetesAdministreUtilisateur.h"
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/users/TablesUtilisateurs.h"
 
 namespace orv {

@@ -1,7 +1,6 @@
 #include "xi/FichiersCompagnons.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -31,9 +30,23 @@ QString DossierUtilisateurs(const QString& AChemin) {
     return masque;
 }
 
-QFileInfoList FichiersDuDossier(const QString& ADossier) {
+// The names of what the folder holds apart from folders (links to folders left out too),
+// hidden ones included, sorted by name.
+QStringList FichiersDuDossier(const QString& ADossier) {
     const QString dossier = ADossier.isEmpty() ? QStringLiteral(".") : TPath::VersDisque(ADossier);
-    return QDir(dossier).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    std::vector<platform::EntreeDossier> entrees;
+    platform::SystemeFichiers::Courant().Lister(dossier, entrees);
+    QStringList noms;
+    for (const platform::EntreeDossier& e : entrees) {
+        if (e.Genre == platform::GenreEntreeDossier::Dossier) continue;
+        platform::EtatChemin etat;
+        if (e.Genre == platform::GenreEntreeDossier::Lien &&
+            platform::LireEtat(dossier + u'/' + e.Nom, etat) && etat.EstDossier)
+            continue;
+        noms.append(e.Nom);
+    }
+    noms.sort();
+    return noms;
 }
 
 QString CheminNormalise(const QString& AChemin) {
@@ -65,8 +78,9 @@ platform::SystemeFichiers& Systeme() {
 // target is untouched on any failure.
 bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>& ARemplir) {
     const QString cible = TPath::VersDisque(AChemin);
-    const QFileInfo info(cible);
-    if (info.isDir()) return false;
+    const QFileInfo info(cible);  // for its path only
+    platform::EtatChemin etatCible;
+    if (platform::LireEtat(cible, etatCible) && etatCible.EstDossier) return false;
     const QString dossier = info.absolutePath();
     const QString temporaire = TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + info.fileName());
     if (temporaire.isEmpty()) return false;
@@ -226,8 +240,7 @@ TypeListeString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AC
         const QString dossier = TPath::Dossier(AChemin);
         const QString nom = NomDe(AChemin);
         const QString cheminFichier = AFichier ? AFichier->GetNomFichierComplet() : QString();
-        for (const QFileInfo& entree : FichiersDuDossier(dossier)) {
-            const QString nomEntree = entree.fileName();
+        for (const QString& nomEntree : FichiersDuDossier(dossier)) {
             const qsizetype point = nomEntree.lastIndexOf(u'.');
             if ((point >= 0 ? nomEntree.left(point) : nomEntree) != nom) continue;
             const QString extension = point >= 0 ? nomEntree.mid(point) : QString();
@@ -241,8 +254,7 @@ TypeListeString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AC
     }
     if (AAvecUtilisateurs) {
         const QString dossier = DossierUtilisateurs(AChemin);
-        for (const QFileInfo& entree : FichiersDuDossier(dossier))
-            resultat.Append(dossier + entree.fileName());
+        for (const QString& nomEntree : FichiersDuDossier(dossier)) resultat.Append(dossier + nomEntree);
     }
     return resultat;
 }

@@ -1,6 +1,5 @@
 #include "xi/TachesPlanifiees.h"
 
-#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -58,19 +57,22 @@ IListeNetBasesTaches* DefinirListeNetBasesTaches(IListeNetBasesTaches* liste) {
 
 // --- TCustomTachePlanifiee ---
 
-TCustomTachePlanifiee::TCustomTachePlanifiee(TMulticastEventsManager* AGestionnaire, bool AParService)
+TCustomTachePlanifiee::TCustomTachePlanifiee(TMulticastEventsManager* AGestionnaire, bool AParService,
+                                             IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(false),
       FLibererGestionnaire(AGestionnaire == nullptr),
       FGestionnaireEvenements(AGestionnaire ? AGestionnaire : new TMulticastEventsManager),
+      FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()),
       FParService(AParService) {
-    if (FParService) {
+    if (FParService)
         TSingletonTachesPlanifiees::Ajouter(this);
-    } else {
-        FTimer = std::make_unique<QTimer>();
-        // A coarse timer may tick early; the margin is meant for a tick that is late.
-        FTimer->setTimerType(Qt::PreciseTimer);
-        QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [this] { TimerTache(); });
-    }
+    else
+        // An ordinary timer may tick early; the margin is meant for a tick that is late.
+        FTimer = FMinuteries->CreerMinuterie(0, *this, TPrecisionMinuterie::Precise);
+}
+
+void TCustomTachePlanifiee::Tick(IMinuterie&) {
+    TimerTache();
 }
 
 TCustomTachePlanifiee::~TCustomTachePlanifiee() {
@@ -119,7 +121,7 @@ void TCustomTachePlanifiee::SetDateDebut(TDateTime ADate) {
         if (FDateDebut > 0)
             ProgrammerTimer();
         else
-            FTimer->stop();  // no longer scheduled
+            FTimer->SetActif(false);  // no longer scheduled
     }
 }
 
@@ -128,7 +130,7 @@ void TCustomTachePlanifiee::SetActive(bool AActive) {
     if (AActive)
         ProgrammerTimer();
     else if (FTimer)
-        FTimer->stop();
+        FTimer->SetActif(false);
 }
 
 void TCustomTachePlanifiee::SetExecutionImmediate(bool AImmediate) {
@@ -168,9 +170,9 @@ void TCustomTachePlanifiee::ProgrammerTimer() {
         delai.FValeur = cible - maintenant;
         if (delai.FValeur == 0) delai = UneSeconde();
     }
-    FTimer->stop();
-    FTimer->setInterval(IntervalleTimer(delai));
-    FTimer->start();
+    FTimer->SetActif(false);
+    FTimer->SetIntervalle(IntervalleTimer(delai));
+    FTimer->SetActif(true);
 }
 
 void TCustomTachePlanifiee::TimerTache() {
@@ -191,20 +193,24 @@ void TCustomTachePlanifiee::TimerTache() {
 
 // --- TTacheSauvegarde ---
 
-TTacheSauvegarde::TTacheSauvegarde(TMulticastEventsManager* AGestionnaire, bool AParService)
-    : TCustomTachePlanifiee(AGestionnaire, AParService) {
-    if (!AParService) {
-        FTimerRelance = std::make_unique<QTimer>();
-        FTimerRelance->setInterval(DelaiRelanceMs);
-        QObject::connect(FTimerRelance.get(), &QTimer::timeout, FTimerRelance.get(), [this] {
-            try {
-                Sauvegarder();
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (...) {
-                TApplicationKestrany::TraiterExceptionCourante();
-            }
-        });
+TTacheSauvegarde::TTacheSauvegarde(TMulticastEventsManager* AGestionnaire, bool AParService,
+                                   IFabriqueMinuteries* AMinuteries)
+    : TCustomTachePlanifiee(AGestionnaire, AParService, AMinuteries) {
+    if (!AParService) FTimerRelance = Minuteries().CreerMinuterie(DelaiRelanceMs, *this);
+}
+
+void TTacheSauvegarde::Tick(IMinuterie& AMinuterie) {
+    if (&AMinuterie != FTimerRelance.get()) {
+        TCustomTachePlanifiee::Tick(AMinuterie);
+        return;
+    }
+    try {
+        Sauvegarder();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // Nothing may escape into the timer's dispatch.
+        TApplicationKestrany::TraiterExceptionCourante();
     }
 }
 
@@ -212,7 +218,7 @@ TTacheSauvegarde::~TTacheSauvegarde() = default;
 
 void TTacheSauvegarde::SetActive(bool AActive) {
     TCustomTachePlanifiee::SetActive(AActive);
-    if (FTimerRelance && !GetActive()) FTimerRelance->stop();
+    if (FTimerRelance && !GetActive()) FTimerRelance->SetActif(false);
 }
 
 void TTacheSauvegarde::ExecuterTache(Ref<IErreur>& AErreur) {
@@ -234,10 +240,10 @@ bool TTacheSauvegarde::AjouterSauvegardable(ISauvegardable* ASauvegardable, bool
 
 void TTacheSauvegarde::Sauvegarder() {
     if (!PeutSauvegarder()) {
-        if (FTimerRelance && !FTimerRelance->isActive()) FTimerRelance->start();
+        if (FTimerRelance && !FTimerRelance->Actif()) FTimerRelance->SetActif(true);
         return;
     }
-    if (FTimerRelance) FTimerRelance->stop();
+    if (FTimerRelance) FTimerRelance->SetActif(false);
     ++FNbSauvegardes;
     Ref<IErreur> erreurs;
     // By index: a savable may add others while it runs.
@@ -259,7 +265,7 @@ void TTacheSauvegarde::SauvegarderSiEnAttente() {
     Ref<IErreur> erreur;
     if (GetParService())
         Executer(erreur);
-    else if (FTimerRelance && FTimerRelance->isActive())
+    else if (FTimerRelance && FTimerRelance->Actif())
         ExecuterTache(erreur);
 }
 

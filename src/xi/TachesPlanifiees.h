@@ -22,12 +22,11 @@
 
 #include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/Duree.h"
 #include "foundation/types/Resultat.h"
-
-class QTimer;
 
 namespace orv {
 
@@ -139,11 +138,15 @@ struct TErreurTachePlanifiee : TMethode<void(ITachePlanifiee* ATachePlanifiee, I
 // Timer mode: its own timer ticks on the main thread's loop. Service mode: it is
 // registered with the calling thread's list of the scheduled-tasks service for its
 // life. Main thread only.
-class TCustomTachePlanifiee : public TObjetInterfacable, public virtual ITachePlanifiee {
+class TCustomTachePlanifiee : public TObjetInterfacable,
+                              public virtual ITachePlanifiee,
+                              public IEcouteurMinuterie {
     ORV_INTERFACES(TObjetInterfacable, ITachePlanifiee)
 public:
-    // A nil manager makes the task create (and free) its own.
-    TCustomTachePlanifiee(TMulticastEventsManager* AGestionnaire, bool AParService);
+    // A nil manager makes the task create (and free) its own. Timers come from AMinuteries,
+    // the system's when nil.
+    TCustomTachePlanifiee(TMulticastEventsManager* AGestionnaire, bool AParService,
+                          IFabriqueMinuteries* AMinuteries = nullptr);
     ~TCustomTachePlanifiee() override;
 
     void Executer(Ref<IErreur>& AErreur) override;
@@ -169,7 +172,7 @@ public:
     bool GetParService() const { return FParService; }
     TMulticastEventsManager& GestionnaireEvenements() { return *FGestionnaireEvenements; }
     // The task's timer; nil in service mode.
-    const QTimer* Timer() const { return FTimer.get(); }
+    const IMinuterie* Timer() const { return FTimer.get(); }
 
     // The timer's interval for a delay: the delay plus a margin of 5 % (at most a
     // minute) so that the tick falls after the due time; at most the longest interval
@@ -179,6 +182,9 @@ public:
 protected:
     // Told of an exception of the work; it goes no further. Empty here.
     virtual void TraiterException(const std::exception& AException);
+    // The task's timer ticks: TimerTache.
+    void Tick(IMinuterie& AMinuterie) override;
+    IFabriqueMinuteries& Minuteries() { return *FMinuteries; }
     // The period when it is above zero, else the zero duration.
     TypeDuree PeriodeEffective() const;
 
@@ -193,7 +199,8 @@ private:
     bool FExecutionImmediate = false;
     bool FExecutionUnique = false;
     TypeDuree FPeriode = DureeNulle;  // zero = a single run
-    std::unique_ptr<QTimer> FTimer;   // timer mode only
+    IFabriqueMinuteries* FMinuteries;
+    std::unique_ptr<IMinuterie> FTimer;  // timer mode only
     bool FParService;
 };
 
@@ -219,7 +226,8 @@ class TTacheSauvegarde : public TCustomTachePlanifiee, public virtual ITachePlan
 public:
     static constexpr int DelaiRelanceMs = 10000;
 
-    TTacheSauvegarde(TMulticastEventsManager* AGestionnaire, bool AParService);
+    TTacheSauvegarde(TMulticastEventsManager* AGestionnaire, bool AParService,
+                     IFabriqueMinuteries* AMinuteries = nullptr);
     ~TTacheSauvegarde() override;
 
     void SetActive(bool AActive) override;
@@ -236,7 +244,7 @@ public:
 
     int GetNbSauvegardes() const { return FNbSauvegardes; }
     // The retry timer; nil in service mode.
-    const QTimer* TimerRelance() const { return FTimerRelance.get(); }
+    const IMinuterie* TimerRelance() const { return FTimerRelance.get(); }
 
     // The error's message, then, when it has sub-results, an empty line, "Détail :",
     // an empty line and one line per result of its whole tree.
@@ -246,6 +254,8 @@ protected:
     // Told of the errors of a run. Empty here.
     virtual void SignalerErreur(IErreur* AErreur);
     virtual bool PeutSauvegarder() { return true; }
+    // The retry timer ticks: Sauvegarder; the task's own timer as the base class says.
+    void Tick(IMinuterie& AMinuterie) override;
     // Without holding it: a task listing itself must not keep itself alive.
     bool AjouterSauvegardable(ISauvegardable* ASauvegardable, bool ATenir);
 
@@ -255,8 +265,8 @@ private:
         Ref<ISauvegardable> Tenue;  // empty for the task itself
     };
     std::vector<TEntree> FSauvegardables;
-    int FNbSauvegardes = 0;                 // runs that saved
-    std::unique_ptr<QTimer> FTimerRelance;  // timer mode only
+    int FNbSauvegardes = 0;                     // runs that saved
+    std::unique_ptr<IMinuterie> FTimerRelance;  // timer mode only
 };
 
 // Compacts the file of one open base when it has grown too much since its reference

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "model/users/RequetesAdministreUtilisateur.h"
+#include "model/queries/RequetesAdministreUtilisateur.h"
 #include "support/BaseReferences.h"
 #include "support/BaseUtilisateursFactice.h"
 

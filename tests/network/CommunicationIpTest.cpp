@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
-#include "network/ends/CommunicationIp.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "network/tcp/CommunicationIp.h"
 #include "support/EcouteursReseau.h"
 
 using namespace orv;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/application/ApplicationDB.h"
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 #include "network/tcp/EnvoiHost.h"
 #include "platform/Sockets.h"
 #include "support/EcouteursReseau.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusifServeur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"

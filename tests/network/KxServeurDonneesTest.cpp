@@ -3,7 +3,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "network/ends/KxClientServeur.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 
 using namespace orv;
 

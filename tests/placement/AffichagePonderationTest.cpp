@@ -3,7 +3,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/ReferencesCours.h"
 #include "placement/model/AffichagePonderation.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "support/FixturePoser.h"
 
 namespace orv {

@@ -5,7 +5,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/RelationRessourceEleve.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "support/FabriqueRessources.h"
 #include "support/FixturePoser.h"
 

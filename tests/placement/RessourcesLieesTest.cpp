@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "placement/engine/RessourcesLiees.h"
+#include "placement/ops/RessourcesLiees.h"
 #include "support/FixtureRequetesRessources.h"
 
 namespace orv {

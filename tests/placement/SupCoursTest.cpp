@@ -7,9 +7,9 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/users/CopieUtilisateur.h"
-#include "placement/model/Parcours.h"
 #include "placement/model/SupCours.h"
 #include "placement/ops/EffectifCalcule.h"
+#include "placement/ops/Parcours.h"
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "server/IdentificationService.h"
 #include "support/Isolation.h"
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 
@@ -63,6 +65,34 @@ TEST(IdentificationService, ReadsOnlyAFileNoOtherAccountCanRead) {
     ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), 0400), 0);
     EXPECT_TRUE(LireIdentifiantsService(chemin, clair, erreur));
     EXPECT_FALSE(LireIdentifiantsService(dir.path(), clair, erreur));  // a folder
+}
+
+// A rewrite narrows a widened file back to its owner, and a failing step of it leaves the
+// former credentials whole.
+TEST(IdentificationService, ARewriteIsOwnerOnlyAndAFailedOneKeepsTheFormerFile) {
+    QTemporaryDir dir;
+    const QString chemin = dir.path() + "/credentials";
+    ASSERT_TRUE(EcrireIdentifiantsService(chemin, "3 ABCancien"));
+    ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), 0644), 0);
+    ASSERT_TRUE(EcrireIdentifiantsService(chemin, "3 ABCnouveau"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(chemin).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    using Op = test::SystemeFichiersDefaillant::Operation;
+    for (Op op : {Op::Creation, Op::Ecriture, Op::Synchronisation, Op::Renommage}) {
+        SCOPED_TRACE(int(op));
+        test::SystemeFichiersDefaillant defaillant(op, 1);
+        {
+            platform::SystemeFichiersRemplace remplace(defaillant);
+            EXPECT_FALSE(EcrireIdentifiantsService(chemin, "3 ABCperdu"));
+        }
+        EXPECT_TRUE(defaillant.AEchoue());
+        QString clair, erreur;
+        ASSERT_TRUE(LireIdentifiantsService(chemin, clair, erreur)) << erreur.toStdString();
+        EXPECT_EQ(clair, "3 ABCnouveau");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"credentials"});
+    }
 }
 
 TEST(IdentificationService, TakesSystemdsCredentialsFolderFirst) {

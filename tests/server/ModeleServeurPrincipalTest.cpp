@@ -10,7 +10,7 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"

@@ -15,6 +15,7 @@
 #include "services/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/NetBaseFactice.h"
+#include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -175,6 +176,23 @@ TEST_F(FluxParametresUtilisateurTest, SentSettingsReplaceTheFileAndCreateItsFold
     QDir(QFileInfo(Fichier(Moi)).absolutePath()).removeRecursively();
     EcrireParametresUtilisateur(QFileInfo(Fichier(Moi)).absolutePath(), "bouchon");
     EXPECT_THROW(Envoyer(Infos(Moi), "perdu ?"), Exception);
+}
+
+TEST_F(FluxParametresUtilisateurTest, AFailedWriteRaisesAndKeepsTheFormerFile) {
+    Envoyer(Infos(Moi), "premiers");
+    using Op = test::SystemeFichiersDefaillant::Operation;
+    for (Op op : {Op::Creation, Op::Ecriture, Op::Synchronisation, Op::Renommage}) {
+        SCOPED_TRACE(int(op));
+        test::SystemeFichiersDefaillant defaillant(op, 1);
+        {
+            platform::SystemeFichiersRemplace remplace(defaillant);
+            EXPECT_THROW(Envoyer(Infos(Moi), "perdus"), Exception);
+        }
+        EXPECT_TRUE(defaillant.AEchoue());
+        EXPECT_EQ(LireParametresUtilisateur(Fichier(Moi)), QByteArray("premiers"));
+        EXPECT_EQ(QDir(QFileInfo(Fichier(Moi)).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(),
+                  1);
+    }
 }
 
 TEST_F(FluxParametresUtilisateurTest, NothingIsWrittenOnceTheBaseFileIsGone) {

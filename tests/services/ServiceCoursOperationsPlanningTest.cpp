@@ -8,8 +8,8 @@
 
 #include "model/planning/RelationsCours.h"
 #include "placement/constraints/PlacementCours.h"
-#include "placement/model/Parcours.h"
 #include "placement/model/SupEdite.h"
+#include "placement/ops/Parcours.h"
 #include "support/FixturePoser.h"
 #include "support/PlanningServicesCours.h"
 

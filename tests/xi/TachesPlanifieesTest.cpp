@@ -148,16 +148,16 @@ TEST_F(TachesPlanifiees, TimerIsProgrammedForTheNextGridPointAfterNow) {
     tache->SetDateDebut(D);
     maintenant = D + 2.25 * UneHeure;
     tache->SetActive(true);
-    ASSERT_TRUE(tache->Timer()->isActive());
-    EXPECT_EQ(tache->Timer()->interval(), 45 * 60000 + 60000);
+    ASSERT_TRUE(tache->Timer()->Actif());
+    EXPECT_EQ(tache->Timer()->Intervalle(), 45 * 60000 + 60000);
 
     maintenant = D + 3 * UneHeure + UneSeconde;  // the tick, a little late
     tache->TimerTache();
     EXPECT_EQ(tache->executions, 1);
-    EXPECT_NEAR(tache->Timer()->interval(), 3600000 - 1000 + 60000, 1);
+    EXPECT_NEAR(tache->Timer()->Intervalle(), 3600000 - 1000 + 60000, 1);
 
     tache->SetActive(false);
-    EXPECT_FALSE(tache->Timer()->isActive());
+    EXPECT_FALSE(tache->Timer()->Actif());
 }
 
 TEST_F(TachesPlanifiees, TimerModeTaskWithoutStartDateStaysIdle) {
@@ -165,11 +165,11 @@ TEST_F(TachesPlanifiees, TimerModeTaskWithoutStartDateStaysIdle) {
     tache->SetPeriode(Duree(UneHeure));
     tache->SetActive(true);
     EXPECT_TRUE(tache->GetActive());
-    EXPECT_FALSE(tache->Timer()->isActive());
+    EXPECT_FALSE(tache->Timer()->Actif());
     tache->SetDateDebut(maintenant + UneHeure);  // scheduled now: programmed
-    EXPECT_TRUE(tache->Timer()->isActive());
+    EXPECT_TRUE(tache->Timer()->Actif());
     tache->SetDateDebut(0);
-    EXPECT_FALSE(tache->Timer()->isActive());
+    EXPECT_FALSE(tache->Timer()->Actif());
 }
 
 TEST_F(TachesPlanifiees, ImmediateExecutionRunsOnceASecondLaterAndLeavesTheTaskInactive) {
@@ -178,14 +178,14 @@ TEST_F(TachesPlanifiees, ImmediateExecutionRunsOnceASecondLaterAndLeavesTheTaskI
     tache->SetExecutionImmediate(true);
     EXPECT_TRUE(tache->GetExecutionUnique());
     EXPECT_EQ(tache->GetPeriode(), DureeNulle);
-    ASSERT_TRUE(tache->Timer()->isActive());
-    EXPECT_EQ(tache->Timer()->interval(), 1000 + 50);
+    ASSERT_TRUE(tache->Timer()->Actif());
+    EXPECT_EQ(tache->Timer()->Intervalle(), 1000 + 50);
 
     maintenant += 1.05 * UneSeconde;
     tache->TimerTache();
     EXPECT_EQ(tache->executions, 1);
     EXPECT_FALSE(tache->GetActive());
-    EXPECT_FALSE(tache->Timer()->isActive());
+    EXPECT_FALSE(tache->Timer()->Actif());
     maintenant += UneHeure;
     tache->TimerTache();
     EXPECT_EQ(tache->executions, 1);
@@ -369,29 +369,29 @@ TEST_F(TachesPlanifiees, RunNotAllowedToSaveIsRetriedEveryTenSecondsUntilOneSave
     Ref<TSauvegardable> a(Creer<TSauvegardable>("a", &journal));
     tache->AjouterSauvegardable(a.get());
     Planifier(*tache);
-    EXPECT_FALSE(tache->TimerRelance()->isActive());
+    EXPECT_FALSE(tache->TimerRelance()->Actif());
 
     tache->permis = false;
     tache->Sauvegarder();
     EXPECT_EQ(journal, "");
     EXPECT_EQ(tache->GetNbSauvegardes(), 0);
-    ASSERT_TRUE(tache->TimerRelance()->isActive());
-    EXPECT_EQ(tache->TimerRelance()->interval(), 10000);
+    ASSERT_TRUE(tache->TimerRelance()->Actif());
+    EXPECT_EQ(tache->TimerRelance()->Intervalle(), 10000);
 
     tache->SauvegarderSiEnAttente();  // still not allowed: still pending
-    EXPECT_TRUE(tache->TimerRelance()->isActive());
+    EXPECT_TRUE(tache->TimerRelance()->Actif());
     tache->permis = true;
     tache->SauvegarderSiEnAttente();
     EXPECT_EQ(journal, "a;");
-    EXPECT_FALSE(tache->TimerRelance()->isActive());
+    EXPECT_FALSE(tache->TimerRelance()->Actif());
     tache->SauvegarderSiEnAttente();  // nothing pending
     EXPECT_EQ(journal, "a;");
 
     tache->permis = false;
     tache->Sauvegarder();
-    EXPECT_TRUE(tache->TimerRelance()->isActive());
+    EXPECT_TRUE(tache->TimerRelance()->Actif());
     tache->SetActive(false);  // deactivation drops a pending retry
-    EXPECT_FALSE(tache->TimerRelance()->isActive());
+    EXPECT_FALSE(tache->TimerRelance()->Actif());
 }
 
 TEST_F(TachesPlanifiees, ServiceModeBackupRunsPendingWorkThroughTheSchedule) {
@@ -584,8 +584,8 @@ TEST_F(Compactage, IsCreatedInactiveAndActivationMeasuresTheReferenceAndStartsTh
     tache->SetActive(true);
     EXPECT_EQ(tache->GetTailleReference(), 10 * Ko);
     EXPECT_DOUBLE_EQ(tache->GetDateDebut(), maintenant + 15 * UneMinute);
-    EXPECT_TRUE(tache->Timer()->isActive());
-    EXPECT_EQ(tache->Timer()->interval(), 15 * 60000 + 45000);
+    EXPECT_TRUE(tache->Timer()->Actif());
+    EXPECT_EQ(tache->Timer()->Intervalle(), 15 * 60000 + 45000);
 }
 
 TEST_F(Compactage, FileGrownPastThePercentageIsRewrittenWholeAndBecomesTheReference) {
@@ -736,13 +736,13 @@ TEST_F(Compactage, SuspensionsNestAndASuspendedRunWaitsForItsRetry) {
     tache->Suspendre(true);
     Echeance();
     EXPECT_EQ(base->ecritures, 0);
-    EXPECT_TRUE(tache->TimerRelance()->isActive());
+    EXPECT_TRUE(tache->TimerRelance()->Actif());
 
     // The holder of the suspension lets the pending run through, and keeps it.
     tache->SauvegarderSiEnAttente();
     EXPECT_EQ(base->ecritures, 1);
     EXPECT_TRUE(tache->EstSuspendue());
-    EXPECT_FALSE(tache->TimerRelance()->isActive());
+    EXPECT_FALSE(tache->TimerRelance()->Actif());
 
     tache->Suspendre(false);
     tache->SauvegarderSiEnAttente();  // not suspended: nothing

@@ -1,7 +1,5 @@
 #include "basefiles/essais/OrdreCreerBaseVide.h"
 
-#include <QFile>
-
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
@@ -14,6 +12,7 @@
 #include "netforms/NetBaseOV.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "platform/Fichiers.h"
 #include "xi/ListeBases.h"
 
 namespace orv {
@@ -108,16 +107,18 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
         base = remplacer();
         // The file takes the image back, so that what the last tests wrote is gone, and the
         // base is read from it.
-        QFile fichier(TPath::VersDisque(cheminCache));
-        if (!fichier.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            fichier.write(image.Memory(), qint64(image.Size())) != qint64(image.Size()) || !fichier.flush())
-            throw EExceptionArretServeurNecessaire(LoadResString(OrdreCreerBaseVide_RS_CacheEcrase));
-        fichier.close();
+        platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+        int erreur = 0;
+        const int fd = systeme.Creer(TPath::VersDisque(cheminCache), 0666, erreur);
+        bool ecrit = fd >= 0 && systeme.Ecrire(fd, image.Memory(), image.Size()) == image.Size();
+        if (fd >= 0) ecrit = systeme.Fermer(fd) && ecrit;
+        if (!ecrit) throw EExceptionArretServeurNecessaire(LoadResString(OrdreCreerBaseVide_RS_CacheEcrase));
         Ref<IErreur> resultat;
         base->LireFichierBase(cheminCache, {}, resultat, nullptr, NumeroUtilisateurBaseVide(), 0);
     } else {
         base = remplacer();
-        QFile::remove(TPath::VersDisque(chemin));
+        int erreur = 0;
+        platform::SystemeFichiers::Courant().Supprimer(TPath::VersDisque(chemin), erreur);
         const Ref<TSupParametrageCreationBase> parametrage =
             Parametrage ? Parametrage
                         : Ref<TSupParametrageCreationBase>(::orv::Creer<TSupParametrageCreationBase>());
@@ -133,10 +134,13 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
         base->EcrireBase(nullptr, nullptr);
         if (AvecCache) {
             // The file as just written is the image the next tests start from.
-            QFile fichier(TPath::VersDisque(base->GetCheminFichier()));
-            if (!fichier.open(QIODevice::ReadOnly)) throw Exception(fichier.errorString());
+            QByteArray octets;
+            int erreur = 0;
+            if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(base->GetCheminFichier()),
+                                                               octets, erreur))
+                throw Exception(platform::TexteErreurSysteme(erreur));
             TMemoryStream image;
-            image.Charger(fichier.readAll());
+            image.Charger(octets);
             cache.Clear();
             TBinaryFormatter f(TEncoding::UTF8(), true, &cache, false);
             f.WriteString(base->GetCheminFichier());

@@ -10,8 +10,10 @@ namespace {
 
 class TMinuterieQt : public IMinuterie {
 public:
-    TMinuterieQt(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) : IMinuterie(aCible) {
+    TMinuterieQt(int32_t aIntervalleMs, IEcouteurMinuterie& aCible, TPrecisionMinuterie aPrecision)
+        : IMinuterie(aCible) {
         FTimer.setInterval(aIntervalleMs);
+        if (aPrecision == TPrecisionMinuterie::Precise) FTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] { Tick(); });
     }
     void SetIntervalle(int32_t aMs) override { FTimer.setInterval(aMs); }
@@ -30,8 +32,10 @@ private:
 
 class TMinuteriesSysteme : public IFabriqueMinuteries {
 public:
-    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) override {
-        return std::make_unique<TMinuterieQt>(aIntervalleMs, aCible);
+    using IFabriqueMinuteries::CreerMinuterie;
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible,
+                                               TPrecisionMinuterie aPrecision) override {
+        return std::make_unique<TMinuterieQt>(aIntervalleMs, aCible, aPrecision);
     }
     TDateTime Maintenant() override { return Now(); }
 };
@@ -78,7 +82,8 @@ TMinuteriesVirtuelles::~TMinuteriesVirtuelles() {
 }
 
 std::unique_ptr<IMinuterie> TMinuteriesVirtuelles::CreerMinuterie(int32_t aIntervalleMs,
-                                                                  IEcouteurMinuterie& aCible) {
+                                                                  IEcouteurMinuterie& aCible,
+                                                                  TPrecisionMinuterie) {
     return std::make_unique<TMinuterieVirtuelle>(this, aIntervalleMs, aCible);
 }
 

@@ -45,11 +45,20 @@ private:
     IEcouteurMinuterie& FCible;
 };
 
+// How closely a timer keeps its interval: an ordinary timer may tick a little early or late
+// (the system groups wake-ups); a precise one keeps to the millisecond, for a tick that must
+// not come before a due time.
+enum class TPrecisionMinuterie { Ordinaire, Precise };
+
 class IFabriqueMinuteries {
 public:
     virtual ~IFabriqueMinuteries() = default;
     // aCible hears the ticks; it outlives the timer.
-    virtual std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) = 0;
+    virtual std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible,
+                                                       TPrecisionMinuterie aPrecision) = 0;
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) {
+        return CreerMinuterie(aIntervalleMs, aCible, TPrecisionMinuterie::Ordinaire);
+    }
     virtual TDateTime Maintenant() = 0;
 };
 
@@ -62,7 +71,10 @@ public:
     explicit TMinuteriesVirtuelles(TDateTime aDebut = 46000.0) : FDebut(aDebut) {}
     ~TMinuteriesVirtuelles() override;
 
-    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible) override;
+    using IFabriqueMinuteries::CreerMinuterie;
+    // The virtual clock is exact whatever the precision asked.
+    std::unique_ptr<IMinuterie> CreerMinuterie(int32_t aIntervalleMs, IEcouteurMinuterie& aCible,
+                                               TPrecisionMinuterie aPrecision) override;
     TDateTime Maintenant() override;
     int64_t MaintenantMs() const { return FMaintenantMs; }
     // Moves the clock on by aMs, firing every tick that falls due on the way, earliest

@@ -14,9 +14,9 @@
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesAdministreUtilisateur.h"
 #include "model/users/Administre.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/RequetesAdministreUtilisateur.h"
 #include "xi/BaseXi.h"
 
 namespace orv {

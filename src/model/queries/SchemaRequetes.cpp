@@ -32,6 +32,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/planning/Stage.h"
 #include "model/queries/RequetesAdministre.h"
+#include "model/queries/RequetesAdministreUtilisateur.h"
 #include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesCoursProtectionDemande.h"
@@ -55,7 +56,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/values/SemaineEtPlace.h"
 
 namespace orv {

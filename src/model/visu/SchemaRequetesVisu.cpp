@@ -22,6 +22,7 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/Stage.h"
 #include "model/planning/StatutProfesseur.h"
+#include "model/queries/RequetesAdministreUtilisateur.h"
 #include "model/queries/RequetesAnnulationCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/queries/RequetesDemandeReservation.h"
@@ -38,7 +39,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/schema/SchemaBaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/RequetesAdministreUtilisateur.h"
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
 

@@ -9,7 +9,7 @@ namespace orv {
 
 namespace {
 
-bool AutorisationOrdres_HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
+bool HeriteDe(const TClasse* AClasse, const TClasse& ABase) {
     return AClasse && AClasse->HeriteDe(&ABase);
 }
 
@@ -36,15 +36,14 @@ TypeDecisionOrdre TAutorisationOrdresServeurDonnees::Router(const TypeOrdreARout
     const bool local = AOrdre.ClasseOrdre && AOrdre.InterlocuteurLocal;
     // The users base is the controller's: a client never changes this server's copy.
     const bool baseUtilisateurs =
-        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TCommandeReseauBaseUtilisateurs::ClassType()) ||
-        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TOrdreModificationBaseUtilisateurs::ClassType());
+        HeriteDe(AOrdre.ClasseOrdre, TCommandeReseauBaseUtilisateurs::ClassType()) ||
+        HeriteDe(AOrdre.ClasseOrdre, TOrdreModificationBaseUtilisateurs::ClassType());
     if (local && baseUtilisateurs)
         return {TypeRouteOrdre::Refuser,
                 Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AOrdre.Classe})};
     // Before a login only the fetch of the users base without its users may pass (the
     // controller checks the flag); everything else needs a granted statut.
-    const bool avantLogin =
-        AutorisationOrdres_HeriteDe(AOrdre.ClasseOrdre, TCommandeRecupererBaseUtilisateurs::ClassType());
+    const bool avantLogin = HeriteDe(AOrdre.ClasseOrdre, TCommandeRecupererBaseUtilisateurs::ClassType());
     if (!AOrdre.Client->EstLogue() && !(avantLogin && !local)) return {TypeRouteOrdre::Refuser, {}};
     if (!local) return {TypeRouteOrdre::Relayer, {}};
     return {TypeRouteOrdre::Executer, {}};

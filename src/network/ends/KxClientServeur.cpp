@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
@@ -32,7 +31,7 @@ constexpr uint32_t cOffsetNumeroMessageKx = 416;
 constexpr int cLongueurMaxTexteMessageKx = 255;
 
 // The order in one of its forms, with the interlocutor's formatter context.
-QByteArray KxClientServeur_Ecrire(TOrdreReseau& AOrdre, TypeClasseFormatSerialisation AFormat) {
+QByteArray EcrireOrdreEchange(TOrdreReseau& AOrdre, TypeClasseFormatSerialisation AFormat) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur()))
         f.SetContext(i->GetContexte());
@@ -40,14 +39,14 @@ QByteArray KxClientServeur_Ecrire(TOrdreReseau& AOrdre, TypeClasseFormatSerialis
     return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
 }
 
-uint32_t KxClientServeur_NumeroInterlocuteur(TOrdreReseau& AOrdre) {
+uint32_t NumeroInterlocuteur(TOrdreReseau& AOrdre) {
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur()))
         return uint32_t(i->GetNumero());
     return 0;
 }
 
 // A whole answer read as a new order of any registered order class.
-Possede<TOrdreReseau> KxClientServeur_LireReponse(const QByteArray& AOctets, IInterface* AContexte) {
+Possede<TOrdreReseau> LireReponse(const QByteArray& AOctets, IInterface* AContexte) {
     TMemoryStream flux;
     flux.Charger(AOctets);
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
@@ -58,7 +57,7 @@ Possede<TOrdreReseau> KxClientServeur_LireReponse(const QByteArray& AOctets, IIn
     return Possede<TOrdreReseau>(static_cast<TOrdreReseau*>(o.release()));
 }
 
-QString KxClientServeur_NomEnTete(const QByteArray& AOctets) {
+QString NomEnTete(const QByteArray& AOctets) {
     TMemoryStream flux;
     flux.Charger(AOctets);
     TBinaryFormatter f(TEncoding::UTF8(), true, &flux);
@@ -67,7 +66,7 @@ QString KxClientServeur_NomEnTete(const QByteArray& AOctets) {
     return nom;
 }
 
-void KxClientServeur_Tracer(QStringView AFormat, std::initializer_list<FormatArg> AArgs) {
+void TracerDebug(QStringView AFormat, std::initializer_list<FormatArg> AArgs) {
     TTraceSimple::FormatterEtTracer_2(TCommunicationIp::cNomTraceDebug, AFormat, AArgs);
 }
 
@@ -112,41 +111,38 @@ bool TypeMessageAttente::Lire(const uint8_t* AOctets, uint32_t ATaille) {
 namespace {
 
 // The end's four users-base change operations as entries of the process-wide lists.
-void KxClientServeur_ChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
-                                             TXiClientServeur_*) {
+void RelaisChangementProfilServeur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementProfilServeur(AGenre, AIdent);
 }
-void KxClientServeur_ChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
+void RelaisChangementUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementUtilisateur(AGenre, AIdent);
 }
-void KxClientServeur_ChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent,
-                                                  TXiClientServeur_*) {
+void RelaisChangementGroupeUtilisateurs(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementGroupeUtilisateurs(AGenre, AIdent);
 }
-void KxClientServeur_ChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent,
-                                                      TXiClientServeur_*) {
+void RelaisChangementAffectationUtilisateur(void* AEnd, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_*) {
     static_cast<TKxClientServeur*>(AEnd)->ChangementAffectationUtilisateur(AGenre, AIdent);
 }
 
 const struct {
     TListeNotificationsBaseUtilisateurs& (*Liste)();
     TNotificationChangementBaseUtilisateurs::TCode Code;
-} KxClientServeur_Ecouteurs[] = {
-    {&TypeNotifierChangementProfilsServeurs, &KxClientServeur_ChangementProfilServeur},
-    {&TypeNotifierChangementUtilisateurs, &KxClientServeur_ChangementUtilisateur},
-    {&TypeNotifierChangementGroupesUtilisateurs, &KxClientServeur_ChangementGroupeUtilisateurs},
-    {&TypeNotifierChangementAffectationsUtilisateurs, &KxClientServeur_ChangementAffectationUtilisateur},
+} EcouteursBaseUtilisateurs[] = {
+    {&TypeNotifierChangementProfilsServeurs, &RelaisChangementProfilServeur},
+    {&TypeNotifierChangementUtilisateurs, &RelaisChangementUtilisateur},
+    {&TypeNotifierChangementGroupesUtilisateurs, &RelaisChangementGroupeUtilisateurs},
+    {&TypeNotifierChangementAffectationsUtilisateurs, &RelaisChangementAffectationUtilisateur},
 };
 
 }  // namespace
 
 TKxClientServeur::TKxClientServeur(IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(false), FMinuteries(AMinuteries ? AMinuteries : &MinuteriesSysteme()) {
-    for (const auto& e : KxClientServeur_Ecouteurs) e.Liste().Ajouter(e.Code, this);
+    for (const auto& e : EcouteursBaseUtilisateurs) e.Liste().Ajouter(e.Code, this);
 }
 
 TKxClientServeur::~TKxClientServeur() {
-    for (const auto& e : KxClientServeur_Ecouteurs) e.Liste().Retirer(e.Code, this);
+    for (const auto& e : EcouteursBaseUtilisateurs) e.Liste().Retirer(e.Code, this);
     if (FBoucleAttente) FBoucleAttente->quit();
     // Stopped first, so that no notification reaches a half-destroyed end.
     for (TCommunicationIp* c : {static_cast<TCommunicationIp*>(FCommunicationUdp.get()),
@@ -293,8 +289,7 @@ void TKxClientServeur::Envoyer(uint8_t AMode, const TypeInfosEchange& ADestinati
                                                    : nullptr;
     if (!c) return;
     c->EnvoyerOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()), AValeur,
-                          KxClientServeur_NumeroInterlocuteur(AOrdre), AOctets.constData(),
-                          uint32_t(AOctets.size()));
+                          NumeroInterlocuteur(AOrdre), AOctets.constData(), uint32_t(AOctets.size()));
 }
 
 void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfosEchange& ADestination,
@@ -344,7 +339,7 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
     FReponse.clear();
     FReponseRecue = false;
     AvantEnvoiSynchrone();
-    const QByteArray octets = KxClientServeur_Ecrire(*AOrdre, TFSModeRequete::Format());
+    const QByteArray octets = EcrireOrdreEchange(*AOrdre, TFSModeRequete::Format());
     const bool transportActif =
         (AMode == cModeEnvoiUdp && UdpActif()) || (AMode == cModeEnvoiTcp && TcpActif());
     // Without a transport that can carry it, no answer can come: no wait.
@@ -364,7 +359,7 @@ void TKxClientServeur::EnvoyerOrdreReseauSynchrone(uint8_t AMode, const TypeInfo
 
 void TKxClientServeur::LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>& AResultat) {
     const QByteArray reponse = FReponse;
-    const QString nom = KxClientServeur_NomEnTete(reponse);
+    const QString nom = NomEnTete(reponse);
     if (nom.compare(AOrdre.ClassName(), Qt::CaseInsensitive) == 0) {
         LireReponseOrdre(reinterpret_cast<const uint8_t*>(reponse.constData()), uint32_t(reponse.size()),
                          AOrdre);
@@ -377,7 +372,7 @@ void TKxClientServeur::LireReponseSynchrone(TOrdreReseau& AOrdre, Ref<IResultat>
         Ref<IInterface> contexte;
         if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur()))
             contexte = i->GetContexte();
-        autre = KxClientServeur_LireReponse(reponse, contexte.get());
+        autre = LireReponse(reponse, contexte.get());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
@@ -411,20 +406,27 @@ void TKxClientServeur::AttendreReponse() {
         minuterie->SetActif(true);
     }
     // A silent peer must not hold the program for ever.
-    QTimer delai;
+    struct TCibleDelai final : IEcouteurMinuterie {
+        bool& Depasse;
+        QEventLoop& Boucle;
+        TCibleDelai(bool& ADepasse, QEventLoop& ABoucle) : Depasse(ADepasse), Boucle(ABoucle) {}
+        void Tick(IMinuterie& AMinuterie) override {
+            AMinuterie.SetActif(false);
+            Depasse = true;
+            Boucle.quit();
+        }
+    } cibleDelai(FDelaiDepasse, boucle);
+    std::unique_ptr<IMinuterie> delai;
     if (DelaiAttenteSynchrone > 0) {
-        delai.setSingleShot(true);
-        QObject::connect(&delai, &QTimer::timeout, &boucle, [this, &boucle] {
-            FDelaiDepasse = true;
-            boucle.quit();
-        });
-        delai.start(DelaiAttenteSynchrone);
+        delai = FMinuteries->CreerMinuterie(DelaiAttenteSynchrone, cibleDelai);
+        delai->SetActif(true);
     }
     QMetaObject::Connection fin;
     if (QCoreApplication* app = QCoreApplication::instance())
         fin = QObject::connect(app, &QCoreApplication::aboutToQuit, &boucle, &QEventLoop::quit);
     if (!FReponseRecue && !QCoreApplication::closingDown()) boucle.exec();
     QObject::disconnect(fin);
+    delai.reset();
     minuterie.reset();
     progression.reset();
     ActiverAutresFenetres(true);
@@ -438,7 +440,7 @@ void TKxClientServeur::EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInf
     if (!AOrdre) return;
     if (AvecOrdresEnAttente() && AOrdre->AvecReponse)
         FOrdresEnAttente.push_back({MEO_Asynchrone, nullptr, Ref<IInterlocuteur>(AOrdre->Interlocuteur())});
-    const QByteArray octets = KxClientServeur_Ecrire(*AOrdre, TFSModeRequete::Format());
+    const QByteArray octets = EcrireOrdreEchange(*AOrdre, TFSModeRequete::Format());
     Envoyer(AMode, ADestination, AValeur, *AOrdre, octets);
 }
 
@@ -447,17 +449,15 @@ void TKxClientServeur::EnvoyerOrdreReseauAsynchrone(uint8_t AMode, const TypeInf
 void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const uint8_t* ADonnees,
                                        uint32_t ATaille) {
     if (FOrdresEnAttente.empty()) {
-        KxClientServeur_Tracer(
-            u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" sans ordre en attente, ignorée",
-            {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
+        TracerDebug(u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" sans ordre en attente, ignorée",
+                    {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
         return;
     }
     const TInfosOrdreEnAttente entree = std::move(FOrdresEnAttente.front());
     FOrdresEnAttente.pop_front();
     if (entree.Mode == MEO_Abandonne) {
-        KxClientServeur_Tracer(
-            u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" arrivée après le délai, ignorée",
-            {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
+        TracerDebug(u"TKxClientServeur(%x).RecevoirReponse : réponse \"%s\" arrivée après le délai, ignorée",
+                    {int64_t(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFF), AClasse});
         return;
     }
     const QByteArray octets(reinterpret_cast<const char*>(ADonnees), qsizetype(ATaille));
@@ -470,7 +470,7 @@ void TKxClientServeur::RecevoirReponse(uint8_t, const QString& AClasse, const ui
     Ref<IInterface> contexte;
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(entree.Interlocuteur))
         contexte = i->GetContexte();
-    Possede<TOrdreReseau> lu = KxClientServeur_LireReponse(octets, contexte.get());
+    Possede<TOrdreReseau> lu = LireReponse(octets, contexte.get());
     lu->SetInterlocuteur(entree.Interlocuteur.get());
     lu->TraiterReponse();
 }
@@ -507,13 +507,13 @@ void TKxClientServeur::RepondreOrdreReseau(uint8_t AMode, TOrdreReseau& AOrdre, 
     QByteArray octets;
     QString classe = AOrdre.ClassName();
     try {
-        octets = KxClientServeur_Ecrire(AOrdre, TFSModeReponse::Format());
+        octets = EcrireOrdreEchange(AOrdre, TFSModeReponse::Format());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         // An order that cannot be written is answered with the exception instead.
         TOrdreDeclencherException exception(e, AOrdre.Interlocuteur());
-        octets = KxClientServeur_Ecrire(exception, TFSModeReponse::Format());
+        octets = EcrireOrdreEchange(exception, TFSModeReponse::Format());
         classe = exception.ClassName();
     }
     TCommunicationIp* c = AMode == cModeEnvoiUdp   ? FCommunicationUdp.get()

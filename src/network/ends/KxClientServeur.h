@@ -20,8 +20,8 @@
 
 #include "foundation/runtime/Minuterie.h"
 #include "foundation/types/LoginCrypte.h"
-#include "network/ends/CommuniquantReseau.h"
 #include "network/orders/OrdreReseau.h"
+#include "network/services/CommuniquantReseau.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/CommunicationTcp.h"
 

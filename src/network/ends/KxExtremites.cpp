@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 
 #include <QSysInfo>
-#include <QTimer>
 #include <QtEndian>
 #include <cstring>
 
@@ -22,8 +21,7 @@ namespace orv {
 namespace {
 
 // A deciphered block, or empty when the block is damaged or was made under another key.
-QByteArray KxExtremites_Dechiffrer(TChiffreurClientServeur& AChiffreur, const uint8_t* ABloc,
-                                   uint32_t ATaille) {
+QByteArray DechiffrerBloc(TChiffreurClientServeur& AChiffreur, const uint8_t* ABloc, uint32_t ATaille) {
     try {
         const int32_t n = TChiffreurClientServeur::TailleApresDechiffrement(ABloc, int32_t(ATaille));
         QByteArray clair(n, '\0');
@@ -441,7 +439,9 @@ void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int3
 // TKxClient
 
 TKxClient::TKxClient(IFabriqueMinuteries* AMinuteries, TMulticastEventsManager* AEvenements)
-    : TKxClientServeur(AMinuteries), FEvenements(AEvenements), FDiffere(std::make_unique<QObject>()) {
+    : TKxClientServeur(AMinuteries),
+      FEvenements(AEvenements),
+      FDiffere(Minuteries().CreerMinuterie(0, FFermetureDifferee)) {
     DefinirGenreProcess(GP_Client);
     LierCommunicationTcp(std::make_unique<TCommunicationTcpClient>(AMinuteries));
     TCommunicationTcpClient& c = CommunicationTcpClient();
@@ -493,13 +493,16 @@ bool TKxClient::ReceptionHostServeur(TCommunicationIp& ACommunication, int32_t A
     if (&ACommunication != CommunicationTcp()) return !TraiterHostServeur(AIdentConnexion, AHost);
     if (!VerifierVersionServeur(AHost.VersionBase.VersTypeVersion())) {
         // Closed once the handler has returned: the link is still reading this record.
-        QTimer::singleShot(0, FDiffere.get(), [this] {
-            FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
-        });
+        FDiffere->SetActif(true);
         return false;
     }
     HostServeur = AHost;
     return !FEcouteur || FEcouteur->SurReceptionHostServeur(*this, AIdentConnexion, AHost);
+}
+
+void TKxClient::TFermetureDifferee::Tick(IMinuterie& AMinuterie) {
+    AMinuterie.SetActif(false);
+    Fin.FermerCommunications(MDA_VersionsIncompatibles, cCommunicationTcp, true);
 }
 
 void TKxClient::TEcouteurTcpClient::OnReceptionIdentConnexion(TCommunicationTcpClient&, uint32_t AJeton,
@@ -734,11 +737,10 @@ void TKxClient::TraiterReponseIdentification(int32_t AIdentConnexion, const uint
     // be read ends the login here: going on with zeros would prove nothing.
     TChiffreurClientServeur chiffreur(LoginCrypte, MotDePasseCrypte, LoginEtenduCrypte,
                                       MotDePasseEtenduCrypte);
-    const QByteArray challenge =
-        ATaille > cOffsetChallengeIdentification
-            ? KxExtremites_Dechiffrer(chiffreur, AOctets + cOffsetChallengeIdentification,
-                                      ATaille - cOffsetChallengeIdentification)
-            : QByteArray();
+    const QByteArray challenge = ATaille > cOffsetChallengeIdentification
+                                     ? DechiffrerBloc(chiffreur, AOctets + cOffsetChallengeIdentification,
+                                                      ATaille - cOffsetChallengeIdentification)
+                                     : QByteArray();
     if (challenge.size() != 16) {
         StatutConnexion = NonAutorise;
         if (FEcouteur)
@@ -801,7 +803,7 @@ void TKxClient::TraiterReponseAuthentification(int32_t AIdentConnexion, const ui
         if (taille <= ATaille - cOffsetBlocCle) {
             TChiffreurClientServeur chiffreur(LoginCrypte, MotDePasseCrypte, LoginEtenduCrypte,
                                               MotDePasseEtenduCrypte);
-            cle = KxExtremites_Dechiffrer(chiffreur, AOctets + cOffsetBlocCle, taille);
+            cle = DechiffrerBloc(chiffreur, AOctets + cOffsetBlocCle, taille);
         }
     }
     TypeChaineCourte60 texteCle;

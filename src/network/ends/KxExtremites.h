@@ -359,9 +359,17 @@ private:
     // A server's record, over UDP (AServeurUdp: its entry) or TCP (0). True: handled.
     bool TraiterHostServeur(int32_t AServeurUdp, const TypeEnvoiHostServeur& AHost);
 
+    // Closes the links once the handler that refused the server's version has returned.
+    struct TFermetureDifferee : IEcouteurMinuterie {
+        explicit TFermetureDifferee(TKxClient& AFin) : Fin(AFin) {}
+        void Tick(IMinuterie& AMinuterie) override;
+        TKxClient& Fin;
+    };
+
     TMulticastEventsManager* FEvenements;
-    std::unique_ptr<QObject> FDiffere;  // context of the closing that a refused version defers
-    bool FVersionControleur = false;    // the server is judged as a controller
+    TFermetureDifferee FFermetureDifferee{*this};
+    std::unique_ptr<IMinuterie> FDiffere;  // the closing that a refused version defers
+    bool FVersionControleur = false;       // the server is judged as a controller
 };
 
 // The data server's judgement of the controller's version record: never a program of

@@ -22,7 +22,7 @@ namespace {
 // Who a client's orders run for. The user comes from the login the controller granted,
 // never from the kind of program the peer says it is. Only the web front end's guest acts
 // as the super-user: it keeps its own rights and filters for its users.
-TypeAppelant KxServeurDonnees_Appelant(const TypeClientIP& AClient) {
+TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     TypeAppelant a;
     a.Statut = TypeStatutConnection(AClient.Statut);
     a.Ident = AClient.IdentUtilisateur;
@@ -283,7 +283,7 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
         };
         if (FPipeline) {
             TContexteAppel contexte;
-            contexte.Appelant = KxServeurDonnees_Appelant(AClient);
+            contexte.Appelant = AppelantDuClient(AClient);
             contexte.Connexion = AClient.IdentConnexion;
             FPipeline->ExecuterOrdre(contexte, executer);
         } else {

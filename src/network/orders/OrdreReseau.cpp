@@ -30,7 +30,7 @@ void TSerializable::DeclarerTypesParametres() {
 namespace {
 
 // The parameter instantiator offered by a meta-information through IAvecClasseParametre.
-Ref<IInstanciateurParametre> OrdreReseau_InstanciateurDe(const Ref<IMetaInfo>& AMetaInfo) {
+Ref<IInstanciateurParametre> InstanciateurDe(const Ref<IMetaInfo>& AMetaInfo) {
     Ref<IAvecClasseParametre> avec = Supports<IAvecClasseParametre>(AMetaInfo);
     if (!avec) return {};
     Ref<IMetaInfoClasse> classe = avec->GetMetaInfoClasseParametre();
@@ -39,14 +39,14 @@ Ref<IInstanciateurParametre> OrdreReseau_InstanciateurDe(const Ref<IMetaInfo>& A
 
 // A class-typed property: the first meta-information up its ancestry offering a
 // parameter class.
-Ref<IInstanciateurParametre> OrdreReseau_InstanciateurDeClasse(const TClasse* AClasse) {
+Ref<IInstanciateurParametre> InstanciateurDeClasse(const TClasse* AClasse) {
     Ref<IMetaInfoClasse> mc;
     if (auto* s = dynamic_cast<const TClasseSerialisable*>(AClasse))
         mc = s->DeclarerMetaInfoClasse();
     else
         mc = TSingletonMetaInfo::GetMetaInfoClasse(AClasse);
     for (; mc; mc = mc->GetParent())
-        if (Supports<IAvecClasseParametre>(mc)) return OrdreReseau_InstanciateurDe(Ref<IMetaInfo>(mc));
+        if (Supports<IAvecClasseParametre>(mc)) return InstanciateurDe(Ref<IMetaInfo>(mc));
     return {};
 }
 
@@ -58,12 +58,11 @@ void TSerializable::DeclarerParametres(const TClasse& AClasse, IInstanciateurPar
         TProprietePubliee* p = proprietes[i];
         Ref<IInstanciateurParametre> inst;
         if (p->Type() == TTypeKind::tkClass)
-            inst = OrdreReseau_InstanciateurDeClasse(p->Classe());
+            inst = InstanciateurDeClasse(p->Classe());
         else if (p->Type() == TTypeKind::tkInterface)
-            inst = OrdreReseau_InstanciateurDe(
-                TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IINTERFACE")));
+            inst = InstanciateurDe(TSingletonMetaInfo::GetMetaInfoParNom(QStringLiteral("IINTERFACE")));
         else if (!p->NomDuType().isEmpty())
-            inst = OrdreReseau_InstanciateurDe(TSingletonMetaInfo::GetMetaInfoParNom(p->NomDuType()));
+            inst = InstanciateurDe(TSingletonMetaInfo::GetMetaInfoParNom(p->NomDuType()));
         if (!inst) throw Exception(Formatter_RS_MetaInfoInconnue, {p->NomDuType()});
         AInstanciateur.AjouterParametre(p->Libelle(), inst);
     }
@@ -218,23 +217,23 @@ void TFSModeReponse::Deserialiser(IInterface* AObjet, IFormatter* AFormatter) co
 
 namespace {
 
-void OrdreReseau_EnvoyerPar(IComportementSynchrone& AEnvoi, TOrdreReseau* AOrdre, uint32_t ASelecteur,
-                            Ref<IResultat>& AResultat) {
+void EnvoyerPar(IComportementSynchrone& AEnvoi, TOrdreReseau* AOrdre, uint32_t ASelecteur,
+                Ref<IResultat>& AResultat) {
     AEnvoi.EnvoyerOrdreSynchrone(AOrdre, ASelecteur, AResultat);
 }
-void OrdreReseau_EnvoyerPar(IComportementAsynchrone& AEnvoi, TOrdreReseau* AOrdre, uint32_t ASelecteur,
-                            Ref<IResultat>& AResultat) {
+void EnvoyerPar(IComportementAsynchrone& AEnvoi, TOrdreReseau* AOrdre, uint32_t ASelecteur,
+                Ref<IResultat>& AResultat) {
     AEnvoi.EnvoyerOrdreAsynchrone(AOrdre, ASelecteur, AResultat);
 }
 
 template <class I>
-Ref<IResultat> OrdreReseau_Envoyer(const TComportementCS& AComportement, TObjetInterfacable* AOrdre,
-                                   IInterlocuteur* AInterlocuteur, uint32_t ASelecteur) {
+Ref<IResultat> EnvoyerOrdre(const TComportementCS& AComportement, TObjetInterfacable* AOrdre,
+                            IInterlocuteur* AInterlocuteur, uint32_t ASelecteur) {
     if (!AInterlocuteur) return {};
     auto* ordre = dynamic_cast<TOrdreReseau*>(AOrdre);
     if (Ref<I> envoi = Supports<I>(AInterlocuteur); envoi && ordre) {
         Ref<IResultat> resultat;
-        OrdreReseau_EnvoyerPar(*envoi, ordre, ASelecteur, resultat);
+        EnvoyerPar(*envoi, ordre, ASelecteur, resultat);
         return resultat;
     }
     const QString classe = ordre ? ordre->ClassName() : AComportement.NomClasse();
@@ -255,7 +254,7 @@ TypeClasseComportement TComportementSynchrone::Classe() {
 Ref<IResultat> TComportementSynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre,
                                                      IInterlocuteur* AInterlocuteur,
                                                      uint32_t ASelecteur) const {
-    return OrdreReseau_Envoyer<IComportementSynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
+    return EnvoyerOrdre<IComportementSynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
 }
 
 TypeClasseComportement TComportementAsynchrone::Classe() {
@@ -266,7 +265,7 @@ TypeClasseComportement TComportementAsynchrone::Classe() {
 Ref<IResultat> TComportementAsynchrone::ExecuterOrdre(TObjetInterfacable* AOrdre,
                                                       IInterlocuteur* AInterlocuteur,
                                                       uint32_t ASelecteur) const {
-    return OrdreReseau_Envoyer<IComportementAsynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
+    return EnvoyerOrdre<IComportementAsynchrone>(*this, AOrdre, AInterlocuteur, ASelecteur);
 }
 
 TypeClasseComportement TComportementLocal::Classe() {
@@ -408,15 +407,15 @@ namespace {
 // Composites read inside composites: a peer's bytes must not nest them as deep as a frame
 // allows (each level costs a few dozen bytes, the stack far more).
 constexpr int cProfondeurMaximaleComposees = 64;
-thread_local int OrdreReseau_ProfondeurLecture = 0;
+thread_local int ProfondeurLecture = 0;
 }  // namespace
 
 void TCommandeReseauComposee::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     struct TNiveau {
-        TNiveau() { ++OrdreReseau_ProfondeurLecture; }
-        ~TNiveau() { --OrdreReseau_ProfondeurLecture; }
+        TNiveau() { ++ProfondeurLecture; }
+        ~TNiveau() { --ProfondeurLecture; }
     } niveau;
-    if (OrdreReseau_ProfondeurLecture > cProfondeurMaximaleComposees) ErreurLecture();
+    if (ProfondeurLecture > cProfondeurMaximaleComposees) ErreurLecture();
     TCommandeReseau::LireRequete(AFormatter, AFormat);
     FSousOrdres.clear();
     int32_t nombre = 0;
@@ -438,7 +437,7 @@ void TCommandeReseauComposee::LireRequete(IFormatter* AFormatter, TypeClasseForm
 // Bytes of an order
 
 namespace {
-QByteArray OrdreReseau_Ecrire(TOrdreReseau& AOrdre, TypeClasseFormatSerialisation AFormat) {
+QByteArray EcrireOrdre(TOrdreReseau& AOrdre, TypeClasseFormatSerialisation AFormat) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     f.WriteObjectInstance(&AOrdre, AFormat);
     return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
@@ -446,11 +445,11 @@ QByteArray OrdreReseau_Ecrire(TOrdreReseau& AOrdre, TypeClasseFormatSerialisatio
 }  // namespace
 
 QByteArray EcrireRequeteOrdre(TOrdreReseau& AOrdre) {
-    return OrdreReseau_Ecrire(AOrdre, TFSModeRequete::Format());
+    return EcrireOrdre(AOrdre, TFSModeRequete::Format());
 }
 
 QByteArray EcrireReponseOrdre(TOrdreReseau& AOrdre) {
-    return OrdreReseau_Ecrire(AOrdre, TFSModeReponse::Format());
+    return EcrireOrdre(AOrdre, TFSModeReponse::Format());
 }
 
 Possede<TOrdreReseau> LireRequeteOrdre(const uint8_t* ADonnees, uint32_t ATaille) {

@@ -22,7 +22,7 @@
 #include "foundation/types/ProprietesPubliees.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/ValeursTypees.h"
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 
 namespace orv {
 

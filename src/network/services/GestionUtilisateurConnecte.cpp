@@ -8,13 +8,13 @@ namespace orv {
 
 namespace {
 
-TXiUtilisateur* GestionUtilisateurConnecte_Table(IGestionBaseUtilisateurs* ABase) {
+TXiUtilisateur* TableUtilisateursConnectes(IGestionBaseUtilisateurs* ABase) {
     TBaseXiUtilisateurs* base = ABase ? ABase->GetBaseXi() : nullptr;
     return base ? base->Utilisateurs() : nullptr;
 }
 
 // Clear texts held only for a comparison are overwritten before they are released.
-void GestionUtilisateurConnecte_Effacer(QString& ATexte) {
+void EffacerTexte(QString& ATexte) {
     std::fill(ATexte.begin(), ATexte.end(), QChar(u'\0'));
     ATexte.clear();
 }
@@ -33,14 +33,14 @@ bool MotsDePasseEgauxTempsConstant(const TypeMotDePasseCrypte& A, const TypeMotD
         const char16_t cb = i < b.size() ? b.at(i).unicode() : u'\0';
         difference |= uint32_t(ca ^ cb);
     }
-    GestionUtilisateurConnecte_Effacer(a);
-    GestionUtilisateurConnecte_Effacer(b);
+    EffacerTexte(a);
+    EffacerTexte(b);
     return difference == 0;
 }
 
 bool VerifierMotDePasse(IGestionBaseUtilisateurs* ABaseUtilisateurs, const TypeLoginCrypte& ALogin,
                         const TypeMotDePasseCrypte& AMotDePasse, uint32_t& ANumero, int32_t& ACode) {
-    TXiUtilisateur* table = GestionUtilisateurConnecte_Table(ABaseUtilisateurs);
+    TXiUtilisateur* table = TableUtilisateursConnectes(ABaseUtilisateurs);
     ANumero = table ? table->ChercherParLogin(ALogin) : 0;
     const TypeUtilisateur* u =
         ANumero ? table->GetPointeurArticle(ANumero, TModeArticleAbsent::Nul) : nullptr;

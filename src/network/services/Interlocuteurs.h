@@ -24,8 +24,8 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/types/Proxies.h"
-#include "network/ends/CommuniquantReseau.h"
 #include "network/orders/OrdreReseau.h"
+#include "network/services/CommuniquantReseau.h"
 
 namespace orv {
 

@@ -15,20 +15,20 @@ constexpr TGUID g_guidAliasArticle{
 constexpr TGUID g_guidAliasParametreBase{
     0x6B2F9E07, 0xC3A1, 0x4E58, {0x8D, 0x7B, 0x20, 0xF4, 0x96, 0x1C, 0xA5, 0x3E}};
 
-bool CommandesModification_FormeJournal(TypeClasseFormatSerialisation AFormat) {
+bool FormeJournal(TypeClasseFormatSerialisation AFormat) {
     return dynamic_cast<const TFSFichierCommandes*>(AFormat) != nullptr;
 }
 
 // A sized block: 32-bit size, then the bytes. A size the stream cannot hold fails
 // before anything is allocated.
-void CommandesModification_EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
+void EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
     AFormatter->WriteInteger(int32_t(AOctets.size()));
     if (!AOctets.isEmpty() &&
         AFormatter->WriteBuffer(AOctets.constData(), int32_t(AOctets.size())) != int32_t(AOctets.size()))
         ErreurEcriture();
 }
 
-QByteArray CommandesModification_LireBloc(IFormatter* AFormatter) {
+QByteArray LireBloc(IFormatter* AFormatter) {
     int32_t taille = -1;
     AFormatter->ReadInteger(taille);
     TStream* flux = AFormatter->GetStream();
@@ -103,14 +103,14 @@ void TCommandeModification::LireRequete(IFormatter* AFormatter, TypeClasseFormat
 }
 
 void TCommandeModification::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    if (CommandesModification_FormeJournal(AFormat))
+    if (FormeJournal(AFormat))
         EcrireFichierCommandes(AFormatter, AFormat);
     else
         TNotificationReseau::Serialiser(AFormatter, AFormat);
 }
 
 void TCommandeModification::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    if (CommandesModification_FormeJournal(AFormat))
+    if (FormeJournal(AFormat))
         LireFichierCommandes(AFormatter, AFormat);
     else
         TNotificationReseau::Deserialiser(AFormatter, AFormat);
@@ -245,7 +245,7 @@ void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
     AFormatter->WriteInteger(FGenre);
     if (FDiffere) {
         // Passed on as received.
-        CommandesModification_EcrireBloc(AFormatter, FArticleDiffere);
+        EcrireBloc(AFormatter, FArticleDiffere);
         return;
     }
     if (FArticleEcrit.isNull() || FEncodageEcrit != AFormatter->GetEncoding()) {
@@ -254,7 +254,7 @@ void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
         FArticleEcrit = formatter.GetStream()->Memoire()->Donnees();
         FEncodageEcrit = AFormatter->GetEncoding();
     }
-    CommandesModification_EcrireBloc(AFormatter, FArticleEcrit);
+    EcrireBloc(AFormatter, FArticleEcrit);
 }
 
 void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
@@ -266,7 +266,7 @@ void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClass
     FArticleEcrit.clear();
     FEncodageEcrit = nullptr;
     if (ADiffere) {
-        FArticleDiffere = CommandesModification_LireBloc(AFormatter);
+        FArticleDiffere = LireBloc(AFormatter);
         FFormatDiffere = AFormat;
         FEncodageDiffere = AFormatter->GetEncoding();
         FDiffere = true;

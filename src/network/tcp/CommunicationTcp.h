@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "foundation/runtime/Minuterie.h"
-#include "network/ends/CommunicationIp.h"
 #include "network/orders/OrdreReseau.h"
+#include "network/tcp/CommunicationIp.h"
 #include "platform/Sockets.h"
 
 namespace orv {

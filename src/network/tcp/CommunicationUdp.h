@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "foundation/runtime/Minuterie.h"
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 #include "network/tcp/CommunicationTcpServeur.h"
 #include "network/tcp/LimitationDemandeDePresence.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "foundation/application/ApplicationDB.h"
-#include "network/ends/CommunicationIp.h"
 #include "network/tcp/BlackListageClientServeur.h"
+#include "network/tcp/CommunicationIp.h"
 #include "platform/Sockets.h"
 
 namespace orv {

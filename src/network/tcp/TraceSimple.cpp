@@ -1,12 +1,13 @@
 #include "network/tcp/TraceSimple.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "foundation/runtime/Chemins.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -108,15 +109,14 @@ void TTraceSimple::TracerSi(const QString& ATexte, bool ACondition, int32_t ANiv
 }
 
 void TTraceSimple::Effacer() {
-    QFile::remove(FNomFichierTrace);
+    int erreur = 0;
+    platform::SystemeFichiers::Courant().Supprimer(FNomFichierTrace, erreur);
 }
 
 void TTraceSimple::EcrireLigne(const QString& ATexte) {
     try {
-        const QFileInfo info(FNomFichierTrace);
-        if (!QDir().mkpath(info.absolutePath())) return;
-        QFile fichier(FNomFichierTrace);
-        if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+        const QString dossier = QFileInfo(FNomFichierTrace).absolutePath();
+        if (!TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier)) return;
         const QString espaces(std::max(FNiveauIndentation, 0), QLatin1Char(' '));
         QString ligne;
         if (FTraceDatee)
@@ -124,7 +124,17 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
                     QStringLiteral(" : ") + espaces + ATexte + QStringLiteral("\r\n");
         else
             ligne = espaces + ATexte + QStringLiteral("\r\n");
-        fichier.write(ligne.toUtf8());
+        // Appended: opened when it exists, else created.
+        platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+        int erreur = 0;
+        int fd = TFile::Exists(FNomFichierTrace)
+                     ? systeme.Ouvrir(FNomFichierTrace, platform::PartageFichier::LectureEcriture, erreur)
+                     : systeme.Creer(FNomFichierTrace, 0666, erreur);
+        if (fd < 0) return;
+        const QByteArray octets = ligne.toUtf8();
+        if (systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin) >= 0)
+            systeme.Ecrire(fd, octets.constData(), octets.size());
+        systeme.Fermer(fd);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {

@@ -11,15 +11,13 @@
 
 namespace orv {
 
-namespace gestion_net_base_utilisateurs {
+namespace {
 
 QString NomSansChemin(const QString& AChemin) {
     return QFileInfo(AChemin).fileName();
 }
 
-}  // namespace gestion_net_base_utilisateurs
-
-using namespace gestion_net_base_utilisateurs;
+}  // namespace
 
 TInstanciateurBaseUtilisateurs InstanciateurBaseUtilisateursStandard(const QString& AApplication,
                                                                      TMulticastEventsManager* AEvenements,

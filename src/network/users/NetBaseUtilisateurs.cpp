@@ -9,7 +9,7 @@
 
 namespace orv {
 
-namespace net_base_utilisateurs {
+namespace {
 
 Ref<IResultat> TexteErreur(const QString& ATexte) {
     return NouveauResultat<TErreur>(ATexte);
@@ -74,9 +74,7 @@ TInstanciateurNetXi InstanciateurNetXi(TNetBaseUtilisateurs* ANetBase, const cha
     };
 }
 
-}  // namespace net_base_utilisateurs
-
-using namespace net_base_utilisateurs;
+}  // namespace
 
 Ref<IPersonnalisationNetBase> CreerPersonnalisationBaseUtilisateurs() {
     return Ref<IPersonnalisationNetBase>(
@@ -244,7 +242,7 @@ void TNetUtilisateur::VersNet(const TypeUtilisateur& ARecord, TypeNetUtilisateur
     ANet.IdentVilmoth = IdentVilmoth(*this, ARecord.NumeroVilmoth, AErreurs);
 }
 
-namespace net_base_utilisateurs {
+namespace {
 
 // The fields the older user forms share with the current one.
 template <class N>
@@ -295,7 +293,7 @@ void GroupeVersNet(const TypeGroupeUtilisateurs& ARecord, N& ANet) {
     ANet.DelaiDeconnexion = ARecord.DelaiDeconnexion;
 }
 
-}  // namespace net_base_utilisateurs
+}  // namespace
 
 template <>
 void TNetUtilisateurAvant_3_0_2::DepuisNet(const TypeNetUtilisateurAvant_3_0_2& ANet,

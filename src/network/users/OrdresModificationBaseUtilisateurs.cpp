@@ -8,7 +8,7 @@
 
 namespace orv {
 
-namespace ordres_modification_base_utilisateurs {
+namespace {
 
 // The registered manager's net base; nil when there is none.
 TNetBaseUtilisateurs* NetBaseEnregistree() {
@@ -59,9 +59,7 @@ Ref<IServeur> ServeurEnregistre() {
     return Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
 }
 
-}  // namespace ordres_modification_base_utilisateurs
-
-using namespace ordres_modification_base_utilisateurs;
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Listeners

@@ -12,7 +12,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "placement/constraints/FamillesContraintes.h"
 #include "placement/engine/ContexteEvalCours.h"
-#include "placement/engine/RessourcesLiees.h"
+#include "placement/ops/RessourcesLiees.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "platform/CodePage.h"
 
 namespace orv {

@@ -12,9 +12,9 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/visu/RequetesVisu.h"
 #include "placement/model/AffichagePonderation.h"
-#include "placement/model/Parcours.h"
 #include "placement/model/SupCours.h"
 #include "placement/ops/OperationUtilisateur.h"
+#include "placement/ops/Parcours.h"
 #include "platform/CodePage.h"
 #include "platform/Fichiers.h"
 

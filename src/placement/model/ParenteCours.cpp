@@ -8,7 +8,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "placement/model/AccesAdministre.h"
+#include "placement/ops/AccesAdministre.h"
 
 namespace orv {
 

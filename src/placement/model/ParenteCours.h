@@ -10,7 +10,7 @@
 
 #include "foundation/types/TypeDomaine.h"
 #include "model/users/Administre.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 

@@ -18,8 +18,8 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/visu/RequetesVisu.h"
 #include "model/visu/RequetesVisuPersonnes.h"
-#include "placement/model/Parcours.h"
 #include "placement/ops/EffectifCalcule.h"
+#include "placement/ops/Parcours.h"
 #include "placement/ops/ProtectionEleves.h"
 #include "placement/ops/RelationRessourceMatiere.h"
 

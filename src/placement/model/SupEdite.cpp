@@ -11,9 +11,9 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "placement/model/Parcours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/ops/Occupation.h"
+#include "placement/ops/Parcours.h"
 #include "placement/ops/ProtectionEleves.h"
 
 namespace orv {

@@ -11,7 +11,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/engine/RessourcesLiees.h"
+#include "placement/ops/RessourcesLiees.h"
 
 namespace orv {
 

@@ -14,7 +14,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/GenreDisponibilite.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/values/RessourceEx.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 

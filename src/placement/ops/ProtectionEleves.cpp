@@ -11,7 +11,7 @@
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "placement/model/AccesAdministre.h"
+#include "placement/ops/AccesAdministre.h"
 
 namespace orv {
 

@@ -11,7 +11,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/users/Administre.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 

@@ -30,13 +30,11 @@ private:
 };
 
 TControleurActiviteUtilisateur::TControleurActiviteUtilisateur(
-    Ref<IPersistanceParametresApplicatif> APersistance, int32_t ADelai)
+    Ref<IPersistanceParametresApplicatif> APersistance, int32_t ADelai, IFabriqueMinuteries* AMinuteries)
     : TObjetInterfacable(true), FPersistanceParametres(std::move(APersistance)), FEcheance(Now()) {
     FFiltre = std::make_unique<TFiltre>(this);
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(FFiltre.get());
-    FTimer = std::make_unique<QTimer>();
-    FTimer->setSingleShot(true);
-    QObject::connect(FTimer.get(), &QTimer::timeout, FFiltre.get(), [this] { SurTimer(); });
+    FTimer = (AMinuteries ? *AMinuteries : MinuteriesSysteme()).CreerMinuterie(0, *this);
     if (ADelai != 0)
         FDelai = ADelai;
     else
@@ -56,12 +54,12 @@ void TControleurActiviteUtilisateur::Activer() {
         return;
     }
     const qint64 ms = qint64(FDelai) * 1000;
-    FTimer->setInterval(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
-    if (!FTimer->isActive()) SignalerActivite();
+    FTimer->SetIntervalle(int32_t(std::min<qint64>(ms, std::numeric_limits<int32_t>::max())));
+    if (!FTimer->Actif()) SignalerActivite();
 }
 
 void TControleurActiviteUtilisateur::Desactiver() {
-    if (FTimer->isActive()) FTimer->stop();
+    if (FTimer->Actif()) FTimer->SetActif(false);
 }
 
 void TControleurActiviteUtilisateur::SetDelai(int32_t ASecondes) {
@@ -70,11 +68,11 @@ void TControleurActiviteUtilisateur::SetDelai(int32_t ASecondes) {
 }
 
 bool TControleurActiviteUtilisateur::EstActif() {
-    return FTimer->isActive();
+    return FTimer->Actif();
 }
 
 void TControleurActiviteUtilisateur::SignalerActivite() {
-    FTimer->start();
+    FTimer->SetActif(true);
     FEcheance = Now() + double(FDelai) / 86400.0;
 }
 
@@ -84,7 +82,7 @@ bool TControleurActiviteUtilisateur::EstApplicationActive() const {
 }
 
 bool TControleurActiviteUtilisateur::TraiterEvenement(QEvent* AEvenement) {
-    if (!FTimer->isActive()) return false;
+    if (!FTimer->Actif()) return false;
     switch (AEvenement->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
@@ -111,8 +109,8 @@ bool TControleurActiviteUtilisateur::TraiterEvenement(QEvent* AEvenement) {
     return true;
 }
 
-void TControleurActiviteUtilisateur::SurTimer() {
-    FTimer->stop();
+void TControleurActiviteUtilisateur::Tick(IMinuterie&) {
+    FTimer->SetActif(false);
     try {
         DelaiEcoule();
     } catch (const std::bad_alloc&) {

@@ -5,26 +5,28 @@
 // without activity. The delay may be kept in the settings document.
 #pragma once
 
-#include <QObject>
-#include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "foundation/application/ControleurActiviteUtilisateur.h"
+#include "foundation/runtime/Minuterie.h"
 #include "foundation/settings/PersistanceParametres.h"
 
 namespace orv {
 
 class TControleurActiviteUtilisateur : public TObjetInterfacable,
-                                       public virtual IControleurActiviteUtilisateur {
+                                       public virtual IControleurActiviteUtilisateur,
+                                       private IEcouteurMinuterie {
     ORV_INTERFACES(TObjetInterfacable, IControleurActiviteUtilisateur)
 public:
     static constexpr int32_t cDelaiParDefaut = 180;  // seconds
 
     // Watches the calling thread's events from now on; the timer stays stopped until
     // Activer. The delay is `ADelai` when not 0, else the default, unless the settings
-    // hold one. Without a Qt application it sees no activity.
-    TControleurActiviteUtilisateur(Ref<IPersistanceParametresApplicatif> APersistance, int32_t ADelai);
+    // hold one. Without a Qt application it sees no activity. Its timer comes from
+    // AMinuteries, the system's when nil.
+    TControleurActiviteUtilisateur(Ref<IPersistanceParametresApplicatif> APersistance, int32_t ADelai,
+                                   IFabriqueMinuteries* AMinuteries = nullptr);
     ~TControleurActiviteUtilisateur() override;
 
     // Zero (or a negative delay) switches the controller off.
@@ -51,13 +53,14 @@ protected:
 private:
     class TFiltre;
     bool TraiterEvenement(QEvent* AEvenement);
-    void SurTimer();
+    // The delay passed: the timer stops, then DelaiEcoule.
+    void Tick(IMinuterie& AMinuterie) override;
 
     Ref<IPersistanceParametresApplicatif> FPersistanceParametres;
     int32_t FDelai = 0;  // seconds
     TDateTime FEcheance = 0;
     int16_t FDerniereX = 0, FDerniereY = 0;  // last mouse position seen
-    std::unique_ptr<QTimer> FTimer;
+    std::unique_ptr<IMinuterie> FTimer;
     std::unique_ptr<TFiltre> FFiltre;
 };
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -108,12 +107,12 @@ TEST_F(ControleurActivite, KeysAndNewMousePositionsPostponeTheDeadlineButTrembli
 }
 
 TEST_F(ControleurActivite, DelayPassedWithoutActivityIsToldOnceAndStopsTheWatch) {
-    auto c = Controleur(nullptr, 1);
+    TMinuteriesVirtuelles horloge;
+    auto c = Ref<TControleurTest>(Creer<TControleurTest>(nullptr, 1, &horloge));
     c->Activer();
-    QElapsedTimer t;
-    t.start();
-    while (c->echeances == 0 && t.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    horloge.Avancer(999);
+    EXPECT_EQ(c->echeances, 0);
+    horloge.Avancer(5000);
     EXPECT_EQ(c->echeances, 1);
     EXPECT_FALSE(c->EstActif());
     Touche();

@@ -17,8 +17,11 @@ TKXGaugeInfinie::TKXGaugeInfinie(QWidget* AParent) : QWidget(AParent), FArrondi(
     FArrondi.SetBordure(false);
     FArrondi.SetMAJRegion(true);
     resize(100, 17);
-    FMinuterie.setInterval(DureeImageMs);
-    connect(&FMinuterie, &QTimer::timeout, this, [this] { update(); });
+    FMinuterie = MinuteriesSysteme().CreerMinuterie(DureeImageMs, *this);
+}
+
+void TKXGaugeInfinie::Tick(IMinuterie&) {
+    update();
 }
 
 qint64 TKXGaugeInfinie::Maintenant() const {
@@ -59,11 +62,11 @@ void TKXGaugeInfinie::Demarrer() {
     FPosition = Position();
     FDebut = Maintenant();
     FEnMarche = true;
-    FMinuterie.start();
+    FMinuterie->SetActif(true);
 }
 
 void TKXGaugeInfinie::Arreter() {
-    FMinuterie.stop();
+    FMinuterie->SetActif(false);
     FEnMarche = false;
     FPositionConnue = true;
     FPosition = 2;

@@ -7,15 +7,16 @@
 
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "foundation/runtime/Minuterie.h"
 #include "ui/kit/controls/Arrondi.h"
 
 namespace orv {
 
-class TKXGaugeInfinie : public QWidget, public IArrondissable {
+class TKXGaugeInfinie : public QWidget, public IArrondissable, private IEcouteurMinuterie {
 public:
     explicit TKXGaugeInfinie(QWidget* AParent = nullptr);
     ORV_ARRONDISSABLE_DELEGUE(FArrondi)
@@ -60,10 +61,12 @@ private:
     void Recolorer();
     int TailleCarre() const { return height() - 4; }
     qint64 Maintenant() const;
+    // Asks for a repaint.
+    void Tick(IMinuterie& AMinuterie) override;
 
     TKXCustomArrondi FArrondi;
     QRegion FRegion;
-    QTimer FMinuterie;
+    std::unique_ptr<IMinuterie> FMinuterie;
     QElapsedTimer FChrono;
     bool FStartAuto = true;
     bool FEnMarche = false;

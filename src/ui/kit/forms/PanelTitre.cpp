@@ -57,13 +57,10 @@ TKXCustomPanelTitre::TKXCustomPanelTitre(QWidget* AOwner)
     FLabel->setTextFormat(Qt::PlainText);
     // Presses on the caption are the band's: it moves its form.
     FLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    FMinuterieAffichage.setSingleShot(true);
-    FMinuterieMasquage.setSingleShot(true);
-    FMinuterieAffichage.setInterval(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    FMinuterieAffichage = MinuteriesSysteme().CreerMinuterie(
+        QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), *this);
     // Qt shows a tooltip 10 s; the band's balloons go after 2.5 s at most.
-    FMinuterieMasquage.setInterval(std::min(10000, DelaiMasquageMaximal));
-    QObject::connect(&FMinuterieAffichage, &QTimer::timeout, this, [this] { DeclencherAffichageBulle(); });
-    QObject::connect(&FMinuterieMasquage, &QTimer::timeout, this, [this] { DeclencherMasquageBulle(); });
+    FMinuterieMasquage = MinuteriesSysteme().CreerMinuterie(std::min(10000, DelaiMasquageMaximal), *this);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     resize(width(), 22);
     Disposer();
@@ -432,8 +429,8 @@ bool TKXCustomPanelTitre::SuivreSurvol(int X, int Y) {
     if (QWidget* ancien = FSurvole) {
         QEvent sortie(QEvent::Leave);
         QCoreApplication::sendEvent(ancien, &sortie);
-        FMinuterieAffichage.stop();
-        FMinuterieMasquage.stop();
+        FMinuterieAffichage->SetActif(false);
+        FMinuterieMasquage->SetActif(false);
         LibererBulle();
         imageChangee |= dynamic_cast<TKXFlatBoutonImage*>(ancien) != nullptr;
     }
@@ -443,18 +440,26 @@ bool TKXCustomPanelTitre::SuivreSurvol(int X, int Y) {
         const QPointF point = controle->mapFrom(this, QPointF(X, Y));
         QEnterEvent entree(point, controle->mapToGlobal(point), controle->mapToGlobal(point));
         QCoreApplication::sendEvent(controle, &entree);
-        FMinuterieAffichage.start();
+        FMinuterieAffichage->SetActif(true);
         imageChangee |= dynamic_cast<TKXFlatBoutonImage*>(controle) != nullptr;
     }
     return imageChangee;
 }
 
+void TKXCustomPanelTitre::Tick(IMinuterie& AMinuterie) {
+    // Both stop at once, in the functions they call.
+    if (&AMinuterie == FMinuterieAffichage.get())
+        DeclencherAffichageBulle();
+    else
+        DeclencherMasquageBulle();
+}
+
 void TKXCustomPanelTitre::DeclencherAffichageBulle() {
-    FMinuterieAffichage.stop();
+    FMinuterieAffichage->SetActif(false);
     // The hovered control stands for the one under the pointer: the form tracks it.
     QWidget* controle = FSurvole;
     if (!controle || controle->isHidden() || controle->toolTip().isEmpty() || !ClasseBulle) return;
-    FMinuterieMasquage.start();
+    FMinuterieMasquage->SetActif(true);
     FBulle = ClasseBulle->Creer();
     auto data = std::make_unique<TKXHintData>();
     data->Proprietes = &ProprietesBulle;
@@ -465,7 +470,7 @@ void TKXCustomPanelTitre::DeclencherAffichageBulle() {
 }
 
 void TKXCustomPanelTitre::DeclencherMasquageBulle() {
-    FMinuterieMasquage.stop();
+    FMinuterieMasquage->SetActif(false);
     LibererBulle();
 }
 

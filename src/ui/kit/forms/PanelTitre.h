@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
-#include <QTimer>
 #include <array>
 #include <functional>
 #include <memory>
 
+#include "foundation/runtime/Minuterie.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/Hints.h"
@@ -41,7 +41,9 @@ inline constexpr int NombreBoutonsTitre = 9;
 using TChangementHauteurTitreEvent =
     std::function<void(QObject* Sender, int AAncienneHauteur, int ANouvelleHauteur)>;
 
-class TKXCustomPanelTitre : public TKXCustomPanelArrondi, public ITransmetteurActivable {
+class TKXCustomPanelTitre : public TKXCustomPanelArrondi,
+                            public ITransmetteurActivable,
+                            private IEcouteurMinuterie {
 public:
     explicit TKXCustomPanelTitre(QWidget* AOwner = nullptr);
     ~TKXCustomPanelTitre() override;
@@ -113,8 +115,8 @@ public:
     // What the show and hide timers do when they fire (tests call them directly).
     void DeclencherAffichageBulle();
     void DeclencherMasquageBulle();
-    QTimer& MinuterieAffichage() { return FMinuterieAffichage; }
-    QTimer& MinuterieMasquage() { return FMinuterieMasquage; }
+    IMinuterie& MinuterieAffichage() { return *FMinuterieAffichage; }
+    IMinuterie& MinuterieMasquage() { return *FMinuterieMasquage; }
     THintWindow* Bulle() const { return FBulle.get(); }
     const TClasseHint* ClasseBulle = &ClasseHint<TKXHintBulle>();
     TKXHintProprietes ProprietesBulle;
@@ -139,6 +141,8 @@ private:
     void CliquerBouton(TBoutonTitre ABouton);
     void TraiterImage();
     void LibererBulle();
+    // The show or the hide timer fired.
+    void Tick(IMinuterie& AMinuterie) override;
 
     TKXTransmetteurActivation FTransmetteur;
     QLabel* FLabel;
@@ -156,7 +160,8 @@ private:
     bool FDegrade = true;
     bool FEnDisposition = false;
     QPointer<QWidget> FSurvole, FSurvolePrecedent;
-    QTimer FMinuterieAffichage, FMinuterieMasquage;
+    // Each runs once per start.
+    std::unique_ptr<IMinuterie> FMinuterieAffichage, FMinuterieMasquage;
     std::unique_ptr<THintWindow> FBulle;
 };
 

@@ -165,14 +165,14 @@ TEST(PanelTitre, BullesDesBoutons) {
     bande.show();
     bande.SetBouton(btAide, true);
     bande.SetHintBoutonAide(QStringLiteral("Aide sur les utilisateurs"));
-    EXPECT_LE(bande.MinuterieMasquage().interval(), 2500);
+    EXPECT_LE(bande.MinuterieMasquage().Intervalle(), 2500);
     EXPECT_FALSE(bande.SuivreSurvol(5, 5));  // the background: nothing to repaint
     EXPECT_TRUE(bande.SuivreSurvol(280, 10));
-    EXPECT_TRUE(bande.MinuterieAffichage().isActive());
+    EXPECT_TRUE(bande.MinuterieAffichage().Actif());
     bande.DeclencherAffichageBulle();
     ASSERT_TRUE(bande.Bulle());
     EXPECT_LE(bande.Bulle()->width(), TKXCustomPanelTitre::LargeurMaximaleBulle + 6 + 2 * 8 + 10);
-    EXPECT_TRUE(bande.MinuterieMasquage().isActive());
+    EXPECT_TRUE(bande.MinuterieMasquage().Actif());
     bande.DeclencherMasquageBulle();
     EXPECT_FALSE(bande.Bulle());
     EXPECT_FALSE(bande.SuivreSurvol(281, 10));  // the same control

@@ -1,4 +1,4 @@
-#include "placement/engine/RessourcesLiees.h"
+#include "placement/ops/RessourcesLiees.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "network/ends/CommunicationIp.h"
+#include "network/tcp/CommunicationIp.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "model/users/RequetesAdministreUtilisateur.h"
+#include "model/queries/RequetesAdministreUtilisateur.h"
 
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/PlanningEnService.h"

@@ -1,4 +1,4 @@
-#include "placement/model/AccesAdministre.h"
+#include "placement/ops/AccesAdministre.h"
 
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"

@@ -1,4 +1,4 @@
-#include "network/orders/OrdresAutoTest.h"
+#include "network/invocation/OrdresAutoTest.h"
 
 #include <QThread>
 

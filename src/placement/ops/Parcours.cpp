@@ -1,4 +1,4 @@
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 
 #include <algorithm>
 
