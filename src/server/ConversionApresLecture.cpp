@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/AppelLocal.h"
@@ -22,6 +23,7 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/queries/VoeuxEtIndispo.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
@@ -48,6 +50,26 @@ void Etape(const std::function<void()>& AEtape) {
         AEtape();
     } catch (const Exception&) {
         // A step of the conversion that fails leaves its part as read; the others go on.
+    }
+}
+
+// The text of the events journal's entry for a service call of the conversion that was
+// refused; the event itself carries the refusal's message.
+const char16_t* const cEvenementAppelConversionRefuse = u"Conversion après lecture : appel refusé";
+
+// One service call of a clean-up: what it raises is passed over, and the events journal
+// keeps it, since nobody watches the read.
+void AppelJournalise(const QString& AAppel, const std::function<void()>& AAppelService) {
+    try {
+        AAppelService();
+    } catch (const Exception& e) {
+        // The base stays as read for that resource; the next call goes on.
+        Ref<IJournauxEvenements> journaux;
+        if (JournauxEvenementsDisponibles(journaux))
+            journaux->AjouterEvenement(
+                LoadResString(IdBase), LoadResString(PrioriteErreur),
+                QString::fromUtf16(cEvenementAppelConversionRefuse) + u" ("_qs + AAppel + u")"_qs,
+                e.Message(), 1);
     }
 }
 
@@ -82,6 +104,44 @@ Ref<IServiceFamille> ServiceFamille(TBaseXiOV& ABase) {
 }
 
 }  // namespace
+
+void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* ressources = base ? base->Objet<TXiRessource>() : nullptr;
+    auto* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+    if (!ressources || !temps) return;
+    std::vector<uint32_t> sansNom;
+    for (uint32_t n : ressources->Numeros())
+        if (ressources->GetPointeurArticleExistant(n)->Nom.isEmpty()) sansNom.push_back(n);
+    if (sansNom.empty()) return;
+    const TListeProxiesServicesInvocables* proxies = base->ProxiesServices();
+    // Older bases kept the default unavailabilities of teachers and classes on a teacher
+    // and a class without a name; they become the parameters of their genre.
+    if (const Ref<IServiceParametresIndispoParDefaut> parametres =
+            ServiceLocal<IServiceParametresIndispoParDefaut>(proxies)) {
+        for (uint32_t n : sansNom) {
+            const TypeGenreRessource genre = ressources->GetGenre(n);
+            if (genre != TypeGenreRessource::Professeur && genre != TypeGenreRessource::Classe) continue;
+            TVoeuxEtIndispoRessource voeux(*base);
+            TypeRessourceEx ressource;
+            ressource.Init(GenreRessourceEnGenreRessourceEx(genre), n);
+            voeux.RemplirVoeuxIndispoRessources(std::span<const TypeRessourceEx>(&ressource, 1),
+                                                cDomainePlein);
+            TIntegerDynArray indispo, voeu;
+            for (int32_t place = 0; place <= temps->DernierePlaceSemaine(); ++place) {
+                const int couleur = voeux.GetCouleurIndispo(place);
+                if (couleur == cCouleur1Pleine)
+                    indispo.append(place);
+                else if (couleur == cCouleur2Pleine)
+                    voeu.append(place);
+            }
+            AppelJournalise(u"ModifierIndispoParDefaut"_qs,
+                            [&] { parametres->ModifierIndispoParDefaut(ressource.Genre, indispo, voeu); });
+        }
+    }
+    if (const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(proxies))
+        for (uint32_t n : sansNom) AppelJournalise(u"Supprimer"_qs, [&] { service->Supprimer(n); });
+}
 
 void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase) {
     TBaseXiOV* base = BaseOV(ANetBase);
@@ -369,6 +429,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     };
     const bool grilleHoraire = ANetBase.Option(onb_ConversionGrilleHoraire);
 
+    if (avant({10, 0, 0})) Etape([&] { ConvertirIndisponibilitesParDefaut(ANetBase); });
     Etape([&] { SupprimerRelationsFamilleSansElement(ANetBase); });
     if (avant({6, 0, 6})) Etape([&] { AjouterFamillesPartiesClasses(ANetBase); });
     Etape([&] { SupprimerDisponibilitesTDEtOptions(*base); });

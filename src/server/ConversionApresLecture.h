@@ -29,6 +29,12 @@ void ConvertirApresLectureBaseServeur(TNetBase& ANetBase);
 // Registers ConvertirApresLectureBaseServeur where the served base finds it.
 void InstallerConversionApresLecture();
 
+// Bases older than 10.0.0: the places of the week coloured unavailable or wished for the
+// teacher and the class without a name become the default unavailabilities and wishes of
+// their genre (through the default-unavailabilities service, when the base offers it);
+// then every resource without a name is deleted through the resource service. A refused
+// call is passed over and journaled.
+void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase);
 // The family relations of element 0 are deleted through the family service.
 void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase);
 // Bases older than 6.0.6: each part of a class in a family of classes gets the class's

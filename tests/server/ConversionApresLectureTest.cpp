@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/runtime/Extensions.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -8,6 +9,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -17,7 +19,9 @@
 #include "server/ConversionApresLecture.h"
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
+#include "support/RecensementServiceLocal.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
@@ -176,9 +180,33 @@ public:
         return {};
     }
     void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
+    void Supprimer(uint32_t ARessource) override {
+        Effacees.push_back(ARessource);
+        if (ARessource == Refusee) throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
+    }
 
-    std::vector<uint32_t> Supprimees;
+    std::vector<uint32_t> Supprimees;  // lost their availabilities
+    std::vector<uint32_t> Effacees;    // deleted
     uint32_t Refusee = 0;
+};
+
+// Notes the default unavailabilities recorded; refuses those of one genre.
+class TServiceIndispoParDefautConversion : public TObjetInterfacable,
+                                           public virtual IServiceParametresIndispoParDefaut {
+    ORV_INTERFACES(TObjetInterfacable, IServiceParametresIndispoParDefaut)
+public:
+    TServiceIndispoParDefautConversion() : TObjetInterfacable(true) {}
+    struct TAppel {
+        TypeGenreRessourceEx Genre;
+        TIntegerDynArray Indispo, Voeu;
+    };
+    void ModifierIndispoParDefaut(TypeGenreRessourceEx AGenre, const TIntegerDynArray& AIndispo,
+                                  const TIntegerDynArray& AVoeu) override {
+        Appels.push_back({AGenre, AIndispo, AVoeu});
+        if (AGenre == Refuse) throw EResultat(NouvelleErreur(QStringLiteral("refusé")));
+    }
+    std::vector<TAppel> Appels;
+    TypeGenreRessourceEx Refuse = TypeGenreRessourceEx::InvalideEx;
 };
 
 }  // namespace
@@ -206,6 +234,104 @@ TEST(ConversionApresLecture, TdAndOptionGroupsLoseTheirAvailabilitiesThroughTheR
     attendues.insert(attendues.end(), options.begin(), options.end());
     EXPECT_EQ(service->Supprimees, attendues);
     EXPECT_EQ(attendues.size(), p.Planning.TD.size() + options.size());
+}
+
+namespace {
+
+// The teacher and the class without a name of an older base, each with an unavailable and
+// a wished range over every week, and a room without a name.
+struct RessourcesSansNom {
+    explicit RessourcesSansNom(TBaseXiOV& ABase) {
+        auto* ressources = ABase.ObjetRequis<TXiRessource>();
+        auto* dispos = ABase.ObjetRequis<TXiDisponibiliteRessource>();
+        const auto ressource = [&](TypeGenreRessource AGenre) {
+            TypeRessource r;
+            ressources->InitialiserArticleDeGenre(r, AGenre);
+            r.Nom.clear();
+            return ressources->AjouterArticle(r);
+        };
+        const auto plage = [&](uint32_t ARessource, TypeGenreDisponibilite AGenre, int32_t ADebut,
+                               int32_t AFin) {
+            TypeDisponibiliteRessource d;
+            dispos->InitialiserArticle(&d);
+            d.Genre = AGenre;
+            d.NumeroRessource = ARessource;
+            d.PlaceDebut = ADebut;
+            d.PlaceFin = AFin;
+            d.DomaineDisponibilite = cDomainePlein;
+            dispos->AjouterArticle(d);
+        };
+        Professeur = ressource(TypeGenreRessource::Professeur);
+        plage(Professeur, TypeGenreDisponibilite::GRDisponibilite, 2, 3);
+        plage(Professeur, TypeGenreDisponibilite::GRVoeu, 6, 6);
+        Classe = ressource(TypeGenreRessource::Classe);
+        plage(Classe, TypeGenreDisponibilite::GRDisponibilite, 0, 0);
+        Salle = ressource(TypeGenreRessource::Salle);
+    }
+    uint32_t Professeur, Classe, Salle;
+};
+
+}  // namespace
+
+TEST(ConversionApresLecture, BasesOlderThan10GiveTheUnnamedResourcesRangesToTheDefaultsAndDeleteThem) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    Ref<test::TJournauxTemoin> journaux(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool Converti;
+    };
+    const Cas cas[] = {{"9.5.0", {9, 5, 0}, true}, {"10.0.0", {10, 0, 0}, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        journaux->Evenements.clear();
+        PlanningConversion p(c.Version);
+        const RessourcesSansNom sansNom(*p.Planning.Base);
+        Ref<TServiceRessourceConversion> ressources(Creer<TServiceRessourceConversion>());
+        Ref<TServiceIndispoParDefautConversion> indispo(Creer<TServiceIndispoParDefautConversion>());
+        test::TRecensementServiceLocal<IServiceRessource> r(*p.Planning.Base, ressources.get());
+        test::TRecensementServiceLocal<IServiceParametresIndispoParDefaut> i(*p.Planning.Base, indispo.get());
+        // Refusals are passed over and journaled: the class still goes to the defaults,
+        // the room is still deleted.
+        indispo->Refuse = TypeGenreRessourceEx::ProfesseurEx;
+        ressources->Refusee = sansNom.Classe;
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        if (!c.Converti) {
+            EXPECT_TRUE(indispo->Appels.empty());
+            EXPECT_TRUE(ressources->Effacees.empty());
+            continue;
+        }
+        ASSERT_EQ(indispo->Appels.size(), 2u);
+        EXPECT_EQ(indispo->Appels[0].Genre, TypeGenreRessourceEx::ProfesseurEx);
+        EXPECT_EQ(indispo->Appels[0].Indispo, (TIntegerDynArray{2, 3}));
+        EXPECT_EQ(indispo->Appels[0].Voeu, TIntegerDynArray{6});
+        EXPECT_EQ(indispo->Appels[1].Genre, TypeGenreRessourceEx::ClasseEx);
+        EXPECT_EQ(indispo->Appels[1].Indispo, TIntegerDynArray{0});
+        EXPECT_TRUE(indispo->Appels[1].Voeu.isEmpty());
+        EXPECT_EQ(ressources->Effacees,
+                  (std::vector<uint32_t>{sansNom.Professeur, sansNom.Classe, sansNom.Salle}));
+        ASSERT_EQ(journaux->Evenements.size(), 2);
+        EXPECT_TRUE(journaux->Evenements[0].contains(u"ModifierIndispoParDefaut"_qs));
+        EXPECT_TRUE(journaux->Evenements[0].contains(u"refusé"_qs));
+        EXPECT_TRUE(journaux->Evenements[1].contains(u"(Supprimer)"_qs));
+    }
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+}
+
+TEST(ConversionApresLecture, ABaseWithoutTheDefaultsServiceStillLosesItsUnnamedResources) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    PlanningConversion p(TypeVersion{9, 0, 2});
+    const RessourcesSansNom sansNom(*p.Planning.Base);
+    Ref<TServiceRessourceConversion> ressources(Creer<TServiceRessourceConversion>());
+    test::TRecensementServiceLocal<IServiceRessource> r(*p.Planning.Base, ressources.get());
+    bool modifie = false;
+    ConvertirApresLecture(*p.NetBase, modifie);
+    EXPECT_EQ(ressources->Effacees,
+              (std::vector<uint32_t>{sansNom.Professeur, sansNom.Classe, sansNom.Salle}));
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
+#include "model/values/RessourceEx.h"
 
 namespace orv {
 
@@ -394,8 +395,15 @@ ORV_INTERFACE_SANS_METHODES(IServiceTypologieCours);
 struct IServiceParametresIndispoParDefaut : virtual IInterface {
     ORV_INTERFACE_ID("{7405C609-49C4-4F53-82E1-6B7FEF86CA6E}");
     static constexpr int32_t NombreMethodes = 1;
+    // The default unavailable and wished places of the teachers (ProfesseurEx) or of the
+    // classes (ClasseEx); any other kind changes nothing.
+    virtual void ModifierIndispoParDefaut(TypeGenreRessourceEx AGenreRessourceEx,
+                                          const TIntegerDynArray& ATableauPlacesIndispo,
+                                          const TIntegerDynArray& ATableauPlacesVoeu) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresIndispoParDefaut);
+ORV_INTERFACE(IServiceParametresIndispoParDefaut, nullptr,
+              ORV_METHODE(ModifierIndispoParDefaut, "AGenreRessourceEx", "ATableauPlacesIndispo",
+                          "ATableauPlacesVoeu"));
 struct IServiceParametresTemps : virtual IInterface {
     ORV_INTERFACE_ID("{E0D90961-E1A0-41D0-9355-705986110B28}");
     static constexpr int32_t NombreMethodes = 4;

@@ -122,6 +122,22 @@ std::vector<uint32_t> TXiRelationProfesseurDiplome::ListerDiplomesDeProfesseur(u
     return r;
 }
 
+std::vector<uint32_t> TXiRelationProfesseurDiplome::ListerProfesseursDeDiplome(uint32_t ADiplome) {
+    TypeRelationProfesseurDiplome cle;
+    cle.NumeroDiplome = ADiplome;
+    std::vector<uint32_t> r = FCleDiplome->ListeNumerosCle(cle, 1);
+    for (uint32_t& n : r) n = GetPointeurArticleExistant(n)->NumeroProfesseur;
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+uint32_t TXiRelationProfesseurDiplome::ChercherRelation(uint32_t AProfesseur, uint32_t ADiplome) {
+    TypeRelationProfesseurDiplome cle;
+    cle.NumeroProfesseur = AProfesseur;
+    cle.NumeroDiplome = ADiplome;
+    return FCleProfesseurDiplome->ChercherPremier(cle);
+}
+
 std::vector<uint32_t> TXiRelationProfesseurDiplome::RessourcesDuProfesseurParGenre(
     uint32_t AProfesseur, TypeGenreRessource AGenre) {
     std::vector<uint32_t> r = ListerDiplomesDeProfesseur(AProfesseur);

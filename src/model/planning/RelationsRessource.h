@@ -226,6 +226,9 @@ public:
 
     // Ascending.
     std::vector<uint32_t> ListerDiplomesDeProfesseur(uint32_t AProfesseur);
+    std::vector<uint32_t> ListerProfesseursDeDiplome(uint32_t ADiplome);
+    // The relation between them; 0 when none.
+    uint32_t ChercherRelation(uint32_t AProfesseur, uint32_t ADiplome);
     // The same, only the degrees that are resources of that genre.
     std::vector<uint32_t> RessourcesDuProfesseurParGenre(uint32_t AProfesseur, TypeGenreRessource AGenre);
 };

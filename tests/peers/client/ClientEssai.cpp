@@ -2,7 +2,10 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "network/frames/ChainesReseau.h"
+#include "network/invocation/InvocationServices.h"
 #include "platform/CodePage.h"
+#include "server/ServicesAdministrationServeur.h"
+#include "services/ProxiesServicesLocauxOV.h"
 #include "support/BoucleEvenements.h"
 
 namespace orv::test {
@@ -107,6 +110,20 @@ bool TClientEssai::Chiffre() const {
     TypeInfosFluxDonnees flux;
     if (!FKx.CommunicationTcpClient().GetInfosFluxDonnees(0, flux)) return false;
     return flux.Format[0].Mode == cModeFluxChiffre && flux.Format[1].Mode == cModeFluxChiffre;
+}
+
+void TClientEssai::ChargerProxiesDistants(bool AAvecBasePubliee) {
+    orv::ChargerProxiesDistants(
+        FProxiesServeur, CreerInvocateurReseauDefaut(Interlocuteur(), cTypeClientInterlocuteurServeur));
+    // A data server offers the planning's services in its published base's list, whose
+    // identifier its own list gives.
+    if (!AAvecBasePubliee || !FProxiesServeur.ProxyRecense(IServiceBasePubliee::IID)) return;
+    auto* publiee =
+        dynamic_cast<TProxyServiceInvocable*>(FProxiesServeur.GetProxy(IServiceBasePubliee::IID).get());
+    if (!publiee) return;
+    const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
+    orv::ChargerProxiesDistants(
+        FProxiesBase, CreerInvocateurReseau(Interlocuteur(), base, cTypeClientInterlocuteurServeur));
 }
 
 }  // namespace orv::test

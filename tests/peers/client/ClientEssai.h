@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/types/Proxies.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/EcouteurExtremiteEssai.h"
@@ -43,6 +44,25 @@ public:
     void EnvoyerOrdreBrut(const QString& AClasse, const QByteArray& AOctets,
                           int32_t AInterlocuteur = cInterlocuteurServeurDonneesEssai);
 
+    // Fetches the proxies of the services the server offers this client; then, with
+    // AAvecBasePubliee and when that list holds IServiceBasePubliee, the proxies of the list
+    // of the base it publishes: the planning's services. Each proxy calls over this
+    // client's interlocutor. Raises as the remote calls do ("Base publiée introuvable" when
+    // the server publishes none). Requires: logged in.
+    void ChargerProxiesDistants(bool AAvecBasePubliee = true);
+    // The server's own list, and its published base's (empty when it publishes none).
+    TListeProxiesServicesInvocables& ProxiesServeur() { return FProxiesServeur; }
+    TListeProxiesServicesInvocables& ProxiesBase() { return FProxiesBase; }
+    // The callable proxy of I: the published base's, else the server's; nullptr when
+    // neither list offers it.
+    template <class I>
+    TProxyServiceInvocable* Proxy() {
+        for (TListeProxiesServicesInvocables* liste : {&FProxiesBase, &FProxiesServeur})
+            if (liste->ProxyRecense(I::IID))
+                return dynamic_cast<TProxyServiceInvocable*>(liste->GetProxy(I::IID).get());
+        return nullptr;
+    }
+
     TKxClient& Kx() { return FKx; }
     // Orders sent through it reach the data server's interlocutor 1.
     IInterlocuteur* Interlocuteur() const { return FInterlocuteur.get(); }
@@ -65,6 +85,8 @@ private:
     TEcouteurTcpEssai FEcouteurTcp;     // notes what arrives, then hands it to the end
     Ref<IInterlocuteur> FInterlocuteur;
     std::optional<std::pair<uint8_t, uint8_t>> FReponseLogin;
+    // Declared after the interlocutor: their proxies go first.
+    TListeProxiesServicesInvocables FProxiesServeur, FProxiesBase;
 };
 
 }  // namespace orv::test

@@ -180,38 +180,19 @@ int main(int argc, char** argv) {
 
         // The planning services' descriptions name the record serialisers.
         DeclarerSerialisateursArticle();
-        TListeProxiesServicesInvocables proxies;
-        ChargerProxiesDistants(
-            proxies, CreerInvocateurReseauDefaut(client.Interlocuteur(), cTypeClientInterlocuteurServeur));
-        const TypeTableauProxies offerts = proxies.TableauProxies(cTypeClientInterlocuteurServeur);
+        // The published base's list only when its services are called.
+        client.ChargerProxiesDistants(commande != u"services");
+        const TypeTableauProxies offerts =
+            client.ProxiesServeur().TableauProxies(cTypeClientInterlocuteurServeur);
         std::printf("services: %d\n", int(offerts.size()));
         for (const Ref<IProxyServiceInvocable>& p : offerts)
             std::printf("  %s %s\n", qPrintable(p->GetIdentifiantService().ToString()),
                         qPrintable(NomServiceOrvClient(p->GetIdentifiantService())));
         if (commande == u"services") return 0;
 
-        // A data server offers the planning's services in its published base's list, whose
-        // identifier its own list gives.
-        TListeProxiesServicesInvocables proxiesBase;
-        TListeProxiesServicesInvocables* liste = &proxies;
-        if (!proxies.ProxyRecense(IServiceCours::IID) && proxies.ProxyRecense(IServiceBasePubliee::IID)) {
-            auto* publiee =
-                dynamic_cast<TProxyServiceInvocable*>(proxies.GetProxy(IServiceBasePubliee::IID).get());
-            if (publiee) {
-                const TGUID base =
-                    AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
-                ChargerProxiesDistants(proxiesBase, CreerInvocateurReseau(client.Interlocuteur(), base,
-                                                                          cTypeClientInterlocuteurServeur));
-                liste = &proxiesBase;
-            }
-        }
-        if (!liste->ProxyRecense(IServiceCours::IID)) {
-            std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
-            return 1;
-        }
-        auto* cours = dynamic_cast<TProxyServiceInvocable*>(liste->GetProxy(IServiceCours::IID).get());
+        TProxyServiceInvocable* cours = client.Proxy<IServiceCours>();
         if (!cours) {
-            std::fprintf(stderr, "orv-client: the IServiceCours proxy cannot be called\n");
+            std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
             return 1;
         }
         return PlacementDemoOrvClient(

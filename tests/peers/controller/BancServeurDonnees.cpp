@@ -76,6 +76,8 @@ bool TBancServeurDonnees::RelierServicesBaseUtilisateurs() {
 }
 
 TBancServeurDonnees::~TBancServeurDonnees() {
+    // The served base goes while the server it is served by is still there.
+    FPlanning.reset();
     if (BaseServeur && BaseServeur->GetBaseXi())
         TSetupBaseXi::SetProxiesServices(*BaseServeur->GetBaseXi(), nullptr);
     if (Serveur) Serveur->FermerCommunications(0, 0, true);

@@ -3,7 +3,8 @@
 // logged into the stand-in as a data server, the users-base copy registered, a call
 // pipeline that notes the context of each client order, interlocutor 1 (the server's
 // broadcast) and 8 (the link to the controller).
-// Test clients connect to Serveur.PortEcoute().
+// Test clients connect to Serveur.PortEcoute(). ServirPlanning adds a planning served as
+// the program serves it; Client gives clients that reach its services.
 #pragma once
 
 #include <QTemporaryDir>
@@ -12,11 +13,16 @@
 #include <optional>
 #include <utility>
 
+#include "model/users/GenresUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/invocation/InvocationServices.h"
 #include "network/services/Interlocuteurs.h"
 #include "peers/controller/ControleurEssai.h"
 #include "support/EcouteurExtremiteEssai.h"
+
+namespace orv {
+class TBaseXiOV;
+}
 
 namespace orv::test {
 
@@ -48,6 +54,10 @@ public:
     std::deque<TContexteAppel> EnCours;  // references stay put while orders nest
 };
 
+class TClientEssai;
+struct TDescriptionPlanning;
+struct TPlanningServiEssai;
+
 class TBancServeurDonnees {
 public:
     // Everything started and the partner logged in; Pret() tells whether it worked.
@@ -66,6 +76,27 @@ public:
     // they could not be fetched.
     bool RelierServicesBaseUtilisateurs();
 
+    // --- A served planning (BancServeurDonneesPlanning.cpp, library orv_peer_banc)
+
+    // Generates the planning of ADescription, writes it in the folder as the demo writer
+    // does, and has the server's own instantiator read and serve it as base 0: the
+    // program's post-read conversion, its services published on interlocutor 1, whose list
+    // offers IServiceBasePubliee. The planning in service is the controller's test
+    // planning. False when the read failed.
+    bool ServirPlanning(const TDescriptionPlanning& ADescription);
+    // The base served, nil before ServirPlanning.
+    TBaseXiOV* BaseServie() const;
+    // Adds a user with a password, in the group of the level given (GA_Consult: the
+    // consultation group; any other: the modification group) for the test planning, through
+    // the controller's changes, and waits for the data server's copy to hold it; its
+    // number in the controller's base, 0 when the copy did not get it.
+    uint32_t AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse,
+                                TypeGenreAutorisation AAutorisation);
+    // A client over loopback logged in as that user, in the status its group allows, its
+    // proxies fetched (the served base's through IServiceBasePubliee); nil when the login
+    // failed.
+    std::unique_ptr<TClientEssai> Client(const QString& ALogin, const QString& AMotDePasse);
+
     QTemporaryDir Dossier;
     TMulticastEventsManager Evenements;
     std::unique_ptr<TControleurEssai> Controleur;
@@ -81,6 +112,8 @@ public:
 
 private:
     bool FPret = false;
+    // What ServirPlanning set up, taken down first; its type is known where it is made.
+    std::unique_ptr<TPlanningServiEssai, void (*)(TPlanningServiEssai*)> FPlanning{nullptr, nullptr};
 };
 
 }  // namespace orv::test
