@@ -4,6 +4,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+
+#include "foundation/runtime/InformationApplication.h"
+#include "ui/kit/forms/GestionMessageSimpleSkin.h"
+#include "ui/kit/skin/GestionSkin.h"
 
 namespace orv {
 
@@ -140,6 +145,19 @@ TFichePatience* CreerFichePatience(TKXbsSkinData* ASkinData, const QString& ACap
     fiche->AjoutEnTete = AAjoutEnTete;
     if (fiche->Termine) fiche->BtnInterrompre()->SetCaption(LoadResString(Consts_SCloseButton));
     return fiche;
+}
+
+void AfficherMessageAttente(const QString& ATexte, const QString& AMessage) {
+    const Ref<IGestionSkin> skin = GestionSkin();
+    const Ref<IInformationApplication> information = InformationApplication();
+    std::unique_ptr<TFichePatience> fiche(CreerFichePatience(
+        skin ? skin->GetSkinData(1) : nullptr, information ? information->NomProduitGenre() : QString(),
+        ATexte, false, false, true, false));
+    fiche->show();
+    fiche->repaint();
+    fiche->AjouterTrace(AMessage + u'\n');
+    fiche->AttendreFermeture();
+    fiche->hide();
 }
 
 }  // namespace orv

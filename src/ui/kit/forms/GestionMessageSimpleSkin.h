@@ -15,11 +15,12 @@ class TKXCustomBoiteDeDialogue;
 class TGestionMessageSimpleSkin : public TObjetInterfacable, public IGestionMessageSimple {
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
-    explicit TGestionMessageSimpleSkin(bool ADisponible) : TObjetInterfacable(true), FDisponible(ADisponible) {}
+    explicit TGestionMessageSimpleSkin(bool ADisponible)
+        : TObjetInterfacable(true), FDisponible(ADisponible) {}
     int AfficherMessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre, int AGenre,
                               int ABoutons, QObject* AControle, bool ALargeurAuto, bool AAttendre) override;
-    void AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai, int AGenre,
-                                        int ABoutons, bool AAttendre) override;
+    void AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai,
+                                        int AGenre, int ABoutons, bool AAttendre) override;
     bool EstDisponible() override { return FDisponible; }
 
     // The box's width for a message: its widest line (Arial 9) or its title (bold) + 30,
@@ -36,5 +37,10 @@ TKXBDBoutons TraduireBoutonsSimples(int ABoutons);
 
 // Whether this process shows windows: a graphic platform other than offscreen or minimal.
 bool AffichageDisponible();
+
+// The graphic application's own message: a wait window captioned with the product's name
+// and kind (skin data number 1 of the skin manager), ATexte as its text and AMessage in its
+// trace; returns once the person has pressed "&Fermer".
+void AfficherMessageAttente(const QString& ATexte, const QString& AMessage);
 
 }  // namespace orv
