@@ -144,7 +144,8 @@ void TKXSkinMemo::contextMenuEvent(QContextMenuEvent* e) {
     }
     TKXSkinPopupMenu& menu = ConstruireMenuContextuel();
     // From the keyboard the menu opens at the memo's centre.
-    const QPoint ou = e->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center()) : e->globalPos();
+    const QPoint ou =
+        e->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center()) : e->globalPos();
     menu.Popup(ou.x(), ou.y());
 }
 

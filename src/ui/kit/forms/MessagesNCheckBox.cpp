@@ -218,16 +218,16 @@ void TKXCustomNCheckBox::Retailler() {
     FParent->SetClientHeight(taille.height());
 }
 
-#define ORV_TEXTE_NCHECKBOX(Nom)                                 \
-    QString TKXCustomNCheckBox::Nom() const {                    \
-        return Cadre() ? Cadre()->Nom : QString();               \
-    }                                                            \
-    void TKXCustomNCheckBox::Set##Nom(const QString& A) {        \
-        TFrameNCheckBox* cadre = Cadre();                        \
-        if (!cadre || cadre->Nom == A) return;                   \
-        cadre->Nom = A;                                          \
-        cadre->Reappliquer();                                    \
-        Retailler();                                             \
+#define ORV_TEXTE_NCHECKBOX(Nom)                          \
+    QString TKXCustomNCheckBox::Nom() const {             \
+        return Cadre() ? Cadre()->Nom : QString();        \
+    }                                                     \
+    void TKXCustomNCheckBox::Set##Nom(const QString& A) { \
+        TFrameNCheckBox* cadre = Cadre();                 \
+        if (!cadre || cadre->Nom == A) return;            \
+        cadre->Nom = A;                                   \
+        cadre->Reappliquer();                             \
+        Retailler();                                      \
     }
 ORV_TEXTE_NCHECKBOX(TitreMessage)
 ORV_TEXTE_NCHECKBOX(TexteMessage)
@@ -258,16 +258,16 @@ void TKXCustomNCheckBox::SetCheckBoxBasChecked(bool A) {
     if (TFrameNCheckBox* cadre = Cadre()) cadre->CheckBoxBas()->SetChecked(A);
 }
 
-#define ORV_TAILLE_NCHECKBOX(Nom)                  \
-    int TKXCustomNCheckBox::Nom() const {          \
-        return Cadre() ? Cadre()->Nom : 0;         \
-    }                                              \
-    void TKXCustomNCheckBox::Set##Nom(int A) {     \
-        TFrameNCheckBox* cadre = Cadre();          \
-        if (!cadre || cadre->Nom == A) return;     \
-        cadre->Nom = A;                            \
-        cadre->Reappliquer();                      \
-        Retailler();                               \
+#define ORV_TAILLE_NCHECKBOX(Nom)              \
+    int TKXCustomNCheckBox::Nom() const {      \
+        return Cadre() ? Cadre()->Nom : 0;     \
+    }                                          \
+    void TKXCustomNCheckBox::Set##Nom(int A) { \
+        TFrameNCheckBox* cadre = Cadre();      \
+        if (!cadre || cadre->Nom == A) return; \
+        cadre->Nom = A;                        \
+        cadre->Reappliquer();                  \
+        Retailler();                           \
     }
 ORV_TAILLE_NCHECKBOX(HauteurMin)
 ORV_TAILLE_NCHECKBOX(HauteurMax)
@@ -409,7 +409,8 @@ TKXConfirmationNCheckBox::TKXConfirmationNCheckBox(QWidget* AOwner, TKXBDBoutons
 TKXInformationNCheckBox::TKXInformationNCheckBox(QWidget* AOwner, TKXbsSkinData* ASkinData)
     : TKXInformation(AOwner, 0), TAvecNCheckBox(this) {
     // Built with the plain message creation: no close button in the band.
-    CreerMessage(::orv::Boutons({KXBFermer}), CaptionNCheckBox(LoadResString(KXMessages_KXMessageInformation)),
+    CreerMessage(::orv::Boutons({KXBFermer}),
+                 CaptionNCheckBox(LoadResString(KXMessages_KXMessageInformation)),
                  &TFrameNCheckBox::ClassType(), ASkinData);
 }
 

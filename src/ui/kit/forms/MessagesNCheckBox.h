@@ -124,8 +124,8 @@ public:
 
 private:
     TKXCustomCBRB* CaseNommee(const QString& ANom) const;
-    void AjouterCase(TKXCustomCBRB* ACase, const QString& ATexte, int ANiveau, const QString& ANom, int APosition,
-                     bool AChecked, TEvenement AOnClick);
+    void AjouterCase(TKXCustomCBRB* ACase, const QString& ATexte, int ANiveau, const QString& ANom,
+                     int APosition, bool AChecked, TEvenement AOnClick);
     // The content size follows the frame's.
     void Retailler();
     TKXCustomBoiteDeDialogue* FParent;
@@ -144,7 +144,8 @@ protected:
 class TKXSkinBoiteDeDialogueNCheckBox : public TKXCustomSkinBoiteDeDialogue, public TAvecNCheckBox {
 public:
     explicit TKXSkinBoiteDeDialogueNCheckBox(QWidget* AOwner = nullptr, TKXBDBoutons ABoutons = 0,
-                                             const QString& ACaption = {}, TKXbsSkinData* ASkinData = nullptr);
+                                             const QString& ACaption = {},
+                                             TKXbsSkinData* ASkinData = nullptr);
 };
 
 class TKXConfirmationNCheckBox : public TKXConfirmation, public TAvecNCheckBox {

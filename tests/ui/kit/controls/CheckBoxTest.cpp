@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/Goldens.h"
 #include "ui/kit/controls/CheckBox.h"
 
 namespace orv {
@@ -166,6 +167,14 @@ TEST(CheckBox, CaseCocheeActiveEtInactive) {
         EXPECT_EQ(image.pixel(9, y0 + 8), c.coche);
         EXPECT_EQ(image.pixel(10, y0 + 9), c.interieur);
     }
+}
+
+TEST(CheckBox, GoldenCaseCochee) {
+    TKXSkinCheckBox boite;
+    boite.SetCheckedSansClic(true);
+    boite.Color = 0xF2F2F2;
+    boite.SetCaption(QStringLiteral("Coché"));
+    EXPECT_TRUE(test::ComparerAuGolden(boite.grab().toImage(), ORV_GOLDENS_DIR, "case-cochee"));
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "foundation/runtime/Extensions.h"
+#include "support/Goldens.h"
 #include "support/ModalesEssai.h"
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/forms/MessagesAvecDelai.h"
+#include "ui/kit/skin/InformationApplicationOV.h"
 
 namespace orv {
 namespace {
@@ -24,7 +27,8 @@ struct BoiteVue {
 // The kit's boxes still alive as windows.
 int BoitesOuvertes() {
     int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += dynamic_cast<TKXCustomBoiteDeDialogue*>(w) ? 1 : 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += dynamic_cast<TKXCustomBoiteDeDialogue*>(w) ? 1 : 0;
     return n;
 }
 
@@ -92,9 +96,10 @@ TEST(GestionMessageSimpleSkin, GenreBoutonsEtAffichage) {
                 else
                     QTest::mouseClick(boite->BoutonDialogue(c.clic), Qt::LeftButton);
             });
-        EXPECT_EQ(gestion->AfficherMessageSimple(c.afficher, QStringLiteral("Le message"), QStringLiteral("Titre"),
-                                                 c.genre, c.boutons, nullptr, false, true),
-                  c.resultat);
+        EXPECT_EQ(
+            gestion->AfficherMessageSimple(c.afficher, QStringLiteral("Le message"), QStringLiteral("Titre"),
+                                           c.genre, c.boutons, nullptr, false, true),
+            c.resultat);
         EXPECT_EQ(vu, c.afficher);
         if (!c.afficher) continue;
         EXPECT_EQ(vue.classe, c.classe);
@@ -146,8 +151,8 @@ TEST(GestionMessageSimpleSkin, UnControleEstLeContenuPuisRevient) {
         EXPECT_EQ(parentPendant, boite->Cadre());
         QTest::mouseClick(boite->BoutonDialogue(KXBYes), Qt::LeftButton);
     });
-    EXPECT_EQ(gestion->AfficherMessageSimple(true, QStringLiteral("pas montré"), QString(), 1, 3, controle, false,
-                                             true),
+    EXPECT_EQ(gestion->AfficherMessageSimple(true, QStringLiteral("pas montré"), QString(), 1, 3, controle,
+                                             false, true),
               6);
     EXPECT_NE(parentPendant, &parent);
     EXPECT_EQ(largeurContenu, 250);
@@ -191,7 +196,8 @@ TEST(GestionMessageSimpleSkin, BoitesAvecDelai) {
                                      [&](QWidget* m) {
                                          QTimer::singleShot(300, m, [&, m] {
                                              ouverte = m->isVisible();
-                                             QTest::mouseClick(boite.BoutonDialogue(KXBFermer), Qt::LeftButton);
+                                             QTest::mouseClick(boite.BoutonDialogue(KXBFermer),
+                                                               Qt::LeftButton);
                                          });
                                      }),
                   mrOk);
@@ -231,6 +237,27 @@ TEST(GestionMessageSimpleSkin, BoitesAvecDelai) {
         EXPECT_FALSE(minuteur);
         QTest::qWait(50);
     }
+}
+
+TEST(GestionMessageSimpleSkin, BoiteInformationDUnMessageSimple) {
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IInformationApplication::IID, Ref<IInformationApplication>(Creer<TInformationApplicationOV>(
+                                          TypeVersion({10, 0, 5, 3}, "Serveur Orvelane"), "SERVEUR", 2)));
+    Ref<IGestionMessageSimple> gestion(Creer<TGestionMessageSimpleSkin>(true));
+    QImage image;
+    QString caption;
+    test::ActionSurModale action([&](QWidget* m) {
+        caption = static_cast<TKXCustomBoiteDeDialogue*>(m)->GetCaption();
+        image = m->grab().toImage();
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    gestion->AfficherMessageSimple(true, QStringLiteral("La sauvegarde est terminée."), QString(), 0, 8,
+                                   nullptr, true, true);
+    const QString plain = TKXInformation().GetCaption();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+    EXPECT_EQ(caption, QStringLiteral("Information - Orvelane 2012"));
+    EXPECT_EQ(plain, QStringLiteral("Information - Serveur Orvelane"));
+    EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "message-simple-information"));
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST(MessagesNCheckBox, ChoixInseresNommesEtRetires) {
     choix.SupprimerUneCkeckBox(QStringLiteral("B"));
     EXPECT_EQ(choix.Cadre()->Choix.size(), 3);
     EXPECT_TRUE(dynamic_cast<TKXCustomRadioButton*>(choix.Cadre()->ChoixNomme(QStringLiteral("B"))));
-    for (const char* nom : {"A", "B", "btn", "inconnu"}) choix.SupprimerUnRadioButton(QString::fromLatin1(nom));
+    for (const char* nom : {"A", "B", "btn", "inconnu"})
+        choix.SupprimerUnRadioButton(QString::fromLatin1(nom));
     EXPECT_TRUE(choix.Cadre()->Choix.isEmpty());
     EXPECT_TRUE(choix.Cadre()->PanelCheckBox()->isHidden());
 }
