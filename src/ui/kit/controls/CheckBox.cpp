@@ -120,6 +120,9 @@ int TKXCustomCBRB::HauteurLigne() const {
 QSize TKXCustomCBRB::TailleTexte(int ALargeur) const {
     const QFontMetrics mesure(font());
     if (!FWordWrap) return {mesure.horizontalAdvance(FCaption), HauteurLigne()};
+    // Wrapping an empty caption keeps the width given: clearing the caption, setting the
+    // width and restoring the caption is how a container re-wraps it.
+    if (FCaption.isEmpty()) return {std::max(ALargeur, 0), HauteurLigne()};
     const QRect r = FCaption.isEmpty() ? QRect()
                                        : mesure.boundingRect(0, 0, std::max(ALargeur, 1), 100000,
                                                              Qt::TextWordWrap, FCaption);

@@ -27,7 +27,8 @@ QFont PoliceArial8() {
 void AppliquerPoliceSkin(QWidget* AControle, const QFont& ASkin) {
     QFont police = AControle->font();
     if (police.family() != ASkin.family()) police.setFamily(ASkin.family());
-    if (police.pointSize() != ASkin.pointSize() && ASkin.pointSize() > 0) police.setPointSize(ASkin.pointSize());
+    if (police.pointSize() != ASkin.pointSize() && ASkin.pointSize() > 0)
+        police.setPointSize(ASkin.pointSize());
     if (police.bold() != ASkin.bold()) police.setBold(ASkin.bold());
     if (police.italic() != ASkin.italic()) police.setItalic(ASkin.italic());
     if (police != AControle->font()) AControle->setFont(police);
@@ -37,7 +38,8 @@ void AppliquerPoliceSkin(QWidget* AControle, const QFont& ASkin) {
 QPainterPath CheminArrondi(const QRectF& R, TCoinsArrondis ACoins, qreal ARayon) {
     QPainterPath p;
     auto coin = [&](TCoinsArrondisKind k) { return (ACoins & Coin(k)) ? ARayon : 0.0; };
-    const qreal hg = coin(akHautGauche), hd = coin(akHautDroit), bd = coin(akBasDroit), bg = coin(akBasGauche);
+    const qreal hg = coin(akHautGauche), hd = coin(akHautDroit), bd = coin(akBasDroit),
+                bg = coin(akBasGauche);
     p.moveTo(R.left() + hg, R.top());
     p.lineTo(R.right() - hd, R.top());
     if (hd > 0) p.arcTo(QRectF(R.right() - 2 * hd, R.top(), 2 * hd, 2 * hd), 90, -90);
@@ -56,7 +58,10 @@ QPainterPath CheminArrondi(const QRectF& R, TCoinsArrondis ACoins, qreal ARayon)
 // --- Group box ---
 
 TKXCustomGroupBox::TKXCustomGroupBox(QWidget* AOwner)
-    : QWidget(AOwner), CouleurTitreInactif(JeuGrisGroupe().CouleurMoyen1), FArrondi(this), FTransmetteur(this) {
+    : QWidget(AOwner),
+      CouleurTitreInactif(JeuGrisGroupe().CouleurMoyen1),
+      FArrondi(this),
+      FTransmetteur(this) {
     setFont(PoliceArial8());
     FArrondi.GetCouleurBordure().SetCouleurActive(JeuGrisGroupe().CouleurMoyen1);
     FArrondi.GetCouleurBordure().SetCouleurInactive(JeuGrisGroupe().CouleurMoyen1);
@@ -116,7 +121,8 @@ void TKXCustomGroupBox::paintEvent(QPaintEvent*) {
     const TCoinsArrondis coins = FArrondi.GetCoinsArrondis();
     const int rayon = TKXCustomArrondi::RayonEffectif(cadre.toRect(), FArrondi.GetRayonCourbure());
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setPen(QPen(VersQColor(FArrondi.GetCouleurBordure().GetCouleur(isEnabled())), FArrondi.GetLargeurBordure()));
+    p.setPen(
+        QPen(VersQColor(FArrondi.GetCouleurBordure().GetCouleur(isEnabled())), FArrondi.GetLargeurBordure()));
     p.setBrush(Qt::NoBrush);
     p.drawPath(CheminArrondi(cadre, coins, rayon));
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -220,7 +226,8 @@ void TKXSkinCheckBoxGroupBox::paintEvent(QPaintEvent* e) {
 
 // --- Skinned panel ---
 
-TKXCustomSkinPanel::TKXCustomSkinPanel(QWidget* AOwner) : QFrame(AOwner), FSkinnable(this), FTransmetteur(this) {
+TKXCustomSkinPanel::TKXCustomSkinPanel(QWidget* AOwner)
+    : QFrame(AOwner), FSkinnable(this), FTransmetteur(this) {
     FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { AppliquerSkin(d); });
 }
 
@@ -315,7 +322,8 @@ void TKXCustomPuceTitre::paintEvent(QPaintEvent*) {
         puce = QRect(QPoint(0, ym - hp / 2), QPoint(lp + 6 - 1, ym + hp / 2 - 1));
         texte = QRect(puce.right() + 1, height() - h, tw, h);
         if (!ImageSecondaire.isNull())
-            second = QRect(QPoint(texte.right() + 1 + 4, ym - ImageSecondaire.height() / 2), ImageSecondaire.size());
+            second = QRect(QPoint(texte.right() + 1 + 4, ym - ImageSecondaire.height() / 2),
+                           ImageSecondaire.size());
         const int debut = (second.isNull() ? texte.right() + 1 : second.right() + 1) + 2;
         trait = QRect(QPoint(debut, height() - LargeurTrait - 3), QPoint(width() - 1, height() - 3 - 1));
     } else {
@@ -326,7 +334,8 @@ void TKXCustomPuceTitre::paintEvent(QPaintEvent*) {
             second = QRect(QPoint(std::max(0, texte.left() - ImageSecondaire.width() - 4),
                                   ym - ImageSecondaire.height() / 2),
                            ImageSecondaire.size());
-            trait = QRect(QPoint(0, height() - LargeurTrait - 3), QPoint(second.left() - 2 - 1, height() - 3 - 1));
+            trait = QRect(QPoint(0, height() - LargeurTrait - 3),
+                          QPoint(second.left() - 2 - 1, height() - 3 - 1));
         } else {
             trait = QRect(QPoint(0, height() - LargeurTrait - 3), QPoint(texte.left() - 5 - 1, height() - 1));
         }
@@ -339,7 +348,8 @@ void TKXCustomPuceTitre::paintEvent(QPaintEvent*) {
     if (!second.isNull()) p.drawImage(second.topLeft(), ImageSecondaire);
     if (trait.isValid()) p.fillRect(trait, VersQColor(CouleurTrait));
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(texte, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom | Qt::TextSingleLine, FCaption);
+    p.drawText(texte, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom | Qt::TextSingleLine,
+               FCaption);
     p.end();
     QPainter(this).drawImage(0, 0, image);
 }

@@ -36,7 +36,8 @@ protected:
                 p.fillRect(QRect(QPoint(), r.size()), FPages->CouleurOnglet(i, i == survol));
                 if (i == currentIndex() && FPages->hasFocus()) {
                     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-                    p.drawRect(QRect(QPoint(2, 2), QPoint(r.width() - FPages->KXRayonCourbure, r.height() - 2)));
+                    p.drawRect(
+                        QRect(QPoint(2, 2), QPoint(r.width() - FPages->KXRayonCourbure, r.height() - 2)));
                 }
                 QFont police = font();
                 police.setBold(i == currentIndex() || (i == survol && isTabEnabled(i)));

@@ -113,6 +113,12 @@ void TFrameNCheckBox::AppliquerTextes() {
         label->resize(label->width(), HauteurLabelChoix(label));
     }
     FCheckBoxBas->setVisible(!TexteCheckBoxBas.isEmpty());
+    // Emptied, sized, then captioned: the caption wraps in the width given, not in the one
+    // the former caption left.
+    FCheckBoxBas->SetCaption(QString());
+    FCheckBoxBas->SetAutoSize(false);
+    FCheckBoxBas->resize(FLabelMessage->width(), FCheckBoxBas->height());
+    FCheckBoxBas->SetAutoSize(true);
     FCheckBoxBas->SetCaption(TexteCheckBoxBas);
 }
 

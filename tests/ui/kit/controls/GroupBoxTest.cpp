@@ -63,8 +63,8 @@ TEST(GroupBox, DoubleClicSurLaCaseDuTitreBasculeUneFois) {
     // What a person's double click delivers: press, release, double click, release.
     QTest::mousePress(boite->CheckBox(), Qt::LeftButton, {}, case_);
     QTest::mouseRelease(boite->CheckBox(), Qt::LeftButton, {}, case_);
-    QMouseEvent double_(QEvent::MouseButtonDblClick, case_, boite->CheckBox()->mapToGlobal(case_), Qt::LeftButton,
-                        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent double_(QEvent::MouseButtonDblClick, case_, boite->CheckBox()->mapToGlobal(case_),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(boite->CheckBox(), &double_);
     QTest::mouseRelease(boite->CheckBox(), Qt::LeftButton, {}, case_);
     EXPECT_EQ(clics, 1) << "the double click's first click only";

@@ -14,13 +14,12 @@ TEST(PageControl, FormeDOngletArrondieEnHautADroite) {
         QPoint point;
         bool dedans;
     } cas[] = {
-        {{0, 0}, true},    // top-left: square
-        {{0, 17}, true},   // bottom-left: square
-        {{59, 17}, true},  // bottom-right: square
-        {{59, 0}, false},  // top-right: cut by the radius-7 corner
-        {{57, 1}, false},
-        {{52, 0}, true},  // left of the corner
-        {{59, 7}, true},  // below it
+        {{0, 0}, true},                     // top-left: square
+        {{0, 17}, true},                    // bottom-left: square
+        {{59, 17}, true},                   // bottom-right: square
+        {{59, 0}, false},                   // top-right: cut by the radius-7 corner
+        {{57, 1}, false}, {{52, 0}, true},  // left of the corner
+        {{59, 7}, true},                    // below it
     };
     for (const auto& c : cas) EXPECT_EQ(r.contains(c.point), c.dedans) << c.point.x() << "," << c.point.y();
 }

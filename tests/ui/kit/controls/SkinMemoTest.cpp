@@ -52,9 +52,7 @@ TEST(SkinMemo, LaMoletteDefileDUneLigne) {
     m.memo->setPlainText(Lignes(50));
     QCoreApplication::processEvents();  // the text is laid out
     const QPoint centre = m.memo->rect().center();
-    const struct {
-        int delta, premiere;
-    } cas[] = {{-120, 1}, {-120, 2}, {120, 1}};
+    const struct { int delta, premiere; } cas[] = {{-120, 1}, {-120, 2}, {120, 1}};
     for (const auto& c : cas) {
         QWheelEvent roue(centre, m.memo->mapToGlobal(centre), {}, {0, c.delta}, Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);

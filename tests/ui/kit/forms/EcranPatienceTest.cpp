@@ -39,7 +39,8 @@ TEST(EcranPatience, TraceEnQueueOuEnTete) {
             CreerFichePatience(nullptr, QString(), QString(), false, false, true, enTete));
         fiche->AjouterTrace(QStringLiteral("un\n"));
         fiche->AjouterTrace(QStringLiteral("deux\n"));
-        EXPECT_EQ(fiche->Memo()->toPlainText(), enTete ? QStringLiteral("deux\nun\n") : QStringLiteral("un\ndeux\n"));
+        EXPECT_EQ(fiche->Memo()->toPlainText(),
+                  enTete ? QStringLiteral("deux\nun\n") : QStringLiteral("un\ndeux\n"));
     }
 }
 

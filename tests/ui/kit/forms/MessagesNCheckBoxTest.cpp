@@ -82,6 +82,18 @@ TEST(MessagesNCheckBox, CaseDuBasEtLegendes) {
     EXPECT_FALSE(cadre->CheckBoxBas()->isHidden());
     // At the bottom of the minimum height when the content is short.
     EXPECT_EQ(cadre->CheckBoxBas()->y() + cadre->CheckBoxBas()->height(), 118 - 4);
+    // Captions wrap in the width the frame gives them, not in their own former width.
+    const QString longue = QStringLiteral(
+        "une case dont le libellé est bien trop long pour tenir sur une seule "
+        "ligne de la boîte, même quand elle est large");
+    choix.SetTexteCheckBoxBas(longue);
+    choix.AjouterUneCheckBox(longue, 0, QStringLiteral("longue"), -1, false);
+    for (QWidget* c :
+         {static_cast<QWidget*>(cadre->CheckBoxBas()), cadre->ChoixNomme(QStringLiteral("longue"))}) {
+        EXPECT_GT(c->width(), cadre->PanelCheckBox()->width() / 2);
+        EXPECT_LE(c->width(), 418 - 30);
+        EXPECT_GT(c->height(), 2 * QFontMetrics(c->font()).height());
+    }
     choix.SetTexteCheckBoxBas(QString());
     EXPECT_TRUE(cadre->CheckBoxBas()->isHidden());
     EXPECT_EQ(boite.GetCaption(), QStringLiteral("Titre"));
