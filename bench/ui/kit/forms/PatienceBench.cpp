@@ -53,7 +53,8 @@ void BM_Patience_Avancer_Baseline(benchmark::State& state) {
     for (auto _ : state) {
         TypeCours e;
         uint32_t lus = 0;
-        for (int i = 0; i < NombrePas; ++i) lus += cours->EssayerLireArticle(numeros[size_t(i) % numeros.size()], e);
+        for (int i = 0; i < NombrePas; ++i)
+            lus += cours->EssayerLireArticle(numeros[size_t(i) % numeros.size()], e);
         benchmark::DoNotOptimize(lus);
     }
 }
