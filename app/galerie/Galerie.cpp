@@ -21,6 +21,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
@@ -29,12 +30,17 @@
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
 #include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
+#include "ui/kit/forms/EcranPatience.h"
+#include "ui/kit/forms/GestionMessageSimpleSkin.h"
+#include "ui/kit/forms/MessagesAvecDelai.h"
 #include "ui/kit/forms/PanelTitre.h"
+#include "ui/kit/forms/Patience.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/Graphiques.h"
@@ -482,6 +488,92 @@ QWidget* PageBullesEtOrthographe(const Reglages&, TGestionSkin&) {
     return w;
 }
 
+// Every kind and button set through the skinned handler, a timed box, a box with choices,
+// check boxes and radio buttons in every state, and a wait form over a pretend operation.
+QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->addWidget(Titre(QStringLiteral("Messages simples (genre × boutons)")));
+    auto* grille = new QGridLayout;
+    const int genres[] = {0, 1, 2, 3, 4};
+    const int boutons[] = {3, 8, 12, 8 | 16, 1 | 2 | 4};
+    for (int g = 0; g < 5; ++g)
+        for (int b = 0; b < 5; ++b) {
+            auto* bouton = new QPushButton(QStringLiteral("%1 × %2").arg(genres[g]).arg(boutons[b]));
+            QObject::connect(bouton, &QPushButton::clicked, bouton, [genre = genres[g], octet = boutons[b]] {
+                Ref<IGestionMessageSimple> h(Creer<TGestionMessageSimpleSkin>(true));
+                const int reponse = h->AfficherMessageSimple(
+                    true, QStringLiteral("Un message de genre %1.\nSa deuxième ligne.").arg(genre),
+                    QStringLiteral("Titre"), genre, octet, nullptr, true, true);
+                std::fprintf(stderr, "réponse %d\n", reponse);
+            });
+            grille->addWidget(bouton, g, b);
+        }
+    v->addLayout(grille);
+    auto* temporise = new QPushButton(QStringLiteral("Message qui se ferme après 5 s"));
+    QObject::connect(temporise, &QPushButton::clicked, temporise, [] {
+        Ref<IGestionMessageSimple> h(Creer<TGestionMessageSimpleSkin>(true));
+        h->AfficherMessageSimpleTemporise(QStringLiteral("Fermeture dans 5 secondes."), QString(), 5000, 0, 8,
+                                          true);
+    });
+    v->addWidget(temporise);
+    auto* patience = new QPushButton(QStringLiteral("Fiche d'attente (progression, infinie, décompte)"));
+    QObject::connect(patience, &QPushButton::clicked, patience, [] {
+        for (TypeOptionsProgression options : {TypeOptionsProgression(optBoutonInterrompre | optPourcentage),
+                                               TypeOptionsProgression(optJaugeInfinie | optBoutonInterrompre),
+                                               TypeOptionsProgression(optDecompte | optTexteProgression)}) {
+            Ref<IProgression> p(TKXSkinPatience::CreateAvecOptions(
+                nullptr, QStringLiteral("Opération longue"), options, nullptr));
+            p->SetValeurMin(0);
+            p->SetValeurMax(100);
+            p->Afficher();
+            for (int i = 0; i < 100 && !p->EstInterrompu(); ++i) {
+                p->Avancer();
+                QThread::msleep(20);
+                QCoreApplication::processEvents();
+            }
+            p->Masquer();
+        }
+    });
+    v->addWidget(patience);
+
+    v->addWidget(Titre(QStringLiteral("Boîte à choix")));
+    TKXConfirmationNCheckBox choix(nullptr, Boutons({KXBYes, KXBNo}), DonneesSkinGalerie(gestion, r));
+    choix.NCheckBox().SetTitreMessage(QStringLiteral("Suppression"));
+    choix.NCheckBox().SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
+    choix.NCheckBox().AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1,
+                                         true);
+    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true);
+    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false);
+    choix.NCheckBox().SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
+    v->addWidget(ImageEtiquette(choix.grab().toImage()));
+
+    v->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio")));
+    auto* cases = new QWidget;
+    auto* h = new QHBoxLayout(cases);
+    for (bool actif : {true, false})
+        for (TCheckBoxState etat : {cbUnchecked, cbChecked, cbGrayed}) {
+            auto* c = new TKXSkinCheckBox;
+            c->SetAllowGrayed(true);
+            c->SetState(etat);
+            c->SetCaption(actif ? QStringLiteral("Actif") : QStringLiteral("Inactif"));
+            c->setEnabled(actif);
+            h->addWidget(c);
+        }
+    for (bool actif : {true, false})
+        for (bool coche : {false, true}) {
+            auto* radio = new TKXSkinRadioButton;
+            radio->GroupeIndex = actif ? 1 : 2;
+            radio->SetCheckedSansClic(coche);
+            radio->SetCaption(QStringLiteral("Radio"));
+            radio->setEnabled(actif);
+            h->addWidget(radio);
+        }
+    v->addWidget(cases);
+    v->addStretch();
+    return w;
+}
+
 std::vector<Page> Pages() {
     return {{"planche", "Planche d'images", PagePlanche},
             {"couleurs", "Jeux de couleurs", PageCouleurs},
@@ -494,7 +586,8 @@ std::vector<Page> Pages() {
             {"bandeaux", "Bandeaux de titre", PageBandeaux},
             {"formes", "Fiches arrondies", PageFormes},
             {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
-            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe}};
+            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
+            {"messages", "Messages, cases à cocher et attente", PageMessages}};
 }
 
 QString PoliceArial() {

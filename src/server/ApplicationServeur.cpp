@@ -34,6 +34,8 @@
 #include "server/RecuperateurConfiguration.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
+#include "ui/kit/forms/GestionMessageSimpleSkin.h"
+#include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
@@ -221,13 +223,20 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
 
 void TApplicationServeur::Initialiser() {
     const bool premier = NiveauInitialisation() == 0;
-    // The message handlers come first, so that a failing start can be reported. No
-    // handler of this program waits for a person.
-    if (premier)
+    // The message handlers come first, so that a failing start can be reported. With a
+    // display messages become skinned boxes; a service, or a desktop run offscreen, keeps the
+    // handler that waits for nobody: a box nobody can see would block the loop.
+    if (premier) {
+        // Long operations show the skinned wait form to a person, the plain one otherwise.
+        if (PersonneDevantLEcran()) InstallerPatienter(PatienterSkinne);
+        IGestionMessageSimple* gestion =
+            PersonneDevantLEcran()
+                ? static_cast<IGestionMessageSimple*>(Creer<TGestionMessageSimpleSkin>(true))
+                : Creer<TGestionMessageSimpleNonInteractif>();
         TSingletonDictionnaireExtensions::AjouterExtension(
             IPileGestionMessageSimple::IID,
-            static_cast<IPileGestionMessageSimple*>(
-                Creer<TPileGestionMessageSimple>(Creer<TGestionMessageSimpleNonInteractif>())));
+            static_cast<IPileGestionMessageSimple*>(Creer<TPileGestionMessageSimple>(gestion)));
+    }
     TApplicationOVBase::Initialiser();
     if (!premier) return;
     EnregistrerSingletonsOV();
@@ -339,6 +348,17 @@ void TApplicationServeur::Journaliser(const QString& APriorite, const QString& A
     }
 }
 
+bool TApplicationServeur::PersonneDevantLEcran() {
+    return !EstLanceEnService() && AffichageDisponible();
+}
+
+void TApplicationServeur::AfficherMessage(const QString& ATexte, const QString& AMessage) {
+    if (PersonneDevantLEcran())
+        AfficherMessageAttente(ATexte, AMessage);
+    else
+        TApplicationOVBase::AfficherMessage(ATexte, AMessage);
+}
+
 void TApplicationServeur::Lancer() {
     TApplicationOVBase::Lancer();
     DeclarerCategoriesJournaux();
@@ -411,6 +431,7 @@ void TApplicationServeur::Finaliser() {
         FMenuContextuel.reset();
         RetirerExtensionServeur<IJournalisationOperationCours>();
         RetirerExtensionServeur<IDefinitionImpression>();
+        InstallerPatienter({});
         RetirerExtensionServeur<IGestionSkin>();
         RetirerExtensionServeur<IControleurActiviteUtilisateur>();
         RetirerExtensionServeur<IPlanningEnService>();

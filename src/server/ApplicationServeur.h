@@ -194,6 +194,11 @@ public:
     // service's one argument; the login never is (see IdentificationService.h).
     void InitialiserIdentite() override;
     void Initialiser() override;
+    // With a person before a display, the message shows in a wait window and the call
+    // returns once it is closed; otherwise it goes to the log.
+    void AfficherMessage(const QString& ATexte, const QString& AMessage) override;
+    // Not a service, and a display other than offscreen or minimal.
+    static bool PersonneDevantLEcran();
     // Up to the title here; then the composition's Lancer. In service mode, the
     // supervisor login is read from the credentials file.
     void Lancer() override;

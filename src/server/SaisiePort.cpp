@@ -59,8 +59,7 @@ bool VerifierPort(const QString& ATexte, uint8_t AProtocole, bool AAttendre) {
             message = Format(LoadResString(VclSaisiePort_RS_PortReserve), {port});
             break;
     }
-    // The wait option is the handler's first option: 1 waits until the box is closed.
-    MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK, AAttendre ? 1 : 0);
+    MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK, nullptr, false, AAttendre);
     return resultat;
 }
 

@@ -23,17 +23,18 @@ class TMessagesSauvegardeTemoin : public TObjetInterfacable, public IPileGestion
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple, IPileGestionMessageSimple)
 public:
     TMessagesSauvegardeTemoin() : TObjetInterfacable(true) {}
-    int Message(bool, const QString& AMessage, const QString&, int, int, int, bool, bool) override {
+    int AfficherMessageSimple(bool, const QString& AMessage, const QString&, int, int, QObject*, bool,
+                              bool) override {
         Messages << AMessage;
         return MS_ReponseOK;
     }
-    void MessageTemporise(const QString& AMessage, const QString&, int ADelai, int AGenre, int,
-                          bool) override {
+    void AfficherMessageSimpleTemporise(const QString& AMessage, const QString&, int ADelai, int AGenre, int,
+                                        bool) override {
         EXPECT_EQ(ADelai, 5000);
         EXPECT_EQ(AGenre, MS_Information);
         Messages << AMessage;
     }
-    bool GetIndicateur() override { return false; }
+    bool EstDisponible() override { return false; }
     void Empiler(IGestionMessageSimple*) override {}
     void Depiler() override {}
     QStringList Messages;

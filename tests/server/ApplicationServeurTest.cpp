@@ -210,7 +210,12 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     EXPECT_TRUE(GetBaseXiUtilisateurs());  // the manager made its users base
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
     EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Serveur Orvelane");
+    // Offscreen nobody sees a box: questions answer at once, the application's own message
+    // goes to the log instead of waiting for a person, and nothing blocks.
+    EXPECT_FALSE(TApplicationServeur::PersonneDevantLEcran());
+    EXPECT_FALSE(PersonnePourRepondre());
     EXPECT_EQ(MessageSimple(true, "question", "", MS_Question, MS_BoutonsOuiNon), MS_ReponseOui);
+    app->AfficherMessage("Titre", "Un message sans personne pour le lire");
     // The planning in service, as the model sees it: by its profile's ident.
     TypeProfilServeur profil;
     TXiProfilServeur& profils = *GetBaseXiUtilisateurs()->ProfilsServeur();

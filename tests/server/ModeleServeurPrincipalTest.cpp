@@ -333,12 +333,12 @@ class TMessageModalEssai : public TObjetInterfacable, public virtual IGestionMes
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
     TMessageModalEssai() : TObjetInterfacable(true) {}
-    int Message(bool, const QString&, const QString&, int, int, int, bool, bool) override {
+    int AfficherMessageSimple(bool, const QString&, const QString&, int, int, QObject*, bool, bool) override {
         if (Pendant) Pendant();
         return MS_ReponseOK;
     }
-    void MessageTemporise(const QString&, const QString&, int, int, int, bool) override {}
-    bool GetIndicateur() override { return false; }
+    void AfficherMessageSimpleTemporise(const QString&, const QString&, int, int, int, bool) override {}
+    bool EstDisponible() override { return false; }
     std::function<void()> Pendant;
 };
 

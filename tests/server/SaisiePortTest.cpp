@@ -49,15 +49,20 @@ TEST(SaisiePort, ClassifiesPortsAndShowsTheirMessage) {
         EXPECT_EQ(AnalyserPort(c.Texte, c.Protocole, port), c.Analyse);
         EXPECT_EQ(port, c.Port);
 
-        test::MessagesSimplesTemoin messages;
-        EXPECT_EQ(VerifierPort(c.Texte, c.Protocole, true), c.Accepte);
-        if (c.Message.isEmpty()) {
-            EXPECT_TRUE(messages->Messages.isEmpty());
-        } else {
-            ASSERT_EQ(messages->Messages, QStringList{c.Message});
-            EXPECT_EQ(messages->Genres.first(), MS_Information);
-            EXPECT_EQ(messages->Boutons.first(), MS_BoutonsOK);
-            EXPECT_TRUE(messages->Titres.first().isEmpty());
+        // The wait flag travels as the handler's wait flag, not in the control's place.
+        for (const bool attendre : {true, false}) {
+            test::MessagesSimplesTemoin messages;
+            EXPECT_EQ(VerifierPort(c.Texte, c.Protocole, attendre), c.Accepte);
+            if (c.Message.isEmpty()) {
+                EXPECT_TRUE(messages->Messages.isEmpty());
+            } else {
+                ASSERT_EQ(messages->Messages, QStringList{c.Message});
+                EXPECT_EQ(messages->Genres.first(), MS_Information);
+                EXPECT_EQ(messages->Boutons.first(), MS_BoutonsOK);
+                EXPECT_TRUE(messages->Titres.first().isEmpty());
+                EXPECT_EQ(messages->Controles.first(), nullptr);
+                EXPECT_EQ(messages->Attentes.first(), attendre);
+            }
         }
     }
 }

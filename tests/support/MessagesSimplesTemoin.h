@@ -13,20 +13,23 @@ class TGestionMessagesTemoin : public TObjetInterfacable, public IGestionMessage
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
     TGestionMessagesTemoin() : TObjetInterfacable(true) {}
-    int Message(bool, const QString& message, const QString& titre, int genre, int boutons, int option, bool,
-                bool) override {
+    int AfficherMessageSimple(bool, const QString& message, const QString& titre, int genre, int boutons,
+                              QObject* controle, bool, bool attendre) override {
         Messages << message;
         Titres << titre;
         Genres << genre;
         Boutons << boutons;
-        Options << option;
+        Controles << controle;
+        Attentes << attendre;
         return Reponses.isEmpty() ? Reponse : Reponses.takeFirst();
     }
-    void MessageTemporise(const QString&, const QString&, int, int, int, bool) override {}
-    bool GetIndicateur() override { return false; }
+    void AfficherMessageSimpleTemporise(const QString&, const QString&, int, int, int, bool) override {}
+    bool EstDisponible() override { return false; }
 
     QStringList Messages, Titres;
-    QList<int> Genres, Boutons, Options;
+    QList<int> Genres, Boutons;
+    QList<QObject*> Controles;
+    QList<bool> Attentes;
     QList<int> Reponses;  // answered in order, then Reponse
     int Reponse = MS_ReponseOui;
 };

@@ -172,7 +172,7 @@ void TApplicationKestrany::TraiterExceptionCourante() {
     if (message.isEmpty()) return;
     try {
         if (PileGestionMessageSimple())
-            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, 0, false, true);
+            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, nullptr, false, true);
         else
             qCWarning(lcApplication).noquote() << message;
     } catch (const std::bad_alloc&) {
@@ -188,7 +188,7 @@ void SignalerEchecDemarrage(const QString& message) {
     if (message.isEmpty()) return;
     try {
         if (PileGestionMessageSimple())
-            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, 0, false, true);
+            MessageSimple(true, message, QString(), MS_Erreur, MS_BoutonsOK, nullptr, false, true);
         else
             qCCritical(lcApplication).noquote() << message;
     } catch (const std::bad_alloc&) {
@@ -263,7 +263,7 @@ void TApplicationKestrany::Initialiser() {
         [](const QString& titre, const QString& texte, uint32_t flags, const TypeNomsBoutons*) -> int32_t {
             const int genre = (flags & boite::MB_ICONSTOP) ? 3 : (flags & boite::MB_ICONQUESTION) ? 1 : 0;
             const int boutons = (flags & 0xF) == boite::MB_OK ? 8 : 3;
-            return MessageSimple(true, texte, titre, genre, boutons, 0, false, true);
+            return MessageSimple(true, texte, titre, genre, boutons, nullptr, false, true);
         });
     ServiceNT().DemandeArret = [this] { Terminer(); };
     // SIGTERM and SIGINT end the loop in order (the service object takes them over once

@@ -24,18 +24,21 @@ TPileGestionMessageSimple::TPileGestionMessageSimple(IGestionMessageSimple* prem
     if (premier) FPile.emplace_back(premier);
 }
 
-int TPileGestionMessageSimple::Message(bool afficher, const QString& message, const QString& titre, int genre,
-                                       int boutons, int option, bool option2, bool option3) {
+int TPileGestionMessageSimple::AfficherMessageSimple(bool AAfficher, const QString& AMessage,
+                                                     const QString& ATitre, int AGenre, int ABoutons,
+                                                     QObject* AControle, bool ALargeurAuto, bool AAttendre) {
     if (FPile.empty()) return MS_ReponseOui;
     Ref<IGestionMessageSimple> haut = FPile.back();
-    return haut->Message(afficher, message, titre, genre, boutons, option, option2, option3);
+    return haut->AfficherMessageSimple(AAfficher, AMessage, ATitre, AGenre, ABoutons, AControle, ALargeurAuto,
+                                       AAttendre);
 }
 
-void TPileGestionMessageSimple::MessageTemporise(const QString& message, const QString& titre, int delaiMs,
-                                                 int genre, int boutons, bool option) {
+void TPileGestionMessageSimple::AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre,
+                                                               int ADelai, int AGenre, int ABoutons,
+                                                               bool AAttendre) {
     if (FPile.empty()) return;
     Ref<IGestionMessageSimple> haut = FPile.back();
-    haut->MessageTemporise(message, titre, delaiMs, genre, boutons, option);
+    haut->AfficherMessageSimpleTemporise(AMessage, ATitre, ADelai, AGenre, ABoutons, AAttendre);
 }
 
 void TPileGestionMessageSimple::Empiler(IGestionMessageSimple* gestion) {
@@ -52,8 +55,9 @@ void TPileGestionMessageSimple::Depiler() {
     FPile.pop_back();
 }
 
-int TGestionMessageSimpleNonInteractif::Message(bool afficher, const QString& message, const QString& titre,
-                                                int genre, int, int, bool, bool) {
+int TGestionMessageSimpleNonInteractif::AfficherMessageSimple(bool afficher, const QString& message,
+                                                              const QString& titre, int genre, int, QObject*,
+                                                              bool, bool) {
     if (afficher) {
         const QString texte = titre.isEmpty() ? message : titre + QStringLiteral(" : ") + message;
         if (genre == MS_Erreur)
@@ -64,9 +68,10 @@ int TGestionMessageSimpleNonInteractif::Message(bool afficher, const QString& me
     return (genre == 3 || genre == 4) ? MS_ReponseOK : MS_ReponseOui;
 }
 
-void TGestionMessageSimpleNonInteractif::MessageTemporise(const QString& message, const QString& titre, int,
-                                                          int genre, int boutons, bool) {
-    Message(true, message, titre, genre, boutons, 0, false, false);
+void TGestionMessageSimpleNonInteractif::AfficherMessageSimpleTemporise(const QString& message,
+                                                                        const QString& titre, int, int genre,
+                                                                        int boutons, bool) {
+    AfficherMessageSimple(true, message, titre, genre, boutons, nullptr, false, false);
 }
 
 bool EstThreadPrincipal() {
@@ -79,11 +84,12 @@ Ref<IPileGestionMessageSimple> PileGestionMessageSimple() {
     return ExtensionEnregistree<IPileGestionMessageSimple>();
 }
 
-int MessageSimple(bool afficher, const QString& message, const QString& titre, int genre, int boutons,
-                  int option, bool option2, bool option3) {
+int MessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre, int AGenre, int ABoutons,
+                  QObject* AControle, bool ALargeurAuto, bool AAttendre) {
     Ref<IPileGestionMessageSimple> pile = PileGestionMessageSimple();
     if (!pile) return MS_ReponseOui;
-    return pile->Message(afficher, message, titre, genre, boutons, option, option2, option3);
+    return pile->AfficherMessageSimple(AAfficher, AMessage, ATitre, AGenre, ABoutons, AControle, ALargeurAuto,
+                                       AAttendre);
 }
 
 bool PersonnePourRepondre() {
@@ -93,10 +99,10 @@ bool PersonnePourRepondre() {
     return haut && !dynamic_cast<TGestionMessageSimpleNonInteractif*>(haut.get());
 }
 
-void MessageSimpleTemporise(const QString& message, const QString& titre, int delaiMs, int genre, int boutons,
-                            bool option) {
+void MessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai, int AGenre,
+                            int ABoutons, bool AAttendre) {
     if (Ref<IPileGestionMessageSimple> pile = PileGestionMessageSimple())
-        pile->MessageTemporise(message, titre, delaiMs, genre, boutons, option);
+        pile->AfficherMessageSimpleTemporise(AMessage, ATitre, ADelai, AGenre, ABoutons, AAttendre);
 }
 
 }  // namespace orv

@@ -6,6 +6,8 @@
 #include <QString>
 #include <vector>
 
+class QObject;
+
 #include "foundation/runtime/ObjetInterfacable.h"
 
 namespace orv {
@@ -21,14 +23,17 @@ inline constexpr int MS_ReponseOK = 1;
 
 struct IGestionMessageSimple : virtual IInterface {
     ORV_INTERFACE_ID("{EA0808FA-1677-44C4-83C8-C5A7B6E6B68E}");
-    // Shows the message (unless `afficher` is false) and answers the button chosen, or
-    // the handler's default. The three last options are the handler's to interpret.
-    virtual int Message(bool afficher, const QString& message, const QString& titre, int genre, int boutons,
-                        int option, bool option2, bool option3) = 0;
+    // Shows the message (unless AAfficher is false) and answers the button chosen, or the
+    // handler's default. AControle (a widget to a graphic handler) replaces the text as the
+    // box's content; ALargeurAuto widens the box to the longest line; AAttendre returns once
+    // the box is closed.
+    virtual int AfficherMessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre,
+                                      int AGenre, int ABoutons, QObject* AControle, bool ALargeurAuto,
+                                      bool AAttendre) = 0;
     // A message that closes itself after the delay.
-    virtual void MessageTemporise(const QString& message, const QString& titre, int delaiMs, int genre,
-                                  int boutons, bool option) = 0;
-    virtual bool GetIndicateur() = 0;
+    virtual void AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai,
+                                                int AGenre, int ABoutons, bool AAttendre) = 0;
+    virtual bool EstDisponible() = 0;
 };
 
 struct IPileGestionMessageSimple : virtual IGestionMessageSimple {
@@ -38,16 +43,16 @@ struct IPileGestionMessageSimple : virtual IGestionMessageSimple {
 };
 
 // Last in, first out stack of handlers; messages go to the top one unchanged. With an
-// empty stack Message answers 6 and MessageTemporise does nothing.
+// empty stack a message answers 6 and a timed one does nothing.
 class TPileGestionMessageSimple : public TObjetInterfacable, public IPileGestionMessageSimple {
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple, IPileGestionMessageSimple)
 public:
     explicit TPileGestionMessageSimple(IGestionMessageSimple* premier = nullptr);
-    int Message(bool afficher, const QString& message, const QString& titre, int genre, int boutons,
-                int option, bool option2, bool option3) override;
-    void MessageTemporise(const QString& message, const QString& titre, int delaiMs, int genre, int boutons,
-                          bool option) override;
-    bool GetIndicateur() override { return false; }
+    int AfficherMessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre, int AGenre,
+                              int ABoutons, QObject* AControle, bool ALargeurAuto, bool AAttendre) override;
+    void AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai,
+                                        int AGenre, int ABoutons, bool AAttendre) override;
+    bool EstDisponible() override { return false; }
     void Empiler(IGestionMessageSimple* gestion) override;
     void Depiler() override;
     // The handler messages go to; nil for an empty stack.
@@ -63,11 +68,11 @@ class TGestionMessageSimpleNonInteractif : public TObjetInterfacable, public IGe
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
     TGestionMessageSimpleNonInteractif() : TObjetInterfacable(true) {}
-    int Message(bool afficher, const QString& message, const QString& titre, int genre, int boutons,
-                int option, bool option2, bool option3) override;
-    void MessageTemporise(const QString& message, const QString& titre, int delaiMs, int genre, int boutons,
-                          bool option) override;
-    bool GetIndicateur() override { return false; }
+    int AfficherMessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre, int AGenre,
+                              int ABoutons, QObject* AControle, bool ALargeurAuto, bool AAttendre) override;
+    void AfficherMessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai,
+                                        int AGenre, int ABoutons, bool AAttendre) override;
+    bool EstDisponible() override { return false; }
 };
 
 // True on the thread that owns the application (the main thread).
@@ -82,10 +87,12 @@ Ref<IPileGestionMessageSimple> PileGestionMessageSimple();
 // empty one: each answers its default without asking anybody.
 bool PersonnePourRepondre();
 
-// Answers 6 when there is no stack (other thread, or none registered).
-int MessageSimple(bool afficher, const QString& message, const QString& titre, int genre, int boutons,
-                  int option = 0, bool option2 = false, bool option3 = false);
-void MessageSimpleTemporise(const QString& message, const QString& titre, int delaiMs, int genre, int boutons,
-                            bool option = false);
+// Answers 6 when there is no stack (other thread, or none registered). By default the call
+// waits for the box to close: a question asked without waiting would answer before anybody
+// could, and an information box asked without waiting stays hidden until another box shows.
+int MessageSimple(bool AAfficher, const QString& AMessage, const QString& ATitre, int AGenre, int ABoutons,
+                  QObject* AControle = nullptr, bool ALargeurAuto = false, bool AAttendre = true);
+void MessageSimpleTemporise(const QString& AMessage, const QString& ATitre, int ADelai, int AGenre,
+                            int ABoutons, bool AAttendre = true);
 
 }  // namespace orv

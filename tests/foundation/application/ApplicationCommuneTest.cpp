@@ -17,13 +17,13 @@ class TGestionEnregistreuse : public TObjetInterfacable, public IGestionMessageS
     ORV_INTERFACES(TObjetInterfacable, IGestionMessageSimple)
 public:
     explicit TGestionEnregistreuse(QStringList* journal) : TObjetInterfacable(true), m_journal(journal) {}
-    int Message(bool, const QString& message, const QString&, int genre, int boutons, int, bool,
-                bool) override {
+    int AfficherMessageSimple(bool, const QString& message, const QString&, int genre, int boutons, QObject*,
+                              bool, bool) override {
         m_journal->append(QString("%1/%2:%3").arg(genre).arg(boutons).arg(message));
         return MS_ReponseOK;
     }
-    void MessageTemporise(const QString&, const QString&, int, int, int, bool) override {}
-    bool GetIndicateur() override { return false; }
+    void AfficherMessageSimpleTemporise(const QString&, const QString&, int, int, int, bool) override {}
+    bool EstDisponible() override { return false; }
 
 private:
     QStringList* m_journal;

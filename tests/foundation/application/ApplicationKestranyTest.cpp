@@ -28,15 +28,16 @@ class TGestionEnregistreuseKestrany : public TObjetInterfacable, public IGestion
 public:
     TGestionEnregistreuseKestrany(QString* journal, int reponse)
         : TObjetInterfacable(true), m_journal(journal), m_reponse(reponse) {}
-    int Message(bool afficher, const QString& message, const QString&, int genre, int boutons, int, bool,
-                bool) override {
+    int AfficherMessageSimple(bool afficher, const QString& message, const QString&, int genre, int boutons,
+                              QObject*, bool, bool) override {
         *m_journal += QString("msg(%1,%2,%3,%4);").arg(afficher).arg(message).arg(genre).arg(boutons);
         return m_reponse;
     }
-    void MessageTemporise(const QString& message, const QString&, int delaiMs, int, int, bool) override {
+    void AfficherMessageSimpleTemporise(const QString& message, const QString&, int delaiMs, int, int,
+                                        bool) override {
         *m_journal += QString("tempo(%1,%2);").arg(message).arg(delaiMs);
     }
-    bool GetIndicateur() override { return true; }
+    bool EstDisponible() override { return true; }
 
 private:
     QString* m_journal;
@@ -255,7 +256,7 @@ TEST_F(ApplicationKestrany, SimpleMessagesGoToTheTopHandlerOnTheMainThreadOnly) 
     QString haut;
     Ref<IPileGestionMessageSimple> pile = PileGestionMessageSimple();
     ASSERT_TRUE(pile);
-    EXPECT_FALSE(pile->GetIndicateur());
+    EXPECT_FALSE(pile->EstDisponible());
     pile->Empiler(Creer<TGestionEnregistreuseKestrany>(&haut, 7));
     EXPECT_EQ(MessageSimple(true, "q", "", MS_Question, MS_BoutonsOuiNon), 7);
     MessageSimpleTemporise("t", "", 5000, MS_Information, MS_BoutonsOK);
@@ -275,15 +276,18 @@ TEST_F(ApplicationKestrany, SimpleMessagesGoToTheTopHandlerOnTheMainThreadOnly) 
     EXPECT_EQ(messages, "msg(0,r,0,8);");
 
     pile->Depiler();
-    EXPECT_EQ(pile->Message(true, "vide", "", MS_Erreur, MS_BoutonsOK, 0, false, false), MS_ReponseOui);
+    EXPECT_EQ(pile->AfficherMessageSimple(true, "vide", "", MS_Erreur, MS_BoutonsOK, nullptr, false, false),
+              MS_ReponseOui);
 }
 
 TEST(GestionMessageSimpleNonInteractif, AnswersDefaultsWithoutWaiting) {
     Ref<IGestionMessageSimple> g = Creer<TGestionMessageSimpleNonInteractif>();
-    EXPECT_EQ(g->Message(true, "question", "titre", MS_Question, MS_BoutonsOuiNon, 0, false, false), 6);
-    EXPECT_EQ(g->Message(true, "erreur", "", MS_Erreur, MS_BoutonsOK, 0, false, true), 1);
-    EXPECT_EQ(g->Message(false, "cache", "", 4, MS_BoutonsOK, 0, false, false), 1);
-    g->MessageTemporise("temporise", "", 5000, MS_Information, MS_BoutonsOK, false);
+    EXPECT_EQ(g->AfficherMessageSimple(true, "question", "titre", MS_Question, MS_BoutonsOuiNon, nullptr,
+                                       false, false),
+              6);
+    EXPECT_EQ(g->AfficherMessageSimple(true, "erreur", "", MS_Erreur, MS_BoutonsOK, nullptr, false, true), 1);
+    EXPECT_EQ(g->AfficherMessageSimple(false, "cache", "", 4, MS_BoutonsOK, nullptr, false, false), 1);
+    g->AfficherMessageSimpleTemporise("temporise", "", 5000, MS_Information, MS_BoutonsOK, false);
 }
 
 TEST_F(ApplicationKestrany, FoldersAreMadeUnderTheDataAndTemporaryFolders) {

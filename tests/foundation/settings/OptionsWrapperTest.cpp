@@ -31,13 +31,13 @@ class TGestionQuestions : public TObjetInterfacable, public IGestionMessageSimpl
 public:
     TGestionQuestions(QStringList* questions, int reponse)
         : TObjetInterfacable(true), m_questions(questions), m_reponse(reponse) {}
-    int Message(bool, const QString& message, const QString& titre, int genre, int boutons, int, bool,
-                bool) override {
+    int AfficherMessageSimple(bool, const QString& message, const QString& titre, int genre, int boutons,
+                              QObject*, bool, bool) override {
         m_questions->append(u"%1|%2|%3|%4"_s.arg(titre, message).arg(genre).arg(boutons));
         return m_reponse;
     }
-    void MessageTemporise(const QString&, const QString&, int, int, int, bool) override {}
-    bool GetIndicateur() override { return true; }
+    void AfficherMessageSimpleTemporise(const QString&, const QString&, int, int, int, bool) override {}
+    bool EstDisponible() override { return true; }
 
 private:
     QStringList* m_questions;

@@ -242,8 +242,10 @@ void TKXCustomBoiteDeDialogue::SetClientHeight(int AHeight) {
 
 void TKXCustomBoiteDeDialogue::ReinitialiserTailleContenu() {
     if (FCadre) {
-        SetClientWidth(FCadre->width());
-        SetClientHeight(FCadre->height());
+        // Read first: setting the width lays the frame out again at the old height.
+        const QSize taille = FCadre->size();
+        SetClientWidth(taille.width());
+        SetClientHeight(taille.height());
     } else {
         SetClientWidth(300);
         SetClientHeight(100);

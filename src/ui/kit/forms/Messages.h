@@ -62,6 +62,7 @@ public:
                             TKXbsSkinData* ASkinData = nullptr);
 
 protected:
+    TKXInformation(QWidget* AOwner, int) : TKXMessagesInformations(AOwner, 0) {}  // builds itself
     void PreparerApparence() override;
 };
 

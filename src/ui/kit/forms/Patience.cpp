@@ -122,6 +122,8 @@ void TKXMerePatience::resizeEvent(QResizeEvent* e) {
 
 void TKXMerePatience::DemarrerProgression() {
     FDernierRafraichissement = Maintenant();
+    FBasMillieme = 1;
+    FHautMillieme = 0;
     RafraichirJauge();
 }
 
@@ -131,6 +133,21 @@ void TKXMerePatience::RafraichirJauge() {
 }
 
 void TKXMerePatience::RafraichirSiPermis() {
+    // With the limit, a plain gauge shows nothing new until its next thousandth: the steps
+    // in between leave without reading the clock, which would cost more than the work they
+    // report (a repair reads one article per step).
+    constexpr TypeOptionsProgression changeAChaquePas =
+        optJaugeInfinie | optTexteProgression | optTexteRestant;
+    if ((FOptions & optRafraichissementLimite) && !(FOptions & changeAChaquePas) && FValeurMax > FValeurMin) {
+        // Two comparisons while the value stays within the thousandth last looked at.
+        if (FValeur >= FBasMillieme && FValeur < FHautMillieme) return;
+        const uint64_t etendue = FValeurMax - FValeurMin;
+        const uint64_t millieme = uint64_t(FValeur - std::min(FValeur, FValeurMin)) * 1000u / etendue;
+        // The values of that thousandth: from ceil(m × etendue / 1000) to ceil((m + 1) × etendue / 1000).
+        FBasMillieme = uint32_t(FValeurMin + (millieme * etendue + 999u) / 1000u);
+        FHautMillieme = uint32_t(std::min<uint64_t>(FValeurMin + ((millieme + 1) * etendue + 999u) / 1000u,
+                                                    uint64_t(FValeurMax) + 1u));
+    }
     const qint64 maintenant = Maintenant();
     if ((FOptions & optRafraichissementLimite) &&
         maintenant - FDernierRafraichissement < DelaiRafraichissementMs)

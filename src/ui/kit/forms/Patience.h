@@ -105,6 +105,8 @@ private:
     uint32_t FValeurMax = 100;
     uint32_t FValeur = 0;
     qint64 FDernierRafraichissement = 0;
+    // The values of the plain gauge's thousandth last looked at: [FBasMillieme, FHautMillieme).
+    uint32_t FBasMillieme = 1, FHautMillieme = 0;
     QList<QPointer<QWidget>> FDesactivees;
 };
 

@@ -92,6 +92,36 @@ TEST_F(PatienceEssai, RafraichissementLimite) {
     EXPECT_EQ(forme->Jauge()->value(), 50);
 }
 
+TEST_F(PatienceEssai, LeMemeMilliemeNeLitPasLHorloge) {
+    Creer(optRafraichissementLimite | optPourcentage);
+    int lectures = 0;
+    forme->Horloge = [&] {
+        ++lectures;
+        return maintenant;
+    };
+    progression->SetValeurMax(1'000'000);
+    lectures = 0;
+    maintenant = 5000;
+    for (int i = 0; i < 999; ++i) progression->Avancer();  // within the first thousandth
+    EXPECT_EQ(lectures, 1);
+    maintenant += TKXMerePatience::DelaiRafraichissementMs;
+    progression->Avancer();  // the second thousandth
+    EXPECT_EQ(lectures, 2);
+    EXPECT_EQ(forme->Jauge()->value(), 1000);
+    // A gauge that shows the number changes at every step: each one looks at the clock.
+    progression->release();
+    progression = nullptr;
+    Creer(optRafraichissementLimite | optTexteProgression);
+    forme->Horloge = [&] {
+        ++lectures;
+        return maintenant;
+    };
+    progression->SetValeurMax(1'000'000);
+    lectures = 0;
+    for (int i = 0; i < 10; ++i) progression->Avancer();
+    EXPECT_EQ(lectures, 10);
+}
+
 TEST_F(PatienceEssai, InterruptionEtFenetresRetenues) {
     QWidget autre;
     autre.show();
