@@ -9,8 +9,8 @@
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/model/Parcours.h"
 #include "placement/ops/Occupation.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ServicesBase.h"

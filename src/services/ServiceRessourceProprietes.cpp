@@ -9,7 +9,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "placement/ops/ProtectionEleves.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"

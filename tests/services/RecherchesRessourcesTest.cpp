@@ -9,7 +9,7 @@
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
-#include "placement/model/Parcours.h"
+#include "placement/ops/Parcours.h"
 #include "services/CompatibiliteEmploisDuTemps.h"
 #include "services/LibellesRessources.h"
 #include "services/RelationProfesseurDiplome.h"
