@@ -341,6 +341,11 @@ protected:
     void RejoindreTransactionsManquees();
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
+    // What a transaction that changes nothing reads and writes, beside the object's header:
+    // one cache line per table, however many tables a base begins and commits.
+    int32_t FTransactionsEnAttente = 0;
+    uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
+    TCadreTransactionsXi* FCadre = nullptr;  // the base's transactions, when attached
     TAllocateurRawObjects FAllocateurBackups;
     TAllocateurRawObjects FAllocateurArticles;
     TAllocateurBufferTmp FAllocateurTampons;
@@ -352,14 +357,10 @@ protected:
     TEnsemble_Transactionnel FNumerosLibres;
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;
-    int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     uint64_t FGeneration = 0;                                      // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
-
-    TCadreTransactionsXi* FCadre = nullptr;  // the base's transactions, when attached
-    uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
 
     friend struct TypeTransactionXi;
 
