@@ -172,8 +172,22 @@ public:
         ++FTransactionsEnAttente;
         return this;
     }
-    virtual void ValiderTransaction();
-    virtual void AnnulerTransaction();
+    // A level still pending (nothing changed in it) ends here, inline, so that the
+    // compiler may spare the call for a table that does not override these.
+    virtual void ValiderTransaction() {
+        if (FTransactionsEnAttente > 0) {
+            --FTransactionsEnAttente;
+            return;
+        }
+        ValiderNiveau();
+    }
+    virtual void AnnulerTransaction() {
+        if (FTransactionsEnAttente > 0) {
+            --FTransactionsEnAttente;
+            return;
+        }
+        AnnulerNiveau();
+    }
     bool EstEnTransaction() const {
         return FTransaction || FTransactionsEnAttente > 0 || (FCadre && FCadre->Profondeur > 0);
     }
@@ -339,6 +353,9 @@ protected:
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
     void RejoindreTransactionsManquees();
+    // The end of the innermost materialised level, once no level is pending.
+    void ValiderNiveau();
+    void AnnulerNiveau();
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
     // What a transaction that changes nothing reads and writes, beside the object's header:
