@@ -85,12 +85,6 @@ struct TComparaisonRoutine {
     }
 };
 
-// A comparison whose keys always have a prefix (see kComparaisonAPrefixe): keys declared
-// in code whose first field is a text, their entries held in blocks.
-struct TComparaisonRoutinePrefixe : TComparaisonRoutine {
-    static constexpr bool kPrefixe = true;
-};
-
 // One 32-bit integer V compared in ascending order: the record's at OffsetRecord against
 // the key's at OffsetCle (0 for a bare value).
 template <class V>

@@ -9,7 +9,6 @@ namespace orv {
 template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
 template class TEntreesIndex<true>;
 template class TIndexComparaisonImpl<TComparaisonRoutine>;
-template class TIndexComparaisonImpl<TComparaisonRoutinePrefixe>;
 
 TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
                                          std::unique_ptr<TObjetIndex>& filtre) {

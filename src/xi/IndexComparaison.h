@@ -1,13 +1,12 @@
 // Sorted indexes of a table: the article numbers ordered by a key, optionally unique,
 // optionally filtered by a declaration routine. Non-unique entries wait in a pending
 // set and are merged, sorted, at the next query, so a burst of insertions costs one
-// sort. The key comparison is a template parameter of TIndexComparaisonImpl; every key,
-// declared in code or built from field names, plugs in as a routine with its data
-// (TComparaisonRoutine), so that the algorithms are compiled once for all keys (only the
-// search of a key declared in code may be its own, see FChercherPlat). A
-// comparison may also give each key a sort prefix (see ComparerPrefixesTri, and
-// TComparaisonRoutinePrefixe), kept beside its entry: most steps of a search then decide
-// on the prefixes alone, without reaching the records.
+// sort. The key comparison is a template parameter of TIndexComparaisonImpl: a key
+// declared in code compiles the algorithms with its comparison inline (TComparaisonDirecte,
+// in XiType.h); a key built from field names plugs in as a routine with its data
+// (TComparaisonRoutine), its algorithms compiled once for all such keys. A comparison may
+// also give each key a sort prefix (see ComparerPrefixesTri), kept beside its entry: most
+// steps of a search then decide on the prefixes alone, without reaching the records.
 #pragma once
 
 #include <QString>
@@ -171,9 +170,9 @@ protected:
     uint64_t FPrefixeNouveau = 0;
 };
 
-// The entry order of one index, reached through the index: the sort of pending entries
-// is then compiled once for every index rather than once per key, and a comparison
-// costs one indirect call beside the records it reaches. Where the key's order is a
+// The entry order of an index on a routine, reached through the index: the sort of
+// pending entries is compiled once for every such index, and a comparison costs one
+// indirect call beside the records it reaches. Where the key's order is a
 // routine, the sort calls it straight on the two records (OffsetContenu into each
 // article), and the index only orders the entries of equal keys (Comparer).
 struct TOrdreEntrees {
@@ -200,12 +199,18 @@ template <class Cmp>
 class TIndexComparaisonImpl : public TIndexComparaison_, public THookChargeable {
     ORV_CLASSE(TIndexComparaisonImpl, TIndexComparaison_)
     static constexpr bool kPrefixe = kComparaisonAPrefixe<Cmp>;
+    // A comparison chosen at run time (a routine with its data), rather than one the
+    // compiler sees (a key declared in code).
+    static constexpr bool kRoutine = std::is_base_of_v<TComparaisonRoutine, Cmp>;
 
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
                           Cmp cmp = Cmp())
         : TIndexComparaison_(xi, std::move(objetPossede), declaration), FCmp(cmp) {
-        if constexpr (!kPrefixe) FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
+        // A routine may give prefixes to a flat list; a key declared in code keeps them in
+        // blocks (kPrefixe) or has none.
+        if constexpr (!kPrefixe && kRoutine)
+            FListeTriee.AvecPrefixes(FCmp.RoutinePrefixe != nullptr && Unique());
     }
 
     // Hook side. The creations of a read, each key after the last, take the first branch
@@ -689,7 +694,7 @@ protected:
             return ChercherPlat(FCmp, cle, prefixe, decl, numero, nbChamps, debut, egal);
     }
     // The flat search over the comparison `cmp`: FCmp, or the inline comparison of a key
-    // declared in code (FChercherPlat). Where the entries keep prefixes, a step reaches
+    // of one integer (FChercherPlat). Where the entries keep prefixes, a step reaches
     // the record only when the prefixes cannot tell.
     template <class C>
     int32_t ChercherPlat(const C& cmp, const void* cle, uint64_t prefixe, int32_t decl, uint32_t numero,
@@ -1003,16 +1008,26 @@ protected:
     static int32_t DepartagerEntreesDe(const void* index, const TArticleXi_* a, const TArticleXi_* b) {
         return static_cast<const TIndexComparaisonImpl*>(index)->DepartagerEntrees(a, b);
     }
+    // The entry order with the key's comparison inline.
+    struct TOrdreDirect {
+        const TIndexComparaisonImpl* Index;
+        int32_t operator()(const TArticleXi_* a, const TArticleXi_* b) const {
+            return Index->ComparerEntrees(a, b);
+        }
+    };
     void Trier(std::vector<TArticleXi_*>& articles) {
         if (articles.size() < 2) return;
-        TOrdreEntrees ordre{&ComparerEntreesDe, this};
-        if constexpr (std::is_base_of_v<TComparaisonRoutine, Cmp>) {
+        if constexpr (kRoutine) {
+            TOrdreEntrees ordre{&ComparerEntreesDe, this};
             if (FCmp.Routine)
                 ordre = {&DepartagerEntreesDe, this, FCmp.Routine, FCmp.Donnees,
                          FXi->Description().OffsetContenu};
+            TMergeSort<TArticleXi_*, TOrdreEntrees> tri(ordre);
+            tri.Sort(articles.data(), int32_t(articles.size()) - 1);
+        } else {
+            TMergeSort<TArticleXi_*, TOrdreDirect> tri(TOrdreDirect{this});
+            tri.Sort(articles.data(), int32_t(articles.size()) - 1);
         }
-        TMergeSort<TArticleXi_*, TOrdreEntrees> tri(ordre);
-        tri.Sort(articles.data(), int32_t(articles.size()) - 1);
     }
     void Fusionner() {
         VerifierSiDemande();
@@ -1369,8 +1384,9 @@ protected:
     bool FCleRepetee = false;              // the sort of appended entries met two equal keys
     bool FListeSure = false;               // every two neighbours placed were compared so (no scan)
 
-    // The search of a key without prefix declared in code, compiled with the key's
-    // comparison inline: searching is the hot path, the rest goes through FCmp.
+    // The search of a key of one 32-bit integer named at run time (DeclarerCleCardinal,
+    // DeclarerCleEntier), compiled with that comparison inline: searching is the hot path,
+    // the rest goes through FCmp.
     using TChercherPlat = int32_t (*)(TIndexComparaisonImpl& index, const void* cle, uint64_t prefixe,
                                       int32_t decl, uint32_t numero, int32_t nbChamps, int32_t debut,
                                       bool& egal);
@@ -1441,7 +1457,6 @@ protected:
 // code is compiled once, in IndexComparaison.cpp, rather than in every user.
 using TIndexComparaisonRoutine = TIndexComparaisonImpl<TComparaisonRoutine>;
 extern template class TIndexComparaisonImpl<TComparaisonRoutine>;
-extern template class TIndexComparaisonImpl<TComparaisonRoutinePrefixe>;
 
 // An index compared at run time: on fields given by name, through a TComparateurChamps
 // it owns, or on a routine with its data (not owned) and the key fields it compares.

@@ -362,11 +362,7 @@ void Recycler(std::vector<std::unique_ptr<TInfosTransaction>>& libres, TInfosTra
 }
 }  // namespace
 
-void TXi::ValiderTransaction() {
-    if (FTransactionsEnAttente > 0) {
-        --FTransactionsEnAttente;
-        return;
-    }
+void TXi::ValiderNiveau() {
     ORV_REQUIRE(FTransaction != nullptr);
     TInfosTransaction* l = FTransaction;
     if (l->Etat->FTransactionsEnAttente > 0) {
@@ -405,11 +401,7 @@ void TXi::ValiderTransaction() {
     Recycler(FInfosLibres, l);
 }
 
-void TXi::AnnulerTransaction() {
-    if (FTransactionsEnAttente > 0) {
-        --FTransactionsEnAttente;
-        return;
-    }
+void TXi::AnnulerNiveau() {
     ORV_REQUIRE(FTransaction != nullptr);
     ++FGeneration;
     TInfosTransaction* l = FTransaction;

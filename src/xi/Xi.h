@@ -172,8 +172,22 @@ public:
         ++FTransactionsEnAttente;
         return this;
     }
-    virtual void ValiderTransaction();
-    virtual void AnnulerTransaction();
+    // A level still pending (nothing changed in it) ends here, inline, so that the
+    // compiler may spare the call for a table that does not override these.
+    virtual void ValiderTransaction() {
+        if (FTransactionsEnAttente > 0) {
+            --FTransactionsEnAttente;
+            return;
+        }
+        ValiderNiveau();
+    }
+    virtual void AnnulerTransaction() {
+        if (FTransactionsEnAttente > 0) {
+            --FTransactionsEnAttente;
+            return;
+        }
+        AnnulerNiveau();
+    }
     bool EstEnTransaction() const {
         return FTransaction || FTransactionsEnAttente > 0 || (FCadre && FCadre->Profondeur > 0);
     }
@@ -339,8 +353,16 @@ protected:
     void DetruireArticle(TArticleXi_* article);
     TArticleXi_* ArticleAbsent(uint32_t n, TModeArticleAbsent mode) const;
     void RejoindreTransactionsManquees();
+    // The end of the innermost materialised level, once no level is pending.
+    void ValiderNiveau();
+    void AnnulerNiveau();
 
     TInfosTransaction* FTransaction = nullptr;  // innermost materialised level
+    // What a transaction that changes nothing reads and writes, beside the object's header:
+    // one cache line per table, however many tables a base begins and commits.
+    int32_t FTransactionsEnAttente = 0;
+    uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
+    TCadreTransactionsXi* FCadre = nullptr;  // the base's transactions, when attached
     TAllocateurRawObjects FAllocateurBackups;
     TAllocateurRawObjects FAllocateurArticles;
     TAllocateurBufferTmp FAllocateurTampons;
@@ -352,14 +374,10 @@ protected:
     TEnsemble_Transactionnel FNumerosLibres;
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;
-    int32_t FTransactionsEnAttente = 0;
     int32_t FStatut = 0;
     uint64_t FGeneration = 0;                                      // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
-
-    TCadreTransactionsXi* FCadre = nullptr;  // the base's transactions, when attached
-    uint32_t FNiveauxBase = 0;               // open base transactions the table holds a level of
 
     friend struct TypeTransactionXi;
 

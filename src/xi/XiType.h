@@ -207,32 +207,27 @@ struct TCle {
     }
 };
 
-// A key of T as the index's comparison over record addresses: two routines of this key
-// (one with its sort prefix) in front of the algorithms that every index shares, compiled
-// once in IndexComparaison.cpp rather than once per key.
+// A key of T as the index's comparison over record addresses, resolved at compile time:
+// the index algorithms are compiled for each key declared in code with its comparison
+// inline (searches, appends and the sort of pending entries alike).
 template <class T, class Cle>
-struct TComparaisonCompilee {
-    static int32_t Comparer(const void*, const void* a, const void* b, int32_t nbChamps) {
+struct TComparaisonDirecte {
+    static constexpr bool kPrefixe = Cle::template APrefixe<T>;
+    int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
         return Cle::Comparer(*static_cast<const T*>(a), *static_cast<const T*>(b), nbChamps);
     }
-    static uint64_t Prefixe(const void*, const void* r) { return Cle::Prefixe(*static_cast<const T*>(r)); }
-    static uint64_t PrefixeSuite(const void*, const void* r) {
-        return Cle::template PrefixeSuite<T>(*static_cast<const T*>(r));
+    // 0, none, for a key whose first field gives no prefix.
+    uint64_t Prefixe(const void* r) const {
+        if constexpr (kPrefixe)
+            return Cle::Prefixe(*static_cast<const T*>(r));
+        else
+            return (void)r, 0;
     }
-    static constexpr bool kPrefixe = Cle::template APrefixe<T>;
-    using Routine = std::conditional_t<kPrefixe, TComparaisonRoutinePrefixe, TComparaisonRoutine>;
-    // The same comparison, inline.
-    struct Directe {
-        int32_t operator()(const void* a, const void* b, int32_t nbChamps) const {
-            return Comparer(nullptr, a, b, nbChamps);
-        }
-    };
-    static Routine Comparaison() {
-        Routine r;
-        r.Routine = &Comparer;
-        if constexpr (kPrefixe) r.RoutinePrefixe = &Prefixe;
-        if constexpr (kPrefixe && Cle::template ASuite<T>) r.RoutinePrefixeSuite = &PrefixeSuite;
-        return r;
+    uint64_t PrefixeSuite(const void* r) const {
+        if constexpr (kPrefixe && Cle::template ASuite<T>)
+            return Cle::template PrefixeSuite<T>(*static_cast<const T*>(r));
+        else
+            return (void)r, 0;
     }
 };
 
@@ -253,12 +248,12 @@ TypeDeclaration DeclIndexParChampBooleen(bool unique, bool inverse) {
     return {inverse ? &D::template Decl<N, H, R> : &D::template Decl<H, N, R>, nullptr};
 }
 
-// The typed index. With a key declared in code (Cle) the index compares through that
-// key's routines (TComparaisonCompilee); with Cle = void the comparison is chosen at run
-// time (keys from field names, or a routine).
+// The typed index. With a key declared in code (Cle) the index compares inline
+// (TComparaisonDirecte); with Cle = void the comparison is chosen at run time (keys from
+// field names, or a routine).
 template <class T, class Cle>
 struct TBaseIndexComparaison {
-    using Type = TIndexComparaisonImpl<typename TComparaisonCompilee<T, Cle>::Routine>;
+    using Type = TIndexComparaisonImpl<TComparaisonDirecte<T, Cle>>;
 };
 template <class T>
 struct TBaseIndexComparaison<T, void> {
@@ -274,16 +269,8 @@ public:
     // A key declared in code knows its fields when T has a descriptor.
     TIndexComparaison(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede,
                       TypeDeclaration declaration) requires(!std::is_void_v<Cle>)
-        : Base(xi, std::move(objetPossede), declaration, TComparaisonCompilee<T, Cle>::Comparaison()) {
+        : Base(xi, std::move(objetPossede), declaration) {
         if constexpr (AvecTypeDesc<T>) this->FChamps = Cle::template InfosChamps<T>(xi->GetInfosChamps());
-        if constexpr (!TComparaisonCompilee<T, Cle>::kPrefixe) this->FChercherPlat = &ChercherPlatDirect;
-    }
-    // The flat search with this key's comparison inline (see FChercherPlat).
-    static int32_t ChercherPlatDirect(Base& index, const void* cle, uint64_t prefixe, int32_t decl,
-                                      uint32_t numero, int32_t nbChamps, int32_t debut, bool& egal) {
-        return static_cast<TIndexComparaison&>(index).ChercherPlat(
-            typename TComparaisonCompilee<T, Cle>::Directe{}, cle, prefixe, decl, numero, nbChamps, debut,
-            egal);
     }
     using Base::ChercherPremier;
     using Base::ListeNumeros;
