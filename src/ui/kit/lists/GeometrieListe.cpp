@@ -24,24 +24,18 @@ void TGeometrieListe::ChangerTailles(int AColCount, int ARowCount) {
         if ((AColCount > cTailleMaxTableau && (!FColWidths.empty() || !FTabStops.empty())) ||
             (ARowCount > cTailleMaxTableau && !FRowHeights.empty()))
             throw EInvalidListOperation(LoadResString(Grilles_RS_GrilleTropGrande));
-        if (!FColWidths.empty())
-            FColWidths.resize(size_t(AColCount), FDefaultColWidth);
-        if (!FTabStops.empty())
-            FTabStops.resize(size_t(AColCount), true);
-        if (!FRowHeights.empty())
-            FRowHeights.resize(size_t(ARowCount), FDefaultRowHeight);
+        if (!FColWidths.empty()) FColWidths.resize(size_t(AColCount), FDefaultColWidth);
+        if (!FTabStops.empty()) FTabStops.resize(size_t(AColCount), true);
+        if (!FRowHeights.empty()) FRowHeights.resize(size_t(ARowCount), FDefaultRowHeight);
         FColCount = AColCount;
         FRowCount = ARowCount;
     } catch (...) {
         // The counts and arrays go back to what they were; the failure still rises.
         FColCount = ancienCols;
         FRowCount = ancienRows;
-        if (!FColWidths.empty())
-            FColWidths.resize(size_t(ancienCols), FDefaultColWidth);
-        if (!FTabStops.empty())
-            FTabStops.resize(size_t(ancienCols), true);
-        if (!FRowHeights.empty())
-            FRowHeights.resize(size_t(ancienRows), FDefaultRowHeight);
+        if (!FColWidths.empty()) FColWidths.resize(size_t(ancienCols), FDefaultColWidth);
+        if (!FTabStops.empty()) FTabStops.resize(size_t(ancienCols), true);
+        if (!FRowHeights.empty()) FRowHeights.resize(size_t(ancienRows), FDefaultRowHeight);
         throw;
     }
     // The current and anchor cells stay inside the grid, the view within its limits.
@@ -61,25 +55,21 @@ void TGeometrieListe::SetColCount(int Value) {
         FFixedCols = 0;
         FRightFixedCols = 0;
     } else {
-        if (FFixedCols >= Value)
-            FFixedCols = Value - 1;
-        if (FFixedCols + FRightFixedCols >= Value)
-            FRightFixedCols = 0;
+        if (FFixedCols >= Value) FFixedCols = Value - 1;
+        if (FFixedCols + FRightFixedCols >= Value) FRightFixedCols = 0;
     }
     ChangerTailles(Value, FRowCount);
 }
 
 void TGeometrieListe::SetRowCount(int Value) {
     Value = std::max(Value, 1);
-    if (FFixedRows > Value)
-        FFixedRows = Value;
+    if (FFixedRows > Value) FFixedRows = Value;
     ChangerTailles(FColCount, Value);
     RowCountChanged();
 }
 
 void TGeometrieListe::SetFixedCols(int Value) {
-    if (Value < 0)
-        throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
+    if (Value < 0) throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
     if (Value > 0 && Value + FRightFixedCols >= FColCount)
         throw EInvalidListOperation(LoadResString(Grilles_RS_TropDeColonnesFixes));
     FFixedCols = Value;
@@ -88,8 +78,7 @@ void TGeometrieListe::SetFixedCols(int Value) {
 }
 
 void TGeometrieListe::SetRightFixedCols(int Value) {
-    if (Value < 0)
-        throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
+    if (Value < 0) throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
     if (Value > 0 && FFixedCols + Value >= FColCount)
         throw EInvalidListOperation(LoadResString(Grilles_RS_TropDeColonnesFixes));
     FRightFixedCols = Value;
@@ -97,10 +86,8 @@ void TGeometrieListe::SetRightFixedCols(int Value) {
 }
 
 void TGeometrieListe::SetFixedRows(int Value) {
-    if (Value < 0)
-        throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
-    if (Value > FRowCount)
-        throw EInvalidListOperation(LoadResString(Grilles_RS_TropDeLignesFixes));
+    if (Value < 0) throw EInvalidListOperation(LoadResString(Grilles_RS_IndiceHorsLimites));
+    if (Value > FRowCount) throw EInvalidListOperation(LoadResString(Grilles_RS_TropDeLignesFixes));
     FFixedRows = Value;
     ReinitialiserCellules();
     Repeindre();
@@ -130,8 +117,7 @@ void TGeometrieListe::SetDefaultMinColWidth(int Value) {
             w = Value;
             change = true;
         }
-    if (change)
-        ColWidthsChanged();
+    if (change) ColWidthsChanged();
     Repeindre();
 }
 
@@ -162,8 +148,7 @@ bool TGeometrieListe::TabStops(int ACol) const {
 
 void TGeometrieListe::SetColWidths(int ACol, int Value) {
     VerifierIndice(ACol, FColCount);
-    if (FColWidths.empty())
-        FColWidths.assign(size_t(FColCount), FDefaultColWidth);
+    if (FColWidths.empty()) FColWidths.assign(size_t(FColCount), FDefaultColWidth);
     FColWidths[size_t(ACol)] = std::max(Value, FDefaultMinColWidth);
     ColWidthsChanged();
     Repeindre();
@@ -171,8 +156,7 @@ void TGeometrieListe::SetColWidths(int ACol, int Value) {
 
 void TGeometrieListe::SetRowHeights(int ARow, int Value) {
     VerifierIndice(ARow, FRowCount);
-    if (FRowHeights.empty())
-        FRowHeights.assign(size_t(FRowCount), FDefaultRowHeight);
+    if (FRowHeights.empty()) FRowHeights.assign(size_t(FRowCount), FDefaultRowHeight);
     FRowHeights[size_t(ARow)] = Value;
     RowHeightsChanged();
     Repeindre();
@@ -180,8 +164,7 @@ void TGeometrieListe::SetRowHeights(int ARow, int Value) {
 
 void TGeometrieListe::SetTabStops(int ACol, bool Value) {
     VerifierIndice(ACol, FColCount);
-    if (FTabStops.empty())
-        FTabStops.assign(size_t(FColCount), true);
+    if (FTabStops.empty()) FTabStops.assign(size_t(FColCount), true);
     FTabStops[size_t(ACol)] = Value;
 }
 
@@ -192,8 +175,7 @@ void TGeometrieListe::DefinirTaille(int ALargeur, int AHauteur) {
 }
 
 int TGeometrieListe::Taille(bool AHorizontal, int AIndex) const {
-    if (AHorizontal)
-        return FColWidths.empty() ? FDefaultColWidth : FColWidths[size_t(AIndex)];
+    if (AHorizontal) return FColWidths.empty() ? FDefaultColWidth : FColWidths[size_t(AIndex)];
     return FRowHeights.empty() ? FDefaultRowHeight : FRowHeights[size_t(AIndex)];
 }
 
@@ -206,15 +188,13 @@ TInfosAxe TGeometrieListe::InfosAxe(bool AHorizontal) const {
                                     : (AOption(goFixedHorzLine) || AOption(goHorzLine));
     r.EpaisseurLigne = lignes ? FListLineWidth : 0;
     r.Etendue = AHorizontal ? FLargeur : FHauteur;
-    for (int i = 0; i < fixes; ++i)
-        r.LimiteFixe += Taille(AHorizontal, i) + r.EpaisseurLigne;
+    for (int i = 0; i < fixes; ++i) r.LimiteFixe += Taille(AHorizontal, i) + r.EpaisseurLigne;
     r.LimiteDefilement = r.Etendue;
     r.PremiereFixeFin = count;
     if (AHorizontal)
         for (int i = count - 1; i >= count - FRightFixedCols; --i) {
             const int t = Taille(true, i) + r.EpaisseurLigne;
-            if (r.LimiteDefilement - t < r.LimiteFixe)
-                break;
+            if (r.LimiteDefilement - t < r.LimiteFixe) break;
             r.LimiteDefilement -= t;
             r.PremiereFixeFin = i;
         }
@@ -223,8 +203,7 @@ TInfosAxe TGeometrieListe::InfosAxe(bool AHorizontal) const {
     r.DerniereVisible = debut - 1;
     for (int i = debut; i < fin && pos < r.LimiteDefilement; ++i) {
         pos += Taille(AHorizontal, i);
-        if (pos <= r.LimiteDefilement)
-            r.DerniereVisible = i;
+        if (pos <= r.LimiteDefilement) r.DerniereVisible = i;
         pos += r.EpaisseurLigne;
     }
     r.LimiteGrille = std::min(pos, r.LimiteDefilement);
@@ -255,13 +234,11 @@ int MaxDebut(const TInfosAxe& AInfos, int AFixes, int AFin, auto ATaille) {
     int pos = AInfos.LimiteFixe;
     while (debut > AFixes) {
         const int t = ATaille(debut - 1) + AInfos.EpaisseurLigne;
-        if (pos + t - AInfos.EpaisseurLigne > AInfos.LimiteDefilement)
-            break;
+        if (pos + t - AInfos.EpaisseurLigne > AInfos.LimiteDefilement) break;
         pos += t;
         --debut;
     }
-    if (debut == AFin)
-        --debut;
+    if (debut == AFin) --debut;
     return std::max(debut, AFixes);
 }
 }  // namespace
@@ -278,8 +255,7 @@ int TGeometrieListe::MaxTopRow() const {
 void TGeometrieListe::DefinirTopLeft(TListCoord Value) {
     TListCoord nouveau{std::clamp(Value.X, FFixedCols, std::max(FFixedCols, MaxLeftCol())),
                        std::clamp(Value.Y, FFixedRows, std::max(FFixedRows, MaxTopRow()))};
-    if (nouveau == FTopLeft)
-        return;
+    if (nouveau == FTopLeft) return;
     const TListCoord ancien = FTopLeft;
     PreTopLeftChanged(ancien, nouveau);
     FTopLeft = nouveau;
@@ -297,16 +273,14 @@ void TGeometrieListe::SetTopRow(int Value) {
 TListCoord TGeometrieListe::MouseCoord(int X, int Y) const {
     auto coord = [this](bool horizontal, int p) {
         const TInfosAxe a = InfosAxe(horizontal);
-        if (p < 0 || p >= a.Etendue)
-            return -1;
+        if (p < 0 || p >= a.Etendue) return -1;
         const int fixes = horizontal ? FFixedCols : FFixedRows;
         const int count = horizontal ? FColCount : FRowCount;
         int pos = 0;
         if (p < a.LimiteFixe) {
             for (int i = 0; i < fixes; ++i) {
                 pos += Taille(horizontal, i) + a.EpaisseurLigne;
-                if (p < pos)
-                    return i;
+                if (p < pos) return i;
             }
             return -1;
         }
@@ -314,8 +288,7 @@ TListCoord TGeometrieListe::MouseCoord(int X, int Y) const {
             pos = a.LimiteDefilement;
             for (int i = a.PremiereFixeFin; i < count; ++i) {
                 pos += Taille(horizontal, i) + a.EpaisseurLigne;
-                if (p < pos)
-                    return i;
+                if (p < pos) return i;
             }
             return -1;
         }
@@ -323,14 +296,12 @@ TListCoord TGeometrieListe::MouseCoord(int X, int Y) const {
         const int fin = horizontal ? count - FRightFixedCols : count;
         for (int i = horizontal ? FTopLeft.X : FTopLeft.Y; i < fin; ++i) {
             pos += Taille(horizontal, i) + a.EpaisseurLigne;
-            if (p < pos)
-                return i;
+            if (p < pos) return i;
         }
         return -1;
     };
     const int col = coord(true, X), row = coord(false, Y);
-    if (col < 0 || row < 0)
-        return {-1, -1};
+    if (col < 0 || row < 0) return {-1, -1};
     return {col, row};
 }
 
@@ -340,44 +311,36 @@ QRect TGeometrieListe::RectCellule(int ACol, int ARow) const {
         const TInfosAxe a = InfosAxe(horizontal);
         const int fixes = horizontal ? FFixedCols : FFixedRows;
         const int count = horizontal ? FColCount : FRowCount;
-        if (idx < 0 || idx >= count)
-            return {0, 0};
+        if (idx < 0 || idx >= count) return {0, 0};
         int pos = 0;
         if (idx < fixes) {
-            for (int i = 0; i < idx; ++i)
-                pos += Taille(horizontal, i) + a.EpaisseurLigne;
+            for (int i = 0; i < idx; ++i) pos += Taille(horizontal, i) + a.EpaisseurLigne;
             return {pos, pos + Taille(horizontal, idx)};
         }
         if (horizontal && idx >= count - FRightFixedCols) {
-            if (idx < a.PremiereFixeFin)
-                return {0, 0};
+            if (idx < a.PremiereFixeFin) return {0, 0};
             pos = a.LimiteDefilement;
-            for (int i = a.PremiereFixeFin; i < idx; ++i)
-                pos += Taille(true, i) + a.EpaisseurLigne;
+            for (int i = a.PremiereFixeFin; i < idx; ++i) pos += Taille(true, i) + a.EpaisseurLigne;
             return {pos, pos + Taille(true, idx)};
         }
         const int debut = horizontal ? FTopLeft.X : FTopLeft.Y;
-        if (idx < debut)
-            return {0, 0};
+        if (idx < debut) return {0, 0};
         pos = a.LimiteFixe;
         for (int i = debut; i < idx && pos < a.LimiteDefilement; ++i)
             pos += Taille(horizontal, i) + a.EpaisseurLigne;
-        if (pos >= a.LimiteDefilement)
-            return {0, 0};
+        if (pos >= a.LimiteDefilement) return {0, 0};
         return {pos, std::min(pos + Taille(horizontal, idx), a.LimiteDefilement)};
     };
     const auto [x0, x1] = bornes(true, ACol);
     const auto [y0, y1] = bornes(false, ARow);
-    if (x1 <= x0 || y1 <= y0)
-        return {};
+    if (x1 <= x0 || y1 <= y0) return {};
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
 namespace {
 // A * B / C rounded to the nearest, in 64 bits.
 int MulDivArrondi(int64_t A, int64_t B, int64_t C) {
-    if (C == 0)
-        return 0;
+    if (C == 0) return 0;
     const int64_t p = A * B;
     return int((p >= 0 ? p + C / 2 : p - C / 2) / C);
 }
@@ -385,16 +348,14 @@ int MulDivArrondi(int64_t A, int64_t B, int64_t C) {
 
 int TGeometrieListe::PositionBarreHorizontale() const {
     const int plage = MaxLeftCol() - FFixedCols;
-    if (plage <= 0)
-        return 0;
+    if (plage <= 0) return 0;
     return std::clamp(MulDivArrondi(FTopLeft.X - FFixedCols, cPositionMaxBarre, plage), -cPositionMaxBarre,
                       cPositionMaxBarre);
 }
 
 int TGeometrieListe::PositionBarreVerticale() const {
     const int plage = MaxTopRow() - FFixedRows;
-    if (plage <= 0)
-        return 0;
+    if (plage <= 0) return 0;
     return std::clamp(MulDivArrondi(FTopLeft.Y - FFixedRows, cPositionMaxBarre, plage), -cPositionMaxBarre,
                       cPositionMaxBarre);
 }

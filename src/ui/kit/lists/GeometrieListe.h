@@ -60,13 +60,13 @@ constexpr int64_t cTailleMaxTableau = 134217725;
 
 // What one axis looks like in a viewport of a given extent.
 struct TInfosAxe {
-    int EpaisseurLigne = 0;   // effective line width on this axis
-    int LimiteFixe = 0;       // end of the leading fixed items (with their lines)
-    int LimiteDefilement = 0; // end of the scrolling area (the trailing fixed items start here)
-    int LimiteGrille = 0;     // end of the last drawn item
-    int DerniereVisible = 0;  // last fully visible scrolling item
-    int PremiereFixeFin = 0;  // first trailing fixed item (the count when none fits)
-    int Etendue = 0;          // the viewport extent
+    int EpaisseurLigne = 0;    // effective line width on this axis
+    int LimiteFixe = 0;        // end of the leading fixed items (with their lines)
+    int LimiteDefilement = 0;  // end of the scrolling area (the trailing fixed items start here)
+    int LimiteGrille = 0;      // end of the last drawn item
+    int DerniereVisible = 0;   // last fully visible scrolling item
+    int PremiereFixeFin = 0;   // first trailing fixed item (the count when none fits)
+    int Etendue = 0;           // the viewport extent
 };
 
 class TGeometrieListe {
@@ -167,9 +167,9 @@ private:
     int FDefaultMinColWidth = 5;
     int FListLineWidth = 1;
     TListOptions FOptions = cOptionsParDefaut;
-    std::vector<int> FColWidths;  // empty until one width is set
-    std::vector<int> FRowHeights; // empty until one height is set
-    std::vector<bool> FTabStops;  // empty until one is set (default true)
+    std::vector<int> FColWidths;   // empty until one width is set
+    std::vector<int> FRowHeights;  // empty until one height is set
+    std::vector<bool> FTabStops;   // empty until one is set (default true)
     TListCoord FTopLeft{1, 1}, FCurrent{1, 1}, FAnchor{1, 1};
     int FLargeur = 0, FHauteur = 0;  // viewport, in pixels
 };

@@ -18,8 +18,7 @@ IControleDynamiqueSaisie* ControleDynamiqueEnregistre() {
 }
 
 bool SaisieEnCours() {
-    if (FonctionSaisieEnCours)
-        return FonctionSaisieEnCours();
+    if (FonctionSaisieEnCours) return FonctionSaisieEnCours();
     return ControleDynamique && ControleDynamique->EstActif();
 }
 
@@ -28,8 +27,7 @@ void DefinirSaisieEnCours(TSaisieEnCours AFonction) {
 }
 
 bool TerminerSaisieEnCours(bool AAnnuler) {
-    if (!SaisieEnCours())
-        return false;
+    if (!SaisieEnCours()) return false;
     EtatSaisie |= cSaisieTerminee;
     if (AAnnuler)
         EtatSaisie |= cSaisieAbandonnee;

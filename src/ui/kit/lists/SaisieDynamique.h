@@ -36,11 +36,11 @@ public:
 
 // Bits of EtatSaisie; 0 while an input runs, which ends as soon as any bit is set.
 enum : uint8_t {
-    cSaisieTerminee = 1,    // ended with its value (or abandoned, with cSaisieAbandonnee)
-    cSaisieAbandonnee = 2,  // ended without its value
-    cSaisieErreur = 4,      // an error was raised and shown during the input
-    cSaisieValidee = 8,     // ended by a validation key
-    cSaisieExterieure = 16, // ended from outside (focus lost, another action)
+    cSaisieTerminee = 1,     // ended with its value (or abandoned, with cSaisieAbandonnee)
+    cSaisieAbandonnee = 2,   // ended without its value
+    cSaisieErreur = 4,       // an error was raised and shown during the input
+    cSaisieValidee = 8,      // ended by a validation key
+    cSaisieExterieure = 16,  // ended from outside (focus lost, another action)
 };
 
 // The state byte of the running input.

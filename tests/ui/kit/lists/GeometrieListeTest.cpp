@@ -103,11 +103,10 @@ TEST(GeometrieListe, CelluleSousUnPointEtRectangleDeCellule) {
         int x, y;
         TListCoord attendu;
     } cas[] = {
-        {0, 0, {0, 0}},   {64, 19, {0, 0}},  {65, 20, {1, 1}},  {299, 199, {4, 9}},
+        {0, 0, {0, 0}},    {64, 19, {0, 0}},   {65, 20, {1, 1}},   {299, 199, {4, 9}},
         {-1, 5, {-1, -1}}, {300, 5, {-1, -1}}, {5, 200, {-1, -1}},
     };
-    for (const auto& c : cas)
-        EXPECT_EQ(g.MouseCoord(c.x, c.y), c.attendu) << c.x << "," << c.y;
+    for (const auto& c : cas) EXPECT_EQ(g.MouseCoord(c.x, c.y), c.attendu) << c.x << "," << c.y;
     EXPECT_EQ(g.RectCellule(2, 3), QRect(130, 60, 64, 19));
     g.SetTopRow(10);
     EXPECT_EQ(g.MouseCoord(70, 25), (TListCoord{1, 10}));
@@ -132,9 +131,7 @@ TEST(GeometrieListe, LaVueResteDansSesLimitesEtSeLitSurLesBarres) {
     EXPECT_EQ(g.TopRow(), 92);
     g.SetTopRow(-5);
     EXPECT_EQ(g.TopRow(), 1);
-    const struct {
-        int topRow, position;
-    } cas[] = {{1, 0}, {92, 32767}, {47, 16564}, {2, 360}};
+    const struct { int topRow, position; } cas[] = {{1, 0}, {92, 32767}, {47, 16564}, {2, 360}};
     for (const auto& c : cas) {
         g.SetTopRow(c.topRow);
         EXPECT_EQ(g.PositionBarreVerticale(), c.position) << c.topRow;
