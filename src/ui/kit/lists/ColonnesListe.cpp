@@ -5,7 +5,9 @@
 namespace orv {
 
 TInfoColonne::TInfoColonne(QString ANom, int ALargeur, QString ADefaultHintCelluleTitre)
-    : FDefaultHintCelluleTitre(std::move(ADefaultHintCelluleTitre)), Nom(std::move(ANom)), Largeur(ALargeur) {}
+    : FDefaultHintCelluleTitre(std::move(ADefaultHintCelluleTitre)),
+      Nom(std::move(ANom)),
+      Largeur(ALargeur) {}
 
 TInfoColonne::TInfoColonne(QString ANom, int ALargeur, int ALargeurMM, QString ADefaultHintCelluleTitre)
     : FDefaultHintCelluleTitre(std::move(ADefaultHintCelluleTitre)),
@@ -14,8 +16,8 @@ TInfoColonne::TInfoColonne(QString ANom, int ALargeur, int ALargeurMM, QString A
       LargeurMM(ALargeurMM) {}
 
 namespace {
-void Appeler(TTarquoDrawCellProc p, const TTarquoDrawCellProcObj& m, TTarquoStringList* l, int c, int r, QRect& rect,
-             TListTarquoDrawState s) {
+void Appeler(TTarquoDrawCellProc p, const TTarquoDrawCellProcObj& m, TTarquoStringList* l, int c, int r,
+             QRect& rect, TListTarquoDrawState s) {
     if (p)
         p(l, c, r, rect, s);
     else if (m)
@@ -30,8 +32,7 @@ void InsererA(std::vector<int>& AListe, int APosition, int ANumero) {
 
 void Retirer(std::vector<int>& AListe, int ANumero) {
     auto it = std::find(AListe.begin(), AListe.end(), ANumero);
-    if (it != AListe.end())
-        AListe.erase(it);
+    if (it != AListe.end()) AListe.erase(it);
 }
 
 int PositionDe(const std::vector<int>& AListe, int ANumero) {
@@ -44,15 +45,19 @@ void TInfoColonneCallbacks::DessinerCellule(int ACol, int ARow, QRect& ARect, TL
     Appeler(ProcedureDrawCell, ProcedureDrawCellObj, TarquoStringList, ACol, ARow, ARect, AState);
 }
 
-void TInfoColonneCallbacks::DessinerCelluleTitre(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) {
+void TInfoColonneCallbacks::DessinerCelluleTitre(int ACol, int ARow, QRect& ARect,
+                                                 TListTarquoDrawState AState) {
     Appeler(ProcedureDrawCellTitre, ProcedureDrawCellTitreObj, TarquoStringList, ACol, ARow, ARect, AState);
 }
 
-void TInfoColonneCallbacks::DessinerCelluleCreation(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) {
-    Appeler(ProcedureDrawCellCreation, ProcedureDrawCellCreationObj, TarquoStringList, ACol, ARow, ARect, AState);
+void TInfoColonneCallbacks::DessinerCelluleCreation(int ACol, int ARow, QRect& ARect,
+                                                    TListTarquoDrawState AState) {
+    Appeler(ProcedureDrawCellCreation, ProcedureDrawCellCreationObj, TarquoStringList, ACol, ARow, ARect,
+            AState);
 }
 
-void TInfoColonneCallbacks::AppliquerProcedureEdition(int ACol, int ARow, TypeToucheDeValidation& AToucheFinale,
+void TInfoColonneCallbacks::AppliquerProcedureEdition(int ACol, int ARow,
+                                                      TypeToucheDeValidation& AToucheFinale,
                                                       bool& AContinuerEdition) {
     if (ProcedureEdition)
         ProcedureEdition(TarquoStringList, ACol, ARow, AToucheFinale, AContinuerEdition);
@@ -127,8 +132,8 @@ void TColonnesListe::VerifierNom(const QString& ANom, int ANumero) {
 int TColonnesListe::AjouterColonneAvecProcedures(const QString& ANom, int ALargeur,
                                                  TTarquoDrawCellProc ProcDrawCellTitre,
                                                  TTarquoDrawCellProc ProcDrawCellCreation,
-                                                 TTarquoDrawCellProc ProcDrawCell, TTarquoEditCellProc ProcEdition,
-                                                 const QString& AHintTitre) {
+                                                 TTarquoDrawCellProc ProcDrawCell,
+                                                 TTarquoEditCellProc ProcEdition, const QString& AHintTitre) {
     VerifierNom(ANom, 0);
     auto c = std::make_unique<TInfoColonneCallbacks>(ANom, ALargeur, AHintTitre);
     c->ProcedureDrawCellTitre = ProcDrawCellTitre;
@@ -142,7 +147,8 @@ int TColonnesListe::AjouterColonneAvecMethodes(const QString& ANom, int ALargeur
                                                TTarquoDrawCellProcObj MethodeDrawCellTitre,
                                                TTarquoDrawCellProcObj MethodeDrawCellCreation,
                                                TTarquoDrawCellProcObj MethodeDrawCell,
-                                               TTarquoEditCellProcObj MethodeEdition, const QString& AHintTitre) {
+                                               TTarquoEditCellProcObj MethodeEdition,
+                                               const QString& AHintTitre) {
     VerifierNom(ANom, 0);
     auto c = std::make_unique<TInfoColonneCallbacks>(ANom, ALargeur, AHintTitre);
     c->ProcedureDrawCellTitreObj = std::move(MethodeDrawCellTitre);
@@ -161,19 +167,16 @@ void TColonnesListe::ViderColonnes() {
 
 void TColonnesListe::SetOrdreEdition(int Numero, int Position) {
     const int p = std::min(Position, NombreColonnes());
-    if (p >= 1)
-        FOrdreEdition[size_t(p - 1)] = Numero;
+    if (p >= 1) FOrdreEdition[size_t(p - 1)] = Numero;
 }
 
 int TColonnesListe::NumColOrdreEdition(int Position) const {
-    if (Position < 1 || Position > int(FOrdreEdition.size()))
-        return -1;
+    if (Position < 1 || Position > int(FOrdreEdition.size())) return -1;
     return FOrdreEdition[size_t(Position - 1)];
 }
 
 TInfoColonne* TColonnesListe::GetColParNum(int Numero) const {
-    if (Numero < 1 || Numero > NombreColonnes())
-        return nullptr;
+    if (Numero < 1 || Numero > NombreColonnes()) return nullptr;
     return FColonnes[size_t(Numero - 1)].get();
 }
 
@@ -182,21 +185,18 @@ TInfoColonne* TColonnesListe::GetColParRangAffiche(int RangAffiche) const {
 }
 
 int TColonnesListe::GetNumColParRangAffiche(int RangAffiche) const {
-    if (RangAffiche < 1 || RangAffiche > int(FAffichage.size()))
-        return -1;
+    if (RangAffiche < 1 || RangAffiche > int(FAffichage.size())) return -1;
     return FAffichage[size_t(RangAffiche - 1)];
 }
 
 int TColonnesListe::GetNumColParRang(int Rang) const {
-    if (Rang < 1 || Rang > int(FRangs.size()))
-        return -1;
+    if (Rang < 1 || Rang > int(FRangs.size())) return -1;
     return FRangs[size_t(Rang - 1)];
 }
 
 int TColonnesListe::GetNumColParNom(const QString& Nom) const {
     for (const auto& c : FColonnes)
-        if (c->Nom == Nom)
-            return c->Numero;
+        if (c->Nom == Nom) return c->Numero;
     return -1;
 }
 
@@ -231,8 +231,7 @@ QString TColonnesListe::GetNomColParRangAffiche(int RangAffiche) const {
 }
 
 int TColonnesListe::GetLargeurColParNum(int Numero) const {
-    if (const TInfoColonne* c = GetColParNum(Numero))
-        return c->Largeur;
+    if (const TInfoColonne* c = GetColParNum(Numero)) return c->Largeur;
     return FGrille.ColWidths(Numero - 1);
 }
 
@@ -285,13 +284,11 @@ void TColonnesListe::SetLargeurColParNum(int Numero, int Value) {
 
 void TColonnesListe::SetLargeurColParNom(const QString& Nom, int Value) {
     const int n = GetNumColParNom(Nom);
-    if (n > 0)
-        SetLargeurColParNum(n, Value);
+    if (n > 0) SetLargeurColParNum(n, Value);
 }
 
 void TColonnesListe::SetLargeurColMMParNum(int Numero, int Value) {
-    if (TInfoColonne* c = GetColParNum(Numero))
-        c->LargeurMM = Value;
+    if (TInfoColonne* c = GetColParNum(Numero)) c->LargeurMM = Value;
 }
 
 void TColonnesListe::SetNomColParNum(int Numero, const QString& Value) {
@@ -304,11 +301,9 @@ void TColonnesListe::SetNomColParNum(int Numero, const QString& Value) {
 
 void TColonnesListe::SetColVisibleParNum(int Numero, bool Value) {
     TInfoColonne* c = GetColParNum(Numero);
-    if (!c)
-        return;
+    if (!c) return;
     if (Value) {
-        if (!c->Autorisee || RangAffiche(Numero) > 0)
-            return;
+        if (!c->Autorisee || RangAffiche(Numero) > 0) return;
         // Right after the nearest visible column that precedes it in rank order.
         int position = 1;
         for (int r = Rang(Numero) - 1; r >= 1; --r) {
@@ -327,39 +322,32 @@ void TColonnesListe::SetColVisibleParNum(int Numero, bool Value) {
 
 void TColonnesListe::SetColVisibleParNom(const QString& Nom, bool Value) {
     const int n = GetNumColParNom(Nom);
-    if (n > 0)
-        SetColVisibleParNum(n, Value);
+    if (n > 0) SetColVisibleParNum(n, Value);
 }
 
 void TColonnesListe::SetColDispoParNum(int Numero, bool Value) {
     TInfoColonne* c = GetColParNum(Numero);
-    if (!c)
-        return;
+    if (!c) return;
     c->Autorisee = Value;
-    if (!Value)
-        SetColVisibleParNum(Numero, false);
+    if (!Value) SetColVisibleParNum(Numero, false);
 }
 
 void TColonnesListe::SetColDispoParNom(const QString& Nom, bool Value) {
     const int n = GetNumColParNom(Nom);
-    if (n > 0)
-        SetColDispoParNum(n, Value);
+    if (n > 0) SetColDispoParNum(n, Value);
 }
 
 void TColonnesListe::SetColEditableParNum(int Numero, bool Value) {
-    if (TInfoColonne* c = GetColParNum(Numero))
-        c->Editable = Value;
+    if (TInfoColonne* c = GetColParNum(Numero)) c->Editable = Value;
 }
 
 void TColonnesListe::SetColEditableParNom(const QString& Nom, bool Value) {
     const int n = GetNumColParNom(Nom);
-    if (n > 0)
-        SetColEditableParNum(n, Value);
+    if (n > 0) SetColEditableParNum(n, Value);
 }
 
 void TColonnesListe::SetRangColParNum(int Numero, int Value) {
-    if (Value == 0 || !GetColParNum(Numero))
-        return;
+    if (Value == 0 || !GetColParNum(Numero)) return;
     const int ancien = Rang(Numero);
     Retirer(FRangs, Numero);
     InsererA(FRangs, Value, Numero);
@@ -382,8 +370,7 @@ void TColonnesListe::SetRangColParNum(int Numero, int Value) {
 
 void TColonnesListe::SetRangColParNom(const QString& Nom, int Value) {
     const int n = GetNumColParNom(Nom);
-    if (n > 0)
-        SetRangColParNum(n, Value);
+    if (n > 0) SetRangColParNum(n, Value);
 }
 
 bool TColonnesListe::ColonneAvecBulleTitre(int RangAffiche) const {
@@ -392,19 +379,16 @@ bool TColonnesListe::ColonneAvecBulleTitre(int RangAffiche) const {
 }
 
 void TColonnesListe::SetBulleTitre(int RangAffiche, const QString& Texte) {
-    if (TInfoColonne* c = GetColParRangAffiche(RangAffiche))
-        c->FDefaultHintCelluleTitre = Texte.trimmed();
+    if (TInfoColonne* c = GetColParRangAffiche(RangAffiche)) c->FDefaultHintCelluleTitre = Texte.trimmed();
 }
 
 QString TColonnesListe::NomColonneSousX(int X, bool ABordureSimple) const {
-    if (X < 0 || FAffichage.empty())
-        return {};
+    if (X < 0 || FAffichage.empty()) return {};
     const int ligne = FGrille.InfosHorizontales().EpaisseurLigne;
     int pos = ABordureSimple ? 2 : 0;
     for (size_t i = 0; i < FAffichage.size(); ++i) {
         pos += FGrille.ColWidths(int(i)) + ligne;
-        if (X < pos)
-            return GetNomColParNum(FAffichage[i]);
+        if (X < pos) return GetNomColParNum(FAffichage[i]);
     }
     return GetNomColParNum(FAffichage.back());
 }
@@ -413,8 +397,7 @@ int TColonnesListe::PositionColonneParNom(const QString& Nom, bool ABordureSimpl
     const int ligne = FGrille.InfosHorizontales().EpaisseurLigne;
     int pos = ABordureSimple ? 3 : 1;
     for (size_t i = 0; i < FAffichage.size(); ++i) {
-        if (GetNomColParNum(FAffichage[i]) == Nom)
-            return pos;
+        if (GetNomColParNum(FAffichage[i]) == Nom) return pos;
         pos += FGrille.ColWidths(int(i)) + ligne;
     }
     return pos;
@@ -435,8 +418,7 @@ void TColonnesListe::Reconstruire() {
 }
 
 void TColonnesListe::LargeursGrilleChangees() {
-    if (FReconstruction)
-        return;
+    if (FReconstruction) return;
     for (size_t i = 0; i < FAffichage.size() && int(i) < FGrille.ColCount(); ++i) {
         TInfoColonne& c = *FColonnes[size_t(FAffichage[i] - 1)];
         const int w = FGrille.ColWidths(int(i));
@@ -450,8 +432,7 @@ void TColonnesListe::LargeursGrilleChangees() {
 
 void TColonnesListe::ColonneDeplacee(int De, int Vers) {
     const int numero = GetNumColParRangAffiche(De + 1);
-    if (numero < 0)
-        return;
+    if (numero < 0) return;
     Retirer(FAffichage, numero);
     InsererA(FAffichage, Vers + 1, numero);
     Retirer(FRangs, numero);

@@ -27,8 +27,9 @@ using TTarquoEditCellProc = void (*)(TTarquoStringList* Sender, int Col, int Row
                                      TypeToucheDeValidation& ToucheFinale, bool& ContinuerEdition);
 using TTarquoDrawCellProcObj =
     std::function<void(TTarquoStringList* AListe, int Col, int Row, QRect& Rect, TListTarquoDrawState State)>;
-using TTarquoEditCellProcObj = std::function<void(TTarquoStringList* Sender, int Col, int Row,
-                                                  TypeToucheDeValidation& ToucheFinale, bool& ContinuerEdition)>;
+using TTarquoEditCellProcObj =
+    std::function<void(TTarquoStringList* Sender, int Col, int Row, TypeToucheDeValidation& ToucheFinale,
+                       bool& ContinuerEdition)>;
 
 // One column: how it is named and sized, and how it paints and edits its cells.
 class TInfoColonne {
@@ -101,12 +102,14 @@ public:
     // Takes the description; returns its number.
     int AjouterColonne(std::unique_ptr<TInfoColonne> ADescription);
     int AjouterColonneAvecProcedures(const QString& ANom, int ALargeur, TTarquoDrawCellProc ProcDrawCellTitre,
-                                     TTarquoDrawCellProc ProcDrawCellCreation, TTarquoDrawCellProc ProcDrawCell,
-                                     TTarquoEditCellProc ProcEdition, const QString& AHintTitre);
-    int AjouterColonneAvecMethodes(const QString& ANom, int ALargeur, TTarquoDrawCellProcObj MethodeDrawCellTitre,
+                                     TTarquoDrawCellProc ProcDrawCellCreation,
+                                     TTarquoDrawCellProc ProcDrawCell, TTarquoEditCellProc ProcEdition,
+                                     const QString& AHintTitre);
+    int AjouterColonneAvecMethodes(const QString& ANom, int ALargeur,
+                                   TTarquoDrawCellProcObj MethodeDrawCellTitre,
                                    TTarquoDrawCellProcObj MethodeDrawCellCreation,
-                                   TTarquoDrawCellProcObj MethodeDrawCell, TTarquoEditCellProcObj MethodeEdition,
-                                   const QString& AHintTitre);
+                                   TTarquoDrawCellProcObj MethodeDrawCell,
+                                   TTarquoEditCellProcObj MethodeEdition, const QString& AHintTitre);
     // The grid's column count stays as it is.
     void ViderColonnes();
     int NombreColonnes() const { return int(FColonnes.size()); }

@@ -25,8 +25,7 @@ public:
 
 protected:
     void ColWidthsChanged() override {
-        if (colonnes)
-            colonnes->LargeursGrilleChangees();
+        if (colonnes) colonnes->LargeursGrilleChangees();
     }
 };
 
@@ -40,14 +39,12 @@ struct ListeDeColonnes {
     }
     std::vector<int> Affichage() const {
         std::vector<int> r;
-        for (int i = 1; i <= grille.ColCount(); ++i)
-            r.push_back(colonnes.GetNumColParRangAffiche(i));
+        for (int i = 1; i <= grille.ColCount(); ++i) r.push_back(colonnes.GetNumColParRangAffiche(i));
         return r;
     }
     std::vector<int> Largeurs() const {
         std::vector<int> r;
-        for (int i = 0; i < grille.ColCount(); ++i)
-            r.push_back(grille.ColWidths(i));
+        for (int i = 0; i < grille.ColCount(); ++i) r.push_back(grille.ColWidths(i));
         return r;
     }
 };
@@ -88,8 +85,7 @@ TEST(ColonnesListe, LeRangDeplaceLaColonneAffichee) {
         ListeDeColonnes l(4);
         l.colonnes.SetRangColParNum(c.numero, c.rang);
         std::vector<int> rangs;
-        for (int r = 1; r <= 4; ++r)
-            rangs.push_back(l.colonnes.GetNumColParRang(r));
+        for (int r = 1; r <= 4; ++r) rangs.push_back(l.colonnes.GetNumColParRang(r));
         EXPECT_EQ(rangs, c.rangs) << c.nom;
         EXPECT_EQ(l.Affichage(), c.affichage) << c.nom;
     }
