@@ -305,34 +305,34 @@ TListCoord TGeometrieListe::MouseCoord(int X, int Y) const {
     return {col, row};
 }
 
+std::pair<int, int> TGeometrieListe::Bornes(bool AHorizontal, int AIndex) const {
+    const TInfosAxe a = InfosAxe(AHorizontal);
+    const int fixes = AHorizontal ? FFixedCols : FFixedRows;
+    const int count = AHorizontal ? FColCount : FRowCount;
+    if (AIndex < 0 || AIndex >= count) return {0, 0};
+    int pos = 0;
+    if (AIndex < fixes) {
+        for (int i = 0; i < AIndex; ++i) pos += Taille(AHorizontal, i) + a.EpaisseurLigne;
+        return {pos, pos + Taille(AHorizontal, AIndex)};
+    }
+    if (AHorizontal && AIndex >= count - FRightFixedCols) {
+        if (AIndex < a.PremiereFixeFin) return {0, 0};
+        pos = a.LimiteDefilement;
+        for (int i = a.PremiereFixeFin; i < AIndex; ++i) pos += Taille(true, i) + a.EpaisseurLigne;
+        return {pos, pos + Taille(true, AIndex)};
+    }
+    const int debut = AHorizontal ? FTopLeft.X : FTopLeft.Y;
+    if (AIndex < debut) return {0, 0};
+    pos = a.LimiteFixe;
+    for (int i = debut; i < AIndex && pos < a.LimiteDefilement; ++i)
+        pos += Taille(AHorizontal, i) + a.EpaisseurLigne;
+    if (pos >= a.LimiteDefilement) return {0, 0};
+    return {pos, std::min(pos + Taille(AHorizontal, AIndex), a.LimiteDefilement)};
+}
+
 QRect TGeometrieListe::RectCellule(int ACol, int ARow) const {
-    // [start, end) of one item on one axis; end <= start when not shown.
-    auto bornes = [this](bool horizontal, int idx) -> std::pair<int, int> {
-        const TInfosAxe a = InfosAxe(horizontal);
-        const int fixes = horizontal ? FFixedCols : FFixedRows;
-        const int count = horizontal ? FColCount : FRowCount;
-        if (idx < 0 || idx >= count) return {0, 0};
-        int pos = 0;
-        if (idx < fixes) {
-            for (int i = 0; i < idx; ++i) pos += Taille(horizontal, i) + a.EpaisseurLigne;
-            return {pos, pos + Taille(horizontal, idx)};
-        }
-        if (horizontal && idx >= count - FRightFixedCols) {
-            if (idx < a.PremiereFixeFin) return {0, 0};
-            pos = a.LimiteDefilement;
-            for (int i = a.PremiereFixeFin; i < idx; ++i) pos += Taille(true, i) + a.EpaisseurLigne;
-            return {pos, pos + Taille(true, idx)};
-        }
-        const int debut = horizontal ? FTopLeft.X : FTopLeft.Y;
-        if (idx < debut) return {0, 0};
-        pos = a.LimiteFixe;
-        for (int i = debut; i < idx && pos < a.LimiteDefilement; ++i)
-            pos += Taille(horizontal, i) + a.EpaisseurLigne;
-        if (pos >= a.LimiteDefilement) return {0, 0};
-        return {pos, std::min(pos + Taille(horizontal, idx), a.LimiteDefilement)};
-    };
-    const auto [x0, x1] = bornes(true, ACol);
-    const auto [y0, y1] = bornes(false, ARow);
+    const auto [x0, x1] = Bornes(true, ACol);
+    const auto [y0, y1] = Bornes(false, ARow);
     if (x1 <= x0 || y1 <= y0) return {};
     return QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1));
 }

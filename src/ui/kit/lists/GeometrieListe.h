@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
@@ -138,6 +139,9 @@ public:
     TListCoord MouseCoord(int X, int Y) const;
     // The client rectangle of a cell (without its lines); empty when not shown.
     QRect RectCellule(int ACol, int ARow) const;
+    // [start, end) in client pixels of one column (AHorizontal) or row, without its line;
+    // end <= start when it is not shown.
+    std::pair<int, int> Bornes(bool AHorizontal, int AIndex) const;
 
     // Scroll bar positions (0..32767) of the view, and back from a thumb position.
     int PositionBarreHorizontale() const;

@@ -6,8 +6,7 @@
 namespace orv {
 
 TListCoord DecalageContinuerParDefaut(bool ACreation, TypeToucheDeValidation AToucheFinale) {
-    if (ACreation)
-        return AToucheFinale == tvRetour ? TListCoord{1, 0} : TListCoord{0, 0};
+    if (ACreation) return AToucheFinale == tvRetour ? TListCoord{1, 0} : TListCoord{0, 0};
     switch (AToucheFinale) {
         case tvAucune:
             return {0, 0};
@@ -35,13 +34,11 @@ int64_t TGestesListe::MaintenantMs() const {
 }
 
 void TGestesListe::RendreLigneVisible(int ARow) {
-    if (ARow < TopRow() || ARow >= TopRow() + VisibleRowCount())
-        SetTopRow(ARow);
+    if (ARow < TopRow() || ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow);
 }
 
 bool TGestesListe::SelectionnerLigneSeule(int ARow, bool) {
-    if (!RequeteSelection({Current().X, ARow}))
-        return false;
+    if (!RequeteSelection({Current().X, ARow})) return false;
     FSelection.ViderSelection();
     FSelection.AjouterLigneSelectionnee(uint32_t(ARow));
     SelectionChangee();
@@ -80,16 +77,13 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
     int cible = -1;
     switch (Key) {
         case Qt::Key_Escape:
-            if (EstModifiable() && (FModeListe & cModeCreation))
-                SelectionChangee();
+            if (EstModifiable() && (FModeListe & cModeCreation)) SelectionChangee();
             return true;
         case Qt::Key_Delete:
-            if (!avecSelection)
-                return true;
+            if (!avecSelection) return true;
             FSuppressionParClavier = true;
             try {
-                if (RequeteSuppression({FixedCols(), depart}))
-                    Suppression();
+                if (RequeteSuppression({FixedCols(), depart})) Suppression();
             } catch (...) {
                 FSuppressionParClavier = false;
                 throw;
@@ -109,8 +103,7 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
             cible = derniere;
             break;
         case Qt::Key_Up:
-            if (depart > premiere)
-                cible = depart - 1;
+            if (depart > premiere) cible = depart - 1;
             break;
         case Qt::Key_Down:
             // Without a selection Down selects the starting row without moving.
@@ -119,27 +112,23 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
         default:
             return false;
     }
-    if (!AvecLignesDeDonnees() || cible < 0)
-        return true;
+    if (!AvecLignesDeDonnees() || cible < 0) return true;
     FChaineRecherche.clear();
     if (SelectionnerLigneSeule(cible)) {
         RendreLigneVisible(cible);
-        if (!EstModifiable())
-            SetCurrent({Current().X, cible});
+        if (!EstModifiable()) SetCurrent({Current().X, cible});
     }
     return true;
 }
 
 void TGestesListe::ToucheFrappee(QChar ACaractere) {
-    if ((ACaractere == u'\r' || ACaractere == u'\n') && EstModifiable())
-        return;
+    if ((ACaractere == u'\r' || ACaractere == u'\n') && EstModifiable()) return;
     const bool retour = ACaractere == u'\b';
     if (!FEvenements || !(ACaractere.isLetterOrNumber() || ACaractere.isPunct() || ACaractere.isSymbol() ||
                           ACaractere == u' ' || retour))
         return;
     const int64_t maintenant = MaintenantMs();
-    if (FFrappeNotee && maintenant - FHeureDerniereFrappe > cDelaiFrappeMs)
-        FChaineRecherche.clear();
+    if (FFrappeNotee && maintenant - FHeureDerniereFrappe > cDelaiFrappeMs) FChaineRecherche.clear();
     if (retour)
         FChaineRecherche.chop(1);
     else
@@ -147,16 +136,14 @@ void TGestesListe::ToucheFrappee(QChar ACaractere) {
     FHeureDerniereFrappe = maintenant;
     FFrappeNotee = true;
     const std::optional<int> reponse = FEvenements->SurParseur(FChaineRecherche);
-    if (!reponse || *reponse < 0 || !AvecLignesDeDonnees())
-        return;
+    if (!reponse || *reponse < 0 || !AvecLignesDeDonnees()) return;
     const int cible = std::clamp(*reponse + FixedRows() - 1, FixedRows(), RowCount() - 1);
     const bool avecSelection = FSelection.NombreLignesSelectionnees() > 0;
     const int depart = avecSelection ? int(FSelection.GetLigneSelectionnee(1)) : Current().Y;
     if (cible != depart || !avecSelection)
         if (SelectionnerLigneSeule(cible)) {
             RendreLigneVisible(cible);
-            if (!EstModifiable())
-                SetCurrent({Current().X, cible});
+            if (!EstModifiable()) SetCurrent({Current().X, cible});
         }
 }
 
@@ -180,13 +167,13 @@ void TGestesListe::AppuiCellule(TListCoord ACellule, QPoint PointEcran, Qt::Keyb
             const uint32_t bout = ligne > derniere ? premiere : derniere;
             TLignesSelectionnees nouvelle;
             for (uint32_t n = std::min(ligne, bout); n <= std::max(ligne, bout); ++n)
-                if (RequeteSelection({ACellule.X, int(n)}))
-                    nouvelle.AjouterLigneSelectionnee(n);
+                if (RequeteSelection({ACellule.X, int(n)})) nouvelle.AjouterLigneSelectionnee(n);
             FSelection = nouvelle;
             SelectionChangee();
             Repeindre();
         }
-    } else if ((ctrl || AOptionT(AvecToggle)) && (AOptionT(AvecMultiSelec) || FSelection.EstLigneSelectionnee(ligne))) {
+    } else if ((ctrl || AOptionT(AvecToggle)) &&
+               (AOptionT(AvecMultiSelec) || FSelection.EstLigneSelectionnee(ligne))) {
         if (!FSelection.RetirerLigneSelectionnee(ligne) && RequeteSelection(ACellule))
             FSelection.AjouterLigneSelectionnee(ligne);
         SelectionChangee();
@@ -210,15 +197,12 @@ void TGestesListe::CouleursParDefaut(bool ADansClient, QColor& AFond, QColor& AF
         AFond = QColor(0, 0, 128);  // navy
     else
         AFond = FGlisser == cModeDeplacement ? QColor(0, 128, 0) : QColor(255, 0, 0);
-    if (FEvenements)
-        FEvenements->SurAccederCouleursFantome(AFond, AForme);
+    if (FEvenements) FEvenements->SurAccederCouleursFantome(AFond, AForme);
 }
 
 void TGestesListe::ArreterGlisser() {
-    if (FGlisser != cModeAucun && !FFantomeAffiche)
-        ArreterMinuterie();
-    if (FFantomeAffiche)
-        CacherFantome();
+    if (FGlisser != cModeAucun && !FFantomeAffiche) ArreterMinuterie();
+    if (FFantomeAffiche) CacherFantome();
     FGlisser = cModeAucun;
     FFantomeAffiche = false;
 }
@@ -236,8 +220,7 @@ void TGestesListe::DeclencherGlisser() {
     QString texte;
     if (FEvenements)
         texte = FEvenements->SurAccederInfoFantome(FCelluleAppui.X, FCelluleAppui.Y).value_or(QString());
-    if (texte.isEmpty())
-        texte = QString(12, u' ');
+    if (texte.isEmpty()) texte = QString(12, u' ');
     QColor fond, forme;
     CouleursParDefaut(true, fond, forme);
     FFantomeAffiche = true;
@@ -245,8 +228,7 @@ void TGestesListe::DeclencherGlisser() {
 }
 
 void TGestesListe::MouvementGlisser(QPoint PointEcran, bool DansClient) {
-    if (FGlisser == cModeAucun)
-        return;
+    if (FGlisser == cModeAucun) return;
     if (FFantomeAffiche) {
         QColor fond, forme;
         CouleursParDefaut(DansClient, fond, forme);
@@ -254,19 +236,16 @@ void TGestesListe::MouvementGlisser(QPoint PointEcran, bool DansClient) {
         return;
     }
     const QPoint d = PointEcran - FPointAppui;
-    if (std::abs(d.x()) > cSeuilGlisserPx || std::abs(d.y()) > cSeuilGlisserPx)
-        DeclencherGlisser();
+    if (std::abs(d.x()) > cSeuilGlisserPx || std::abs(d.y()) > cSeuilGlisserPx) DeclencherGlisser();
 }
 
 void TGestesListe::MinuterieGlisser() {
-    if (FGlisser != cModeAucun && !FFantomeAffiche)
-        DeclencherGlisser();
+    if (FGlisser != cModeAucun && !FFantomeAffiche) DeclencherGlisser();
 }
 
 void TGestesListe::RelacherGlisser(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
                                    bool DansControle) {
-    if (FGlisser == cModeAucun)
-        return;
+    if (FGlisser == cModeAucun) return;
     if (!FFantomeAffiche) {
         // No ghost yet: the timer dies, the mode stays until the next press.
         ArreterMinuterie();
@@ -279,8 +258,7 @@ void TGestesListe::RelacherGlisser(Qt::MouseButton Button, Qt::KeyboardModifiers
     FGlisser = cModeAucun;
     FModeListe = cModeAucun;
     if (glisser == cModeSuppression) {
-        if (!DansControle)
-            Suppression();
+        if (!DansControle) Suppression();
     } else {
         Deplacement(Button, Shift, X, Y);
     }

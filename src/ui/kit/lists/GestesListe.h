@@ -47,7 +47,8 @@ public:
     void MinuterieGlisser();
     // The button was released at (X, Y) in client coordinates; DansControle says whether
     // that lies inside the control's rectangle.
-    void RelacherGlisser(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, bool DansControle);
+    void RelacherGlisser(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+                         bool DansControle);
 
 protected:
     // Hooks for the view.
@@ -73,7 +74,7 @@ private:
     bool FFrappeNotee = false;
     uint8_t FGlisser = cModeAucun;  // the drag whose timer runs or whose ghost shows
     bool FFantomeAffiche = false;
-    QPoint FPointAppui;   // screen
+    QPoint FPointAppui;  // screen
     TListCoord FCelluleAppui{-1, -1};
 };
 

@@ -7,11 +7,9 @@ namespace orv {
 TProtocoleListe::TProtocoleListe() = default;
 
 void TProtocoleListe::SetTarquoOptions(TTarquoOptions Value) {
-    if (Value & OptT(SansSelection))
-        Value &= TTarquoOptions(~OptT(AvecMultiSelec));
+    if (Value & OptT(SansSelection)) Value &= TTarquoOptions(~OptT(AvecMultiSelec));
     if ((Value & OptT(AvecCreation)) && FixedRows() == 0) {
-        if (RowCount() < 2)
-            SetRowCount(2);
+        if (RowCount() < 2) SetRowCount(2);
         SetFixedRows(1);
     }
     FTarquoOptions = Value;
@@ -35,25 +33,20 @@ bool TProtocoleListe::LigneAfficheeSelectionnee(int ARow) const {
 void TProtocoleListe::DefinirNombreLignes(int NombreLignes, int Mode, int LigneHaut) {
     // SetRowCount already calls RowCountChanged, also when the count is unchanged.
     SetRowCount(NombreLignes + FixedRows());
-    if (LigneHaut > 0)
-        SetTopRow(LigneHaut + FixedRows() - 1);
-    if (Mode == 2)
-        AfficherSelection();
+    if (LigneHaut > 0) SetTopRow(LigneHaut + FixedRows() - 1);
+    if (Mode == 2) AfficherSelection();
 }
 
 void TProtocoleListe::AfficherSelection() {
-    if (FSelection.NombreLignesSelectionnees() == 0)
-        return;
+    if (FSelection.NombreLignesSelectionnees() == 0) return;
     const int premiere = TopRow(), derniere = TopRow() + VisibleRowCount() - 1;
     for (uint32_t n : FSelection.Lignes())
-        if (int(n) >= premiere && int(n) <= derniere)
-            return;
+        if (int(n) >= premiere && int(n) <= derniere) return;
     SetTopRow(int(FSelection.GetLigneSelectionnee(1)));
 }
 
 void TProtocoleListe::RowCountChanged() {
-    if (FEvenements)
-        FEvenements->OnRowCountChanged();
+    if (FEvenements) FEvenements->OnRowCountChanged();
 }
 
 void TProtocoleListe::SelectionChangee() {
@@ -68,35 +61,29 @@ bool TProtocoleListe::EstModifiable() const {
 }
 
 bool TProtocoleListe::RequeteCreation(TListCoord Cellule) {
-    if (!AOptionT(AvecCreation) || Cellule.Y != LigneCreation())
-        return false;
+    if (!AOptionT(AvecCreation) || Cellule.Y != LigneCreation()) return false;
     return FEvenements ? FEvenements->SurRequeteCreation(Cellule).value_or(true) : true;
 }
 
 bool TProtocoleListe::RequeteModification(TListCoord Cellule) {
-    if (!AOptionT(AvecModification))
-        return false;
+    if (!AOptionT(AvecModification)) return false;
     return FEvenements ? FEvenements->SurRequeteModification(Cellule).value_or(true) : true;
 }
 
 bool TProtocoleListe::RequeteSuppression(TListCoord Cellule) {
-    if (!AOptionT(AvecSuppression) || EstFixe(Cellule))
-        return false;
+    if (!AOptionT(AvecSuppression) || EstFixe(Cellule)) return false;
     return FEvenements ? FEvenements->SurRequeteSuppression(Cellule).value_or(true) : true;
 }
 
 bool TProtocoleListe::RequeteDeplacement(TListCoord Cellule) {
-    if (!AOptionT(AvecDeplacement) || EstFixe(Cellule))
-        return false;
+    if (!AOptionT(AvecDeplacement) || EstFixe(Cellule)) return false;
     return FEvenements ? FEvenements->SurRequeteDeplacement(Cellule).value_or(true) : true;
 }
 
 bool TProtocoleListe::RequeteSelection(TListCoord Cellule) {
     // A running in-place input is ended with its value, and the selection waits.
-    if (TerminerSaisieEnCours(false))
-        return false;
-    if (AOptionT(SansSelection) || EstFixe(Cellule))
-        return false;
+    if (TerminerSaisieEnCours(false)) return false;
+    if (AOptionT(SansSelection) || EstFixe(Cellule)) return false;
     return FEvenements ? FEvenements->SurRequeteSelection(Cellule).value_or(true) : true;
 }
 
@@ -105,18 +92,15 @@ bool TProtocoleListe::Creation() {
 }
 
 void TProtocoleListe::Modification() {
-    if (FEvenements)
-        FEvenements->SurModification();
+    if (FEvenements) FEvenements->SurModification();
 }
 
 void TProtocoleListe::Suppression() {
-    if (FEvenements)
-        FEvenements->SurSuppression();
+    if (FEvenements) FEvenements->SurSuppression();
 }
 
 void TProtocoleListe::Deplacement(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
-    if (FEvenements)
-        FEvenements->SurDeplacement(Button, Shift, X, Y);
+    if (FEvenements) FEvenements->SurDeplacement(Button, Shift, X, Y);
 }
 
 }  // namespace orv

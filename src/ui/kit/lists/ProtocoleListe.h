@@ -68,7 +68,9 @@ public:
     virtual std::optional<int> SurParseur(const QString&) { return std::nullopt; }
     // The text and colours of the drag window.
     virtual std::optional<QString> SurAccederInfoFantome(int /*ACol*/, int /*ARow*/) { return std::nullopt; }
-    virtual bool SurAccederCouleursFantome(QColor& /*CouleurFond*/, QColor& /*CouleurForme*/) { return false; }
+    virtual bool SurAccederCouleursFantome(QColor& /*CouleurFond*/, QColor& /*CouleurForme*/) {
+        return false;
+    }
     virtual QString OnTarquoHint(int /*ACol*/, int /*ARow*/) { return {}; }
 };
 

@@ -20,8 +20,12 @@ public:
         journal << QString("%1(%2,%3)").arg(nom).arg(c.X).arg(c.Y);
         return !refus.contains(nom);
     }
-    std::optional<bool> SurRequeteSuppression(TListCoord c) override { return Requete("RequeteSuppression", c); }
-    std::optional<bool> SurRequeteDeplacement(TListCoord c) override { return Requete("RequeteDeplacement", c); }
+    std::optional<bool> SurRequeteSuppression(TListCoord c) override {
+        return Requete("RequeteSuppression", c);
+    }
+    std::optional<bool> SurRequeteDeplacement(TListCoord c) override {
+        return Requete("RequeteDeplacement", c);
+    }
     std::optional<bool> SurRequeteSelection(TListCoord c) override { return Requete("RequeteSelection", c); }
     void SurSuppression() override { journal << "Suppression"; }
     void SurDeplacement(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
@@ -79,7 +83,8 @@ TEST(GestesListe, TableDesGestes) {
          },
          {},
          {}},
-        {"Bas sans selection choisit la ligne courante sans bouger", {},
+        {"Bas sans selection choisit la ligne courante sans bouger",
+         {},
          [&](ListeGestes& l, ProprietaireJournal&) { l.ToucheEnfoncee(Qt::Key_Down, aucun); },
          {"RequeteSelection(1,1)", "Selection"},
          {1}},
@@ -93,7 +98,8 @@ TEST(GestesListe, TableDesGestes) {
          [&](ListeGestes& l, ProprietaireJournal&) { l.ToucheEnfoncee(Qt::Key_Up, aucun); },
          {},
          {1}},
-        {"Fin va a la derniere ligne et la montre", {},
+        {"Fin va a la derniere ligne et la montre",
+         {},
          [&](ListeGestes& l, ProprietaireJournal&) {
              l.ToucheEnfoncee(Qt::Key_End, aucun);
              EXPECT_EQ(l.TopRow(), l.MaxTopRow());
@@ -108,7 +114,8 @@ TEST(GestesListe, TableDesGestes) {
          [&](ListeGestes& l, ProprietaireJournal&) { l.ToucheEnfoncee(Qt::Key_Home, aucun); },
          {"RequeteSelection(1,1)"},
          {1}},
-        {"Suppr sans selection ne fait rien", {},
+        {"Suppr sans selection ne fait rien",
+         {},
          [&](ListeGestes& l, ProprietaireJournal&) { l.ToucheEnfoncee(Qt::Key_Delete, aucun); },
          {},
          {}},
@@ -124,13 +131,16 @@ TEST(GestesListe, TableDesGestes) {
          {"RequeteSuppression(1,3)", "Suppression"},
          {3, 6}},
         {"deux lettres en moins d'une seconde cherchent les deux",
-         [](ListeGestes&, ProprietaireJournal& p) { p.parseur = [](const QString& s) { return s.size() * 3; }; },
+         [](ListeGestes&, ProprietaireJournal& p) {
+             p.parseur = [](const QString& s) { return s.size() * 3; };
+         },
          [&](ListeGestes& l, ProprietaireJournal&) {
              l.ToucheFrappee(u'a');
              l.maintenant += 900;
              l.ToucheFrappee(u'b');
          },
-         {"Parseur(a)", "RequeteSelection(1,3)", "Selection", "Parseur(ab)", "RequeteSelection(1,6)", "Selection"},
+         {"Parseur(a)", "RequeteSelection(1,3)", "Selection", "Parseur(ab)", "RequeteSelection(1,6)",
+          "Selection"},
          {6}},
         {"apres une pause la recherche repart",
          [](ListeGestes&, ProprietaireJournal& p) { p.parseur = [](const QString&) { return -1; }; },
@@ -143,19 +153,30 @@ TEST(GestesListe, TableDesGestes) {
          },
          {"Parseur(a)", "Parseur(b)", "Parseur()", "Parseur(c)"},
          {}},
-        {"Maj+clic sur une selection vide la laisse vide", {},
-         [&](ListeGestes& l, ProprietaireJournal&) { l.AppuiCellule({1, 4}, {}, Qt::ShiftModifier); },
+        {"Maj+clic sur une selection vide la laisse vide",
+         {},
+         [&](ListeGestes& l, ProprietaireJournal&) {
+             l.AppuiCellule({1, 4}, {}, Qt::ShiftModifier);
+         },
          {},
          {}},
         {"Maj+clic etend jusqu'au bout oppose de la selection",
-         [](ListeGestes& l, ProprietaireJournal&) { l.DefinirSelection({1, 2}); },
-         [&](ListeGestes& l, ProprietaireJournal&) { l.AppuiCellule({1, 5}, {}, Qt::ShiftModifier); },
+         [](ListeGestes& l, ProprietaireJournal&) {
+             l.DefinirSelection({1, 2});
+         },
+         [&](ListeGestes& l, ProprietaireJournal&) {
+             l.AppuiCellule({1, 5}, {}, Qt::ShiftModifier);
+         },
          {"RequeteSelection(1,2)", "RequeteSelection(1,3)", "RequeteSelection(1,4)", "RequeteSelection(1,5)",
           "Selection"},
          {2, 3, 4, 5}},
         {"Ctrl+clic retire une ligne choisie sans demander",
-         [](ListeGestes& l, ProprietaireJournal&) { l.DefinirSelection({1, 2}); },
-         [&](ListeGestes& l, ProprietaireJournal&) { l.AppuiCellule({1, 3}, {}, Qt::ControlModifier); },
+         [](ListeGestes& l, ProprietaireJournal&) {
+             l.DefinirSelection({1, 2});
+         },
+         [&](ListeGestes& l, ProprietaireJournal&) {
+             l.AppuiCellule({1, 3}, {}, Qt::ControlModifier);
+         },
          {"Selection"},
          {2}},
         {"glisser pour supprimer relache dedans ne supprime rien",
@@ -215,8 +236,7 @@ TEST(GestesListe, TableDesGestes) {
         ListeGestes liste;
         ProprietaireJournal proprietaire;
         liste.SetEvenements(&proprietaire);
-        if (c.preparer)
-            c.preparer(liste, proprietaire);
+        if (c.preparer) c.preparer(liste, proprietaire);
         c.geste(liste, proprietaire);
         EXPECT_EQ(proprietaire.journal, c.journal);
         EXPECT_EQ(Selection(liste), c.selection);
@@ -229,8 +249,9 @@ TEST(GestesListe, LesRequetesSuiventLesOptions) {
     l.SetEvenements(&p);
     EXPECT_FALSE(l.RequeteSuppression({1, 2}));  // no AvecSuppression: the owner is not asked
     EXPECT_FALSE(l.RequeteCreation({1, 0}));
-    l.SetTarquoOptions(OptT(AvecSuppression) | OptT(AvecCreation) | OptT(SansSelection) | OptT(AvecMultiSelec));
-    EXPECT_FALSE(l.AOptionT(AvecMultiSelec));  // removed by SansSelection
+    l.SetTarquoOptions(OptT(AvecSuppression) | OptT(AvecCreation) | OptT(SansSelection) |
+                       OptT(AvecMultiSelec));
+    EXPECT_FALSE(l.AOptionT(AvecMultiSelec));    // removed by SansSelection
     EXPECT_FALSE(l.RequeteSuppression({0, 2}));  // fixed cell
     EXPECT_TRUE(l.RequeteSuppression({1, 2}));
     EXPECT_TRUE(l.RequeteCreation({1, 0}));   // the creation row, no handler
@@ -256,10 +277,12 @@ TEST(GestesListe, DecalagesParDefautApresUneSaisie) {
         TypeToucheDeValidation touche;
         TListCoord decalage;
     } cas[] = {
-        {tvAucune, {0, 0}},           {tvRetour, {0, 1}},        {tvFlecheBas, {0, 1}},
-        {tvPageBas, {0, 1}},          {tvFlecheHaut, {0, -1}},   {tvPageHaut, {0, -1}},
-        {tvTabulationAvant, {1, 0}},  {tvFin, {1, 0}},           {tvFlecheDroite, {1, 0}},
-        {tvTabulationArriere, {-1, 0}}, {tvDebut, {-1, 0}},      {tvFlecheGauche, {-1, 0}},
+        {tvAucune, {0, 0}},          {tvRetour, {0, 1}},
+        {tvFlecheBas, {0, 1}},       {tvPageBas, {0, 1}},
+        {tvFlecheHaut, {0, -1}},     {tvPageHaut, {0, -1}},
+        {tvTabulationAvant, {1, 0}}, {tvFin, {1, 0}},
+        {tvFlecheDroite, {1, 0}},    {tvTabulationArriere, {-1, 0}},
+        {tvDebut, {-1, 0}},          {tvFlecheGauche, {-1, 0}},
     };
     for (const auto& c : cas)
         EXPECT_EQ(DecalageContinuerParDefaut(false, c.touche), c.decalage) << int(c.touche);

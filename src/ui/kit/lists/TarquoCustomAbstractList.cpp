@@ -1,0 +1,435 @@
+#include "ui/kit/lists/TarquoCustomAbstractList.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "ui/kit/forms/Cadre.h"
+#include "ui/kit/skin/Couleurs.h"
+
+namespace orv {
+
+Qt::KeyboardModifiers DernierEtatTouches;
+
+TTarquoCustomAbstractList::TTarquoCustomAbstractList(QWidget* AOwner)
+    : QAbstractScrollArea(AOwner),
+      FColor(palette().color(QPalette::Base)),
+      FFixedColor(palette().color(QPalette::Button)),
+      FCreateColor(VersQColor(0xFFFF80)) {
+    FSkin = {palette().color(QPalette::Highlight), palette().color(QPalette::Base), VersQColor(0xC0C0C0),
+             QColor(Qt::black), QColor(Qt::black), QColor(Qt::black)};
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(false);
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    FTimerGlisser.setSingleShot(true);
+    QObject::connect(&FTimerGlisser, &QTimer::timeout, this, [this] { MinuterieGlisser(); });
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this](int v) { BarreVerticaleBougee(v); });
+    QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, this,
+                     [this](int v) { BarreHorizontaleBougee(v); });
+    resize(ColCount() * DefaultColWidth(), RowCount() * DefaultRowHeight());
+    ProprietaireCellules();
+}
+
+TTarquoCustomAbstractList::~TTarquoCustomAbstractList() {
+    FTimerGlisser.stop();
+    delete FFantome;
+}
+
+QWidget* TTarquoCustomAbstractList::ProprietaireCellules() const {
+    if (!FProprietaireCellules)
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (w->isWindow() || dynamic_cast<TKXCustomFrame*>(w)) {
+                FProprietaireCellules = w;
+                break;
+            }
+    return FProprietaireCellules;
+}
+
+void TTarquoCustomAbstractList::SetColor(const QColor& c) {
+    FColor = c;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetFixedColor(const QColor& c) {
+    FFixedColor = c;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetCreateColor(const QColor& c) {
+    FCreateColor = c;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetAspectSkinne(bool v) {
+    FAspectSkinne = v;
+    Repeindre();
+}
+
+#define ORV_SETTER_SKIN(Nom, Champ)                                 \
+    void TTarquoCustomAbstractList::SetCouleur##Nom(const QColor& c) { \
+        if (!FAspectSkinne)                                          \
+            return;                                                  \
+        FSkin.Champ = c;                                             \
+        Repeindre();                                                 \
+    }
+ORV_SETTER_SKIN(Selection, Selection)
+ORV_SETTER_SKIN(ZoneVide, ZoneVide)
+ORV_SETTER_SKIN(Lignes, Lignes)
+ORV_SETTER_SKIN(LignesFixes, LignesFixes)
+ORV_SETTER_SKIN(TexteFixe, TexteFixe)
+ORV_SETTER_SKIN(TexteCreation, TexteCreation)
+#undef ORV_SETTER_SKIN
+
+TCouleursListe TTarquoCustomAbstractList::Couleurs() const {
+    if (FAspectSkinne)
+        return FSkin;
+    const QColor police = palette().color(QPalette::Text);
+    return {palette().color(QPalette::Highlight), FColor, VersQColor(0xC0C0C0), QColor(Qt::black), police, police};
+}
+
+QColor TTarquoCustomAbstractList::CouleurLignesDonnees() const {
+    // Silver lines would vanish on a silver data area.
+    if (FColor == VersQColor(0xC0C0C0))
+        return VersQColor(0x808080);
+    return Couleurs().Lignes;
+}
+
+QRect TTarquoCustomAbstractList::RectCelluleEcran(int ACol, int ARow) const {
+    const QRect r = RectCellule(ACol, ARow);
+    return r.isEmpty() ? r : QRect(viewport()->mapToGlobal(r.topLeft()), r.size());
+}
+
+void TTarquoCustomAbstractList::InvaliderCellule(int ACol, int ARow) {
+    viewport()->update(RectCellule(ACol, ARow));
+}
+
+void TTarquoCustomAbstractList::InvaliderLigne(int ARow) {
+    const auto [y0, y1] = Bornes(false, ARow);
+    if (y1 > y0)
+        viewport()->update(QRect(0, y0, viewport()->width(), y1 - y0));
+}
+
+void TTarquoCustomAbstractList::Repeindre() {
+    viewport()->update();
+}
+
+void TTarquoCustomAbstractList::TopLeftChanged() {
+    MettreAJourBarres();
+    viewport()->update();
+}
+
+void TTarquoCustomAbstractList::ColWidthsChanged() {
+    MettreAJourBarres();
+}
+
+void TTarquoCustomAbstractList::RowHeightsChanged() {
+    MettreAJourBarres();
+}
+
+void TTarquoCustomAbstractList::RowCountChanged() {
+    MettreAJourBarres();
+    TGestesListe::RowCountChanged();
+}
+
+void TTarquoCustomAbstractList::MettreAJourBarres() {
+    FMajBarres = true;
+    const bool verticale = MaxTopRow() > FixedRows();
+    verticalScrollBar()->setRange(0, verticale ? cPositionMaxBarre : 0);
+    verticalScrollBar()->setPageStep(verticale ? std::max(1, cPositionMaxBarre / (MaxTopRow() - FixedRows() + 1)) : 0);
+    verticalScrollBar()->setValue(PositionBarreVerticale());
+    const bool horizontale = MaxLeftCol() > FixedCols();
+    horizontalScrollBar()->setRange(0, horizontale ? cPositionMaxBarre : 0);
+    horizontalScrollBar()->setValue(PositionBarreHorizontale());
+    FMajBarres = false;
+}
+
+void TTarquoCustomAbstractList::BarreVerticaleBougee(int AValeur) {
+    if (FMajBarres)
+        return;
+    // Scrolling waits while an in-place input runs.
+    if (SaisieEnCours()) {
+        MettreAJourBarres();
+        return;
+    }
+    SetTopRow(TopRowDePosition(AValeur));
+}
+
+void TTarquoCustomAbstractList::BarreHorizontaleBougee(int AValeur) {
+    if (FMajBarres)
+        return;
+    if (SaisieEnCours()) {
+        MettreAJourBarres();
+        return;
+    }
+    SetLeftCol(LeftColDePosition(AValeur));
+}
+
+void TTarquoCustomAbstractList::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    DefinirTaille(viewport()->width(), viewport()->height());
+    MettreAJourBarres();
+}
+
+void TTarquoCustomAbstractList::paintEvent(QPaintEvent* e) {
+    QPainter p(viewport());
+    FCanvas = &p;
+    try {
+        Paint(p, e->rect());
+    } catch (...) {
+        FCanvas = nullptr;
+        throw;
+    }
+    FCanvas = nullptr;
+}
+
+void TTarquoCustomAbstractList::PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect) {
+    const bool fixe = ACol < FixedCols() || ARow < FixedRows() || ACol >= ColCount() - RightFixedCols();
+    const bool creation = ARow == LigneCreation();
+    TListTarquoDrawState etat = fixe ? gdFixed : 0;
+    if (LigneAfficheeSelectionnee(ARow))
+        etat |= gdSelected;
+    const TCouleursListe couleurs = Couleurs();
+    const bool colonneDonnees = ACol >= FixedCols() && ACol < ColCount() - RightFixedCols();
+    QColor texte = colonneDonnees && (ARow >= FixedRows() || creation) ? palette().color(QPalette::Text)
+                                                                       : couleurs.TexteFixe;
+    QColor fond = fixe ? FFixedColor : FColor;
+    if ((etat & gdSelected) && colonneDonnees) {
+        fond = couleurs.Selection;
+        texte = palette().color(QPalette::HighlightedText);
+    } else if (creation) {
+        fond = FCreateColor;
+        texte = couleurs.TexteCreation;
+    }
+    p.setBrush(fond);
+    p.setPen(texte);
+    if (FDefaultDrawing)
+        p.fillRect(ARect, fond);
+    QRect r = ARect;
+    DrawCell(ACol, ARow, r, etat);
+    p.setBrush(fond);
+    p.setPen(texte);
+}
+
+void TTarquoCustomAbstractList::PeindreZone(QPainter& p, const QRect& AClip, int AColDebut, int AColFin,
+                                            int ALigneDebut, int ALigneFin) {
+    // Columns and rows of the area that show, with their client bounds.
+    std::vector<std::pair<int, std::pair<int, int>>> colonnes, lignes;
+    for (int c = AColDebut; c < AColFin; ++c) {
+        const auto b = Bornes(true, c);
+        if (b.second > b.first)
+            colonnes.push_back({c, b});
+        else if (c >= LeftCol() && c >= FixedCols())
+            break;
+    }
+    for (int r = ALigneDebut; r < ALigneFin; ++r) {
+        const auto b = Bornes(false, r);
+        if (b.second > b.first)
+            lignes.push_back({r, b});
+        else if (r >= TopRow() && r >= FixedRows())
+            break;
+    }
+    if (colonnes.empty() || lignes.empty())
+        return;
+    const TInfosAxe h = InfosHorizontales(), v = InfosVerticales();
+    bool premiereDonnee = true;
+    for (const auto& [row, by] : lignes) {
+        const QRect bande(colonnes.front().second.first, by.first,
+                          colonnes.back().second.second + h.EpaisseurLigne - colonnes.front().second.first,
+                          by.second - by.first + v.EpaisseurLigne);
+        if (!bande.intersects(AClip))
+            continue;
+        const bool donnees = row >= FixedRows();
+        if (donnees && FEvenements) {
+            const TListCoord premiere{colonnes.front().first, row};
+            if (premiereDonnee) {
+                FEvenements->SurSauverPointeurs();
+                FEvenements->SurAccederAuPremier(premiere);
+            } else {
+                FEvenements->SurAvancer(premiere);
+            }
+        }
+        if (donnees)
+            premiereDonnee = false;
+        for (const auto& [col, bx] : colonnes) {
+            const bool fixe = !donnees || col < FixedCols() || col >= ColCount() - RightFixedCols();
+            // The lines right of and below the cell.
+            const QColor zone = fixe ? FFixedColor : FColor;
+            const QColor vert = fixe ? (AOption(goFixedVertLine) ? Couleurs().LignesFixes : zone)
+                                     : (AOption(goVertLine) ? CouleurLignesDonnees() : zone);
+            const QColor horz = fixe ? (AOption(goFixedHorzLine) ? Couleurs().LignesFixes : zone)
+                                     : (AOption(goHorzLine) ? CouleurLignesDonnees() : zone);
+            if (h.EpaisseurLigne > 0)
+                p.fillRect(QRect(bx.second, by.first, h.EpaisseurLigne, by.second - by.first + v.EpaisseurLigne),
+                           vert);
+            if (v.EpaisseurLigne > 0)
+                p.fillRect(QRect(bx.first, by.second, bx.second - bx.first, v.EpaisseurLigne), horz);
+            const QRect cellule(QPoint(bx.first, by.first), QPoint(bx.second - 1, by.second - 1));
+            if (cellule.intersects(AClip))
+                PeindreCellule(p, col, row, cellule);
+        }
+    }
+    if (!premiereDonnee && FEvenements)
+        FEvenements->SurRestaurerPointeurs();
+}
+
+void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
+    if (FEvenements)
+        FEvenements->SurAfficherInfos();
+    const TInfosAxe h = InfosHorizontales(), v = InfosVerticales();
+    const int finDefilement = ColCount() - RightFixedCols();
+    p.save();
+    p.setClipRect(AClip);
+    // Six areas: the top-left corner, the top band, the left band, the data area, the
+    // top-right corner and the right band.
+    PeindreZone(p, AClip, 0, FixedCols(), 0, FixedRows());
+    PeindreZone(p, AClip, LeftCol(), finDefilement, 0, FixedRows());
+    PeindreZone(p, AClip, 0, FixedCols(), TopRow(), RowCount());
+    PeindreZone(p, AClip, LeftCol(), finDefilement, TopRow(), RowCount());
+    PeindreZone(p, AClip, h.PremiereFixeFin, ColCount(), 0, FixedRows());
+    PeindreZone(p, AClip, h.PremiereFixeFin, ColCount(), TopRow(), RowCount());
+    // The client area beyond the last column and below the last row.
+    const QColor vide = Couleurs().ZoneVide;
+    const int droite = RightFixedCols() > 0 && h.PremiereFixeFin < ColCount() ? h.Etendue : h.LimiteGrille;
+    int bas = v.LimiteFixe;
+    for (int r = TopRow(); r < RowCount(); ++r) {
+        const auto b = Bornes(false, r);
+        if (b.second <= b.first)
+            break;
+        bas = b.second + v.EpaisseurLigne;
+    }
+    if (ColCount() == 0)
+        bas = 0;
+    p.fillRect(QRect(droite, 0, viewport()->width() - droite, viewport()->height()), vide);
+    p.fillRect(QRect(0, bas, droite, viewport()->height() - bas), vide);
+    p.restore();
+}
+
+void TTarquoCustomAbstractList::keyPressEvent(QKeyEvent* e) {
+    DernierEtatTouches = e->modifiers();
+    bool utilisee = ToucheEnfoncee(e->key(), e->modifiers());
+    const QString texte = e->text();
+    if (!utilisee && texte.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        ToucheFrappee(texte.at(0));
+        utilisee = true;
+    }
+    if (!utilisee)
+        QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool TTarquoCustomAbstractList::AppuiAbsorbe() {
+    // A running in-place input is asked to end with validation; a press while one runs or
+    // while a cell is edited only moves the focus.
+    if (IControleDynamiqueSaisie* c = ControleDynamiqueEnregistre()) {
+        c->Terminer(true);
+        return true;
+    }
+    if (SaisieEnCours() || EditionEnCours()) {
+        setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
+    if (AppuiAbsorbe())
+        return;
+    ViderRecherche();
+    DernierEtatTouches = e->modifiers();
+    setFocus();
+    const QPoint pos = e->position().toPoint();
+    const TListCoord cellule = MouseCoord(pos.x(), pos.y());
+    if (cellule.X < 0 || cellule.Y < 0)
+        return;
+    if (cellule.Y < FixedRows() || cellule.X < FixedCols()) {
+        if (e->button() == Qt::LeftButton && cellule.Y == LigneCreation() && Editable())
+            CommencerCreation(cellule);
+        return;
+    }
+    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
+        AppuiCellule(cellule, e->globalPosition().toPoint(), e->modifiers());
+}
+
+void TTarquoCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (AppuiAbsorbe())
+        return;
+    const QPoint pos = e->position().toPoint();
+    const TListCoord cellule = MouseCoord(pos.x(), pos.y());
+    const bool modificateurs = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (e->button() == Qt::LeftButton && AOptionT(AvecModification) && Editable() && !modificateurs &&
+        EstLigneDeDonnees(cellule.Y) && cellule.X >= FixedCols()) {
+        CommencerModification(cellule);
+        return;
+    }
+    mousePressEvent(e);
+}
+
+void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
+    MouvementGlisser(e->globalPosition().toPoint(), viewport()->rect().contains(e->position().toPoint()));
+}
+
+void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const QPoint dansControle = viewport()->mapTo(this, pos);
+    RelacherGlisser(e->button(), e->modifiers(), pos.x(), pos.y(), rect().contains(dansControle));
+}
+
+void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
+    if (SaisieEnCours())
+        return;
+    const int dy = e->angleDelta().y();
+    if (dy < 0)
+        SetTopRow(TopRow() + 1);
+    else if (dy > 0)
+        SetTopRow(TopRow() - 1);
+    e->accept();
+}
+
+bool TTarquoCustomAbstractList::viewportEvent(QEvent* e) {
+    // Leaving takes a hint window away; a drag keeps its ghost until the release.
+    if (e->type() == QEvent::Leave && !FantomeAffiche())
+        CacherFantome();
+    return QAbstractScrollArea::viewportEvent(e);
+}
+
+void TTarquoCustomAbstractList::DemarrerMinuterie(int Ms) {
+    FTimerGlisser.start(Ms);
+}
+
+void TTarquoCustomAbstractList::ArreterMinuterie() {
+    FTimerGlisser.stop();
+}
+
+void TTarquoCustomAbstractList::AfficherFantome(const QString& Texte, QColor Fond, QColor Forme) {
+    delete FFantome;
+    auto* l = new QLabel(Texte, nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(font());
+    l->resize(DefaultColWidth() + (AspectSkinne() ? 16 : 0), DefaultRowHeight());
+    FFantome = l;
+    CouleursFantome(Fond, Forme);
+    l->move(QCursor::pos() + QPoint(3, 3));
+    l->show();
+}
+
+void TTarquoCustomAbstractList::CouleursFantome(QColor Fond, QColor Forme) {
+    if (!FFantome)
+        return;
+    QPalette pal = FFantome->palette();
+    pal.setColor(QPalette::Window, Fond);
+    pal.setColor(QPalette::WindowText, Forme);
+    FFantome->setPalette(pal);
+    FFantome->setAutoFillBackground(true);
+    FFantome->move(QCursor::pos() + QPoint(3, 3));
+}
+
+void TTarquoCustomAbstractList::CacherFantome() {
+    delete FFantome;
+    FFantome = nullptr;
+}
+
+}  // namespace orv

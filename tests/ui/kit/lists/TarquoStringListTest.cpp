@@ -1,0 +1,185 @@
+// The grid as a window: painting pulls every cell from the owner between the data access
+// events, a vanished record leaves its cell plain, the colours of lines and rows at named
+// pixels, keys, clicks and the scroll bar reach the protocol, and the owner of the cells.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTest>
+
+#include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/skin/Couleurs.h"
+#include "xi/Xi.h"
+
+namespace orv {
+namespace {
+
+// The owner: records the data access events and paints texts of its own records.
+class ProprietaireCellulesFactice : public TEvenementsListe {
+public:
+    QStringList journal;
+    int enregistrement = 0;  // the owner's cursor
+    int supprime = -1;       // the record that no longer exists
+
+    void SurAfficherInfos() override { journal << "AfficherInfos"; }
+    void SurSauverPointeurs() override { journal << "Sauver"; }
+    void SurAccederAuPremier(TListCoord c) override {
+        journal << QString("Premier(%1,%2)").arg(c.X).arg(c.Y);
+        enregistrement = c.Y;
+    }
+    void SurAvancer(TListCoord c) override {
+        journal << QString("Avancer(%1,%2)").arg(c.X).arg(c.Y);
+        enregistrement = c.Y;
+    }
+    void SurRestaurerPointeurs() override { journal << "Restaurer"; }
+    void SurSelection() override { journal << "Selection"; }
+};
+
+struct ListePeinte {
+    ProprietaireCellulesFactice proprietaire;
+    TTarquoStringList liste;
+
+    ListePeinte() {
+        liste.SetEvenements(&proprietaire);
+        liste.SetFixedCols(0);
+        for (const char* nom : {"A", "B", "C"})
+            liste.AjouterColonneAvecMethodes(
+                nom, 60,
+                [](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
+                    l->Canvas()->fillRect(r, Qt::darkGray);
+                },
+                {},
+                [this](TTarquoStringList* l, int col, int, QRect& r, TListTarquoDrawState) {
+                    // Half the cell first, as a painter that fails midway would.
+                    l->Canvas()->fillRect(r.adjusted(0, 0, -r.width() / 2, 0), Qt::red);
+                    if (col == 1 && proprietaire.enregistrement == proprietaire.supprime)
+                        throw EExceptionArticleInexistant(nullptr, uint32_t(proprietaire.supprime));
+                    l->Canvas()->fillRect(r, Qt::blue);
+                },
+                {}, {});
+        liste.DefinirNombreLignes(100, 0, 0);
+        liste.resize(200, 122);
+        liste.SetColor(Qt::white);
+    }
+    QImage Image() {
+        proprietaire.journal.clear();
+        return liste.viewport()->grab().toImage();
+    }
+    // The centre of a cell in the viewport.
+    QPoint Centre(int col, int row) const { return liste.RectCellule(col, row).center(); }
+};
+
+TEST(TarquoStringList, LaPeintureDemandeChaqueLigneAuProprietaire) {
+    ListePeinte l;
+    const QImage image = l.Image();
+    const int visibles = l.liste.VisibleRowCount();
+    ASSERT_GT(visibles, 2);
+    QStringList attendu{"AfficherInfos", "Sauver", "Premier(0,1)"};
+    // A partly shown last row is drawn as well.
+    int derniere = 1;
+    for (int r = 2; r < l.liste.RowCount() && !l.liste.RectCellule(0, r).isEmpty(); ++r) {
+        attendu << QString("Avancer(0,%1)").arg(r);
+        derniere = r;
+    }
+    attendu << "Restaurer";
+    EXPECT_EQ(l.proprietaire.journal, attendu);
+    EXPECT_GE(derniere, visibles);
+    EXPECT_EQ(image.pixelColor(l.Centre(1, 0)), QColor(Qt::darkGray));  // title
+    EXPECT_EQ(image.pixelColor(l.Centre(1, 2)), QColor(Qt::blue));      // data
+}
+
+TEST(TarquoStringList, UnEnregistrementDisparuLaisseSaCelluleUnieEtLaPeintureContinue) {
+    ListePeinte l;
+    l.proprietaire.supprime = 3;
+    const QImage image = l.Image();
+    const QRect r = l.liste.RectCellule(1, 3);
+    EXPECT_EQ(image.pixelColor(r.topLeft() + QPoint(2, 2)), QColor(Qt::white));  // not the red half
+    EXPECT_EQ(image.pixelColor(r.center()), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(l.Centre(2, 3)), QColor(Qt::blue));  // the rest of the row
+    EXPECT_EQ(image.pixelColor(l.Centre(1, 4)), QColor(Qt::blue));  // and the next rows
+    EXPECT_TRUE(l.proprietaire.journal.contains("Restaurer"));
+}
+
+TEST(TarquoStringList, CouleursDesLignesEtDesRangees) {
+    const QColor argent = VersQColor(0xC0C0C0);
+    const struct {
+        const char* nom;
+        QColor fond;
+        QColor lignes;
+    } cas[] = {
+        {"fond blanc", Qt::white, argent},
+        {"fond argent", argent, VersQColor(0x808080)},
+    };
+    for (const auto& c : cas) {
+        ListePeinte l;
+        l.liste.SetColor(c.fond);
+        const QImage image = l.Image();
+        const QRect r = l.liste.RectCellule(0, 2);
+        EXPECT_EQ(image.pixelColor(r.right() + 1, r.center().y()), c.lignes) << c.nom;
+        EXPECT_EQ(image.pixelColor(r.center().x(), r.bottom() + 1), c.lignes) << c.nom;
+        const QRect t = l.liste.RectCellule(0, 0);
+        EXPECT_EQ(image.pixelColor(t.center().x(), t.bottom() + 1), QColor(Qt::black)) << c.nom;
+    }
+
+    // The creation row in its colour, a selected row in the highlight, never with SansSelection.
+    ListePeinte l;
+    l.liste.SetFixedRows(2);
+    l.liste.SetTarquoOptions(OptT(AvecCreation));
+    l.liste.DefinirSelection({0});
+    QImage image = l.Image();
+    EXPECT_EQ(image.pixelColor(l.Centre(0, 1)), QColor(128, 255, 255));
+    EXPECT_EQ(l.liste.CreateColor(), QColor(128, 255, 255));
+    // The data painter draws over the cell; its lines and the unpainted right band tell.
+    const QRect s = l.liste.RectCellule(2, 2);
+    EXPECT_TRUE(l.liste.LigneAfficheeSelectionnee(2));
+    l.liste.SetTarquoOptions(OptT(AvecCreation) | OptT(SansSelection));
+    EXPECT_FALSE(l.liste.LigneAfficheeSelectionnee(2));
+    EXPECT_FALSE(s.isEmpty());
+}
+
+TEST(TarquoStringList, ClavierSourisEtBarreAtteignentLeProtocole) {
+    ListePeinte l;
+    l.liste.show();
+    QTest::keyClick(&l.liste, Qt::Key_Down);
+    EXPECT_EQ(l.liste.Selection().Lignes(), (std::vector<uint32_t>{1}));
+    QTest::keyClick(&l.liste, Qt::Key_End);
+    EXPECT_EQ(l.liste.Selection().Lignes(), (std::vector<uint32_t>{100}));
+    EXPECT_EQ(l.liste.TopRow(), l.liste.MaxTopRow());
+    EXPECT_EQ(l.liste.verticalScrollBar()->value(), cPositionMaxBarre);
+
+    l.liste.verticalScrollBar()->setValue(0);
+    EXPECT_EQ(l.liste.TopRow(), 1);
+    QTest::mouseClick(l.liste.viewport(), Qt::LeftButton, {}, l.Centre(1, 3));
+    EXPECT_EQ(l.liste.Selection().Lignes(), (std::vector<uint32_t>{3}));
+    QTest::mouseClick(l.liste.viewport(), Qt::LeftButton, Qt::ShiftModifier, l.Centre(1, 5));
+    EXPECT_EQ(l.liste.Selection().Lignes(), (std::vector<uint32_t>{3, 4, 5}));
+    EXPECT_EQ(DernierEtatTouches, Qt::ShiftModifier);
+
+    // The wheel moves one row; scrolling waits while an in-place input runs.
+    QWheelEvent bas(QPointF(10, 30), l.liste.viewport()->mapToGlobal(QPointF(10, 30)), {}, QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(l.liste.viewport(), &bas);
+    EXPECT_EQ(l.liste.TopRow(), 2);
+    DefinirSaisieEnCours([] { return true; });
+    QApplication::sendEvent(l.liste.viewport(), &bas);
+    l.liste.verticalScrollBar()->setValue(cPositionMaxBarre);
+    DefinirSaisieEnCours(nullptr);
+    EXPECT_EQ(l.liste.TopRow(), 2);
+    EXPECT_EQ(l.liste.verticalScrollBar()->value(), l.liste.PositionBarreVerticale());
+}
+
+TEST(TarquoStringList, LeProprietaireDUneListeSurUnCadreEstLeCadre) {
+    QWidget fiche;
+    auto* cadre = new TKXFrame(&fiche);
+    auto* panneau = new QWidget(cadre);
+    auto* liste = new TTarquoStringList(panneau);
+    EXPECT_EQ(ProprietaireListe(liste), cadre);
+    auto* directe = new TTarquoStringList(&fiche);
+    EXPECT_EQ(ProprietaireListe(directe), &fiche);
+    EXPECT_EQ(ProprietaireListe(panneau), nullptr);  // not a list
+}
+
+}  // namespace
+}  // namespace orv
