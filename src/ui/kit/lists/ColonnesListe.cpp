@@ -105,6 +105,7 @@ TColonnesListe::~TColonnesListe() = default;
 
 int TColonnesListe::AjouterColonne(std::unique_ptr<TInfoColonne> ADescription) {
     FColonnes.push_back(std::move(ADescription));
+    FColonneRecue = true;
     const int numero = NombreColonnes();
     TInfoColonne& c = *FColonnes.back();
     c.Numero = numero;

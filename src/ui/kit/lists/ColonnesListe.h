@@ -113,6 +113,8 @@ public:
     // The grid's column count stays as it is.
     void ViderColonnes();
     int NombreColonnes() const { return int(FColonnes.size()); }
+    // Whether a description was ever added (emptying the columns does not undo it).
+    bool ColonneRecue() const { return FColonneRecue; }
     void SetOrdreEdition(int Numero, int Position);
     // The column number at a position of the edit order (1-based), -1 outside.
     int NumColOrdreEdition(int Position) const;
@@ -189,6 +191,7 @@ private:
     std::vector<int> FRangs;                               // numbers, rank order
     std::vector<int> FOrdreEdition;                        // numbers, edit order
     bool FReconstruction = false;
+    bool FColonneRecue = false;
 };
 
 }  // namespace orv

@@ -72,6 +72,16 @@ public:
         return false;
     }
     virtual QString OnTarquoHint(int /*ACol*/, int /*ARow*/) { return {}; }
+
+    // After an in-place input that asks to continue: the step to the next cell (columns,
+    // rows). Answers false to leave the list's default steps.
+    virtual bool SurContinuerEdition(TListCoord /*Cellule*/, uint8_t /*ToucheFinale*/,
+                                     TListCoord& /*OffsetSuivant*/) {
+        return false;
+    }
+    virtual void SurTerminerEdition() {}
+    // Whether a creation starts another cycle; true without a handler.
+    virtual std::optional<bool> SurTerminerCreation() { return std::nullopt; }
 };
 
 class TProtocoleListe : public TGeometrieListe {

@@ -18,8 +18,12 @@ TTarquoCustomAbstractList::TTarquoCustomAbstractList(QWidget* AOwner)
       FColor(palette().color(QPalette::Base)),
       FFixedColor(palette().color(QPalette::Button)),
       FCreateColor(VersQColor(0xFFFF80)) {
-    FSkin = {palette().color(QPalette::Highlight), palette().color(QPalette::Base), VersQColor(0xC0C0C0),
-             QColor(Qt::black), QColor(Qt::black), QColor(Qt::black)};
+    FSkin = {palette().color(QPalette::Highlight),
+             palette().color(QPalette::Base),
+             VersQColor(0xC0C0C0),
+             QColor(Qt::black),
+             QColor(Qt::black),
+             QColor(Qt::black)};
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(false);
@@ -70,12 +74,11 @@ void TTarquoCustomAbstractList::SetAspectSkinne(bool v) {
     Repeindre();
 }
 
-#define ORV_SETTER_SKIN(Nom, Champ)                                 \
+#define ORV_SETTER_SKIN(Nom, Champ)                                    \
     void TTarquoCustomAbstractList::SetCouleur##Nom(const QColor& c) { \
-        if (!FAspectSkinne)                                          \
-            return;                                                  \
-        FSkin.Champ = c;                                             \
-        Repeindre();                                                 \
+        if (!FAspectSkinne) return;                                    \
+        FSkin.Champ = c;                                               \
+        Repeindre();                                                   \
     }
 ORV_SETTER_SKIN(Selection, Selection)
 ORV_SETTER_SKIN(ZoneVide, ZoneVide)
@@ -86,16 +89,19 @@ ORV_SETTER_SKIN(TexteCreation, TexteCreation)
 #undef ORV_SETTER_SKIN
 
 TCouleursListe TTarquoCustomAbstractList::Couleurs() const {
-    if (FAspectSkinne)
-        return FSkin;
+    if (FAspectSkinne) return FSkin;
     const QColor police = palette().color(QPalette::Text);
-    return {palette().color(QPalette::Highlight), FColor, VersQColor(0xC0C0C0), QColor(Qt::black), police, police};
+    return {palette().color(QPalette::Highlight),
+            FColor,
+            VersQColor(0xC0C0C0),
+            QColor(Qt::black),
+            police,
+            police};
 }
 
 QColor TTarquoCustomAbstractList::CouleurLignesDonnees() const {
     // Silver lines would vanish on a silver data area.
-    if (FColor == VersQColor(0xC0C0C0))
-        return VersQColor(0x808080);
+    if (FColor == VersQColor(0xC0C0C0)) return VersQColor(0x808080);
     return Couleurs().Lignes;
 }
 
@@ -110,8 +116,7 @@ void TTarquoCustomAbstractList::InvaliderCellule(int ACol, int ARow) {
 
 void TTarquoCustomAbstractList::InvaliderLigne(int ARow) {
     const auto [y0, y1] = Bornes(false, ARow);
-    if (y1 > y0)
-        viewport()->update(QRect(0, y0, viewport()->width(), y1 - y0));
+    if (y1 > y0) viewport()->update(QRect(0, y0, viewport()->width(), y1 - y0));
 }
 
 void TTarquoCustomAbstractList::Repeindre() {
@@ -140,7 +145,8 @@ void TTarquoCustomAbstractList::MettreAJourBarres() {
     FMajBarres = true;
     const bool verticale = MaxTopRow() > FixedRows();
     verticalScrollBar()->setRange(0, verticale ? cPositionMaxBarre : 0);
-    verticalScrollBar()->setPageStep(verticale ? std::max(1, cPositionMaxBarre / (MaxTopRow() - FixedRows() + 1)) : 0);
+    verticalScrollBar()->setPageStep(
+        verticale ? std::max(1, cPositionMaxBarre / (MaxTopRow() - FixedRows() + 1)) : 0);
     verticalScrollBar()->setValue(PositionBarreVerticale());
     const bool horizontale = MaxLeftCol() > FixedCols();
     horizontalScrollBar()->setRange(0, horizontale ? cPositionMaxBarre : 0);
@@ -149,8 +155,7 @@ void TTarquoCustomAbstractList::MettreAJourBarres() {
 }
 
 void TTarquoCustomAbstractList::BarreVerticaleBougee(int AValeur) {
-    if (FMajBarres)
-        return;
+    if (FMajBarres) return;
     // Scrolling waits while an in-place input runs.
     if (SaisieEnCours()) {
         MettreAJourBarres();
@@ -160,8 +165,7 @@ void TTarquoCustomAbstractList::BarreVerticaleBougee(int AValeur) {
 }
 
 void TTarquoCustomAbstractList::BarreHorizontaleBougee(int AValeur) {
-    if (FMajBarres)
-        return;
+    if (FMajBarres) return;
     if (SaisieEnCours()) {
         MettreAJourBarres();
         return;
@@ -191,8 +195,7 @@ void TTarquoCustomAbstractList::PeindreCellule(QPainter& p, int ACol, int ARow, 
     const bool fixe = ACol < FixedCols() || ARow < FixedRows() || ACol >= ColCount() - RightFixedCols();
     const bool creation = ARow == LigneCreation();
     TListTarquoDrawState etat = fixe ? gdFixed : 0;
-    if (LigneAfficheeSelectionnee(ARow))
-        etat |= gdSelected;
+    if (LigneAfficheeSelectionnee(ARow)) etat |= gdSelected;
     const TCouleursListe couleurs = Couleurs();
     const bool colonneDonnees = ACol >= FixedCols() && ACol < ColCount() - RightFixedCols();
     QColor texte = colonneDonnees && (ARow >= FixedRows() || creation) ? palette().color(QPalette::Text)
@@ -207,8 +210,7 @@ void TTarquoCustomAbstractList::PeindreCellule(QPainter& p, int ACol, int ARow, 
     }
     p.setBrush(fond);
     p.setPen(texte);
-    if (FDefaultDrawing)
-        p.fillRect(ARect, fond);
+    if (FDefaultDrawing) p.fillRect(ARect, fond);
     QRect r = ARect;
     DrawCell(ACol, ARow, r, etat);
     p.setBrush(fond);
@@ -233,16 +235,14 @@ void TTarquoCustomAbstractList::PeindreZone(QPainter& p, const QRect& AClip, int
         else if (r >= TopRow() && r >= FixedRows())
             break;
     }
-    if (colonnes.empty() || lignes.empty())
-        return;
+    if (colonnes.empty() || lignes.empty()) return;
     const TInfosAxe h = InfosHorizontales(), v = InfosVerticales();
     bool premiereDonnee = true;
     for (const auto& [row, by] : lignes) {
         const QRect bande(colonnes.front().second.first, by.first,
                           colonnes.back().second.second + h.EpaisseurLigne - colonnes.front().second.first,
                           by.second - by.first + v.EpaisseurLigne);
-        if (!bande.intersects(AClip))
-            continue;
+        if (!bande.intersects(AClip)) continue;
         const bool donnees = row >= FixedRows();
         if (donnees && FEvenements) {
             const TListCoord premiere{colonnes.front().first, row};
@@ -253,8 +253,7 @@ void TTarquoCustomAbstractList::PeindreZone(QPainter& p, const QRect& AClip, int
                 FEvenements->SurAvancer(premiere);
             }
         }
-        if (donnees)
-            premiereDonnee = false;
+        if (donnees) premiereDonnee = false;
         for (const auto& [col, bx] : colonnes) {
             const bool fixe = !donnees || col < FixedCols() || col >= ColCount() - RightFixedCols();
             // The lines right of and below the cell.
@@ -264,22 +263,20 @@ void TTarquoCustomAbstractList::PeindreZone(QPainter& p, const QRect& AClip, int
             const QColor horz = fixe ? (AOption(goFixedHorzLine) ? Couleurs().LignesFixes : zone)
                                      : (AOption(goHorzLine) ? CouleurLignesDonnees() : zone);
             if (h.EpaisseurLigne > 0)
-                p.fillRect(QRect(bx.second, by.first, h.EpaisseurLigne, by.second - by.first + v.EpaisseurLigne),
-                           vert);
+                p.fillRect(
+                    QRect(bx.second, by.first, h.EpaisseurLigne, by.second - by.first + v.EpaisseurLigne),
+                    vert);
             if (v.EpaisseurLigne > 0)
                 p.fillRect(QRect(bx.first, by.second, bx.second - bx.first, v.EpaisseurLigne), horz);
             const QRect cellule(QPoint(bx.first, by.first), QPoint(bx.second - 1, by.second - 1));
-            if (cellule.intersects(AClip))
-                PeindreCellule(p, col, row, cellule);
+            if (cellule.intersects(AClip)) PeindreCellule(p, col, row, cellule);
         }
     }
-    if (!premiereDonnee && FEvenements)
-        FEvenements->SurRestaurerPointeurs();
+    if (!premiereDonnee && FEvenements) FEvenements->SurRestaurerPointeurs();
 }
 
 void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
-    if (FEvenements)
-        FEvenements->SurAfficherInfos();
+    if (FEvenements) FEvenements->SurAfficherInfos();
     const TInfosAxe h = InfosHorizontales(), v = InfosVerticales();
     const int finDefilement = ColCount() - RightFixedCols();
     p.save();
@@ -298,12 +295,10 @@ void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
     int bas = v.LimiteFixe;
     for (int r = TopRow(); r < RowCount(); ++r) {
         const auto b = Bornes(false, r);
-        if (b.second <= b.first)
-            break;
+        if (b.second <= b.first) break;
         bas = b.second + v.EpaisseurLigne;
     }
-    if (ColCount() == 0)
-        bas = 0;
+    if (ColCount() == 0) bas = 0;
     p.fillRect(QRect(droite, 0, viewport()->width() - droite, viewport()->height()), vide);
     p.fillRect(QRect(0, bas, droite, viewport()->height() - bas), vide);
     p.restore();
@@ -317,8 +312,7 @@ void TTarquoCustomAbstractList::keyPressEvent(QKeyEvent* e) {
         ToucheFrappee(texte.at(0));
         utilisee = true;
     }
-    if (!utilisee)
-        QAbstractScrollArea::keyPressEvent(e);
+    if (!utilisee) QAbstractScrollArea::keyPressEvent(e);
 }
 
 bool TTarquoCustomAbstractList::AppuiAbsorbe() {
@@ -336,15 +330,13 @@ bool TTarquoCustomAbstractList::AppuiAbsorbe() {
 }
 
 void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
-    if (AppuiAbsorbe())
-        return;
+    if (AppuiAbsorbe()) return;
     ViderRecherche();
     DernierEtatTouches = e->modifiers();
     setFocus();
     const QPoint pos = e->position().toPoint();
     const TListCoord cellule = MouseCoord(pos.x(), pos.y());
-    if (cellule.X < 0 || cellule.Y < 0)
-        return;
+    if (cellule.X < 0 || cellule.Y < 0) return;
     if (cellule.Y < FixedRows() || cellule.X < FixedCols()) {
         if (e->button() == Qt::LeftButton && cellule.Y == LigneCreation() && Editable())
             CommencerCreation(cellule);
@@ -355,8 +347,7 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
 }
 
 void TTarquoCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (AppuiAbsorbe())
-        return;
+    if (AppuiAbsorbe()) return;
     const QPoint pos = e->position().toPoint();
     const TListCoord cellule = MouseCoord(pos.x(), pos.y());
     const bool modificateurs = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -379,8 +370,7 @@ void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
-    if (SaisieEnCours())
-        return;
+    if (SaisieEnCours()) return;
     const int dy = e->angleDelta().y();
     if (dy < 0)
         SetTopRow(TopRow() + 1);
@@ -391,8 +381,7 @@ void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
 
 bool TTarquoCustomAbstractList::viewportEvent(QEvent* e) {
     // Leaving takes a hint window away; a drag keeps its ghost until the release.
-    if (e->type() == QEvent::Leave && !FantomeAffiche())
-        CacherFantome();
+    if (e->type() == QEvent::Leave && !FantomeAffiche()) CacherFantome();
     return QAbstractScrollArea::viewportEvent(e);
 }
 
@@ -417,8 +406,7 @@ void TTarquoCustomAbstractList::AfficherFantome(const QString& Texte, QColor Fon
 }
 
 void TTarquoCustomAbstractList::CouleursFantome(QColor Fond, QColor Forme) {
-    if (!FFantome)
-        return;
+    if (!FFantome) return;
     QPalette pal = FFantome->palette();
     pal.setColor(QPalette::Window, Fond);
     pal.setColor(QPalette::WindowText, Forme);

@@ -102,7 +102,8 @@ private:
     void MettreAJourBarres();
     void BarreVerticaleBougee(int AValeur);
     void BarreHorizontaleBougee(int AValeur);
-    void PeindreZone(QPainter& p, const QRect& AClip, int AColDebut, int AColFin, int ALigneDebut, int ALigneFin);
+    void PeindreZone(QPainter& p, const QRect& AClip, int AColDebut, int AColFin, int ALigneDebut,
+                     int ALigneFin);
     void PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect);
     bool AppuiAbsorbe();
 

@@ -13,12 +13,32 @@ class TTarquoStringList : public TTarquoCustomAbstractList, public TColonnesList
 public:
     explicit TTarquoStringList(QWidget* AOwner = nullptr);
 
+    // The in-place edit of a cell by its column; ToucheFinale starts as tvRetour and
+    // AContinuer as true.
+    virtual void EditerCellule(TListCoord ACellule, TypeToucheDeValidation& AToucheFinale, bool& AContinuer);
+    // The step after an input: the owner's, else the default steps.
+    virtual TListCoord ContinuerEdition(TListCoord ACellule, TypeToucheDeValidation AToucheFinale);
+    virtual void TerminerEdition();
+    virtual bool TerminerCreation();
+
 protected:
+    // The creation loop (a click on the creation row) and the modification loop (a double
+    // click on a data cell).
+    void CommencerCreation(TListCoord ACellule) override;
+    void CommencerModification(TListCoord ACellule) override;
     void DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) override;
     void ColWidthsChanged() override;
     void ColonnesReconstruites() override;
     // A name warning: a plain message box that does not wait.
     void Avertir(const QString& ATexte) override;
+
+private:
+    // Edits one cell with EditionEnCours set (cleared even when the edit raises).
+    void EditerAvecDrapeau(TListCoord ACellule, TypeToucheDeValidation& AToucheFinale, bool& AContinuer);
+    void ModeEdition(uint8_t AMode);
+    void FinModeEdition();
+    // The cell after ACellule moved by AOffset in a modification; {-1, -1} when none.
+    TListCoord CelluleSuivante(TListCoord ACellule, TListCoord AOffset) const;
 };
 
 // The owner recorded for the cells of a list (the first window or kit frame up its parent
