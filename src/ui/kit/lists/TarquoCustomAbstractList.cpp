@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 
 #include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/Fantome.h"
 #include "ui/kit/skin/Couleurs.h"
 
 namespace orv {
@@ -41,7 +41,7 @@ TTarquoCustomAbstractList::TTarquoCustomAbstractList(QWidget* AOwner)
 
 TTarquoCustomAbstractList::~TTarquoCustomAbstractList() {
     FTimerGlisser.stop();
-    delete FFantome;
+    LibererFantome(FFantome);
 }
 
 QWidget* TTarquoCustomAbstractList::ProprietaireCellules() const {
@@ -394,30 +394,22 @@ void TTarquoCustomAbstractList::ArreterMinuterie() {
 }
 
 void TTarquoCustomAbstractList::AfficherFantome(const QString& Texte, QColor Fond, QColor Forme) {
-    delete FFantome;
-    auto* l = new QLabel(Texte, nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFont(font());
-    l->resize(DefaultColWidth() + (AspectSkinne() ? 16 : 0), DefaultRowHeight());
-    FFantome = l;
-    CouleursFantome(Fond, Forme);
-    l->move(QCursor::pos() + QPoint(3, 3));
-    l->show();
+    LibererFantome(FFantome);
+    FFantome = CreerFantome(this, ModeListe() & cModeDeplacement);
+    FFantome->SetTexte(Texte);
+    FFantome->SetCouleurs(Fond, Forme);
+    PositionnerFantome(FFantome, QCursor::pos(), false);
+    FFantome->show();
 }
 
 void TTarquoCustomAbstractList::CouleursFantome(QColor Fond, QColor Forme) {
     if (!FFantome) return;
-    QPalette pal = FFantome->palette();
-    pal.setColor(QPalette::Window, Fond);
-    pal.setColor(QPalette::WindowText, Forme);
-    FFantome->setPalette(pal);
-    FFantome->setAutoFillBackground(true);
-    FFantome->move(QCursor::pos() + QPoint(3, 3));
+    FFantome->SetCouleurs(Fond, Forme);
+    PositionnerFantome(FFantome, QCursor::pos(), false);
 }
 
 void TTarquoCustomAbstractList::CacherFantome() {
-    delete FFantome;
-    FFantome = nullptr;
+    LibererFantome(FFantome);
 }
 
 }  // namespace orv

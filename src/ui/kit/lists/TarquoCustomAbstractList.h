@@ -12,6 +12,7 @@
 namespace orv {
 
 class TKXCustomFrame;
+class TFantome;
 
 // The shift state of the last key or mouse event handled by any list; screens read it.
 extern Qt::KeyboardModifiers DernierEtatTouches;
@@ -114,8 +115,8 @@ private:
     QPainter* FCanvas = nullptr;
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
-    QWidget* FFantome = nullptr;
-    bool FMajBarres = false;  // the bars are being set from the view
+    TFantome* FFantome = nullptr;  // the drag ghost while it shows
+    bool FMajBarres = false;       // the bars are being set from the view
 };
 
 }  // namespace orv
