@@ -11,16 +11,16 @@
 
 namespace orv {
 
-TPlacementFantome CalculerPlacementFantome(QPoint APoint, const QRect& AZone, QSize ATaille, int ALargeurTexte,
-                                           bool AArrondi, bool AEnBulle, bool ASansCadre, bool APourBulle) {
+TPlacementFantome CalculerPlacementFantome(QPoint APoint, const QRect& AZone, QSize ATaille,
+                                           int ALargeurTexte, bool AArrondi, bool AEnBulle, bool ASansCadre,
+                                           bool APourBulle) {
     TPlacementFantome r;
     const int L = AZone.left(), T = AZone.top(), W = AZone.width(), H = AZone.height();
     const int h = ATaille.height();
     const int quart = h * 3 / 4;  // a framed ghost sits three quarters of its height above the point
     QPoint p = APoint;
     if (AArrondi) {
-        if (AEnBulle)
-            p.ry() += 5;
+        if (AEnBulle) p.ry() += 5;
         r.Largeur = ALargeurTexte + 26;
         const int w = r.Largeur;
         int x;
@@ -49,8 +49,7 @@ TPlacementFantome CalculerPlacementFantome(QPoint APoint, const QRect& AZone, QS
         if (APourBulle) {
             // Near the right edge the bubble flips to the left of the point.
             r.Inverse = x + w > L + W - 3;
-            if (r.Inverse)
-                x -= w;
+            if (r.Inverse) x -= w;
             x = std::clamp(x, L + 3, std::max(L + 3, L + W - w - 3));
             y = std::clamp(y, T + 3, std::max(T + 3, T + H - h - 3));
         }
@@ -97,8 +96,7 @@ void TFantome::SetCouleurs(const QColor& AFond, const QColor& ATexte) {
 
 void TFantome::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (Arrondi)
-        RegionAFaire = true;
+    if (Arrondi) RegionAFaire = true;
 }
 
 void TFantome::ConstruireRegion() {
@@ -128,7 +126,8 @@ void TFantome::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     if (EnBulle || AvecRelief) {
         if (Arrondi) {
-            const QRect texte = fm.boundingRect(QRect(0, 0, std::max(1, width() - 27), 10000), Qt::TextWordWrap, FTexte);
+            const QRect texte =
+                fm.boundingRect(QRect(0, 0, std::max(1, width() - 27), 10000), Qt::TextWordWrap, FTexte);
             const QSize voulue(texte.width() + 6 + 21, texte.height() + 9);
             if (size() != voulue) {
                 QRect g = geometry();
@@ -145,8 +144,7 @@ void TFantome::paintEvent(QPaintEvent*) {
             p.drawText(QRect(Inverse ? 11 : 16, 1, width(), height()), Qt::TextWordWrap, FTexte);
         } else {
             const QSize voulue(LargeurTexteMultiLigne(fm, FTexte) + 6, fm.height() + 4);
-            if (size() != voulue)
-                resize(voulue);
+            if (size() != voulue) resize(voulue);
             p.drawText(QPoint(3, 1 + fm.ascent()), FTexte);
             if (AvecRelief) {
                 p.setPen(Qt::white);
@@ -161,13 +159,12 @@ void TFantome::paintEvent(QPaintEvent*) {
         }
     } else {
         const int largeur = fm.horizontalAdvance(FTexte);
-        const Qt::Alignment a = Qt::AlignVCenter | (width() >= largeur + 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+        const Qt::Alignment a =
+            Qt::AlignVCenter | (width() >= largeur + 2 ? Qt::AlignHCenter : Qt::AlignLeft);
         p.drawText(rect(), int(a) | Qt::TextSingleLine, FTexte);
-        if (!SansCadre)
-            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!SansCadre) p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (Arrondi && RegionAFaire)
-        ConstruireRegion();
+    if (Arrondi && RegionAFaire) ConstruireRegion();
 }
 
 TFantome* CreerFantome(TTarquoCustomAbstractList* AListe, bool ADeplacement) {
@@ -201,13 +198,11 @@ TFantome* CreerBulle(TTarquoCustomAbstractList* AListe, bool AAncreBas) {
 }
 
 void PositionnerFantome(TFantome* AFantome, QPoint APointEcran, bool APourBulle) {
-    if (!AFantome)
-        return;
+    if (!AFantome) return;
     QRect zone;
     if (AFantome->Arrondi) {
         const QScreen* ecran = QGuiApplication::screenAt(APointEcran);
-        if (!ecran)
-            ecran = QGuiApplication::primaryScreen();
+        if (!ecran) ecran = QGuiApplication::primaryScreen();
         zone = ecran ? ecran->geometry() : QRect(0, 0, 1024, 768);
     } else {
         const QScreen* ecran = QGuiApplication::primaryScreen();
@@ -215,15 +210,14 @@ void PositionnerFantome(TFantome* AFantome, QPoint APointEcran, bool APourBulle)
     }
     const int texte = LargeurTexteMultiLigne(QFontMetrics(AFantome->font()), AFantome->Texte());
     const TPlacementFantome r =
-        CalculerPlacementFantome(APointEcran, zone, AFantome->size(), texte, AFantome->Arrondi, AFantome->EnBulle,
-                                 AFantome->SansCadre, APourBulle);
+        CalculerPlacementFantome(APointEcran, zone, AFantome->size(), texte, AFantome->Arrondi,
+                                 AFantome->EnBulle, AFantome->SansCadre, APourBulle);
     AFantome->Inverse = APourBulle ? r.Inverse : AFantome->Inverse;
     AFantome->setGeometry(QRect(r.Position, QSize(r.Largeur, AFantome->height())));
 }
 
 void LibererFantome(TFantome*& AFantome) {
-    if (!AFantome)
-        return;
+    if (!AFantome) return;
     AFantome->hide();
     delete AFantome;
     AFantome = nullptr;

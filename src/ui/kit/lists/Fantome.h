@@ -19,8 +19,9 @@ struct TPlacementFantome {
 };
 // AZone is the monitor holding the point (skinned look) or the desktop (plain look);
 // ALargeurTexte is the widest line of the text.
-TPlacementFantome CalculerPlacementFantome(QPoint APoint, const QRect& AZone, QSize ATaille, int ALargeurTexte,
-                                           bool AArrondi, bool AEnBulle, bool ASansCadre, bool APourBulle);
+TPlacementFantome CalculerPlacementFantome(QPoint APoint, const QRect& AZone, QSize ATaille,
+                                           int ALargeurTexte, bool AArrondi, bool AEnBulle, bool ASansCadre,
+                                           bool APourBulle);
 
 class TFantome : public QWidget {
 public:

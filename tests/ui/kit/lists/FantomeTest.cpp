@@ -32,8 +32,8 @@ TEST(Fantome, PlacementSelonLeRegardEtLeBord) {
         {"simple encadre en haut", {500, 2}, false, false, false, false, {503, 22}, 84, false},
     };
     for (const auto& c : cas) {
-        const TPlacementFantome r = CalculerPlacementFantome(c.point, moniteur, taille, 74, c.arrondi, c.enBulle,
-                                                             c.sansCadre, c.pourBulle);
+        const TPlacementFantome r = CalculerPlacementFantome(c.point, moniteur, taille, 74, c.arrondi,
+                                                             c.enBulle, c.sansCadre, c.pourBulle);
         EXPECT_EQ(r.Position, c.position) << c.nom;
         EXPECT_EQ(r.Largeur, c.largeur) << c.nom;
         EXPECT_EQ(r.Inverse, c.inverse) << c.nom;
