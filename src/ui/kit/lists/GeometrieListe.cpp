@@ -330,6 +330,20 @@ std::pair<int, int> TGeometrieListe::Bornes(bool AHorizontal, int AIndex) const 
     return {pos, std::min(pos + Taille(AHorizontal, AIndex), a.LimiteDefilement)};
 }
 
+int TGeometrieListe::BordColonneSous(int X, int Y) const {
+    const TInfosAxe v = InfosVerticales();
+    if (Y < 0 || Y >= v.LimiteFixe) return -1;
+    const TInfosAxe h = InfosHorizontales();
+    const int demi = std::max(7, h.EpaisseurLigne) / 2;
+    for (int c = 0; c < FColCount; ++c) {
+        const auto [debut, fin] = Bornes(true, c);
+        if (fin <= debut) continue;
+        const int ligne = fin + h.EpaisseurLigne / 2;  // the middle of the line after it
+        if (X >= ligne - demi && X <= ligne + demi) return c;
+    }
+    return -1;
+}
+
 QRect TGeometrieListe::RectCellule(int ACol, int ARow) const {
     const auto [x0, x1] = Bornes(true, ACol);
     const auto [y0, y1] = Bornes(false, ARow);

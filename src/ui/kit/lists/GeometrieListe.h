@@ -137,6 +137,9 @@ public:
 
     // The cell under a client point; (-1, -1) outside the cells.
     TListCoord MouseCoord(int X, int Y) const;
+    // The column whose right border lies within the hit zone around X (7 pixels, or the
+    // line width when wider), when Y is within the fixed rows; -1 otherwise.
+    int BordColonneSous(int X, int Y) const;
     // The client rectangle of a cell (without its lines); empty when not shown.
     QRect RectCellule(int ACol, int ARow) const;
     // [start, end) in client pixels of one column (AHorizontal) or row, without its line;

@@ -80,6 +80,9 @@ public:
         return false;
     }
     virtual void SurTerminerEdition() {}
+    // A column's width changed by mouse (its number); whether a column may be sized.
+    virtual void SurTailleColonneChangee(int /*Numero*/) {}
+    virtual bool SurAutoriserTailleColonne(int /*Colonne*/) { return true; }
     // Whether a creation starts another cycle; true without a handler.
     virtual std::optional<bool> SurTerminerCreation() { return std::nullopt; }
 };

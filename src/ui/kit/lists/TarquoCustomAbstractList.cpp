@@ -301,6 +301,11 @@ void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
     if (ColCount() == 0) bas = 0;
     p.fillRect(QRect(droite, 0, viewport()->width() - droite, viewport()->height()), vide);
     p.fillRect(QRect(0, bas, droite, viewport()->height() - bas), vide);
+    if (FColonneTaillee >= 0) {
+        // Where the sized column's edge would land.
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawLine(FPositionTaille, 0, FPositionTaille, viewport()->height());
+    }
     p.restore();
 }
 
@@ -335,6 +340,15 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
     DernierEtatTouches = e->modifiers();
     setFocus();
     const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::LeftButton && AOption(goColSizing)) {
+        const int bord = BordColonneSous(pos.x(), pos.y());
+        if (bord >= 0 && (!FEvenements || FEvenements->SurAutoriserTailleColonne(bord))) {
+            FColonneTaillee = bord;
+            FPositionTaille = pos.x();
+            viewport()->update();
+            return;
+        }
+    }
     const TListCoord cellule = MouseCoord(pos.x(), pos.y());
     if (cellule.X < 0 || cellule.Y < 0) return;
     if (cellule.Y < FixedRows() || cellule.X < FixedCols()) {
@@ -360,11 +374,25 @@ void TTarquoCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
+    if (FColonneTaillee >= 0) {
+        FPositionTaille = int(e->position().x());
+        viewport()->update();
+        return;
+    }
     MouvementGlisser(e->globalPosition().toPoint(), viewport()->rect().contains(e->position().toPoint()));
 }
 
 void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
+    if (FColonneTaillee >= 0) {
+        // The new width is the release position less the column's left edge.
+        const int colonne = FColonneTaillee;
+        FColonneTaillee = -1;
+        const int largeur = pos.x() - Bornes(true, colonne).first;
+        if (largeur > 1) SetColWidths(colonne, largeur);
+        viewport()->update();
+        return;
+    }
     const QPoint dansControle = viewport()->mapTo(this, pos);
     RelacherGlisser(e->button(), e->modifiers(), pos.x(), pos.y(), rect().contains(dansControle));
 }

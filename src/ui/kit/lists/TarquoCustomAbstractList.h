@@ -117,6 +117,8 @@ private:
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows
     bool FMajBarres = false;       // the bars are being set from the view
+    int FColonneTaillee = -1;      // the column being sized by mouse, -1 outside sizing
+    int FPositionTaille = 0;       // where its new right edge would be (client X)
 };
 
 }  // namespace orv

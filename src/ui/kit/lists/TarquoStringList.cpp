@@ -33,6 +33,10 @@ void TTarquoStringList::ColWidthsChanged() {
     TTarquoCustomAbstractList::ColWidthsChanged();
 }
 
+void TTarquoStringList::SurTailleColonneChangee(int Numero) {
+    if (FEvenements) FEvenements->SurTailleColonneChangee(Numero);
+}
+
 void TTarquoStringList::ColonnesReconstruites() {
     Repeindre();
 }

@@ -29,6 +29,7 @@ protected:
     void DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) override;
     void ColWidthsChanged() override;
     void ColonnesReconstruites() override;
+    void SurTailleColonneChangee(int Numero) override;
     // A name warning: a plain message box that does not wait.
     void Avertir(const QString& ATexte) override;
 

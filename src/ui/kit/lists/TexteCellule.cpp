@@ -14,13 +14,13 @@ int DrapeauxQt(TFormatTexte f) {
 }
 }  // namespace
 
-void DessinerTexteDansRect(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, TFormatTexte AFormat) {
+void DessinerTexteDansRect(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                           TFormatTexte AFormat) {
     QRect r = ARect;
     const QFontMetrics fm = ACanvas.fontMetrics();
     if ((AFormat & ftCentre) && fm.horizontalAdvance(ATexte) + 4 > r.width() + 1) {
         r.adjust(3, 0, -3, 0);
-        if (!(AFormat & ftRetourLigne))
-            AFormat &= ~TFormatTexte(ftCentre);
+        if (!(AFormat & ftRetourLigne)) AFormat &= ~TFormatTexte(ftCentre);
     }
     QString texte = ATexte;
     if ((AFormat & ftEllipse) && !(AFormat & ftRetourLigne))
@@ -35,16 +35,16 @@ void DessinerTexteDansRect(QPainter& ACanvas, const QRect& ARect, const QString&
 void DessinerTexteCellule(QPainter& ACanvas, const QRect& ARect, int AMargeHorizontale, int AMargeHaut,
                           const QString& ATexte, TFormatTexte AFormat) {
     ACanvas.fillRect(ARect, ACanvas.brush());
-    DessinerTexteDansRect(ACanvas, ARect.adjusted(AMargeHorizontale, AMargeHaut, -AMargeHorizontale, 0), ATexte,
-                          AFormat);
+    DessinerTexteDansRect(ACanvas, ARect.adjusted(AMargeHorizontale, AMargeHaut, -AMargeHorizontale, 0),
+                          ATexte, AFormat);
 }
 
-void DessinerTexteCentreMultiLigne(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, bool AActif) {
+void DessinerTexteCentreMultiLigne(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                                   bool AActif) {
     ACanvas.fillRect(ARect, ACanvas.brush());
-    if (ATexte.isEmpty())
-        return;
-    const QRect mesure = ACanvas.fontMetrics().boundingRect(QRect(0, 0, ARect.width(), 100000), Qt::TextWordWrap,
-                                                            ATexte);
+    if (ATexte.isEmpty()) return;
+    const QRect mesure =
+        ACanvas.fontMetrics().boundingRect(QRect(0, 0, ARect.width(), 100000), Qt::TextWordWrap, ATexte);
     QRect r = ARect;
     const int jeuH = r.width() - mesure.width() - 4, jeuV = r.height() - mesure.height();
     if (jeuH > 0) {

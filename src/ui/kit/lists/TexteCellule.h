@@ -25,7 +25,8 @@ using TFormatTexte = uint32_t;
 // Draws ATexte in ARect with a transparent background, clipped to the rectangle. A
 // centred text wider than the rectangle loses 3 pixels on each side and, unless wrapped,
 // its centring. An "&" is drawn as it stands.
-void DessinerTexteDansRect(QPainter& ACanvas, const QRect& ARect, const QString& ATexte, TFormatTexte AFormat);
+void DessinerTexteDansRect(QPainter& ACanvas, const QRect& ARect, const QString& ATexte,
+                           TFormatTexte AFormat);
 // Fills ARect with the painter's brush, then draws the text in it less AMargeHorizontale on
 // the left and right and AMargeHaut at the top.
 void DessinerTexteCellule(QPainter& ACanvas, const QRect& ARect, int AMargeHorizontale, int AMargeHaut,

@@ -35,6 +35,7 @@ public:
     }
     void SurRestaurerPointeurs() override { journal << "Restaurer"; }
     void SurSelection() override { journal << "Selection"; }
+    void SurTailleColonneChangee(int n) override { journal << QString("Taille(%1)").arg(n); }
 };
 
 struct ListePeinte {
@@ -168,6 +169,31 @@ TEST(TarquoStringList, ClavierSourisEtBarreAtteignentLeProtocole) {
     DefinirSaisieEnCours(nullptr);
     EXPECT_EQ(l.liste.TopRow(), 2);
     EXPECT_EQ(l.liste.verticalScrollBar()->value(), l.liste.PositionBarreVerticale());
+}
+
+TEST(TarquoStringList, TaillerUneColonneALaSourisOublieSesMillimetres) {
+    ListePeinte l;
+    l.liste.SetOptions(l.liste.Options() | Opt(goColSizing));
+    l.liste.SetLargeurColMMParNum(1, 15);
+    l.liste.show();
+    l.proprietaire.journal.clear();
+    // The line after column 0 is at x = 60; the hit zone is 7 pixels wide.
+    QTest::mousePress(l.liste.viewport(), Qt::LeftButton, {}, QPoint(62, 5));
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(90, 5), l.liste.viewport()->mapToGlobal(QPointF(90, 5)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(l.liste.viewport(), &bouge);
+    QTest::mouseRelease(l.liste.viewport(), Qt::LeftButton, {}, QPoint(90, 5));
+    EXPECT_EQ(l.liste.ColWidths(0), 90);
+    EXPECT_EQ(l.liste.GetLargeurColParNum(1), 90);
+    EXPECT_EQ(l.liste.GetLargeurColMMParNum(1), 0);
+    EXPECT_EQ(l.proprietaire.journal.filter("Taille"), QStringList{"Taille(1)"});
+    EXPECT_TRUE(l.liste.Selection().Lignes().empty());  // a title press selects nothing
+
+    // Without the option a press there sizes nothing.
+    l.liste.SetOptions(l.liste.Options() & ~Opt(goColSizing));
+    QTest::mousePress(l.liste.viewport(), Qt::LeftButton, {}, QPoint(90, 5));
+    QTest::mouseRelease(l.liste.viewport(), Qt::LeftButton, {}, QPoint(120, 5));
+    EXPECT_EQ(l.liste.ColWidths(0), 90);
 }
 
 TEST(TarquoStringList, LeProprietaireDUneListeSurUnCadreEstLeCadre) {

@@ -15,8 +15,7 @@ std::pair<int, int> Encre(const QImage& i) {
     for (int x = 0; x < i.width(); ++x)
         for (int y = 0; y < i.height(); ++y)
             if (i.pixelColor(x, y) != QColor(Qt::white)) {
-                if (premiere < 0)
-                    premiere = x;
+                if (premiere < 0) premiere = x;
                 derniere = x;
                 break;
             }
@@ -35,8 +34,8 @@ QImage Dessiner(const std::function<void(QPainter&)>& f, int largeur = 60) {
 
 TEST(TexteCellule, UnTexteTropLargePourEtreCentreSAligneAGaucheA3Pixels) {
     const QRect rect(10, 0, 30, 19);
-    const QImage large =
-        Dessiner([&](QPainter& p) { DessinerTexteDansRect(p, rect, "WWWWWWWWWW", ftCentre | ftCentreVertical); });
+    const QImage large = Dessiner(
+        [&](QPainter& p) { DessinerTexteDansRect(p, rect, "WWWWWWWWWW", ftCentre | ftCentreVertical); });
     const auto [debut, fin] = Encre(large);
     EXPECT_GE(debut, 13);
     EXPECT_LE(debut, 15);
@@ -47,8 +46,9 @@ TEST(TexteCellule, UnTexteTropLargePourEtreCentreSAligneAGaucheA3Pixels) {
     });
     EXPECT_EQ(large, aGauche);
     // Wrapped, it keeps its centring.
-    const QImage coupe = Dessiner(
-        [&](QPainter& p) { DessinerTexteDansRect(p, rect, "WWWWWWWWWW", ftCentre | ftCentreVertical | ftRetourLigne); });
+    const QImage coupe = Dessiner([&](QPainter& p) {
+        DessinerTexteDansRect(p, rect, "WWWWWWWWWW", ftCentre | ftCentreVertical | ftRetourLigne);
+    });
     EXPECT_NE(coupe, aGauche);
 
     // A narrow text stays centred.
@@ -68,7 +68,8 @@ TEST(TexteCellule, TexteCentreMultiLigneGraveQuandInactif) {
     const QImage vide = Dessiner([&](QPainter& p) { DessinerTexteCentreMultiLigne(p, rect, "", true); });
     EXPECT_EQ(Encre(vide).first, -1);
     const QImage actif = Dessiner([&](QPainter& p) { DessinerTexteCentreMultiLigne(p, rect, "Ab", true); });
-    const QImage inactif = Dessiner([&](QPainter& p) { DessinerTexteCentreMultiLigne(p, rect, "Ab", false); });
+    const QImage inactif =
+        Dessiner([&](QPainter& p) { DessinerTexteCentreMultiLigne(p, rect, "Ab", false); });
     const auto [d, f] = Encre(actif);
     EXPECT_GT(d, 15);  // centred
     EXPECT_LT(f, 45);
