@@ -7,6 +7,7 @@
 
 #include "ui/kit/forms/Cadre.h"
 #include "ui/kit/lists/Fantome.h"
+#include "ui/kit/lists/TexteCellule.h"
 #include "ui/kit/skin/Couleurs.h"
 
 namespace orv {
@@ -301,10 +302,55 @@ void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
     if (ColCount() == 0) bas = 0;
     p.fillRect(QRect(droite, 0, viewport()->width() - droite, viewport()->height()), vide);
     p.fillRect(QRect(0, bas, droite, viewport()->height() - bas), vide);
+    if (FAspectSkinne && AOptionT(AvecCreation) && !(ModeListe() & cModeCreation)) PeindreInviteCreation(p);
     if (FColonneTaillee >= 0) {
         // Where the sized column's edge would land.
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawLine(FPositionTaille, 0, FPositionTaille, viewport()->height());
+    }
+    p.restore();
+}
+
+void TTarquoCustomAbstractList::SetLibelleCreationCourt(const QString& v) {
+    FLibelleCreationCourt = v;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetLibelleCreationLong(const QString& v) {
+    FLibelleCreationLong = v;
+    Repeindre();
+}
+
+QString TTarquoCustomAbstractList::InviteCreation(const QFontMetrics& AMetriques, int AZone) const {
+    if (FLibelleCreationCourt.isEmpty() && FLibelleCreationLong.isEmpty()) return {};
+    const QString longue = QStringLiteral("< %1 >").arg(FLibelleCreationLong);
+    if (!FLibelleCreationLong.isEmpty() && AMetriques.horizontalAdvance(longue) < AZone) return longue;
+    return QStringLiteral("< %1 >").arg(FLibelleCreationCourt);
+}
+
+void TTarquoCustomAbstractList::PeindreInviteCreation(QPainter& p) {
+    const int ligne = LigneCreation();
+    const auto [haut, bas] = Bornes(false, ligne);
+    if (bas <= haut || ColCount() == 0) return;
+    // From the left edge to the right end of the visible columns, less one pixel.
+    int droite = 0;
+    for (int c = 0; c < ColCount(); ++c) {
+        const auto b = Bornes(true, c);
+        if (b.second > b.first) droite = std::max(droite, b.second);
+    }
+    QRect zone(QPoint(0, haut), QPoint(droite - 2, bas - 1));
+    if (LeftCol() == 0) zone.setLeft(zone.left() + LargeurMarqueurCreation());
+    if (InfosHorizontales().DerniereVisible >= ColCount() - RightFixedCols() - 1)
+        zone.setRight(zone.right() - LargeurMarqueurCreation());
+    QFont gras = font();
+    gras.setBold(true);
+    p.save();
+    p.setFont(gras);
+    const QString texte = InviteCreation(p.fontMetrics(), zone.width());
+    if (!texte.isEmpty()) {
+        p.setBrush(FCreateColor);
+        p.setPen(Couleurs().TexteCreation);
+        DessinerTexteCellule(p, zone, 3, 2, texte, ftGauche);
     }
     p.restore();
 }

@@ -55,6 +55,18 @@ public:
     // The colour of the lines between data cells ($808080 on a $C0C0C0 data area).
     QColor CouleurLignesDonnees() const;
 
+    // The prompts of the creation row, shown in the skinned look outside a creation.
+    QString LibelleCreationCourt() const { return FLibelleCreationCourt; }
+    QString LibelleCreationLong() const { return FLibelleCreationLong; }
+    void SetLibelleCreationCourt(const QString& v);
+    void SetLibelleCreationLong(const QString& v);
+    // The prompt drawn in an area AZone wide: the long one as "< %s >" when it is not empty
+    // and narrower than the area, else the short one; empty when both are.
+    QString InviteCreation(const QFontMetrics& AMetriques, int AZone) const;
+    // The room a creation marker takes at the left and right ends of the creation row; the
+    // markers' pictures are not drawn yet, so none.
+    virtual int LargeurMarqueurCreation() const { return 0; }
+
     // The painter of the paint in progress; null outside painting. Cell painters draw on it.
     QPainter* Canvas() const { return FCanvas; }
 
@@ -107,12 +119,14 @@ private:
                      int ALigneFin);
     void PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect);
     bool AppuiAbsorbe();
+    void PeindreInviteCreation(QPainter& p);
 
     QColor FColor, FFixedColor, FCreateColor;
     bool FDefaultDrawing = true;
     bool FAspectSkinne = false;
     TCouleursListe FSkin;
     QPainter* FCanvas = nullptr;
+    QString FLibelleCreationCourt, FLibelleCreationLong;
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows

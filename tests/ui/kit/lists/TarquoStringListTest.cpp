@@ -171,6 +171,33 @@ TEST(TarquoStringList, ClavierSourisEtBarreAtteignentLeProtocole) {
     EXPECT_EQ(l.liste.verticalScrollBar()->value(), l.liste.PositionBarreVerticale());
 }
 
+TEST(TarquoStringList, LInviteDeCreationDuRegardSkinne) {
+    ListePeinte l;
+    l.liste.SetFixedRows(2);
+    l.liste.SetTarquoOptions(OptT(AvecCreation));
+    const QFontMetrics fm(l.liste.font());
+    EXPECT_EQ(l.liste.InviteCreation(fm, 500), u"");  // both empty: nothing is drawn
+    l.liste.SetLibelleCreationCourt("Créer");
+    l.liste.SetLibelleCreationLong("Cliquer ici pour créer un cours");
+    EXPECT_EQ(l.liste.InviteCreation(fm, 1000), u"< Cliquer ici pour créer un cours >");
+    EXPECT_EQ(l.liste.InviteCreation(fm, 40), u"< Créer >");
+
+    // Only the skinned look draws it, over the creation colour.
+    const QImage simple = l.Image();  // lays the list out
+    const QRect cellule = l.liste.RectCellule(0, 1);
+    ASSERT_FALSE(cellule.isEmpty());
+    const auto encre = [&](const QImage& i) {
+        int n = 0;
+        for (int x = cellule.left(); x <= cellule.right(); ++x)
+            for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+                n += i.pixelColor(x, y) != QColor(128, 255, 255);
+        return n;
+    };
+    EXPECT_EQ(encre(simple), 0);
+    l.liste.SetAspectSkinne(true);
+    EXPECT_GT(encre(l.Image()), 0);
+}
+
 TEST(TarquoStringList, TaillerUneColonneALaSourisOublieSesMillimetres) {
     ListePeinte l;
     l.liste.SetOptions(l.liste.Options() | Opt(goColSizing));
