@@ -43,6 +43,38 @@ TTarquoCustomAbstractList::TTarquoCustomAbstractList(QWidget* AOwner)
 TTarquoCustomAbstractList::~TTarquoCustomAbstractList() {
     FTimerGlisser.stop();
     LibererFantome(FFantome);
+    LibererFantome(FBulle);
+}
+
+QString TTarquoCustomAbstractList::TexteBulleTitre(int ACol, int ARow) {
+    return FEvenements ? FEvenements->OnTarquoHint(ACol, ARow) : QString();
+}
+
+bool TTarquoCustomAbstractList::EstLigneTitre(int ARow) const {
+    return ARow >= 0 && ARow < FixedRows() && (ARow < LigneCreation() || ARow == 0);
+}
+
+void TTarquoCustomAbstractList::MontrerBulleTitre(TListCoord ACellule) {
+    const QString texte =
+        EstLigneTitre(ACellule.Y) && ACellule.X >= 0 ? TexteBulleTitre(ACellule.X, ACellule.Y) : QString();
+    if (texte.trimmed().isEmpty()) {
+        LibererFantome(FBulle);
+        return;
+    }
+    if (!FBulle) FBulle = CreerBulle(this, FAspectSkinne);
+    FBulle->SetTexte(texte);
+    const QRect titre = RectCellule(ACellule.X, ACellule.Y);
+    QPoint point;
+    if (FAspectSkinne) {
+        // Over the title, its tail pointing at the middle of the cell.
+        point = QPoint(titre.center().x(), titre.top() - FBulle->height());
+    } else if (height() < (FixedRows() + 1) * DefaultRowHeight()) {
+        point = titre.topLeft();
+    } else {
+        point = QPoint(titre.left(), titre.bottom() + 1 + InfosVerticales().EpaisseurLigne);
+    }
+    PositionnerFantome(FBulle, viewport()->mapToGlobal(point), true);
+    FBulle->show();
 }
 
 QWidget* TTarquoCustomAbstractList::ProprietaireCellules() const {
@@ -382,6 +414,8 @@ bool TTarquoCustomAbstractList::AppuiAbsorbe() {
 
 void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
     if (AppuiAbsorbe()) return;
+    // A left press while a title hint is up does nothing.
+    if (FBulle && e->button() == Qt::LeftButton) return;
     ViderRecherche();
     DernierEtatTouches = e->modifiers();
     setFocus();
@@ -397,6 +431,10 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
     }
     const TListCoord cellule = MouseCoord(pos.x(), pos.y());
     if (cellule.X < 0 || cellule.Y < 0) return;
+    if (e->button() == Qt::RightButton && FShowTarquoHint && EstLigneTitre(cellule.Y)) {
+        MontrerBulleTitre(cellule);
+        return;
+    }
     if (cellule.Y < FixedRows() || cellule.X < FixedCols()) {
         if (e->button() == Qt::LeftButton && cellule.Y == LigneCreation() && Editable())
             CommencerCreation(cellule);
@@ -420,6 +458,11 @@ void TTarquoCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
+    if (FBulle) {
+        const QPoint pos = e->position().toPoint();
+        MontrerBulleTitre(MouseCoord(pos.x(), pos.y()));
+        return;
+    }
     if (FColonneTaillee >= 0) {
         FPositionTaille = int(e->position().x());
         viewport()->update();
@@ -430,6 +473,10 @@ void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
 
 void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::RightButton && FBulle) {
+        LibererFantome(FBulle);
+        return;
+    }
     if (FColonneTaillee >= 0) {
         // The new width is the release position less the column's left edge.
         const int colonne = FColonneTaillee;
@@ -441,6 +488,11 @@ void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
     }
     const QPoint dansControle = viewport()->mapTo(this, pos);
     RelacherGlisser(e->button(), e->modifiers(), pos.x(), pos.y(), rect().contains(dansControle));
+}
+
+void TTarquoCustomAbstractList::focusOutEvent(QFocusEvent* e) {
+    LibererFantome(FBulle);
+    QAbstractScrollArea::focusOutEvent(e);
 }
 
 void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
@@ -455,7 +507,10 @@ void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
 
 bool TTarquoCustomAbstractList::viewportEvent(QEvent* e) {
     // Leaving takes a hint window away; a drag keeps its ghost until the release.
-    if (e->type() == QEvent::Leave && !FantomeAffiche()) CacherFantome();
+    if (e->type() == QEvent::Leave) {
+        LibererFantome(FBulle);
+        if (!FantomeAffiche()) CacherFantome();
+    }
     return QAbstractScrollArea::viewportEvent(e);
 }
 

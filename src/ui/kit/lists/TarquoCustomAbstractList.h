@@ -67,6 +67,14 @@ public:
     // markers' pictures are not drawn yet, so none.
     virtual int LargeurMarqueurCreation() const { return 0; }
 
+    // Hints on column titles, shown while the right button is held on a title.
+    bool ShowTarquoHint() const { return FShowTarquoHint; }
+    void SetShowTarquoHint(bool v) { FShowTarquoHint = v; }
+    bool BulleTitreAffichee() const { return FBulle != nullptr; }
+    TFantome* BulleTitre() const { return FBulle; }
+    // The hint of a title cell: the owner's OnTarquoHint text.
+    virtual QString TexteBulleTitre(int ACol, int ARow);
+
     // The painter of the paint in progress; null outside painting. Cell painters draw on it.
     QPainter* Canvas() const { return FCanvas; }
 
@@ -108,6 +116,7 @@ protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void scrollContentsBy(int, int) override {}
     bool viewportEvent(QEvent*) override;
 
@@ -120,6 +129,9 @@ private:
     void PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect);
     bool AppuiAbsorbe();
     void PeindreInviteCreation(QPainter& p);
+    bool EstLigneTitre(int ARow) const;
+    // Shows (or moves) the title hint over a title cell; hides it when the cell has none.
+    void MontrerBulleTitre(TListCoord ACellule);
 
     QColor FColor, FFixedColor, FCreateColor;
     bool FDefaultDrawing = true;
@@ -127,6 +139,8 @@ private:
     TCouleursListe FSkin;
     QPainter* FCanvas = nullptr;
     QString FLibelleCreationCourt, FLibelleCreationLong;
+    bool FShowTarquoHint = false;
+    TFantome* FBulle = nullptr;  // the title hint while it shows
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows

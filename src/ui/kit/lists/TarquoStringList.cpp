@@ -72,6 +72,13 @@ void TTarquoStringList::TerminerEdition() {
     if (FEvenements) FEvenements->SurTerminerEdition();
 }
 
+QString TTarquoStringList::TexteBulleTitre(int ACol, int ARow) {
+    const QString texte = TTarquoCustomAbstractList::TexteBulleTitre(ACol, ARow);
+    if (!texte.isEmpty()) return texte;
+    const TInfoColonne* c = GetColParRangAffiche(ACol + 1);
+    return c ? c->HintCelluleTitre() : QString();
+}
+
 bool TTarquoStringList::TerminerCreation() {
     return FEvenements ? FEvenements->SurTerminerCreation().value_or(true) : true;
 }

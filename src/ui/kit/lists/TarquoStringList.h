@@ -20,6 +20,8 @@ public:
     virtual TListCoord ContinuerEdition(TListCoord ACellule, TypeToucheDeValidation AToucheFinale);
     virtual void TerminerEdition();
     virtual bool TerminerCreation();
+    // The owner's OnTarquoHint text, else the title hint of the column shown there.
+    QString TexteBulleTitre(int ACol, int ARow) override;
 
 protected:
     // The creation loop (a click on the creation row) and the modification loop (a double

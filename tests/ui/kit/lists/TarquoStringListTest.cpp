@@ -223,6 +223,38 @@ TEST(TarquoStringList, TaillerUneColonneALaSourisOublieSesMillimetres) {
     EXPECT_EQ(l.liste.ColWidths(0), 90);
 }
 
+TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
+    ListePeinte l;
+    l.liste.SetBulleTitre(2, "  Salle du cours ");
+    l.liste.show();
+    const QPoint titreB = l.Centre(1, 0), titreA = l.Centre(0, 0);
+    QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, titreB);
+    EXPECT_FALSE(l.liste.BulleTitreAffichee());  // hints are off by default
+    QTest::mouseRelease(l.liste.viewport(), Qt::RightButton, {}, titreB);
+
+    l.liste.SetShowTarquoHint(true);
+    QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, titreB);
+    ASSERT_TRUE(l.liste.BulleTitreAffichee());
+    EXPECT_EQ(l.liste.BulleTitre()->Texte(), u"Salle du cours");
+    // A left press meanwhile does nothing.
+    QTest::mouseClick(l.liste.viewport(), Qt::LeftButton, {}, l.Centre(1, 2));
+    EXPECT_TRUE(l.liste.Selection().Lignes().empty());
+    // Moving onto a title without a hint takes it away.
+    QMouseEvent bouge(QEvent::MouseMove, QPointF(titreA), l.liste.viewport()->mapToGlobal(QPointF(titreA)),
+                      Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(l.liste.viewport(), &bouge);
+    EXPECT_FALSE(l.liste.BulleTitreAffichee());
+    QTest::mouseRelease(l.liste.viewport(), Qt::RightButton, {}, titreA);
+
+    QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, titreB);
+    EXPECT_TRUE(l.liste.BulleTitreAffichee());
+    QTest::mouseRelease(l.liste.viewport(), Qt::RightButton, {}, titreB);
+    EXPECT_FALSE(l.liste.BulleTitreAffichee());
+    // A data row shows no hint.
+    QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, l.Centre(1, 2));
+    EXPECT_FALSE(l.liste.BulleTitreAffichee());
+}
+
 TEST(TarquoStringList, LeProprietaireDUneListeSurUnCadreEstLeCadre) {
     QWidget fiche;
     auto* cadre = new TKXFrame(&fiche);
