@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -61,6 +62,7 @@ void TTarquoCustomAbstractList::MontrerBulleTitre(TListCoord ACellule) {
         LibererFantome(FBulle);
         return;
     }
+    // Over the title (skinned look) the bubble keeps its bottom edge when it fits its text.
     if (!FBulle) FBulle = CreerBulle(this, FAspectSkinne);
     FBulle->SetTexte(texte);
     const QRect titre = RectCellule(ACellule.X, ACellule.Y);
@@ -488,6 +490,14 @@ void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
     }
     const QPoint dansControle = viewport()->mapTo(this, pos);
     RelacherGlisser(e->button(), e->modifiers(), pos.x(), pos.y(), rect().contains(dansControle));
+}
+
+void TTarquoCustomAbstractList::contextMenuEvent(QContextMenuEvent* e) {
+    // The menu belongs to the selection: elsewhere no menu shows at all.
+    const TListCoord cellule = MouseCoord(e->pos().x(), e->pos().y());
+    if (FPopupMenu && cellule.Y >= 0 && EstLigneSelectionnee(uint32_t(cellule.Y)))
+        FPopupMenu->popup(e->globalPos());
+    e->accept();
 }
 
 void TTarquoCustomAbstractList::focusOutEvent(QFocusEvent* e) {

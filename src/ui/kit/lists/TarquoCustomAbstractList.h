@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 #include "ui/kit/lists/GestesListe.h"
@@ -75,6 +77,10 @@ public:
     // The hint of a title cell: the owner's OnTarquoHint text.
     virtual QString TexteBulleTitre(int ACol, int ARow);
 
+    // The menu of the right button (not owned); it opens only over a selected row.
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
+
     // The painter of the paint in progress; null outside painting. Cell painters draw on it.
     QPainter* Canvas() const { return FCanvas; }
 
@@ -117,6 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
     void scrollContentsBy(int, int) override {}
     bool viewportEvent(QEvent*) override;
 
@@ -141,6 +148,7 @@ private:
     QString FLibelleCreationCourt, FLibelleCreationLong;
     bool FShowTarquoHint = false;
     TFantome* FBulle = nullptr;  // the title hint while it shows
+    QPointer<QMenu> FPopupMenu;
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows

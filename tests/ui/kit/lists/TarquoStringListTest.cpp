@@ -3,6 +3,7 @@
 // pixels, keys, clicks and the scroll bar reach the protocol, and the owner of the cells.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStringList>
@@ -253,6 +254,24 @@ TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
     // A data row shows no hint.
     QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, l.Centre(1, 2));
     EXPECT_FALSE(l.liste.BulleTitreAffichee());
+}
+
+TEST(TarquoStringList, LeMenuNeSOuvreQueSurUneLigneChoisie) {
+    ListePeinte l;
+    QMenu menu;
+    menu.addAction("Supprimer");
+    l.liste.SetPopupMenu(&menu);
+    l.liste.show();
+    l.liste.DefinirSelection({1});  // row 2
+    const auto demander = [&](QPoint p) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, l.liste.viewport()->mapToGlobal(p));
+        QApplication::sendEvent(l.liste.viewport(), &e);
+    };
+    demander(l.Centre(1, 3));
+    EXPECT_FALSE(menu.isVisible());
+    demander(l.Centre(1, 2));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
 }
 
 TEST(TarquoStringList, LeProprietaireDUneListeSurUnCadreEstLeCadre) {
