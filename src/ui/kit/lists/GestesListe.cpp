@@ -217,21 +217,40 @@ void TGestesListe::DeclencherGlisser() {
         FGlisser = cModeAucun;
         return;
     }
-    QString texte;
-    if (FEvenements)
-        texte = FEvenements->SurAccederInfoFantome(FCelluleAppui.X, FCelluleAppui.Y).value_or(QString());
+    std::optional<QString> reponse;
+    if (FEvenements) reponse = FEvenements->SurAccederInfoFantome(FCelluleAppui.X, FCelluleAppui.Y);
+    QString texte = reponse.value_or(QString());
     if (texte.isEmpty()) texte = QString(12, u' ');
+    FSuiviLigne = FShowTarquoLigne && reponse.has_value();
+    FCelluleSuivie = FCelluleAppui;
     QColor fond, forme;
-    CouleursParDefaut(true, fond, forme);
+    if (FSuiviLigne) {
+        fond = Qt::yellow;
+        forme = Qt::black;
+    } else {
+        CouleursParDefaut(true, fond, forme);
+    }
     FFantomeAffiche = true;
     AfficherFantome(texte, fond, forme);
 }
 
-void TGestesListe::MouvementGlisser(QPoint PointEcran, bool DansClient) {
+void TGestesListe::MouvementGlisser(QPoint PointEcran, bool DansClient, TListCoord ACellule) {
     if (FGlisser == cModeAucun) return;
     if (FFantomeAffiche) {
         QColor fond, forme;
-        CouleursParDefaut(DansClient, fond, forme);
+        if (FSuiviLigne) {
+            // The text of the row under the mouse, fetched again when the cell changes.
+            if (ACellule != FCelluleSuivie && ACellule.X >= 0 && FEvenements) {
+                FCelluleSuivie = ACellule;
+                QString texte =
+                    FEvenements->SurAccederInfoFantome(ACellule.X, ACellule.Y).value_or(QString());
+                TexteFantome(texte.isEmpty() ? QString(12, u' ') : texte);
+            }
+            fond = DansClient ? QColor(Qt::yellow) : QColor(Qt::red);
+            forme = DansClient ? QColor(Qt::black) : QColor(Qt::white);
+        } else {
+            CouleursParDefaut(DansClient, fond, forme);
+        }
         CouleursFantome(fond, forme);
         return;
     }

@@ -42,7 +42,11 @@ public:
     bool FantomeAffiche() const { return FFantomeAffiche; }
     // The mouse moved (PointEcran) while the button is held; DansClient says whether it is
     // over the list's client area.
-    void MouvementGlisser(QPoint PointEcran, bool DansClient);
+    // ACellule is the cell under the mouse ({-1, -1} over none).
+    void MouvementGlisser(QPoint PointEcran, bool DansClient, TListCoord ACellule = {-1, -1});
+    // The drag ghost follows the row under the mouse (with a SurAccederInfoFantome answer).
+    bool ShowTarquoLigne() const { return FShowTarquoLigne; }
+    void SetShowTarquoLigne(bool v) { FShowTarquoLigne = v; }
     // The drag timer fired.
     void MinuterieGlisser();
     // The button was released at (X, Y) in client coordinates; DansControle says whether
@@ -58,6 +62,7 @@ protected:
     virtual void AfficherFantome(const QString& /*Texte*/, QColor /*Fond*/, QColor /*Forme*/) {}
     virtual void CouleursFantome(QColor /*Fond*/, QColor /*Forme*/) {}
     virtual void CacherFantome() {}
+    virtual void TexteFantome(const QString& /*Texte*/) {}
     virtual void Click() {}
     // The row became the top one or was made visible.
     void RendreLigneVisible(int ARow);
@@ -74,7 +79,10 @@ private:
     bool FFrappeNotee = false;
     uint8_t FGlisser = cModeAucun;  // the drag whose timer runs or whose ghost shows
     bool FFantomeAffiche = false;
-    QPoint FPointAppui;  // screen
+    bool FShowTarquoLigne = false;
+    bool FSuiviLigne = false;           // the shown ghost tracks the row under the mouse
+    TListCoord FCelluleSuivie{-1, -1};  // the cell whose text it shows
+    QPoint FPointAppui;                 // screen
     TListCoord FCelluleAppui{-1, -1};
 };
 

@@ -470,7 +470,9 @@ void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
         viewport()->update();
         return;
     }
-    MouvementGlisser(e->globalPosition().toPoint(), viewport()->rect().contains(e->position().toPoint()));
+    const QPoint pos = e->position().toPoint();
+    MouvementGlisser(e->globalPosition().toPoint(), viewport()->rect().contains(pos),
+                     MouseCoord(pos.x(), pos.y()));
 }
 
 void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
@@ -545,6 +547,10 @@ void TTarquoCustomAbstractList::CouleursFantome(QColor Fond, QColor Forme) {
     if (!FFantome) return;
     FFantome->SetCouleurs(Fond, Forme);
     PositionnerFantome(FFantome, QCursor::pos(), false);
+}
+
+void TTarquoCustomAbstractList::TexteFantome(const QString& Texte) {
+    if (FFantome) FFantome->SetTexte(Texte);
 }
 
 void TTarquoCustomAbstractList::CacherFantome() {

@@ -113,6 +113,7 @@ protected:
     void AfficherFantome(const QString& Texte, QColor Fond, QColor Forme) override;
     void CouleursFantome(QColor Fond, QColor Forme) override;
     void CacherFantome() override;
+    void TexteFantome(const QString& Texte) override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;

@@ -36,7 +36,10 @@ public:
         journal << "Parseur(" + s + ")";
         return parseur ? std::optional<int>(parseur(s)) : std::nullopt;
     }
-    std::optional<QString> SurAccederInfoFantome(int, int) override { return QString("Cours 3"); }
+    std::optional<QString> SurAccederInfoFantome(int, int row) override {
+        journal << QString("InfoFantome(%1)").arg(row);
+        return QString("Cours %1").arg(row);
+    }
 };
 
 // A list of ten data rows under one fixed row, with an injected clock and a recorded ghost.
@@ -60,6 +63,7 @@ protected:
     }
     void CouleursFantome(QColor fond, QColor) override { fantome << fond.name(); }
     void CacherFantome() override { fantome << "cache"; }
+    void TexteFantome(const QString& t) override { fantome << t; }
     void Click() override {}
 };
 
@@ -185,11 +189,11 @@ TEST(GestesListe, TableDesGestes) {
              l.AppuiCellule({1, 2}, {50, 50}, aucun);
              EXPECT_EQ(l.minuterie, cDelaiSuppressionMs);
              l.MinuterieGlisser();
-             EXPECT_EQ(l.fantome, QStringList{"Cours 3 #000080 #ffffff"});
+             EXPECT_EQ(l.fantome, QStringList{"Cours 2 #000080 #ffffff"});
              l.RelacherGlisser(Qt::LeftButton, aucun, 10, 10, true);
              EXPECT_EQ(l.ModeListe(), cModeAucun);
          },
-         {"RequeteSelection(1,2)", "Selection", "RequeteSuppression(1,2)"},
+         {"RequeteSelection(1,2)", "Selection", "RequeteSuppression(1,2)", "InfoFantome(2)"},
          {2}},
         {"glisser pour supprimer relache dehors supprime une fois",
          [](ListeGestes& l, ProprietaireJournal&) { l.SetTarquoOptions(OptT(AvecSuppression)); },
@@ -203,7 +207,7 @@ TEST(GestesListe, TableDesGestes) {
              l.RelacherGlisser(Qt::LeftButton, aucun, 10, 400, false);
              EXPECT_EQ(l.fantome.last(), "cache");
          },
-         {"RequeteSelection(1,2)", "Selection", "RequeteSuppression(1,2)", "Suppression"},
+         {"RequeteSelection(1,2)", "Selection", "RequeteSuppression(1,2)", "InfoFantome(2)", "Suppression"},
          {2}},
         {"un glisser refuse ne montre rien et ne supprime rien",
          [](ListeGestes& l, ProprietaireJournal& p) {
@@ -228,7 +232,25 @@ TEST(GestesListe, TableDesGestes) {
              EXPECT_EQ(l.fantome.last(), "#008000");
              l.RelacherGlisser(Qt::LeftButton, aucun, 10, 70, true);
          },
-         {"RequeteDeplacement(1,2)", "Deplacement(10,70)"},
+         {"RequeteDeplacement(1,2)", "InfoFantome(2)", "Deplacement(10,70)"},
+         {}},
+        {"le fantome suit la ligne sous la souris",
+         [](ListeGestes& l, ProprietaireJournal&) {
+             l.SetTarquoOptions(OptT(AvecDeplacement));
+             l.SetShowTarquoLigne(true);
+         },
+         [&](ListeGestes& l, ProprietaireJournal&) {
+             l.AppuiCellule({1, 2}, {50, 50}, Qt::ControlModifier | Qt::AltModifier);
+             l.MinuterieGlisser();
+             l.MouvementGlisser({50, 60}, true, {1, 2});  // same cell: no new text
+             l.MouvementGlisser({50, 80}, true, {1, 4});
+             l.MouvementGlisser({50, 400}, false, {-1, -1});
+             EXPECT_EQ(l.fantome,
+                       (QStringList{"Cours 2 #ffff00 #000000", "#ffff00", "Cours 4", "#ffff00", "#ff0000"}));
+             l.RelacherGlisser(Qt::LeftButton, aucun, 10, 400, false);
+             EXPECT_EQ(l.fantome.last(), "cache");
+         },
+         {"RequeteDeplacement(1,2)", "InfoFantome(2)", "InfoFantome(4)", "Deplacement(10,400)"},
          {}},
     };
     for (const auto& c : cas) {
