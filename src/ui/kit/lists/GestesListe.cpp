@@ -77,7 +77,9 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
     int cible = -1;
     switch (Key) {
         case Qt::Key_Escape:
-            if (EstModifiable() && (FModeListe & cModeCreation)) SelectionChangee();
+            // Otherwise Escape stays with the window (a dialog closes on it).
+            if (!EstModifiable() || !(FModeListe & cModeCreation)) return false;
+            SelectionChangee();
             return true;
         case Qt::Key_Delete:
             if (!avecSelection) return true;
@@ -121,12 +123,12 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
     return true;
 }
 
-void TGestesListe::ToucheFrappee(QChar ACaractere) {
-    if ((ACaractere == u'\r' || ACaractere == u'\n') && EstModifiable()) return;
+bool TGestesListe::ToucheFrappee(QChar ACaractere) {
+    if (ACaractere == u'\r' || ACaractere == u'\n') return EstModifiable();
     const bool retour = ACaractere == u'\b';
     if (!FEvenements || !(ACaractere.isLetterOrNumber() || ACaractere.isPunct() || ACaractere.isSymbol() ||
                           ACaractere == u' ' || retour))
-        return;
+        return false;
     const int64_t maintenant = MaintenantMs();
     if (FFrappeNotee && maintenant - FHeureDerniereFrappe > cDelaiFrappeMs) FChaineRecherche.clear();
     if (retour)
@@ -136,7 +138,8 @@ void TGestesListe::ToucheFrappee(QChar ACaractere) {
     FHeureDerniereFrappe = maintenant;
     FFrappeNotee = true;
     const std::optional<int> reponse = FEvenements->SurParseur(FChaineRecherche);
-    if (!reponse || *reponse < 0 || !AvecLignesDeDonnees()) return;
+    if (!reponse) return false;
+    if (*reponse < 0 || !AvecLignesDeDonnees()) return true;
     const int cible = std::clamp(*reponse + FixedRows() - 1, FixedRows(), RowCount() - 1);
     const bool avecSelection = FSelection.NombreLignesSelectionnees() > 0;
     const int depart = avecSelection ? int(FSelection.GetLigneSelectionnee(1)) : Current().Y;
@@ -145,6 +148,7 @@ void TGestesListe::ToucheFrappee(QChar ACaractere) {
             RendreLigneVisible(cible);
             if (!EstModifiable()) SetCurrent({Current().X, cible});
         }
+    return true;
 }
 
 void TGestesListe::AppuiCellule(TListCoord ACellule, QPoint PointEcran, Qt::KeyboardModifiers Shift) {

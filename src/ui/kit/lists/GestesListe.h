@@ -28,8 +28,9 @@ class TGestesListe : public TProtocoleListe {
 public:
     // Key down; Key is a Qt::Key. Answers whether the list used it.
     bool ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift);
-    // Key press: Enter is swallowed on a list that edits; typeahead.
-    void ToucheFrappee(QChar ACaractere);
+    // Key press: Enter is swallowed on a list that edits; typeahead. Answers whether the
+    // list used the character (else it goes on to the window).
+    bool ToucheFrappee(QChar ACaractere);
     const QString& ChaineRecherche() const { return FChaineRecherche; }
     void ViderRecherche() { FChaineRecherche.clear(); }
 

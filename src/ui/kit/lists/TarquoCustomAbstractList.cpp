@@ -394,8 +394,7 @@ void TTarquoCustomAbstractList::keyPressEvent(QKeyEvent* e) {
     bool utilisee = ToucheEnfoncee(e->key(), e->modifiers());
     const QString texte = e->text();
     if (!utilisee && texte.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        ToucheFrappee(texte.at(0));
-        utilisee = true;
+        utilisee = ToucheFrappee(texte.at(0));
     }
     if (!utilisee) QAbstractScrollArea::keyPressEvent(e);
 }

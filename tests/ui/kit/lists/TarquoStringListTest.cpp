@@ -151,6 +151,13 @@ TEST(TarquoStringList, ClavierSourisEtBarreAtteignentLeProtocole) {
     EXPECT_EQ(l.liste.TopRow(), l.liste.MaxTopRow());
     EXPECT_EQ(l.liste.verticalScrollBar()->value(), cPositionMaxBarre);
 
+    // Keys the list does not use go on to its window.
+    for (const auto& [touche, texte] :
+         {std::pair{Qt::Key_Escape, ""}, std::pair{Qt::Key_Return, "\r"}, std::pair{Qt::Key_A, "a"}}) {
+        QKeyEvent e(QEvent::KeyPress, touche, Qt::NoModifier, texte);
+        QApplication::sendEvent(&l.liste, &e);
+        EXPECT_FALSE(e.isAccepted()) << texte;
+    }
     l.liste.verticalScrollBar()->setValue(0);
     EXPECT_EQ(l.liste.TopRow(), 1);
     QTest::mouseClick(l.liste.viewport(), Qt::LeftButton, {}, l.Centre(1, 3));
