@@ -172,6 +172,24 @@ void TGeometrieListe::DefinirTaille(int ALargeur, int AHauteur) {
     FLargeur = std::max(ALargeur, 0);
     FHauteur = std::max(AHauteur, 0);
     DefinirTopLeft(FTopLeft);
+    if (FDecalageColonne > MaxDecalageColonne()) SetDecalageColonne(FDecalageColonne);
+}
+
+int TGeometrieListe::DecalageEffectif() const {
+    return FColCount == 1 && FFixedCols == 0 ? FDecalageColonne : 0;
+}
+
+int TGeometrieListe::MaxDecalageColonne() const {
+    if (FColCount != 1 || FFixedCols != 0) return 0;
+    return std::max(0, Taille(true, 0) - FLargeur);
+}
+
+void TGeometrieListe::SetDecalageColonne(int Value) {
+    const int v = std::clamp(Value, 0, MaxDecalageColonne());
+    if (v == FDecalageColonne) return;
+    FDecalageColonne = v;
+    DecalageColonneChange(v);
+    Repeindre();
 }
 
 int TGeometrieListe::Taille(bool AHorizontal, int AIndex) const {
@@ -292,7 +310,7 @@ TListCoord TGeometrieListe::MouseCoord(int X, int Y) const {
             }
             return -1;
         }
-        pos = a.LimiteFixe;
+        pos = a.LimiteFixe - (horizontal ? DecalageEffectif() : 0);
         const int fin = horizontal ? count - FRightFixedCols : count;
         for (int i = horizontal ? FTopLeft.X : FTopLeft.Y; i < fin; ++i) {
             pos += Taille(horizontal, i) + a.EpaisseurLigne;
@@ -323,7 +341,7 @@ std::pair<int, int> TGeometrieListe::Bornes(bool AHorizontal, int AIndex) const 
     }
     const int debut = AHorizontal ? FTopLeft.X : FTopLeft.Y;
     if (AIndex < debut) return {0, 0};
-    pos = a.LimiteFixe;
+    pos = a.LimiteFixe - (AHorizontal ? DecalageEffectif() : 0);
     for (int i = debut; i < AIndex && pos < a.LimiteDefilement; ++i)
         pos += Taille(AHorizontal, i) + a.EpaisseurLigne;
     if (pos >= a.LimiteDefilement) return {0, 0};

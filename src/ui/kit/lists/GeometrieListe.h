@@ -126,6 +126,12 @@ public:
     int LargeurClient() const { return FLargeur; }
     int HauteurClient() const { return FHauteur; }
 
+    // A single column wider than the viewport scrolls by pixels: its offset, clamped to
+    // 0..MaxDecalageColonne (0 with any other number of columns).
+    int DecalageColonne() const { return FDecalageColonne; }
+    int MaxDecalageColonne() const;
+    void SetDecalageColonne(int Value);
+
     TInfosAxe InfosHorizontales() const;
     TInfosAxe InfosVerticales() const;
     // Scrolling items fully visible in the viewport.
@@ -160,6 +166,7 @@ protected:
     virtual void PreTopLeftChanged(TListCoord, TListCoord) {}
     virtual void TopLeftChanged() {}
     virtual void Repeindre() {}
+    virtual void DecalageColonneChange(int /*Decalage*/) {}
 
 private:
     void ChangerTailles(int AColCount, int ARowCount);
@@ -167,6 +174,7 @@ private:
     void VerifierIndice(int AIndex, int ACount) const;
     TInfosAxe InfosAxe(bool AHorizontal) const;
     int Taille(bool AHorizontal, int AIndex) const;
+    int DecalageEffectif() const;  // the pixel offset where it applies
 
     int FColCount = 5, FRowCount = 5;
     int FFixedCols = 1, FFixedRows = 1, FRightFixedCols = 0;
@@ -179,6 +187,7 @@ private:
     std::vector<bool> FTabStops;   // empty until one is set (default true)
     TListCoord FTopLeft{1, 1}, FCurrent{1, 1}, FAnchor{1, 1};
     int FLargeur = 0, FHauteur = 0;  // viewport, in pixels
+    int FDecalageColonne = 0;        // pixels, single column only
 };
 
 }  // namespace orv

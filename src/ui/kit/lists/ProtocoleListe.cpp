@@ -49,6 +49,10 @@ void TProtocoleListe::RowCountChanged() {
     if (FEvenements) FEvenements->OnRowCountChanged();
 }
 
+void TProtocoleListe::DecalageColonneChange(int Decalage) {
+    if (FEvenements) FEvenements->SurDecalageColonneChange(Decalage);
+}
+
 void TProtocoleListe::SelectionChangee() {
     if (FEvenements) {
         FEvenements->SurSelection();

@@ -83,6 +83,8 @@ public:
     // A column's width changed by mouse (its number); whether a column may be sized.
     virtual void SurTailleColonneChangee(int /*Numero*/) {}
     virtual bool SurAutoriserTailleColonne(int /*Colonne*/) { return true; }
+    // A single column was scrolled by pixels.
+    virtual void SurDecalageColonneChange(int /*Decalage*/) {}
     // Whether a creation starts another cycle; true without a handler.
     virtual std::optional<bool> SurTerminerCreation() { return std::nullopt; }
 };
@@ -142,6 +144,7 @@ public:
 
 protected:
     void RowCountChanged() override;
+    void DecalageColonneChange(int Decalage) override;
     bool EstFixe(TListCoord c) const { return c.X < FixedCols() || c.Y < FixedRows(); }
     void SelectionChangee();  // SurSelection then SurAfficherInfos
 

@@ -183,9 +183,19 @@ void TTarquoCustomAbstractList::MettreAJourBarres() {
     verticalScrollBar()->setPageStep(
         verticale ? std::max(1, cPositionMaxBarre / (MaxTopRow() - FixedRows() + 1)) : 0);
     verticalScrollBar()->setValue(PositionBarreVerticale());
-    const bool horizontale = MaxLeftCol() > FixedCols();
-    horizontalScrollBar()->setRange(0, horizontale ? cPositionMaxBarre : 0);
-    horizontalScrollBar()->setValue(PositionBarreHorizontale());
+    horizontalScrollBar()->setTracking(AOption(goThumbTracking));
+    if (ColCount() == 1 && FixedCols() == 0) {
+        // A single column scrolls by pixels: a line is the width of "0", a page the view.
+        horizontalScrollBar()->setRange(0, MaxDecalageColonne());
+        horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().horizontalAdvance(u'0')));
+        horizontalScrollBar()->setPageStep(std::max(1, viewport()->width()));
+        horizontalScrollBar()->setValue(DecalageColonne());
+    } else {
+        const bool horizontale = MaxLeftCol() > FixedCols();
+        horizontalScrollBar()->setRange(0, horizontale ? cPositionMaxBarre : 0);
+        horizontalScrollBar()->setSingleStep(1);
+        horizontalScrollBar()->setValue(PositionBarreHorizontale());
+    }
     FMajBarres = false;
 }
 
@@ -205,7 +215,10 @@ void TTarquoCustomAbstractList::BarreHorizontaleBougee(int AValeur) {
         MettreAJourBarres();
         return;
     }
-    SetLeftCol(LeftColDePosition(AValeur));
+    if (ColCount() == 1 && FixedCols() == 0)
+        SetDecalageColonne(AValeur);
+    else
+        SetLeftCol(LeftColDePosition(AValeur));
 }
 
 void TTarquoCustomAbstractList::resizeEvent(QResizeEvent* e) {

@@ -281,6 +281,34 @@ TEST(TarquoStringList, LeMenuNeSOuvreQueSurUneLigneChoisie) {
     menu.hide();
 }
 
+TEST(TarquoStringList, UneSeuleColonneDefileAuPixel) {
+    struct : ProprietaireCellulesFactice {
+        std::vector<int> decalages;
+        void SurDecalageColonneChange(int d) override { decalages.push_back(d); }
+    } proprietaire;
+    TTarquoStringList liste;
+    liste.SetEvenements(&proprietaire);
+    liste.SetFixedCols(0);
+    liste.AjouterColonneAvecMethodes("Nom", 500, {}, {}, {}, {}, {});
+    liste.DefinirNombreLignes(3, 0, 0);
+    liste.resize(200, 100);
+    liste.show();
+    const int client = liste.viewport()->width();
+    QScrollBar* barre = liste.horizontalScrollBar();
+    EXPECT_EQ(barre->maximum(), 500 - client);
+    EXPECT_EQ(barre->pageStep(), client);
+    barre->setValue(100);
+    EXPECT_EQ(liste.DecalageColonne(), 100);
+    EXPECT_EQ(proprietaire.decalages, std::vector<int>{100});
+    EXPECT_EQ(liste.RectCellule(0, 1).left(), -100);
+    EXPECT_EQ(liste.MouseCoord(5, 25), (TListCoord{0, 1}));
+    liste.SetDecalageColonne(10000);
+    EXPECT_EQ(liste.DecalageColonne(), 500 - client);
+    // A second column ends the pixel scrolling.
+    liste.AjouterColonneAvecMethodes("Prenom", 50, {}, {}, {}, {}, {});
+    EXPECT_EQ(liste.RectCellule(0, 1).left(), 0);
+}
+
 TEST(TarquoStringList, LeProprietaireDUneListeSurUnCadreEstLeCadre) {
     QWidget fiche;
     auto* cadre = new TKXFrame(&fiche);
