@@ -37,7 +37,7 @@ void TGestesListe::RendreLigneVisible(int ARow) {
     if (ARow < TopRow() || ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow);
 }
 
-bool TGestesListe::SelectionnerLigneSeule(int ARow, bool) {
+bool TGestesListe::SelectionnerLigneSeule(int ARow) {
     if (!RequeteSelection({Current().X, ARow})) return false;
     FSelection.ViderSelection();
     FSelection.AjouterLigneSelectionnee(uint32_t(ARow));

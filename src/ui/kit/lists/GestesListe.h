@@ -70,7 +70,7 @@ protected:
 
 private:
     // Selects ARow alone when RequeteSelection accepts it; answers whether it did.
-    bool SelectionnerLigneSeule(int ARow, bool AEvenementsSiRefus = false);
+    bool SelectionnerLigneSeule(int ARow);
     void DeclencherGlisser();
     void ArreterGlisser();
     void CouleursParDefaut(bool ADansClient, QColor& AFond, QColor& AForme) const;

@@ -454,8 +454,9 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
             CommencerCreation(cellule);
         return;
     }
-    if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-        AppuiCellule(cellule, e->globalPosition().toPoint(), e->modifiers());
+    // Only the left button selects: a right click on an unselected row must find it
+    // unselected, so that its menu stays closed.
+    if (e->button() == Qt::LeftButton) AppuiCellule(cellule, e->globalPosition().toPoint(), e->modifiers());
 }
 
 void TTarquoCustomAbstractList::mouseDoubleClickEvent(QMouseEvent* e) {

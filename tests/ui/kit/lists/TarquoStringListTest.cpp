@@ -274,6 +274,9 @@ TEST(TarquoStringList, LeMenuNeSOuvreQueSurUneLigneChoisie) {
         QContextMenuEvent e(QContextMenuEvent::Mouse, p, l.liste.viewport()->mapToGlobal(p));
         QApplication::sendEvent(l.liste.viewport(), &e);
     };
+    QTest::mousePress(l.liste.viewport(), Qt::RightButton, {}, l.Centre(1, 3));
+    QTest::mouseRelease(l.liste.viewport(), Qt::RightButton, {}, l.Centre(1, 3));
+    EXPECT_EQ(l.liste.Selection().Lignes(), std::vector<uint32_t>{2});  // the right button does not select
     demander(l.Centre(1, 3));
     EXPECT_FALSE(menu.isVisible());
     demander(l.Centre(1, 2));
