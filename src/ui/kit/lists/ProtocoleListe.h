@@ -1,0 +1,160 @@
+// The grid's editing protocol without a display: the protocol switches, the owner's events
+// (requests, confirmations, data access while painting), the selected rows and the request
+// operations with their defaults. Each gesture asks a request first and stops when it
+// answers false; the gestures themselves are in GestesListe.h.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+#include "ui/kit/lists/GeometrieListe.h"
+#include "ui/kit/lists/SelectionListe.h"
+
+namespace orv {
+
+enum TTarquoOption : uint8_t {
+    AvecMultiSelec,
+    AvecCreation,
+    AvecSuppression,
+    AvecModification,
+    SansSelection,
+    AvecToggle,
+    AvecDeplacement,
+};
+// A set of TTarquoOption: bit n for value n.
+using TTarquoOptions = uint8_t;
+constexpr TTarquoOptions OptT(TTarquoOption o) {
+    return TTarquoOptions(1u << o);
+}
+
+// ModeListe, tested as bits.
+enum : uint8_t {
+    cModeAucun = 0,
+    cModeCreation = 2,
+    cModeSuppression = 4,
+    cModeModification = 8,
+    cModeDeplacement = 64,
+};
+
+// What the owner of a list answers and hears. A request or query left to its default
+// answers "no handler" (std::nullopt), and the list then takes its own default.
+class TEvenementsListe {
+public:
+    virtual ~TEvenementsListe() = default;
+
+    virtual std::optional<bool> SurRequeteCreation(TListCoord) { return std::nullopt; }
+    virtual std::optional<bool> SurRequeteModification(TListCoord) { return std::nullopt; }
+    virtual std::optional<bool> SurRequeteSuppression(TListCoord) { return std::nullopt; }
+    virtual std::optional<bool> SurRequeteDeplacement(TListCoord) { return std::nullopt; }
+    virtual std::optional<bool> SurRequeteSelection(TListCoord) { return std::nullopt; }
+    // The creation's own answer; false without a handler.
+    virtual std::optional<bool> SurCreation() { return std::nullopt; }
+    virtual void SurModification() {}
+    virtual void SurSuppression() {}
+    virtual void SurDeplacement(Qt::MouseButton, Qt::KeyboardModifiers, int /*X*/, int /*Y*/) {}
+    virtual void SurSelection() {}
+    virtual void SurAfficherInfos() {}
+    virtual void OnRowCountChanged() {}
+
+    // Data access by cursor while painting: the owner positions its own cursor so that the
+    // cell painters read the right record.
+    virtual void SurSauverPointeurs() {}
+    virtual void SurAccederAuPremier(TListCoord) {}
+    virtual void SurAvancer(TListCoord) {}
+    virtual void SurRestaurerPointeurs() {}
+
+    // Typeahead: the data row (1-based) that the text designates, negative for no match.
+    virtual std::optional<int> SurParseur(const QString&) { return std::nullopt; }
+    // The text and colours of the drag window.
+    virtual std::optional<QString> SurAccederInfoFantome(int /*ACol*/, int /*ARow*/) { return std::nullopt; }
+    virtual bool SurAccederCouleursFantome(QColor& /*CouleurFond*/, QColor& /*CouleurForme*/) {
+        return false;
+    }
+    virtual QString OnTarquoHint(int /*ACol*/, int /*ARow*/) { return {}; }
+
+    // After an in-place input that asks to continue: the step to the next cell (columns,
+    // rows). Answers false to leave the list's default steps.
+    virtual bool SurContinuerEdition(TListCoord /*Cellule*/, uint8_t /*ToucheFinale*/,
+                                     TListCoord& /*OffsetSuivant*/) {
+        return false;
+    }
+    virtual void SurTerminerEdition() {}
+    // A column's width changed by mouse (its number); whether a column may be sized.
+    virtual void SurTailleColonneChangee(int /*Numero*/) {}
+    virtual bool SurAutoriserTailleColonne(int /*Colonne*/) { return true; }
+    // A single column was scrolled by pixels.
+    virtual void SurDecalageColonneChange(int /*Decalage*/) {}
+    // Whether a creation starts another cycle; true without a handler.
+    virtual std::optional<bool> SurTerminerCreation() { return std::nullopt; }
+};
+
+class TProtocoleListe : public TGeometrieListe {
+public:
+    TProtocoleListe();
+
+    void SetEvenements(TEvenementsListe* AEvenements) { FEvenements = AEvenements; }
+    TEvenementsListe* Evenements() const { return FEvenements; }
+
+    TTarquoOptions TarquoOptions() const { return FTarquoOptions; }
+    bool AOptionT(TTarquoOption o) const { return FTarquoOptions & OptT(o); }
+    // AvecCreation with no fixed row first makes one; SansSelection removes AvecMultiSelec.
+    void SetTarquoOptions(TTarquoOptions Value);
+    bool Editable() const { return FEditable; }
+    void SetEditable(bool Value) { FEditable = Value; }
+    uint8_t ModeListe() const { return FModeListe; }
+    void SetModeListe(uint8_t Value) { FModeListe = Value; }
+    bool EditionEnCours() const { return FEditionEnCours; }
+    bool SuppressionParClavier() const { return FSuppressionParClavier; }
+
+    // The creation row: the last fixed row with AvecCreation, else -1.
+    int LigneCreation() const;
+    bool EstLigneDeDonnees(int ARow) const { return ARow >= FixedRows() && ARow < RowCount(); }
+    bool AvecLignesDeDonnees() const { return FixedRows() < RowCount(); }
+
+    const TLignesSelectionnees& Selection() const { return FSelection; }
+    uint32_t GetLigneSelectionnee(uint32_t AIndex) const { return FSelection.GetLigneSelectionnee(AIndex); }
+    bool AjouterLigneSelectionnee(uint32_t N) { return FSelection.AjouterLigneSelectionnee(N); }
+    bool RetirerLigneSelectionnee(uint32_t N) { return FSelection.RetirerLigneSelectionnee(N); }
+    uint32_t NombreLignesSelectionnees() const { return FSelection.NombreLignesSelectionnees(); }
+    bool EstLigneSelectionnee(uint32_t N) const { return FSelection.EstLigneSelectionnee(N); }
+    void ViderSelection() { FSelection.ViderSelection(); }
+    // Numbers are increased by FixedRows; repaints.
+    void DefinirSelection(const std::vector<uint32_t>& Numeros);
+    // Whether a row is drawn selected (never with SansSelection).
+    bool LigneAfficheeSelectionnee(int ARow) const;
+
+    // Sets RowCount to NombreLignes + FixedRows; a positive LigneHaut becomes the top data
+    // row. Mode 2 scrolls the first selected row into view.
+    void DefinirNombreLignes(int NombreLignes, int Mode, int LigneHaut);
+    // When no selected row is visible, scrolls so that the first one is, keeping LeftCol.
+    void AfficherSelection();
+
+    // Requests and confirmations (defaults as the owner leaves them).
+    virtual bool EstModifiable() const;
+    virtual bool RequeteCreation(TListCoord Cellule);
+    virtual bool RequeteModification(TListCoord Cellule);
+    virtual bool RequeteSuppression(TListCoord Cellule);
+    virtual bool RequeteDeplacement(TListCoord Cellule);
+    virtual bool RequeteSelection(TListCoord Cellule);
+    virtual bool Creation();
+    virtual void Modification();
+    virtual void Suppression();
+    virtual void Deplacement(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+protected:
+    void RowCountChanged() override;
+    void DecalageColonneChange(int Decalage) override;
+    bool EstFixe(TListCoord c) const { return c.X < FixedCols() || c.Y < FixedRows(); }
+    void SelectionChangee();  // SurSelection then SurAfficherInfos
+
+    TEvenementsListe* FEvenements = nullptr;
+    TLignesSelectionnees FSelection;
+    TTarquoOptions FTarquoOptions = OptT(AvecMultiSelec);
+    bool FEditable = true;
+    uint8_t FModeListe = cModeAucun;
+    bool FEditionEnCours = false;
+    bool FSuppressionParClavier = false;
+};
+
+}  // namespace orv
