@@ -185,26 +185,37 @@ QByteArray BaseServie75(const QString& AChemin) {
 
     const std::vector<std::pair<QString, QByteArray>> sections{
         {u"TYPOLOGIECOURS"_qs,
-         TableServie75(1, {EncoderDisposition(cTypologieServie75, {{u"Ident"_qs, 1}, {u"Nom"_qs, u"Aucun"_qs}})})},
-        {u"MATIERE"_qs,
-         TableServie75(1, {EncoderDisposition(cMatiereServie75, {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"S"_qs}}) +
-                           QByteArray(36, '\0')})},
-        {u"CURSUS"_qs,
-         TableServie75(1, {EncoderDisposition(cCursusServi75, {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"C"_qs}})})},
+         TableServie75(
+             1, {EncoderDisposition(cTypologieServie75, {{u"Ident"_qs, 1}, {u"Nom"_qs, u"Aucun"_qs}})})},
+        {u"MATIERE"_qs, TableServie75(1, {EncoderDisposition(cMatiereServie75,
+                                                             {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"S"_qs}}) +
+                                          QByteArray(36, '\0')})},
+        {u"CURSUS"_qs, TableServie75(1, {EncoderDisposition(cCursusServi75,
+                                                            {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"C"_qs}})})},
         {u"RESSOURCE"_qs,
-         TableServie75(1, {EncoderDisposition(cRessourceServie75, {{u"Ident"_qs, 1},
-                                                                   {u"Nom"_qs, u"K"_qs},
-                                                                   {u"Genre"_qs, int(TypeGenreRessource::Classe)},
-                                                                   {u"IdentCursus"_qs, 1}})})},
+         TableServie75(
+             1, {EncoderDisposition(cRessourceServie75, {{u"Ident"_qs, 1},
+                                                         {u"Nom"_qs, u"K"_qs},
+                                                         {u"Genre"_qs, int(TypeGenreRessource::Classe)},
+                                                         {u"IdentCursus"_qs, 1}})})},
         // Contribution 1: 30 of subject 1 in curriculum 1 for kind 1; tick 1 of resource 1
         // for it, not ticked.
-        {u"APPORTMATIERE"_qs,
-         TableServie75(
-             1, {test::TEcrivainFormesAnciennes().Cardinal(1).Entier(30).Cardinal(1).Octet(0).Cardinal(1).Cardinal(1).Octets()})},
-        {u"RELATIONAPPORTPERIODE"_qs,
-         TableServie75(
-             1,
-             {test::TEcrivainFormesAnciennes().Cardinal(1).Cardinal(1).Cardinal(1).Cardinal(0).Cardinal(0).Booleen(false).Octets()})},
+        {u"APPORTMATIERE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                    .Cardinal(1)
+                                                    .Entier(30)
+                                                    .Cardinal(1)
+                                                    .Octet(0)
+                                                    .Cardinal(1)
+                                                    .Cardinal(1)
+                                                    .Octets()})},
+        {u"RELATIONAPPORTPERIODE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                            .Cardinal(1)
+                                                            .Cardinal(1)
+                                                            .Cardinal(1)
+                                                            .Cardinal(0)
+                                                            .Cardinal(0)
+                                                            .Booleen(false)
+                                                            .Octets()})},
     };
     ecrire32(276, uint32_t(sections.size()));
     for (const auto& [nom, contenu] : sections) {
@@ -226,7 +237,9 @@ QStringList CursusServis(const QString& AChemin) {
     // Today's base holds no old table.
     EXPECT_EQ(b.Objet<TXiApportMatiere>(), nullptr);
     EXPECT_EQ(b.Objet<TXiRelationApportPeriode>(), nullptr);
-    const auto cursus = [&](uint32_t n) { return b.ObjetRequis<TXiCursus>()->GetPointeurArticleExistant(n)->Libelle; };
+    const auto cursus = [&](uint32_t n) {
+        return b.ObjetRequis<TXiCursus>()->GetPointeurArticleExistant(n)->Libelle;
+    };
     const auto matiereCursus = [&](uint32_t n) {
         const TypeMatiereCursus& m = *b.ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(n);
         return u"%1/%2"_qs.arg(
@@ -235,12 +248,14 @@ QStringList CursusServis(const QString& AChemin) {
     };
     const auto apport = [&](uint32_t n) {
         const TypeApportCursus& a = *b.ObjetRequis<TXiApportCursus>()->GetPointeurArticleExistant(n);
-        return u"%1 %2 %3"_qs.arg(matiereCursus(a.NumeroMatiereCursus),
-                                  b.ObjetRequis<TXiTypologieCours>()->GetPointeurArticleExistant(a.NumeroType)->Nom)
+        return u"%1 %2 %3"_qs
+            .arg(matiereCursus(a.NumeroMatiereCursus),
+                 b.ObjetRequis<TXiTypologieCours>()->GetPointeurArticleExistant(a.NumeroType)->Nom)
             .arg(a.QuotiteMatiere);
     };
     QStringList l;
-    for (uint32_t n : b.ObjetRequis<TXiMatiereCursus>()->ListeNumeros()) l << u"matière "_qs + matiereCursus(n);
+    for (uint32_t n : b.ObjetRequis<TXiMatiereCursus>()->ListeNumeros())
+        l << u"matière "_qs + matiereCursus(n);
     for (uint32_t n : b.ObjetRequis<TXiApportCursus>()->ListeNumeros()) l << u"apport "_qs + apport(n);
     for (uint32_t n : b.ObjetRequis<TXiPersonnalisationCursus>()->ListeNumeros()) {
         const TypePersonnalisationCursus& p =
