@@ -446,8 +446,15 @@ TNetXi* TNetBaseOV::InstancierLigne(const TLigneNetBaseOV& ALigne) {
     if (ALigne.Introduction == TypeIntroductionNetTableOV::Obsolete) {
         // Only an old base has them; their form makes the record table itself.
         if (version.Numeros.isEmpty() || !VersionAvantSeuil(version, TypeVersion{8, 0, 0}) ||
-            forme == FormesNetTablesOV().constEnd())
+            forme == FormesNetTablesOV().constEnd()) {
+            // Read from an old base, now of a later version: the record table stays for its
+            // conversion, but its read-only net table, kept alive as the table's delegate,
+            // would be written with the base and fail the write.
+            if (TXiClientServeur_* ancienne =
+                    FBaseXiOV ? FBaseXiOV->TableParNom(QString::fromUtf16(ALigne.ClasseTable)) : nullptr)
+                ancienne->SetPersistance(nullptr);
             return nullptr;
+        }
     }
     TXiClientServeur_* table =
         FBaseXiOV ? FBaseXiOV->TableParNom(QString::fromUtf16(ALigne.ClasseTable)) : nullptr;

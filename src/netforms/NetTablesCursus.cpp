@@ -1,6 +1,10 @@
 #include "netforms/NetTablesCursus.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "foundation/runtime/Traces.h"
+#include "load/ChargeurTable.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DescriptionSQLNet.h"
@@ -631,8 +635,26 @@ TypeGenreApport NouveauGenre(TypeGenreApportAvant8_0_0 AGenre) {
 
 }  // namespace net_cursus
 
-void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
-    using namespace net_cursus;
+namespace net_cursus {
+
+// What the conversion of the old contributions leaves for that of the ticks, and what
+// both know of the personalisations: each pass then finds there, by number, what it
+// would otherwise search the indexes for, contribution after contribution.
+struct TConversionApports {
+    // By old contribution number: its subject in curriculum, and the contribution it made
+    // (0 when it made none: the ticks then look the contribution up).
+    std::vector<uint32_t> MatiereCursus, Apport;
+    // The table of personalisations was empty when the conversion began: it then holds
+    // exactly the pairs (resource in curriculum, contribution) listed here.
+    bool PersonnalisationsConnues = false;
+    std::unordered_set<uint64_t> Personnalisations;
+
+    static uint64_t Paire(uint32_t ARessourceCursus, uint32_t AApport) {
+        return uint64_t(ARessourceCursus) << 32 | AApport;
+    }
+};
+
+void ConvertirApports(TBaseXiOV& ABase, TXiApportMatiere& AApports, TConversionApports* AConversion) {
     auto* matieresCursus = ABase.Objet<TXiMatiereCursus>();
     auto* apports = ABase.Objet<TXiApportCursus>();
     auto* typologies = ABase.Objet<TXiTypologieCours>();
@@ -642,6 +664,32 @@ void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
     auto* ressources = ABase.Objet<TXiRessource>();
     std::vector<uint32_t> numeros;
     AApports.ListeNumerosParIdent(numeros);
+    if (AConversion) {
+        AConversion->MatiereCursus.assign(size_t(AApports.NumeroMax()) + 1, 0);
+        AConversion->Apport.assign(size_t(AApports.NumeroMax()) + 1, 0);
+    }
+    // Memory for a row of each kind by old contribution, taken once.
+    TChargeurTable(matieresCursus).Reserver(uint32_t(numeros.size()));
+    TChargeurTable(apports).Reserver(uint32_t(numeros.size()));
+    // The classes in curriculum of each curriculum, or of the curricula of each module,
+    // found once: the conversion adds no resource, curriculum or link between them.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> classesParElement;
+    const auto classesDe = [&](const TypeApportMatiereAvant8_0_0& AAncien) -> const std::vector<uint32_t>& {
+        const uint64_t cle = uint64_t(AAncien.GenreApport) << 32 | AAncien.NumeroElement;
+        auto [it, nouveau] = classesParElement.try_emplace(cle);
+        if (!nouveau) return it->second;
+        const std::vector<uint32_t> cursus = AAncien.GenreApport == TypeGenreApportAvant8_0_0::ApportCursus
+                                                 ? std::vector<uint32_t>{AAncien.NumeroElement}
+                                                 : cursusModules->GetCursusDuModule(AAncien.NumeroElement);
+        for (uint32_t c : cursus)
+            for (uint32_t rc : ressourcesCursus->GetRessourcesCursusDuCursus(c)) {
+                TypeRessourceCursus r;
+                if (ressourcesCursus->EssayerLireArticle(rc, r) &&
+                    ressources->GetGenre(r.NumeroRessource) == TypeGenreRessource::Classe)
+                    it->second.push_back(rc);
+            }
+        return it->second;
+    };
     for (uint32_t n : numeros) {
         TypeApportMatiereAvant8_0_0 ancien;
         if (!AApports.EssayerLireArticle(n, ancien)) continue;
@@ -659,6 +707,7 @@ void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
             m.ECTS = 0;
             matiereCursus = matieresCursus->AjouterArticle(m);
         }
+        if (AConversion) AConversion->MatiereCursus[n] = matiereCursus;
         if (ancien.QuotiteMatiere == 0) continue;
         TypeApportCursus a;
         apports->InitialiserArticle(&a);
@@ -666,38 +715,45 @@ void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
         a.NumeroType = ancien.NumeroType;
         a.QuotiteMatiere = ancien.QuotiteMatiere;
         const uint32_t apport = apports->AjouterArticle(a);
+        if (AConversion) AConversion->Apport[n] = apport;
         if (!typologies->TypologiesInitiales().Contains(ancien.NumeroType)) continue;
-        const std::vector<uint32_t> cursus = ancien.GenreApport == TypeGenreApportAvant8_0_0::ApportCursus
-                                                 ? std::vector<uint32_t>{ancien.NumeroElement}
-                                                 : cursusModules->GetCursusDuModule(ancien.NumeroElement);
-        for (uint32_t c : cursus)
-            for (uint32_t rc : ressourcesCursus->GetRessourcesCursusDuCursus(c)) {
-                TypeRessourceCursus r;
-                if (!ressourcesCursus->EssayerLireArticle(rc, r) ||
-                    ressources->GetGenre(r.NumeroRessource) != TypeGenreRessource::Classe)
-                    continue;
-                if (personnalisations->ChercherPersonnalisation(rc, apport) != 0) continue;
-                TypePersonnalisationCursus p{0, rc, apport};
-                personnalisations->AjouterArticle(p);
-            }
+        // A contribution just made has no personalisation yet, and each resource in
+        // curriculum comes once among those of its element (a curriculum holds a module
+        // once, and each resource in curriculum is in one curriculum): no search first.
+        for (uint32_t rc : classesDe(ancien)) {
+            TypePersonnalisationCursus p{0, rc, apport};
+            personnalisations->AjouterArticle(p);
+            if (AConversion && AConversion->PersonnalisationsConnues)
+                AConversion->Personnalisations.insert(TConversionApports::Paire(rc, apport));
+        }
     }
 }
 
-QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelations) {
-    using namespace net_cursus;
+QStringList ConvertirCoches(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelations,
+                            const TConversionApports* AConversion) {
     auto* anciens = ABase.Objet<TXiApportMatiere>();
     auto* matieresCursus = ABase.Objet<TXiMatiereCursus>();
     auto* apports = ABase.Objet<TXiApportCursus>();
     auto* ressourcesCursus = ABase.Objet<TXiRessourceCursus>();
     auto* personnalisations = ABase.Objet<TXiPersonnalisationCursus>();
+    // Pairs added here, when the pairs of the table are known.
+    std::unordered_set<uint64_t> ajoutees;
     QStringList ecartees;
     std::vector<uint32_t> numeros;
     ARelations.ListeNumerosParIdent(numeros);
+    // The one resource in curriculum of each resource ticking, found once (0: none, or
+    // several): the conversion adds no resource in curriculum.
+    std::unordered_map<uint32_t, uint32_t> seuleParRessource;
     for (uint32_t n : numeros) {
         TypeRelationApportPeriodeAvant8_0_0 coche;
         if (!ARelations.EssayerLireArticle(n, coche) || !coche.EstCoche) continue;
-        const std::vector<uint32_t> cursus = ressourcesCursus->GetCursusDeRessource(coche.NoRessource);
-        if (cursus.size() != 1) continue;
+        auto [seule, nouvelle] = seuleParRessource.try_emplace(coche.NoRessource, 0);
+        if (nouvelle) {
+            const std::vector<uint32_t> cursus = ressourcesCursus->GetCursusDeRessource(coche.NoRessource);
+            if (cursus.size() == 1) seule->second = cursus.front();
+        }
+        if (seule->second == 0) continue;
+        const uint32_t ressourceCursus = seule->second;
         // Safe form: a tick whose old contribution is missing would stop the whole
         // conversion; it is left aside and reported, and the others are converted.
         TypeApportMatiereAvant8_0_0 ancien;
@@ -705,24 +761,50 @@ QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportP
             ecartees << u"Période cochée %1 sans apport de matière : ignorée"_qs.arg(coche.Ident);
             continue;
         }
-        const uint32_t matiereCursus = matieresCursus->ChercherMatiereCursus(
-            NouveauGenre(ancien.GenreApport), ancien.NumeroElement, ancien.NumeroMatiere);
+        // What the contributions' conversion found or made for that one is what a search
+        // finds: the keys of both tables are unique, and nothing was added since.
+        const bool connu = AConversion && coche.NoApportMatiere < AConversion->MatiereCursus.size() &&
+                           AConversion->MatiereCursus[coche.NoApportMatiere] != 0;
+        const uint32_t matiereCursus =
+            connu ? AConversion->MatiereCursus[coche.NoApportMatiere]
+                  : matieresCursus->ChercherMatiereCursus(NouveauGenre(ancien.GenreApport),
+                                                          ancien.NumeroElement, ancien.NumeroMatiere);
         if (matiereCursus == 0) continue;
-        const uint32_t apport = apports->ChercherApport(matiereCursus, ancien.NumeroType);
+        const uint32_t apport = connu && AConversion->Apport[coche.NoApportMatiere] != 0
+                                    ? AConversion->Apport[coche.NoApportMatiere]
+                                    : apports->ChercherApport(matiereCursus, ancien.NumeroType);
         if (apport == 0) continue;
         // A class's tick may repeat the personalisation its contribution already made.
-        if (personnalisations->ChercherPersonnalisation(cursus.front(), apport) != 0) continue;
-        TypePersonnalisationCursus p{0, cursus.front(), apport};
+        if (AConversion && AConversion->PersonnalisationsConnues) {
+            const uint64_t paire = TConversionApports::Paire(ressourceCursus, apport);
+            if (AConversion->Personnalisations.contains(paire) || !ajoutees.insert(paire).second) continue;
+        } else if (personnalisations->ChercherPersonnalisation(ressourceCursus, apport) != 0) {
+            continue;
+        }
+        TypePersonnalisationCursus p{0, ressourceCursus, apport};
         personnalisations->AjouterArticle(p);
     }
     return ecartees;
 }
 
+}  // namespace net_cursus
+
+void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
+    net_cursus::ConvertirApports(ABase, AApports, nullptr);
+}
+
+QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelations) {
+    return net_cursus::ConvertirCoches(ABase, ARelations, nullptr);
+}
+
 QStringList ConvertirApportsAvant8(TBaseXiOV& ABase) {
-    if (auto* apports = ABase.Objet<TXiApportMatiere>()) ConvertirApportsMatiere(ABase, *apports);
+    net_cursus::TConversionApports conversion;
+    conversion.PersonnalisationsConnues = ABase.Objet<TXiPersonnalisationCursus>()->NombreArticles() == 0;
+    auto* apports = ABase.Objet<TXiApportMatiere>();
+    if (apports) net_cursus::ConvertirApports(ABase, *apports, &conversion);
     QStringList ecartees;
     if (auto* relations = ABase.Objet<TXiRelationApportPeriode>())
-        ecartees = ConvertirRelationsApportPeriode(ABase, *relations);
+        ecartees = net_cursus::ConvertirCoches(ABase, *relations, apports ? &conversion : nullptr);
     for (const QString& l : ecartees) TraceurParDefaut()->TracerChaine(l);
     return ecartees;
 }

@@ -138,13 +138,15 @@ TEST_F(NetTablesCursus, ASevenFiveContributionBecomesASubjectInCurriculumAContri
             .isEmpty());
     // The teacher follows C1 alone: its tick personalises the module's contribution; a
     // tick not ticked, and one whose contribution is gone, are left, the latter reported.
+    // K's tick repeats what its contribution made, and so does the teacher's second one.
     const uint32_t iProf = Ident(Xi<TXiRessource>(), prof);
     EXPECT_FALSE(test::LireNetTableEssai(
                      *Table(u"RELATIONAPPORTPERIODE"_qs),
                      test::TableAncienneEssai(
-                         3, {Coche(1, iProf, 3, true), Coche(2, iProf, 1, false), Coche(3, iProf, 9, true)}))
+                         5, {Coche(1, iProf, 3, true), Coche(2, iProf, 1, false), Coche(3, iProf, 9, true),
+                             Coche(4, Ident(Xi<TXiRessource>(), k), 1, true), Coche(5, iProf, 3, true)}))
                      .isEmpty());
-    ASSERT_EQ(Xi<TXiRelationApportPeriode>().NombreArticles(), 3);
+    ASSERT_EQ(Xi<TXiRelationApportPeriode>().NombreArticles(), 5);
 
     const QStringList ecartees = ConvertirApportsAvant8(*Base);
     EXPECT_EQ(ecartees.size(), 1);
@@ -181,6 +183,13 @@ TEST_F(NetTablesCursus, ASevenFiveContributionBecomesASubjectInCurriculumAContri
     std::sort(attendues.begin(), attendues.end());
     EXPECT_EQ(personnalisations, attendues);
     (void)rcK;
+
+    // Moved on to a later version, the base keeps the old record tables but not their
+    // read-only net forms, which its next write would otherwise meet.
+    NetBase->SetVersion({10, 0, 5}, false);
+    EXPECT_EQ(Table(u"APPORTMATIERE"_qs), nullptr);
+    EXPECT_FALSE(Xi<TXiApportMatiere>().GetPersistance());
+    EXPECT_FALSE(Xi<TXiRelationApportPeriode>().GetPersistance());
 }
 
 TEST_F(NetTablesCursus, OldFormsOfCurriculaAndSubjectsAndNoOldTablesFromEightZeroZero) {

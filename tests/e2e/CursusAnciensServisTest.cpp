@@ -1,0 +1,316 @@
+// A base of 7.5 opened by the server program: its old subject contributions come out as
+// curricula in the client's base stream, and stay so in the file the server saves, which
+// no longer holds the old tables (their read-only forms once made that save fail).
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "basefiles/OrdresNetBase.h"
+#include "e2e/LancementServeur.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/MatiereCursus.h"
+#include "model/planning/RessourceCursus.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DispositionsAnciennes.h"
+#include "netforms/NetTablesCursus.h"
+#include "peers/client/ClientEssai.h"
+#include "support/FormesAnciennesNet.h"
+
+namespace orv {
+namespace {
+
+using enum TypeChampDisposition;
+
+// The records of a 7.5 base, as far as this test fills them (the rest reads as zeros).
+const TDispositionForme cTypologieServie75{
+    u"TypeNetTypologieCoursAvant8_0_0", 27, {{u"Ident", cdCardinal, 0}, {u"Nom", cdChaineCourteAnsi, 8, 13}}};
+// Its owner login (36 bytes, none here) follows.
+const TDispositionForme cMatiereServie75{
+    u"TypeNetMatiereAvant8_0_0", 217, {{u"Ident", cdCardinal, 0}, {u"Libelle", cdChaineCourteAnsi, 102, 30}}};
+const TDispositionForme cCursusServi75{
+    u"TypeNetCursusAvant8_0_0", 76, {{u"Ident", cdCardinal, 0}, {u"Libelle", cdChaineCourteAnsi, 4, 50}}};
+// A class naming its curriculum.
+const TDispositionForme cRessourceServie75{u"TypeNetRessourceAvant8",
+                                           678,
+                                           {{u"Ident", cdCardinal, 0},
+                                            {u"Nom", cdChaineCourteAnsi, 85, 30},
+                                            {u"Genre", cdOctet, 207},
+                                            {u"IdentCursus", cdCardinal, 600}}};
+
+// One table's section: its last ident, its count, then its records.
+QByteArray TableServie75(uint32_t ADernierIdent, const std::vector<QByteArray>& ARecords) {
+    test::TEcrivainFormesAnciennes e;
+    e.Cardinal(ADernierIdent).Cardinal(uint32_t(ARecords.size()));
+    QByteArray o = e.Octets();
+    for (const QByteArray& r : ARecords) o += r;
+    return o;
+}
+
+// The parameter content of a 7.5 base: its version, the day's places and hours, then
+// each block in the form that version wrote, the time block's values from ATemps and
+// the others' empty or zero.
+QByteArray ParametresServis75(const TParametresTemps& ATemps) {
+    TBinaryFormatter f(TEncoding::ANSI(), true);
+    const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
+    const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
+    const auto frequence = [&] {
+        f.WriteBoolean(false);
+        f.WriteShortInt(0);
+        f.WriteDouble(0);
+        f.WriteLongInt(0);
+    };
+    for (uint16_t mot : {7, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
+    f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
+    f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
+    chaine(u"TPS");
+    f.WriteDouble(ATemps.PremiereDate());
+    f.WriteInt64(ATemps.DomaineVerrouillage().Image());
+    f.WriteBoolean(ATemps.ClotureAutomatique());
+    f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
+    f.WriteDouble(ATemps.DateMajSMS());
+    chaine(u"DP");
+    f.WriteBoolean(false);
+    for (int i = 0; i < 4; ++i) f.WriteLongWord(0);  // start, end, length, resource genres
+    f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    for (int i = 0; i < TParametresDemiPension::cNombrePauses; ++i) {
+        f.WriteBoolean(false);
+        f.WriteByte(0);
+    }
+    chaine(u"LIBH");
+    const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant8(), {});
+    for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
+        f.WriteBuffer(libelle.constData(), int32_t(libelle.size()));
+    chaine(u"SIT");
+    f.WriteLongWord(0);
+    for (int i = 0; i < 3; ++i) {
+        f.WriteBoolean(false);
+        f.WriteLongInt(0);
+    }
+    f.WriteLongInt(0);
+    f.WriteLongInt(0);
+    chaine(u"STPR");
+    const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
+    f.WriteBuffer(statut.constData(), int32_t(statut.size()));
+    chaine(u"CFG");
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    chaine(u"");
+    for (int i = 0; i < 3; ++i) f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    chaine(u"+33");
+    f.WriteBoolean(false);
+    chaine(u"PT");
+    chaine(u"");  // the export to the timetable product
+    frequence();
+    f.WriteShortInt(0);
+    canari();
+    f.WriteBoolean(false);  // backups
+    f.WriteLongWord(1);
+    chaine(u"");
+    f.WriteDouble(0);
+    canari();
+    f.WriteBoolean(false);  // archives
+    f.WriteDouble(0);
+    f.WriteLongWord(0);
+    chaine(u"");
+    f.WriteDouble(0);
+    f.WriteBoolean(false);
+    canari();
+    for (int i = 0; i < 3; ++i) chaine(u"");  // the one export, then the one import
+    frequence();
+    chaine(u"");
+    frequence();
+    f.WriteBoolean(false);  // automatic saves
+    chaine(u"");
+    f.WriteLongWord(0);
+    f.WriteDouble(0);
+    chaine(u"");  // the SQL export
+    frequence();
+    f.WriteShortInt(0);
+    chaine(u"");
+    canari();
+    const QByteArray obsolete(20, '\0');
+    f.WriteBuffer(obsolete.constData(), int32_t(obsolete.size()));
+    canari();
+    chaine(u"ETAB");
+    f.WriteLongWord(0);  // no logo
+    f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 5; ++i) {
+        chaine(u"");
+        f.WriteBoolean(false);
+        chaine(u"");
+        f.WriteWord(0);
+        f.WriteWord(0);
+        f.WriteLongInt(0);
+    }
+    const QByteArray fin = QByteArray::fromHex("03") + "FIN";
+    f.WriteLongWord(uint32_t(fin.size()));
+    f.WriteBuffer(fin.constData(), int32_t(fin.size()));
+    return f.GetStream()->Memoire()->Donnees();
+}
+
+// The demo's file remade as a base of 7.5 (format of major version 7, strings in
+// Windows-1252): its header, the parameters of that version, then the contribution
+// (C, S, "Aucun", 30), class K of C, and one tick left unticked.
+QByteArray BaseServie75(const QString& AChemin) {
+    QByteArray o;
+    {
+        QFile f(AChemin);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        o = f.read(276 + 44);
+    }
+    const auto ecrire32 = [&](qsizetype APosition, uint32_t AValeur) {
+        for (int i = 0; i < 4; ++i) o[APosition + i] = char(AValeur >> (8 * i));
+    };
+    o[0] = char(0x0E);  // the signature of major version 7
+    o[1] = char(0x0D);
+    const uint32_t version[4] = {7, 5, 0, 0};
+    for (int i = 0; i < 4; ++i) ecrire32(260 + 4 * i, version[i]);
+    TBinaryFormatter f(TEncoding::ANSI(), true);
+    {
+        test::TBaseDemoLue demo = test::LireBaseDemo(AChemin);
+        const QByteArray parametres = ParametresServis75(*demo.Base->ObjetRequis<TParametresTemps>());
+        f.WriteString(u"PARAM"_qs);
+        f.WriteInteger(int32_t(parametres.size()));
+        f.WriteBuffer(parametres.constData(), int32_t(parametres.size()));
+    }
+
+    const std::vector<std::pair<QString, QByteArray>> sections{
+        {u"TYPOLOGIECOURS"_qs,
+         TableServie75(
+             1, {EncoderDisposition(cTypologieServie75, {{u"Ident"_qs, 1}, {u"Nom"_qs, u"Aucun"_qs}})})},
+        {u"MATIERE"_qs, TableServie75(1, {EncoderDisposition(cMatiereServie75,
+                                                             {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"S"_qs}}) +
+                                          QByteArray(36, '\0')})},
+        {u"CURSUS"_qs, TableServie75(1, {EncoderDisposition(cCursusServi75,
+                                                            {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"C"_qs}})})},
+        {u"RESSOURCE"_qs,
+         TableServie75(
+             1, {EncoderDisposition(cRessourceServie75, {{u"Ident"_qs, 1},
+                                                         {u"Nom"_qs, u"K"_qs},
+                                                         {u"Genre"_qs, int(TypeGenreRessource::Classe)},
+                                                         {u"IdentCursus"_qs, 1}})})},
+        // Contribution 1: 30 of subject 1 in curriculum 1 for kind 1; tick 1 of resource 1
+        // for it, not ticked.
+        {u"APPORTMATIERE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                    .Cardinal(1)
+                                                    .Entier(30)
+                                                    .Cardinal(1)
+                                                    .Octet(0)
+                                                    .Cardinal(1)
+                                                    .Cardinal(1)
+                                                    .Octets()})},
+        {u"RELATIONAPPORTPERIODE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                            .Cardinal(1)
+                                                            .Cardinal(1)
+                                                            .Cardinal(1)
+                                                            .Cardinal(0)
+                                                            .Cardinal(0)
+                                                            .Booleen(false)
+                                                            .Octets()})},
+    };
+    ecrire32(276, uint32_t(sections.size()));
+    for (const auto& [nom, contenu] : sections) {
+        f.WriteString(u"DATA"_qs);
+        f.WriteString(nom);
+        f.WriteString(u"TNet"_qs + nom);
+        f.WriteInteger(int32_t(contenu.size()));
+        f.WriteBuffer(contenu.constData(), int32_t(contenu.size()));
+    }
+    return o + f.GetStream()->Memoire()->Donnees();
+}
+
+// The curricula of the base file at AChemin, one line per row.
+QStringList CursusServis(const QString& AChemin) {
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    TBaseXiOV& b = *lue.Base;
+    // Today's base holds no old table.
+    EXPECT_EQ(b.Objet<TXiApportMatiere>(), nullptr);
+    EXPECT_EQ(b.Objet<TXiRelationApportPeriode>(), nullptr);
+    const auto cursus = [&](uint32_t n) {
+        return b.ObjetRequis<TXiCursus>()->GetPointeurArticleExistant(n)->Libelle;
+    };
+    const auto matiereCursus = [&](uint32_t n) {
+        const TypeMatiereCursus& m = *b.ObjetRequis<TXiMatiereCursus>()->GetPointeurArticleExistant(n);
+        return u"%1/%2"_qs.arg(
+            m.GenreApport == TypeGenreApport::ApportCursus ? cursus(m.NumeroElement) : u"module"_qs,
+            b.ObjetRequis<TXiMatiere>()->GetPointeurArticleExistant(m.NumeroMatiere)->Libelle);
+    };
+    const auto apport = [&](uint32_t n) {
+        const TypeApportCursus& a = *b.ObjetRequis<TXiApportCursus>()->GetPointeurArticleExistant(n);
+        return u"%1 %2 %3"_qs
+            .arg(matiereCursus(a.NumeroMatiereCursus),
+                 b.ObjetRequis<TXiTypologieCours>()->GetPointeurArticleExistant(a.NumeroType)->Nom)
+            .arg(a.QuotiteMatiere);
+    };
+    QStringList l;
+    for (uint32_t n : b.ObjetRequis<TXiMatiereCursus>()->ListeNumeros())
+        l << u"matière "_qs + matiereCursus(n);
+    for (uint32_t n : b.ObjetRequis<TXiApportCursus>()->ListeNumeros()) l << u"apport "_qs + apport(n);
+    for (uint32_t n : b.ObjetRequis<TXiPersonnalisationCursus>()->ListeNumeros()) {
+        const TypePersonnalisationCursus& p =
+            *b.ObjetRequis<TXiPersonnalisationCursus>()->GetPointeurArticleExistant(n);
+        const TypeRessourceCursus& r =
+            *b.ObjetRequis<TXiRessourceCursus>()->GetPointeurArticleExistant(p.NoRessourceCursus);
+        l << u"personnalisation %1 de %2 : %3"_qs.arg(
+            b.ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(r.NumeroRessource)->Nom,
+            cursus(r.NumeroCursus), apport(p.NoApportCursus));
+    }
+    return l;
+}
+
+}  // namespace
+
+TEST(CursusAnciensServis, TheContributionsOfASevenFiveBaseAreServedAndSavedAsCurricula) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    {
+        const QByteArray ancien = BaseServie75(l.Base);
+        ASSERT_FALSE(ancien.isEmpty());
+        QFile f(l.Base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(ancien), ancien.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+    const QStringList attendus{u"matière C/S"_qs, u"apport C/S Aucun 30"_qs,
+                               u"personnalisation K de C : C/S Aucun 30"_qs};
+
+    {
+        test::TClientEssai client(l.PortDonnees);
+        ASSERT_TRUE(client.Connecter());
+        ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
+        TOrdreGetStreamBase o;
+        o.SetInterlocuteur(client.Interlocuteur());
+        o.Executer(TComportementSynchrone::Classe(), 0);
+        TMemoryStream flux;
+        flux.Write(o.Flux.constData(), o.Flux.size());
+        flux.SetPosition(0);
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
+        QString chemin;
+        f.ReadString(chemin);
+        uint32_t taille = 0;
+        f.ReadCardinal(taille);
+        ASSERT_GT(taille, 0u);
+        const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
+        QFile c(copie);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(o.Flux.right(taille));
+        c.close();
+        EXPECT_EQ(CursusServis(copie), attendus);
+    }
+
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+    EXPECT_EQ(CursusServis(l.Base), attendus);
+}
+
+}  // namespace orv
