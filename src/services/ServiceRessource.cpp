@@ -178,8 +178,9 @@ void TServiceRessource::Dupliquer(uint32_t ANumeroRessource, uint32_t ANumeroPar
         QString nom = source.Genre == TypeGenreRessource::Classe ? noms.ProchainNomDestination() : source.Nom;
         while (!nom.isEmpty()) {
             try {
-                InsererRessource(source.Genre, source.Code, nom, source.Prenom, ANumeroPartition, true, 0, 0,
-                                 ANumeroCree);
+                // Each attempt stands or falls alone.
+                CreerRessource(source.Genre, source.Code, nom, source.Prenom, ANumeroPartition, true, 0, 0,
+                               ANumeroCree);
                 break;
             } catch (const std::bad_alloc&) {
                 throw;

@@ -3,6 +3,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "placement/model/AppelsLocauxServices.h"
 #include "services/DroitsRessource.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
@@ -348,6 +349,22 @@ TEST_F(ServiceRessourceTest, TheClassServiceCreatesClassesAndSetsTheirStudentLin
         EXPECT_EQ(test::MessageRefus([&] { S.Service->ModifierLiensSelonEleves(classe, true); }),
                   u"Droits insuffisants");
     }
+}
+
+TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
+    const uint32_t classe = CreerClasseParService(S.Base(), u"C"_qs, u"M2 Maths"_qs, 12);
+    ASSERT_NE(classe, 0u);
+    EXPECT_EQ(Lire(classe).Nom, u"M2 Maths");
+    EXPECT_EQ(Lire(classe).EffectifSaisi, 12);
+    EXPECT_EQ(CreerClasseParService(S.Base(), u"C"_qs, u"M2 Maths"_qs, 12), 0u);  // the same again
+
+    TCardinalDynArray echecs;
+    EXPECT_FALSE(SupprimerRessourcesParService(S.Base(), {classe, S.P.ProfesseurCharge}, echecs));
+    EXPECT_EQ(echecs, TCardinalDynArray({S.P.ProfesseurCharge}));
+    EXPECT_FALSE(Ressources->ArticleExiste(classe));
+    echecs.clear();
+    EXPECT_TRUE(SupprimerRessourcesParService(S.Base(), {Creer(GenreRes::Salle, u"S9"_qs)}, echecs));
+    EXPECT_TRUE(echecs.isEmpty());
 }
 
 }  // namespace
