@@ -13,10 +13,8 @@ void TServiceClasse::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceClasse::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceClasse>();
     DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
-    // The whole record needs the table's net image; a base without one (a base of tests,
-    // never served) leaves it a plain record.
-    if (!NomTableArticles(Ressources()).isEmpty())
-        DeclarerSerialisateurArticle(proxy.get(), u"Modifier"_qs, u"ARessource"_qs, Ressources());
+    // Modifier's whole record is not declared as a row of the table yet: a client that
+    // holds no image of the resources' table could not read the proxy list at all.
     for (const auto& [methode, parametre] :
          {std::pair{u"Creer", u"ANumeroCree"},
           {u"ModifierLiensSelonEleves", u"ANumeroRessource"},

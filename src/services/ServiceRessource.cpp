@@ -56,10 +56,8 @@ void TServiceRessource::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceRessource::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRessource>();
     DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
-    // The whole record needs the table's net image; a base without one (a base of tests,
-    // never served) leaves it a plain record.
-    if (!NomTableArticles(FRessources).isEmpty())
-        DeclarerSerialisateurArticle(proxy.get(), u"Modifier"_qs, u"ARessource"_qs, FRessources);
+    // Modifier's whole record is not declared as a row of the table yet: a client that
+    // holds no image of the resources' table could not read the proxy list at all.
     EnregistrerProxy(IServiceRessource::IID, proxy, 4);
 }
 
@@ -298,8 +296,8 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
             }
         } catch (const Exception& e) {
             if (EstRefusDuCollecteur(e, collecteur.get())) throw;
-            // A failure while naming ends this partition's loop.
-            collecteur->AjouterExceptionArticle(e, numeroPartition, AOption);
+            // A failure while naming ends this partition's loop; it names no resource.
+            collecteur->AjouterExceptionArticle(e, 0, AOption);
         }
     }
     ATableauResultat.clear();

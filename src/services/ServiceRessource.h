@@ -22,8 +22,8 @@ class TServiceRessource;
 struct TypeEtapeRessource {
     const char* Nom;
     TypeListeGenreRessource Genres;
-    // AReference is the class of a TD or option, else 0 (deletion), or the copied resource
-    // (duplication), else 0.
+    // AReference: on creation, 1 when a new TD is to be linked to its class's other TDs;
+    // on duplication, the source; on deletion, the class of a TD or option, else 0.
     std::function<void(TServiceRessource& AService, uint32_t ARessource, const TypeRessource& ARecord,
                        uint32_t AReference)>
         Executer;

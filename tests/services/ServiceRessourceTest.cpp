@@ -369,3 +369,27 @@ TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
 
 }  // namespace
 }  // namespace orv
+
+#include "foundation/types/BinaryFormatter.h"
+
+namespace orv {
+namespace {
+
+TEST_F(ServiceRessourceTest, TheProxiesTravelToAClient) {
+    for (const Ref<IProxyServiceInvocable>& p : S.Base().ProxiesServices()->TableauProxies(4)) {
+        SCOPED_TRACE(p->GetIdentifiantService().ToString().toStdString());
+        TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
+        EcrireObjetParametre(ecrivain, dynamic_cast<TObjetInterfacable*>(p.get()));
+        TBinaryFormatter lecteur(TEncoding::UTF8(), true);
+        lecteur.GetStream()->Memoire()->Charger(ecrivain.GetStream()->Memoire()->Donnees());
+        std::unique_ptr<TObjetInterfacable> lu;
+        try {
+            lu.reset(LireObjetParametre(lecteur, TProxyServiceInvocable::ClassType()));
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.Message().toStdString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orv
