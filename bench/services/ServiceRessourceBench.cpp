@@ -3,8 +3,8 @@
 // tables; creating 100 TD groups at once, beside creating them one by one.
 #include <benchmark/benchmark.h>
 
-#include "model/planning/ProtectionRessource.h"
 #include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
@@ -40,7 +40,8 @@ struct TClasseADetruire {
         TD.clear();
         for (int i = 0; i < cTD; ++i) {
             uint32_t td = 0;
-            S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i), {}, Partition, true, 0, 0, td);
+            S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i), {}, Partition, true, 0,
+                                      0, td);
             TD.push_back(td);
         }
         for (int i = 0; i < cEleves && i < int(S.P.Eleves.size()); ++i) {
@@ -82,15 +83,18 @@ void BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline(benchmark::State&
         state.PauseTiming();
         c.Preparer();
         state.ResumeTiming();
-        for (const uint32_t n : c.Inscriptions->RelationsDeRessource(c.Classe)) c.Inscriptions->SupprimerArticle(n);
+        for (const uint32_t n : c.Inscriptions->RelationsDeRessource(c.Classe))
+            c.Inscriptions->SupprimerArticle(n);
         std::vector<uint32_t> lignes;
         for (const uint32_t td : c.TD) {
             c.Appartenances->SupprimerArticle(c.Appartenances->ChercherRelationDeRessource(td));
-            for (const uint32_t n : c.Relations->ListerRelationsVersRessource(td)) c.Relations->SupprimerArticle(n);
+            for (const uint32_t n : c.Relations->ListerRelationsVersRessource(td))
+                c.Relations->SupprimerArticle(n);
             c.Ressources->SupprimerArticle(td);
         }
         c.Partitions->SupprimerArticle(c.Partition);
-        for (const uint32_t n : c.Relations->ListerRelationsVersRessource(c.Classe)) c.Relations->SupprimerArticle(n);
+        for (const uint32_t n : c.Relations->ListerRelationsVersRessource(c.Classe))
+            c.Relations->SupprimerArticle(n);
         for (const uint32_t n : disponibilites->ListeNumeros())
             if (disponibilites->GetPointeurArticleExistant(n)->NumeroRessource == c.Classe)
                 disponibilites->SupprimerArticle(n);
@@ -109,8 +113,8 @@ struct TPartitionARemplir {
 
     uint32_t Nouvelle() {
         uint32_t classe = 0;
-        S.Service->CreerRessource(TypeGenreRessource::Classe, {}, u"Promo %1"_qs.arg(++Rang), {}, 0, true, 0, 0,
-                                  classe);
+        S.Service->CreerRessource(TypeGenreRessource::Classe, {}, u"Promo %1"_qs.arg(++Rang), {}, 0, true, 0,
+                                  0, classe);
         TypePartition p;
         Partitions->InitialiserArticle(&p);
         p.Nom = u"Groupes"_qs;
@@ -126,8 +130,9 @@ void BM_ServiceRessource_CreationAutomatique100TD(benchmark::State& state) {
         state.PauseTiming();
         const uint32_t partition = p.Nouvelle();
         state.ResumeTiming();
-        p.S.Service->CreationAutomatiqueTDOptions(false, false, false, false, {}, u"TD ##"_qs, 100, {partition},
-                                                  true, 10, TypeOptionOperationTableau::OOT_AnnulerSiErreur, crees);
+        p.S.Service->CreationAutomatiqueTDOptions(false, false, false, false, {}, u"TD ##"_qs, 100,
+                                                  {partition}, true, 10,
+                                                  TypeOptionOperationTableau::OOT_AnnulerSiErreur, crees);
     }
     state.counters["crees"] = double(crees.size());
 }
@@ -141,11 +146,13 @@ void BM_ServiceRessource_CreationAutomatique100TD_Baseline(benchmark::State& sta
         state.ResumeTiming();
         for (int i = 1; i <= 100; ++i) {
             uint32_t td = 0;
-            p.S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i, 2, 10, QChar(u'0')), {},
-                                        partition, true, 0, 0, td);
+            p.S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i, 2, 10, QChar(u'0')),
+                                        {}, partition, true, 0, 0, td);
         }
     }
 }
-BENCHMARK(BM_ServiceRessource_CreationAutomatique100TD_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceRessource_CreationAutomatique100TD_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/types/BinaryFormatter.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
@@ -367,16 +368,11 @@ TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
     EXPECT_TRUE(echecs.isEmpty());
 }
 
-}  // namespace
-}  // namespace orv
-
-#include "foundation/types/BinaryFormatter.h"
-
-namespace orv {
-namespace {
-
+// The descriptions of both interfaces, 63 methods and their article parameters, read back.
 TEST_F(ServiceRessourceTest, TheProxiesTravelToAClient) {
-    for (const Ref<IProxyServiceInvocable>& p : S.Base().ProxiesServices()->TableauProxies(4)) {
+    const TypeTableauProxies proxies = S.Base().ProxiesServices()->TableauProxies(4);
+    EXPECT_EQ(proxies.size(), 2u);
+    for (const Ref<IProxyServiceInvocable>& p : proxies) {
         SCOPED_TRACE(p->GetIdentifiantService().ToString().toStdString());
         TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
         EcrireObjetParametre(ecrivain, dynamic_cast<TObjetInterfacable*>(p.get()));
@@ -388,6 +384,7 @@ TEST_F(ServiceRessourceTest, TheProxiesTravelToAClient) {
         } catch (const Exception& e) {
             ADD_FAILURE() << e.Message().toStdString();
         }
+        EXPECT_TRUE(lu);
     }
 }
 
