@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Partition.h"
@@ -69,18 +71,26 @@ public:
     }
     // Pairs of numbers (resource, partition) in ascending resource ident, 0 for an ident
     // no longer found; handed to the resource service, which goes on past those it
-    // refuses. Until that service offers its methods the pairs are journalled.
+    // refuses. What it refuses, or the lack of the service, is journalled.
     void ConvertirIdentPartitionEnRelationPartition() {
-        std::vector<uint32_t> ressources, partitions;
-        Ref<IResultat> ignoree;
+        TCardinalDynArray ressources, partitions;
         for (const auto& [ressource, partition] : FMappingIdentRessIdentPartition) {
-            ressources.push_back(FBaseXiOV->Objet<TXiRessource>()->NumeroParIdent(ressource));
-            partitions.push_back(FBaseXiOV->Objet<TXiPartition>()->NumeroParIdent(partition));
+            ressources.append(FBaseXiOV->Objet<TXiRessource>()->NumeroParIdent(ressource));
+            partitions.append(FBaseXiOV->Objet<TXiPartition>()->NumeroParIdent(partition));
         }
-        if (ressources.empty()) return;
-        TraceurParDefaut()->TracerChaine(
-            u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(
-                ressources.size()));
+        if (ressources.isEmpty()) return;
+        const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(FBaseXiOV->ProxiesServices());
+        if (!service) {
+            TraceurParDefaut()->TracerChaine(
+                u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(
+                    ressources.size()));
+            return;
+        }
+        const Ref<IResultat> resultat = service->AjouterPartitionsAuTableau(
+            ressources, partitions, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        if (resultat && resultat->EstErreur())
+            TraceurParDefaut()->TracerChaine(
+                u"Partitions de ressources non converties : %1"_qs.arg(resultat->GetMessage()));
     }
 
 private:
@@ -720,8 +730,9 @@ void ConvertirIdentPartitionEnRelationPartition(TNetXi* ANetRessource) {
         infos->ConvertirIdentPartitionEnRelationPartition();
     } catch (const std::bad_alloc&) {
         throw;
-    } catch (const std::exception&) {
-        // the read stands without the relations
+    } catch (const Exception& e) {
+        // The read stands without the relations, and says so.
+        TraceurParDefaut()->TracerChaine(u"Partitions de ressources non converties : %1"_qs.arg(e.Message()));
     }
 }
 

@@ -14,14 +14,21 @@
 #include "model/schema/BaseXiOV.h"
 #include "network/invocation/InvocationServices.h"
 #include "services/ServiceCalendrier.h"
+#include "services/ServiceClasse.h"
 #include "services/ServiceCours.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "services/ServiceRessource.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
 
 namespace {
+// The resource services need the resources and their availabilities.
+bool AvecTablesRessources(TBaseXiOV* ABaseXiOV) {
+    return ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>();
+}
+
 // One row per service built so far; each service adds its own line, with its rank.
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     // A base without the table (a users-only or test base) has no such service.
@@ -34,6 +41,12 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
              CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The class service registers IServiceClasse only; the resource service its own below.
+    {22, "TServiceClasse",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceClasse>(&AListe, ANetBase, ABaseXiOV);
      }},
     {40, "TServiceCours",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -53,6 +66,13 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
              CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Its rank in the alphabetical order of the object kinds (the sub-families' stand-in
+    // above keeps the lower rank it was given).
+    {69, "TServiceRessource",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceRessource>(&AListe, ANetBase, ABaseXiOV);
      }},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",

@@ -7,19 +7,12 @@
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
+#include "services/DroitsRessource.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
 
 namespace orv {
-
-namespace {
-
-void ExigerDroitCalendrier(bool ADroit) {
-    if (!ADroit) LeverRefus<TResultatBaseDroitsInsuffisants>();
-}
-
-}  // namespace
 
 TServiceCalendrier::TServiceCalendrier(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
                                        TBaseXiOV* ABaseOV)
@@ -51,7 +44,7 @@ void TServiceCalendrier::DeclarerProxies() {
 
 void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
                                uint32_t& ANumeroCree) {
-    ExigerDroitCalendrier(DroitCreerCalendriers(Appelant()));
+    ExigerDroit(DroitCreerCalendriers(Appelant()));
     if (ALibelle.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     if (AEstParDefaut && FCalendriers->NombreArticles() > 0 && FCalendriers->GetCalendrierParDefaut() != 0)
         LeverRefus<TResultatBaseModificationElementImpossible>();
@@ -66,7 +59,7 @@ void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, 
 }
 
 void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) {
-    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
+    ExigerDroit(DroitModifierCalendriers(Appelant()));
     const TypeCalendrier& stocke = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     ACalendrier.Ident = stocke.Ident;
     ACalendrier.EstParDefaut = stocke.EstParDefaut;
@@ -74,7 +67,7 @@ void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& AC
 }
 
 void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) {
-    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
+    ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     calendrier.Libelle = ALibelle;
@@ -82,7 +75,7 @@ void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QStri
 }
 
 Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier) {
-    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
+    ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     const uint32_t ancien = FCalendriers->GetCalendrierParDefaut();
     if (ancien == ANumeroCalendrier) return NouveauResultat<TResultatBaseAffectationCalendrierParDefaut>();
@@ -99,7 +92,7 @@ Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier)
 
 Ref<IResultat> TServiceCalendrier::ModifierProprietaire(uint32_t ANumeroCalendrier,
                                                         uint32_t ANumeroProprietaire) {
-    ExigerDroitCalendrier(DroitModifierCalendriers(Appelant()));
+    ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     calendrier.Proprietaire = ANumeroProprietaire;
@@ -117,7 +110,7 @@ Ref<IResultat> TServiceCalendrier::ModifierProprietaireTableau(const TCardinalDy
 }
 
 void TServiceCalendrier::Supprimer(uint32_t ANumeroCalendrier) {
-    ExigerDroitCalendrier(DroitSupprimerCalendriers(Appelant()));
+    ExigerDroit(DroitSupprimerCalendriers(Appelant()));
     SupprimerCalendrier(ANumeroCalendrier);
 }
 
@@ -138,7 +131,7 @@ void TServiceCalendrier::SupprimerCalendrier(uint32_t ANumeroCalendrier) {
 
 Ref<IResultat> TServiceCalendrier::SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
                                                     TypeOptionOperationTableau AOption) {
-    ExigerDroitCalendrier(DroitSupprimerCalendriers(Appelant()));
+    ExigerDroit(DroitSupprimerCalendriers(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FCalendriers, ATableauCalendriers, AOption,
@@ -162,7 +155,7 @@ void TServiceCivilite::DeclarerProxies() {
 }
 
 void TServiceCivilite::Creer(const QString& ANom, uint32_t& ANumeroCree) {
-    if (AutorisationAppelant(Appelant()) == GA_Consult) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    ExigerAppelantNonConsultant(Appelant());
     TypeCivilite civilite;
     FCivilites->InitialiserArticle(&civilite);
     civilite.Nom = ANom;

@@ -7,6 +7,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/FichierExterne.h"
@@ -580,6 +581,51 @@ TDispositionForme DispositionRessourceAvant8NetRessource(bool AAvant7_0_2) {
 
 }  // namespace
 
+namespace {
+
+class TProxyPartitionsRessourcesTemoin : public TProxyServiceInvocable {
+    ORV_CLASSE(TProxyPartitionsRessourcesTemoin, TProxyServiceInvocable)
+public:
+    void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
+};
+
+// Keeps the pairs it is handed and refuses them all.
+class TServicePartitionsRessourcesTemoin : public TObjetInterfacable, public virtual IServiceRessource {
+    ORV_INTERFACES(TObjetInterfacable, IServiceRessource)
+public:
+    TServicePartitionsRessourcesTemoin() : TObjetInterfacable(true) {}
+    Ref<IResultat> AjouterPartitionsAuTableau(const TCardinalDynArray& ARessources,
+                                              const TCardinalDynArray& APartitions,
+                                              TypeOptionOperationTableau AOption) override {
+        Ressources = ARessources;
+        Partitions = APartitions;
+        Option = AOption;
+        return Ref<IResultat>(NouvelleErreur(u"partition inconnue"_qs));
+    }
+    // clang-format off
+    void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
+    void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
+    void Modifier(uint32_t, TypeRessource&) override {}
+    void ModifierNom(uint32_t, const QString&) override {}
+    void ModifierEffectifSaisi(uint32_t, int32_t) override {}
+    void ModifierIdentifiant(uint32_t, const QString&) override {}
+    void MettreAJourDomaineModifie(uint32_t, bool, TypeDomaine) override {}
+    Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) override { return {}; }
+    void SupprimerDisponibilites(uint32_t) override {}
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return {}; }
+    void SupprimerLien(uint32_t, uint32_t, bool) override {}
+    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override { return {}; }
+    Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&, const TCardinalDynArray&, TypeOptionOperationTableau) override { return {}; }
+    Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t, int32_t, int32_t, TypeResultatModificationDisponibilite&) override { return {}; }
+    void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
+    // clang-format on
+
+    TCardinalDynArray Ressources, Partitions;
+    TypeOptionOperationTableau Option = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+};
+
+}  // namespace
+
 TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
     TypeCursus cursus{0, u"Licence"_qs, u"L1"_qs, 0};
     const uint32_t numeroCursus = Xi<TXiCursus>().AjouterArticle(cursus);
@@ -655,6 +701,25 @@ TEST_F(NetRessource, RawFormsOfSevenBasesConvertWhatNowLivesElsewhere) {
         ConvertirIdentPartitionEnRelationPartition(&net);
         TraceurParDefaut()->SetOnTraceChangeEvent({});
         EXPECT_EQ(journal.filter(u"service des ressources absent"_qs).size(), 1);
+
+        // With the service, the pairs go to it; what it refuses is journalled, not lost.
+        TListeProxiesServicesInvocables liste;
+        Ref<TServicePartitionsRessourcesTemoin> service(Creer<TServicePartitionsRessourcesTemoin>());
+        Ref<TProxyPartitionsRessourcesTemoin> proxy(Creer<TProxyPartitionsRessourcesTemoin>());
+        proxy->SetService(Ref<IInterface>(static_cast<IServiceRessource*>(service.get())));
+        liste.SetProxy(IServiceRessource::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+        Base->SetProxiesServices(&liste);
+        journal.clear();
+        TraceurParDefaut()->SetOnTraceChangeEvent(
+            [&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        ConvertirIdentPartitionEnRelationPartition(&net);
+        TraceurParDefaut()->SetOnTraceChangeEvent({});
+        Base->SetProxiesServices(nullptr);
+        EXPECT_EQ(service->Ressources, TCardinalDynArray({numeroClasse}));
+        EXPECT_EQ(service->Partitions, TCardinalDynArray({0u}));  // ident 9 names no partition
+        EXPECT_EQ(service->Option, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        EXPECT_EQ(journal.filter(u"Partitions de ressources non converties : partition inconnue"_qs).size(),
+                  1);
     }
 }
 

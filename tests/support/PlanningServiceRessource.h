@@ -14,23 +14,12 @@
 
 namespace orv::test {
 
-// The resource service with the deletion of arrays, which the tests here do not reach,
-// answering nothing.
-class TServiceRessourceEssai : public TServiceRessource {
-public:
-    using TServiceRessource::TServiceRessource;
-    void DeclarerProxies() override {}
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
-        return nullptr;
-    }
-};
-
 class TPlanningServiceRessource {
 public:
     explicit TPlanningServiceRessource(
         const TDescriptionPlanning& ADescription = TDescriptionPlanning::Minuscule())
         : S(ADescription),
-          Objet(Creer<TServiceRessourceEssai>(S.Liste(), S.NetBase.get(), &S.Base())),
+          Objet(Creer<TServiceRessource>(S.Liste(), S.NetBase.get(), &S.Base())),
           Service(static_cast<IServiceRessource*>(Objet)),
           Ressources(S.Base().ObjetRequis<TXiRessource>()) {}
 
@@ -65,7 +54,7 @@ public:
     }
 
     TPlanningServicesCours S;
-    TServiceRessourceEssai* Objet;
+    TServiceRessource* Objet;
     Ref<IServiceRessource> Service;
     TXiRessource* Ressources;
 };

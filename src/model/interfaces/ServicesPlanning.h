@@ -443,12 +443,30 @@ struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
 };
 ORV_INTERFACE_SANS_METHODES(IServiceModule);
+// On the wire the class interface extends IServiceRessource: its descriptor's parent puts
+// the 60 resource methods first, which the implementation answers as IServiceRessource. The
+// C++ interface keeps only its own three, so that its in-process users need not offer 63.
 struct IServiceClasse : virtual IInterface {
     ORV_INTERFACE_ID("{00FD83B8-2466-4365-9788-9B0026804D9A}");
+    static constexpr int32_t NombreMethodes = 3;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
                        uint32_t& ANumeroCree) = 0;
+    // A resource that is no class answers "Contexte d'appel incorrect" as a result, unraised.
+    virtual Ref<IResultat> ModifierLiensSelonEleves(uint32_t /*ANumeroRessource*/,
+                                                    bool /*ALiensSelonEleves*/) {
+        ServiceRessourceNonOffert("ModifierLiensSelonEleves");
+    }
+    virtual Ref<IResultat> ModifierLiensSelonElevesDuTableau(const TCardinalDynArray& /*ATableauClasses*/,
+                                                             bool /*ALiensSelonEleves*/,
+                                                             TypeOptionOperationTableau /*AOption*/) {
+        ServiceRessourceNonOffert("ModifierLiensSelonElevesDuTableau");
+    }
 };
-ORV_INTERFACE_SANS_METHODES(IServiceClasse);
+ORV_INTERFACE(IServiceClasse, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(ModifierLiensSelonEleves, "ANumeroRessource", "ALiensSelonEleves"),
+              ORV_METHODE(ModifierLiensSelonElevesDuTableau, "ATableauClasses", "ALiensSelonEleves",
+                          "AOption"));
 struct IServiceCoutHoraire : virtual IInterface {
     ORV_INTERFACE_ID("{135B17E9-9BFB-40AD-826B-4BAA1E41E567}");
     static constexpr int32_t NombreMethodes = 4;
