@@ -1,0 +1,136 @@
+// The resource and class services as clients reach them: over loopback, on a generated
+// planning served as the program serves it, by users of each level.
+#include <gtest/gtest.h>
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Ressource.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "support/GenerateurPlanning.h"
+
+namespace orv {
+namespace {
+
+class ServiceRessourceServiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+    }
+    TXiRessource* Ressources() const { return Banc.BaseServie()->ObjetRequis<TXiRessource>(); }
+    // The served base's resources of that kind named so.
+    uint32_t Chercher(TypeGenreRessource AGenre, const QString& ANom) const {
+        for (uint32_t n : Ressources()->Numeros()) {
+            const TypeRessource& r = *Ressources()->GetPointeurArticleExistant(n);
+            if (r.Genre == AGenre && r.Nom == ANom) return n;
+        }
+        return 0;
+    }
+    // A class of the served planning that some course holds, and one that holds a member.
+    uint32_t ClasseAvecCours() const {
+        auto* relations = Banc.BaseServie()->ObjetRequis<TXiRelationCours>();
+        for (uint32_t n : relations->Numeros()) {
+            const TypeRelationCours& r = *relations->GetPointeurArticleExistant(n);
+            if (r.Genre == TypeGenreRessource::Classe) return r.NumeroRessource;
+        }
+        return 0;
+    }
+    uint32_t ClasseAvecMembre() const {
+        auto* relations = Banc.BaseServie()->ObjetRequis<TXiRelationRessources>();
+        for (uint32_t n : relations->Numeros()) {
+            const TypeRelationRessources& r = *relations->GetPointeurArticleExistant(n);
+            if (r.GenreRessource1 == TypeGenreRessource::Classe) return r.NumeroRessource1;
+        }
+        return 0;
+    }
+    // Whether every resource relation naming the class as its whole carries ANom.
+    bool RelationsNommees(uint32_t AClasse, const QString& ANom) const {
+        auto* relations = Banc.BaseServie()->ObjetRequis<TXiRelationRessources>();
+        bool une = false;
+        for (uint32_t n : relations->Numeros()) {
+            const TypeRelationRessources& r = *relations->GetPointeurArticleExistant(n);
+            if (r.NumeroRessource1 != AClasse) continue;
+            une = true;
+            if (r.NomRessource1 != ANom) return false;
+        }
+        return une;
+    }
+    // The refusal's message; empty when the call went through.
+    template <class I, class F>
+    static QString Appeler(test::TClientEssai& AClient, F&& AAppel) {
+        TProxyServiceInvocable* service = AClient.Proxy<I>();
+        if (!service) return u"pas de service"_qs;
+        try {
+            AAppel(*service);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+    std::unique_ptr<test::TClientEssai> Modificateur() {
+        return Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                           QString::fromUtf16(test::MotDePasseModificationEssai));
+    }
+
+    test::TBancServeurDonnees Banc;
+};
+
+TEST_F(ServiceRessourceServiTest, AModifierCreatesAClassAndRenamesOneWhoseRelationsFollow) {
+    auto client = Modificateur();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(Appeler<IServiceClasse>(*client,
+                                      [](TProxyServiceInvocable& s) {
+                                          uint32_t cree = 0;
+                                          AppelerDistant<&IServiceClasse::Creer>(s, u"L3X"_qs,
+                                                                                 u"Licence 3 X"_qs, 25u, cree);
+                                      }),
+              QString());
+    EXPECT_NE(Chercher(TypeGenreRessource::Classe, u"Licence 3 X"_qs), 0u);
+
+    const uint32_t classe = ClasseAvecMembre();
+    ASSERT_NE(classe, 0u);
+    EXPECT_EQ(Appeler<IServiceRessource>(*client,
+                                         [&](TProxyServiceInvocable& s) {
+                                             AppelerDistant<&IServiceRessource::ModifierNom>(
+                                                 s, classe, u"Master renommé"_qs);
+                                         }),
+              QString());
+    EXPECT_EQ(Ressources()->GetPointeurArticleExistant(classe)->Nom, u"Master renommé"_qs);
+    EXPECT_TRUE(RelationsNommees(classe, u"Master renommé"_qs));
+}
+
+TEST_F(ServiceRessourceServiTest, AConsultantIsRefusedAndTheBaseStaysAsItWas) {
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto client = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(client);
+    const int32_t avant = Ressources()->NombreArticles();
+    EXPECT_EQ(Appeler<IServiceClasse>(*client,
+                                      [](TProxyServiceInvocable& s) {
+                                          uint32_t cree = 0;
+                                          AppelerDistant<&IServiceClasse::Creer>(s, u"L3Y"_qs,
+                                                                                 u"Licence 3 Y"_qs, 25u, cree);
+                                      }),
+              u"Droits insuffisants"_qs);
+    EXPECT_EQ(Ressources()->NombreArticles(), avant);
+    EXPECT_EQ(Chercher(TypeGenreRessource::Classe, u"Licence 3 Y"_qs), 0u);
+}
+
+TEST_F(ServiceRessourceServiTest, AClassThatACourseHoldsCannotBeDeleted) {
+    auto client = Modificateur();
+    ASSERT_TRUE(client);
+    const uint32_t classe = ClasseAvecCours();
+    ASSERT_NE(classe, 0u);
+    EXPECT_EQ(Appeler<IServiceRessource>(*client,
+                                         [&](TProxyServiceInvocable& s) {
+                                             AppelerDistant<&IServiceRessource::Supprimer>(s, classe);
+                                         }),
+              u"Suppression impossible"_qs);
+    EXPECT_TRUE(Ressources()->ArticleExiste(classe));
+}
+
+}  // namespace
+}  // namespace orv
