@@ -261,27 +261,17 @@ private:
     bool NomPrisDansPartition(uint32_t APartition, const QString& ANom) const;
 
     // ---- Names, identifiers and properties: helpers
-    // The modification right of the genre (none for a group).
-    bool DroitModificationGenre(TypeGenreRessource AGenre) const;
-    // TResultatBaseDroitsInsuffisants without it.
-    void VerifierDroitModification(TypeGenreRessource AGenre) const;
     // Whether the caller may not change the resource (its protections; never in a simulation).
     bool RessourceProtegee(uint32_t ANumeroRessource) const;
     // The modify right of the resource's genre and its protection, for the methods that
     // would otherwise change a resource unchecked; the resource must exist.
     void VerifierRessourceModifiablePar(uint32_t ANumeroRessource) const;
-    // AElement on each resource with the array pattern, under a modification result.
-    Ref<IResultat> ModifierChaqueRessource(const TCardinalDynArray& ATableauRessources,
-                                           TypeOptionOperationTableau AOption,
-                                           const std::function<void(uint32_t)>& AElement);
     // The partition a TD or option is in; 0 for any other resource.
     uint32_t PartitionDeRessource(uint32_t ANumeroRessource) const;
     // Another resource than AExclue of that genre, name, first name and code in partition
     // APartition; 0 when none.
     uint32_t RessourceHomonyme(TypeGenreRessource AGenre, const QString& ANom, const QString& APrenom,
                                const QString& ACode, uint32_t APartition, uint32_t AExclue);
-    // The modifiable resource, read, after the modification right of its genre.
-    TypeRessource LireRessourceAModifier(uint32_t ANumeroRessource);
     // Name or code in a transaction, copied into the resource relations.
     void ModifierNomOuCode(uint32_t ANumeroRessource, const QString& AValeur, bool ANom);
 
@@ -291,9 +281,6 @@ private:
     // 0 when two parts may be linked; else 1 (not parts), 2 (affiliation), 3 (timetables),
     // 4 (missing or the same).
     int32_t VerdictLien(uint32_t APartie1, uint32_t APartie2);
-    // Whether a placed course of R1 falls where R2 is occupied in the same weeks, or R2
-    // takes part in an unplaced course of R1 in those weeks.
-    bool EmploisDuTempsEnConflit(uint32_t ARessource1, uint32_t ARessource2);
     // Class, TD or option, else TResultatBaseContexteIncorrect.
     static void VerifierGenrePromotion(TypeGenreRessource AGenre);
     // The subject relation (genre, resource, subject); 0 when none.

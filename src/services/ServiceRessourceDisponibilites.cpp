@@ -56,7 +56,7 @@ Ref<IResultat> TServiceRessource::PreparerModificationDisponibilite(uint32_t ANu
     ARessource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
     if (ARessource.Genre == TypeGenreRessource::TD || ARessource.Genre == TypeGenreRessource::Option)
         LeverRefus<TResultatBaseDroitsInsuffisants>();
-    VerifierDroitModification(ARessource.Genre);
+    ExigerDroitGenre(ARessource.Genre, TypeActionRessource::Modification);
     if (RessourceProtegee(ANumeroRessource)) {
         AResultat = RMIRessource::RMI_Protege;
         return NouveauResultat<TResultatBaseDroitsInsuffisants>();

@@ -38,43 +38,15 @@ bool EffectifAuMoinsProprietes(int32_t AEffectif, int32_t AMinimum) {
 // ---------------------------------------------------------------------------
 // Helpers
 
-bool TServiceRessource::DroitModificationGenre(TypeGenreRessource AGenre) const {
-    switch (AGenre) {
-        case TypeGenreRessource::Professeur:
-            return DroitModifierDesEnseignants(Appelant());
-        case TypeGenreRessource::Classe:
-            return DroitModifierDesDiplomes(Appelant());
-        case TypeGenreRessource::TD:
-        case TypeGenreRessource::Option:
-            return DroitModifierDesTDEtOptions(Appelant());
-        case TypeGenreRessource::Salle:
-            return DroitModifierDesSalles(Appelant());
-        case TypeGenreRessource::Groupe:
-            return true;
-    }
-    return false;
-}
-
-void TServiceRessource::VerifierDroitModification(TypeGenreRessource AGenre) const {
-    if (!DroitModificationGenre(AGenre)) LeverRefus<TResultatBaseDroitsInsuffisants>();
-}
-
 bool TServiceRessource::RessourceProtegee(uint32_t ANumeroRessource) const {
     TParcoursPlanning parcours(*BaseOV());
     return TProtectionEleves(parcours).RessourceEstProtegee(ANumeroRessource);
 }
 
 void TServiceRessource::VerifierRessourceModifiablePar(uint32_t ANumeroRessource) const {
-    VerifierDroitModification(FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre);
+    ExigerDroitGenre(FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre,
+                     TypeActionRessource::Modification);
     if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
-}
-
-Ref<IResultat> TServiceRessource::ModifierChaqueRessource(const TCardinalDynArray& ATableauRessources,
-                                                          TypeOptionOperationTableau AOption,
-                                                          const std::function<void(uint32_t)>& AElement) {
-    Ref<IEditionResultatOperationTableau> collecteur;
-    CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FRessources, ATableauRessources, AOption, AElement);
 }
 
 uint32_t TServiceRessource::PartitionDeRessource(uint32_t ANumeroRessource) const {
@@ -96,20 +68,13 @@ uint32_t TServiceRessource::RessourceHomonyme(TypeGenreRessource AGenre, const Q
     return 0;
 }
 
-TypeRessource TServiceRessource::LireRessourceAModifier(uint32_t ANumeroRessource) {
-    VerifierArticleModifiable(FRessources, ANumeroRessource);
-    TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
-    VerifierDroitModification(r.Genre);
-    return r;
-}
-
 // ---------------------------------------------------------------------------
 // The whole record, the name and the code
 
 void TServiceRessource::Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) {
     VerifierArticleModifiable(FRessources, ANumeroRessource);
     const TypeRessource stocke = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
-    VerifierDroitModification(ARessource.Genre);
+    ExigerDroitGenre(ARessource.Genre, TypeActionRessource::Modification);
     // The partition is the one of the resource the record names by its ident; a record
     // naming none is read as the stored resource's.
     uint32_t nommee = ANumeroRessource;
@@ -127,7 +92,7 @@ void TServiceRessource::Modifier(uint32_t ANumeroRessource, TypeRessource& ARess
 }
 
 void TServiceRessource::ModifierNomOuCode(uint32_t ANumeroRessource, const QString& AValeur, bool ANom) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     DansTransaction([&] {
         (ANom ? r.Nom : r.Code) = AValeur;
         if (RessourceHomonyme(r.Genre, r.Nom, r.Prenom, r.Code, PartitionDeRessource(ANumeroRessource),
@@ -173,8 +138,8 @@ Ref<IResultat> TServiceRessource::ModifierNomTableau(const TCardinalDynArray& AT
                                                      const QString& ANom,
                                                      TypeOptionOperationTableau AOption) {
     const auto chaque = [&] {
-        return ModifierChaqueRessource(ATableauRessources, AOption,
-                                       [&](uint32_t n) { ModifierNom(n, ANom); });
+        return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                                [&](uint32_t n) { ModifierNom(n, ANom); });
     };
     if (AOption != TypeOptionOperationTableau::OOT_AnnulerSiErreur) return chaque();
     return DansTransactionSelonResultat(chaque);
@@ -184,8 +149,8 @@ Ref<IResultat> TServiceRessource::ModifierCodeTableau(const TCardinalDynArray& A
                                                       const QString& ACode,
                                                       TypeOptionOperationTableau AOption) {
     const auto chaque = [&] {
-        return ModifierChaqueRessource(ATableauRessources, AOption,
-                                       [&](uint32_t n) { ModifierCode(n, ACode); });
+        return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                                [&](uint32_t n) { ModifierCode(n, ACode); });
     };
     if (AOption != TypeOptionOperationTableau::OOT_AnnulerSiErreur) return chaque();
     return DansTransactionSelonResultat(chaque);
@@ -197,7 +162,7 @@ Ref<IResultat> TServiceRessource::ModifierCodeTableau(const TCardinalDynArray& A
 Ref<IResultat> TServiceRessource::ModifierCouleurTableau(const TCardinalDynArray& ATableauRessources,
                                                          TColor ACouleur,
                                                          TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption, [&](uint32_t n) {
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption, [&](uint32_t n) {
         // Colours belong to the degree groups' right, whatever the genre.
         if (!DroitModifierDesDiplomes(Appelant())) LeverRefus<TResultatBaseDroitsInsuffisants>();
         VerifierArticleModifiable(FRessources, n);
@@ -209,7 +174,7 @@ Ref<IResultat> TServiceRessource::ModifierCouleurTableau(const TCardinalDynArray
 }
 
 void TServiceRessource::ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t AMaxHeuresJour) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     const auto* temps = BaseOV()->ObjetRequis<TParametresTemps>();
     if (AMaxHeuresJour < 0 || AMaxHeuresJour > temps->PlacesParJour())
         LeverRefus<TResultatBaseModificationElementImpossible>();
@@ -220,12 +185,12 @@ void TServiceRessource::ModifierMaxHeuresJour(uint32_t ANumeroRessource, int32_t
 Ref<IResultat> TServiceRessource::ModifierMHJDuTableau(const TCardinalDynArray& ATableauRessources,
                                                        int32_t AMaxHeuresJour,
                                                        TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
 }
 
 void TServiceRessource::ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_t AMaxHeuresHebdo) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     const auto* temps = BaseOV()->ObjetRequis<TParametresTemps>();
     if (AMaxHeuresHebdo < 0 || AMaxHeuresHebdo > temps->NombrePlacesSemaine())
         LeverRefus<TResultatBaseModificationElementImpossible>();
@@ -236,8 +201,8 @@ void TServiceRessource::ModifierMaxHeuresHebdo(uint32_t ANumeroRessource, int32_
 Ref<IResultat> TServiceRessource::ModifierMHHDuTableau(const TCardinalDynArray& ATableauRessources,
                                                        int32_t AMaxHeuresHebdo,
                                                        TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
 }
 
 void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) {
@@ -245,7 +210,7 @@ void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t
         VerifierArticleModifiable(FRessources, ANumeroRessource);
         TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (r.Genre == TypeGenreRessource::Professeur) LeverRefus<TResultatBaseContexteIncorrect>();
-        VerifierDroitModification(r.Genre);
+        ExigerDroitGenre(r.Genre, TypeActionRessource::Modification);
         if (AEffectif < 0 || AEffectif > cEffectifMaximumRessource)
             LeverRefus<TResultatBaseModificationImpossible>();
         if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
@@ -273,12 +238,12 @@ void TServiceRessource::ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t
 Ref<IResultat> TServiceRessource::ModifierEffectifDuTableau(const TCardinalDynArray& ATableauRessources,
                                                             int32_t AEffectif,
                                                             TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierEffectifSaisi(n, AEffectif); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierEffectifSaisi(n, AEffectif); });
 }
 
 void TServiceRessource::ModifierPublication(uint32_t ANumeroRessource, bool AEstPublie) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
     if (r.EstPublie == AEstPublie) return;
     r.EstPublie = AEstPublie;
@@ -288,8 +253,8 @@ void TServiceRessource::ModifierPublication(uint32_t ANumeroRessource, bool AEst
 Ref<IResultat> TServiceRessource::ModifierPublicationTableau(const TCardinalDynArray& ATableauRessources,
                                                              bool AEstPublie,
                                                              TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
 }
 
 // ---------------------------------------------------------------------------
@@ -297,7 +262,7 @@ Ref<IResultat> TServiceRessource::ModifierPublicationTableau(const TCardinalDynA
 
 void TServiceRessource::ModifierAccesLimite(uint32_t ANumeroRessource, TypeProtectionAcces AProtection,
                                             uint32_t ANumeroCopieUtilisateur) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     r.Protection = AProtection;
     r.Proprietaire = ANumeroCopieUtilisateur;
     FRessources->ModifierArticle(ANumeroRessource, r);
@@ -307,13 +272,13 @@ Ref<IResultat> TServiceRessource::ModifierAccesLimiteTableau(const TCardinalDynA
                                                              TypeProtectionAcces AProtection,
                                                              uint32_t ANumeroCopieUtilisateur,
                                                              TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption, [&](uint32_t n) {
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption, [&](uint32_t n) {
         ModifierAccesLimite(n, AProtection, ANumeroCopieUtilisateur);
     });
 }
 
 void TServiceRessource::ModifierProprio(uint32_t ANumeroRessource, uint32_t ANumeroCopieUtilisateur) {
-    TypeRessource r = LireRessourceAModifier(ANumeroRessource);
+    TypeRessource r = LireRessourceModifiable(ANumeroRessource);
     r.Proprietaire = ANumeroCopieUtilisateur;
     FRessources->ModifierArticle(ANumeroRessource, r);
 }
@@ -321,8 +286,8 @@ void TServiceRessource::ModifierProprio(uint32_t ANumeroRessource, uint32_t ANum
 Ref<IResultat> TServiceRessource::ModifierProprioTableau(const TCardinalDynArray& ATableauRessources,
                                                          uint32_t ANumeroCopieUtilisateur,
                                                          TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
 // The curricula of the resource are left to the curriculum service, which has no
@@ -334,7 +299,8 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
         VerifierArticleModifiable(FRessources, ANumeroRessource);
         TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
         if (!EstPromotionProprietes(r.Genre)) LeverRefus<TResultatBaseContexteIncorrect>();
-        if (!DroitModificationGenre(r.Genre)) LeverRefus<TResultatBaseModificationImpossible>();
+        if (!DroitRessource(Appelant(), r.Genre, TypeActionRessource::Modification))
+            LeverRefus<TResultatBaseModificationImpossible>();
         if (r.NumeroCalendrier == ANumeroCalendrier) return;
         r.NumeroCalendrier = ANumeroCalendrier;
         FRessources->ModifierArticle(ANumeroRessource, r);
@@ -344,8 +310,8 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
 Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(const TCardinalDynArray& ATableauRessources,
                                                               uint32_t ANumeroCalendrier,
                                                               TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierCalendrier(n, ANumeroCalendrier); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierCalendrier(n, ANumeroCalendrier); });
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +319,7 @@ Ref<IResultat> TServiceRessource::ModifierCalendrierDuTableau(const TCardinalDyn
 
 void TServiceRessource::ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) {
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
-    VerifierDroitModification(r.Genre);
+    ExigerDroitGenre(r.Genre, TypeActionRessource::Modification);
     if (!AIdentifiant.isEmpty()) {
         for (const uint32_t n : FRessources->Numeros()) {
             const TypeRessource& autre = *FRessources->GetPointeurArticleExistant(n);
@@ -369,8 +335,8 @@ void TServiceRessource::ModifierIdentifiant(uint32_t ANumeroRessource, const QSt
 
 Ref<IResultat> TServiceRessource::EffacerIdentifiantTableau(const TCardinalDynArray& ATableauRessources,
                                                             TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierIdentifiant(n, QString()); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierIdentifiant(n, QString()); });
 }
 
 void TServiceRessource::ModifierIdentifiantConnexion(uint32_t ANumeroRessource, const QString& AIdentifiant) {
@@ -395,8 +361,8 @@ void TServiceRessource::ModifierIdentifiantConnexion(uint32_t ANumeroRessource, 
 
 Ref<IResultat> TServiceRessource::EffacerIdentifiantConnexionTableau(
     const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierIdentifiantConnexion(n, QString()); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierIdentifiantConnexion(n, QString()); });
 }
 
 void TServiceRessource::ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) {
@@ -415,8 +381,8 @@ void TServiceRessource::ModifierIdentifiantCAS(uint32_t ANumeroRessource, const 
 
 Ref<IResultat> TServiceRessource::EffacerIdentifiantCASTableau(const TCardinalDynArray& ATableauRessources,
                                                                TypeOptionOperationTableau AOption) {
-    return ModifierChaqueRessource(ATableauRessources, AOption,
-                                   [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
+    return OperationTableau(TypeOperationTableau::Modification, ATableauRessources, AOption,
+                            [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +397,8 @@ void TServiceRessource::MettreAJourDomaineModifie(uint32_t ANumeroRessource, boo
                                                   TypeDomaine ADomaine) {
     VerifierArticleModifiable(FRessources, ANumeroRessource);
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
-    if (!DroitModificationGenre(r.Genre) && !DroitModifierDesCours(Appelant()))
+    if (!DroitRessource(Appelant(), r.Genre, TypeActionRessource::Modification) &&
+        !DroitModifierDesCours(Appelant()))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     if (RessourceProtegee(ANumeroRessource)) LeverRefus<TResultatBaseArticleProtege>();
     const TypeDomaine valides = ADomaine * cDomainePlein;

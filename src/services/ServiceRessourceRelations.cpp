@@ -17,6 +17,8 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "placement/ops/Parcours.h"
+#include "services/CompatibiliteEmploisDuTemps.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/ServiceRessource.h"
@@ -100,40 +102,6 @@ uint32_t TServiceRessource::CreerRelationEntre(uint32_t ANumeroRessource1, uint3
     return relations->AjouterArticle(relation);
 }
 
-bool TServiceRessource::EmploisDuTempsEnConflit(uint32_t ARessource1, uint32_t ARessource2) {
-    auto* cours = BaseOV()->Objet<TXiCours>();
-    auto* relationsCours = BaseOV()->Objet<TXiRelationCours>();
-    const auto* temps = BaseOV()->Objet<TParametresTemps>();
-    if (!cours || !relationsCours || !temps) return false;
-    const bool secondEstGroupe =
-        FRessources->GetPointeurArticleExistant(ARessource2)->Genre == TypeGenreRessource::Groupe;
-    std::vector<uint32_t> deR1, deR2;
-    relationsCours->ListerRelationsDeRessource(ARessource1, deR1);
-    relationsCours->ListerRelationsDeRessource(ARessource2, deR2);
-    for (const uint32_t n1 : deR1) {
-        const TypeRelationCours& rel1 = *relationsCours->GetPointeurArticleExistant(n1);
-        const TypeCours* c1 = cours->GetPointeurArticle(rel1.NumeroCours, TModeArticleAbsent::Nul);
-        if (!c1) continue;
-        const TypeDomaine semaines = rel1.DomaineRelation * c1->DomaineCours;
-        if (semaines.EstVide()) continue;
-        const bool place = c1->Place < temps->PlaceIndefinie();
-        for (const uint32_t n2 : deR2) {
-            const TypeRelationCours& rel2 = *relationsCours->GetPointeurArticleExistant(n2);
-            if (!place) {
-                if (!secondEstGroupe && rel2.NumeroCours == rel1.NumeroCours &&
-                    !rel2.DomaineRelation.EstDisjoint(semaines))
-                    return true;
-                continue;
-            }
-            const TypeCours* c2 = cours->GetPointeurArticle(rel2.NumeroCours, TModeArticleAbsent::Nul);
-            if (!c2 || c2->Place >= temps->PlaceIndefinie()) continue;
-            if ((rel2.DomaineRelation * c2->DomaineCours).EstDisjoint(semaines)) continue;
-            if (c1->Place < c2->Place + c2->Duree && c2->Place < c1->Place + c1->Duree) return true;
-        }
-    }
-    return false;
-}
-
 int32_t TServiceRessource::VerdictLien(uint32_t APartie1, uint32_t APartie2) {
     const TypeRessource* p1 = FRessources->GetPointeurArticle(APartie1, TModeArticleAbsent::Nul);
     const TypeRessource* p2 = FRessources->GetPointeurArticle(APartie2, TModeArticleAbsent::Nul);
@@ -157,7 +125,8 @@ int32_t TServiceRessource::VerdictLien(uint32_t APartie1, uint32_t APartie2) {
             relations->ChercherRelationEntre(r.NumeroRessource1, APartie2) != 0)
             return 2;
     }
-    if (EmploisDuTempsEnConflit(APartie1, APartie2)) return 3;
+    TParcoursPlanning parcours(*BaseOV());
+    if (!EmploisDuTempsCompatibles(parcours, APartie1, APartie2, false)) return 3;
     return 0;
 }
 
@@ -322,7 +291,8 @@ void TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource, const QS
                                              bool APourCreation, uint32_t& ANumeroCree) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
-    if (APourCreation ? !DroitCreationGenreRelations(genre, Appelant()) : !DroitModificationGenre(genre))
+    if (APourCreation ? !DroitCreationGenreRelations(genre, Appelant())
+                      : !DroitRessource(Appelant(), genre, TypeActionRessource::Modification))
         LeverRefus<TResultatBaseDroitsInsuffisants>();
     auto* libelles = BaseOV()->ObjetRequis<TXiLibelleClasse>();
     if (const uint32_t n = libelles->ChercherLibelleDeClasse(ANumeroRessource); n != 0) {
@@ -342,7 +312,7 @@ void TServiceRessource::AjouterLibelleClasse(uint32_t ANumeroRessource, const QS
 void TServiceRessource::EffacerLibelleClasse(uint32_t ANumeroRessource) {
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
     VerifierGenrePromotion(genre);
-    VerifierDroitModification(genre);
+    ExigerDroitGenre(genre, TypeActionRessource::Modification);
     auto* libelles = BaseOV()->ObjetRequis<TXiLibelleClasse>();
     if (const uint32_t n = libelles->ChercherLibelleDeClasse(ANumeroRessource); n != 0)
         libelles->SupprimerArticle(n);

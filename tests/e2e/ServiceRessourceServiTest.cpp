@@ -85,8 +85,8 @@ TEST_F(ServiceRessourceServiTest, AModifierCreatesAClassAndRenamesOneWhoseRelati
     EXPECT_EQ(Appeler<IServiceClasse>(*client,
                                       [](TProxyServiceInvocable& s) {
                                           uint32_t cree = 0;
-                                          AppelerDistant<&IServiceClasse::Creer>(s, u"L3X"_qs,
-                                                                                 u"Licence 3 X"_qs, 25u, cree);
+                                          AppelerDistant<&IServiceClasse::Creer>(
+                                              s, u"L3X"_qs, u"Licence 3 X"_qs, 25u, cree);
                                       }),
               QString());
     EXPECT_NE(Chercher(TypeGenreRessource::Classe, u"Licence 3 X"_qs), 0u);
@@ -111,8 +111,8 @@ TEST_F(ServiceRessourceServiTest, AConsultantIsRefusedAndTheBaseStaysAsItWas) {
     EXPECT_EQ(Appeler<IServiceClasse>(*client,
                                       [](TProxyServiceInvocable& s) {
                                           uint32_t cree = 0;
-                                          AppelerDistant<&IServiceClasse::Creer>(s, u"L3Y"_qs,
-                                                                                 u"Licence 3 Y"_qs, 25u, cree);
+                                          AppelerDistant<&IServiceClasse::Creer>(
+                                              s, u"L3Y"_qs, u"Licence 3 Y"_qs, 25u, cree);
                                       }),
               u"Droits insuffisants"_qs);
     EXPECT_EQ(Ressources()->NombreArticles(), avant);
