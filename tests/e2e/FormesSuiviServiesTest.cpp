@@ -94,29 +94,9 @@ TEST(FormesServies, TheServedPlanningKeepsEveryRowInItsStreamAndInTheFileItSaves
     ASSERT_NO_FATAL_FAILURE(VieillirFormesServies(l.Base));
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
 
-    {
-        test::TClientEssai client(l.PortDonnees);
-        ASSERT_TRUE(client.Connecter());
-        ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
-        TOrdreGetStreamBase o;
-        o.SetInterlocuteur(client.Interlocuteur());
-        o.Executer(TComportementSynchrone::Classe(), 0);
-        TMemoryStream flux;
-        flux.Write(o.Flux.constData(), o.Flux.size());
-        flux.SetPosition(0);
-        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
-        QString chemin;
-        f.ReadString(chemin);
-        uint32_t taille = 0;
-        f.ReadCardinal(taille);
-        ASSERT_GT(taille, 0u);
-        const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-        QFile c(copie);
-        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
-        c.write(o.Flux.right(taille));
-        c.close();
-        EXPECT_EQ(ComptesFormesServies(copie), attendus);
-    }
+    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
+    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
+    EXPECT_EQ(ComptesFormesServies(copie), attendus);
 
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
     EXPECT_EQ(ComptesFormesServies(l.Base), attendus);

@@ -8,13 +8,17 @@
 #include <signal.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include "basefiles/OrdresNetBase.h"
+#include "foundation/types/BinaryFormatter.h"
 #include "model/planning/Cours.h"
 #include "model/users/CopieUtilisateur.h"
+#include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
 #include "server/IdentificationService.h"
 
@@ -142,6 +146,29 @@ public:
         if (!client.waitForFinished(30000)) client.kill();
         EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
         return client.readAllStandardOutput();
+    }
+
+    // The served base as a client receives it (its stream, asked for as the demo's user),
+    // written to AFichier.
+    void CopierFluxBase(const QString& AFichier) {
+        TClientEssai client(PortDonnees);
+        ASSERT_TRUE(client.Connecter());
+        ASSERT_TRUE(client.Loguer(Demo.LoginDemo, Demo.MotDePasseDemo));
+        TOrdreGetStreamBase o;
+        o.SetInterlocuteur(client.Interlocuteur());
+        o.Executer(TComportementSynchrone::Classe(), 0);
+        TMemoryStream flux;
+        flux.Write(o.Flux.constData(), o.Flux.size());
+        flux.SetPosition(0);
+        TBinaryFormatter f(TEncoding::UTF8(), true, &flux, false);
+        QString chemin;
+        f.ReadString(chemin);
+        uint32_t taille = 0;
+        f.ReadCardinal(taille);
+        ASSERT_GT(taille, 0u);
+        QFile c(AFichier);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly));
+        c.write(o.Flux.right(taille));
     }
 
     // SIGTERM; the server's status, -1 when it did not end.
