@@ -12,6 +12,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/IServiceCours.h"
@@ -24,9 +26,13 @@
 
 namespace {
 
-uint16_t PortLibreDemarrageBanc() {
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+// Two free loopback ports, told apart: both are held while the second is chosen, since a
+// port just let go may be handed out again at once.
+std::pair<uint16_t, uint16_t> DeuxPortsLibres() {
+    QTcpServer a, b;
+    const bool ok = a.listen(QHostAddress::LocalHost, 0) && b.listen(QHostAddress::LocalHost, 0);
+    return ok ? std::pair<uint16_t, uint16_t>{a.serverPort(), b.serverPort()}
+              : std::pair<uint16_t, uint16_t>{};
 }
 
 bool AttendreLigneDemarrageBanc(QProcess& AProcessus, const QByteArray& ATexte, int ADelai = 120000) {
@@ -49,8 +55,7 @@ public:
         static char nom[] = "bench_server";
         static char* argv[] = {nom, nullptr};
         if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-        PortDonnees = PortLibreDemarrageBanc();
-        PortControleur = PortLibreDemarrageBanc();
+        std::tie(PortDonnees, PortControleur) = DeuxPortsLibres();
         QProcess demo;
         demo.start(QStringLiteral(ORV_DEMO),
                    {QStringLiteral("--preset"), QString::fromLatin1(APreset), QStringLiteral("--port"),

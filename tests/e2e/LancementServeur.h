@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <tuple>
+#include <utility>
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -24,10 +26,14 @@
 
 namespace orv::test {
 
-// A loopback port nobody listens on right now.
-inline uint16_t PortLibreLancement() {
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+// Two loopback ports nobody listens on right now, told apart: both are held while the
+// second is chosen, since a port just let go may be handed out again at once (0 for a port
+// that could not be had).
+inline std::pair<uint16_t, uint16_t> DeuxPortsLibresLancement() {
+    QTcpServer a, b;
+    const bool ok = a.listen(QHostAddress::LocalHost, 0) && b.listen(QHostAddress::LocalHost, 0);
+    return ok ? std::pair<uint16_t, uint16_t>{a.serverPort(), b.serverPort()}
+              : std::pair<uint16_t, uint16_t>{};
 }
 
 // Reads what the process printed until ATexte shows, the process ends or the delay passes.
@@ -81,8 +87,7 @@ public:
     // may change the demo's files before DemarrerServeur.
     void PreparerDemoEtControleur() {
         ASSERT_TRUE(Dossier.isValid());
-        PortControleur = PortLibreLancement();
-        PortDonnees = PortLibreLancement();
+        std::tie(PortControleur, PortDonnees) = DeuxPortsLibresLancement();
         ASSERT_NE(PortControleur, 0);
         ASSERT_NE(PortDonnees, 0);
         Demo = LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
