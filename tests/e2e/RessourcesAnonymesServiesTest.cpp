@@ -1,7 +1,7 @@
 // A base of 9.5 opened by the server program: its teacher and class without a name (where
 // that version kept the default unavailabilities) are gone from the client's base stream
 // and from the file the server saves, and so are the availabilities of its TD groups and
-// options; a named teacher keeps his.
+// options; a class keeps its own.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -155,8 +155,9 @@ QByteArray DisponibiliteServie95(uint32_t AIdent, int32_t AProprietaire) {
 }
 
 // The demo's file remade as a base of 9.5: its header, the parameters of that version,
-// then teacher DUPONT, a teacher and a class without a name, class K, TD group TD1 and
-// option OPT, and an availability for each of DUPONT, TD1 and OPT.
+// then a teacher and a class without a name, classes L and K, TD group TD1 and option
+// OPT, and an availability for each of L, TD1 and OPT. (No named teacher: one needs a
+// civility to be written again.)
 QByteArray BaseServie95(const QString& AChemin) {
     QByteArray o;
     {
@@ -183,20 +184,20 @@ QByteArray BaseServie95(const QString& AChemin) {
         r.Ident = AIdent;
         r.Nom = ANom;
         r.Genre = uint32_t(AGenre);
-        if (AGenre == TypeGenreRessource::Professeur && !ANom.isEmpty()) r.IdentifiantConnexion = ANom;
         return test::EncoderRessourceAncienne(r);
     };
     using enum TypeGenreRessource;
     const std::vector<std::pair<QString, QByteArray>> sections{
-        {u"RESSOURCE"_qs, test::TableAncienneEssai(6,
-                                                   {ressource(1, u"DUPONT"_qs, Professeur),
-                                                    ressource(2, QString(), Professeur),
-                                                    ressource(3, QString(), Classe), ressource(4, u"K"_qs, Classe),
-                                                    ressource(5, u"TD1"_qs, TD), ressource(6, u"OPT"_qs, Option)},
-                                                   true)},
+        {u"RESSOURCE"_qs,
+         test::TableAncienneEssai(6,
+                                  {ressource(1, QString(), Professeur), ressource(2, u"L"_qs, Classe),
+                                   ressource(3, QString(), Classe), ressource(4, u"K"_qs, Classe),
+                                   ressource(5, u"TD1"_qs, TD), ressource(6, u"OPT"_qs, Option)},
+                                  true)},
         {u"DISPONIBILITERESSOURCE"_qs,
          test::TableAncienneEssai(
-             3, {DisponibiliteServie95(1, 1), DisponibiliteServie95(2, 5), DisponibiliteServie95(3, 6)}, true)},
+             3, {DisponibiliteServie95(1, 2), DisponibiliteServie95(2, 5), DisponibiliteServie95(3, 6)},
+             true)},
     };
     ecrire32(276, uint32_t(sections.size()));
     for (const auto& [nom, contenu] : sections) {
@@ -209,28 +210,30 @@ QByteArray BaseServie95(const QString& AChemin) {
     return o + f.GetStream()->Memoire()->Donnees();
 }
 
-// The resources of the base file at AChemin ("genre name"), then the owner of each
-// availability.
-QStringList RessourcesServies(const QString& AChemin) {
+// The resources of the base file at AChemin ("genre 'name'"), then the owner of each
+// availability, sorted, one line each.
+std::string RessourcesServies(const QString& AChemin) {
     Ref<IErreur> erreurs;
     test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
     EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
     TXiRessource& ressources = *lue.Base->ObjetRequis<TXiRessource>();
     QStringList l;
     for (uint32_t n : ressources.Numeros())
-        l << u"%1 '%2'"_qs.arg(int(ressources.GetGenre(n))).arg(ressources.GetPointeurArticleExistant(n)->Nom);
+        l << u"%1 '%2'"_qs.arg(int(ressources.GetGenre(n)))
+                 .arg(ressources.GetPointeurArticleExistant(n)->Nom);
     TXiDisponibiliteRessource& dispos = *lue.Base->ObjetRequis<TXiDisponibiliteRessource>();
     for (uint32_t n : dispos.Numeros()) {
         const uint32_t proprietaire = dispos.GetPointeurArticleExistant(n)->NumeroRessource;
         l << u"disponibilité de '%1'"_qs.arg(ressources.GetPointeurArticleExistant(proprietaire)->Nom);
     }
     l.sort();
-    return l;
+    return l.join(u'\n').toStdString();
 }
 
 }  // namespace
 
-TEST(RessourcesAnonymesServies, ANineFiveBaseIsServedAndSavedWithoutItsUnnamedResourcesNorGroupAvailabilities) {
+TEST(RessourcesAnonymesServies,
+     ANineFiveBaseIsServedAndSavedWithoutItsUnnamedResourcesNorGroupAvailabilities) {
     test::TLancementServeur l(true);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     {
@@ -242,13 +245,11 @@ TEST(RessourcesAnonymesServies, ANineFiveBaseIsServedAndSavedWithoutItsUnnamedRe
     }
     // Read as it stands, the file holds all it was given.
     EXPECT_EQ(RessourcesServies(l.Base),
-              QStringList({u"0 ''"_qs, u"0 'DUPONT'"_qs, u"2 ''"_qs, u"2 'K'"_qs, u"3 'TD1'"_qs, u"4 'OPT'"_qs,
-                           u"disponibilité de 'DUPONT'"_qs, u"disponibilité de 'OPT'"_qs,
-                           u"disponibilité de 'TD1'"_qs}));
+              "0 ''\n2 ''\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
+              "disponibilité de 'L'\ndisponibilité de 'OPT'\ndisponibilité de 'TD1'");
 
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const QStringList attendus{u"0 'DUPONT'"_qs, u"2 'K'"_qs, u"3 'TD1'"_qs, u"4 'OPT'"_qs,
-                               u"disponibilité de 'DUPONT'"_qs};
+    const std::string attendus = "2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\ndisponibilité de 'L'";
 
     const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
