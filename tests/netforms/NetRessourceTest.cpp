@@ -36,45 +36,6 @@ using orv::test::TPersonnalisationFactice;
 
 namespace {
 
-// One resource record field by field, in the order of its form: the current one, or an
-// older one told apart by the fields it has.
-template <class N>
-QByteArray EncoderRessourceEssai(const N& n) {
-    test::TEcrivainFormesAnciennes e;
-    e.Cardinal(n.Ident);
-    if constexpr (requires { n.IdentifiantConnexion; }) e.Chaine(n.IdentifiantConnexion);
-    e.Chaine(n.Identifiant).Chaine(n.IdentifiantCAS).Chaine(n.Nom).Chaine(n.Code);
-    e.Entier(n.TauxOccupation).Entier(int32_t(n.EffectifSaisi));
-    if constexpr (requires { n.EffectifCalcule; }) e.Cardinal(n.EffectifCalcule);
-    e.Booleen(n.EstPublie).Booleen(n.HorsEnseignement);
-    e.Entier(int32_t(n.MaxHeuresJour)).Entier(int32_t(n.MaxHeuresHebdo));
-    const auto image = uint64_t(n.DomaineModifie.Image());
-    e.Cardinal(uint32_t(image)).Cardinal(uint32_t(image >> 32));
-    e.Cardinal(n.IdentProprietaire).Cardinal(n.Genre);
-    for (int32_t q : {n.QuotiteService, n.QuotiteT1, n.QuotiteT1MaxHebdo, n.QuotiteT1MaxCycle, n.QuotiteT2,
-                      n.QuotiteT3, n.NombreMoisDeTravail, n.QuotiteMensuelle})
-        e.Entier(q);
-    e.Cardinal(n.ModeCalculHS).Cardinal(n.IdentCivilite).Cardinal(n.IdentStatut);
-    e.Chaine(n.MotDePasse).Chaine(n.Prenom).Chaine(n.Email).Chaine(n.NomJF);
-    e.Chaine(n.Adresse.Adresse1)
-        .Chaine(n.Adresse.Adresse2)
-        .Chaine(n.Adresse.Adresse3)
-        .Chaine(n.Adresse.Adresse4);
-    e.Chaine(n.Adresse.CodePostal).Cardinal(n.Adresse.IdentLieu).Cardinal(n.Adresse.IdentPays);
-    if constexpr (requires { n.Adresse.IdentProvince; }) e.Cardinal(n.Adresse.IdentProvince);
-    e.Chaine(n.Telephone.Fixe).Chaine(n.Telephone.Portable.Indicatif).Chaine(n.Telephone.Portable.Numero);
-    e.Double(n.InfoNaissance.Date);
-    e.Cardinal(n.IdentCalendrier).Booleen(n.LiensSelonEleves).Cardinal(n.NombreSalles).Cardinal(n.Protection);
-    e.Cardinal(n.IdentSite);
-    if constexpr (requires { n.EmailResponsable; }) e.Chaine(n.EmailResponsable);
-    e.Entier(n.JoursParAnMaximum).Entier(n.JoursParSemaineMaximum).Entier(n.DemiJoursParSemaineMaximum);
-    e.Booleen(n.AvecReceptionSMS);
-    if constexpr (requires { n.AvecReceptionEMAIL; }) e.Booleen(n.AvecReceptionEMAIL);
-    e.Booleen(n.AccessibleALaReservation);
-    if constexpr (requires { n.Couleur; }) e.Cardinal(n.Couleur).Cardinal(n.CoutHoraireDefaut);
-    return e.Octets();
-}
-
 class NetRessource : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -253,7 +214,7 @@ TEST_F(NetRessource, TheCurrentFormIsWrittenInTheOrderOfItsRecord) {
     n.Telephone.Fixe = u"0102"_qs;
     n.DomaineModifie = TypeDomaine::DepuisImage(0x1'0000'0006);
     const QByteArray octets = test::EcrireNetTableEssai(net);
-    EXPECT_TRUE(octets.endsWith(EncoderRessourceEssai(n))) << octets.toHex().toStdString();
+    EXPECT_TRUE(octets.endsWith(test::EncoderRessourceAncienne(n))) << octets.toHex().toStdString();
 }
 
 // The table's own container is read straight into the typed record; any other (a
@@ -277,7 +238,7 @@ TEST_F(NetRessource, ARecordConvertsAlikeFromTheTablesContainerOrAnother) {
         net.CreerConteneurArticle(net.GestionnaireConteneurs(), u"Autre"_qs);
     auto lire = [&](const TypeNetRessource& n, TConteneurParametre* c) {
         TBinaryFormatter f(TEncoding::UTF8(), true);
-        f.GetStream()->Memoire()->Charger(EncoderRessourceEssai(n));
+        f.GetStream()->Memoire()->Charger(test::EncoderRessourceAncienne(n));
         net.LireArticleFlux(&f, c);
         EXPECT_EQ(f.GetStream()->Reste(), 0);
     };
@@ -356,7 +317,8 @@ TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
         n.Ident = 7;
         n.Nom = u"X"_qs;
         c.Net(n);
-        ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(7, {EncoderRessourceEssai(n)}, true)),
+        ASSERT_EQ(test::LireNetTableEssai(
+                      net, test::TableAncienneEssai(7, {test::EncoderRessourceAncienne(n)}, true)),
                   QStringList());
         c.Verifier(Lue(7));
     }
@@ -367,8 +329,9 @@ TEST_F(NetRessource, ReferencesFallBackToTheirDefaultsOrReport) {
     n.Ident = 8;
     n.Genre = 0;
     n.Adresse.IdentLieu = 4242;  // a place that does not exist: default 0, no error
-    ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(8, {EncoderRessourceEssai(n)}, true)),
-              QStringList());
+    ASSERT_EQ(
+        test::LireNetTableEssai(net, test::TableAncienneEssai(8, {test::EncoderRessourceAncienne(n)}, true)),
+        QStringList());
     EXPECT_EQ(Lue(8).Adresse.Ville, 0u);
 }
 
@@ -397,7 +360,8 @@ TEST_F(NetRessource, OlderFormsReadTheirFieldsAndMakeTeachersLogins) {
     dix.Telephone.Portable.Indicatif = u"+41"_qs;
     dix.Adresse.Adresse2 = u"Bât. C"_qs;
     TNetXiOV& net10 = Ouvrir({9, 5, 0});
-    ASSERT_EQ(test::LireNetTableEssai(net10, test::TableAncienneEssai(1, {EncoderRessourceEssai(dix)}, true)),
+    ASSERT_EQ(test::LireNetTableEssai(
+                  net10, test::TableAncienneEssai(1, {test::EncoderRessourceAncienne(dix)}, true)),
               QStringList());
     const TypeRessource lu10 = Lue(1);
     EXPECT_EQ(lu10.IdentifiantConnexion, u"durand.p"_qs);
@@ -414,7 +378,7 @@ TEST_F(NetRessource, OlderFormsReadTheirFieldsAndMakeTeachersLogins) {
         n.EffectifCalcule = 99;
         n.AccessibleALaReservation = true;
         n.Adresse.CodePostal = u"75001"_qs;
-        return EncoderRessourceEssai(n);
+        return test::EncoderRessourceAncienne(n);
     };
     for (TypeVersion v : {TypeVersion{8, 5, 0}, TypeVersion{8, 0, 3}}) {
         SCOPED_TRACE(v.Numeros.size());
@@ -518,7 +482,8 @@ TEST_F(NetRessource, RoomManagersEmailsBecomeLogisticians) {
     salle.Genre = 5;
     salle.EmailResponsable = u"a@x;  ;\tb@y ;"_qs;
     TNetXiOV& net = Ouvrir({9, 5, 0});
-    ASSERT_EQ(test::LireNetTableEssai(net, test::TableAncienneEssai(4, {EncoderRessourceEssai(salle)}, true)),
+    ASSERT_EQ(test::LireNetTableEssai(
+                  net, test::TableAncienneEssai(4, {test::EncoderRessourceAncienne(salle)}, true)),
               QStringList());
 
     ASSERT_EQ(personnels.NombreArticles(), 2);

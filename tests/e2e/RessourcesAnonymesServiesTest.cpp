@@ -1,0 +1,262 @@
+// A base of 9.5 opened by the server program: its teacher and class without a name (where
+// that version kept the default unavailabilities) are gone from the client's base stream
+// and from the file the server saves, and so are the availabilities of its TD groups and
+// options; a class keeps its own.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "e2e/LancementServeur.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DispositionsAnciennes.h"
+#include "netforms/NetRessource.h"
+#include "support/FormesAnciennesNet.h"
+#include "support/NetTablesEssai.h"
+
+namespace orv {
+namespace {
+
+// The parameter content of a 9.5 base: its version, then each block in the form that
+// version wrote, the time block's values from ATemps and the others' empty or zero.
+QByteArray ParametresServis95(const TParametresTemps& ATemps) {
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
+    const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
+    const auto frequence = [&] {
+        f.WriteBoolean(false);
+        f.WriteShortInt(0);
+        f.WriteDouble(0);
+        f.WriteLongInt(0);
+    };
+    for (uint16_t mot : {9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
+    chaine(u"TPS");
+    f.WriteDouble(ATemps.PremiereDate());
+    f.WriteInt64(ATemps.DomaineVerrouillage().Image());
+    f.WriteBoolean(ATemps.ClotureAutomatique());
+    f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
+    f.WriteDouble(ATemps.DateMajSMS());
+    f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
+    f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
+    chaine(u"DP");
+    f.WriteBoolean(false);
+    for (int i = 0; i < 4; ++i) f.WriteLongWord(0);  // start, end, length, resource genres
+    f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    for (int i = 0; i < TParametresDemiPension::cNombrePauses; ++i) {
+        f.WriteBoolean(false);
+        f.WriteByte(0);
+    }
+    chaine(u"LIBH");
+    const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant10(), {});
+    for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
+        f.WriteBuffer(libelle.constData(), int32_t(libelle.size()));
+    chaine(u"SIT");
+    f.WriteLongWord(0);
+    for (int i = 0; i < 3; ++i) {
+        f.WriteBoolean(false);
+        f.WriteLongInt(0);
+    }
+    f.WriteLongInt(0);
+    f.WriteLongInt(0);
+    chaine(u"STPR");
+    for (int i = 0; i < 8; ++i) f.WriteLongInt(0);
+    chaine(u"CFG");
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    chaine(u"");
+    for (int i = 0; i < 3; ++i) f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    chaine(u"+33");
+    f.WriteBoolean(false);
+    chaine(u"PT");
+    chaine(u"");  // the export to the timetable product
+    frequence();
+    f.WriteShortInt(0);
+    canari();
+    f.WriteBoolean(false);  // backups
+    f.WriteLongWord(1);
+    chaine(u"");
+    f.WriteDouble(0);
+    canari();
+    f.WriteBoolean(false);  // archives
+    f.WriteDouble(0);
+    f.WriteLongWord(0);
+    chaine(u"");
+    f.WriteDouble(0);
+    f.WriteBoolean(false);
+    canari();
+    for (int i = 0; i < 12; ++i) {  // the exports of 9.x, named
+        for (int k = 0; k < 4; ++k) chaine(u"");
+        frequence();
+    }
+    for (int i = 0; i < 13; ++i) {  // its imports
+        for (int k = 0; k < 2; ++k) chaine(u"");
+        frequence();
+    }
+    for (int i = 0; i < 8; ++i) {  // its calendar exports
+        for (int k = 0; k < 3; ++k) chaine(u"");
+        frequence();
+        f.WriteBoolean(false);
+        f.WriteBoolean(false);
+    }
+    f.WriteBoolean(false);  // automatic saves
+    chaine(u"");
+    f.WriteLongWord(0);
+    f.WriteDouble(0);
+    chaine(u"");  // the SQL export, without its encoding
+    frequence();
+    f.WriteShortInt(0);
+    chaine(u"");
+    canari();
+    chaine(u"ETAB");
+    f.WriteLongWord(0);  // no logo
+    f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 5; ++i) {
+        chaine(u"");
+        f.WriteBoolean(false);
+        chaine(u"");
+        f.WriteWord(0);
+        f.WriteWord(0);
+        f.WriteLongInt(0);
+    }
+    chaine(u"ModifTraduction");
+    f.WriteBoolean(false);
+    f.WriteLongInt(0);
+    const QByteArray fin = QByteArray::fromHex("03") + "FIN";
+    f.WriteLongWord(uint32_t(fin.size()));
+    f.WriteBuffer(fin.constData(), int32_t(fin.size()));
+    return f.GetStream()->Memoire()->Donnees();
+}
+
+// An availability of the resource of ident AProprietaire: places 2 to 5 of weeks 1 to 10.
+QByteArray DisponibiliteServie95(uint32_t AIdent, int32_t AProprietaire) {
+    TypeDomaine semaines;
+    semaines.AjouterIntervalle(1, 10);
+    const auto image = uint64_t(semaines.Image());
+    return test::TEcrivainFormesAnciennes()
+        .Cardinal(AIdent)
+        .Entier(AProprietaire)
+        .Octet(uint8_t(TypeGenreDisponibilite::GRDisponibilite))
+        .Entier(2)
+        .Entier(5)
+        .Cardinal(uint32_t(image))
+        .Cardinal(uint32_t(image >> 32))
+        .Octets();
+}
+
+// The demo's file remade as a base of 9.5: its header, the parameters of that version,
+// then a teacher and a class without a name, classes L and K, TD group TD1 and option
+// OPT, and an availability for each of L, TD1 and OPT. (No named teacher: one needs a
+// civility to be written again.)
+QByteArray BaseServie95(const QString& AChemin) {
+    QByteArray o;
+    {
+        QFile f(AChemin);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        o = f.read(276 + 44);
+    }
+    const auto ecrire32 = [&](qsizetype APosition, uint32_t AValeur) {
+        for (int i = 0; i < 4; ++i) o[APosition + i] = char(AValeur >> (8 * i));
+    };
+    const uint32_t version[4] = {9, 5, 0, 0};
+    for (int i = 0; i < 4; ++i) ecrire32(260 + 4 * i, version[i]);
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    {
+        test::TBaseDemoLue demo = test::LireBaseDemo(AChemin);
+        const QByteArray parametres = ParametresServis95(*demo.Base->ObjetRequis<TParametresTemps>());
+        f.WriteString(u"PARAM"_qs);
+        f.WriteInteger(int32_t(parametres.size()));
+        f.WriteBuffer(parametres.constData(), int32_t(parametres.size()));
+    }
+
+    const auto ressource = [](uint32_t AIdent, const QString& ANom, TypeGenreRessource AGenre) {
+        TypeNetRessourceAvant_10_0_0 r;
+        r.Ident = AIdent;
+        r.Nom = ANom;
+        r.Genre = uint32_t(AGenre);
+        return test::EncoderRessourceAncienne(r);
+    };
+    using enum TypeGenreRessource;
+    const std::vector<std::pair<QString, QByteArray>> sections{
+        {u"RESSOURCE"_qs,
+         test::TableAncienneEssai(6,
+                                  {ressource(1, QString(), Professeur), ressource(2, u"L"_qs, Classe),
+                                   ressource(3, QString(), Classe), ressource(4, u"K"_qs, Classe),
+                                   ressource(5, u"TD1"_qs, TD), ressource(6, u"OPT"_qs, Option)},
+                                  true)},
+        {u"DISPONIBILITERESSOURCE"_qs,
+         test::TableAncienneEssai(
+             3, {DisponibiliteServie95(1, 2), DisponibiliteServie95(2, 5), DisponibiliteServie95(3, 6)},
+             true)},
+    };
+    ecrire32(276, uint32_t(sections.size()));
+    for (const auto& [nom, contenu] : sections) {
+        f.WriteString(u"DATA"_qs);
+        f.WriteString(nom);
+        f.WriteString(u"TNet"_qs + nom);
+        f.WriteInteger(int32_t(contenu.size()));
+        f.WriteBuffer(contenu.constData(), int32_t(contenu.size()));
+    }
+    return o + f.GetStream()->Memoire()->Donnees();
+}
+
+// The resources of the base file at AChemin ("genre 'name'"), then the owner of each
+// availability, sorted, one line each.
+std::string RessourcesServies(const QString& AChemin) {
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    TXiRessource& ressources = *lue.Base->ObjetRequis<TXiRessource>();
+    QStringList l;
+    for (uint32_t n : ressources.Numeros())
+        l << u"%1 '%2'"_qs.arg(int(ressources.GetGenre(n)))
+                 .arg(ressources.GetPointeurArticleExistant(n)->Nom);
+    TXiDisponibiliteRessource& dispos = *lue.Base->ObjetRequis<TXiDisponibiliteRessource>();
+    for (uint32_t n : dispos.Numeros()) {
+        const uint32_t proprietaire = dispos.GetPointeurArticleExistant(n)->NumeroRessource;
+        l << u"disponibilité de '%1'"_qs.arg(ressources.GetPointeurArticleExistant(proprietaire)->Nom);
+    }
+    l.sort();
+    return l.join(u'\n').toStdString();
+}
+
+}  // namespace
+
+TEST(RessourcesAnonymesServies,
+     ANineFiveBaseIsServedAndSavedWithoutItsUnnamedResourcesNorGroupAvailabilities) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    {
+        const QByteArray ancien = BaseServie95(l.Base);
+        ASSERT_FALSE(ancien.isEmpty());
+        QFile f(l.Base);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(ancien), ancien.size());
+    }
+    // Read as it stands, the file holds all it was given.
+    EXPECT_EQ(RessourcesServies(l.Base),
+              "0 ''\n2 ''\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
+              "disponibilité de 'L'\ndisponibilité de 'OPT'\ndisponibilité de 'TD1'");
+
+    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+    const std::string attendus = "2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\ndisponibilité de 'L'";
+
+    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
+    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
+    EXPECT_EQ(RessourcesServies(copie), attendus);
+
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+    EXPECT_EQ(RessourcesServies(l.Base), attendus);
+}
+
+}  // namespace orv
