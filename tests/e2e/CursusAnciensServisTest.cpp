@@ -57,12 +57,7 @@ QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     TBinaryFormatter f(TEncoding::ANSI(), true);
     const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
     const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
-    const auto frequence = [&] {
-        f.WriteBoolean(false);
-        f.WriteShortInt(0);
-        f.WriteDouble(0);
-        f.WriteLongInt(0);
-    };
+    const auto frequence = [&] { test::EcrireFrequenceAncienne(f); };
     for (uint16_t mot : {7, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
     f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
     f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
@@ -72,15 +67,7 @@ QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     f.WriteBoolean(ATemps.ClotureAutomatique());
     f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
     f.WriteDouble(ATemps.DateMajSMS());
-    chaine(u"DP");
-    f.WriteBoolean(false);
-    for (int i = 0; i < 4; ++i) f.WriteLongWord(0);  // start, end, length, resource genres
-    f.WriteBoolean(false);
-    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
-    for (int i = 0; i < TParametresDemiPension::cNombrePauses; ++i) {
-        f.WriteBoolean(false);
-        f.WriteByte(0);
-    }
+    test::EcrireDemiPensionAncienne(f);
     chaine(u"LIBH");
     const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant8(), {});
     for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
@@ -96,30 +83,7 @@ QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     chaine(u"STPR");
     const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
     f.WriteBuffer(statut.constData(), int32_t(statut.size()));
-    chaine(u"CFG");
-    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
-    chaine(u"");
-    for (int i = 0; i < 3; ++i) f.WriteBoolean(false);
-    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
-    chaine(u"+33");
-    f.WriteBoolean(false);
-    chaine(u"PT");
-    chaine(u"");  // the export to the timetable product
-    frequence();
-    f.WriteShortInt(0);
-    canari();
-    f.WriteBoolean(false);  // backups
-    f.WriteLongWord(1);
-    chaine(u"");
-    f.WriteDouble(0);
-    canari();
-    f.WriteBoolean(false);  // archives
-    f.WriteDouble(0);
-    f.WriteLongWord(0);
-    chaine(u"");
-    f.WriteDouble(0);
-    f.WriteBoolean(false);
-    canari();
+    test::EcrireConfigurationEtTachesAnciennes(f);
     for (int i = 0; i < 3; ++i) chaine(u"");  // the one export, then the one import
     frequence();
     chaine(u"");
@@ -136,24 +100,8 @@ QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     const QByteArray obsolete(20, '\0');
     f.WriteBuffer(obsolete.constData(), int32_t(obsolete.size()));
     canari();
-    chaine(u"ETAB");
-    f.WriteLongWord(0);  // no logo
-    f.WriteBoolean(false);
-    f.WriteLongWord(0);
-    f.WriteLongWord(0);
-    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
-    f.WriteLongWord(0);
-    for (int i = 0; i < 5; ++i) {
-        chaine(u"");
-        f.WriteBoolean(false);
-        chaine(u"");
-        f.WriteWord(0);
-        f.WriteWord(0);
-        f.WriteLongInt(0);
-    }
-    const QByteArray fin = QByteArray::fromHex("03") + "FIN";
-    f.WriteLongWord(uint32_t(fin.size()));
-    f.WriteBuffer(fin.constData(), int32_t(fin.size()));
+    test::EcrireEtablissementAncien(f);
+    test::EcrireFinParametresAnciens(f);
     return f.GetStream()->Memoire()->Donnees();
 }
 

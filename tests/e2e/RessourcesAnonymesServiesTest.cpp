@@ -29,12 +29,7 @@ QByteArray ParametresServis95(const TParametresTemps& ATemps) {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
     const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
-    const auto frequence = [&] {
-        f.WriteBoolean(false);
-        f.WriteShortInt(0);
-        f.WriteDouble(0);
-        f.WriteLongInt(0);
-    };
+    const auto frequence = [&] { test::EcrireFrequenceAncienne(f); };
     for (uint16_t mot : {9, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
     chaine(u"TPS");
     f.WriteDouble(ATemps.PremiereDate());
@@ -44,15 +39,7 @@ QByteArray ParametresServis95(const TParametresTemps& ATemps) {
     f.WriteDouble(ATemps.DateMajSMS());
     f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
     f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
-    chaine(u"DP");
-    f.WriteBoolean(false);
-    for (int i = 0; i < 4; ++i) f.WriteLongWord(0);  // start, end, length, resource genres
-    f.WriteBoolean(false);
-    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
-    for (int i = 0; i < TParametresDemiPension::cNombrePauses; ++i) {
-        f.WriteBoolean(false);
-        f.WriteByte(0);
-    }
+    test::EcrireDemiPensionAncienne(f);
     chaine(u"LIBH");
     const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant10(), {});
     for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
@@ -67,30 +54,7 @@ QByteArray ParametresServis95(const TParametresTemps& ATemps) {
     f.WriteLongInt(0);
     chaine(u"STPR");
     for (int i = 0; i < 8; ++i) f.WriteLongInt(0);
-    chaine(u"CFG");
-    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
-    chaine(u"");
-    for (int i = 0; i < 3; ++i) f.WriteBoolean(false);
-    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
-    chaine(u"+33");
-    f.WriteBoolean(false);
-    chaine(u"PT");
-    chaine(u"");  // the export to the timetable product
-    frequence();
-    f.WriteShortInt(0);
-    canari();
-    f.WriteBoolean(false);  // backups
-    f.WriteLongWord(1);
-    chaine(u"");
-    f.WriteDouble(0);
-    canari();
-    f.WriteBoolean(false);  // archives
-    f.WriteDouble(0);
-    f.WriteLongWord(0);
-    chaine(u"");
-    f.WriteDouble(0);
-    f.WriteBoolean(false);
-    canari();
+    test::EcrireConfigurationEtTachesAnciennes(f);
     for (int i = 0; i < 12; ++i) {  // the exports of 9.x, named
         for (int k = 0; k < 4; ++k) chaine(u"");
         frequence();
@@ -114,27 +78,11 @@ QByteArray ParametresServis95(const TParametresTemps& ATemps) {
     f.WriteShortInt(0);
     chaine(u"");
     canari();
-    chaine(u"ETAB");
-    f.WriteLongWord(0);  // no logo
-    f.WriteBoolean(false);
-    f.WriteLongWord(0);
-    f.WriteLongWord(0);
-    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
-    f.WriteLongWord(0);
-    for (int i = 0; i < 5; ++i) {
-        chaine(u"");
-        f.WriteBoolean(false);
-        chaine(u"");
-        f.WriteWord(0);
-        f.WriteWord(0);
-        f.WriteLongInt(0);
-    }
+    test::EcrireEtablissementAncien(f);
     chaine(u"ModifTraduction");
     f.WriteBoolean(false);
     f.WriteLongInt(0);
-    const QByteArray fin = QByteArray::fromHex("03") + "FIN";
-    f.WriteLongWord(uint32_t(fin.size()));
-    f.WriteBuffer(fin.constData(), int32_t(fin.size()));
+    test::EcrireFinParametresAnciens(f);
     return f.GetStream()->Memoire()->Donnees();
 }
 

@@ -10,6 +10,7 @@
 
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "netforms/DispositionsAnciennes.h"
 
 namespace orv::test {
@@ -37,6 +38,80 @@ public:
 private:
     TBinaryFormatter F{TEncoding::UTF8(), true};
 };
+
+// The blocks of an old base's parameters that every version synthesised here wrote
+// alike, empty or zero.
+inline void EcrireFrequenceAncienne(TBinaryFormatter& f) {
+    f.WriteBoolean(false);
+    f.WriteShortInt(0);
+    f.WriteDouble(0);
+    f.WriteLongInt(0);
+}
+// "DP": no half-board, no break.
+inline void EcrireDemiPensionAncienne(TBinaryFormatter& f) {
+    f.WriteString(u"DP"_qs);
+    f.WriteBoolean(false);
+    for (int i = 0; i < 4; ++i) f.WriteLongWord(0);  // start, end, length, resource genres
+    f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    for (int i = 0; i < TParametresDemiPension::cNombrePauses; ++i) {
+        f.WriteBoolean(false);
+        f.WriteByte(0);
+    }
+}
+// "CFG", then the planned tasks as far as the archives, none planned.
+inline void EcrireConfigurationEtTachesAnciennes(TBinaryFormatter& f) {
+    const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
+    const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
+    chaine(u"CFG");
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    chaine(u"");
+    for (int i = 0; i < 3; ++i) f.WriteBoolean(false);
+    for (int i = 0; i < 3; ++i) f.WriteLongWord(0);
+    chaine(u"+33");
+    f.WriteBoolean(false);
+    chaine(u"PT");
+    chaine(u"");  // the export to the timetable product
+    EcrireFrequenceAncienne(f);
+    f.WriteShortInt(0);
+    canari();
+    f.WriteBoolean(false);  // backups
+    f.WriteLongWord(1);
+    chaine(u"");
+    f.WriteDouble(0);
+    canari();
+    f.WriteBoolean(false);  // archives
+    f.WriteDouble(0);
+    f.WriteLongWord(0);
+    chaine(u"");
+    f.WriteDouble(0);
+    f.WriteBoolean(false);
+    canari();
+}
+// "ETAB": no logo, five empty lines.
+inline void EcrireEtablissementAncien(TBinaryFormatter& f) {
+    f.WriteString(u"ETAB"_qs);
+    f.WriteLongWord(0);  // no logo
+    f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 4; ++i) f.WriteBoolean(false);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 5; ++i) {
+        f.WriteString(QString());
+        f.WriteBoolean(false);
+        f.WriteString(QString());
+        f.WriteWord(0);
+        f.WriteWord(0);
+        f.WriteLongInt(0);
+    }
+}
+// The parameters' end mark.
+inline void EcrireFinParametresAnciens(TBinaryFormatter& f) {
+    const QByteArray fin = QByteArray::fromHex("03") + "FIN";
+    f.WriteLongWord(uint32_t(fin.size()));
+    f.WriteBuffer(fin.constData(), int32_t(fin.size()));
+}
 
 // An old encrypted login (36 bytes) as bases before 8.0 hold a user.
 inline QByteArray LoginAncienCrypte(const QByteArray& ALogin) {
