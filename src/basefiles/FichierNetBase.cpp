@@ -251,6 +251,9 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
     if (!AFlux && FChemin.isEmpty())
         return ErreurFormatee(LoadResString(FichierNetBase_RS_FichierInexistant), FChemin);
     Ref<IErreur> erreur;
+    // What the tables' forms only reported (a reference written as 0) does not fail the
+    // write; a save of the file journals it below.
+    TRecueilErreursConversionEcriture conversions;
     // The whole image first: a failing serialisation leaves the file as it was.
     TMemoryStream memoire;
     memoire.ReserverCapacite(FTailleEcrite + FTailleEcrite / 8);  // a base rarely shrinks or leaps
@@ -298,6 +301,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
     if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
             FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
+    if (conversions.Erreurs()) JournaliserErreursConversion(conversions.Erreurs().get());
     ++FGenerationEcriture;
     FOctetsIgnores = 0;
     FVersionAnterieure = false;
@@ -363,6 +367,17 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
         // Best effort: the write error raised below is what the caller must hear of.
     }
     throw EExceptionEcritureFichier(Ref<IResultat>(NouvelleErreur(raison)));
+}
+
+void TFichierNetBase::JournaliserErreursConversion(IResultat* AErreurs) {
+    // Every message, depth first: the cause (the table, the reference) is only below.
+    QString texte = FChemin;
+    for (const Ref<IResultat>& r : AErreurs->GetTousLesResultats())
+        if (r && !r->GetMessage().isEmpty()) texte += u" ; "_qs + r->GetMessage();
+    Ref<IJournauxEvenements> journaux;
+    if (JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
+                                   LoadResString(FichierNetBase_RS_EcritAvecErreursConversion), texte, 1);
 }
 
 // --- reading ---

@@ -41,6 +41,8 @@ ORV_RESOURCESTRING(FichierNetBase_RS_JournalIncomplet, u"Journal des commandes i
 ORV_RESOURCESTRING(FichierNetBase_RS_OctetsIgnores,
                    u"%d octets ignorés à la fin du fichier %s : la base sera réécrite entière");
 ORV_RESOURCESTRING(FichierNetBase_RS_CommandeNonRejouee, u"Commande du journal non rejouée");
+ORV_RESOURCESTRING(FichierNetBase_RS_EcritAvecErreursConversion,
+                   u"Base enregistrée avec des erreurs de conversion");
 ORV_RESOURCESTRING(FichierNetBase_RS_DetailCommandeNonRejouee,
                    u"La commande %d du journal de %s n'a pas pu être rejouée : %s");
 
@@ -74,7 +76,10 @@ public:
     // The file image: header, parameter section, one data section per declared datum;
     // into AFlux, or in place of the own file (temporary file, flush, rename, reopen).
     // Without the data named in AExclus, the base block counting only those written.
-    // Nil or the error, and only that way: a failed write is answered, not raised.
+    // Nil or the error, and only that way: a failed write is answered, not raised. An
+    // article refused by its form fails the write; one written with a reference its form
+    // could not resolve (as 0) does not: a write of the own file tells those in the
+    // events journal.
     Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux, const QStringList& AExclus = {});
     // Header, data sections, then the command sections replayed in file order; commands
     // in a file older than the program (three numbers) raise
@@ -174,6 +179,9 @@ private:
     // The writing formatter over AFormatter's stream, bound to ABase.
     Possede<TNetDatabaseFormatter> FormatterEcriture(TNetBase* ABase, TBinaryFormatter* AFormatter);
     void SignalerJournalIncomplet(int64_t AOctets);
+    // The conversion errors a write of the own file gathered (articles written all the
+    // same), one events-journal entry.
+    void JournaliserErreursConversion(IResultat* AErreurs);
     // The error of the ARang-th command (from 1) that AEchec kept from replaying, its text
     // in ATexte; journaled.
     Ref<IErreur> SignalerCommandeNonRejouee(int32_t ARang, const std::exception& AEchec, QString& ATexte);

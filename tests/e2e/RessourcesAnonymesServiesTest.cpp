@@ -1,9 +1,12 @@
 // A base of 9.5 opened by the server program: its teacher and class without a name (where
 // that version kept the default unavailabilities) are gone from the client's base stream
 // and from the file the server saves, and so are the availabilities of its TD groups and
-// options; a class keeps its own.
+// options; a class and a teacher keep their own. The teacher, read from that version's
+// form, has no civility: the server still saves the base and puts it in service, writes
+// him without one and tells the conversion error in its events journal.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 
 #include "e2e/LancementServeur.h"
@@ -103,9 +106,9 @@ QByteArray DisponibiliteServie95(uint32_t AIdent, int32_t AProprietaire) {
 }
 
 // The demo's file remade as a base of 9.5: its header, the parameters of that version,
-// then a teacher and a class without a name, classes L and K, TD group TD1 and option
-// OPT, and an availability for each of L, TD1 and OPT. (No named teacher: one needs a
-// civility to be written again.)
+// then a teacher and a class without a name, classes L and K, TD group TD1, option OPT
+// and teacher DUPONT (without a civility, as that version's form reads), and an
+// availability for each of L, TD1, OPT and DUPONT.
 QByteArray BaseServie95(const QString& AChemin) {
     QByteArray o;
     {
@@ -132,20 +135,23 @@ QByteArray BaseServie95(const QString& AChemin) {
         r.Ident = AIdent;
         r.Nom = ANom;
         r.Genre = uint32_t(AGenre);
+        if (AGenre == TypeGenreRessource::Professeur && !ANom.isEmpty()) r.IdentifiantConnexion = ANom;
         return test::EncoderRessourceAncienne(r);
     };
     using enum TypeGenreRessource;
     const std::vector<std::pair<QString, QByteArray>> sections{
         {u"RESSOURCE"_qs,
-         test::TableAncienneEssai(6,
-                                  {ressource(1, QString(), Professeur), ressource(2, u"L"_qs, Classe),
-                                   ressource(3, QString(), Classe), ressource(4, u"K"_qs, Classe),
-                                   ressource(5, u"TD1"_qs, TD), ressource(6, u"OPT"_qs, Option)},
-                                  true)},
-        {u"DISPONIBILITERESSOURCE"_qs,
          test::TableAncienneEssai(
-             3, {DisponibiliteServie95(1, 2), DisponibiliteServie95(2, 5), DisponibiliteServie95(3, 6)},
+             7,
+             {ressource(1, QString(), Professeur), ressource(2, u"L"_qs, Classe),
+              ressource(3, QString(), Classe), ressource(4, u"K"_qs, Classe), ressource(5, u"TD1"_qs, TD),
+              ressource(6, u"OPT"_qs, Option), ressource(7, u"DUPONT"_qs, Professeur)},
              true)},
+        {u"DISPONIBILITERESSOURCE"_qs,
+         test::TableAncienneEssai(4,
+                                  {DisponibiliteServie95(1, 2), DisponibiliteServie95(2, 5),
+                                   DisponibiliteServie95(3, 6), DisponibiliteServie95(4, 7)},
+                                  true)},
     };
     ecrire32(276, uint32_t(sections.size()));
     for (const auto& [nom, contenu] : sections) {
@@ -158,17 +164,20 @@ QByteArray BaseServie95(const QString& AChemin) {
     return o + f.GetStream()->Memoire()->Donnees();
 }
 
-// The resources of the base file at AChemin ("genre 'name'"), then the owner of each
-// availability, sorted, one line each.
+// The resources of the base file at AChemin ("genre 'name'", a teacher's civility
+// number after it), then the owner of each availability, sorted, one line each.
 std::string RessourcesServies(const QString& AChemin) {
     Ref<IErreur> erreurs;
     test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
     EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
     TXiRessource& ressources = *lue.Base->ObjetRequis<TXiRessource>();
     QStringList l;
-    for (uint32_t n : ressources.Numeros())
-        l << u"%1 '%2'"_qs.arg(int(ressources.GetGenre(n)))
-                 .arg(ressources.GetPointeurArticleExistant(n)->Nom);
+    for (uint32_t n : ressources.Numeros()) {
+        const TypeRessource& r = *ressources.GetPointeurArticleExistant(n);
+        l << u"%1 '%2'"_qs.arg(int(r.Genre)).arg(r.Nom) + (r.Genre == TypeGenreRessource::Professeur
+                                                               ? u" civilité %1"_qs.arg(r.NumeroCivilite)
+                                                               : QString());
+    }
     TXiDisponibiliteRessource& dispos = *lue.Base->ObjetRequis<TXiDisponibiliteRessource>();
     for (uint32_t n : dispos.Numeros()) {
         const uint32_t proprietaire = dispos.GetPointeurArticleExistant(n)->NumeroRessource;
@@ -178,11 +187,24 @@ std::string RessourcesServies(const QString& AChemin) {
     return l.join(u'\n').toStdString();
 }
 
+// Every events journal the server wrote in the run's folder, as one text.
+QString JournauxEvenementsServis95(const QTemporaryDir& ADossier) {
+    QString texte;
+    QDirIterator it(ADossier.path(), {u"*.log"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly)) texte += QString::fromUtf8(f.readAll());
+    }
+    return texte;
+}
+
 }  // namespace
 
 TEST(RessourcesAnonymesServies,
      ANineFiveBaseIsServedAndSavedWithoutItsUnnamedResourcesNorGroupAvailabilities) {
     test::TLancementServeur l(true);
+    // The events journal in the run's folder, not the service's own.
+    l.ArgumentsServeur = {u"-datadir"_qs, l.Dossier.filePath(u"donnees"_qs)};
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     {
         const QByteArray ancien = BaseServie95(l.Base);
@@ -193,11 +215,17 @@ TEST(RessourcesAnonymesServies,
     }
     // Read as it stands, the file holds all it was given.
     EXPECT_EQ(RessourcesServies(l.Base),
-              "0 ''\n2 ''\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
-              "disponibilité de 'L'\ndisponibilité de 'OPT'\ndisponibilité de 'TD1'");
+              "0 '' civilité 0\n0 'DUPONT' civilité 0\n2 ''\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
+              "disponibilité de 'DUPONT'\ndisponibilité de 'L'\ndisponibilité de 'OPT'\n"
+              "disponibilité de 'TD1'");
 
+    // The converted base must be saved before it is served: the teacher without a
+    // civility does not stop that.
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const std::string attendus = "2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\ndisponibilité de 'L'";
+    EXPECT_FALSE(l.Erreurs.contains("Ecriture du fichier en erreur")) << l.Erreurs.toStdString();
+    const std::string attendus =
+        "0 'DUPONT' civilité 0\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
+        "disponibilité de 'DUPONT'\ndisponibilité de 'L'";
 
     const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
@@ -205,6 +233,13 @@ TEST(RessourcesAnonymesServies,
 
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
     EXPECT_EQ(RessourcesServies(l.Base), attendus);
+
+    // The save told what it wrote as 0, and why.
+    const QString journaux = JournauxEvenementsServis95(l.Dossier);
+    EXPECT_TRUE(journaux.contains(u"Base enregistrée avec des erreurs de conversion"_qs))
+        << journaux.toStdString();
+    EXPECT_TRUE(journaux.contains(u"Article inexistant TXiCivilite - Numero = 0"_qs))
+        << journaux.toStdString();
 }
 
 }  // namespace orv

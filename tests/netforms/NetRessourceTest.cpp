@@ -349,6 +349,98 @@ TEST_F(NetRessource, ATeacherWithoutCivilityIsWrittenWithAnError) {
     EXPECT_EQ(n.IdentCivilite, 0u);
 }
 
+// Each reference the current form cannot resolve on writing is reported as a conversion
+// error and written as 0, the rest of the record as it stands: the table's write does not
+// fail for it while a whole write gathers such errors.
+TEST_F(NetRessource, UnresolvedReferencesAreWrittenAsZeroAndGatheredWithoutFailingTheWrite) {
+    const uint32_t identCivilite = IdentDe(Xi<TXiCivilite>(), Civilite);
+    const uint32_t identCalendrier = IdentDe(Xi<TXiCalendrier>(), CalendrierAutre);
+    struct Cas {
+        const char* Detail;  // the reported reference
+        TypeGenreRessource Genre;
+        std::function<void(TypeRessource&)> Article;
+        std::function<void(TypeNetRessource&)> Net;  // what is written besides the common fields
+    } cas[] = {
+        {"Article inexistant TXiCivilite - Numero = 0", TypeGenreRessource::Professeur,
+         [](TypeRessource& r) { r.NumeroCivilite = 0; }, [](TypeNetRessource&) {}},
+        {"Article inexistant TXiStatutProfesseur - Numero = 999", TypeGenreRessource::Professeur,
+         [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.NumeroStatut = 999; },
+         [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
+        {"Article inexistant TXiCopieUtilisateur - Numero = 999", TypeGenreRessource::Professeur,
+         [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.Proprietaire = 999; },
+         [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
+        {"Article inexistant TXiCoutHoraire - Numero = 999", TypeGenreRessource::Professeur,
+         [&](TypeRessource& r) { r.NumeroCivilite = Civilite, r.CoutHoraireDefaut = 999; },
+         [&](TypeNetRessource& n) { n.IdentCivilite = identCivilite; }},
+        {"Article inexistant TXiCalendrier - Numero = 999", TypeGenreRessource::Classe,
+         [](TypeRessource& r) { r.NumeroCalendrier = 999, r.LiensSelonEleves = true; },
+         [](TypeNetRessource& n) { n.LiensSelonEleves = true; }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Detail);
+        Xi<TXiRessource>().Vider();
+        const uint32_t numero = Ajouter(c.Genre, [&](TypeRessource& r) {
+            r.Nom = u"SANS"_qs;
+            r.Code = u"SA"_qs;
+            r.EstPublie = false;
+            r.NombreMoisDeTravail = 0;
+        });
+        // A number that is no row gets past the table only unchecked.
+        TypeRessource a = *Xi<TXiRessource>().GetPointeurArticleExistant(numero);
+        c.Article(a);
+        ASSERT_TRUE(Xi<TXiRessource>().ModifierArticleSansControle(numero, a));
+        // A second resource, fully resolved, written after the first as it stands.
+        const uint32_t suivant = Ajouter(TypeGenreRessource::Classe, [&](TypeRessource& r) {
+            r.Nom = u"K"_qs;
+            r.EstPublie = false;
+            r.NumeroCalendrier = CalendrierAutre;
+        });
+        const TypeRessource& b = *Xi<TXiRessource>().GetPointeurArticleExistant(suivant);
+        TNetXiOV& net = Ouvrir({10, 0, 0});
+        TypeNetRessource premier, second;
+        premier.Ident = a.Ident;
+        premier.Nom = u"SANS"_qs;
+        premier.Code = u"SA"_qs;
+        premier.Genre = uint32_t(c.Genre);
+        premier.DomaineModifie = a.DomaineModifie;
+        if (c.Genre == TypeGenreRessource::Classe) premier.Couleur = a.Couleur;
+        c.Net(premier);
+        second.Ident = b.Ident;
+        second.Nom = u"K"_qs;
+        second.Genre = uint32_t(TypeGenreRessource::Classe);
+        second.DomaineModifie = b.DomaineModifie;
+        second.IdentCalendrier = identCalendrier;
+        second.LiensSelonEleves = b.LiensSelonEleves;
+        second.Couleur = b.Couleur;
+
+        QByteArray octets;
+        QStringList signales;
+        {
+            TRecueilErreursConversionEcriture recueil;
+            ASSERT_NO_THROW(octets = test::EcrireNetTableEssai(net));
+            ASSERT_TRUE(recueil.Erreurs());
+            for (const Ref<IResultat>& r : recueil.Erreurs()->GetTousLesResultats())
+                signales << r->GetMessage();
+        }
+        EXPECT_EQ(signales, QStringList({u"Erreur écriture données de la table RESSOURCE"_qs,
+                                         u"Erreur conversion sérialisation TXiRessource"_qs,
+                                         QString::fromUtf8(c.Detail)}));
+        EXPECT_EQ(octets, test::TableAncienneEssai(second.Ident,
+                                                   {test::EncoderRessourceAncienne(premier),
+                                                    test::EncoderRessourceAncienne(second)},
+                                                   true))
+            << octets.toHex().toStdString();
+
+        // Without a gathering the same error is the table's write error, as it always was.
+        try {
+            test::EcrireNetTableEssai(net);
+            ADD_FAILURE() << "the table's write did not report";
+        } catch (const EExceptionSerializationNetDonnee& e) {
+            EXPECT_TRUE(e.GetResultat());
+        }
+    }
+}
+
 // The older forms read like the current one, less what they lack.
 TEST_F(NetRessource, OlderFormsReadTheirFieldsAndMakeTeachersLogins) {
     TypeNetRessourceAvant_10_0_0 dix;

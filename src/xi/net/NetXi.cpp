@@ -191,12 +191,17 @@ void TNetXi::LireEntete(IFormatter* AFormatter, Ref<IResultat>&) {
 void TNetXi::EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     if (!FTable) return;
     uint32_t ecrits = 0;
+    // Conversion errors of articles written all the same go to the open gathering, if any.
+    TRecueilErreursConversionEcriture* recueil = TRecueilErreursConversionEcriture::Courant();
+    Ref<IResultat> signalees;
     auto ecrire = [&](uint32_t n) {
         Ref<IResultat> erreur;
-        if (EcrireArticle(AFormatter, n, erreur)) ++ecrits;
+        bool refuse = false;
+        const bool ecrit = EcrireArticle(AFormatter, n, erreur, refuse);
+        if (ecrit) ++ecrits;
         if (erreur)
-            AjouterResultatAErreurFmt(erreur.get(), AErreur, LoadResString(NetXi_RS_ErreurEcritureDonnees),
-                                      {Nom()});
+            AjouterResultatAErreurFmt(erreur.get(), recueil && ecrit && !refuse ? signalees : AErreur,
+                                      LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()});
     };
     if (GetEnvoiPartiel()) {
         for (uint32_t ident : FIdentsAEnvoyer)
@@ -209,9 +214,11 @@ void TNetXi::EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) {
     if (ecrits != FNombreArticles)
         throw EExceptionEcritureFichier(
             ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()})));
+    if (recueil) recueil->Ajouter(signalees.get());
 }
 
-bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur) {
+bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur, bool& ARefuse) {
+    ARefuse = false;
     const TArticleXi_* article = FTable->Article(ANumero);
     if (!article) {
         AErreur = ErreurTexte(LoadResString(NetXi_RS_EcritureArticleInexistant));
@@ -221,26 +228,25 @@ bool TNetXi::EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResult
     Ref<IResultat> erreur;
     // Only a raised conversion refuses the article; errors the conversion merely reports
     // (an unresolved reference written as ident 0) are told, and the article is written.
-    bool refuse = false;
     try {
         ConvertirArticleVersNet(FTable->ContenuArticle(article), conteneur, erreur, ANumero, false);
     } catch (const EExceptionSerialisationArticle& e) {
         // The record is refused with its error.
         erreur = ErreurTexte(e.Message());
-        refuse = true;
+        ARefuse = true;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
         // The record is refused with its error.
         erreur = ErreurTexte(LoadResString(NetXi_RS_Exception) + MessageDe(e));
-        refuse = true;
+        ARefuse = true;
     }
     uint8_t marqueur[4];
-    VersLE(refuse ? MarqueurArticleNonEcrit : MarqueurArticleEcrit, marqueur);
+    VersLE(ARefuse ? MarqueurArticleNonEcrit : MarqueurArticleEcrit, marqueur);
     if (!EcrireOctets(AFormatter, marqueur, sizeof marqueur))
         throw EExceptionEcritureFichier(
             ErreurTexte(Format(LoadResString(NetXi_RS_ErreurEcritureDonnees), {Nom()})));
-    if (!refuse) EcrireArticleFlux(AFormatter, conteneur);
+    if (!ARefuse) EcrireArticleFlux(AFormatter, conteneur);
     AErreur = erreur;
     return true;
 }
@@ -799,6 +805,10 @@ bool TResolutionIdents::RetenirPlage(const std::vector<uint32_t>& ANumeros, size
     return IdentArticle(ANumeros[milieu], ident) &&
            RetenirPlage(ANumeros, ADebut, AIdentDebut, milieu, ident, ABorne) &&
            RetenirPlage(ANumeros, milieu, ident, AFin, AIdentFin, ABorne);
+}
+
+void TRecueilErreursConversionEcriture::Ajouter(IResultat* AErreur) {
+    AjouterResultatAErreurFmt(AErreur, FErreurs, LoadResString(NetXi_RS_ErreursConversionEcriture), {});
 }
 
 // Where a read's references reach the tables they refer to.

@@ -36,6 +36,8 @@
 namespace orv {
 
 ORV_RESOURCESTRING(NetXi_RS_ErreurEcritureDonnees, u"Erreur écriture données de la table %s");
+// Heading of the conversion errors a write gathered (TRecueilErreursConversionEcriture).
+ORV_RESOURCESTRING(NetXi_RS_ErreursConversionEcriture, u"Articles écrits avec des erreurs de conversion");
 ORV_RESOURCESTRING(NetXi_RS_ErreurChargement, u"LireDonnee %s : Erreur chargement");
 ORV_RESOURCESTRING(NetXi_RS_ArticleNonEcrit, u"%s - Article non écrit");
 ORV_RESOURCESTRING(NetXi_RS_CanaryNonVerifie, u"%s - Canary article non vérifié (décalage ?)");
@@ -351,8 +353,9 @@ protected:
     // the table keeps once inserted. Each error of the article is added to AErreurs, the
     // data's error.
     void LireArticle(IFormatter* AFormatter, Ref<IResultat>& AErreurs);
-    // False when nothing was written (not an article).
-    bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur);
+    // False when nothing was written (not an article). ARefuse: the form refused the
+    // article (written as not written); else AErreur holds what the conversion only reported.
+    bool EcrireArticle(IFormatter* AFormatter, uint32_t ANumero, Ref<IResultat>& AErreur, bool& ARefuse);
 
 private:
     // The table; its forms name the tables their read consults by it.
@@ -544,6 +547,33 @@ private:
     static inline thread_local TPorteeResolutionsIdents* s_Courante = nullptr;
     static inline thread_local uint64_t s_SerieCourante = 0;  // s_Courante's; 0 without one
     static inline std::atomic<uint64_t> s_Series = 0;
+};
+
+// The conversion errors a write of the calling thread's tables only reported, while one
+// lives: a reference the form could not resolve, written as 0 with the rest of the
+// article. Those do not fail the table's write then (TNetXi::EcrireDonnees hands them
+// here, one error per table titled as the table's write errors); an article the form
+// refused still does. Without one open, they are the table's write errors, as before.
+// A whole base's write opens one and tells what it gathered. Scopes nest; the innermost
+// gathers.
+class TRecueilErreursConversionEcriture {
+public:
+    TRecueilErreursConversionEcriture() : FEnglobant(s_Courant) { s_Courant = this; }
+    ~TRecueilErreursConversionEcriture() { s_Courant = FEnglobant; }
+    TRecueilErreursConversionEcriture(const TRecueilErreursConversionEcriture&) = delete;
+    TRecueilErreursConversionEcriture& operator=(const TRecueilErreursConversionEcriture&) = delete;
+
+    // The innermost open one; nil when none.
+    static TRecueilErreursConversionEcriture* Courant() { return s_Courant; }
+    // AErreur (one table's) added to what was gathered; nil adds nothing.
+    void Ajouter(IResultat* AErreur);
+    // What was gathered: nil when nothing, else one error per table under it.
+    const Ref<IResultat>& Erreurs() const { return FErreurs; }
+
+private:
+    Ref<IResultat> FErreurs;
+    TRecueilErreursConversionEcriture* FEnglobant;
+    static inline thread_local TRecueilErreursConversionEcriture* s_Courant = nullptr;
 };
 
 // ---------------------------------------------------------------------------
