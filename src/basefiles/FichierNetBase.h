@@ -79,7 +79,7 @@ public:
     // Nil or the error, and only that way: a failed write is answered, not raised. An
     // article refused by its form fails the write; one written with a reference its form
     // could not resolve (as 0) does not: a write of the own file tells those in the
-    // events journal.
+    // events journal, since a write here answers nothing but its failure.
     Ref<IErreur> Ecrire(TNetBase* ABase, TStream* AFlux, const QStringList& AExclus = {});
     // Header, data sections, then the command sections replayed in file order; commands
     // in a file older than the program (three numbers) raise
