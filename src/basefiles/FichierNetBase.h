@@ -98,11 +98,14 @@ public:
     // write fails (the file cut back first), EExceptionEcritureCommande when an entry
     // cannot be formatted, and what a whole write raises.
     void EcrireCommandes(const std::vector<QByteArray>& AEntrees);
-    // Mode 1: the file on disk; mode 0: the open file.
+    // Mode 1: the file on disk; mode 0: the open file. Nil or the error, as
+    // CopierFichierVers.
     Ref<IErreur> CopierVers(const QString& ACible, int32_t AMode) {
         return CopierFichierVers(ACible, AMode == 1);
     }
     // The whole file into the formatter as a sized stream, opened for it when not open.
+    // Raises only: EExceptionNet carrying the error when the file cannot be opened, and
+    // what the formatter raises.
     void EcrireDansFormatter(IBinaryFormatter* AFormatter);
     // Hands the consumer the file name and the open stream (third argument 1) when the
     // file exists and is open; false otherwise, the consumer not called.

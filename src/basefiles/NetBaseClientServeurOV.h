@@ -21,7 +21,8 @@ public:
     using TNetBaseOV::TNetBaseOV;
 
     // The inherited check, then the rule of VerifierVersionLisibleOV on the class that
-    // recognised the file (the list must be a TListeNetFormatterClassOV).
+    // recognised the file (the list must be a TListeNetFormatterClassOV). A refusal is the
+    // answer False with its reason in AResultat, which the file test raises as EExceptionNet.
     bool VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
                                 Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
                                 const TypeVersion& AVersion, uint32_t AInfo) override;
@@ -48,7 +49,8 @@ using TypeChercheurLogin = std::function<bool(const QString& ALogin, uint8_t& AG
 
 // Moves the files "<base without extension>.<XX>" and ".SPR" (XX: a two-letter login) to
 // the settings file of the user of that login under "UTILISATEURS", never replacing one.
-// An old file is deleted only once it was matched and copied. Answers the files moved.
+// An old file is deleted only once it was matched and copied. Answers the files moved;
+// a file that cannot be moved is left where it is and not counted, nothing is raised.
 int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase, const TypeChercheurLogin& AChercheur);
 
 }  // namespace orv

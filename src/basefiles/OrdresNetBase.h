@@ -79,6 +79,8 @@ private:
 
 // Request: base number (u32), file ident (u32), name (string), position (i64), size
 // (i64). Answer: base number, ident, name, the piece (stream), result code (u32).
+// Every failure, an inaccessible base included, is only the code (CTFE_Echec unless the
+// provider says more); nothing is raised to the client.
 class TOrdreTelechargementFichierExterne : public TRequeteReseau {
     ORV_CLASSE(TOrdreTelechargementFichierExterne, TRequeteReseau)
 public:
@@ -100,6 +102,8 @@ public:
 
 // Request: base number (i32), mode (u32). Answer: the base stream: the base's path, then
 // the base file image as a sized stream (mode 1 without the base's identifier).
+// An inaccessible base raises (the order's error); a write that fails answers what was
+// written before it.
 class TOrdreGetStreamBase : public TRequeteReseau {
     ORV_CLASSE(TOrdreGetStreamBase, TRequeteReseau)
 public:
@@ -116,7 +120,8 @@ public:
 };
 
 // Request: base number (i32). Answer: the verification's text (string, empty when the
-// base is sound).
+// base is sound). An inaccessible base raises (the order's error); a verification that
+// fails answers the text known so far.
 class TOrdreVerifierBase : public TRequeteReseau {
     ORV_CLASSE(TOrdreVerifierBase, TRequeteReseau)
 public:

@@ -107,6 +107,8 @@ void InsererSuffixe(const QString& ASuffixe, QString& ANomFichier);
 // Inserts "_V_" and the version's first three numbers joined by "_".
 void SuffixeVersion(const TypeVersion& AVersion, QString& ANomFichier);
 // Copies a file on disk; an existing destination is replaced only when AEcraser is 1.
+// Never raises: false when the destination may not be replaced or the copy fails, and
+// then nothing is left under the destination.
 bool CopierFichier(const QString& ASource, const QString& ADestination, int32_t AEcraser);
 
 }  // namespace orv

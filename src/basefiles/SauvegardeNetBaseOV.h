@@ -100,6 +100,8 @@ class TTacheSauvegardeNetBaseOV : public TTacheSauvegarde, public virtual ISauve
     ORV_INTERFACES(TTacheSauvegarde, ISauvegardable)
 public:
     TTacheSauvegardeNetBaseOV(TMulticastEventsManager* AGestionnaire, bool AParService, bool ASauvegarde);
+    // One run on the open planning base. AErreur is always nil: the run's own answer
+    // and journal entry say how it went, and it raises nothing but std::bad_alloc.
     void Sauvegarder(Ref<IErreur>& AErreur) override;
     void SignalerEchec(const QString&) override {}
     bool EstSauvegarde() const { return FSauvegarde; }

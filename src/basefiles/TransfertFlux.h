@@ -84,7 +84,10 @@ public:
 };
 
 // The server's transfers in progress. Every operation on a transfer names the connection
-// asking: a transfer answers only the connection that opened it.
+// asking: a transfer answers only the connection that opened it. Failures raise Exception
+// carrying the message (no producer, unknown transfer, another connection's, size or
+// bytes out of bounds), which the commands below send back as the order's error; the
+// counts they answer are never an error code.
 struct IGestionnaireTransfertFluxServeur : virtual IInterface {
     ORV_INTERFACE_ID("{FDBEB8D4-81BA-421D-B91F-C1B9A3273B45}");
     // Produces the stream at once; raises "GestionFlux non trouvé" when no producer

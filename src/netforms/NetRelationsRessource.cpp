@@ -19,7 +19,7 @@
 
 namespace orv {
 
-namespace net_relations_ressource {
+namespace {
 
 QString NomGenreRessourceRelations(uint8_t AGenre) {
     static const char16_t* const cNoms[] = {u"Professeur", u"Groupe", u"Classe", u"TD", u"Option", u"Salle"};
@@ -854,7 +854,7 @@ public:
     }
 };
 
-}  // namespace net_relations_ressource
+}  // namespace
 
 std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux() {
     static const TStatutProfesseurInitial cStatuts[] = {{u"PEG", 143500, 84000, 18450},
@@ -867,7 +867,6 @@ std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux() {
 }
 
 void DeclarerFormesNetRelationsRessource() {
-    using namespace net_relations_ressource;
     const auto declarer = [](const char16_t* ATag, auto AChoix) {
         DeclarerFormeNetTableOV(QString::fromUtf16(ATag), AChoix);
     };

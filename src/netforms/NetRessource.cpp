@@ -27,7 +27,7 @@ namespace orv {
 
 static_assert(sizeof(TypeDomaine) == 8);
 
-namespace net_ressource {
+namespace {
 
 constexpr TypeOptionsNetBase cOptionConversionGrilleRessource = 0x40;
 // The standard status: the one nearest this coefficient.
@@ -716,10 +716,9 @@ public:
     using TNetRessource_Base::TNetRessource_Base;
 };
 
-}  // namespace net_ressource
+}  // namespace
 
 void ConvertirIdentPartitionEnRelationPartition(TNetXi* ANetRessource) {
-    using namespace net_ressource;
     TInfosConversionAvant8* infos = nullptr;
     if (auto* n = dynamic_cast<TNetRessourceAvant8_0_0*>(ANetRessource))
         infos = n->InfosConversion();
@@ -737,7 +736,6 @@ void ConvertirIdentPartitionEnRelationPartition(TNetXi* ANetRessource) {
 }
 
 void DeclarerFormeNetRessource() {
-    using namespace net_ressource;
     DeclarerFormeNetTableOV(u"RESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RESSOURCE"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetRessource>(tag),

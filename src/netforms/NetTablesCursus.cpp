@@ -15,7 +15,7 @@ namespace orv {
 TXiApportMatiere::~TXiApportMatiere() = default;
 TXiRelationApportPeriode::~TXiRelationApportPeriode() = default;
 
-namespace net_cursus {
+namespace {
 
 using G = TypeColonneSQLNet;
 
@@ -633,9 +633,9 @@ TypeGenreApport NouveauGenre(TypeGenreApportAvant8_0_0 AGenre) {
                                                              : TypeGenreApport::ApportModule;
 }
 
-}  // namespace net_cursus
+}  // namespace
 
-namespace net_cursus {
+namespace {
 
 // What the conversion of the old contributions leaves for that of the ticks, and what
 // both know of the personalisations: each pass then finds there, by number, what it
@@ -787,30 +787,29 @@ QStringList ConvertirCoches(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelatio
     return ecartees;
 }
 
-}  // namespace net_cursus
+}  // namespace
 
 void ConvertirApportsMatiere(TBaseXiOV& ABase, TXiApportMatiere& AApports) {
-    net_cursus::ConvertirApports(ABase, AApports, nullptr);
+    ConvertirApports(ABase, AApports, nullptr);
 }
 
 QStringList ConvertirRelationsApportPeriode(TBaseXiOV& ABase, TXiRelationApportPeriode& ARelations) {
-    return net_cursus::ConvertirCoches(ABase, ARelations, nullptr);
+    return ConvertirCoches(ABase, ARelations, nullptr);
 }
 
 QStringList ConvertirApportsAvant8(TBaseXiOV& ABase) {
-    net_cursus::TConversionApports conversion;
+    TConversionApports conversion;
     conversion.PersonnalisationsConnues = ABase.Objet<TXiPersonnalisationCursus>()->NombreArticles() == 0;
     auto* apports = ABase.Objet<TXiApportMatiere>();
-    if (apports) net_cursus::ConvertirApports(ABase, *apports, &conversion);
+    if (apports) ConvertirApports(ABase, *apports, &conversion);
     QStringList ecartees;
     if (auto* relations = ABase.Objet<TXiRelationApportPeriode>())
-        ecartees = net_cursus::ConvertirCoches(ABase, *relations, apports ? &conversion : nullptr);
+        ecartees = ConvertirCoches(ABase, *relations, apports ? &conversion : nullptr);
     for (const QString& l : ecartees) TraceurParDefaut()->TracerChaine(l);
     return ecartees;
 }
 
 void DeclarerFormesNetCursus() {
-    using namespace net_cursus;
     DeclarerFormeNetTableOV(u"CURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"CURSUS"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCursus>(tag),

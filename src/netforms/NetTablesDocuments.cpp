@@ -9,7 +9,7 @@
 
 namespace orv {
 
-namespace net_documents {
+namespace {
 
 // The external-file service's roll-back side, when the base's services hold it; nil
 // otherwise, and journalled when AJournal.
@@ -286,10 +286,9 @@ QByteArray VersionIntroductionNetDocuments(TNetBaseOV& ANetBase, const QString& 
     return {};
 }
 
-}  // namespace net_documents
+}  // namespace
 
 void DeclarerFormesNetDocuments() {
-    using namespace net_documents;
     DeclarerFormeNetTableOV(u"FICHIEREXTERNE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         const QString tag = u"FICHIEREXTERNE"_qs;
         // The table finds the files beside the base file.

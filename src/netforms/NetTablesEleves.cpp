@@ -102,7 +102,7 @@ QString IndicatifSansPlus(QString&& AIndicatif) {
     return std::move(AIndicatif);
 }
 
-namespace net_eleves {
+namespace {
 
 QString TexteNetEleves(const QString& s) {
     return s;
@@ -804,10 +804,9 @@ private:
     TTableReferenceeDe<TXiFichierExterne> FFichiers;
 };
 
-}  // namespace net_eleves
+}  // namespace
 
 void DeclarerFormesNetEleves() {
-    using namespace net_eleves;
     DeclarerFormeNetTableOV(u"ELEVE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ELEVE"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetEleve>(tag),

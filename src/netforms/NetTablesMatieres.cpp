@@ -17,7 +17,7 @@
 
 namespace orv {
 
-namespace net_matieres {
+namespace {
 
 // The base's option that asks for the places to move to the new time grid.
 constexpr TypeOptionsNetBase cOptionConversionGrilleMatieres = 0x40;
@@ -630,7 +630,7 @@ public:
     }
 };
 
-}  // namespace net_matieres
+}  // namespace
 
 std::span<const char16_t* const> TypologiesCoursInitiales() {
     static const char16_t* const cTypologies[] = {TXiTypologieCours::cNomTypologieAucune, u"Cours", u"TD",
@@ -644,7 +644,6 @@ std::span<const int32_t> NumerateursPonderationsInitiales() {
 }
 
 void DeclarerFormesNetMatieres() {
-    using namespace net_matieres;
     DeclarerFormeNetTableOV(u"MATIERE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMatiere, TXiMatiere>(ANetBase);
         const QString tag = u"MATIERE"_qs;

@@ -112,7 +112,7 @@ uint32_t NumeroCopieGroupeDepuisNom(TBaseXiOV& ABase, const QString& ANom) {
     return copies->AjouterArticle(c);
 }
 
-namespace net_personnes {
+namespace {
 
 TCreationCiviliteOV& CreationCivilite() {
     static TCreationCiviliteOV creation;
@@ -589,14 +589,13 @@ public:
     }
 };
 
-}  // namespace net_personnes
+}  // namespace
 
 void DeclarerCreationCiviliteOV(TCreationCiviliteOV ACreation) {
-    net_personnes::CreationCivilite() = std::move(ACreation);
+    CreationCivilite() = std::move(ACreation);
 }
 
 void DeclarerFormesNetPersonnes() {
-    using namespace net_personnes;
     DeclarerFormeNetTableOV(u"PERSONNEL"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetPersonnel>(u"PERSONNEL"_qs, "10.0.0.0");
     });

@@ -16,7 +16,7 @@
 
 namespace orv {
 
-namespace net_programmes {
+namespace {
 
 using G = TypeColonneSQLNet;
 
@@ -842,7 +842,7 @@ public:
 };
 #undef ORV_NET_PROGRAMMES
 
-}  // namespace net_programmes
+}  // namespace
 
 std::span<const TResourceString* const> GenresEtablissementInitiaux() {
     static const TResourceString* const cGenres[] = {
@@ -853,7 +853,6 @@ std::span<const TResourceString* const> GenresEtablissementInitiaux() {
 }
 
 void DeclarerFormesNetProgrammes() {
-    using namespace net_programmes;
     DeclarerFormeNetTableOV(u"PRO"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PRO"_qs;
         return ChoisirFormeNetTableOV(
@@ -885,7 +884,6 @@ void DeclarerFormesNetProgrammes() {
 }
 
 void DeclarerFormesNetEtablissements() {
-    using namespace net_programmes;
     DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEtablissement, TXiEtablissement>(
             ANetBase);

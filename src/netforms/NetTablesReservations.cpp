@@ -14,7 +14,7 @@
 
 namespace orv {
 
-namespace net_reservations {
+namespace {
 
 // The base's option that asks for the places to move to the new time grid.
 constexpr TypeOptionsNetBase cOptionConversionGrilleReservations = 0x40;
@@ -923,7 +923,7 @@ ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant8_0_0);
 ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
 #undef ORV_NET_SALLE_ANCIENNE
 
-}  // namespace net_reservations
+}  // namespace
 
 QString TConvertionDemandeReservationAvant900::GetString() const {
     using R = TypeConvertionDemandeReservationAvant900;
@@ -944,7 +944,6 @@ QString TConvertionDemandeReservationAvant900::GetString() const {
 }
 
 void DeclarerFormesNetReservations() {
-    using namespace net_reservations;
     DeclarerFormeNetTableOV(u"DEMRESERVATION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"DEMRESERVATION"_qs;
         return ChoisirFormeNetTableOV(

@@ -54,7 +54,7 @@ const TDispositionForme& DispositionCalendrierAvant8() {
     return f;
 }
 
-namespace net_sites {
+namespace {
 
 TCreationCalendrierOV& CreationCalendrier() {
     static TCreationCalendrierOV creation;
@@ -566,14 +566,13 @@ public:
     }
 };
 
-}  // namespace net_sites
+}  // namespace
 
 void DeclarerCreationCalendrierOV(TCreationCalendrierOV ACreation) {
-    net_sites::CreationCalendrier() = std::move(ACreation);
+    CreationCalendrier() = std::move(ACreation);
 }
 
 void DeclarerFormesNetSites() {
-    using namespace net_sites;
     DeclarerFormeNetTableOV(u"SITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxSite, TXiSite>(ANetBase);
         const QString tag = u"SITE"_qs;

@@ -14,7 +14,7 @@
 
 namespace orv {
 
-namespace net_suivi {
+namespace {
 
 // The base's option that asks for the places to move to the new time grid.
 constexpr TypeOptionsNetBase cOptionConversionGrilleSuivi = 0x40;
@@ -739,7 +739,7 @@ private:
     }
 };
 
-}  // namespace net_suivi
+}  // namespace
 
 std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux() {
     static const TypeMotifAbsenceInitial cMotifs[] = {
@@ -759,7 +759,6 @@ std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux() {
 }
 
 void DeclarerFormesNetSuivi() {
-    using namespace net_suivi;
     DeclarerFormeNetTableOV(u"ANNULATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ANNULATIONCOURS"_qs;
         return ChoisirFormeNetTableOV(

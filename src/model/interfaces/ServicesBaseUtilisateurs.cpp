@@ -2,7 +2,7 @@
 
 namespace orv {
 
-namespace services_base_utilisateurs {
+namespace {
 
 // The typed face of a proxy fetched from a peer: each method is a remote call through
 // it. Holds the proxy, which holds its invoker.
@@ -138,27 +138,24 @@ Ref<I> ServiceDeListe(const TListeProxiesServicesInvocables* AProxies) {
     return Ref<I>(static_cast<I*>(::orv::Creer<D>(std::move(proxy))));
 }
 
-}  // namespace services_base_utilisateurs
-
-namespace sbu = services_base_utilisateurs;
+}  // namespace
 
 Ref<IServiceUtilisateur> GetServiceUtilisateur(const TListeProxiesServicesInvocables* AProxies) {
-    return sbu::ServiceDeListe<IServiceUtilisateur, sbu::TServiceUtilisateurDistant>(AProxies);
+    return ServiceDeListe<IServiceUtilisateur, TServiceUtilisateurDistant>(AProxies);
 }
 
 Ref<IServiceGroupeUtilisateurs> GetServiceGroupeUtilisateurs(
     const TListeProxiesServicesInvocables* AProxies) {
-    return sbu::ServiceDeListe<IServiceGroupeUtilisateurs, sbu::TServiceGroupeUtilisateursDistant>(AProxies);
+    return ServiceDeListe<IServiceGroupeUtilisateurs, TServiceGroupeUtilisateursDistant>(AProxies);
 }
 
 Ref<IServiceProfilServeur> GetServiceProfilServeur(const TListeProxiesServicesInvocables* AProxies) {
-    return sbu::ServiceDeListe<IServiceProfilServeur, sbu::TServiceProfilServeurDistant>(AProxies);
+    return ServiceDeListe<IServiceProfilServeur, TServiceProfilServeurDistant>(AProxies);
 }
 
 Ref<IServiceAffectationUtilisateur> GetServiceAffectationUtilisateur(
     const TListeProxiesServicesInvocables* AProxies) {
-    return sbu::ServiceDeListe<IServiceAffectationUtilisateur, sbu::TServiceAffectationUtilisateurDistant>(
-        AProxies);
+    return ServiceDeListe<IServiceAffectationUtilisateur, TServiceAffectationUtilisateurDistant>(AProxies);
 }
 
 }  // namespace orv

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-namespace traitements_base_utilisateurs {
+namespace {
 
 // The common frame: the users base's proxies, one call, any exception answered false.
 template <auto M, class... P>
@@ -23,9 +23,7 @@ bool Traiter(P&&... AArguments) {
     }
 }
 
-}  // namespace traitements_base_utilisateurs
-
-using traitements_base_utilisateurs::Traiter;
+}  // namespace
 
 bool TraitementCreerAffectation(const TypeAffectationUtilisateur& AAffectation) {
     uint32_t cree = 0;

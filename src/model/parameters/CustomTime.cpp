@@ -8,7 +8,7 @@
 
 namespace orv {
 
-namespace custom_time {
+namespace {
 
 QString DeuxChiffres(int64_t AValeur) {
     return QStringLiteral("%1").arg(AValeur, 2, 10, QChar(u'0'));
@@ -74,7 +74,7 @@ QString DessinerNombre(int64_t ANombre, QStringView AImage) {
     return out;
 }
 
-}  // namespace custom_time
+}  // namespace
 
 QChar TCustomTime::SeparateurCentiemes() {
     return FormatSettings().DecimalSeparator;
@@ -118,7 +118,7 @@ double TCustomTime::MinuteToHour(int32_t AMinutes) {
 
 QString TCustomTime::MinuteToString(int32_t AMinutes) {
     const int64_t a = std::llabs(int64_t(AMinutes));
-    QString s = QString::number(a / 60) + CaractereHeure + custom_time::DeuxChiffres(a % 60);
+    QString s = QString::number(a / 60) + CaractereHeure + DeuxChiffres(a % 60);
     if (AMinutes < 0) s.prepend(u'-');
     return s;
 }
@@ -128,9 +128,9 @@ int32_t TCustomTime::StringToMinute(QStringView AChaine) {
     if (pos < 0) pos = AChaine.indexOf(SeparateurHeureEtranger());
     int64_t minutes;
     if (pos < 1) {
-        minutes = custom_time::Chiffres(AChaine);
+        minutes = Chiffres(AChaine);
     } else {
-        minutes = custom_time::Chiffres(AChaine.left(pos)) * 60 + custom_time::Chiffres(AChaine.mid(pos + 1));
+        minutes = Chiffres(AChaine.left(pos)) * 60 + Chiffres(AChaine.mid(pos + 1));
     }
     return int32_t(AChaine.contains(u'-') ? -minutes : minutes);
 }
@@ -139,14 +139,14 @@ int32_t TCustomTime::StringToCentihour(QStringView AChaine) {
     const qsizetype pos = AChaine.indexOf(SeparateurCentiemes());
     int64_t c;
     if (pos < 0) {
-        c = custom_time::Chiffres(AChaine) * 100;
+        c = Chiffres(AChaine) * 100;
     } else {
         // The decimals are hundredths: "5" is 50, a third decimal is dropped.
         QString decimales;
         for (QChar ch : AChaine.mid(pos + 1))
             if (ch.isDigit() && decimales.size() < 2) decimales += ch;
         while (decimales.size() < 2) decimales += u'0';
-        c = custom_time::Chiffres(AChaine.left(pos)) * 100 + decimales.toInt();
+        c = Chiffres(AChaine.left(pos)) * 100 + decimales.toInt();
     }
     return int32_t(AChaine.contains(u'-') ? -c : c);
 }
@@ -156,9 +156,9 @@ QString TCustomTime::CentihourToString(int32_t ACentihours, bool AMinimiser) {
     QString s = QString::number(a / 100);
     const int64_t centiemes = a % 100;
     if (!AMinimiser) {
-        s += SeparateurCentiemes() + custom_time::DeuxChiffres(centiemes);
+        s += SeparateurCentiemes() + DeuxChiffres(centiemes);
     } else if (centiemes != 0) {
-        QString d = custom_time::DeuxChiffres(centiemes);
+        QString d = DeuxChiffres(centiemes);
         if (d.endsWith(u'0')) d.chop(1);
         s += SeparateurCentiemes() + d;
     }
@@ -174,7 +174,7 @@ QString TCustomTime::HeureEnChaine(int32_t AHeureCentieme, bool AEnCentiemes, bo
     if (AFormat)
         s += AEnCentiemes ? SeparateurCentiemes() : (ACarSepar.isNull() ? CaractereHeure : ACarSepar);
     const int64_t partie = AEnCentiemes ? centiemes : (centiemes * 60 + 50) / 100;
-    s += custom_time::DeuxChiffres(partie);
+    s += DeuxChiffres(partie);
     const bool zeroEnMinutes = !AEnCentiemes && heures == 0 && partie == 0;
     if (AHeureCentieme < 0 && !zeroEnMinutes) s.prepend(u'-');
     return s;
@@ -198,12 +198,12 @@ void TCustomTime::TempsEnChaine(int64_t ASecondes, const QString& ARemplissage, 
         if (reste % 60 > 30) ++partie;
         if (partie == 60) ++heures, partie = 0;
     }
-    QString s = AAvecSepMilliers ? custom_time::GrouperParMilliers(heures) : QString::number(heures);
+    QString s = AAvecSepMilliers ? GrouperParMilliers(heures) : QString::number(heures);
     if (heures < 10) s.prepend(ARemplissage);
     if (AEnCentiemes) {
-        s += SeparateurCentiemes() + custom_time::DeuxChiffres(partie);
+        s += SeparateurCentiemes() + DeuxChiffres(partie);
     } else {
-        s += ACaracHeure + custom_time::DeuxChiffres(partie);
+        s += ACaracHeure + DeuxChiffres(partie);
         if (AAvecMn) s += TexteMinutes();
     }
     if (ASecondes < 0) s.prepend(u'-');
@@ -219,20 +219,18 @@ QString TCustomTime::FormaterHeure(int64_t ASecondes, TypeFormatHeure AFormat, c
     QString s;
     switch (AFormat) {
         case TypeFormatHeure::FH_HeuresMinutesSecondes:
-            s = custom_time::DessinerNombre(heures, AStrFormatH) + ASeparateur +
-                custom_time::DessinerNombre(reste / 60, AStrFormatM) + ASeparateur +
-                custom_time::DessinerNombre(reste % 60, AStrFormatS);
+            s = DessinerNombre(heures, AStrFormatH) + ASeparateur + DessinerNombre(reste / 60, AStrFormatM) +
+                ASeparateur + DessinerNombre(reste % 60, AStrFormatS);
             break;
         case TypeFormatHeure::FH_HeuresMinutes:
-            s = custom_time::DessinerNombre(heures, AStrFormatH) + ASeparateur +
-                custom_time::DessinerNombre(reste / 60, AStrFormatM);
+            s = DessinerNombre(heures, AStrFormatH) + ASeparateur + DessinerNombre(reste / 60, AStrFormatM);
             break;
         case TypeFormatHeure::FH_CentiemesHeures: {
             int64_t centiemes = (reste * 100 + 1800) / 3600;
             if (centiemes == 100) ++heures, centiemes = 0;
-            s = custom_time::DessinerNombre(heures, AStrFormatH) +
+            s = DessinerNombre(heures, AStrFormatH) +
                 (ASeparateur.isEmpty() ? QStringLiteral(",") : ASeparateur) +
-                custom_time::DessinerNombre(centiemes, AStrFormatM);
+                DessinerNombre(centiemes, AStrFormatM);
             break;
         }
     }
@@ -258,7 +256,7 @@ QString TCustomTime::DureePlaceEnChaine(bool AEnHeure, int32_t APlacesHeure, int
     int64_t centiemes = r / (k * 10);
     if (r % (k * 10) > k * 5) ++centiemes;
     if (centiemes == 100) ++heures, centiemes = 0;
-    QString s = QString::number(heures) + SeparateurCentiemes() + custom_time::DeuxChiffres(centiemes);
+    QString s = QString::number(heures) + SeparateurCentiemes() + DeuxChiffres(centiemes);
     if (ANbPlaces < 0) s.prepend(u'-');
     return s;
 }

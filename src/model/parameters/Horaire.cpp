@@ -5,7 +5,7 @@
 
 namespace orv {
 
-namespace horaire {
+namespace {
 
 int32_t EntierOuZero(QStringView ATexte) {
     bool ok = false;
@@ -13,18 +13,18 @@ int32_t EntierOuZero(QStringView ATexte) {
     return ok ? valeur : 0;
 }
 
-}  // namespace horaire
+}  // namespace
 
 void HoraireEnHeuresMinutes(QStringView AHoraire, int32_t& AHeures, int32_t& AMinutes) {
     const qsizetype lettre = AHoraire.indexOf(LoadResString(Horaire_RS_LettreHeure));
     if (lettre < 0) {
-        AHeures = horaire::EntierOuZero(AHoraire);
+        AHeures = EntierOuZero(AHoraire);
         AMinutes = 0;
         return;
     }
-    AHeures = horaire::EntierOuZero(AHoraire.left(lettre));
+    AHeures = EntierOuZero(AHoraire.left(lettre));
     const QStringView minutes = AHoraire.mid(lettre + LoadResString(Horaire_RS_LettreHeure).size());
-    AMinutes = minutes.isEmpty() ? 0 : horaire::EntierOuZero(minutes);
+    AMinutes = minutes.isEmpty() ? 0 : EntierOuZero(minutes);
 }
 
 QString HeuresMinutesEnHoraireRempli(int32_t AHeures, int32_t AMinutes, QChar ARemplissage, bool AModulo24) {

@@ -8,12 +8,12 @@
 
 namespace orv {
 
-namespace nom_fichier_complet {
-
 QString RepertoireDonneesCourant() {
     IContexteProcessus* contexte = ContexteProcessus();
     return contexte ? contexte->RepertoireDonnees() : QString();
 }
+
+namespace {
 
 qsizetype DernierSeparateur(const QString& AChemin) {
     return std::max(AChemin.lastIndexOf(u'/'), AChemin.lastIndexOf(u'\\'));
@@ -46,20 +46,20 @@ QString CheminSousRacine(const QString& ANomComplet, const QString& ARacine, boo
     return TPath::MakeConfine(racine, relatif).isEmpty() ? QString() : chemin;
 }
 
-}  // namespace nom_fichier_complet
+}  // namespace
 
 QString TNomFichierComplet::ExtensionFichier() const {
     const qsizetype point = FNomComplet.lastIndexOf(u'.');
-    return point > nom_fichier_complet::DernierSeparateur(FNomComplet) ? FNomComplet.mid(point) : QString();
+    return point > DernierSeparateur(FNomComplet) ? FNomComplet.mid(point) : QString();
 }
 
 QString TNomFichierComplet::RepertoireFichier() const {
-    const qsizetype p = nom_fichier_complet::DernierSeparateur(FNomComplet);
+    const qsizetype p = DernierSeparateur(FNomComplet);
     return p < 0 ? QString() : FNomComplet.left(p);
 }
 
 QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompletBase) {
-    return FichierCompletParDefaut(ANomCompletBase, nom_fichier_complet::RepertoireDonneesCourant());
+    return FichierCompletParDefaut(ANomCompletBase, RepertoireDonneesCourant());
 }
 
 QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompletBase,
@@ -74,7 +74,7 @@ QString TNomFichierCompletHTML::FichierCompletParDefaut(const QString& ANomCompl
 }
 
 QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet, const QString& ARepertoireDonnees) {
-    return nom_fichier_complet::CheminSousRacine(ANomComplet, ARepertoireDonnees, false);
+    return CheminSousRacine(ANomComplet, ARepertoireDonnees, false);
 }
 
 QString TNomFichierComplet::CheminConfineDonneesOuBase(const QString& ANomComplet,
@@ -85,13 +85,13 @@ QString TNomFichierComplet::CheminConfineDonneesOuBase(const QString& ANomComple
     // Beside the base only by an absolute name: a relative one belongs to the data folder.
     if (!TPath::EstAbsolu(ANomComplet) || !TPath::PartieLecteur(ACheminFichierBase).isEmpty())
         return QString();
-    const qsizetype p = nom_fichier_complet::DernierSeparateur(ACheminFichierBase);
+    const qsizetype p = DernierSeparateur(ACheminFichierBase);
     if (p <= 0) return QString();
-    return nom_fichier_complet::CheminSousRacine(ANomComplet, ACheminFichierBase.left(p), true);
+    return CheminSousRacine(ANomComplet, ACheminFichierBase.left(p), true);
 }
 
 QString TNomFichierCompletHTML::CheminConfine(const QString& ANomComplet) {
-    return CheminConfine(ANomComplet, nom_fichier_complet::RepertoireDonneesCourant());
+    return CheminConfine(ANomComplet, RepertoireDonneesCourant());
 }
 
 }  // namespace orv

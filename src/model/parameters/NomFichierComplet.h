@@ -8,6 +8,9 @@
 
 namespace orv {
 
+// The running program's data folder; empty without a program.
+QString RepertoireDonneesCourant();
+
 class TNomFichierComplet {
 public:
     TNomFichierComplet() = default;

@@ -8,22 +8,22 @@
 
 namespace orv {
 
-namespace demi_pension {
+namespace {
 
-const QString cPause = QStringLiteral("APause");
-const QString cActive = QStringLiteral("AActive");
-const QString cPlace = QStringLiteral("APlace");
+const QString cArgumentPause = QStringLiteral("APause");
+const QString cArgumentActive = QStringLiteral("AActive");
+const QString cArgumentPlace = QStringLiteral("APlace");
 
 // Teachers, groups, classes, parts and students.
 const TypeGenresRessourcesEx cGenresParDefaut = {
     TypeGenreRessourceEx::ProfesseurEx, TypeGenreRessourceEx::GroupeEx, TypeGenreRessourceEx::ClasseEx,
     TypeGenreRessourceEx::PartieEx, TypeGenreRessourceEx::EleveEx};
 
-QString NomColonnePause(const char* APrefixe, TypePause APause) {
+QString NomColonneNumerotee(const char* APrefixe, TypePause APause) {
     return QString::fromLatin1(APrefixe) + QString::number(APause);
 }
 
-}  // namespace demi_pension
+}  // namespace
 
 TParametresDemiPension::TParametresDemiPension(const TParametresLibelleHeure* AParametresLibelleHeure,
                                                const TParametresTemps* AParametresTemps)
@@ -81,12 +81,12 @@ void TParametresDemiPension::AppliquerParametre(uint32_t ANumero, TDictionnaireP
             SetPlaceDemiJournee(entier());
             break;
         case cCmdPauseActive:
-            SetPauseActive(TypePause(AParametres.GetCardinal(demi_pension::cPause)),
-                           AParametres.GetBoolean(demi_pension::cActive));
+            SetPauseActive(TypePause(AParametres.GetCardinal(cArgumentPause)),
+                           AParametres.GetBoolean(cArgumentActive));
             break;
         case cCmdPausePlace:
-            SetPausePlace(TypePause(AParametres.GetCardinal(demi_pension::cPause)),
-                          int32_t(AParametres.GetCardinal(demi_pension::cPlace)));
+            SetPausePlace(TypePause(AParametres.GetCardinal(cArgumentPause)),
+                          int32_t(AParametres.GetCardinal(cArgumentPlace)));
             break;
         default:
             break;
@@ -155,8 +155,8 @@ void TParametresDemiPension::SetPauseActive(TypePause APause, bool AActive) {
     active = AActive;
     if (SansEnregistrement()) return;
     EnregistrerCommande(cCmdPauseActive,
-                        {CreerParametreCardinal(uint32_t(APause), demi_pension::cPause),
-                         CreerParametreBooleen(AActive, demi_pension::cActive)},
+                        {CreerParametreCardinal(uint32_t(APause), cArgumentPause),
+                         CreerParametreBooleen(AActive, cArgumentActive)},
                         false);
 }
 
@@ -173,8 +173,8 @@ void TParametresDemiPension::SetPausePlace(TypePause APause, int32_t APlace) {
     place = uint8_t(APlace);
     if (SansEnregistrement()) return;
     EnregistrerCommande(cCmdPausePlace,
-                        {CreerParametreCardinal(uint32_t(APause), demi_pension::cPause),
-                         CreerParametreCardinal(place, demi_pension::cPlace)},
+                        {CreerParametreCardinal(uint32_t(APause), cArgumentPause),
+                         CreerParametreCardinal(place, cArgumentPlace)},
                         false);
 }
 
@@ -195,7 +195,7 @@ void TParametresDemiPension::AjusterValeurs(bool AConserver) {
         FDuree = parHeure > FFin - FDebut ? (FFin - FDebut) / 2 : parHeure;
         if (FDuree == 0) FDuree = 1;
     }
-    if (!AConserver) FGenresRessources = demi_pension::cGenresParDefaut;
+    if (!AConserver) FGenresRessources = cGenresParDefaut;
     if (FPlaceDemiJournee > places) FPlaceDemiJournee = places / 2;
 }
 
@@ -228,8 +228,8 @@ bool TParametresDemiPension::DeclarerStructureSQL(const TypeStructuresTables&, T
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("ESPACEMENTMINIMUMPROFESSEUR"));
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("PLACEDEMIJOURNEE"));
     for (TypePause p = 1; p <= cNombrePauses; ++p) {
-        ATable.AjouterChamp<TStructureChampBoolean>(demi_pension::NomColonnePause("PAUSEACTIVE", p));
-        ATable.AjouterChamp<TStructureChampInteger>(demi_pension::NomColonnePause("PAUSEPLACE", p));
+        ATable.AjouterChamp<TStructureChampBoolean>(NomColonneNumerotee("PAUSEACTIVE", p));
+        ATable.AjouterChamp<TStructureChampInteger>(NomColonneNumerotee("PAUSEPLACE", p));
     }
     return true;
 }
@@ -248,8 +248,8 @@ void TParametresDemiPension::RemplirLigneSQL(TDictionnaireStructureChamp& AChamp
     remplir(QStringLiteral("ESPACEMENTMINIMUMPROFESSEUR"), FEspacementMinimumProfesseur);
     remplir(QStringLiteral("PLACEDEMIJOURNEE"), FPlaceDemiJournee);
     for (TypePause p = 1; p <= cNombrePauses; ++p) {
-        remplir(demi_pension::NomColonnePause("PAUSEACTIVE", p), FPauseActive[p - 1]);
-        remplir(demi_pension::NomColonnePause("PAUSEPLACE", p), int32_t(FPausePlace[p - 1]));
+        remplir(NomColonneNumerotee("PAUSEACTIVE", p), FPauseActive[p - 1]);
+        remplir(NomColonneNumerotee("PAUSEPLACE", p), int32_t(FPausePlace[p - 1]));
     }
 }
 

@@ -5,17 +5,17 @@
 
 namespace orv {
 
-namespace indispo_par_defaut {
+namespace {
 
 const QString cNombrePlaces = QStringLiteral("NombrePlaces");
-const char* const cColonnes[4] = {"ENSEIGNANT_INDISPO", "ENSEIGNANT_VOEU", "PROMOTION_INDISPO",
-                                  "PROMOTION_VOEU"};
+const char* const cColonnesIndisponibilites[4] = {"ENSEIGNANT_INDISPO", "ENSEIGNANT_VOEU",
+                                                  "PROMOTION_INDISPO", "PROMOTION_VOEU"};
 
 QString NomPlace(int32_t AIndice) {
     return Format(u"Place%d", {AIndice});
 }
 
-}  // namespace indispo_par_defaut
+}  // namespace
 
 void TParametresIndispoParDefaut::InitialiserValeurs() {
     for (auto& e : FEnsembles) e = TypeEnsembleInteger();
@@ -23,9 +23,9 @@ void TParametresIndispoParDefaut::InitialiserValeurs() {
 
 void TParametresIndispoParDefaut::AppliquerParametre(uint32_t ANumero, TDictionnaireParametres& AParametres) {
     if (ANumero > cCmdPromotionVoeu) return;
-    const int32_t n = AParametres.GetInteger(indispo_par_defaut::cNombrePlaces);
+    const int32_t n = AParametres.GetInteger(cNombrePlaces);
     TypeEnsembleInteger places;
-    for (int32_t i = 0; i < n; ++i) places.Add(AParametres.GetInteger(indispo_par_defaut::NomPlace(i)));
+    for (int32_t i = 0; i < n; ++i) places.Add(AParametres.GetInteger(NomPlace(i)));
     Modifier(ANumero, places);
 }
 
@@ -34,10 +34,9 @@ void TParametresIndispoParDefaut::Modifier(uint32_t ANumero, const TypeEnsembleI
     TypeEnsembleInteger& ensemble = FEnsembles[ANumero];
     ensemble = AValeur;
     if (SansEnregistrement()) return;
-    ICustomParametres parametres{CreerParametreInteger(ensemble.Count(), indispo_par_defaut::cNombrePlaces)};
+    ICustomParametres parametres{CreerParametreInteger(ensemble.Count(), cNombrePlaces)};
     int32_t i = 0;
-    for (int32_t place : ensemble)
-        parametres.append(CreerParametreInteger(place, indispo_par_defaut::NomPlace(i++)));
+    for (int32_t place : ensemble) parametres.append(CreerParametreInteger(place, NomPlace(i++)));
     EnregistrerCommande(int32_t(ANumero), parametres, false);
 }
 
@@ -62,7 +61,7 @@ TypeEnsembleInteger TParametresIndispoParDefaut::PlacesExportees() const {
 bool TParametresIndispoParDefaut::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_INDISPODEFAUT"));
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("PLACE"));
-    for (const char* nom : indispo_par_defaut::cColonnes)
+    for (const char* nom : cColonnesIndisponibilites)
         ATable.AjouterChamp<TStructureChampBoolean>(QString::fromLatin1(nom));
     return true;
 }
@@ -77,7 +76,7 @@ void TParametresIndispoParDefaut::RemplirLigneSQL(TDictionnaireStructureChamp& A
     const int32_t place = places[ALigne - 1];
     if (TStructureChamp* champ = AChamps.GetItem(QStringLiteral("PLACE"))) champ->SetValeur(place);
     for (int k = 0; k < 4; ++k)
-        if (TStructureChamp* champ = AChamps.GetItem(QString::fromLatin1(indispo_par_defaut::cColonnes[k])))
+        if (TStructureChamp* champ = AChamps.GetItem(QString::fromLatin1(cColonnesIndisponibilites[k])))
             champ->SetValeur(FEnsembles[k].Contains(place));
 }
 

@@ -9,7 +9,7 @@
 
 namespace orv {
 
-namespace libelle_heure {
+namespace {
 
 const QString cPosition = QStringLiteral("POS");
 const QString cPlace = QStringLiteral("PLA");
@@ -56,7 +56,7 @@ TDateTime HeureDuLibelle(const QString& AHoraire) {
     return TCustomTime::EncoderHeures(uint16_t(heures), uint16_t(minutes));
 }
 
-}  // namespace libelle_heure
+}  // namespace
 
 TParametresLibelleHeure::TParametresLibelleHeure(const TParametresTemps* AParametresTemps)
     : FParametresTemps(AParametresTemps) {}
@@ -90,16 +90,16 @@ void TParametresLibelleHeure::AppliquerParametre(uint32_t ANumero, TDictionnaire
     if (ANumero > cCmdVisibleImpressionPlanning) return;
     // Values beyond the table are refused here or by the setters, never wrapped into a
     // valid end or place.
-    const uint32_t fin = AParametres.GetCardinal(libelle_heure::cPosition);
+    const uint32_t fin = AParametres.GetCardinal(cPosition);
     if (fin > H_Fin) throw ERangeError(SysConst_SRangeError);
     const auto position = TypePositionPlage(fin);
     const int32_t placeBornee =
-        int32_t(std::min<uint32_t>(AParametres.GetCardinal(libelle_heure::cPlace), uint32_t(INT32_MAX)));
+        int32_t(std::min<uint32_t>(AParametres.GetCardinal(cPlace), uint32_t(INT32_MAX)));
     if (ANumero == cCmdHoraire) {
-        SetHoraire(position, placeBornee, AParametres.GetChaine(libelle_heure::cHoraire));
+        SetHoraire(position, placeBornee, AParametres.GetChaine(cHoraire));
         return;
     }
-    const auto& d = libelle_heure::cDrapeaux[ANumero - 1];
+    const auto& d = cDrapeaux[ANumero - 1];
     SetDrapeau(d.Drapeau, d.Commande, d.Nom, position, placeBornee,
                AParametres.GetBoolean(QString::fromUtf16(d.Nom)));
 }
@@ -116,11 +116,11 @@ void TParametresLibelleHeure::SetHoraire(TypePositionPlage APosition, int32_t AP
     AvantModification();
     entree.Libelle = AHoraire;
     if (SansEnregistrement()) return;
-    EnregistrerCommande(cCmdHoraire,
-                        {CreerParametreCardinal(uint32_t(APosition), libelle_heure::cPosition),
-                         CreerParametreCardinal(uint32_t(APlace), libelle_heure::cPlace),
-                         CreerParametreString(AHoraire, libelle_heure::cHoraire)},
-                        false);
+    EnregistrerCommande(
+        cCmdHoraire,
+        {CreerParametreCardinal(uint32_t(APosition), cPosition),
+         CreerParametreCardinal(uint32_t(APlace), cPlace), CreerParametreString(AHoraire, cHoraire)},
+        false);
 }
 
 void TParametresLibelleHeure::SetDrapeau(TDrapeau ADrapeau, uint32_t ANumero, const char16_t* ANom,
@@ -131,8 +131,8 @@ void TParametresLibelleHeure::SetDrapeau(TDrapeau ADrapeau, uint32_t ANumero, co
     entree.*ADrapeau = AVisible;
     if (SansEnregistrement()) return;
     EnregistrerCommande(int32_t(ANumero),
-                        {CreerParametreCardinal(uint32_t(APosition), libelle_heure::cPosition),
-                         CreerParametreCardinal(uint32_t(APlace), libelle_heure::cPlace),
+                        {CreerParametreCardinal(uint32_t(APosition), cPosition),
+                         CreerParametreCardinal(uint32_t(APlace), cPlace),
                          CreerParametreBooleen(AVisible, QString::fromUtf16(ANom))},
                         false);
 }
@@ -142,7 +142,7 @@ bool TParametresLibelleHeure::GetVisibleEcranTarquo(TypePositionPlage APosition,
 }
 void TParametresLibelleHeure::SetVisibleEcranTarquo(TypePositionPlage APosition, int32_t APlace,
                                                     bool AVisible) {
-    const auto& d = libelle_heure::cDrapeaux[0];
+    const auto& d = cDrapeaux[0];
     SetDrapeau(d.Drapeau, d.Commande, d.Nom, APosition, APlace, AVisible);
 }
 bool TParametresLibelleHeure::GetVisibleImpressionTarquo(TypePositionPlage APosition, int32_t APlace) const {
@@ -150,7 +150,7 @@ bool TParametresLibelleHeure::GetVisibleImpressionTarquo(TypePositionPlage APosi
 }
 void TParametresLibelleHeure::SetVisibleImpressionTarquo(TypePositionPlage APosition, int32_t APlace,
                                                          bool AVisible) {
-    const auto& d = libelle_heure::cDrapeaux[1];
+    const auto& d = cDrapeaux[1];
     SetDrapeau(d.Drapeau, d.Commande, d.Nom, APosition, APlace, AVisible);
 }
 bool TParametresLibelleHeure::GetVisibleEcranPlanning(TypePositionPlage APosition, int32_t APlace) const {
@@ -158,7 +158,7 @@ bool TParametresLibelleHeure::GetVisibleEcranPlanning(TypePositionPlage APositio
 }
 void TParametresLibelleHeure::SetVisibleEcranPlanning(TypePositionPlage APosition, int32_t APlace,
                                                       bool AVisible) {
-    const auto& d = libelle_heure::cDrapeaux[2];
+    const auto& d = cDrapeaux[2];
     SetDrapeau(d.Drapeau, d.Commande, d.Nom, APosition, APlace, AVisible);
 }
 bool TParametresLibelleHeure::GetVisibleImpressionPlanning(TypePositionPlage APosition,
@@ -167,7 +167,7 @@ bool TParametresLibelleHeure::GetVisibleImpressionPlanning(TypePositionPlage APo
 }
 void TParametresLibelleHeure::SetVisibleImpressionPlanning(TypePositionPlage APosition, int32_t APlace,
                                                            bool AVisible) {
-    const auto& d = libelle_heure::cDrapeaux[3];
+    const auto& d = cDrapeaux[3];
     SetDrapeau(d.Drapeau, d.Commande, d.Nom, APosition, APlace, AVisible);
 }
 
@@ -195,8 +195,8 @@ void TParametresLibelleHeure::GenererHoraires(int32_t APlace, const QString& AHo
     for (int32_t i = APlace; i <= DernierePlaceTable(); ++i) {
         TypeLibelleHeure& debut = FLibelles[H_Debut][i];
         TypeLibelleHeure& fin = FLibelles[H_Fin][i];
-        libelle_heure::MettreDrapeaux(debut, i % parHeure == 0);
-        libelle_heure::MettreDrapeaux(fin, (i + 1) % parHeure == 0);
+        MettreDrapeaux(debut, i % parHeure == 0);
+        MettreDrapeaux(fin, (i + 1) % parHeure == 0);
         debut.Libelle = horaire(i - APlace);
         fin.Libelle = horaire(i - APlace + 1);
     }
@@ -204,9 +204,8 @@ void TParametresLibelleHeure::GenererHoraires(int32_t APlace, const QString& AHo
 
 void TParametresLibelleHeure::DecalerHoraires(int32_t APlace, TypePositionPlage APosition,
                                               const QString& AHoraire) {
-    const TDateTime nouvelle = libelle_heure::HeureDuLibelle(AHoraire);
-    const TDateTime ancienne =
-        libelle_heure::HeureDuLibelle(FLibelles[APosition][APlace].Libelle.VersChaine());
+    const TDateTime nouvelle = HeureDuLibelle(AHoraire);
+    const TDateTime ancienne = HeureDuLibelle(FLibelles[APosition][APlace].Libelle.VersChaine());
     if (nouvelle == ancienne) return;
     const int32_t ecart = int32_t(TCustomTime::DifferenceDateTime(nouvelle, ancienne));
     const int32_t delta = nouvelle < ancienne ? -ecart : ecart;
@@ -218,20 +217,19 @@ void TParametresLibelleHeure::DecalerHoraires(int32_t APlace, TypePositionPlage 
         // The start of the first place moves only when it is the label that changed.
         const QString texteDebut = debut.Libelle.VersChaine();
         if (!texteDebut.isEmpty() && (i > APlace || APosition == H_Debut))
-            debut.Libelle = libelle_heure::HoraireDecale(texteDebut, delta);
+            debut.Libelle = HoraireDecale(texteDebut, delta);
         const QString texteFin = fin.Libelle.VersChaine();
-        if (!texteFin.isEmpty()) fin.Libelle = libelle_heure::HoraireDecale(texteFin, delta);
+        if (!texteFin.isEmpty()) fin.Libelle = HoraireDecale(texteFin, delta);
     }
 }
 
 void TParametresLibelleHeure::AlignerVisibilitesFin() {
     const int32_t derniere = std::min(PlacesParJour(), cNombreEntrees) - 1;
     if (derniere < 0) return;
-    libelle_heure::MettreDrapeaux(FLibelles[H_Debut][0], true);
-    libelle_heure::MettreDrapeaux(FLibelles[H_Fin][derniere], true);
+    MettreDrapeaux(FLibelles[H_Debut][0], true);
+    MettreDrapeaux(FLibelles[H_Fin][derniere], true);
     for (int32_t p = 0; p < derniere; ++p)
-        for (const auto& d : libelle_heure::cDrapeaux)
-            FLibelles[H_Fin][p].*d.Drapeau = FLibelles[H_Debut][p + 1].*d.Drapeau;
+        for (const auto& d : cDrapeaux) FLibelles[H_Fin][p].*d.Drapeau = FLibelles[H_Debut][p + 1].*d.Drapeau;
 }
 
 TypeEnsembleInteger TParametresLibelleHeure::PlacesVisiblesEcranTarquo() const {
@@ -252,9 +250,9 @@ bool TParametresLibelleHeure::DeclarerStructureSQL(const TypeStructuresTables&, 
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_LIBELHEURE"));
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("H_PLACE"));
     for (TypePositionPlage position : {H_Debut, H_Fin}) {
-        ATable.AjouterChamp<TStructureChampChaine>(libelle_heure::NomColonne(position, ""), 6);
-        for (const auto& d : libelle_heure::cDrapeaux)
-            ATable.AjouterChamp<TStructureChampBoolean>(libelle_heure::NomColonne(position, d.SuffixeSQL));
+        ATable.AjouterChamp<TStructureChampChaine>(NomColonne(position, ""), 6);
+        for (const auto& d : cDrapeaux)
+            ATable.AjouterChamp<TStructureChampBoolean>(NomColonne(position, d.SuffixeSQL));
     }
     return true;
 }
@@ -272,9 +270,8 @@ void TParametresLibelleHeure::RemplirLigneSQL(TDictionnaireStructureChamp& ACham
     remplir(QStringLiteral("H_PLACE"), place);
     for (TypePositionPlage position : {H_Debut, H_Fin}) {
         const TypeLibelleHeure& entree = FLibelles[position][place];
-        remplir(libelle_heure::NomColonne(position, ""), entree.Libelle.VersChaine());
-        for (const auto& d : libelle_heure::cDrapeaux)
-            remplir(libelle_heure::NomColonne(position, d.SuffixeSQL), entree.*d.Drapeau);
+        remplir(NomColonne(position, ""), entree.Libelle.VersChaine());
+        for (const auto& d : cDrapeaux) remplir(NomColonne(position, d.SuffixeSQL), entree.*d.Drapeau);
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace orv {
 
-namespace modification_traduction {
+namespace {
 
 const QString cClef = QStringLiteral("AClef");
 const QString cTraduction = QStringLiteral("ATraduction");
@@ -30,7 +30,7 @@ bool EstNomColonneSur(const QString& ANom) {
     return true;
 }
 
-}  // namespace modification_traduction
+}  // namespace
 
 void TParametresModificationTraduction::InitialiserValeurs() {
     FAvecRemplacement = true;
@@ -44,16 +44,16 @@ void TParametresModificationTraduction::AppliquerParametre(uint32_t ANumero,
             SetAvecRemplacement(AParametres.GetBoolean(QString()));
             break;
         case cCmdTraduction: {
-            const QString clef = AParametres.GetChaine(modification_traduction::cClef);
-            SetTraductions(clef, AParametres.GetChaine(modification_traduction::cTraduction));
+            const QString clef = AParametres.GetChaine(cClef);
+            SetTraductions(clef, AParametres.GetChaine(cTraduction));
             break;
         }
         case cCmdTraductionsGroupees: {
-            const QString marqueur = AParametres.GetChaine(modification_traduction::cChaineNonUtilisee);
+            const QString marqueur = AParametres.GetChaine(cChaineNonUtilisee);
             TypePaires paires;
             for (int i = 0; i < 8; ++i)
-                paires[size_t(i)] = {AParametres.GetChaine(modification_traduction::NomClef(i + 1)),
-                                     AParametres.GetChaine(modification_traduction::NomTraduction(i + 1))};
+                paires[size_t(i)] = {AParametres.GetChaine(NomClef(i + 1)),
+                                     AParametres.GetChaine(NomTraduction(i + 1))};
             SetTraductionsGroupees(marqueur, paires);
             break;
         }
@@ -91,10 +91,9 @@ void TParametresModificationTraduction::SetTraductions(const QString& AClef, con
         AvantModification();
         AppliquerTraduction(AClef, ATraduction);
         if (!SansEnregistrement())
-            EnregistrerCommande(cCmdTraduction,
-                                {CreerParametreString(AClef, modification_traduction::cClef),
-                                 CreerParametreString(ATraduction, modification_traduction::cTraduction)},
-                                false);
+            EnregistrerCommande(
+                cCmdTraduction,
+                {CreerParametreString(AClef, cClef), CreerParametreString(ATraduction, cTraduction)}, false);
     }
     NotifierApresModification(cTagTraduction, &FTraductions);
 }
@@ -107,13 +106,10 @@ void TParametresModificationTraduction::SetTraductionsGroupees(const QString& AC
         AppliquerTraduction(clef, traduction);
     }
     if (!SansEnregistrement()) {
-        ICustomParametres parametres{
-            CreerParametreString(AChaineNonUtilisee, modification_traduction::cChaineNonUtilisee)};
+        ICustomParametres parametres{CreerParametreString(AChaineNonUtilisee, cChaineNonUtilisee)};
         for (int i = 0; i < 8; ++i) {
-            parametres.append(
-                CreerParametreString(APaires[size_t(i)].first, modification_traduction::NomClef(i + 1)));
-            parametres.append(CreerParametreString(APaires[size_t(i)].second,
-                                                   modification_traduction::NomTraduction(i + 1)));
+            parametres.append(CreerParametreString(APaires[size_t(i)].first, NomClef(i + 1)));
+            parametres.append(CreerParametreString(APaires[size_t(i)].second, NomTraduction(i + 1)));
         }
         EnregistrerCommande(cCmdTraductionsGroupees, parametres, false);
     }
@@ -123,10 +119,10 @@ void TParametresModificationTraduction::SetTraductionsGroupees(const QString& AC
 QList<std::pair<QString, QString>> TParametresModificationTraduction::Colonnes(
     QStringList* ALaissesDeCote) const {
     QList<std::pair<QString, QString>> colonnes;
-    QSet<QString> pris{modification_traduction::cAvecRemplacement};
+    QSet<QString> pris{cAvecRemplacement};
     for (auto it = FTraductions.constBegin(); it != FTraductions.constEnd(); ++it) {
         const QString nom = AnsiUpperCase(it.key());
-        if (modification_traduction::EstNomColonneSur(nom) && !pris.contains(nom)) {
+        if (EstNomColonneSur(nom) && !pris.contains(nom)) {
             pris.insert(nom);
             colonnes.append({nom, it.key()});
         } else if (ALaissesDeCote) {
@@ -145,14 +141,13 @@ QStringList TParametresModificationTraduction::CodesSansColonneSQL() const {
 bool TParametresModificationTraduction::DeclarerStructureSQL(const TypeStructuresTables&,
                                                              TStructureTable& ATable) {
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_MODIFTRADUC"));
-    ATable.AjouterChamp<TStructureChampBoolean>(modification_traduction::cAvecRemplacement);
+    ATable.AjouterChamp<TStructureChampBoolean>(cAvecRemplacement);
     for (const auto& colonne : Colonnes()) ATable.AjouterChamp<TStructureChampChaine>(colonne.first, 30);
     return true;
 }
 
 void TParametresModificationTraduction::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t) {
-    if (TStructureChamp* champ = AChamps.GetItem(modification_traduction::cAvecRemplacement))
-        champ->SetValeur(FAvecRemplacement);
+    if (TStructureChamp* champ = AChamps.GetItem(cAvecRemplacement)) champ->SetValeur(FAvecRemplacement);
     for (const auto& [nom, clef] : Colonnes())
         if (TStructureChamp* champ = AChamps.GetItem(nom)) champ->SetValeur(FTraductions.value(clef));
 }

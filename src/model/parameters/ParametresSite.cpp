@@ -8,11 +8,11 @@
 
 namespace orv {
 
-namespace parametres_site {
+namespace {
 
-const QString cPause = QStringLiteral("PAU");
-const QString cActive = QStringLiteral("ACT");
-const QString cPosition = QStringLiteral("POS");
+const QString cCodePause = QStringLiteral("PAU");
+const QString cCodeActive = QStringLiteral("ACT");
+const QString cCodePosition = QStringLiteral("POS");
 const QString cGenre = QStringLiteral("GRES");
 const QString cMax = QStringLiteral("MAX");
 
@@ -20,7 +20,7 @@ QString NomColonnePause(int32_t APause, const char* ASuffixe) {
     return QStringLiteral("PAUSE%1%2").arg(APause).arg(QString::fromLatin1(ASuffixe));
 }
 
-}  // namespace parametres_site
+}  // namespace
 
 int32_t TParametresSite::PlacesParJour() const {
     return FParametresTemps ? FParametresTemps->PlacesParJour() : 0;
@@ -43,20 +43,19 @@ void TParametresSite::AppliquerParametre(uint32_t ANumero, TDictionnaireParametr
             SetActivation(TypeGenreActivation(AParametres.GetCardinal(QString())));
             break;
         case cCmdPauseActive: {
-            const int32_t pause = AParametres.GetInteger(parametres_site::cPause);
-            if (pause >= 1 && pause <= 3)
-                SetPauseActive(pause, AParametres.GetBoolean(parametres_site::cActive));
+            const int32_t pause = AParametres.GetInteger(cCodePause);
+            if (pause >= 1 && pause <= 3) SetPauseActive(pause, AParametres.GetBoolean(cCodeActive));
             break;
         }
         case cCmdPausePosition: {
-            const int32_t pause = AParametres.GetInteger(parametres_site::cPause);
-            const int32_t position = AParametres.GetInteger(parametres_site::cPosition);
+            const int32_t pause = AParametres.GetInteger(cCodePause);
+            const int32_t position = AParametres.GetInteger(cCodePosition);
             if (pause >= 1 && pause <= 3) SetPausePosition(pause, position);
             break;
         }
         case cCmdMaxChangement: {
-            const uint32_t genre = AParametres.GetCardinal(parametres_site::cGenre);
-            if (genre <= 1) SetMaxChangement(genre, AParametres.GetInteger(parametres_site::cMax));
+            const uint32_t genre = AParametres.GetCardinal(cGenre);
+            if (genre <= 1) SetMaxChangement(genre, AParametres.GetInteger(cMax));
             break;
         }
         default:
@@ -94,17 +93,16 @@ void TParametresSite::SetActivation(TypeGenreActivation AValeur) {
 void TParametresSite::SetPauseActive(int32_t APause, bool AValeur) {
     ORV_REQUIRE(1 <= APause && APause <= 3);
     ModifierParametre(FPauseActive[APause - 1], AValeur, cCmdPauseActive, [&] {
-        return ICustomParametres{CreerParametreInteger(APause, parametres_site::cPause),
-                                 CreerParametreBooleen(FPauseActive[APause - 1], parametres_site::cActive)};
+        return ICustomParametres{CreerParametreInteger(APause, cCodePause),
+                                 CreerParametreBooleen(FPauseActive[APause - 1], cCodeActive)};
     });
 }
 
 void TParametresSite::SetPausePosition(int32_t APause, int32_t AValeur) {
     ORV_REQUIRE(1 <= APause && APause <= 3);
     ModifierParametre(FPausePosition[APause - 1], AValeur, cCmdPausePosition, [&] {
-        return ICustomParametres{
-            CreerParametreInteger(APause, parametres_site::cPause),
-            CreerParametreInteger(FPausePosition[APause - 1], parametres_site::cPosition)};
+        return ICustomParametres{CreerParametreInteger(APause, cCodePause),
+                                 CreerParametreInteger(FPausePosition[APause - 1], cCodePosition)};
     });
 }
 
@@ -112,8 +110,7 @@ void TParametresSite::SetMaxChangement(uint32_t AGenre, int32_t AValeur) {
     ORV_REQUIRE(AGenre <= 1);
     int32_t& champ = AGenre == 0 ? FMaxChangementProf : FMaxChangementEleves;
     ModifierParametre(champ, AValeur, cCmdMaxChangement, [&] {
-        return ICustomParametres{CreerParametreCardinal(AGenre, parametres_site::cGenre),
-                                 CreerParametreInteger(champ, parametres_site::cMax)};
+        return ICustomParametres{CreerParametreCardinal(AGenre, cGenre), CreerParametreInteger(champ, cMax)};
     });
 }
 
@@ -121,8 +118,8 @@ bool TParametresSite::DeclarerStructureSQL(const TypeStructuresTables&, TStructu
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_SITE"));
     ATable.AjouterChamp<TStructureChampChaine>(QStringLiteral("ACTIVATION"), 50);
     for (int32_t pause = 1; pause <= 3; ++pause) {
-        ATable.AjouterChamp<TStructureChampBoolean>(parametres_site::NomColonnePause(pause, "ACTIVATION"));
-        ATable.AjouterChamp<TStructureChampInteger>(parametres_site::NomColonnePause(pause, "POSITION"));
+        ATable.AjouterChamp<TStructureChampBoolean>(NomColonnePause(pause, "ACTIVATION"));
+        ATable.AjouterChamp<TStructureChampInteger>(NomColonnePause(pause, "POSITION"));
     }
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("MAXCHANGEMENTPROF"));
     ATable.AjouterChamp<TStructureChampInteger>(QStringLiteral("MAXCHANGEMENTELEVES"));
@@ -135,8 +132,8 @@ void TParametresSite::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int3
     };
     remplir(QStringLiteral("ACTIVATION"), GenreActivationEnTexte(FActivation));
     for (int32_t pause = 1; pause <= 3; ++pause) {
-        remplir(parametres_site::NomColonnePause(pause, "ACTIVATION"), FPauseActive[pause - 1]);
-        remplir(parametres_site::NomColonnePause(pause, "POSITION"), FPausePosition[pause - 1]);
+        remplir(NomColonnePause(pause, "ACTIVATION"), FPauseActive[pause - 1]);
+        remplir(NomColonnePause(pause, "POSITION"), FPausePosition[pause - 1]);
     }
     remplir(QStringLiteral("MAXCHANGEMENTPROF"), FMaxChangementProf);
     remplir(QStringLiteral("MAXCHANGEMENTELEVES"), FMaxChangementEleves);

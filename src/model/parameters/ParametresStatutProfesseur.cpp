@@ -4,16 +4,16 @@
 
 namespace orv {
 
-namespace statut_professeur {
+namespace {
 
 constexpr int32_t cDefauts[7] = {12, 18450, 3, 3500, 300, 143500, 13000};
 const char* const cColonnes[7] = {"NBMOISPARDEFAUT", "T3MIN",    "CYCLET1", "SEUILHSS",
                                   "MAXHSS",          "SEUILHSA", "MAXHSA"};
 
-}  // namespace statut_professeur
+}  // namespace
 
 void TParametresStatutProfesseur::InitialiserValeurs() {
-    for (int i = 0; i < 7; ++i) FValeurs[i] = statut_professeur::cDefauts[i];
+    for (int i = 0; i < 7; ++i) FValeurs[i] = cDefauts[i];
     FEnteteFichier = 0;
     FMontantsAnnuels = true;
 }
@@ -31,14 +31,13 @@ void TParametresStatutProfesseur::Modifier(uint32_t ANumero, int32_t AValeur) {
 
 bool TParametresStatutProfesseur::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_STATUTENS"));
-    for (const char* nom : statut_professeur::cColonnes)
-        ATable.AjouterChamp<TStructureChampInteger>(QString::fromLatin1(nom));
+    for (const char* nom : cColonnes) ATable.AjouterChamp<TStructureChampInteger>(QString::fromLatin1(nom));
     return true;
 }
 
 void TParametresStatutProfesseur::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t) {
     for (int i = 0; i < 7; ++i)
-        if (TStructureChamp* champ = AChamps.GetItem(QString::fromLatin1(statut_professeur::cColonnes[i])))
+        if (TStructureChamp* champ = AChamps.GetItem(QString::fromLatin1(cColonnes[i])))
             champ->SetValeur(FValeurs[i]);
 }
 

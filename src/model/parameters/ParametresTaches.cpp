@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "foundation/runtime/Chemins.h"
-#include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "foundation/types/ValeursTypees.h"
@@ -13,7 +12,7 @@
 
 namespace orv {
 
-namespace parametres_taches {
+namespace {
 
 constexpr const char16_t* cNomsExports[cNombreExportsAscii] = {
     u"Matieres",     u"Enseignants", u"Groupes",        u"Promotions",     u"Salles",         u"Etudiants",
@@ -262,11 +261,6 @@ QString NomBase(const QString& ACheminBase) {
     return nom;
 }
 
-QString RepertoireDonneesCourant() {
-    IContexteProcessus* contexte = ContexteProcessus();
-    return contexte ? contexte->RepertoireDonnees() : QString();
-}
-
 QString NomColonneExport(int32_t AType, const char* ASuffixe) {
     return Format(u"EXPORAUTO%.10s_", {QString::fromUtf16(cNomsExports[AType])}) +
            QString::fromLatin1(ASuffixe);
@@ -277,16 +271,16 @@ QString NomColonneImport(int32_t AType, const char* ASuffixe) {
            QString::fromLatin1(ASuffixe);
 }
 
-}  // namespace parametres_taches
+}  // namespace
 
 QString NomExportAsciiAutomatique(TypeExportAsciiAutomatique AType) {
     const int32_t i = int32_t(AType);
-    return i < cNombreExportsAscii ? QString::fromUtf16(parametres_taches::cNomsExports[i]) : QString();
+    return i < cNombreExportsAscii ? QString::fromUtf16(cNomsExports[i]) : QString();
 }
 
 QString NomImportAsciiAutomatique(TypeImportAsciiAutomatique AType) {
     const int32_t i = int32_t(AType);
-    return i < cNombreImportsAscii ? QString::fromUtf16(parametres_taches::cNomsImports[i]) : QString();
+    return i < cNombreImportsAscii ? QString::fromUtf16(cNomsImports[i]) : QString();
 }
 
 uint32_t FrequenceSauvegardeEnHeures(uint32_t ACode) {
@@ -323,7 +317,7 @@ void TParametresTaches::InitialiserExportAutoSQL() {
     FExportAutoSQL = TParametresExportAutoSQL{QString(),
                                               false,
                                               TypeFrequenceImportExport::FE_Fermeture,
-                                              parametres_taches::HeureDefaut(),
+                                              HeureDefaut(),
                                               12,
                                               TypeFormatSpecifiqueSQL::FSSQL_Aucun,
                                               QStringLiteral("_OV_SQL.sql"),
@@ -331,53 +325,48 @@ void TParametresTaches::InitialiserExportAutoSQL() {
 }
 
 void TParametresTaches::InitialiserExportAutoSemravel() {
-    FExportAutoSemravel =
-        TParametresExportAutoSemravel{QString(),
-                                      false,
-                                      TypeFrequenceImportExport::FE_Fermeture,
-                                      parametres_taches::HeureDefaut(),
-                                      12,
-                                      TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe};
+    FExportAutoSemravel = TParametresExportAutoSemravel{
+        QString(),     false, TypeFrequenceImportExport::FE_Fermeture,
+        HeureDefaut(), 12,    TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe};
 }
 
 void TParametresTaches::InitialiserExportsAutoASCII() {
     for (int32_t i = 0; i < cNombreExportsAscii; ++i)
-        FExportsAutoASCII[size_t(i)] = TParametresExportAutoASCII{
-            QStringLiteral("ExportAuto.xml"),
-            QString(),
-            Format(u"EXPAUTO_%s", {QString::fromUtf16(parametres_taches::cNomsExports[i])}),
-            QStringLiteral(".txt"),
-            false,
-            TypeFrequenceImportExport::FE_Fermeture,
-            parametres_taches::HeureDefaut(),
-            12};
+        FExportsAutoASCII[size_t(i)] =
+            TParametresExportAutoASCII{QStringLiteral("ExportAuto.xml"),
+                                       QString(),
+                                       Format(u"EXPAUTO_%s", {QString::fromUtf16(cNomsExports[i])}),
+                                       QStringLiteral(".txt"),
+                                       false,
+                                       TypeFrequenceImportExport::FE_Fermeture,
+                                       HeureDefaut(),
+                                       12};
 }
 
 void TParametresTaches::InitialiserImportsAutoASCII() {
     for (TParametresImportAutoASCII& import : FImportsAutoASCII)
-        import = TParametresImportAutoASCII{
-            QStringLiteral("ImportAuto.xml"), QString(), false, TypeFrequenceImportExport::FE_Fermeture,
-            parametres_taches::HeureDefaut(), 12};
+        import = TParametresImportAutoASCII{QStringLiteral("ImportAuto.xml"),        QString(),     false,
+                                            TypeFrequenceImportExport::FE_Fermeture, HeureDefaut(), 12};
 }
 
 void TParametresTaches::InitialiserExportsAutoICAL() {
     // A fixed drive folder means nothing here: the files go under the data folder.
-    const QString repertoire = TPath::Make(parametres_taches::RepertoireDonneesCourant(), u"ICAL");
+    const QString repertoire = TPath::Make(RepertoireDonneesCourant(), u"ICAL");
     for (TParametresExportAutoICAL& ical : FExportsAutoICAL)
         ical = TParametresExportAutoICAL{repertoire,
                                          QString(),
                                          QStringLiteral(".ics"),
                                          false,
                                          TypeFrequenceImportExport::FE_Fermeture,
-                                         parametres_taches::HeureDefaut(),
+                                         HeureDefaut(),
                                          12,
                                          false,
                                          true};
 }
 
 void TParametresTaches::InitialiserSauvegardeEtArchivage(const QString& ACheminBase) {
-    const QString dossier = parametres_taches::DossierBase(ACheminBase);
-    const QString nom = parametres_taches::NomBase(ACheminBase);
+    const QString dossier = DossierBase(ACheminBase);
+    const QString nom = NomBase(ACheminBase);
     const TDateTime maintenant = MaintenantParametres();
 
     FSauvegardeServeur.SauvegardeActive = true;
@@ -428,7 +417,7 @@ TParametresImportAutoASCII TParametresTaches::GetImportAutoASCII(
 
 // --- Setters
 
-namespace parametres_taches {
+namespace {
 
 // The common way of the record setters: nothing when no field differs; otherwise the open
 // transactions keep a copy of the block, the record is stored and the differing fields
@@ -444,52 +433,52 @@ void ModifierEnregistrement(TParametresTaches& ABloc, R& AStocke, const R& AVale
     if (!ABloc.SansEnregistrement()) ABloc.EnregistrerCommande(int32_t(ACommande), differences.Liste(), true);
 }
 
-}  // namespace parametres_taches
+}  // namespace
 
-#define ORV_TACHES_PARCOURS(NOM) [](auto& v, auto& a, auto& b) { parametres_taches::NOM(v, a, b); }
+#define ORV_TACHES_PARCOURS(NOM) [](auto& v, auto& a, auto& b) { NOM(v, a, b); }
 
 void TParametresTaches::SetExportAutoSemravel(const TParametresExportAutoSemravel& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FExportAutoSemravel, AValeur, cCmdExportAutoSemravel,
-                                              QString(), ORV_TACHES_PARCOURS(ParcourirSemravel));
+    ModifierEnregistrement(*this, FExportAutoSemravel, AValeur, cCmdExportAutoSemravel, QString(),
+                           ORV_TACHES_PARCOURS(ParcourirSemravel));
 }
 
 void TParametresTaches::SetSauvegardeServeur(const TypeParametresSauvegarde& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FSauvegardeServeur, AValeur, cCmdSauvegardeServeur,
-                                              QString(), ORV_TACHES_PARCOURS(ParcourirSauvegarde));
+    ModifierEnregistrement(*this, FSauvegardeServeur, AValeur, cCmdSauvegardeServeur, QString(),
+                           ORV_TACHES_PARCOURS(ParcourirSauvegarde));
 }
 
 void TParametresTaches::SetArchivageServeur(const TypeParametresArchivage& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FArchivageServeur, AValeur, cCmdArchivageServeur,
-                                              QString(), ORV_TACHES_PARCOURS(ParcourirArchivage));
+    ModifierEnregistrement(*this, FArchivageServeur, AValeur, cCmdArchivageServeur, QString(),
+                           ORV_TACHES_PARCOURS(ParcourirArchivage));
 }
 
 void TParametresTaches::SetExportAutoASCII(TypeExportAsciiAutomatique ATypeExport,
                                            const TParametresExportAutoASCII& AValeur) {
     const size_t i = size_t(ATypeExport);
     if (i >= FExportsAutoASCII.size()) return;
-    parametres_taches::ModifierEnregistrement(*this, FExportsAutoASCII[i], AValeur, cCmdExportAutoASCII,
-                                              QString::number(i), ORV_TACHES_PARCOURS(ParcourirExportASCII));
+    ModifierEnregistrement(*this, FExportsAutoASCII[i], AValeur, cCmdExportAutoASCII, QString::number(i),
+                           ORV_TACHES_PARCOURS(ParcourirExportASCII));
 }
 
 void TParametresTaches::SetImportAutoASCII(TypeImportAsciiAutomatique ATypeImport,
                                            const TParametresImportAutoASCII& AValeur) {
     const size_t i = size_t(ATypeImport);
     if (i >= FImportsAutoASCII.size()) return;
-    parametres_taches::ModifierEnregistrement(*this, FImportsAutoASCII[i], AValeur, cCmdImportAutoASCII,
-                                              QString::number(i), ORV_TACHES_PARCOURS(ParcourirImportASCII));
+    ModifierEnregistrement(*this, FImportsAutoASCII[i], AValeur, cCmdImportAutoASCII, QString::number(i),
+                           ORV_TACHES_PARCOURS(ParcourirImportASCII));
 }
 
 void TParametresTaches::SetExportAutoSQL(const TParametresExportAutoSQL& AValeur) {
-    parametres_taches::ModifierEnregistrement(*this, FExportAutoSQL, AValeur, cCmdExportAutoSQL, QString(),
-                                              ORV_TACHES_PARCOURS(ParcourirExportSQL));
+    ModifierEnregistrement(*this, FExportAutoSQL, AValeur, cCmdExportAutoSQL, QString(),
+                           ORV_TACHES_PARCOURS(ParcourirExportSQL));
 }
 
 void TParametresTaches::SetExportAutoICAL(TypeGenreRessourceGrilleImp ATypeExport,
                                           const TParametresExportAutoICAL& AValeur) {
     const size_t i = size_t(ATypeExport);
     if (i >= FExportsAutoICAL.size()) return;
-    parametres_taches::ModifierEnregistrement(*this, FExportsAutoICAL[i], AValeur, cCmdExportAutoICAL,
-                                              QString::number(i), ORV_TACHES_PARCOURS(ParcourirExportICAL));
+    ModifierEnregistrement(*this, FExportsAutoICAL[i], AValeur, cCmdExportAutoICAL, QString::number(i),
+                           ORV_TACHES_PARCOURS(ParcourirExportICAL));
 }
 
 void TParametresTaches::SetSauvegardeAutoActive(bool AValeur) {
@@ -519,7 +508,6 @@ void TParametresTaches::SetSauvegardeAutoDateProchaine(TDateTime AValeur) {
 // --- Replay
 
 void TParametresTaches::AppliquerParametre(uint32_t ANumero, TDictionnaireParametres& AParametres) {
-    using namespace parametres_taches;
     switch (ANumero) {
         case cCmdExportAutoSemravel:
             SetExportAutoSemravel(
@@ -565,8 +553,8 @@ void TParametresTaches::AppliquerParametre(uint32_t ANumero, TDictionnaireParame
 // --- Folder checks
 
 QString TParametresTaches::RepertoireConfine(const QString& ARepertoire) {
-    return TNomFichierComplet::CheminConfineDonneesOuBase(
-        ARepertoire, parametres_taches::RepertoireDonneesCourant(), CheminFichierBase());
+    return TNomFichierComplet::CheminConfineDonneesOuBase(ARepertoire, RepertoireDonneesCourant(),
+                                                          CheminFichierBase());
 }
 
 QString TParametresTaches::FichierConfine(const QString& ARepertoire, const QString& ANomFichier) {
@@ -578,7 +566,6 @@ QString TParametresTaches::FichierConfine(const QString& ARepertoire, const QStr
 // --- SQL
 
 bool TParametresTaches::DeclarerStructureSQL(const TypeStructuresTables&, TStructureTable& ATable) {
-    using namespace parametres_taches;
     ATable.SetNomTable(QStringLiteral("ORV_PARAM_BASES_TACHES"));
     const auto chaine = [&](const QString& nom, int32_t taille) {
         ATable.AjouterChamp<TStructureChampChaine>(nom, taille);
@@ -636,7 +623,6 @@ bool TParametresTaches::DeclarerStructureSQL(const TypeStructuresTables&, TStruc
 }
 
 void TParametresTaches::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, int32_t) {
-    using namespace parametres_taches;
     const auto remplir = [&](const QString& nom, const auto& valeur) {
         if (TStructureChamp* champ = AChamps.GetItem(nom)) champ->SetValeur(valeur);
     };

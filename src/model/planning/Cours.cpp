@@ -10,7 +10,7 @@
 
 namespace orv {
 
-namespace cours {
+namespace {
 
 // The value's name as declared; unchanged text for a value out of range.
 template <class E>
@@ -23,17 +23,17 @@ void NomValeurEnChaine(E AValeur, QString& ATexte) {
 constexpr uint8_t kRangEtat[] = {6, 2, 3, 4, 5, 1};
 constexpr uint8_t kEtatAnterieur[] = {0, 1, 3, 4, 5, 5};
 
-}  // namespace cours
+}  // namespace
 
 void EtatCoursEnChaine(TypeEtatCours AEtat, QString& ATexte) {
     if (AEtat == TjsPose)
         ATexte = QStringLiteral("Toujours posé");
     else
-        cours::NomValeurEnChaine(AEtat, ATexte);
+        NomValeurEnChaine(AEtat, ATexte);
 }
 
 void GenreCompactabiliteEnChaine(TypeGenreCompactabilite AGenre, QString& ATexte) {
-    cours::NomValeurEnChaine(AGenre, ATexte);
+    NomValeurEnChaine(AGenre, ATexte);
 }
 
 void EnsembleCompactabiliteEnChaine(TypeEnsembleCompactabilite AEnsemble, QString& ATexte) {
@@ -41,39 +41,37 @@ void EnsembleCompactabiliteEnChaine(TypeEnsembleCompactabilite AEnsemble, QStrin
 }
 
 void GenreFractionnementEnChaine(TypeGenreFractionnement AGenre, QString& ATexte) {
-    cours::NomValeurEnChaine(AGenre, ATexte);
+    NomValeurEnChaine(AGenre, ATexte);
 }
 
 void GenreModifiantEnChaine(TypeGenreModifiant AGenre, QString& ATexte) {
     ATexte.clear();
-    cours::NomValeurEnChaine(AGenre, ATexte);
+    NomValeurEnChaine(AGenre, ATexte);
 }
 
 void ParenteCoursEnChaine(TypeParenteCours AParente, QString& ATexte) {
-    cours::NomValeurEnChaine(AParente, ATexte);
+    NomValeurEnChaine(AParente, ATexte);
 }
 
 void ProtectionAccesEnChaine(TypeProtectionAcces AProtection, QString& ATexte) {
-    cours::NomValeurEnChaine(AProtection, ATexte);
+    NomValeurEnChaine(AProtection, ATexte);
 }
 
 void RaisonEchecEnChaine(TypeRaisonEchec ARaison, QString& ATexte) {
-    cours::NomValeurEnChaine(ARaison, ATexte);
+    NomValeurEnChaine(ARaison, ATexte);
 }
 
 void StatusExportationSemravelEnChaine(TypeStatusExportationSemravel AStatus, QString& ATexte) {
-    cours::NomValeurEnChaine(AStatus, ATexte);
+    NomValeurEnChaine(AStatus, ATexte);
 }
 
 TypeEtatCours EtatCoursDominant(TypeEtatCours A, TypeEtatCours B) {
-    const auto rang = [](TypeEtatCours e) {
-        return size_t(e) < std::size(cours::kRangEtat) ? cours::kRangEtat[e] : 0;
-    };
+    const auto rang = [](TypeEtatCours e) { return size_t(e) < std::size(kRangEtat) ? kRangEtat[e] : 0; };
     return rang(A) > rang(B) ? A : B;
 }
 
 uint8_t EtatCoursFormatAnterieur(TypeEtatCours AEtat) {
-    return size_t(AEtat) < std::size(cours::kEtatAnterieur) ? cours::kEtatAnterieur[AEtat] : uint8_t(AEtat);
+    return size_t(AEtat) < std::size(kEtatAnterieur) ? kEtatAnterieur[AEtat] : uint8_t(AEtat);
 }
 
 // --- the table ---

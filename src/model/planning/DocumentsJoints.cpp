@@ -10,7 +10,7 @@
 
 namespace orv {
 
-namespace documents_joints {
+namespace {
 
 // One part of a path: not empty, not "." or "..", without separator, drive colon or
 // control character.
@@ -28,7 +28,7 @@ bool RestDansLeRepertoire(TXiFichierExterne* AFichiers, uint32_t AGenre, const Q
     return !TPath::MakeConfine(racine.isEmpty() ? QStringLiteral(".") : racine, ARelatif).isEmpty();
 }
 
-}  // namespace documents_joints
+}  // namespace
 
 // --- attached documents ---
 
@@ -60,11 +60,11 @@ QString TXiDocumentJoint_Base::GetCheminRelatif(uint32_t ARessource, QStringView
     TypeRessource ressource;
     FRessources->LireArticle(ARessource, ressource);
     // The name comes from a client: it must name one file, never a folder or a way out.
-    if (!documents_joints::EstNomSimpleDocument(ANomFichier))
+    if (!EstNomSimpleDocument(ANomFichier))
         throw ENomDocumentJointInvalide(
             Format(LoadResString(TableOV_DocumentJoint_RS_NomInvalide), {ANomFichier.toString()}));
     const QString relatif = QString::number(ressource.Ident) + u'\\' + ANomFichier.toString();
-    if (!documents_joints::RestDansLeRepertoire(FFichiersExternes, GFEX_DocumentJoint, relatif))
+    if (!RestDansLeRepertoire(FFichiersExternes, GFEX_DocumentJoint, relatif))
         throw ENomDocumentJointInvalide(
             Format(LoadResString(TableOV_DocumentJoint_RS_NomInvalide), {ANomFichier.toString()}));
     return relatif;

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace eleve {
+namespace {
 
 int32_t DeclCleIdentifiantConnexion(const void* ATable, const void* ARecord) {
     const auto* table = static_cast<const TXiEleve_Base*>(ATable);
@@ -12,7 +12,7 @@ int32_t DeclCleIdentifiantConnexion(const void* ATable, const void* ARecord) {
                                                                                     : cDeclHorsIndex;
 }
 
-}  // namespace eleve
+}  // namespace
 
 TXiEleve_Base::TXiEleve_Base(TParametresConfiguration* AParametresConfiguration, TXiCivilite* ACivilites,
                              TXiCopieUtilisateur* ACopiesUtilisateur, TXiLieu* ALieux,
@@ -38,7 +38,7 @@ TXiEleve_Base::TXiEleve_Base(TParametresConfiguration* AParametresConfiguration,
     FCleProprietaire = CreerIndex<TCleProprietaire>(false);
     // The routine asks the final class, which exists by the time the first row arrives.
     FCleIdentifiantConnexion =
-        CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&eleve::DeclCleIdentifiantConnexion, this});
+        CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&DeclCleIdentifiantConnexion, this});
     FCleIndicatifPortable = CreerIndex(false, {"Telephone.Portable.Indicatif"});
     FCleNumeroCivilite = CreerIndex<TCleNumeroCivilite>(false);
     FCleNationalite = CreerIndex(false, {"InfoNaissance.Nationalite"});

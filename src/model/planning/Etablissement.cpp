@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace etablissement {
+namespace {
 
 // What a transaction level of the letterheads gives back at rollback.
 struct TEtatEntetes : TEtatXiClientServeur {
@@ -19,7 +19,7 @@ int32_t DeclEntetePrincipale(const void*, const void* ARecord) {
                : cDeclHorsIndex;
 }
 
-}  // namespace etablissement
+}  // namespace
 
 QString OrigineConstructionEnString(TypeOrigineConstruction AOrigine) {
     switch (AOrigine) {
@@ -123,7 +123,7 @@ void TXiEtablissement::Vider() {
 
 TXiEnteteCP_Base::TXiEnteteCP_Base() {
     FCleLibelle = CreerIndex<TCleLibelle>(true);
-    FCleOrigine = CreerIndex<TCleOrigine>(TypeDeclaration{&etablissement::DeclEntetePrincipale, nullptr});
+    FCleOrigine = CreerIndex<TCleOrigine>(TypeDeclaration{&DeclEntetePrincipale, nullptr});
 }
 
 uint32_t TXiEnteteCP_Base::ChercherParLibelle(const QString& ALibelle) {
@@ -173,17 +173,17 @@ void TXiEnteteCP::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiEnteteCP::CreerEtat() const {
-    return std::make_unique<etablissement::TEtatEntetes>();
+    return std::make_unique<TEtatEntetes>();
 }
 
 void TXiEnteteCP::SauverEtat(TEtatXi& ADestination) const {
     TXiEnteteCP_Base::SauverEtat(ADestination);
-    static_cast<etablissement::TEtatEntetes&>(ADestination).NumeroEntetePrincipale = FNumeroEntetePrincipale;
+    static_cast<TEtatEntetes&>(ADestination).NumeroEntetePrincipale = FNumeroEntetePrincipale;
 }
 
 void TXiEnteteCP::CopierEtat(const TEtatXi& ASource) {
     TXiEnteteCP_Base::CopierEtat(ASource);
-    FNumeroEntetePrincipale = static_cast<const etablissement::TEtatEntetes&>(ASource).NumeroEntetePrincipale;
+    FNumeroEntetePrincipale = static_cast<const TEtatEntetes&>(ASource).NumeroEntetePrincipale;
 }
 
 // --- print formats ---

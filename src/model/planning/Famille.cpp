@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace famille {
+namespace {
 
 // What a transaction level of the families gives back at rollback.
 struct TEtatFamilles : TEtatXiClientServeur {
@@ -16,7 +16,7 @@ struct TEtatSousFamilles : TEtatXiClientServeur {
     TypeEnsembleCardinal SousFamillesProtegees;
 };
 
-}  // namespace famille
+}  // namespace
 
 void GenreFamillesEnTexte(TypeGenreFamilles AGenre, QString& ATexte) {
     ATexte = NomValeurEnumeration(AGenre);
@@ -95,17 +95,17 @@ void TXiFamille::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiFamille::CreerEtat() const {
-    return std::make_unique<famille::TEtatFamilles>();
+    return std::make_unique<TEtatFamilles>();
 }
 
 void TXiFamille::SauverEtat(TEtatXi& ADestination) const {
     TXiFamille_Base::SauverEtat(ADestination);
-    static_cast<famille::TEtatFamilles&>(ADestination).NumeroFamilleCFA = FNumeroFamilleCFA;
+    static_cast<TEtatFamilles&>(ADestination).NumeroFamilleCFA = FNumeroFamilleCFA;
 }
 
 void TXiFamille::CopierEtat(const TEtatXi& ASource) {
     TXiFamille_Base::CopierEtat(ASource);
-    FNumeroFamilleCFA = static_cast<const famille::TEtatFamilles&>(ASource).NumeroFamilleCFA;
+    FNumeroFamilleCFA = static_cast<const TEtatFamilles&>(ASource).NumeroFamilleCFA;
 }
 
 // --- sub-families ---
@@ -140,17 +140,17 @@ void TXiSousFamille::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiSousFamille::CreerEtat() const {
-    return std::make_unique<famille::TEtatSousFamilles>();
+    return std::make_unique<TEtatSousFamilles>();
 }
 
 void TXiSousFamille::SauverEtat(TEtatXi& ADestination) const {
     TXiSousFamille_Base::SauverEtat(ADestination);
-    static_cast<famille::TEtatSousFamilles&>(ADestination).SousFamillesProtegees = FSousFamillesProtegees;
+    static_cast<TEtatSousFamilles&>(ADestination).SousFamillesProtegees = FSousFamillesProtegees;
 }
 
 void TXiSousFamille::CopierEtat(const TEtatXi& ASource) {
     TXiSousFamille_Base::CopierEtat(ASource);
-    FSousFamillesProtegees = static_cast<const famille::TEtatSousFamilles&>(ASource).SousFamillesProtegees;
+    FSousFamillesProtegees = static_cast<const TEtatSousFamilles&>(ASource).SousFamillesProtegees;
 }
 
 }  // namespace orv

@@ -12,7 +12,7 @@
 
 namespace orv {
 
-namespace fichier_externe {
+namespace {
 
 using TCode = TypeCompteRenduActionFichierExterne;
 
@@ -125,7 +125,7 @@ void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
     }
 }
 
-}  // namespace fichier_externe
+}  // namespace
 
 // --- results ---
 
@@ -355,7 +355,6 @@ bool TXiFichierExterne::ContenuConforme(const TMemoryStream& AFlux, const TypeFi
 }
 
 Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
-    using fichier_externe::TCode;
     const TypeFichierExterne* f = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     if (!f) TResultatFichierExterne::Lever(TCode::CRFEX_ArticleInexistant, QString::number(n));
     try {
@@ -364,7 +363,7 @@ Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
         auto flux = CreerPossede<TFluxSerialisable>(false);
         QString erreur;
         bool tailleConforme = true;
-        if (!fichier_externe::ChargerFichierExterne(chemin, f->Taille, flux->Flux(), tailleConforme, erreur))
+        if (!ChargerFichierExterne(chemin, f->Taille, flux->Flux(), tailleConforme, erreur))
             TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux,
                                            Format(u"%s: %s", {f->CheminRelatif, erreur}));
         if (!tailleConforme || !ContenuConforme(flux->Flux(), *f))
@@ -387,7 +386,7 @@ bool TXiFichierExterne::VerifierPresence(uint32_t n, bool& APresent) {
     if (!f) return true;
     const QString chemin = CheminComplet(n);
     if (chemin.isEmpty() || !TFile::Exists(chemin)) return true;
-    return fichier_externe::VerifierFichierExterne(chemin, *f, APresent);
+    return VerifierFichierExterne(chemin, *f, APresent);
 }
 
 void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& AListe) {
@@ -395,7 +394,7 @@ void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& 
     std::vector<uint32_t> fichiers;
     FichiersDuGenre(AGenre, fichiers);
     if (fichiers.empty()) return;
-    fichier_externe::TAttendusFichiersExternes attendus;
+    TAttendusFichiersExternes attendus;
     attendus.reserve(fichiers.size());
     for (uint32_t n : fichiers)
         attendus.emplace_back(CheminStocke(GetPointeurArticleExistant(n)->CheminRelatif), n);
@@ -403,8 +402,7 @@ void TXiFichierExterne::FichiersAbsents(uint32_t AGenre, std::vector<uint32_t>& 
     std::vector<bool> trouves(attendus.size(), false);
     const QString racine = RepertoireRacine(AGenre);
     if (!racine.isEmpty())
-        fichier_externe::ParcourirFichiersExternes(TPath::Make({}, racine, true), QString(), attendus,
-                                                   trouves);
+        ParcourirFichiersExternes(TPath::Make({}, racine, true), QString(), attendus, trouves);
     for (size_t i = 0; i < attendus.size(); ++i)
         if (!trouves[i]) AListe.push_back(attendus[i].second);
     std::sort(AListe.begin(), AListe.end());

@@ -5,7 +5,7 @@
 
 namespace orv {
 
-namespace messages_envoyes {
+namespace {
 
 // Unique among the SMS that have an id; those without one stay out of the key.
 int32_t DeclSMSMID(const void*, const void* ARecord) {
@@ -17,7 +17,7 @@ TypeGenreIndividuMessage GenreDeEntier(int32_t AGenre) {
     return TypeGenreIndividuMessage(uint8_t(AGenre));
 }
 
-}  // namespace messages_envoyes
+}  // namespace
 
 QString MediaEnString(const TypeMediaLettreEnvoyee& AMedia, bool ALettre, bool ACourriel) {
     QStringList textes;
@@ -93,17 +93,17 @@ std::vector<uint32_t> TXiLettreEnvoyee::LettresEnvoyeesDeLaCible(uint32_t ANumer
 }
 
 TypeGenreIndividuMessage TXiLettreEnvoyee::GenreDestinataireLettre(const TypeLettreEnvoyeeCP& ALettre) {
-    return messages_envoyes::GenreDeEntier(ALettre._GenreDestinataire);
+    return GenreDeEntier(ALettre._GenreDestinataire);
 }
 
 TypeGenreIndividuMessage TXiLettreEnvoyee::GenreCibleLettre(const TypeLettreEnvoyeeCP& ALettre) {
-    return messages_envoyes::GenreDeEntier(ALettre._GenreCible);
+    return GenreDeEntier(ALettre._GenreCible);
 }
 
 // --- sent SMS ---
 
 TXiSMSEnvoyeCP_Base::TXiSMSEnvoyeCP_Base(TXiSMSType* ASMSTypes) : FSMSTypes(ASMSTypes) {
-    FCleSMSMID = CreerIndex<TCleSMSMID>(TypeDeclaration{&messages_envoyes::DeclSMSMID, nullptr});
+    FCleSMSMID = CreerIndex<TCleSMSMID>(TypeDeclaration{&DeclSMSMID, nullptr});
     FCleDate = CreerIndex<TCleDate>(false);
     FCleStatut = CreerIndex<TCleStatut>(false);
     FCleDestinataireDate = CreerIndex<TCleDestinataireDate>(false);
@@ -156,11 +156,11 @@ std::vector<uint32_t> TXiSMSEnvoye::SMSEnvoyesDeLaCible(uint32_t ANumero, TypeGe
 }
 
 TypeGenreIndividuMessage TXiSMSEnvoye::GenreDestinataireSMS(const TypeSMSEnvoyeCP& ASMS) {
-    return messages_envoyes::GenreDeEntier(ASMS._GenreDestinataire);
+    return GenreDeEntier(ASMS._GenreDestinataire);
 }
 
 TypeGenreIndividuMessage TXiSMSEnvoye::GenreCibleSMS(const TypeSMSEnvoyeCP& ASMS) {
-    return messages_envoyes::GenreDeEntier(ASMS._GenreCible);
+    return GenreDeEntier(ASMS._GenreCible);
 }
 
 // Out of line: the table classes' virtual functions are compiled here, not in every

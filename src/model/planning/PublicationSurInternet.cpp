@@ -6,7 +6,7 @@
 
 namespace orv {
 
-namespace publication_internet {
+namespace {
 
 const QString cEspace = QStringLiteral("Espace");
 const QString cOnglet = QStringLiteral("Onglet");
@@ -17,7 +17,7 @@ bool NomConvient(const QString& ANomCherche, const QString& ANom) {
     return ANomCherche.isEmpty() || ComparerValeurs(ANomCherche, ANom) == 0;
 }
 
-}  // namespace publication_internet
+}  // namespace
 
 TXiPublicationSurInternet_Base::TXiPublicationSurInternet_Base() {
     FCleChemin = CreerIndex<TCleChemin>(true);
@@ -95,27 +95,24 @@ void TXiPublicationSurInternet_Base::ListeVariables(uint32_t AIdentPere, const Q
     cle.IdentPere = AIdentPere;
     for (uint32_t fils : FCleChemin->ListeNumerosCle(cle, 1)) {
         const TypePublicationSurInternet* f = GetPointeurArticleExistant(fils);
-        if (publication_internet::NomConvient(ANom, f->Nom) && (AIndice == 0 || f->Indice == AIndice))
-            AListe.push_back(fils);
+        if (NomConvient(ANom, f->Nom) && (AIndice == 0 || f->Indice == AIndice)) AListe.push_back(fils);
         if (!ARecursif) continue;
         TypePublicationSurInternet clePetitFils;
         clePetitFils.IdentPere = f->Ident;
         for (uint32_t petitFils : FCleChemin->ListeNumerosCle(clePetitFils, 1))
-            if (publication_internet::NomConvient(ANom, GetPointeurArticleExistant(petitFils)->Nom))
-                AListe.push_back(petitFils);
+            if (NomConvient(ANom, GetPointeurArticleExistant(petitFils)->Nom)) AListe.push_back(petitFils);
     }
 }
 
 uint32_t TXiPublicationSurInternet_Base::IdentEspace(TypeHttpEspace AEspace) {
-    return ChercherCategorie(0, publication_internet::cEspace, uint32_t(AEspace));
+    return ChercherCategorie(0, cEspace, uint32_t(AEspace));
 }
 
 uint32_t TXiPublicationSurInternet_Base::IdentEspaceOuOnglet(TypeHttpEspace AEspace,
                                                              TypeHttpRessourceInternet AGenreRessource) {
     const uint32_t espace = IdentEspace(AEspace);
     if (AEspace != TypeHttpEspace::HttpEspace_Tarquo || espace == 0) return espace;
-    return ChercherCategorie(espace, publication_internet::cOnglet,
-                             uint32_t(OngletInternetDeRessource(AGenreRessource)));
+    return ChercherCategorie(espace, cOnglet, uint32_t(OngletInternetDeRessource(AGenreRessource)));
 }
 
 bool TXiPublicationSurInternet_Base::BooleenSous(uint32_t AIdentPere, const QString& ANom) {
@@ -124,7 +121,7 @@ bool TXiPublicationSurInternet_Base::BooleenSous(uint32_t AIdentPere, const QStr
 
 bool TXiPublicationSurInternet_Base::BooleenSousReservation(uint32_t AIdentPere, const QString& ANom) {
     if (AIdentPere == 0) return false;
-    return BooleenSous(ChercherCategorie(AIdentPere, publication_internet::cReservationDeSalle, 0), ANom);
+    return BooleenSous(ChercherCategorie(AIdentPere, cReservationDeSalle, 0), ANom);
 }
 
 uint32_t TXiPublicationSurInternet_Base::IdentEnseignants(TypeHttpEspace AEspace) {

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace rapports_import {
+namespace {
 
 bool EstNomSimpleRapport(QStringView ANom) {
     if (ANom.isEmpty() || ANom == u"." || ANom == u"..") return false;
@@ -16,7 +16,7 @@ bool EstNomSimpleRapport(QStringView ANom) {
     return true;
 }
 
-}  // namespace rapports_import
+}  // namespace
 
 TXiRapportDImport_Base::TXiRapportDImport_Base(TXiFichierExterne* AFichiersExternes)
     : FFichiersExternes(AFichiersExternes) {
@@ -34,7 +34,7 @@ QString TXiRapportDImport_Base::NomFichierRapport(QStringView ALibelle) const {
     // The label is typed by a user: it must name one file of the reports' folder.
     const QString racine =
         FFichiersExternes ? FFichiersExternes->RepertoireRacine(GFEX_RapportImport) : QString();
-    if (!rapports_import::EstNomSimpleRapport(ALibelle) ||
+    if (!EstNomSimpleRapport(ALibelle) ||
         TPath::MakeConfine(racine.isEmpty() ? QStringLiteral(".") : racine, nom).isEmpty())
         throw ENomRapportImportInvalide(
             Format(LoadResString(TableOV_RapportDImport_RS_NomInvalide), {ALibelle.toString()}));

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace references_cours {
+namespace {
 
 // What a transaction level of these tables gives back at rollback, beside the rows.
 struct TEtatTypologies : TEtatXiClientServeur {
@@ -17,7 +17,7 @@ struct TEtatPonderations : TEtatXiClientServeur {
     uint32_t PonderationParDefaut = 0;
 };
 
-}  // namespace references_cours
+}  // namespace
 
 // --- typologies ---
 
@@ -106,12 +106,12 @@ void TXiTypologieCours::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiTypologieCours::CreerEtat() const {
-    return std::make_unique<references_cours::TEtatTypologies>();
+    return std::make_unique<TEtatTypologies>();
 }
 
 void TXiTypologieCours::SauverEtat(TEtatXi& ADestination) const {
     TXiTypologieCours_Base::SauverEtat(ADestination);
-    auto& e = static_cast<references_cours::TEtatTypologies&>(ADestination);
+    auto& e = static_cast<TEtatTypologies&>(ADestination);
     e.TypologieParDefaut = FTypologieParDefaut;
     e.TypologiesInitiales = FTypologiesInitiales;
     e.TypologiesFormatAnterieur = FTypologiesFormatAnterieur;
@@ -119,7 +119,7 @@ void TXiTypologieCours::SauverEtat(TEtatXi& ADestination) const {
 
 void TXiTypologieCours::CopierEtat(const TEtatXi& ASource) {
     TXiTypologieCours_Base::CopierEtat(ASource);
-    const auto& e = static_cast<const references_cours::TEtatTypologies&>(ASource);
+    const auto& e = static_cast<const TEtatTypologies&>(ASource);
     FTypologieParDefaut = e.TypologieParDefaut;
     FTypologiesInitiales = e.TypologiesInitiales;
     FTypologiesFormatAnterieur = e.TypologiesFormatAnterieur;
@@ -178,19 +178,17 @@ void TXiPonderation::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiPonderation::CreerEtat() const {
-    return std::make_unique<references_cours::TEtatPonderations>();
+    return std::make_unique<TEtatPonderations>();
 }
 
 void TXiPonderation::SauverEtat(TEtatXi& ADestination) const {
     TXiPonderation_Base::SauverEtat(ADestination);
-    static_cast<references_cours::TEtatPonderations&>(ADestination).PonderationParDefaut =
-        FPonderationParDefaut;
+    static_cast<TEtatPonderations&>(ADestination).PonderationParDefaut = FPonderationParDefaut;
 }
 
 void TXiPonderation::CopierEtat(const TEtatXi& ASource) {
     TXiPonderation_Base::CopierEtat(ASource);
-    FPonderationParDefaut =
-        static_cast<const references_cours::TEtatPonderations&>(ASource).PonderationParDefaut;
+    FPonderationParDefaut = static_cast<const TEtatPonderations&>(ASource).PonderationParDefaut;
 }
 
 // --- groupings ---

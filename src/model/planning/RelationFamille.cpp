@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace relation_famille {
+namespace {
 
 // The sub-families of the rows a walk of AIndex meets from ACle while its first ANbChamps
 // fields stay equal, each once, in walk order.
@@ -31,7 +31,7 @@ TypeRelationFamille Cle(uint32_t AFamille, uint32_t AElement, TypeGenreFamilles 
     return r;
 }
 
-}  // namespace relation_famille
+}  // namespace
 
 TXiRelationFamille_Base::TXiRelationFamille_Base(TXiCours*, TXiCursus*, TXiEleve*, TXiFamille* AFamilles,
                                                  TXiMatiere*, TXiModule*, TXiRessource*,
@@ -54,11 +54,11 @@ void TXiRelationFamille_Base::DeclarerReferences() {
 
 std::vector<uint32_t> TXiRelationFamille::ListerRelationsDElement(uint32_t AElement,
                                                                   TypeGenreFamilles AGenre) {
-    return FCleElementGenre->ListeNumerosCle(relation_famille::Cle(0, AElement, AGenre), 2);
+    return FCleElementGenre->ListeNumerosCle(Cle(0, AElement, AGenre), 2);
 }
 
 std::vector<uint32_t> TXiRelationFamille::RelationsDeFamille(uint32_t AFamille) {
-    return FCleFamilleSousFamille->ListeNumerosCle(relation_famille::Cle(AFamille, 0, {}), 1);
+    return FCleFamilleSousFamille->ListeNumerosCle(Cle(AFamille, 0, {}), 1);
 }
 
 std::vector<uint32_t> TXiRelationFamille::RelationsDeSousFamille(uint32_t ASousFamille) {
@@ -69,24 +69,22 @@ std::vector<uint32_t> TXiRelationFamille::RelationsDeSousFamille(uint32_t ASousF
 
 std::vector<uint32_t> TXiRelationFamille::RelationsDeFamilleParGenre(uint32_t AFamille,
                                                                      TypeGenreFamilles AGenre) {
-    return FCleFamilleGenreElement->ListeNumerosCle(relation_famille::Cle(AFamille, 0, AGenre), 2);
+    return FCleFamilleGenreElement->ListeNumerosCle(Cle(AFamille, 0, AGenre), 2);
 }
 
 std::vector<uint32_t> TXiRelationFamille::RelationsDeFamilleEtElement(uint32_t AFamille, uint32_t AElement,
                                                                       TypeGenreFamilles AGenre) {
-    return FCleFamilleGenreElement->ListeNumerosCle(relation_famille::Cle(AFamille, AElement, AGenre), 3);
+    return FCleFamilleGenreElement->ListeNumerosCle(Cle(AFamille, AElement, AGenre), 3);
 }
 
 std::vector<uint32_t> TXiRelationFamille::SousFamillesDElement(uint32_t AElement, TypeGenreFamilles AGenre) {
-    return relation_famille::SousFamillesDuParcours(FCleElementGenre,
-                                                    relation_famille::Cle(0, AElement, AGenre), 2);
+    return SousFamillesDuParcours(FCleElementGenre, Cle(0, AElement, AGenre), 2);
 }
 
 std::vector<uint32_t> TXiRelationFamille::SousFamillesDElementDansFamille(uint32_t AFamille,
                                                                           uint32_t AElement,
                                                                           TypeGenreFamilles AGenre) {
-    return relation_famille::SousFamillesDuParcours(FCleFamilleGenreElement,
-                                                    relation_famille::Cle(AFamille, AElement, AGenre), 3);
+    return SousFamillesDuParcours(FCleFamilleGenreElement, Cle(AFamille, AElement, AGenre), 3);
 }
 
 // Out of line: the table classes' virtual functions are compiled here, not in every

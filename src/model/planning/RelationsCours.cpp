@@ -4,14 +4,14 @@
 
 namespace orv {
 
-namespace relations_cours {
+namespace {
 
 // Meeting is judged on weeks 1 to 52 only, whatever stray bits a set carries.
 inline bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) {
     return !A.EstDisjoint(B);
 }
 
-}  // namespace relations_cours
+}  // namespace
 
 TXiRelationCours_Base::TXiRelationCours_Base(TXiCours* ACours, TXiRessource* ARessources)
     : FCours(ACours), FRessources(ARessources) {
@@ -111,7 +111,7 @@ void TXiRelationCours::ListerRelationsDuCoursParGenresEtDomaine(uint32_t ACours,
     while (parcours.Suivant()) {
         const TypeRelationCours& r = parcours.Article();
         if (r.NumeroCours != ACours || int64_t(r.Genre) > dernier) break;
-        if (AGenres.Contient(r.Genre) && relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
+        if (AGenres.Contient(r.Genre) && DomainesSeRencontrent(r.DomaineRelation, ADomaine))
             AListe.push_back(parcours.Numero);
     }
 }
@@ -126,8 +126,7 @@ void TXiRelationCours::ListerRelationsDeRessourceDansDomaine(uint32_t ARessource
     while (parcours.Suivant()) {
         const TypeRelationCours& r = parcours.Article();
         if (r.NumeroRessource != ARessource) break;
-        if (relations_cours::DomainesSeRencontrent(r.DomaineRelation, ADomaine))
-            AListe.push_back(parcours.Numero);
+        if (DomainesSeRencontrent(r.DomaineRelation, ADomaine)) AListe.push_back(parcours.Numero);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace ressource {
+namespace {
 
 int32_t DeclCleIdentifiantConnexion(const void* ATable, const void* ARecord) {
     const auto* table = static_cast<const TXiRessource_Base*>(ATable);
@@ -19,7 +19,7 @@ void ListerSiRessource(const TXiRessource& ATable, std::vector<uint32_t>& AListe
         if (ATest(*ATable.GetPointeurArticleExistant(n))) AListe.push_back(n);
 }
 
-}  // namespace ressource
+}  // namespace
 
 TypeGenreRessourceEx GenreRessourceEnGenreRessourceEx(TypeGenreRessource AGenre) {
     switch (AGenre) {
@@ -81,7 +81,7 @@ TXiRessource_Base::TXiRessource_Base(TParametresConfiguration* AParametresConfig
     FClePays = CreerIndex(false, {"Adresse.NumeroPays"});
     // The routine asks the final class, which exists by the time the first row arrives.
     FCleIdentifiantConnexion =
-        CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&ressource::DeclCleIdentifiantConnexion, this});
+        CreerIndex<TCleIdentifiantConnexion>(TypeDeclaration{&DeclCleIdentifiantConnexion, this});
     FCleGenreIndicatif = CreerIndex(false, {"Genre", "Telephone.Portable.Indicatif"});
     FCleEffectifNomCode = CreerIndex<TCleEffectifNomCode>(false);
     FCleOccupationNomCode = CreerIndex<TCleOccupationNomCode>(false);
@@ -214,25 +214,25 @@ QString TXiRessource::GetIdentifiant(uint32_t n) const {
 }
 
 void TXiRessource::ListerProfesseursDeCivilite(uint32_t c, std::vector<uint32_t>& AListe) const {
-    ressource::ListerSiRessource(*this, AListe, [c](const TypeRessource& r) {
+    ListerSiRessource(*this, AListe, [c](const TypeRessource& r) {
         return r.Genre == TypeGenreRessource::Professeur && r.NumeroCivilite == c;
     });
 }
 
 void TXiRessource::ListerProfesseursDeStatut(uint32_t s, std::vector<uint32_t>& AListe) const {
-    ressource::ListerSiRessource(*this, AListe, [s](const TypeRessource& r) {
+    ListerSiRessource(*this, AListe, [s](const TypeRessource& r) {
         return r.Genre == TypeGenreRessource::Professeur && r.NumeroStatut == s;
     });
 }
 
 void TXiRessource::ListerSallesDeSite(uint32_t s, std::vector<uint32_t>& AListe) const {
-    ressource::ListerSiRessource(*this, AListe, [s](const TypeRessource& r) {
+    ListerSiRessource(*this, AListe, [s](const TypeRessource& r) {
         return r.Genre == TypeGenreRessource::Salle && r.NumeroSite == s;
     });
 }
 
 void TXiRessource::ListerClassesEtPartiesDeCalendrier(uint32_t c, std::vector<uint32_t>& AListe) const {
-    ressource::ListerSiRessource(*this, AListe, [c](const TypeRessource& r) {
+    ListerSiRessource(*this, AListe, [c](const TypeRessource& r) {
         return (r.Genre == TypeGenreRessource::Classe || r.Genre == TypeGenreRessource::TD ||
                 r.Genre == TypeGenreRessource::Option) &&
                r.NumeroCalendrier == c;

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace stage_tables {
+namespace {
 
 // One part of a path: not empty, not "." or "..", without separator, drive colon, NUL or
 // other control character.
@@ -18,7 +18,7 @@ bool EstNomSimple(QStringView ANom) {
     return true;
 }
 
-}  // namespace stage_tables
+}  // namespace
 
 TXiActiviteEntreprise_Base::TXiActiviteEntreprise_Base() {
     FCleNom = CreerIndex<TCleNom>(true);
@@ -166,7 +166,7 @@ QString TXiDocumentDeStage_Base::CheminDocument(uint32_t AStage, QStringView ANo
     TypeStage stage;
     FStages->LireArticle(AStage, stage);
     // The name comes from a client: it must name one file, never a folder or a way out.
-    if (!stage_tables::EstNomSimple(ANom))
+    if (!EstNomSimple(ANom))
         throw ENomDocumentStageInvalide(
             Format(LoadResString(TableOV_Stage_RS_NomDocumentInvalide), {ANom.toString()}));
     const QString relatif = QString::number(stage.Ident) + u'\\' + ANom.toString();

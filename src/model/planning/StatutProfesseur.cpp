@@ -5,7 +5,7 @@
 
 namespace orv {
 
-namespace statut_professeur {
+namespace {
 
 // What a transaction level gives back at rollback besides the rows.
 struct TEtatStatuts : TEtatXiClientServeur {
@@ -24,7 +24,7 @@ constexpr int32_t SoustraireEnBoucle(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) - uint32_t(b));
 }
 
-}  // namespace statut_professeur
+}  // namespace
 
 void ModeCalculHSEnChaine(TypeModeCalculHS AMode, QString& ATexte) {
     switch (AMode) {
@@ -40,11 +40,11 @@ void ModeCalculHSEnChaine(TypeModeCalculHS AMode, QString& ATexte) {
 // --- weekly values ---
 
 int32_t TypeFixedArrayOfValeurHebdomadaire::GetValeur(int32_t ASemaine) const {
-    return statut_professeur::SemaineValide(ASemaine) ? FValeurs[size_t(ASemaine - 1)] : 0;
+    return SemaineValide(ASemaine) ? FValeurs[size_t(ASemaine - 1)] : 0;
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::SetValeur(int32_t ASemaine, int32_t AValeur) {
-    if (statut_professeur::SemaineValide(ASemaine)) FValeurs[size_t(ASemaine - 1)] = AValeur;
+    if (SemaineValide(ASemaine)) FValeurs[size_t(ASemaine - 1)] = AValeur;
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Remplir(int32_t AValeur, TypeDomaine ADomaineFiltre) {
@@ -57,22 +57,21 @@ void TypeFixedArrayOfValeurHebdomadaire::Ajouter(const TypeFixedArrayOfValeurHeb
     for (int32_t s = 1; s <= 52; ++s)
         if (ADomaineFiltre.Contient(unsigned(s)))
             FValeurs[size_t(s - 1)] =
-                statut_professeur::AjouterEnBoucle(FValeurs[size_t(s - 1)], ATableau.FValeurs[size_t(s - 1)]);
+                AjouterEnBoucle(FValeurs[size_t(s - 1)], ATableau.FValeurs[size_t(s - 1)]);
 }
 
 void TypeFixedArrayOfValeurHebdomadaire::Soustraire(const TypeFixedArrayOfValeurHebdomadaire& ATableau,
                                                     TypeDomaine ADomaineFiltre) {
     for (int32_t s = 1; s <= 52; ++s)
         if (ADomaineFiltre.Contient(unsigned(s)))
-            FValeurs[size_t(s - 1)] = statut_professeur::SoustraireEnBoucle(FValeurs[size_t(s - 1)],
-                                                                            ATableau.FValeurs[size_t(s - 1)]);
+            FValeurs[size_t(s - 1)] =
+                SoustraireEnBoucle(FValeurs[size_t(s - 1)], ATableau.FValeurs[size_t(s - 1)]);
 }
 
 int32_t TypeFixedArrayOfValeurHebdomadaire::Cumuler(TypeDomaine ADomaineFiltre) const {
     int32_t somme = 0;
     for (int32_t s = 1; s <= 52; ++s)
-        if (ADomaineFiltre.Contient(unsigned(s)))
-            somme = statut_professeur::AjouterEnBoucle(somme, FValeurs[size_t(s - 1)]);
+        if (ADomaineFiltre.Contient(unsigned(s))) somme = AjouterEnBoucle(somme, FValeurs[size_t(s - 1)]);
     return somme;
 }
 
@@ -175,17 +174,17 @@ void TXiStatutProfesseur::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiStatutProfesseur::CreerEtat() const {
-    return std::make_unique<statut_professeur::TEtatStatuts>();
+    return std::make_unique<TEtatStatuts>();
 }
 
 void TXiStatutProfesseur::SauverEtat(TEtatXi& ADestination) const {
     TXiStatutProfesseur_Base::SauverEtat(ADestination);
-    static_cast<statut_professeur::TEtatStatuts&>(ADestination).StatutsInitiaux = FStatutsInitiaux;
+    static_cast<TEtatStatuts&>(ADestination).StatutsInitiaux = FStatutsInitiaux;
 }
 
 void TXiStatutProfesseur::CopierEtat(const TEtatXi& ASource) {
     TXiStatutProfesseur_Base::CopierEtat(ASource);
-    FStatutsInitiaux = static_cast<const statut_professeur::TEtatStatuts&>(ASource).StatutsInitiaux;
+    FStatutsInitiaux = static_cast<const TEtatStatuts&>(ASource).StatutsInitiaux;
 }
 
 // --- hourly costs ---

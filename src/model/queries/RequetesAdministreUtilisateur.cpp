@@ -6,14 +6,14 @@
 
 namespace orv {
 
-namespace requetes_administre {
+namespace {
 
 Ref<IErreur> ErreurGenreHorsBornes(TypeGenreAdministre AGenre) {
     return NouvelleErreur(
         Format(LoadResString(RequetesAdministre_RS_GenreHorsBornes), {int(uint8_t(AGenre))}));
 }
 
-}  // namespace requetes_administre
+}  // namespace
 
 TXiClientServeur_* TRequetesAdministreUtilisateur::TableDuGenre(TypeGenreAdministre AGenre) const {
     switch (AGenre) {
@@ -52,7 +52,7 @@ void TRequetesAdministreUtilisateur::AdministreEnNet(const TypeAdministre& AAdmi
     try {
         TXiClientServeur_* table = TableDuGenre(AAdministre.Genre);
         if (!table) {
-            AErreur = requetes_administre::ErreurGenreHorsBornes(AAdministre.Genre);
+            AErreur = ErreurGenreHorsBornes(AAdministre.Genre);
             return;
         }
         ANet.IdentAdministre = table->IdentParNumero(AAdministre.NumeroAdministre);
@@ -62,7 +62,7 @@ void TRequetesAdministreUtilisateur::AdministreEnNet(const TypeAdministre& AAdmi
         throw;
     } catch (const std::exception&) {
         // An unknown kind is the error this request returns.
-        AErreur = requetes_administre::ErreurGenreHorsBornes(AAdministre.Genre);
+        AErreur = ErreurGenreHorsBornes(AAdministre.Genre);
     }
 }
 
@@ -74,7 +74,7 @@ void TRequetesAdministreUtilisateur::NetEnAdministre(const TypeNetAdministre& AN
     try {
         TXiClientServeur_* table = TableDuGenre(ANet.Genre);
         if (!table) {
-            AErreur = requetes_administre::ErreurGenreHorsBornes(ANet.Genre);
+            AErreur = ErreurGenreHorsBornes(ANet.Genre);
             return;
         }
         AAdministre.NumeroAdministre = ANet.IdentAdministre ? table->NumeroParIdent(ANet.IdentAdministre) : 0;
@@ -82,7 +82,7 @@ void TRequetesAdministreUtilisateur::NetEnAdministre(const TypeNetAdministre& AN
         throw;
     } catch (const std::exception&) {
         // An unknown kind is the error this request returns.
-        AErreur = requetes_administre::ErreurGenreHorsBornes(ANet.Genre);
+        AErreur = ErreurGenreHorsBornes(ANet.Genre);
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace requetes_cours {
+namespace {
 
 // Result arrays grow ten entries at a time and are trimmed at the end.
 inline void AjouterNumero(TCardinalDynArray& AResultat, uint32_t ANumero) {
@@ -25,7 +25,7 @@ inline void CopierEnsemble(const TypeEnsembleCardinal& AEnsemble, TCardinalDynAr
     AResultat = AEnsemble.GetItems();
 }
 
-}  // namespace requetes_cours
+}  // namespace
 
 void TRequetesCours::GetRessourcesDuCours(uint32_t ACours, TCardinalDynArray& AResultat) {
     TypeEnsembleCardinal ressources;
@@ -38,7 +38,7 @@ void TRequetesCours::GetRessourcesDuCours(uint32_t ACours, TCardinalDynArray& AR
         if (r.NumeroCours != ACours) break;
         ressources.Add(r.NumeroRessource);
     }
-    requetes_cours::CopierEnsemble(ressources, AResultat);
+    CopierEnsemble(ressources, AResultat);
 }
 
 void TRequetesCours::GetRessourcesSurDomaine(uint32_t ACours, TypeDomaine ADomaine,
@@ -59,7 +59,7 @@ void TRequetesCours::GetRessourcesTrieesSurDomaine(uint32_t ACours, TypeDomaine 
     GetRessourcesSurDomaine(ACours, ADomaine, AGenres, ressources);
     TypeEnsembleCardinal triees;
     triees.AddNotSorted(std::span<const uint32_t>(ressources.constData(), size_t(ressources.size())));
-    requetes_cours::CopierEnsemble(triees, AResultat);
+    CopierEnsemble(triees, AResultat);
 }
 
 void TRequetesCours::GetRessourcesDansDomaineCours(uint32_t ACours, TypeListeGenreRessource AGenres,
@@ -98,7 +98,7 @@ void TRequetesCours::GetCoursDeRessource(uint32_t ARessource, TCardinalDynArray&
         const TypeRelationCours& r = parcours.Article();
         if (r.NumeroRessource != ARessource) break;
         if (AResultat.isEmpty() || AResultat.constLast() != r.NumeroCours)
-            requetes_cours::AjouterNumero(AResultat, r.NumeroCours);
+            AjouterNumero(AResultat, r.NumeroCours);
     }
     AResultat.squeeze();
 }
@@ -133,7 +133,7 @@ uint32_t TRequetesCours::GetCoursPereOuLuiMeme(uint32_t ACours) {
 void TRequetesCours::GetCoursFils(uint32_t ACoursPere, TCardinalDynArray& AResultat) {
     std::vector<uint32_t> fils;
     FRelationsParente->ListerCoursFils(ACoursPere, fils);
-    requetes_cours::CopierListe(fils, AResultat);
+    CopierListe(fils, AResultat);
 }
 
 int32_t TRequetesCours::NombreCoursFils(uint32_t ACoursPere) {
@@ -161,7 +161,7 @@ void TRequetesCours::GetCoursFilsSelonEtatEtDomaine(uint32_t ACoursPere, TypeEns
     for (uint32_t n : fils) {
         const TypeCours* cours = FCours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (cours && AEtats.Contient(cours->Etat) && !cours->DomainePotentiel.EstDisjoint(ADomaine))
-            requetes_cours::AjouterNumero(AResultat, n);
+            AjouterNumero(AResultat, n);
     }
     AResultat.squeeze();
 }
@@ -178,7 +178,7 @@ void TRequetesCours::GetProfesseursDesCoursDeRessource(uint32_t ARessource, Type
         GetRessourcesSurDomaine(e.Numero, e.Domaine * ADomaine, genres, duCours);
         professeurs.AddNotSorted(std::span<const uint32_t>(duCours.constData(), size_t(duCours.size())));
     }
-    requetes_cours::CopierEnsemble(professeurs, AResultat);
+    CopierEnsemble(professeurs, AResultat);
 }
 
 void TRequetesCours::GetDisponibilitesDuCours(uint32_t ACours, TCardinalDynArray& AResultat) {
@@ -187,12 +187,12 @@ void TRequetesCours::GetDisponibilitesDuCours(uint32_t ACours, TCardinalDynArray
     if (c && c->ParenteCours == TypeParenteCours::CoursFils) cours = FRelationsParente->GetCoursPere(ACours);
     std::vector<uint32_t> disponibilites;
     if (cours) FDisponibilitesCours->ListerDisponibilitesDuCours(cours, disponibilites);
-    requetes_cours::CopierListe(disponibilites, AResultat);
+    CopierListe(disponibilites, AResultat);
 }
 
 // --- family checks ---
 
-namespace requetes_cours {
+namespace {
 
 // Whether every child of the parent, read as a row, agrees with it on the field; stops at
 // the first that does not. No parent (a child whose link is missing) is no family.
@@ -209,7 +209,7 @@ bool FilsConformesAuPere(TXiCours* ACours, TXiRelationParenteCours* ARelationsPa
     return true;
 }
 
-}  // namespace requetes_cours
+}  // namespace
 
 bool TRequetesCours::FamilleDeMemeMatiere(uint32_t ACours) {
     const TypeCours* cours = FCours->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
@@ -243,9 +243,8 @@ bool TRequetesCours::FamilleDeMemeDuree(uint32_t ACours) {
     if (!cours || cours->ParenteCours == TypeParenteCours::CoursSimple ||
         !cours->Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable))
         return true;
-    return requetes_cours::FilsConformesAuPere(
-        FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
-        [](const TypeCours& f, const TypeCours& p) { return f.Duree == p.Duree; });
+    return FilsConformesAuPere(FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
+                               [](const TypeCours& f, const TypeCours& p) { return f.Duree == p.Duree; });
 }
 
 bool TRequetesCours::FamilleDeMemeTypologie(uint32_t ACours) {
@@ -253,15 +252,14 @@ bool TRequetesCours::FamilleDeMemeTypologie(uint32_t ACours) {
     if (cours->ParenteCours == TypeParenteCours::CoursSimple ||
         !cours->Compactabilite.Contient(TypeGenreCompactabilite::NonCompactable))
         return true;
-    return requetes_cours::FilsConformesAuPere(
+    return FilsConformesAuPere(
         FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
         [](const TypeCours& f, const TypeCours& p) { return f.NumeroTypologie == p.NumeroTypologie; });
 }
 
 bool TRequetesCours::FamilleDeMemePlace(uint32_t ACours) {
-    return requetes_cours::FilsConformesAuPere(
-        FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
-        [](const TypeCours& f, const TypeCours& p) { return f.Place == p.Place; });
+    return FilsConformesAuPere(FCours, FRelationsParente, GetCoursPereOuLuiMeme(ACours),
+                               [](const TypeCours& f, const TypeCours& p) { return f.Place == p.Place; });
 }
 
 }  // namespace orv

@@ -10,7 +10,7 @@
 
 namespace orv {
 
-namespace requetes_protection_demande {
+namespace {
 
 // The users and the user groups the course's protections name, as two sorted sets.
 struct TProtecteurs {
@@ -28,7 +28,7 @@ TProtecteurs LireProtecteurs(TXiProtectionCours& AProtections, uint32_t ACours) 
     return p;
 }
 
-}  // namespace requetes_protection_demande
+}  // namespace
 
 // The bits are or-ed: a fault met on several courses is one fault.
 uint32_t TRequetesCoursProtectionDemande::AnalyserRegroupementDansPere(const TypeEnsembleCardinal& ACours,
@@ -45,8 +45,7 @@ uint32_t TRequetesCoursProtectionDemande::AnalyserRegroupementDansPere(const Typ
         AResultat = cRegroupementImpossible;
         return 0;
     }
-    const requetes_protection_demande::TProtecteurs protecteursPremier =
-        requetes_protection_demande::LireProtecteurs(*FProtections, numeroPremier);
+    const TProtecteurs protecteursPremier = LireProtecteurs(*FProtections, numeroPremier);
     TVoeuxEtIndispoCours voeuxPremier(*FParametresTemps, FDisponibilitesCours, FRequetesCours);
     voeuxPremier.RemplirVoeuxIndispoCours(std::span<const uint32_t>(&numeroPremier, 1));
     TVoeuxEtIndispoCours voeux(*FParametresTemps, FDisponibilitesCours, FRequetesCours);
@@ -85,7 +84,7 @@ uint32_t TRequetesCoursProtectionDemande::AnalyserRegroupementDansPere(const Typ
             AResultat |= cRegroupementRegroupementDifferent;
         if (cours->Proprietaire != premier.Proprietaire) AResultat |= cRegroupementProprietaireDifferent;
         if (cours->Protection != premier.Protection ||
-            !(requetes_protection_demande::LireProtecteurs(*FProtections, numero) == protecteursPremier))
+            !(LireProtecteurs(*FProtections, numero) == protecteursPremier))
             AResultat |= cRegroupementProtectionDifferente;
         if (cours->StatusExportationSemravel != premier.StatusExportationSemravel)
             AResultat |= cRegroupementExportationDifferente;

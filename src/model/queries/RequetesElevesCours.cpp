@@ -14,7 +14,7 @@
 
 namespace orv {
 
-namespace requetes_eleves_cours {
+namespace {
 
 // What the attendance of one course needs, read once for all its students.
 struct TCoursSuivi {
@@ -54,26 +54,23 @@ TypeDomaine DomaineAppartenance(const TypeRelationRessourceEleve& ARelation, con
     return semaines * ACours.Cours->DomaineCours;
 }
 
-}  // namespace requetes_eleves_cours
+}  // namespace
 
 void TRequetesElevesCours::GetDomaineEleveDansCours(uint32_t AEleve, uint32_t ARessource, uint32_t ACours,
                                                     TypeDomaine& ADomaine) {
     ADomaine.Vider();
-    const requetes_eleves_cours::TCoursSuivi cours =
-        requetes_eleves_cours::LireCoursSuivi(*FCours, *FParametresTemps, ACours);
+    const TCoursSuivi cours = LireCoursSuivi(*FCours, *FParametresTemps, ACours);
     if (!cours.Cours || cours.Cours->ParenteCours == TypeParenteCours::CoursPere) return;
     if (!FEleves->ArticleExiste(AEleve)) return;
     for (uint32_t n : FRelationsEleves->RelationsDEleveDansRessource(AEleve, ARessource))
-        ADomaine = ADomaine + requetes_eleves_cours::DomaineAppartenance(
-                                  *FRelationsEleves->GetPointeurArticleExistant(n), cours, *FRequetesEleves,
-                                  FParametresTemps->PremiereDate());
+        ADomaine = ADomaine + DomaineAppartenance(*FRelationsEleves->GetPointeurArticleExistant(n), cours,
+                                                  *FRequetesEleves, FParametresTemps->PremiereDate());
 }
 
 void TRequetesElevesCours::GetElevesDuCoursParGenre(uint32_t ACours, TypeDomaine ADomaine,
                                                     TypeGenreRessource AGenre, TCardinalDynArray& AResultat) {
     AResultat.clear();
-    const requetes_eleves_cours::TCoursSuivi cours =
-        requetes_eleves_cours::LireCoursSuivi(*FCours, *FParametresTemps, ACours);
+    const TCoursSuivi cours = LireCoursSuivi(*FCours, *FParametresTemps, ACours);
     if (!cours.Cours || cours.Cours->ParenteCours == TypeParenteCours::CoursPere) return;
     TCardinalDynArray ressources;
     FRequetesCours->GetRessourcesTrieesSurDomaine(ACours, ADomaine, TypeListeGenreRessource{AGenre},
@@ -85,8 +82,7 @@ void TRequetesElevesCours::GetElevesDuCoursParGenre(uint32_t ACours, TypeDomaine
         for (uint32_t n : FRelationsEleves->RelationsDeRessource(ressource)) {
             const TypeRelationRessourceEleve& r = *FRelationsEleves->GetPointeurArticleExistant(n);
             if (eleves.Contains(r.NumeroEleve) || !FEleves->ArticleExiste(r.NumeroEleve)) continue;
-            if (!requetes_eleves_cours::DomaineAppartenance(r, cours, *FRequetesEleves,
-                                                            FParametresTemps->PremiereDate())
+            if (!DomaineAppartenance(r, cours, *FRequetesEleves, FParametresTemps->PremiereDate())
                      .EstDisjoint(ADomaine))
                 eleves.Add(r.NumeroEleve);
         }

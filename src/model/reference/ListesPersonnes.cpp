@@ -2,7 +2,7 @@
 
 namespace orv {
 
-namespace listes_personnes {
+namespace {
 
 // A text field of a row, empty when the number is not a row.
 template <class T, class X>
@@ -11,14 +11,14 @@ QString TexteDeLigne(const X& AXi, uint32_t n, QString T::*AChamp) {
     return p ? p->*AChamp : QString();
 }
 
-}  // namespace listes_personnes
+}  // namespace
 
 TXiCivilite_Base::TXiCivilite_Base() {
     FCleNom = CreerIndex<TCleNom>(true);
 }
 
 QString TXiCivilite::NomCivilite(uint32_t n) const {
-    return listes_personnes::TexteDeLigne(*this, n, &TypeCivilite::Nom);
+    return TexteDeLigne(*this, n, &TypeCivilite::Nom);
 }
 
 TXiPays_Base::TXiPays_Base() {
@@ -28,7 +28,7 @@ TXiPays_Base::TXiPays_Base() {
 }
 
 QString TXiPays::NomPays(uint32_t n) const {
-    return listes_personnes::TexteDeLigne(*this, n, &TypePays::Nom);
+    return TexteDeLigne(*this, n, &TypePays::Nom);
 }
 
 TXiLieu_Base::TXiLieu_Base(TXiPays* APays) : FPays(APays) {
@@ -48,7 +48,7 @@ std::vector<uint32_t> TXiLieu::LieuxDuPays(uint32_t APays) {
 }
 
 QString TXiLieu::LibelleLieu(uint32_t n) const {
-    return listes_personnes::TexteDeLigne(*this, n, &TypeLieu::Libelle);
+    return TexteDeLigne(*this, n, &TypeLieu::Libelle);
 }
 
 TXiProvince_Base::TXiProvince_Base() {

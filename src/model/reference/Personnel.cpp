@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace personnel {
+namespace {
 
 template <bool (TXiPersonnel_Base::*Test)(const TypePersonnel&) const>
 int32_t DeclCleFiltree(const void* ATable, const void* ARecord) {
@@ -12,7 +12,7 @@ int32_t DeclCleFiltree(const void* ATable, const void* ARecord) {
     return (table->*Test)(*static_cast<const TypePersonnel*>(ARecord)) ? cDeclCleUnique : cDeclHorsIndex;
 }
 
-}  // namespace personnel
+}  // namespace
 
 void GenrePersonnelEnChaine(TypeGenrePersonnel AGenre, QString& ATexte) {
     switch (AGenre) {
@@ -28,12 +28,12 @@ void GenrePersonnelEnChaine(TypeGenrePersonnel AGenre, QString& ATexte) {
 TXiPersonnel_Base::TXiPersonnel_Base(TXiCivilite* ACivilites, TXiCopieUtilisateur* ACopiesUtilisateur)
     : FCivilites(ACivilites), FCopiesUtilisateur(ACopiesUtilisateur) {
     // The routines ask the final class, which exists by the time the first row arrives.
-    FCleNomPrenoms = CreerIndex<TCleNomPrenoms>(
-        TypeDeclaration{&personnel::DeclCleFiltree<&TXiPersonnel_Base::AvecNom>, this});
+    FCleNomPrenoms =
+        CreerIndex<TCleNomPrenoms>(TypeDeclaration{&DeclCleFiltree<&TXiPersonnel_Base::AvecNom>, this});
     FCleIdentifiantConnexion = CreerIndex<TCleIdentifiantConnexion>(
-        TypeDeclaration{&personnel::DeclCleFiltree<&TXiPersonnel_Base::AvecIdentifiantConnexion>, this});
+        TypeDeclaration{&DeclCleFiltree<&TXiPersonnel_Base::AvecIdentifiantConnexion>, this});
     FCleGenreNoTableExterne = CreerIndex<TCleGenreNoTableExterne>(
-        TypeDeclaration{&personnel::DeclCleFiltree<&TXiPersonnel_Base::EstCopieUtilisateur>, this});
+        TypeDeclaration{&DeclCleFiltree<&TXiPersonnel_Base::EstCopieUtilisateur>, this});
     FCleIdentifiantCAS = CreerIndex<TCleIdentifiantCAS>(false);
     FCleNumeroCivilite = CreerIndex<TCleNumeroCivilite>(false);
     FCleNoTableExterne = CreerIndex<TCleNoTableExterne>(false);

@@ -8,7 +8,7 @@
 
 namespace orv {
 
-namespace structure_table {
+namespace {
 
 QString EntreApostrophes(const QString& ATexte) {
     return u'\'' + ATexte + u'\'';
@@ -52,7 +52,7 @@ constexpr std::array<uint32_t, 31> cCouleursSysteme = {
     RGB(240, 240, 240),  // menu bar
 };
 
-}  // namespace structure_table
+}  // namespace
 
 QString TStructureChamp::GetDeclaration() const {
     QString d = DeclarationType();
@@ -78,7 +78,7 @@ QString TStructureChampChaine::GetValeur() const {
     // MySQL reads a backslash as an escape inside a literal.
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(u'\\', QStringLiteral("\\\\"));
     v.replace(u'\'', QStringLiteral("''"));
-    return structure_table::EntreApostrophes(v);
+    return EntreApostrophes(v);
 }
 
 // --- Numbers
@@ -111,7 +111,7 @@ QString TStructureChampDouble::DeclarationType() const {
 QString TStructureChampDouble::GetValeur() const {
     QString v = Format(u"%g", {FValeur});
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_MySQL) v.replace(SeparateurDecimal, u'.');
-    return structure_table::EntreApostrophes(v);
+    return EntreApostrophes(v);
 }
 
 // --- Dates
@@ -126,7 +126,7 @@ QString TStructureChampDate::GetValeur() const {
     const QString texte = FormatDateTime(u"yyyy'-'mm'-'dd hh':'nn':'ss", FValeurDate);
     if (FFormatSQLST == TypeFormatSpecifiqueSQL::FSSQL_Oracle)
         return QStringLiteral("To_Date('") + texte + QStringLiteral("', 'YYYY-MM-DD HH24:MI:SS')");
-    return structure_table::EntreApostrophes(texte);
+    return EntreApostrophes(texte);
 }
 
 // --- Booleans
@@ -143,7 +143,7 @@ QString TStructureChampBoolean::DeclarationType() const {
 }
 
 QString TStructureChampBoolean::GetValeur() const {
-    return structure_table::EntreApostrophes(FValeur ? FChaineTrue : FChaineFalse);
+    return EntreApostrophes(FValeur ? FChaineTrue : FChaineFalse);
 }
 
 // --- Sets
@@ -159,7 +159,7 @@ QString TStructureChampDomaine::GetValeur() const {
         if (!v.isEmpty()) v += u',';
         v += QStringLiteral("%1").arg(semaine, 2, 10, QChar(u'0'));
     }
-    return structure_table::EntreApostrophes(v);
+    return EntreApostrophes(v);
 }
 
 QString TStructureChampEnsembleInteger::DeclarationType() const {
@@ -172,7 +172,7 @@ QString TStructureChampEnsembleInteger::GetValeur() const {
         if (!v.isEmpty()) v += u',';
         v += QString::number(x);
     }
-    return structure_table::EntreApostrophes(v);
+    return EntreApostrophes(v);
 }
 
 // --- Colours
@@ -180,9 +180,7 @@ QString TStructureChampEnsembleInteger::GetValeur() const {
 TColor CouleurEnRGB(TColor ACouleur) {
     if (ACouleur >= 0) return ACouleur;
     const uint32_t indice = uint32_t(ACouleur) & 0xFF;
-    return indice < structure_table::cCouleursSysteme.size()
-               ? TColor(structure_table::cCouleursSysteme[indice])
-               : 0;
+    return indice < cCouleursSysteme.size() ? TColor(cCouleursSysteme[indice]) : 0;
 }
 
 QString TStructureChampCouleur::DeclarationType() const {

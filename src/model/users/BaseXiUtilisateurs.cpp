@@ -7,7 +7,7 @@
 
 namespace orv {
 
-namespace base_xi_utilisateurs {
+namespace {
 
 // Finds the supervisor and the guest (the first user of each kind), makes them when the
 // base may create its initial articles, and protects them.
@@ -172,7 +172,7 @@ private:
     const TBaseXiUtilisateurs* FBase;
 };
 
-}  // namespace base_xi_utilisateurs
+}  // namespace
 
 TBaseXiUtilisateurs::TBaseXiUtilisateurs(int32_t ANumero, bool AIndicateurBase)
     : TBaseXi(ANumero), FIndicateurBase(AIndicateurBase) {}
@@ -186,11 +186,10 @@ void TBaseXiUtilisateurs::DeclarerTables() {
         std::make_unique<TXiAffectationUtilisateur>(FIndicateurBase, FGroupes, FUtilisateurs, FProfils));
     DeclarerGestionnaireArticlesInitiaux(
         FUtilisateurs->ClasseTable(),
-        Ref<IGestionnaireArticlesInitiaux>(
-            ::orv::Creer<base_xi_utilisateurs::TUtilisateursInitiaux>(FUtilisateurs, this)));
+        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<TUtilisateursInitiaux>(FUtilisateurs, this)));
     DeclarerGestionnaireArticlesInitiaux(
-        FGroupes->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(
-                                     ::orv::Creer<base_xi_utilisateurs::TGroupesInitiaux>(FGroupes, this)));
+        FGroupes->ClasseTable(),
+        Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<TGroupesInitiaux>(FGroupes, this)));
 }
 
 QString TBaseXiUtilisateurs::MotDePasseSuperviseurInitial() const {
@@ -235,7 +234,7 @@ void SynchroniserBaseUtilisateurs(TBaseXiUtilisateurs& ALocale, const TBaseXiUti
 
 // --- accessors ---
 
-namespace base_xi_utilisateurs {
+namespace {
 
 template <class X>
 X* TableCourante(X* (TBaseXiUtilisateurs::*ATable)() const) {
@@ -250,22 +249,22 @@ X* TableCourante(X* (TBaseXiUtilisateurs::*ATable)() const) {
     }
 }
 
-}  // namespace base_xi_utilisateurs
+}  // namespace
 
 TXiProfilServeur* GetXiProfilServeur() {
-    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::ProfilsServeur);
+    return TableCourante(&TBaseXiUtilisateurs::ProfilsServeur);
 }
 TXiGroupeUtilisateurs* GetXiGroupeUtilisateurs() {
-    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Groupes);
+    return TableCourante(&TBaseXiUtilisateurs::Groupes);
 }
 TXiUtilisateur* GetXiUtilisateur() {
-    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Utilisateurs);
+    return TableCourante(&TBaseXiUtilisateurs::Utilisateurs);
 }
 TXiAffectationUtilisateur* GetXiAffectationUtilisateur() {
-    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Affectations);
+    return TableCourante(&TBaseXiUtilisateurs::Affectations);
 }
 TXiVilmoth* GetXiVilmoth() {
-    return base_xi_utilisateurs::TableCourante(&TBaseXiUtilisateurs::Vilmoth);
+    return TableCourante(&TBaseXiUtilisateurs::Vilmoth);
 }
 
 bool EssayerGetXiProfilServeur(TXiProfilServeur*& ATable) {

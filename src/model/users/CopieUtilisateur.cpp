@@ -6,7 +6,7 @@
 
 namespace orv {
 
-namespace copie_utilisateur {
+namespace {
 
 // The civility of users-base user n; empty when the users base does not hold it.
 QString CiviliteDeUtilisateur(uint32_t n) {
@@ -16,7 +16,7 @@ QString CiviliteDeUtilisateur(uint32_t n) {
     return u ? u->Civilite : QString();
 }
 
-}  // namespace copie_utilisateur
+}  // namespace
 
 TXiCopieGroupeUtilisateur_Base::TXiCopieGroupeUtilisateur_Base() {
     FCleNom = CreerIndex<TCleNom>(false);
@@ -70,7 +70,7 @@ uint32_t TXiCopieUtilisateur::NumeroCopieUtilisateurConnecte() {
 QString TXiCopieUtilisateur::NomComplet(uint32_t ACopie) {
     const TypeCopieUtilisateur* copie = GetPointeurArticle(ACopie, TModeArticleAbsent::Nul);
     if (!copie || copie->Nom.isEmpty()) return {};
-    const QString civilite = copie_utilisateur::CiviliteDeUtilisateur(copie->NoOriginal);
+    const QString civilite = CiviliteDeUtilisateur(copie->NoOriginal);
     return Rogner(QString(civilite + Format(u" %s %s", {copie->Nom, copie->Prenom})));
 }
 

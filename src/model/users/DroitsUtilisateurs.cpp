@@ -12,7 +12,7 @@
 
 namespace orv {
 
-namespace droits_utilisateurs {
+namespace {
 
 using TChampDroit = bool TypeDroitGroupeUtilisateurs::*;
 
@@ -145,14 +145,14 @@ bool AppelerServiceGroupe(F AAppel) {
     }
 }
 
-}  // namespace droits_utilisateurs
+}  // namespace
 
 bool& TypeDroitGroupeUtilisateurs::Position(int32_t APosition) {
-    return this->*droits_utilisateurs::ChampsDroits[APosition];
+    return this->*ChampsDroits[APosition];
 }
 
 bool TypeDroitGroupeUtilisateurs::Position(int32_t APosition) const {
-    return this->*droits_utilisateurs::ChampsDroits[APosition];
+    return this->*ChampsDroits[APosition];
 }
 
 // --- conversions ---
@@ -219,11 +219,11 @@ const TypeEnsembleDroits& MasqueDroitsAutorisation(TypeGenreAutorisation AAutori
 // --- rights computed from the users base ---
 
 TypeDroitGroupeUtilisateurs DroitsGroupe(uint32_t AGroupe) {
-    return droits_utilisateurs::DroitsGroupeDe(GetXiGroupeUtilisateurs(), AGroupe);
+    return DroitsGroupeDe(GetXiGroupeUtilisateurs(), AGroupe);
 }
 
 TypeDroitGroupeUtilisateurs DroitsUtilisateur(const TypeUtilisateur& AUtilisateur) {
-    return droits_utilisateurs::DroitsUtilisateurDe(GetBaseXiUtilisateurs(), AUtilisateur);
+    return DroitsUtilisateurDe(GetBaseXiUtilisateurs(), AUtilisateur);
 }
 
 TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
@@ -233,8 +233,7 @@ TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
     if (n == 0) return EnsembleEnDroits(MasqueDroitsConsultation);
-    return droits_utilisateurs::DroitsUtilisateurDe(base,
-                                                    *base->Utilisateurs()->GetPointeurArticleExistant(n));
+    return DroitsUtilisateurDe(base, *base->Utilisateurs()->GetPointeurArticleExistant(n));
 }
 
 TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
@@ -246,7 +245,7 @@ TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
     if (n == 0) return GA_Consult;
     const TypeUtilisateur& u = *base->Utilisateurs()->GetPointeurArticleExistant(n);
     if (u.GenreUtilisateur == GU_SuperUtilisateur) return GA_Admin;
-    if (droits_utilisateurs::EstInvite(base->Utilisateurs(), n, u)) return GA_Consult;
+    if (EstInvite(base->Utilisateurs(), n, u)) return GA_Consult;
     TypeGroupeUtilisateurs groupe;
     if (base->Affectations()->LireGroupeUtilisateur(n, GetNumeroProfilServeurEnService(), groupe) == 0)
         return GA_Consult;
@@ -296,7 +295,7 @@ ORV_DROIT_CONNECTE(ModifierDesParents)
 #undef ORV_DROIT_CONNECTE
 
 bool DroitCreerDesCours(const TypeAppelant& AAppelant) {
-    return droits_utilisateurs::BaseOccupee() || DroitsAppelant(AAppelant).CreerDesCours;
+    return BaseOccupee() || DroitsAppelant(AAppelant).CreerDesCours;
 }
 
 // --- changes of a group ---
@@ -304,14 +303,13 @@ bool DroitCreerDesCours(const TypeAppelant& AAppelant) {
 bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom,
                              const QByteArray& ADroits, const QByteArray& ADroitsTarquo,
                              uint32_t& ANumeroCree) {
-    return droits_utilisateurs::AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) {
+    return AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) {
         s.Creer(AAutorisation, ANom, ADroits, ADroitsTarquo, ANumeroCree);
     });
 }
 
 bool ModifierNomGroupe(uint32_t AGroupe, const QString& ANom) {
-    return droits_utilisateurs::AppelerServiceGroupe(
-        [&](IServiceGroupeUtilisateurs& s) { s.ModifierNom(AGroupe, ANom); });
+    return AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) { s.ModifierNom(AGroupe, ANom); });
 }
 
 bool ModifierAutorisationsGroupe(uint32_t AGroupe, TypeGenreAutorisation AAutorisation) {
@@ -319,7 +317,7 @@ bool ModifierAutorisationsGroupe(uint32_t AGroupe, TypeGenreAutorisation AAutori
     const TypeGroupeUtilisateurs* g =
         groupes ? groupes->GetPointeurArticle(AGroupe, TModeArticleAbsent::Nul) : nullptr;
     if (!g || g->Autorisations == AAutorisation || g->Autorisations == GA_Admin) return false;
-    return droits_utilisateurs::AppelerServiceGroupe(
+    return AppelerServiceGroupe(
         [&](IServiceGroupeUtilisateurs& s) { s.ModifierAutorisations(AGroupe, AAutorisation); });
 }
 
@@ -330,8 +328,7 @@ bool ModifierDroitsGroupe(uint32_t AGroupe, const QByteArray& ADroits) {
     // A stored set of another length (an empty one above all) is never written over.
     if (!g || g->Droits.size() != ADroits.size() || g->Droits == ADroits || g->Autorisations == GA_Admin)
         return false;
-    return droits_utilisateurs::AppelerServiceGroupe(
-        [&](IServiceGroupeUtilisateurs& s) { s.ModifierDroits(AGroupe, ADroits); });
+    return AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) { s.ModifierDroits(AGroupe, ADroits); });
 }
 
 bool EcrireDroitsGroupe(uint32_t AGroupe, const TypeDroitGroupeUtilisateurs& ADroits) {
@@ -339,14 +336,14 @@ bool EcrireDroitsGroupe(uint32_t AGroupe, const TypeDroitGroupeUtilisateurs& ADr
 }
 
 bool ModifierDeconnexionAutoGroupe(uint32_t AGroupe, bool AActive, int32_t ADelai) {
-    return droits_utilisateurs::AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) {
+    return AppelerServiceGroupe([&](IServiceGroupeUtilisateurs& s) {
         s.ModifierOptionsDeconnexionAutomatique(AGroupe, AActive, ADelai);
     });
 }
 
 bool SupprimerGroupe(uint32_t AGroupe, bool AvecUtilisateurs) {
     try {
-        TListeProxiesServicesInvocables* proxies = droits_utilisateurs::ProxiesBaseUtilisateurs();
+        TListeProxiesServicesInvocables* proxies = ProxiesBaseUtilisateurs();
         const Ref<IServiceGroupeUtilisateurs> serviceGroupe = GetServiceGroupeUtilisateurs(proxies);
         const Ref<IServiceUtilisateur> serviceUtilisateur = GetServiceUtilisateur(proxies);
         if (!serviceGroupe || (AvecUtilisateurs && !serviceUtilisateur)) return false;

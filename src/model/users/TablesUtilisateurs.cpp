@@ -11,7 +11,7 @@ uint32_t TraduireNumeroParIdent(const TXiClientServeur_& ASource, uint32_t ASour
     return ident == 0 ? 0 : ALocale.NumeroParIdent(ident);
 }
 
-namespace tables_utilisateurs {
+namespace {
 
 // The built-in numbers a transaction level gives back at rollback.
 struct TEtatUtilisateurs : TEtatXiClientServeur {
@@ -25,7 +25,7 @@ struct TEtatGroupes : TEtatXiClientServeur {
     TypeEnsembleCardinal Proteges;
 };
 
-}  // namespace tables_utilisateurs
+}  // namespace
 
 // --- accounts ---
 
@@ -106,12 +106,12 @@ void TXiUtilisateur::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiUtilisateur::CreerEtat() const {
-    return std::make_unique<tables_utilisateurs::TEtatUtilisateurs>();
+    return std::make_unique<TEtatUtilisateurs>();
 }
 
 void TXiUtilisateur::SauverEtat(TEtatXi& ADestination) const {
     TXiUtilisateurs_::SauverEtat(ADestination);
-    auto& e = static_cast<tables_utilisateurs::TEtatUtilisateurs&>(ADestination);
+    auto& e = static_cast<TEtatUtilisateurs&>(ADestination);
     e.NumeroSuperviseur = FNumeroSuperviseur;
     e.NumeroInvite = FNumeroInvite;
     e.Proteges = FProteges;
@@ -119,7 +119,7 @@ void TXiUtilisateur::SauverEtat(TEtatXi& ADestination) const {
 
 void TXiUtilisateur::CopierEtat(const TEtatXi& ASource) {
     TXiUtilisateurs_::CopierEtat(ASource);
-    const auto& e = static_cast<const tables_utilisateurs::TEtatUtilisateurs&>(ASource);
+    const auto& e = static_cast<const TEtatUtilisateurs&>(ASource);
     FNumeroSuperviseur = e.NumeroSuperviseur;
     FNumeroInvite = e.NumeroInvite;
     FProteges = e.Proteges;
@@ -173,19 +173,19 @@ void TXiGroupeUtilisateurs::Vider() {
 }
 
 std::unique_ptr<TEtatXi> TXiGroupeUtilisateurs::CreerEtat() const {
-    return std::make_unique<tables_utilisateurs::TEtatGroupes>();
+    return std::make_unique<TEtatGroupes>();
 }
 
 void TXiGroupeUtilisateurs::SauverEtat(TEtatXi& ADestination) const {
     TXiUtilisateurs_::SauverEtat(ADestination);
-    auto& e = static_cast<tables_utilisateurs::TEtatGroupes&>(ADestination);
+    auto& e = static_cast<TEtatGroupes&>(ADestination);
     e.NumeroGroupeAdministration = FNumeroGroupeAdministration;
     e.Proteges = FProteges;
 }
 
 void TXiGroupeUtilisateurs::CopierEtat(const TEtatXi& ASource) {
     TXiUtilisateurs_::CopierEtat(ASource);
-    const auto& e = static_cast<const tables_utilisateurs::TEtatGroupes&>(ASource);
+    const auto& e = static_cast<const TEtatGroupes&>(ASource);
     FNumeroGroupeAdministration = e.NumeroGroupeAdministration;
     FProteges = e.Proteges;
 }

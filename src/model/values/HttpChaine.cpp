@@ -16,7 +16,7 @@
 
 namespace orv {
 
-namespace http_chaine {
+namespace {
 
 // A bracketed or ranged text never makes a set larger than this: the texts come from
 // the web, and "[0..4294967295]" must not take the server's memory.
@@ -103,19 +103,6 @@ void AjouterSuite(QString& ATexte, uint32_t ADebut, uint32_t AFin, bool& APremie
 
 // The piece of AReste before the first ASeparateur (all of it when none); AReste keeps
 // what follows. The view form of DecodageInformation, for readers that copy nothing.
-QStringView PieceSuivante(QStringView& AReste, QStringView ASeparateur) {
-    const qsizetype p = ASeparateur.isEmpty() ? -1 : AReste.indexOf(ASeparateur);
-    QStringView piece;
-    if (p < 0) {
-        piece = AReste;
-        AReste = {};
-    } else {
-        piece = AReste.left(p);
-        AReste = AReste.mid(p + ASeparateur.size());
-    }
-    return piece;
-}
-
 QStringView PieceSuivante(QStringView& AReste, QChar ASeparateur) {
     qsizetype p = 0;
     while (p < AReste.size() && AReste[p] != ASeparateur) ++p;
@@ -148,12 +135,12 @@ char16_t* ChiffresSemaine(char16_t* ASortie, int ASemaine) {
     return ASortie;
 }
 
-void DeuxChiffres(char16_t*& ASortie, int AValeur) {
+void EcrireDeuxChiffres(char16_t*& ASortie, int AValeur) {
     *ASortie++ = char16_t(u'0' + AValeur / 10 % 10);
     *ASortie++ = char16_t(u'0' + AValeur % 10);
 }
 
-}  // namespace http_chaine
+}  // namespace
 
 // --- Pieces
 
@@ -196,13 +183,13 @@ QString THttpChaine::BooleanToString(bool AValeur) {
 }
 
 QString THttpChaine::CardinalToString(uint32_t AValeur, uint32_t ATaille) {
-    return http_chaine::NombreComplete(AValeur, false, ATaille);
+    return NombreComplete(AValeur, false, ATaille);
 }
 
 QString THttpChaine::IntegerToString(int32_t AValeur, uint32_t ATaille) {
     // The sign counts in the width and the zeros go before it, as the front end pads.
     const uint64_t absolu = AValeur < 0 ? uint64_t(-int64_t(AValeur)) : uint64_t(AValeur);
-    return http_chaine::NombreComplete(absolu, AValeur < 0, ATaille);
+    return NombreComplete(absolu, AValeur < 0, ATaille);
 }
 
 uint32_t THttpChaine::StringToCardinal(QStringView AValeur) {
@@ -311,9 +298,9 @@ QString THttpChaine::TDateTimeToString(TDateTime ADate, bool AAvecHeure) {
     DecodeDate(ADate, annee, mois, jour);
     char16_t tampon[32];
     char16_t* s = tampon;
-    http_chaine::DeuxChiffres(s, jour);
+    EcrireDeuxChiffres(s, jour);
     *s++ = u'/';
-    http_chaine::DeuxChiffres(s, mois);
+    EcrireDeuxChiffres(s, mois);
     *s++ = u'/';
     if (annee < 0) {
         *s++ = u'-';
@@ -321,18 +308,18 @@ QString THttpChaine::TDateTimeToString(TDateTime ADate, bool AAvecHeure) {
     }
     if (annee < 10) *s++ = u'0';
     char16_t chiffres[12];
-    char16_t* debut = http_chaine::ChiffresDecimaux(uint64_t(annee), chiffres + 12);
+    char16_t* debut = ChiffresDecimaux(uint64_t(annee), chiffres + 12);
     s = std::copy(debut, chiffres + 12, s);
     if (AAvecHeure) {
         int h, n, sec, ms;
         DecodeTime(ADate, h, n, sec, ms);
         if (h != 0 || n != 0 || sec != 0) {
             *s++ = u' ';
-            http_chaine::DeuxChiffres(s, h);
+            EcrireDeuxChiffres(s, h);
             *s++ = u':';
-            http_chaine::DeuxChiffres(s, n);
+            EcrireDeuxChiffres(s, n);
             *s++ = u':';
-            http_chaine::DeuxChiffres(s, sec);
+            EcrireDeuxChiffres(s, sec);
         }
     }
     return QString(reinterpret_cast<const QChar*>(tampon), s - tampon);
@@ -341,8 +328,8 @@ QString THttpChaine::TDateTimeToString(TDateTime ADate, bool AAvecHeure) {
 TDateTime THttpChaine::StringToTDateTime(QStringView ADate, bool AAvecHeure) {
     if (ADate.isEmpty()) return 0;
     QStringView reste = ADate;
-    QStringView date = http_chaine::PieceSuivante(reste, QChar(u' '));
-    QStringView heure = http_chaine::PieceSuivante(reste, QChar(u' '));
+    QStringView date = PieceSuivante(reste, QChar(u' '));
+    QStringView heure = PieceSuivante(reste, QChar(u' '));
 
     // "." and "/" stand for the locale's date separator, which is one of them.
     const QChar separateurLocale = FormatSettings().DateSeparator;
@@ -354,7 +341,7 @@ TDateTime THttpChaine::StringToTDateTime(QStringView ADate, bool AAvecHeure) {
         while (p < date.size() && !estSeparateur(date[p])) ++p;
         const QStringView piece = date.left(p);
         date = p < date.size() ? date.mid(p + 1) : QStringView();
-        return http_chaine::LireEntierNonNegatif(piece, AValeur);
+        return LireEntierNonNegatif(piece, AValeur);
     };
     int jour = 0, mois = 0, annee = 0;
     if (!partieDate(jour) || !partieDate(mois) || !partieDate(annee)) return 0;
@@ -363,8 +350,7 @@ TDateTime THttpChaine::StringToTDateTime(QStringView ADate, bool AAvecHeure) {
     if (AAvecHeure) {
         for (int* partie : {&h, &n, &s}) {
             if (heure.isEmpty()) break;
-            if (!http_chaine::LireEntierNonNegatif(http_chaine::PieceSuivante(heure, QChar(u':')), *partie))
-                return 0;
+            if (!LireEntierNonNegatif(PieceSuivante(heure, QChar(u':')), *partie)) return 0;
         }
     }
     TDateTime jourDate = 0, temps = 0;
@@ -430,11 +416,11 @@ QString THttpChaine::TypeDomaineToStringCourte(TypeDomaine ADomaine) {
         const int fin = debut + std::countr_one(bits >> debut) - 1;
         bits &= fin >= 63 ? 0 : ~((uint64_t(2) << fin) - 1);
         if (s != tampon + 1) *s++ = u',';
-        s = http_chaine::ChiffresSemaine(s, debut);
+        s = ChiffresSemaine(s, debut);
         if (fin > debut) {
             *s++ = u'.';
             *s++ = u'.';
-            s = http_chaine::ChiffresSemaine(s, fin);
+            s = ChiffresSemaine(s, fin);
         }
     }
     *s++ = u']';
@@ -465,7 +451,7 @@ QString THttpChaine::EnsembleCardinalToString(const TypeEnsembleCardinal& AEnsem
             ++i;
         }
         ++i;
-        http_chaine::AjouterSuite(r, debut, fin, premier);
+        AjouterSuite(r, debut, fin, premier);
     }
     r += u']';
     return r;
@@ -476,7 +462,7 @@ bool THttpChaine::StringToEnsembleCardinal(QStringView AChaine, TypeEnsembleCard
     std::vector<uint32_t> valeurs;
     bool lu = true;
     if (AChaine.size() >= 2 && AChaine.front() == u'[' && AChaine.back() == u']') {
-        lu = http_chaine::LireCrochets(AChaine.mid(1, AChaine.size() - 2), valeurs);
+        lu = LireCrochets(AChaine.mid(1, AChaine.size() - 2), valeurs);
     } else {
         for (qsizetype i = 0; i < AChaine.size(); ++i)
             if (AChaine[i] == u'1') valeurs.push_back(uint32_t(i));
@@ -497,7 +483,7 @@ QString THttpChaine::TypeEnsembleToString(const TypeEnsembleHttp& AEnsemble, int
             if (!ouverte) debut = uint32_t(e);
             ouverte = true;
         } else if (ouverte) {
-            http_chaine::AjouterSuite(r, debut, uint32_t(e - 1), premier);
+            AjouterSuite(r, debut, uint32_t(e - 1), premier);
             ouverte = false;
         }
     }
@@ -511,7 +497,7 @@ TypeEnsembleHttp THttpChaine::StringToTypeEnsemble(QStringView AChaine, int32_t 
     if (StringToEnsembleCardinal(AChaine, lu)) {
         for (int32_t i = 0; i < lu.Count(); ++i) {
             const uint32_t v = lu.GetVal(i);
-            if (v > http_chaine::cMaxLuEnsembleHttp) break;  // sorted
+            if (v > cMaxLuEnsembleHttp) break;  // sorted
             r.Inclure(v);
         }
         return r;
@@ -531,7 +517,7 @@ QString THttpChaine::SetOfToString(const void* AValeur, const TypeDesc* ATypeInf
     ATypeInfo->LireOctetsEnsemble(AValeur, octets);
     uint64_t v = 0;
     for (int32_t i = taille - 1; i >= 0; --i) v = (v << 8) | octets[i];
-    return http_chaine::NombreComplete(v, false, 0);
+    return NombreComplete(v, false, 0);
 }
 
 }  // namespace orv

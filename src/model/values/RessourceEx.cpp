@@ -28,7 +28,7 @@ QString GenresRessourcesExEnString(TypeGenresRessourcesEx AGenres) {
     return NomsEnsembleEnumeration(AGenres);
 }
 
-namespace ressource_ex {
+namespace {
 
 // The last date a text may show: the last day of the year of 365 days from ADate.
 constexpr TDateTime cJoursAnnee = 364;
@@ -37,24 +37,23 @@ int JourLibrairie(int AJour) {
     return TJourOV::IJourOVEnIJourOuvreDesLibrairies(AJour);
 }
 
-}  // namespace ressource_ex
+}  // namespace
 
 QString TMethodesDomaineOV::ToStrDatePremiereSemaineOV(TypeDomaine ADomaine, int AJour, TDateTime ADate,
                                                        QStringView AFormat) {
-    return ToStrDatePremiereSemaine(ADomaine, ressource_ex::JourLibrairie(AJour), ADate, ADate, AFormat);
+    return ToStrDatePremiereSemaine(ADomaine, JourLibrairie(AJour), ADate, ADate, AFormat);
 }
 
 QString TMethodesDomaineOV::ToStrDateOV(TypeDomaine ADomaine, int AJourDebut, TDateTime ADate, int AJourFin,
                                         QStringView AFormat) {
-    return ToStrDate(ADomaine, ressource_ex::JourLibrairie(AJourDebut), ressource_ex::JourLibrairie(AJourFin),
-                     ADate, ADate, ADate + ressource_ex::cJoursAnnee, AFormat);
+    return ToStrDate(ADomaine, JourLibrairie(AJourDebut), JourLibrairie(AJourFin), ADate, ADate,
+                     ADate + cJoursAnnee, AFormat);
 }
 
 QString TMethodesDomaineOV::ToStrDatesOV(TypeDomaine ADomaine, int AJourDebut, TDateTime ADate, int AJourFin,
                                          QStringView AFormat) {
-    return ToStrDates(ADomaine, ressource_ex::JourLibrairie(AJourDebut),
-                      ressource_ex::JourLibrairie(AJourFin), ADate, ADate, ADate + ressource_ex::cJoursAnnee,
-                      AFormat, u"-");
+    return ToStrDates(ADomaine, JourLibrairie(AJourDebut), JourLibrairie(AJourFin), ADate, ADate,
+                      ADate + cJoursAnnee, AFormat, u"-");
 }
 
 void RetenirPlusFort(TypeNiveauValeur& AResultat, const TypeNiveauValeur& AAutre) {

@@ -6,7 +6,7 @@
 
 namespace orv {
 
-namespace selection_place {
+namespace {
 
 constexpr int cPremierJourGrille = cLundi;
 
@@ -34,7 +34,7 @@ void Combiner(TDrapeaux S, bool APleine, bool AHachure) {
     if (AHachure) S.Hachure = true;
 }
 
-}  // namespace selection_place
+}  // namespace
 
 TSelectionPlace::TSelectionPlace(const TParametresTemps& AParametresTemps)
     : FParametresTemps(&AParametresTemps),
@@ -59,7 +59,7 @@ int32_t TSelectionPlace::NombrePlaces() const {
 }
 
 TypeCacheCouleur& TSelectionPlace::Etat(int32_t APlace) {
-    if (APlace < 0 || APlace >= NombrePlaces()) selection_place::HorsGrille();
+    if (APlace < 0 || APlace >= NombrePlaces()) HorsGrille();
     return FTableauSelectionPlace[size_t(APlace)];
 }
 
@@ -70,20 +70,20 @@ TypeCacheCouleur TSelectionPlace::GetCacheCouleur(int32_t APlace) const {
 TypeCacheCouleur TSelectionPlace::GetCacheCouleur(int32_t ARangJour, int32_t APlaceJour) const {
     // A place of the day beyond the day would read the next day's place.
     const int32_t placesParJour = FParametresTemps->PlacesParJour();
-    if (APlaceJour < 0 || APlaceJour >= placesParJour) selection_place::HorsGrille();
+    if (APlaceJour < 0 || APlaceJour >= placesParJour) HorsGrille();
     return GetCacheCouleur(int32_t(int64_t(ARangJour) * placesParJour + APlaceJour));
 }
 
 int TSelectionPlace::GetCouleurIndispo(int AJour, int32_t APlaceJour) const {
     const TJoursOuvres* jours = FParametresTemps->JoursOuvres();
-    if (!jours) selection_place::HorsGrille();
-    const int32_t rang = jours->IJourOVEnIJourDansLaGrille(AJour, selection_place::cPremierJourGrille);
-    return selection_place::CodeCouleur(GetCacheCouleur(rang, APlaceJour));
+    if (!jours) HorsGrille();
+    const int32_t rang = jours->IJourOVEnIJourDansLaGrille(AJour, cPremierJourGrille);
+    return CodeCouleur(GetCacheCouleur(rang, APlaceJour));
 }
 
 int TSelectionPlace::GetCouleurIndispo(int32_t APlace) const {
     // Checked first: a day rank past the last working day would turn back into Monday.
-    if (APlace < 0 || APlace >= NombrePlaces()) selection_place::HorsGrille();
+    if (APlace < 0 || APlace >= NombrePlaces()) HorsGrille();
     const int32_t placesParJour = FParametresTemps->PlacesParJour();
     const int jour = FParametresTemps->JoursOuvres()->IJourDansLaGrilleEnIJourOV(APlace / placesParJour);
     return GetCouleurIndispo(jour, APlace % placesParJour);
@@ -119,7 +119,7 @@ bool TSelectionPlace::IdentiqueA(const TSelectionPlace& AAutre) const {
 
 void TSelectionPlace::Cumuler(bool APremier, std::span<const TypeCacheCouleur> AEtats) {
     const int32_t n = NombrePlaces();
-    if (qsizetype(AEtats.size()) < n) selection_place::HorsGrille();
+    if (qsizetype(AEtats.size()) < n) HorsGrille();
     for (int32_t p = 0; p < n; ++p) {
         TypeCacheCouleur& s = FTableauSelectionPlace[size_t(p)];
         const TypeCacheCouleur& b = AEtats[size_t(p)];
@@ -127,8 +127,8 @@ void TSelectionPlace::Cumuler(bool APremier, std::span<const TypeCacheCouleur> A
             s = b;
             continue;
         }
-        selection_place::Combiner({s.Couleur1Hachure, s.Couleur1Pleine}, b.Couleur1Pleine, b.Couleur1Hachure);
-        selection_place::Combiner({s.Couleur2Hachure, s.Couleur2Pleine}, b.Couleur2Pleine, b.Couleur2Hachure);
+        Combiner({s.Couleur1Hachure, s.Couleur1Pleine}, b.Couleur1Pleine, b.Couleur1Hachure);
+        Combiner({s.Couleur2Hachure, s.Couleur2Pleine}, b.Couleur2Pleine, b.Couleur2Hachure);
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace orv {
 
-namespace semaine_et_place {
+namespace {
 
 constexpr int64_t cMSecsParSemaine = 604800000;
 constexpr int32_t cDerniereSemaine = 52;
@@ -28,7 +28,7 @@ int32_t EnInt32(int64_t AValeur) {
 }
 
 // The time of day of an hour label; midnight for a label that is not a time of day.
-TDateTime HeureDuLibelle(const QString& ALibelle) {
+TDateTime HeureDuLibelleOuZero(const QString& ALibelle) {
     int32_t heures = 0, minutes = 0;
     HoraireEnHeuresMinutes(ALibelle, heures, minutes);
     TDateTime resultat = 0;
@@ -44,7 +44,7 @@ QString DateTexte(const TResourceString& AMotif, TDateTime ADate) {
     return FormatDateTime(LoadResString(AMotif), ADate);
 }
 
-}  // namespace semaine_et_place
+}  // namespace
 
 // --- TypeSemaineEtPlace
 
@@ -61,7 +61,6 @@ void TypeSemaineEtPlace::Initialize(TypeIntervalleDomaineHebdomadaire ASemaine, 
 }
 
 void TypeSemaineEtPlace::Initialize(TDateTime ADate, const TParametresSemaineEtPlace* AParametres) {
-    using namespace semaine_et_place;
     Parametres = AParametres;
     const TParametresSemaineEtPlace& grille = Grille();
     const TDateTime date = DateBornee(ADate);
@@ -103,7 +102,7 @@ void TypeSemaineEtPlace::IncPlace(int32_t AValue) {
         semaines = place / parSemaine;
         place %= parSemaine;
     }
-    Place = semaine_et_place::EnInt32(place);
+    Place = EnInt32(place);
     Semaine = TypeIntervalleDomaineHebdomadaire(Semaine + semaines);  // wraps as a byte
 }
 
@@ -129,16 +128,16 @@ void TypeSemaineEtPlace::DecPlace(int32_t AValue) {
             place += semaines * parSemaine;
         }
     }
-    Place = semaine_et_place::EnInt32(place);
+    Place = EnInt32(place);
     Semaine = TypeIntervalleDomaineHebdomadaire(Semaine - semaines);
 }
 
 int32_t TypeSemaineEtPlace::EnPlaceAnnuele() const {
-    return semaine_et_place::EnInt32((int64_t(Semaine) - 1) * Grille().PlacesParSemaine() + Place);
+    return EnInt32((int64_t(Semaine) - 1) * Grille().PlacesParSemaine() + Place);
 }
 
 bool TypeSemaineEtPlace::EstDernierePlaceDeLAnnee() const {
-    return Semaine == semaine_et_place::cDerniereSemaine && Place == Grille().PlacesParSemaine() - 1;
+    return Semaine == cDerniereSemaine && Place == Grille().PlacesParSemaine() - 1;
 }
 
 TDateTime TypeSemaineEtPlace::ToDateTime(TypePositionPlage APoitionPlace) const {
@@ -150,12 +149,12 @@ TDateTime TypeSemaineEtPlace::ToDateTime(TypePositionPlage APoitionPlace) const 
     const int32_t parJour = grille.PlacesParJour();
     TDateTime date = grille.PremiereDate() + 7.0 * (Semaine - 1);
     date += grille.FuncPlaceDansLaGrilleEnJourOV(Place) - 1;
-    return date + semaine_et_place::HeureDuLibelle(grille.LibelleHeures(APoitionPlace, Place % parJour));
+    return date + HeureDuLibelleOuZero(grille.LibelleHeures(APoitionPlace, Place % parJour));
 }
 
 QString TypeSemaineEtPlace::ToString(bool AAvecArticles_LeA) const {
-    return semaine_et_place::DateTexte(AAvecArticles_LeA ? SemaineEtPlace_RS_DateLeA : SemaineEtPlace_RS_Date,
-                                       ToDateTime(H_Debut));
+    return DateTexte(AAvecArticles_LeA ? SemaineEtPlace_RS_DateLeA : SemaineEtPlace_RS_Date,
+                     ToDateTime(H_Debut));
 }
 
 // --- TypeIntervalSemaineEtPlace
@@ -207,14 +206,11 @@ bool TypeIntervalSemaineEtPlace::FullyContains(const TypeIntervalSemaineEtPlace&
 
 int32_t TypeIntervalSemaineEtPlace::DureeEnPlaces() const {
     const int64_t parSemaine = Du.Grille().PlacesParSemaine();
-    return semaine_et_place::EnInt32((int64_t(Au.Semaine) - Du.Semaine) * parSemaine + Au.Place - Du.Place +
-                                     1);
+    return EnInt32((int64_t(Au.Semaine) - Du.Semaine) * parSemaine + Au.Place - Du.Place + 1);
 }
 
 QString TypeIntervalSemaineEtPlace::ToString(bool AIgnorerDuAuSiMemeJour, bool AEnMinuscule,
                                              bool AAvecLibelleJour) const {
-    using semaine_et_place::DateTexte;
-    using semaine_et_place::NomJour;
     const TDateTime debut = Du.ToDateTime(H_Debut);
     const TDateTime fin = Au.ToDateTime(H_Fin);
     const bool unJour = AIgnorerDuAuSiMemeJour && JourEntier(debut) == JourEntier(fin);

@@ -4,7 +4,7 @@
 
 namespace orv {
 
-namespace types_http {
+namespace {
 
 // Indexed by the kind; null where the kind has no name.
 constexpr std::array<const char16_t*, 22> cNomsVariables = {u"TypeHttpCategorie",
@@ -30,12 +30,12 @@ constexpr std::array<const char16_t*, 22> cNomsVariables = {u"TypeHttpCategorie"
                                                             nullptr,
                                                             u"TypeHttpHtml"};
 
-}  // namespace types_http
+}  // namespace
 
 QString TypeHttpVariableToString(TypeHttpVariable AType) {
     const unsigned valeur = unsigned(AType) % 128;
-    if (valeur >= types_http::cNomsVariables.size() || !types_http::cNomsVariables[valeur]) return QString();
-    return QString::fromUtf16(types_http::cNomsVariables[valeur]);
+    if (valeur >= cNomsVariables.size() || !cNomsVariables[valeur]) return QString();
+    return QString::fromUtf16(cNomsVariables[valeur]);
 }
 
 TypeHttpOngletInternet OngletInternetDeRessource(TypeHttpRessourceInternet AGenre) {

@@ -472,7 +472,9 @@ public:
                        IGestionResultatVerrouillageFichier* AGestionResultat = nullptr,
                        uint32_t ANumeroUtilisateur = 0, uint8_t AGenreUtilisateur = 0,
                        IProgression* AProgression = nullptr, const TInitialiseurNetBase& AInitialiseur = {});
-    // Completes an empty base in memory; any exception unloads it and goes on.
+    // Completes an empty base in memory. Failures raise: any exception empties the base
+    // and goes on to the caller; AResultat holds only what the default user parameters
+    // reported.
     virtual void TerminerChargement(const TInitialiseurNetBase& AInitialiseur, bool AMarquerChargee,
                                     Ref<IErreur>& AResultat);
     // Writes a new file, then reads it back and writes it again. Failures raise, and
@@ -520,6 +522,7 @@ public:
     void EnregistrerUneCopieSous(const QString& AChemin, const TStringDynArray& AExtensions,
                                  Ref<IErreur>& AResultat, bool ASupprimerMemeNom, bool AAvecUtilisateurs,
                                  bool AExclure);
+    // The same without companion files, users or exclusions; never raises either.
     void EnregistrerUneCopieSous(const QString& AChemin, Ref<IErreur>& AResultat, bool ASupprimerMemeNom);
     // A copy object of the same class over the same base of tables, with the options {9}.
     std::unique_ptr<TNetBase> Cloner();

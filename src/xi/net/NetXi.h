@@ -207,6 +207,11 @@ public:
     void AjouterIdentAEnvoyer(uint32_t AIdent) { FIdentsAEnvoyer.Add(AIdent); }
     const TypeEnsembleCardinal& IdentsAEnvoyer() const { return FIdentsAEnvoyer; }
 
+    // The section's header and articles. Two channels, both read by the base's whole read
+    // and write: what breaks the stream (its header, an article's marker, a count that
+    // does not match) raises EExceptionLectureStream, EExceptionLectureFichier or
+    // EExceptionEcritureFichier, and nothing after it is read or written; an article
+    // refused on its own is added to AErreur and the others go on.
     void LireEntete(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     void LireDonnees(IFormatter* AFormatter, Ref<IResultat>& AErreur) override;
     // Runs the initial articles of the table's class.
