@@ -19,7 +19,9 @@ namespace orv {
 int32_t OrigineCreationLettreTypeEnEntier(TypeOrigineCreationLettreType AValeur) {
     return ValeurEnumereeEnEntier(AValeur);
 }
-int32_t OrigineCreationSMSTypeEnEntier(TypeOrigineCreationSMSType AValeur) { return ValeurEnumereeEnEntier(AValeur); }
+int32_t OrigineCreationSMSTypeEnEntier(TypeOrigineCreationSMSType AValeur) {
+    return ValeurEnumereeEnEntier(AValeur);
+}
 int32_t OrigineCreationMailTypeEnEntier(TypeOrigineCreationMailType AValeur) {
     return ValeurEnumereeEnEntier(AValeur);
 }
@@ -80,14 +82,16 @@ QString TexteCategorieMessage(int32_t ACategorie) {
                                               : QString();
 }
 QString TexteOptionsVisibilite(uint32_t AOptions) {
-    return (AOptions & 1) ? OptionVisibiliteMessageEnString(TypeOptionVisibiliteMessage::OVM_Etudiants) : QString();
+    return (AOptions & 1) ? OptionVisibiliteMessageEnString(TypeOptionVisibiliteMessage::OVM_Etudiants)
+                          : QString();
 }
 
 // The students' visibility of a template from an older base: students and their parents
 // see what is written to them.
 uint32_t OptionsVisibiliteAnciennes(int32_t AGenreDestinataire) {
-    return AGenreDestinataire == int32_t(GIM::GIM_Etudiant) || AGenreDestinataire == int32_t(GIM::GIM_Parent) ? 1u
-                                                                                                              : 0u;
+    return AGenreDestinataire == int32_t(GIM::GIM_Etudiant) || AGenreDestinataire == int32_t(GIM::GIM_Parent)
+               ? 1u
+               : 0u;
 }
 
 // A service of the base's list, nil when the list does not hold it; journalled then, the
@@ -210,7 +214,8 @@ public:
         auto* entetes = BaseOV()->Objet<TXiEntete>();
         uint32_t n = entetes->ChercherEntetePrincipale();
         if (n == 0 && !ASansCreation)
-            if (Ref<IServiceEnteteCP> service = ServiceMessages<IServiceEnteteCP>(*BaseOV(), u"En-tête principal")) {
+            if (Ref<IServiceEnteteCP> service =
+                    ServiceMessages<IServiceEnteteCP>(*BaseOV(), u"En-tête principal")) {
                 try {
                     TypeEnteteCP e;
                     entetes->InitialiserArticle(&e);
@@ -265,11 +270,11 @@ struct TypeNetLettreTypeAvant10_0_0 {
     int32_t _OptionsVisibilite = 0;
     bool FichierPresent = false;
 };
-ORV_RECORD_NET(TypeNetLettreTypeAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_CHAMP(Libelle),
-               ORV_CHAMP(_Categorie), ORV_CHAMP(IdentLettreTypeSuivante), ORV_CHAMP(DelaiLettreTypeSuivante),
-               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateCreation), ORV_CHAMP(_GenreDestinataire),
-               ORV_CHAMP(_GenreCible), ORV_CHAMP(ProposeeParDefaut), ORV_CHAMP(ProduitsUtilisateurs),
-               ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent));
+ORV_RECORD_NET(TypeNetLettreTypeAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation),
+               ORV_CHAMP(Libelle), ORV_CHAMP(_Categorie), ORV_CHAMP(IdentLettreTypeSuivante),
+               ORV_CHAMP(DelaiLettreTypeSuivante), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateCreation),
+               ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(ProposeeParDefaut),
+               ORV_CHAMP(ProduitsUtilisateurs), ORV_CHAMP(_OptionsVisibilite), ORV_CHAMP(FichierPresent));
 struct TypeNetLettreTypeAvant9_0_0 : TypeNetLettreTypeAvant10_0_0 {};
 ORV_RECORD_NET(TypeNetLettreTypeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_CHAMP(Libelle),
                ORV_CHAMP(_Categorie), ORV_CHAMP(IdentLettreTypeSuivante), ORV_CHAMP(DelaiLettreTypeSuivante),
@@ -299,8 +304,8 @@ public:
             a._OrigineCreation = int32_t(a.Libelle == LoadResString(NetTableOV_LettreType_RS_MotDePasse)
                                              ? TypeOrigineCreationLettreType::OCLT_Pre_EnsMotDePasse
                                              : TypeOrigineCreationLettreType::OCLT_Utilisateur);
-            a._Categorie =
-                int32_t(n.Categorie == 1 ? TypeCategorieMessage::CM_MotDePasse : TypeCategorieMessage::CM_Divers);
+            a._Categorie = int32_t(n.Categorie == 1 ? TypeCategorieMessage::CM_MotDePasse
+                                                    : TypeCategorieMessage::CM_Divers);
             a.IdentLettreTypeSuivante = 0;
             a.DelaiLettreTypeSuivante = 0;
             a._GenreDestinataire = int32_t(n.Destinataire == 1 ? GIM::GIM_Etudiant : GIM::GIM_Enseignant);
@@ -384,8 +389,8 @@ public:
         n._Categorie = a._Categorie;
         n.IdentLettreTypeSuivante = a.IdentLettreTypeSuivante;
         n.DelaiLettreTypeSuivante = a.DelaiLettreTypeSuivante;
-        n.IdentFichierExterne =
-            IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
         n.DateCreation = a.DateCreation;
         n._GenreDestinataire = a._GenreDestinataire;
         n._GenreCible = a._GenreCible;
@@ -465,8 +470,9 @@ constexpr TLettreTypePredefinie cLettresTypesPredefinies[] = {
     {TypeOrigineCreationLettreType::OCLT_Pre_PersonnelMotDePasse, u"PER_MOTDEPASSE.COU", GIM::GIM_Personnel,
      GIM::GIM_Personnel, TypeCategorieMessage::CM_MotDePasse, false}};
 
-// The predefined templates: each looked up by label and recipient; in mode 0 made from its file of the "Courrier" folder when missing, or given its
-// file again when that is no longer on disk. Each one found or made is protected.
+// The predefined templates: each looked up by label and recipient; in mode 0 made from its file of the
+// "Courrier" folder when missing, or given its file again when that is no longer on disk. Each one found or
+// made is protected.
 class TGestionnaireArticlesInitiauxLettreType : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
@@ -504,8 +510,8 @@ private:
                     if (p.PourEtudiants) options.Inclure(TypeOptionVisibiliteMessage::OVM_Etudiants);
                     uint32_t cree = 0;
                     const Ref<IResultat> r =
-                        service->Creer(QString::fromUtf16(p.Fichier), *contenu, p.Origine, libelle, p.Categorie,
-                                       Now(), p.Destinataire, p.Cible, options, cree);
+                        service->Creer(QString::fromUtf16(p.Fichier), *contenu, p.Origine, libelle,
+                                       p.Categorie, Now(), p.Destinataire, p.Cible, options, cree);
                     if (!r) n = cree;
                 }
             } else {
@@ -514,8 +520,8 @@ private:
                 bool present = false;
                 auto* fichiers = BaseOV()->Objet<TXiFichierExterne>();
                 if (!fichiers || !fichiers->VerifierPresence(l.NumeroFichierExterne, present) || !present)
-                    if (Ref<IServiceLettreTypeCP> service =
-                            ServiceMessages<IServiceLettreTypeCP>(*BaseOV(), u"Fichier de lettre type prédéfinie"))
+                    if (Ref<IServiceLettreTypeCP> service = ServiceMessages<IServiceLettreTypeCP>(
+                            *BaseOV(), u"Fichier de lettre type prédéfinie"))
                         service->ModifierEnregistrementStreamFichier(n, *contenu);
             }
         } catch (const std::bad_alloc&) {
@@ -571,9 +577,10 @@ public:
             a._OrigineCreation = int32_t(a.Libelle == LoadResString(NetTableOV_SMSType_RS_BonneRentree)
                                              ? TypeOrigineCreationSMSType::OCSMST_Expl_EnsBonneRentree
                                              : TypeOrigineCreationSMSType::OCSMST_Utilisateur);
-            a._GenreDestinataire = int32_t(n.GenreDestinataire == 1 ? GIM::GIM_Etudiant : GIM::GIM_Enseignant);
-            a._Categorie =
-                int32_t(n.Categorie == 1 ? TypeCategorieMessage::CM_MotDePasse : TypeCategorieMessage::CM_Divers);
+            a._GenreDestinataire =
+                int32_t(n.GenreDestinataire == 1 ? GIM::GIM_Etudiant : GIM::GIM_Enseignant);
+            a._Categorie = int32_t(n.Categorie == 1 ? TypeCategorieMessage::CM_MotDePasse
+                                                    : TypeCategorieMessage::CM_Divers);
             a.ProposeParDefaut = n.EstDefaut;
             a.ProduitsUtilisateurs = ProduitsOV();
             a._OptionsVisibilite = OptionsVisibiliteAnciennes(a._GenreDestinataire);
@@ -651,7 +658,8 @@ public:
         if (modeles->NombreArticles() != 0) return;
         const QString libelle = LoadResString(NetTableOV_SMSType_RS_BonneRentree);
         if (modeles->ChercherParCategorieEtLibelle(TypeCategorieMessage::CM_Divers, libelle) != 0) return;
-        Ref<IServiceSMSType> service = ServiceMessages<IServiceSMSType>(*BaseOV(), u"SMS type de bonne rentrée");
+        Ref<IServiceSMSType> service =
+            ServiceMessages<IServiceSMSType>(*BaseOV(), u"SMS type de bonne rentrée");
         if (!service) return;
         try {
             uint32_t cree = 0;
@@ -684,7 +692,8 @@ class TNetMailType : public TNetMailType_Base {
 public:
     using TNetMailType_Base::TNetMailType_Base;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetMailTypeCP& n, TypeMailTypeCP& a, Ref<IResultat>&, bool) override {
+    void ConvertirNetEnArticle(const TypeNetMailTypeCP& n, TypeMailTypeCP& a, Ref<IResultat>&,
+                               bool) override {
         a.Ident = n.Ident;
         a._OrigineCreation = n._OrigineCreation;
         a._Categorie = n._Categorie;
@@ -725,10 +734,10 @@ public:
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
         RemplirColonneSQLNet(c, u"ORIGINECREATION"_qs, LibelleOrigineCreationMailType(n._OrigineCreation));
         RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(
-            c, u"CATEGORIE"_qs,
-            n._Categorie >= 0 && n._Categorie <= 3 ? CategorieModeleMailEnString(TypeCategorieModeleMail(n._Categorie))
-                                                   : QString());
+        RemplirColonneSQLNet(c, u"CATEGORIE"_qs,
+                             n._Categorie >= 0 && n._Categorie <= 3
+                                 ? CategorieModeleMailEnString(TypeCategorieModeleMail(n._Categorie))
+                                 : QString());
         RemplirColonneSQLNet(c, u"OBJET"_qs, n.Objet);
         RemplirColonneSQLNet(c, u"TEXTE"_qs, n.Texte);
         RemplirColonneSQLNet(c, u"PRODUITS"_qs, u"OV"_qs);

@@ -59,9 +59,9 @@ struct TypeNetEnteteCP {
 };
 ORV_RECORD_NET(TypeNetEnteteCP, ORV_CHAMP(Ident), ORV_CHAMP(OrigineCreation), ORV_CHAMP(Libelle),
                ORV_CHAMP(AfficherLeLogo), ORV_CHAMP(TailleR), ORV_CHAMP(TailleB), ORV_CHAMP(AfficherLeTexte),
-               ORV_CHAMP(Proportions), ORV_CHAMP(AffichageADroite), ORV_CHAMP(AffichageCadre), ORV_CHAMP(Texte),
-               ORV_CHAMP(AutorisationTexte), ORV_CHAMP(Police), ORV_CHAMP(Height), ORV_CHAMP(Style),
-               ORV_CHAMP(Couleur), ORV_CHAMP(AlignementTexte), ORV_CHAMP(Logo));
+               ORV_CHAMP(Proportions), ORV_CHAMP(AffichageADroite), ORV_CHAMP(AffichageCadre),
+               ORV_CHAMP(Texte), ORV_CHAMP(AutorisationTexte), ORV_CHAMP(Police), ORV_CHAMP(Height),
+               ORV_CHAMP(Style), ORV_CHAMP(Couleur), ORV_CHAMP(AlignementTexte), ORV_CHAMP(Logo));
 }  // namespace net_messages
 
 struct TypeNetLettreTypeCP {

@@ -47,8 +47,8 @@ TXiClientServeur_* TablePersonnes(TBaseXiOV& ABase, int32_t AGenre, int32_t ANom
     return nullptr;
 }
 
-uint32_t NumeroPersonne(TNetXiOV& ANet, int32_t AGenre, uint32_t AIdent, bool AZeroManquant, Ref<IResultat>& e,
-                        int32_t ANombreGenres = 6) {
+uint32_t NumeroPersonne(TNetXiOV& ANet, int32_t AGenre, uint32_t AIdent, bool AZeroManquant,
+                        Ref<IResultat>& e, int32_t ANombreGenres = 6) {
     TXiClientServeur_* t = TablePersonnes(*ANet.BaseOV(), AGenre, ANombreGenres);
     return t ? NumeroDepuisIdent(t, AIdent, AZeroManquant, 0, false, e, ANet.Table()) : 0;
 }
@@ -65,12 +65,13 @@ struct TDestinataireAncien {
     QString Nom;
     QString NomClasse;
 };
-TDestinataireAncien DestinataireAncien(TNetXiOV& ANet, int32_t AGenreAncien, uint32_t AIdent, bool AZeroManquant,
-                                       Ref<IResultat>& e) {
+TDestinataireAncien DestinataireAncien(TNetXiOV& ANet, int32_t AGenreAncien, uint32_t AIdent,
+                                       bool AZeroManquant, Ref<IResultat>& e) {
     TBaseXiOV& b = *ANet.BaseOV();
     TDestinataireAncien d;
     const bool etudiant = AGenreAncien == 1;
-    d.Genre = int32_t(etudiant ? TypeGenreIndividuMessage::GIM_Etudiant : TypeGenreIndividuMessage::GIM_Enseignant);
+    d.Genre =
+        int32_t(etudiant ? TypeGenreIndividuMessage::GIM_Etudiant : TypeGenreIndividuMessage::GIM_Enseignant);
     if (etudiant) {
         d.Numero = NumeroDepuisIdent(b.Objet<TXiEleve>(), AIdent, AZeroManquant, 0, false, e, ANet.Table());
         if (d.Numero == 0) return d;
@@ -102,7 +103,8 @@ TDestinataireAncien DestinataireAncien(TNetXiOV& ANet, int32_t AGenreAncien, uin
 
 // The texts of the SQL export: a kind of person, a category, a product.
 QString TexteGenre(int32_t AGenre) {
-    return AGenre >= 0 && AGenre <= 5 ? GenreIndividuMessageEnString(TypeGenreIndividuMessage(AGenre)) : QString();
+    return AGenre >= 0 && AGenre <= 5 ? GenreIndividuMessageEnString(TypeGenreIndividuMessage(AGenre))
+                                      : QString();
 }
 QString TexteCategorie(int32_t ACategorie) {
     return ACategorie >= 0 && ACategorie <= 4 ? CategorieMessageEnString(TypeCategorieMessage(ACategorie))
@@ -125,8 +127,8 @@ struct TypeNetLettreEnvoyeeAvant8_0_0 {
     uint32_t IdentLettreType = 0;
 };
 ORV_RECORD_NET(TypeNetLettreEnvoyeeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(GenreDestinataire),
-               ORV_CHAMP(IdentRessource), ORV_CHAMP(Date), ORV_CHAMP(Commentaire), ORV_CHAMP(IdentFichierExterne),
-               ORV_CHAMP(IdentLettreType));
+               ORV_CHAMP(IdentRessource), ORV_CHAMP(Date), ORV_CHAMP(Commentaire),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(IdentLettreType));
 
 // The fields of the current record up to the template, then the product.
 template <class P>
@@ -148,12 +150,12 @@ struct TypeNetLettreEnvoyeeAvant {
 };
 using TypeNetLettreEnvoyeeAvant9_0_0 = TypeNetLettreEnvoyeeAvant<uint32_t>;
 using TypeNetLettreEnvoyeeAvant10_0_0 = TypeNetLettreEnvoyeeAvant<TypeProduitMessage>;
-#define ORV_NET_LETTRE_ENVOYEE_AVANT(R)                                                                          \
-    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire),               \
-                   ORV_CHAMP(IdentDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible),                    \
-                   ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi), \
-                   ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(LibelleLettreType), ORV_CHAMP(IdentLettreType),     \
-                   ORV_CHAMP(ProduitEnvoyeur))
+#define ORV_NET_LETTRE_ENVOYEE_AVANT(R)                                                                \
+    ORV_RECORD_NET(R, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire),     \
+                   ORV_CHAMP(IdentDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible),          \
+                   ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible), ORV_CHAMP(_Categorie),            \
+                   ORV_CHAMP(DateEnvoi), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(LibelleLettreType), \
+                   ORV_CHAMP(IdentLettreType), ORV_CHAMP(ProduitEnvoyeur))
 ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant9_0_0);
 ORV_NET_LETTRE_ENVOYEE_AVANT(TypeNetLettreEnvoyeeAvant10_0_0);
 #undef ORV_NET_LETTRE_ENVOYEE_AVANT
@@ -172,16 +174,19 @@ public:
         if constexpr (requires { n.IdentRessource; }) {
             // Before 8.0.0 the letter named its recipient only, who is also the person it
             // is about.
-            const TDestinataireAncien d = DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e);
+            const TDestinataireAncien d =
+                DestinataireAncien(*this, n.GenreDestinataire, n.IdentRessource, true, e);
             a._GenreDestinataire = a._GenreCible = d.Genre;
             a.NumeroDestinataire = a.NumeroCible = d.Numero;
             a.NomDestinataire = a.NomCible = d.Nom;
             a.NomClasseCible = d.NomClasse;
             a.DateEnvoi = n.Date;
-            a.NumeroFichierExterne = NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne,
-                                                       true, 0, false, e, this->Table());
+            a.NumeroFichierExterne =
+                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0,
+                                  false, e, this->Table());
             auto* lettres = b.template Objet<TXiLettreType>();
-            a.NumeroLettreType = NumeroDepuisIdent(lettres, n.IdentLettreType, false, 0, false, e, this->Table());
+            a.NumeroLettreType =
+                NumeroDepuisIdent(lettres, n.IdentLettreType, false, 0, false, e, this->Table());
             a._Categorie = int32_t(TypeCategorieMessage::CM_Divers);
             a.LibelleLettreType.clear();
             if (a.NumeroLettreType != 0) {
@@ -197,27 +202,29 @@ public:
             constexpr bool courante = std::is_same_v<TNet, TypeNetLettreEnvoyeeCP>;
             a._GenreDestinataire = n._GenreDestinataire;
             a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire =
-                NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, !courante, e, courante ? 6 : 3);
-            a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, !courante, e, courante ? 6 : 3);
+            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, !courante,
+                                                  e, courante ? 6 : 3);
+            a.NumeroCible =
+                NumeroPersonne(*this, n._GenreCible, n.IdentCible, !courante, e, courante ? 6 : 3);
             a.NomDestinataire = n.NomDestinataire;
             a.NomCible = n.NomCible;
             a.NomClasseCible = n.NomClasseCible;
             a._Categorie = n._Categorie;
             a.DateEnvoi = n.DateEnvoi;
-            a.NumeroFichierExterne = NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne,
-                                                       true, 0, false, e, this->Table());
+            a.NumeroFichierExterne =
+                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0,
+                                  false, e, this->Table());
             a.LibelleLettreType = n.LibelleLettreType;
-            a.NumeroLettreType = NumeroDepuisIdent(b.template Objet<TXiLettreType>(), n.IdentLettreType, false, 0,
-                                                   false, e, this->Table());
+            a.NumeroLettreType = NumeroDepuisIdent(b.template Objet<TXiLettreType>(), n.IdentLettreType,
+                                                   false, 0, false, e, this->Table());
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(n.ProduitEnvoyeur)>, uint32_t>)
                 a.ProduitEnvoyeur = TypeProduitMessage(uint8_t(n.ProduitEnvoyeur));
             else
                 a.ProduitEnvoyeur = n.ProduitEnvoyeur;
         }
         if constexpr (requires { n.IdentEntete; }) {
-            a.NumeroEntete =
-                NumeroDepuisIdent(b.template Objet<TXiEntete>(), n.IdentEntete, false, 0, false, e, this->Table());
+            a.NumeroEntete = NumeroDepuisIdent(b.template Objet<TXiEntete>(), n.IdentEntete, false, 0, false,
+                                               e, this->Table());
             a.Media = n.Media;
         } else {
             a.NumeroEntete = 0;
@@ -244,11 +251,11 @@ class TNetLettreEnvoyee : public TNetLettreEnvoyee_Base<TypeNetLettreEnvoyeeCP> 
 public:
     using TNetLettreEnvoyee_Base::TNetLettreEnvoyee_Base;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise, TXiMaitreDeStage,
-                         TXiFichierExterne, TXiLettreType, TXiEntete>(ALecture);
+        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise,
+                         TXiMaitreDeStage, TXiFichierExterne, TXiLettreType, TXiEntete>(ALecture);
     }
-    void ConvertirArticleEnNet(const TypeLettreEnvoyeeCP& a, TypeNetLettreEnvoyeeCP& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeLettreEnvoyeeCP& a, TypeNetLettreEnvoyeeCP& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
         n._GenreDestinataire = a._GenreDestinataire;
@@ -260,8 +267,8 @@ public:
         n.NomClasseCible = a.NomClasseCible;
         n._Categorie = a._Categorie;
         n.DateEnvoi = a.DateEnvoi;
-        n.IdentFichierExterne =
-            IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
         n.LibelleLettreType = a.LibelleLettreType;
         n.IdentLettreType =
             IdentDepuisNumero(b.Objet<TXiLettreType>(), a.NumeroLettreType, false, 0, false, e, Table());
@@ -332,7 +339,8 @@ struct TypeNetSMSEnvoyeAvant8_0_0 {
 };
 ORV_RECORD_NET(TypeNetSMSEnvoyeAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateEnvoi),
                ORV_CHAMP(GenreDestinataire), ORV_CHAMP(IdentDestinataire), ORV_CHAMP(IdentSMSType),
-               ORV_CHAMP(Telephone), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout), ORV_CHAMP(Texte));
+               ORV_CHAMP(Telephone), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
+               ORV_CHAMP(Texte));
 
 struct TypeNetSMSEnvoyeAvant9_0_0 {
     uint32_t Ident = 0;
@@ -358,12 +366,13 @@ struct TypeNetSMSEnvoyeAvant9_0_0 {
 ORV_RECORD_NET(TypeNetSMSEnvoyeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateEnvoi),
                ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible),
                ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire), ORV_CHAMP(TelDestinataire),
-               ORV_CHAMP(IdentDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType), ORV_CHAMP(Texte),
-               ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout), ORV_CHAMP(ProduitEnvoyeur),
-               ORV_CHAMP(EstExtrait));
+               ORV_CHAMP(IdentDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType),
+               ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
+               ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
 
 template <class TNet>
-class TNetSMSEnvoye_Base : public TNetXiOVForme<TypeSMSEnvoyeCP, TNet, std::is_same_v<TNet, TypeNetSMSEnvoyeCP>> {
+class TNetSMSEnvoye_Base
+    : public TNetXiOVForme<TypeSMSEnvoyeCP, TNet, std::is_same_v<TNet, TypeNetSMSEnvoyeCP>> {
     using Parent = TNetXiOVForme<TypeSMSEnvoyeCP, TNet, std::is_same_v<TNet, TypeNetSMSEnvoyeCP>>;
 
 public:
@@ -402,7 +411,8 @@ public:
             constexpr int32_t genres = std::is_same_v<TNet, TypeNetSMSEnvoyeCP> ? 6 : 3;
             a._GenreDestinataire = n._GenreDestinataire;
             a._GenreCible = n._GenreCible;
-            a.NumeroDestinataire = NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, false, e, genres);
+            a.NumeroDestinataire =
+                NumeroPersonne(*this, n._GenreDestinataire, n.IdentDestinataire, false, e, genres);
             a.NumeroCible = NumeroPersonne(*this, n._GenreCible, n.IdentCible, false, e, genres);
             a.SMSMID = n.SMSMID;
             a.NomCible = n.NomCible;
@@ -431,8 +441,8 @@ class TNetSMSEnvoye : public TNetSMSEnvoye_Base<TypeNetSMSEnvoyeCP> {
 public:
     using TNetSMSEnvoye_Base::TNetSMSEnvoye_Base;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise, TXiMaitreDeStage,
-                         TXiSMSType>(ALecture);
+        return Consulter<TXiRessource, TXiEleve, TXiResponsable, TXiPersonnel, TXiEntreprise,
+                         TXiMaitreDeStage, TXiSMSType>(ALecture);
     }
     void ConvertirArticleEnNet(const TypeSMSEnvoyeCP& a, TypeNetSMSEnvoyeCP& n, Ref<IResultat>& e, uint32_t,
                                bool) override {

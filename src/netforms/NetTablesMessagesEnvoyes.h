@@ -31,11 +31,12 @@ struct TypeNetLettreEnvoyeeCP {
     uint32_t IdentEntete = 0;
     TypeMediaLettreEnvoyee Media;
 };
-ORV_RECORD_NET(TypeNetLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire),
-               ORV_CHAMP(IdentDestinataire), ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible),
-               ORV_CHAMP(IdentCible), ORV_CHAMP(_Categorie), ORV_CHAMP(DateEnvoi), ORV_CHAMP(IdentFichierExterne),
-               ORV_CHAMP(LibelleLettreType), ORV_CHAMP(IdentLettreType), ORV_CHAMP(ProduitEnvoyeur),
-               ORV_CHAMP(IdentEntete), ORV_CHAMP(Media));
+ORV_RECORD_NET(TypeNetLettreEnvoyeeCP, ORV_CHAMP(Ident), ORV_CHAMP(_GenreDestinataire),
+               ORV_CHAMP(NomDestinataire), ORV_CHAMP(IdentDestinataire), ORV_CHAMP(_GenreCible),
+               ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible), ORV_CHAMP(_Categorie),
+               ORV_CHAMP(DateEnvoi), ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(LibelleLettreType),
+               ORV_CHAMP(IdentLettreType), ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(IdentEntete),
+               ORV_CHAMP(Media));
 
 struct TypeNetSMSEnvoyeCP {
     uint32_t Ident = 0;
@@ -58,11 +59,12 @@ struct TypeNetSMSEnvoyeCP {
     TypeProduitMessage ProduitEnvoyeur = TypeProduitMessage::PKX_OV;
     bool EstExtrait = false;
 };
-ORV_RECORD_NET(TypeNetSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateEnvoi), ORV_CHAMP(_GenreCible),
-               ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible), ORV_CHAMP(_GenreDestinataire),
-               ORV_CHAMP(NomDestinataire), ORV_CHAMP(TelDestinataire), ORV_CHAMP(IdentDestinataire),
-               ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType), ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut),
-               ORV_CHAMP(Erreur), ORV_CHAMP(Cout), ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
+ORV_RECORD_NET(TypeNetSMSEnvoyeCP, ORV_CHAMP(Ident), ORV_CHAMP(SMSMID), ORV_CHAMP(DateEnvoi),
+               ORV_CHAMP(_GenreCible), ORV_CHAMP(NomCible), ORV_CHAMP(NomClasseCible), ORV_CHAMP(IdentCible),
+               ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(NomDestinataire), ORV_CHAMP(TelDestinataire),
+               ORV_CHAMP(IdentDestinataire), ORV_CHAMP(LibelleSMSType), ORV_CHAMP(IdentSMSType),
+               ORV_CHAMP(Texte), ORV_CHAMP(CodeStatut), ORV_CHAMP(Erreur), ORV_CHAMP(Cout),
+               ORV_CHAMP(ProduitEnvoyeur), ORV_CHAMP(EstExtrait));
 
 // Declares the net forms of the sent letters and the sent SMS on the net base.
 void DeclarerFormesNetMessagesEnvoyes();

@@ -98,7 +98,8 @@ public:
         a.Adresse.Adresse3 = n.Adresse.Adresse3;
         a.Adresse.Adresse4 = n.Adresse.Adresse4;
         a.Adresse.CodePostal = n.Adresse.CodePostal;
-        a.Adresse.Ville = NumeroDepuisIdent(b.Objet<TXiLieu>(), n.Adresse.IdentLieu, false, 0, false, e, Table());
+        a.Adresse.Ville =
+            NumeroDepuisIdent(b.Objet<TXiLieu>(), n.Adresse.IdentLieu, false, 0, false, e, Table());
         a.Adresse.NumeroPays =
             NumeroDepuisIdent(b.Objet<TXiPays>(), n.Adresse.IdentPays, false, 0, false, e, Table());
         a.Adresse.NumeroProvince =
@@ -107,8 +108,8 @@ public:
         a.TelephonePortable.Indicatif = n.TelephonePortable.Indicatif;
         a.TelephonePortable.Numero = n.TelephonePortable.Numero;
         a.Fax = n.Fax;
-        a.NumeroActiviteEntreprise = NumeroDepuisIdent(b.Objet<TXiActiviteEntreprise>(),
-                                                       n.NumeroActiviteEntreprise, false, 0, false, e, Table());
+        a.NumeroActiviteEntreprise = NumeroDepuisIdent(
+            b.Objet<TXiActiviteEntreprise>(), n.NumeroActiviteEntreprise, false, 0, false, e, Table());
         a.APE = n.APE;
         const TypeNetResponsableEntreprise& rn = n.Responsable;
         TypeResponsableEntreprise& ra = a.Responsable;
@@ -116,8 +117,8 @@ public:
             NumeroDepuisIdent(b.Objet<TXiCivilite>(), rn.NumeroCivilite, false, 0, false, e, Table());
         ra.Nom = rn.Nom;
         ra.Prenoms = rn.Prenoms;
-        ra.NumeroFonction =
-            NumeroDepuisIdent(b.Objet<TXiFonctionDansEntreprise>(), rn.NumeroFonction, false, 0, false, e, Table());
+        ra.NumeroFonction = NumeroDepuisIdent(b.Objet<TXiFonctionDansEntreprise>(), rn.NumeroFonction, false,
+                                              0, false, e, Table());
         ra.Email = rn.Email;
         ra.TelephoneFixe = rn.TelephoneFixe;
         ra.TelephonePortable.Indicatif = rn.TelephonePortable.Indicatif;
@@ -134,7 +135,8 @@ public:
         n.Adresse.Adresse3 = a.Adresse.Adresse3;
         n.Adresse.Adresse4 = a.Adresse.Adresse4;
         n.Adresse.CodePostal = a.Adresse.CodePostal;
-        n.Adresse.IdentLieu = IdentDepuisNumero(b.Objet<TXiLieu>(), a.Adresse.Ville, false, 0, false, e, Table());
+        n.Adresse.IdentLieu =
+            IdentDepuisNumero(b.Objet<TXiLieu>(), a.Adresse.Ville, false, 0, false, e, Table());
         n.Adresse.IdentPays =
             IdentDepuisNumero(b.Objet<TXiPays>(), a.Adresse.NumeroPays, false, 0, false, e, Table());
         n.Adresse.IdentProvince =
@@ -143,8 +145,8 @@ public:
         n.Fax = a.Fax;
         n.TelephonePortable.Indicatif = a.TelephonePortable.Indicatif;
         n.TelephonePortable.Numero = a.TelephonePortable.Numero;
-        n.NumeroActiviteEntreprise = IdentDepuisNumero(b.Objet<TXiActiviteEntreprise>(),
-                                                       a.NumeroActiviteEntreprise, false, 0, false, e, Table());
+        n.NumeroActiviteEntreprise = IdentDepuisNumero(
+            b.Objet<TXiActiviteEntreprise>(), a.NumeroActiviteEntreprise, false, 0, false, e, Table());
         n.APE = a.APE;
         const TypeResponsableEntreprise& ra = a.Responsable;
         TypeNetResponsableEntreprise& rn = n.Responsable;
@@ -152,8 +154,8 @@ public:
             IdentDepuisNumero(b.Objet<TXiCivilite>(), ra.NumeroCivilite, false, 0, false, e, Table());
         rn.Nom = ra.Nom;
         rn.Prenoms = ra.Prenoms;
-        rn.NumeroFonction =
-            IdentDepuisNumero(b.Objet<TXiFonctionDansEntreprise>(), ra.NumeroFonction, false, 0, false, e, Table());
+        rn.NumeroFonction = IdentDepuisNumero(b.Objet<TXiFonctionDansEntreprise>(), ra.NumeroFonction, false,
+                                              0, false, e, Table());
         rn.Email = ra.Email;
         rn.TelephoneFixe = ra.TelephoneFixe;
         rn.TelephonePortable.Indicatif = ra.TelephonePortable.Indicatif;
@@ -242,7 +244,8 @@ public:
                                bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroCivilite = NumeroDepuisIdent(b.Objet<TXiCivilite>(), n.NumeroCivilite, false, 0, false, e, Table());
+        a.NumeroCivilite =
+            NumeroDepuisIdent(b.Objet<TXiCivilite>(), n.NumeroCivilite, false, 0, false, e, Table());
         a.Nom = n.Nom;
         a.Prenoms = n.Prenoms;
         a.Email = n.Email;
@@ -252,14 +255,15 @@ public:
         a.Fax = n.Fax;
         a.NumeroEntreprise =
             NumeroDepuisIdent(b.Objet<TXiEntreprise>(), n.NumeroEntreprise, false, 0, false, e, Table());
-        a.NumeroFonction =
-            NumeroDepuisIdent(b.Objet<TXiFonctionDansEntreprise>(), n.NumeroFonction, false, 0, false, e, Table());
+        a.NumeroFonction = NumeroDepuisIdent(b.Objet<TXiFonctionDansEntreprise>(), n.NumeroFonction, false, 0,
+                                             false, e, Table());
     }
-    void ConvertirArticleEnNet(const TypeMaitreDeStage& a, TypeNetMaitreDeStage& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
+    void ConvertirArticleEnNet(const TypeMaitreDeStage& a, TypeNetMaitreDeStage& n, Ref<IResultat>& e,
+                               uint32_t, bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.NumeroCivilite = IdentDepuisNumero(b.Objet<TXiCivilite>(), a.NumeroCivilite, false, 0, false, e, Table());
+        n.NumeroCivilite =
+            IdentDepuisNumero(b.Objet<TXiCivilite>(), a.NumeroCivilite, false, 0, false, e, Table());
         n.Nom = a.Nom;
         n.Prenoms = a.Prenoms;
         n.Email = a.Email;
@@ -269,8 +273,8 @@ public:
         n.Fax = a.Fax;
         n.NumeroEntreprise =
             IdentDepuisNumero(b.Objet<TXiEntreprise>(), a.NumeroEntreprise, false, 0, false, e, Table());
-        n.NumeroFonction =
-            IdentDepuisNumero(b.Objet<TXiFonctionDansEntreprise>(), a.NumeroFonction, false, 0, false, e, Table());
+        n.NumeroFonction = IdentDepuisNumero(b.Objet<TXiFonctionDansEntreprise>(), a.NumeroFonction, false, 0,
+                                             false, e, Table());
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d{
@@ -321,21 +325,24 @@ public:
     void ConvertirNetEnArticle(const TypeNetStage& n, TypeStage& a, Ref<IResultat>& e, bool) override {
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
-        a.NumeroEtudiant = NumeroDepuisIdent(b.Objet<TXiEleve>(), n.NumeroEtudiant, false, 0, false, e, Table());
+        a.NumeroEtudiant =
+            NumeroDepuisIdent(b.Objet<TXiEleve>(), n.NumeroEtudiant, false, 0, false, e, Table());
         a.NumeroEntreprise =
             NumeroDepuisIdent(b.Objet<TXiEntreprise>(), n.NumeroEntreprise, false, 0, false, e, Table());
-        a.NumeroMaitreDeStage =
-            NumeroDepuisIdent(b.Objet<TXiMaitreDeStage>(), n.NumeroMaitreDeStage, false, 0, false, e, Table());
+        a.NumeroMaitreDeStage = NumeroDepuisIdent(b.Objet<TXiMaitreDeStage>(), n.NumeroMaitreDeStage, false,
+                                                  0, false, e, Table());
         a.Sujet = n.Sujet;
     }
-    void ConvertirArticleEnNet(const TypeStage& a, TypeNetStage& n, Ref<IResultat>& e, uint32_t, bool) override {
+    void ConvertirArticleEnNet(const TypeStage& a, TypeNetStage& n, Ref<IResultat>& e, uint32_t,
+                               bool) override {
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
-        n.NumeroEtudiant = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEtudiant, false, 0, false, e, Table());
+        n.NumeroEtudiant =
+            IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEtudiant, false, 0, false, e, Table());
         n.NumeroEntreprise =
             IdentDepuisNumero(b.Objet<TXiEntreprise>(), a.NumeroEntreprise, false, 0, false, e, Table());
-        n.NumeroMaitreDeStage =
-            IdentDepuisNumero(b.Objet<TXiMaitreDeStage>(), a.NumeroMaitreDeStage, false, 0, false, e, Table());
+        n.NumeroMaitreDeStage = IdentDepuisNumero(b.Objet<TXiMaitreDeStage>(), a.NumeroMaitreDeStage, false,
+                                                  0, false, e, Table());
         n.Sujet = a.Sujet;
     }
     // A student may have several internships: the index on the student is not unique.
@@ -374,27 +381,28 @@ public:
     void ConvertirNetEnArticle(const TypeNetDatesDeStage& n, TypeDatesDeStage& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
-        a.NumeroStage = NumeroDepuisIdent(BaseOV()->Objet<TXiStage>(), n.NumeroStage, false, 0, false, e, Table());
+        a.NumeroStage =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiStage>(), n.NumeroStage, false, 0, false, e, Table());
         a.DateDebut = n.DateDebut;
         a.DateFin = n.DateFin;
     }
     void ConvertirArticleEnNet(const TypeDatesDeStage& a, TypeNetDatesDeStage& n, Ref<IResultat>& e, uint32_t,
                                bool) override {
         n.Ident = a.Ident;
-        n.NumeroStage = IdentDepuisNumero(BaseOV()->Objet<TXiStage>(), a.NumeroStage, false, 0, false, e, Table());
+        n.NumeroStage =
+            IdentDepuisNumero(BaseOV()->Objet<TXiStage>(), a.NumeroStage, false, 0, false, e, Table());
         n.DateDebut = a.DateDebut;
         n.DateFin = a.DateFin;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_DATESDESTAGE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTSTAGE"_qs, G::Reference},
-             {u"DATEDEBUT"_qs, G::Date},
-             {u"DATEFIN"_qs, G::Date}},
-            {{u"FK_DATESDESTAGESTAGE"_qs, u"IDENTSTAGE"_qs, u"TXiStage"_qs}},
-            {{u"IX_ORV_DATESDESTAGE_DTDEB"_qs, false, {u"DATEDEBUT"_qs}},
-             {u"IX_ORV_DATESDESTAGE_STAGE"_qs, false, {u"IDENTSTAGE"_qs}}}};
+        static const TDescriptionSQLNet d{u"ORV_DATESDESTAGE"_qs,
+                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
+                                           {u"IDENTSTAGE"_qs, G::Reference},
+                                           {u"DATEDEBUT"_qs, G::Date},
+                                           {u"DATEFIN"_qs, G::Date}},
+                                          {{u"FK_DATESDESTAGESTAGE"_qs, u"IDENTSTAGE"_qs, u"TXiStage"_qs}},
+                                          {{u"IX_ORV_DATESDESTAGE_DTDEB"_qs, false, {u"DATEDEBUT"_qs}},
+                                           {u"IX_ORV_DATESDESTAGE_STAGE"_qs, false, {u"IDENTSTAGE"_qs}}}};
         return DeclarerTableSQLNet(d, s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
@@ -423,8 +431,8 @@ public:
         TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
         a.NumeroStage = NumeroDepuisIdent(b.Objet<TXiStage>(), n.IdentStage, true, 0, false, e, Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0, false, e, Table());
+        a.NumeroFichierExterne = NumeroDepuisIdent(b.Objet<TXiFichierExterne>(), n.IdentFichierExterne, true,
+                                                   0, false, e, Table());
         a.PathOriginalSurClient = n.PathOriginalSurClient;
     }
     void ConvertirArticleEnNet(const TypeDocumentDeStage& a, TypeNetDocumentDeStage& n, Ref<IResultat>& e,
@@ -432,8 +440,8 @@ public:
         TBaseXiOV& b = *BaseOV();
         n.Ident = a.Ident;
         n.IdentStage = IdentDepuisNumero(b.Objet<TXiStage>(), a.NumeroStage, true, 0, false, e, Table());
-        n.IdentFichierExterne =
-            IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true, 0, false, e, Table());
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+                                                  0, false, e, Table());
         n.PathOriginalSurClient = a.PathOriginalSurClient;
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
@@ -461,9 +469,8 @@ public:
 template <class N>
 void DeclarerFormeStage(const char16_t* ATag) {
     const QString tag = QString::fromUtf16(ATag);
-    DeclarerFormeNetTableOV(tag, [tag](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<N>(tag, cVersionStages);
-    });
+    DeclarerFormeNetTableOV(
+        tag, [tag](TNetBaseOV&, const TypeVersion&) { return InstanciateurNetXiOV<N>(tag, cVersionStages); });
 }
 
 }  // namespace net_stages

@@ -48,9 +48,9 @@ struct TypeNetEntreprise {
     QString APE;
     TypeNetResponsableEntreprise Responsable;
 };
-ORV_RECORD_NET(TypeNetEntreprise, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Adresse), ORV_CHAMP(TelephoneFixe),
-               ORV_CHAMP(Fax), ORV_CHAMP(TelephonePortable), ORV_CHAMP(NumeroActiviteEntreprise), ORV_CHAMP(APE),
-               ORV_CHAMP(Responsable));
+ORV_RECORD_NET(TypeNetEntreprise, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Adresse),
+               ORV_CHAMP(TelephoneFixe), ORV_CHAMP(Fax), ORV_CHAMP(TelephonePortable),
+               ORV_CHAMP(NumeroActiviteEntreprise), ORV_CHAMP(APE), ORV_CHAMP(Responsable));
 
 struct TypeNetMaitreDeStage {
     uint32_t Ident = 0;
@@ -93,8 +93,8 @@ struct TypeNetDocumentDeStage {
     uint32_t IdentFichierExterne = 0;
     QString PathOriginalSurClient;
 };
-ORV_RECORD_NET(TypeNetDocumentDeStage, ORV_CHAMP(Ident), ORV_CHAMP(IdentStage), ORV_CHAMP(IdentFichierExterne),
-               ORV_CHAMP(PathOriginalSurClient));
+ORV_RECORD_NET(TypeNetDocumentDeStage, ORV_CHAMP(Ident), ORV_CHAMP(IdentStage),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
 
 // Declares the net forms of the seven internship tables on the net base.
 void DeclarerFormesNetStages();

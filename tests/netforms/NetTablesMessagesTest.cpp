@@ -36,9 +36,9 @@ public:
     // Every predefined file, its content its own name.
     void CreerCourriers() {
         QDir(FDossier.path()).mkdir(u"Courrier"_qs);
-        for (const char* nom : {"ENS_MOTDEPASSE.COU", "ETU_MOTDEPASSE.COU", "ETU_RELEVEABS.COU", "PAR_RELEVEABS.COU",
-                                "ETU_ABSENTEISME.COU", "PAR_ABSENTEISME.COU", "ETU_DEMANDEJUSTIF.COU",
-                                "PAR_DEMANDEJUSTIF.COU", "PER_MOTDEPASSE.COU"}) {
+        for (const char* nom : {"ENS_MOTDEPASSE.COU", "ETU_MOTDEPASSE.COU", "ETU_RELEVEABS.COU",
+                                "PAR_RELEVEABS.COU", "ETU_ABSENTEISME.COU", "PAR_ABSENTEISME.COU",
+                                "ETU_DEMANDEJUSTIF.COU", "PAR_DEMANDEJUSTIF.COU", "PER_MOTDEPASSE.COU"}) {
             QFile f(FDossier.path() + u"/Courrier/"_qs + QString::fromLatin1(nom));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("\x01\x02") + nom);
@@ -239,7 +239,13 @@ TEST_F(NetTablesMessages, OlderLetterTemplatesTellThePasswordLetterAndTheirVisib
         lettres.Vider();
         Ouvrir(version);
         test::TEcrivainFormesAnciennes o;
-        o.Cardinal(3).Entier(0).Chaine(u"Relance"_qs).Entier(1).Cardinal(0).Cardinal(0).Cardinal(identFichier);
+        o.Cardinal(3)
+            .Entier(0)
+            .Chaine(u"Relance"_qs)
+            .Entier(1)
+            .Cardinal(0)
+            .Cardinal(0)
+            .Cardinal(identFichier);
         o.Double(45000).Entier(2).Entier(1).Booleen(false).Octet(16).Entier(2).Booleen(true);
         EXPECT_TRUE(
             test::LireNetTableEssai(Table(u"LETTRETYPE"_qs), test::TableAncienneEssai(3, {o.Octets()}, true))
@@ -264,19 +270,19 @@ TEST_F(NetTablesMessages, OlderSmsTemplatesReadTheirRecipientCategoryAndOptions)
                                     {u"EstDefaut", C::cdBooleen, 194}}};
     Ouvrir({7, 2, 0});
     const QString texte(160, u'x');
-    EXPECT_TRUE(test::LireNetTableEssai(
-                    Table(u"SMSTYPE"_qs),
-                    test::TableAncienneEssai(
-                        2, {EncoderDisposition(avant8, {{u"Ident"_qs, 1},
-                                                        {u"Genre"_qs, 2},
-                                                        {u"Categorie"_qs, 0},
-                                                        {u"Libelle"_qs, u"Bonne rentrée"_qs},
-                                                        {u"Texte"_qs, texte}}),
-                            EncoderDisposition(avant8, {{u"Ident"_qs, 2},
-                                                        {u"Genre"_qs, 1},
-                                                        {u"Categorie"_qs, 1},
-                                                        {u"Libelle"_qs, u"Code"_qs}})}))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(
+            Table(u"SMSTYPE"_qs),
+            test::TableAncienneEssai(2, {EncoderDisposition(avant8, {{u"Ident"_qs, 1},
+                                                                     {u"Genre"_qs, 2},
+                                                                     {u"Categorie"_qs, 0},
+                                                                     {u"Libelle"_qs, u"Bonne rentrée"_qs},
+                                                                     {u"Texte"_qs, texte}}),
+                                         EncoderDisposition(avant8, {{u"Ident"_qs, 2},
+                                                                     {u"Genre"_qs, 1},
+                                                                     {u"Categorie"_qs, 1},
+                                                                     {u"Libelle"_qs, u"Code"_qs}})}))
+            .isEmpty());
     auto& modeles = Xi<TXiSMSType>();
     TypeSMSTypeCP a, b;
     modeles.LireArticle(modeles.NumeroParIdent(1), a);
@@ -295,10 +301,17 @@ TEST_F(NetTablesMessages, OlderSmsTemplatesReadTheirRecipientCategoryAndOptions)
     modeles.Vider();
     Ouvrir({8, 5, 0});
     test::TEcrivainFormesAnciennes o;
-    o.Cardinal(4).Entier(0).Entier(0).Entier(1).Chaine(u"Info"_qs).Chaine(u"Texte"_qs).Booleen(false).Octet(16);
+    o.Cardinal(4)
+        .Entier(0)
+        .Entier(0)
+        .Entier(1)
+        .Chaine(u"Info"_qs)
+        .Chaine(u"Texte"_qs)
+        .Booleen(false)
+        .Octet(16);
     o.Entier(3);
-    EXPECT_TRUE(
-        test::LireNetTableEssai(Table(u"SMSTYPE"_qs), test::TableAncienneEssai(4, {o.Octets()}, true)).isEmpty());
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"SMSTYPE"_qs), test::TableAncienneEssai(4, {o.Octets()}, true))
+                    .isEmpty());
     TypeSMSTypeCP c;
     modeles.LireArticle(modeles.NumeroParIdent(4), c);
     EXPECT_EQ(c._OptionsVisibilite, 0u);
@@ -320,15 +333,16 @@ TEST_F(NetTablesMessages, OlderSentLettersAndSmsResolveTheirRecipientAsBeforeThe
                                           {u"Fichier", C::cdCardinal, 71},
                                           {u"Modele", C::cdCardinal, 75}}};
     Ouvrir({7, 5, 0});
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"LETTREENVOYEE"_qs),
-                                        test::TableAncienneEssai(
-                                            1, {EncoderDisposition(lettreAvant8, {{u"Ident"_qs, 1},
-                                                                                  {u"Genre"_qs, 7},
-                                                                                  {u"Ressource"_qs, identProf},
-                                                                                  {u"Commentaire"_qs, u"x"_qs},
-                                                                                  {u"Fichier"_qs, identFichier},
-                                                                                  {u"Modele"_qs, 0}})}))
-                    .isEmpty());
+    EXPECT_TRUE(
+        test::LireNetTableEssai(
+            Table(u"LETTREENVOYEE"_qs),
+            test::TableAncienneEssai(1, {EncoderDisposition(lettreAvant8, {{u"Ident"_qs, 1},
+                                                                           {u"Genre"_qs, 7},
+                                                                           {u"Ressource"_qs, identProf},
+                                                                           {u"Commentaire"_qs, u"x"_qs},
+                                                                           {u"Fichier"_qs, identFichier},
+                                                                           {u"Modele"_qs, 0}})}))
+            .isEmpty());
     auto& lettres = Xi<TXiLettreEnvoyee>();
     TypeLettreEnvoyeeCP l;
     lettres.LireArticle(lettres.NumeroParIdent(1), l);
@@ -356,14 +370,15 @@ TEST_F(NetTablesMessages, OlderSentLettersAndSmsResolveTheirRecipientAsBeforeThe
                                        {u"Texte", C::cdChaineCourteAnsi, 174, 160}}};
     EXPECT_TRUE(test::LireNetTableEssai(
                     Table(u"SMSENVOYE"_qs),
-                    test::TableAncienneEssai(1, {EncoderDisposition(smsAvant8, {{u"Ident"_qs, 1},
-                                                                                {u"SMSMID"_qs, u"123456789012345"_qs},
-                                                                                {u"Genre"_qs, 0},
-                                                                                {u"Destinataire"_qs, identProf},
-                                                                                {u"Modele"_qs, 0},
-                                                                                {u"Telephone"_qs, u"+3360000000000000012"_qs},
-                                                                                {u"Statut"_qs, 3},
-                                                                                {u"Texte"_qs, u"Bonjour"_qs}})}))
+                    test::TableAncienneEssai(
+                        1, {EncoderDisposition(smsAvant8, {{u"Ident"_qs, 1},
+                                                           {u"SMSMID"_qs, u"123456789012345"_qs},
+                                                           {u"Genre"_qs, 0},
+                                                           {u"Destinataire"_qs, identProf},
+                                                           {u"Modele"_qs, 0},
+                                                           {u"Telephone"_qs, u"+3360000000000000012"_qs},
+                                                           {u"Statut"_qs, 3},
+                                                           {u"Texte"_qs, u"Bonjour"_qs}})}))
                     .isEmpty());
     auto& sms = Xi<TXiSMSEnvoye>();
     TypeSMSEnvoyeCP s;
@@ -381,7 +396,14 @@ TEST_F(NetTablesMessages, OlderSentLettersAndSmsResolveTheirRecipientAsBeforeThe
     lettres.Vider();
     Ouvrir({8, 5, 0});
     test::TEcrivainFormesAnciennes o;
-    o.Cardinal(2).Entier(3).Chaine(u"X"_qs).Cardinal(99).Entier(0).Chaine(u"DUPONT"_qs).Chaine({}).Cardinal(identProf);
+    o.Cardinal(2)
+        .Entier(3)
+        .Chaine(u"X"_qs)
+        .Cardinal(99)
+        .Entier(0)
+        .Chaine(u"DUPONT"_qs)
+        .Chaine({})
+        .Cardinal(identProf);
     o.Entier(1).Double(45000).Cardinal(identFichier).Chaine({}).Cardinal(0).Cardinal(260);
     EXPECT_TRUE(
         test::LireNetTableEssai(Table(u"LETTREENVOYEE"_qs), test::TableAncienneEssai(2, {o.Octets()}, true))
@@ -454,7 +476,8 @@ TEST_F(NetTablesMessages, InitialRowsGoThroughTheServicesOnceAndAreJournalledWit
     auto& modeles = Xi<TXiSMSType>();
     // No service: each step is skipped and says so; nothing is made.
     QStringList journal;
-    TraceurParDefaut()->SetOnTraceChangeEvent([&journal](TCustomTraceur*, const QString& s) { journal << s; });
+    TraceurParDefaut()->SetOnTraceChangeEvent(
+        [&journal](TCustomTraceur*, const QString& s) { journal << s; });
     contexte.CreerCourriers();
     Base->CreerArticlesInitiaux(entetes.ClasseTable(), false);
     Base->CreerArticlesInitiaux(lettres.ClasseTable(), false);
@@ -486,9 +509,11 @@ TEST_F(NetTablesMessages, InitialRowsGoThroughTheServicesOnceAndAreJournalledWit
     Base->CreerArticlesInitiaux(lettres.ClasseTable(), false);
     ASSERT_EQ(services->Appels.size(), 9);
     EXPECT_EQ(services->Appels[0],
-              u"LettreType.Creer ENS_MOTDEPASSE.COU \x01\x02" u"ENS_MOTDEPASSE.COU 1 Mot de passe 0 0 0 0"_qs);
-    EXPECT_EQ(services->Appels[3], u"LettreType.Creer PAR_RELEVEABS.COU \x01\x02"
-                                   u"PAR_RELEVEABS.COU 3 Relevé d'absences 2 2 1 1"_qs);
+              u"LettreType.Creer ENS_MOTDEPASSE.COU \x01\x02"
+              u"ENS_MOTDEPASSE.COU 1 Mot de passe 0 0 0 0"_qs);
+    EXPECT_EQ(services->Appels[3],
+              u"LettreType.Creer PAR_RELEVEABS.COU \x01\x02"
+              u"PAR_RELEVEABS.COU 3 Relevé d'absences 2 2 1 1"_qs);
     EXPECT_TRUE(services->Appels[8].startsWith(u"LettreType.Creer PER_MOTDEPASSE.COU"_qs));
     EXPECT_EQ(lettres.NombreArticles(), 9);
     EXPECT_TRUE(lettres.EstProtegee(1));

@@ -13,8 +13,12 @@ using namespace orv;
 
 namespace {
 
-constexpr const char16_t* cTagsStages[] = {u"ACTIVITEENTREPRISE", u"FONCTIONDANSENTREPRISE", u"ENTREPRISE",
-                                           u"MAITREDESTAGE",      u"STAGE",                  u"DATESDESTAGE",
+constexpr const char16_t* cTagsStages[] = {u"ACTIVITEENTREPRISE",
+                                           u"FONCTIONDANSENTREPRISE",
+                                           u"ENTREPRISE",
+                                           u"MAITREDESTAGE",
+                                           u"STAGE",
+                                           u"DATESDESTAGE",
                                            u"DOS"};
 
 class NetTablesStages : public test::TBancFormesNet {
@@ -35,7 +39,8 @@ protected:
     // nothing.
     void Remplir() {
         const uint32_t activite = Ajouter<TXiActiviteEntreprise>(TypeActiviteEntreprise{0, u"Chimie"_qs});
-        const uint32_t fonction = Ajouter<TXiFonctionDansEntreprise>(TypeFonctionDansEntreprise{0, u"DRH"_qs});
+        const uint32_t fonction =
+            Ajouter<TXiFonctionDansEntreprise>(TypeFonctionDansEntreprise{0, u"DRH"_qs});
         const uint32_t civilite = Ajouter<TXiCivilite>(TypeCivilite{0, u"Mme"_qs});
         TypeEleve el;
         Xi<TXiEleve>().InitialiserArticle(&el);
@@ -94,7 +99,8 @@ TEST_F(NetTablesStages, EverySevenTablesRoundTripWithTheirReferences) {
     Remplir();
     Ouvrir({10, 0, 2});
     std::vector<QByteArray> octets;
-    for (const char16_t* tag : cTagsStages) octets.push_back(test::EcrireNetTableEssai(Table(QString::fromUtf16(tag))));
+    for (const char16_t* tag : cTagsStages)
+        octets.push_back(test::EcrireNetTableEssai(Table(QString::fromUtf16(tag))));
     const auto entreprises = Articles<TXiEntreprise, TypeEntreprise>();
     const auto maitres = Articles<TXiMaitreDeStage, TypeMaitreDeStage>();
     const auto stages = Articles<TXiStage, TypeStage>();
@@ -171,13 +177,14 @@ TEST_F(NetTablesStages, SqlTablesNameTheirIndexesAndTheCompanyRowFlattensItsSubR
         int32_t Colonnes;
         const char16_t* Index;
         bool Unique;
-    } cas[] = {{u"ACTIVITEENTREPRISE", u"ORV_ACTIVITEENTREPRISE", 2, u"IX_ORV_ACTIVITEENTREPRISE", true},
-               {u"FONCTIONDANSENTREPRISE", u"ORV_FONCTIONDANSENTREPRISE", 2, u"IX_ORV_FONCTIONDANSENTREPRISE", true},
-               {u"ENTREPRISE", u"ORV_ENTREPRISE", 25, u"IX_ORV_ENTREPRISE", true},
-               {u"MAITREDESTAGE", u"ORV_MAITREDESTAGE", 11, u"IX_ORV_MAITREDESTAGE", true},
-               {u"STAGE", u"ORV_STAGE", 5, u"IX_ORV_STAGE", false},
-               {u"DATESDESTAGE", u"ORV_DATESDESTAGE", 4, u"IX_ORV_DATESDESTAGE_DTDEB", false},
-               {u"DOS", u"ORV_DOCUMENTDESTAGE", 4, nullptr, false}};
+    } cas[] = {
+        {u"ACTIVITEENTREPRISE", u"ORV_ACTIVITEENTREPRISE", 2, u"IX_ORV_ACTIVITEENTREPRISE", true},
+        {u"FONCTIONDANSENTREPRISE", u"ORV_FONCTIONDANSENTREPRISE", 2, u"IX_ORV_FONCTIONDANSENTREPRISE", true},
+        {u"ENTREPRISE", u"ORV_ENTREPRISE", 25, u"IX_ORV_ENTREPRISE", true},
+        {u"MAITREDESTAGE", u"ORV_MAITREDESTAGE", 11, u"IX_ORV_MAITREDESTAGE", true},
+        {u"STAGE", u"ORV_STAGE", 5, u"IX_ORV_STAGE", false},
+        {u"DATESDESTAGE", u"ORV_DATESDESTAGE", 4, u"IX_ORV_DATESDESTAGE_DTDEB", false},
+        {u"DOS", u"ORV_DOCUMENTDESTAGE", 4, nullptr, false}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.Tag).toStdString());
         TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);

@@ -29,9 +29,10 @@ public:
         Appels << u"Entete.CreerSurModele %1 %2"_qs.arg(AEntete.Libelle).arg(int(AEntete.OrigineCreation));
         ANumeroCree = Base->Objet<TXiEntete>()->AjouterArticle(AEntete);
     }
-    Ref<IResultat> ModifierEnregistrementStreamFichier(uint32_t ANumero, const TFluxSerialisable& AFlux) override {
+    Ref<IResultat> ModifierEnregistrementStreamFichier(uint32_t ANumero,
+                                                       const TFluxSerialisable& AFlux) override {
         Appels << u"LettreType.ModifierEnregistrementStreamFichier %1 %2"_qs.arg(ANumero).arg(
-                      QString::fromLatin1(AFlux.Flux().Donnees()));
+            QString::fromLatin1(AFlux.Flux().Donnees()));
         return {};
     }
     Ref<IResultat> Creer(const QString& ANomFichier, const TFluxSerialisable& AFlux,
@@ -39,8 +40,8 @@ public:
                          TypeCategorieMessage ACategorie, TDateTime, TypeGenreIndividuMessage ADestinataire,
                          TypeGenreIndividuMessage ACible, TypeOptionsVisibiliteMessage AOptions,
                          uint32_t& ANumeroCree) override {
-        Appels << u"LettreType.Creer %1 %2 %3 %4 %5 %6 %7 %8"_qs.arg(ANomFichier,
-                                                                      QString::fromLatin1(AFlux.Flux().Donnees()))
+        Appels << u"LettreType.Creer %1 %2 %3 %4 %5 %6 %7 %8"_qs
+                      .arg(ANomFichier, QString::fromLatin1(AFlux.Flux().Donnees()))
                       .arg(int(AOrigine))
                       .arg(ALibelle)
                       .arg(int(ACategorie))
