@@ -117,6 +117,11 @@ QString TexteProduit(TypeProduitMessage AProduit) {
 
 // --- sent letters ---
 
+// A sent letter's document is optional (an e-mail, or a letter whose document was not
+// kept, holds 0): its reference is resolved with the zero flag off both ways, where the
+// file form of the maker's other products takes 0 for a missing file. Taken as missing,
+// every such letter would stop the base from being written.
+
 struct TypeNetLettreEnvoyeeAvant8_0_0 {
     uint32_t Ident = 0;
     int32_t GenreDestinataire = 0;
@@ -182,7 +187,7 @@ public:
             a.NomClasseCible = d.NomClasse;
             a.DateEnvoi = n.Date;
             a.NumeroFichierExterne =
-                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0,
+                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, false, 0,
                                   false, e, this->Table());
             auto* lettres = b.template Objet<TXiLettreType>();
             a.NumeroLettreType =
@@ -212,7 +217,7 @@ public:
             a._Categorie = n._Categorie;
             a.DateEnvoi = n.DateEnvoi;
             a.NumeroFichierExterne =
-                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, true, 0,
+                NumeroDepuisIdent(b.template Objet<TXiFichierExterne>(), n.IdentFichierExterne, false, 0,
                                   false, e, this->Table());
             a.LibelleLettreType = n.LibelleLettreType;
             a.NumeroLettreType = NumeroDepuisIdent(b.template Objet<TXiLettreType>(), n.IdentLettreType,
@@ -267,7 +272,7 @@ public:
         n.NomClasseCible = a.NomClasseCible;
         n._Categorie = a._Categorie;
         n.DateEnvoi = a.DateEnvoi;
-        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
+        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, false,
                                                   0, false, e, Table());
         n.LibelleLettreType = a.LibelleLettreType;
         n.IdentLettreType =

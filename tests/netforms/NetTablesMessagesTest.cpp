@@ -136,8 +136,8 @@ TEST_F(NetTablesMessages, EveryTableRoundTripsAndAPersonOfNoKindStaysZeroWithout
     Xi<TXiLettreEnvoyee>().InitialiserArticle(&le);
     le._GenreDestinataire = int32_t(GIM::GIM_Enseignant);
     le.NumeroDestinataire = prof;
-    le._GenreCible = 6;  // outside the kinds: no table, no error
-    le.NumeroFichierExterne = Fichier(u"envoi.pdf"_qs);
+    le._GenreCible = 6;           // outside the kinds: no table, no error
+    le.NumeroFichierExterne = 0;  // its document not kept: no error either way
     le.NumeroLettreType = lettre;
     le.NumeroEntete = entete;
     le.Media = {TypeMediaMessage::MLE_Lettre, TypeMediaMessage::MLE_Courriel};
