@@ -299,8 +299,9 @@ public:
         a.EstExtrait = true;
         if constexpr (requires { n.EstDefaut; }) {
             a.Libelle = n.Libelle.VersChaine();
-            // The password letter was told by its name; a case-sensitive comparison, as
-            // the older product made it.
+            // Before 8.0.0 the password letter was told by its name alone. Compared as
+            // the texts stand: case counts, and an exact match is what a locale-aware
+            // comparison that counts case finds equal.
             a._OrigineCreation = int32_t(a.Libelle == LoadResString(NetTableOV_LettreType_RS_MotDePasse)
                                              ? TypeOrigineCreationLettreType::OCLT_Pre_EnsMotDePasse
                                              : TypeOrigineCreationLettreType::OCLT_Utilisateur);
@@ -472,7 +473,7 @@ constexpr TLettreTypePredefinie cLettresTypesPredefinies[] = {
 
 // The predefined templates: each looked up by label and recipient; in mode 0 made from its file of the
 // "Courrier" folder when missing, or given its file again when that is no longer on disk. Each one found or
-// made is protected.
+// made is protected (a number 0, no template, has nothing to protect).
 class TGestionnaireArticlesInitiauxLettreType : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
@@ -574,6 +575,7 @@ public:
         if constexpr (requires { n.EstDefaut; }) {
             a.Libelle = n.Libelle.VersChaine();
             a.Texte = n.Texte.VersChaine();
+            // Told by its name alone, compared as for the letter templates.
             a._OrigineCreation = int32_t(a.Libelle == LoadResString(NetTableOV_SMSType_RS_BonneRentree)
                                              ? TypeOrigineCreationSMSType::OCSMST_Expl_EnsBonneRentree
                                              : TypeOrigineCreationSMSType::OCSMST_Utilisateur);

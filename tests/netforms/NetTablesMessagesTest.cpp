@@ -11,6 +11,7 @@
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DispositionsAnciennes.h"
 #include "netforms/NetTablesMessages.h"
@@ -539,4 +540,42 @@ TEST_F(NetTablesMessages, WithoutTheCourrierFolderNoTemplateIsMadeOrTouched) {
     EXPECT_TRUE(services->Appels.isEmpty());
     EXPECT_EQ(lettres.NombreArticles(), 1);
     EXPECT_TRUE(lettres.EstProtegee(existante));
+}
+
+TEST_F(NetTablesMessages, AnSmsToASupervisorIsResolvedFromTenZeroZeroOnly) {
+    TypeEntreprise e;
+    Xi<TXiEntreprise>().InitialiserArticle(&e);
+    e.Nom = u"Acme"_qs;
+    TypeMaitreDeStage m;
+    Xi<TXiMaitreDeStage>().InitialiserArticle(&m);
+    m.Nom = u"LEROY"_qs;
+    m.NumeroEntreprise = Xi<TXiEntreprise>().AjouterArticle(e);
+    const uint32_t maitre = Xi<TXiMaitreDeStage>().AjouterArticle(m);
+    const uint32_t identMaitre = Ident(Xi<TXiMaitreDeStage>(), maitre);
+    // The current record and the 81-byte one of 8.5 hold the same fields up to the cost.
+    const auto sms = [&](bool ACourant) {
+        test::TEcrivainFormesAnciennes o;
+        o.Cardinal(1).Chaine(u"ID1"_qs).Double(45000).Entier(5).Chaine({}).Chaine({}).Cardinal(identMaitre);
+        o.Entier(5).Chaine(u"LEROY"_qs).Chaine(u"0600"_qs).Cardinal(identMaitre).Chaine({}).Cardinal(0);
+        o.Chaine(u"Texte"_qs).Entier(0).Chaine({}).Double(0.07);
+        if (ACourant)
+            o.Octet(4).Booleen(true);
+        else
+            o.Cardinal(4).Booleen(true);
+        return test::TableAncienneEssai(1, {o.Octets()}, true);
+    };
+    auto& envoyes = Xi<TXiSMSEnvoye>();
+    for (const auto& [version, attendu] :
+         {std::pair{TypeVersion{10, 0, 2}, maitre}, {TypeVersion{8, 5, 0}, 0u}}) {
+        SCOPED_TRACE(version.Numeros.toHex().toStdString());
+        envoyes.Vider();
+        Ouvrir(version);
+        EXPECT_TRUE(test::LireNetTableEssai(Table(u"SMSENVOYE"_qs), sms(version.Numeros[0] == 10)).isEmpty());
+        TypeSMSEnvoyeCP s;
+        envoyes.LireArticle(envoyes.NumeroParIdent(1), s);
+        EXPECT_EQ(s.NumeroDestinataire, attendu);
+        EXPECT_EQ(s.NumeroCible, attendu);
+        EXPECT_EQ(s.NomDestinataire, u"LEROY"_qs);
+        EXPECT_EQ(s.ProduitEnvoyeur, TypeProduitMessage::PKX_OV);
+    }
 }
