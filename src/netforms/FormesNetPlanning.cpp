@@ -9,10 +9,13 @@
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesMessages.h"
+#include "netforms/NetTablesMessagesEnvoyes.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesStages.h"
 #include "netforms/NetTablesSuivi.h"
 
 namespace orv {
@@ -33,6 +36,9 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetCursus();
     DeclarerFormesNetProgrammes();
     DeclarerFormesNetEtablissements();
+    DeclarerFormesNetStages();
+    DeclarerFormesNetMessages();
+    DeclarerFormesNetMessagesEnvoyes();
 }
 
 }  // namespace orv

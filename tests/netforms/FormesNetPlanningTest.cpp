@@ -13,10 +13,13 @@
 #include "netforms/NetTablesDocuments.h"
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
+#include "netforms/NetTablesMessages.h"
+#include "netforms/NetTablesMessagesEnvoyes.h"
 #include "netforms/NetTablesPersonnes.h"
 #include "netforms/NetTablesProgrammes.h"
 #include "netforms/NetTablesReservations.h"
 #include "netforms/NetTablesSites.h"
+#include "netforms/NetTablesStages.h"
 #include "netforms/NetTablesSuivi.h"
 
 namespace orv {
@@ -52,6 +55,9 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"cursus", DeclarerFormesNetCursus},
         {"programmes", DeclarerFormesNetProgrammes},
         {"etablissements", DeclarerFormesNetEtablissements},
+        {"stages", DeclarerFormesNetStages},
+        {"messages", DeclarerFormesNetMessages},
+        {"messages envoyes", DeclarerFormesNetMessagesEnvoyes},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {

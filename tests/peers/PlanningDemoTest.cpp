@@ -56,6 +56,17 @@ TEST_F(PlanningDemo, TheBaseReadsBackAtTheProgramVersionWithTheGeneratedContent)
         tablesRemplies += a.empty() ? 0 : 1;
     }
     EXPECT_GT(tablesRemplies, 30);
+    // The internships and the message tables travel whole; without a "Courrier" folder
+    // beside the demo no letter template is added.
+    for (const char16_t* classe :
+         {u"TXiEntreprise", u"TXiMaitreDeStage", u"TXiStage", u"TXiDatesDeStage", u"TXiLettreType",
+          u"TXiSMSType", u"TXiMailType", u"TXiLettreEnvoyee", u"TXiSMSEnvoye"}) {
+        const QString nom = QString::fromUtf16(classe);
+        EXPECT_GT(attendu.Base->TableParNom(nom)->NombreArticles(), 0) << nom.toStdString();
+        EXPECT_EQ(lue.Base->TableParNom(nom)->NombreArticles(),
+                  attendu.Base->TableParNom(nom)->NombreArticles())
+            << nom.toStdString();
+    }
 
     TBaseXiOV& b = *lue.Base;
     EXPECT_EQ(b.ObjetRequis<TParametresLibelleHeure>()->GetHoraire(H_Debut, 0), u"08h00"_qs);

@@ -20,6 +20,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/planning/GenreDisponibilite.h"
+#include "model/planning/Messages.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/values/RessourceEx.h"
@@ -27,6 +28,8 @@
 namespace orv {
 
 struct TypeMotifAbsence;
+struct TypeEnteteCP;
+class TFluxSerialisable;
 
 // The descriptor of an interface whose methods its service has not declared yet; the
 // service replaces it with ORV_INTERFACE and its methods.
@@ -310,6 +313,14 @@ ORV_INTERFACE(IServiceRessource, nullptr,
     ORV_METHODE(EffacerIdentifiantConnexionTableau, "ATableauRessources", "AOption"),
     ORV_METHODE(SupprimerProtection, "ANumeroProtectionRessource"));
 // clang-format on
+// The letter-header service common to the maker's products.
+struct IServiceEnteteCP : virtual IInterface {
+    ORV_INTERFACE_ID("{A96F5354-8DD4-426F-B87C-6CF60A337002}");
+    static constexpr int32_t NombreMethodes = 22;
+    // A header from a whole record.
+    virtual void CreerSurModele(TypeEnteteCP& AEntete, uint32_t& ANumeroCree) = 0;
+};
+ORV_INTERFACE_SANS_METHODES(IServiceEnteteCP);
 struct IServiceEntete : virtual IInterface {
     ORV_INTERFACE_ID("{2B3E4AD7-6716-4BB4-910B-E07320A3D785}");
     static constexpr int32_t NombreMethodes = 2;
@@ -339,9 +350,25 @@ struct IServiceJourFerie : virtual IInterface {
     static constexpr int32_t NombreMethodes = 4;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceJourFerie);
+// The letter-template service common to the maker's products.
+struct IServiceLettreTypeCP : virtual IInterface {
+    ORV_INTERFACE_ID("{2C50A92F-93AC-4DF1-B717-6E5118174560}");
+    static constexpr int32_t NombreMethodes = 14;
+    // Stores the template's file content again.
+    virtual Ref<IResultat> ModifierEnregistrementStreamFichier(uint32_t ANumeroLettreType,
+                                                               const TFluxSerialisable& AStreamFichier) = 0;
+};
+ORV_INTERFACE_SANS_METHODES(IServiceLettreTypeCP);
 struct IServiceLettreType : virtual IInterface {
     ORV_INTERFACE_ID("{66DA0DB8-8604-4C1D-AA50-D805120F577A}");
     static constexpr int32_t NombreMethodes = 2;
+    // A template whose file, of that name and content, is stored as an external file.
+    virtual Ref<IResultat> Creer(const QString& ANomFichier, const TFluxSerialisable& AStreamFichier,
+                                 TypeOrigineCreationLettreType AOrigineCreation, const QString& ALibelle,
+                                 TypeCategorieMessage ACategorie, TDateTime ADateCreation,
+                                 TypeGenreIndividuMessage AGenreDestinataire,
+                                 TypeGenreIndividuMessage AGenreCible,
+                                 TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceLettreType);
 struct IServiceMotifAbsence : virtual IInterface {
@@ -370,6 +397,10 @@ ORV_INTERFACE_SANS_METHODES(IServicePublicationSurInternet);
 struct IServiceSMSType : virtual IInterface {
     ORV_INTERFACE_ID("{8ABABB66-A81E-4DA4-B1ED-1D1B0674318D}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual Ref<IResultat> Creer(TypeOrigineCreationSMSType AOrigineCreation,
+                                 TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
+                                 const QString& ALibelle, const QString& ATexte,
+                                 TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceSMSType);
 struct IServiceSousFamille : virtual IInterface {
