@@ -3,16 +3,26 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/Stage.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
 #include "network/invocation/InvocationServices.h"
+#include "services/ServiceAbsenceEleve.h"
+#include "services/ServiceActiviteEntreprise.h"
+#include "services/ServiceAdministreUtilisateur.h"
+#include "services/ServiceAnnulationCours.h"
+#include "services/ServiceAppel.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceClasse.h"
 #include "services/ServiceCours.h"
@@ -31,6 +41,34 @@ bool AvecTablesRessources(TBaseXiOV* ABaseXiOV) {
 
 // One row per service built so far; each service adds its own line, with its rank.
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    {15, "TServiceAbsenceEleve",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAbsenceEleve>() && ABaseXiOV->Objet<TXiMotifAbsence>() &&
+             ABaseXiOV->Objet<TParametresTemps>())
+             CreerServiceInvocable<TServiceAbsenceEleve>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {16, "TServiceActiviteEntreprise",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiActiviteEntreprise>())
+             CreerServiceInvocable<TServiceActiviteEntreprise>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {17, "TServiceAdministreUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
+             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
+             CreerServiceInvocable<TServiceAdministreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {18, "TServiceAnnulationCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAnnulationCours>() &&
+             ABaseXiOV->Objet<TXiRelationAnnulationCoursRessource>())
+             CreerServiceInvocable<TServiceAnnulationCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {19, "TServiceAppel",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
+     }},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -59,25 +59,25 @@ TEST(InterfacesServices, AGetterOnABaseWithoutTheServiceRaisesServiceNonRecense)
               u"Service non recensé {E0D90961-E1A0-41D0-9355-705986110B28}");
 }
 
-class TServiceAbsenceEleveGetter : public TServiceInvocable, public virtual IServiceAbsenceEleve {
-    ORV_INTERFACES(TServiceInvocable, IServiceAbsenceEleve)
+class TServiceJourFerieGetter : public TServiceInvocable, public virtual IServiceJourFerie {
+    ORV_INTERFACES(TServiceInvocable, IServiceJourFerie)
 public:
     using TServiceInvocable::TServiceInvocable;
     void DeclarerProxies() override {
-        EnregistrerProxy(IServiceAbsenceEleve::IID, NouveauProxyAuto<IServiceAbsenceEleve>(), 4);
+        EnregistrerProxy(IServiceJourFerie::IID, NouveauProxyAuto<IServiceJourFerie>(), 4);
     }
 };
 
 TEST(InterfacesServices, AGetterGivesTheRegisteredImplementationAndRefusesAnObjectWithoutTheInterface) {
     TListeProxiesServicesInvocables liste;
-    auto* service = CreerServiceInvocable<TServiceAbsenceEleveGetter>(&liste);
-    const Ref<IServiceAbsenceEleve> absence = ServiceLocalRequis<IServiceAbsenceEleve>(liste);
-    EXPECT_EQ(static_cast<IInterface*>(absence.get()),
-              static_cast<IInterface*>(static_cast<IServiceAbsenceEleve*>(service)));
+    auto* service = CreerServiceInvocable<TServiceJourFerieGetter>(&liste);
+    const Ref<IServiceJourFerie> jourFerie = ServiceLocalRequis<IServiceJourFerie>(liste);
+    EXPECT_EQ(static_cast<IInterface*>(jourFerie.get()),
+              static_cast<IInterface*>(static_cast<IServiceJourFerie*>(service)));
 
     // The same object registered under another interface's GUID.
-    liste.SetProxy(IServiceAppel::IID, liste.GetProxy(IServiceAbsenceEleve::IID));
-    EXPECT_THROW(ServiceLocalRequis<IServiceAppel>(liste), EInvalidCast);
+    liste.SetProxy(IServiceLettreType::IID, liste.GetProxy(IServiceJourFerie::IID));
+    EXPECT_THROW(ServiceLocalRequis<IServiceLettreType>(liste), EInvalidCast);
     liste.Vider();
 }
 

@@ -41,8 +41,8 @@ public:
             EnregistrerProxy(I::IID, NouveauProxyAuto<I>(), Masque);
     }
 };
-using TServiceRegistreAppel =
-    TServiceRegistreEssai<IServiceAppel, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
+using TServiceRegistreJourFerie =
+    TServiceRegistreEssai<IServiceJourFerie, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
 // A common service registers its interface only when nothing holds it yet.
 using TServiceRegistreRapport =
     TServiceRegistreEssai<IServiceRapportDImport, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
@@ -56,7 +56,7 @@ void CreerServiceRegistre(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV
 
 // Out of rank order on purpose: the registry builds by rank.
 const TypeServiceLocalOV cTableRegistreEssai[] = {
-    {21, "TServiceAppel", &CreerServiceRegistre<TServiceRegistreAppel>},
+    {21, "TServiceJourFerie", &CreerServiceRegistre<TServiceRegistreJourFerie>},
     {10, "TServiceRapportDImport", &CreerServiceRegistre<TServiceRegistreRapport>},
     {81, "TServiceFichierExterne", &CreerServiceRegistre<TServiceRegistreFichierExterne>},
 };
@@ -80,9 +80,9 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(),
-              (QStringList{u"IServiceRapportDImport"_qs, u"IServiceAppel"_qs, u"IServiceFichierExterne"_qs}));
-    const Ref<IServiceAppel> calendrier = ServiceLocalRequis<IServiceAppel>(liste);
+    EXPECT_EQ(JournalRegistre(), (QStringList{u"IServiceRapportDImport"_qs, u"IServiceJourFerie"_qs,
+                                              u"IServiceFichierExterne"_qs}));
+    const Ref<IServiceJourFerie> calendrier = ServiceLocalRequis<IServiceJourFerie>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
     liste.Vider();
@@ -91,7 +91,7 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
 TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
-    const TGUID calendrier = IServiceAppel::IID, rapport = IServiceRapportDImport::IID,
+    const TGUID calendrier = IServiceJourFerie::IID, rapport = IServiceRapportDImport::IID,
                 fichiers = IServiceFichierExterne::IID, gestion = IServiceGestionProxies::IID;
     EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientInterlocuteurServeur)),

@@ -14,11 +14,13 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Version.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/planning/Absences.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
 #include "model/planning/Ressource.h"
@@ -110,28 +112,118 @@ ORV_INTERFACE_SANS_METHODES(IServiceParametresTaches);
 struct IServiceAbsenceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{DA117C39-30F5-414F-BDFC-3EE0CA495D6E}");
     static constexpr int32_t NombreMethodes = 18;
+    virtual void AjouterPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                                uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee, uint32_t ANuMotif) = 0;
+    virtual void SupprimerPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                                  uint32_t ASemaineFin, int32_t APlaceFin) = 0;
+    virtual void ModifierReglement(uint32_t ANumeroAbsenceEleve, bool AReglee) = 0;
+    virtual Ref<IResultat> ModifierReglementTableau(const TCardinalDynArray& ATableauAbsences, bool AReglee,
+                                                    TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroMotifAbsence) = 0;
+    virtual Ref<IResultat> ModifierMotifAbsenceTableau(const TCardinalDynArray& ATableauAbsences,
+                                                       uint32_t ANumeroMotifAbsence,
+                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeEleve) = 0;
+    virtual Ref<IResultat> ModifierLettreTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
+                                                          uint32_t ANumeroLettreTypeEleve,
+                                                          TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve,
+                                               uint32_t ANumeroLettreTypeResponsable) = 0;
+    virtual Ref<IResultat> ModifierLettreTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
+                                                                uint32_t ANumeroLettreTypeResponsable,
+                                                                TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) = 0;
+    virtual Ref<IResultat> ModifierSMSTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
+                                                       uint32_t ANumeroSMSTypeEleve,
+                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve,
+                                            uint32_t ANumeroSMSTypeResponsable) = 0;
+    virtual Ref<IResultat> ModifierSMSTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
+                                                             uint32_t ANumeroSMSTypeResponsable,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierCompteurLettresEnvoyees(uint32_t ANumeroAbsenceEleve,
+                                                 int32_t ANombreLettresEnvoyees) = 0;
+    virtual void ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEleve, int32_t ANombreSMSEnvoyes) = 0;
+    virtual void Supprimer(uint32_t ANumeroAbsenceEleve) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAbsences,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceAbsenceEleve);
+ORV_INTERFACE(
+    IServiceAbsenceEleve, nullptr,
+    ORV_METHODE(AjouterPeriode, "ANumeroEleve", "ASemaineDebut", "APlaceDebut", "ASemaineFin", "APlaceFin",
+                "AReglee", "ANuMotif"),
+    ORV_METHODE(SupprimerPeriode, "ANumeroEleve", "ASemaineDebut", "APlaceDebut", "ASemaineFin", "APlaceFin"),
+    ORV_METHODE(ModifierReglement, "ANumeroAbsenceEleve", "AReglee"),
+    ORV_METHODE(ModifierReglementTableau, "ATableauAbsences", "AReglee", "AOption"),
+    ORV_METHODE(ModifierMotif, "ANumeroAbsenceEleve", "ANumeroMotifAbsence"),
+    ORV_METHODE(ModifierMotifAbsenceTableau, "ATableauAbsences", "ANumeroMotifAbsence", "AOption"),
+    ORV_METHODE(ModifierLettreTypeEleve, "ANumeroAbsenceEleve", "ANumeroLettreTypeEleve"),
+    ORV_METHODE(ModifierLettreTypeEleveTableau, "ATableauAbsences", "ANumeroLettreTypeEleve", "AOption"),
+    ORV_METHODE(ModifierLettreTypeResponsable, "ANumeroAbsenceEleve", "ANumeroLettreTypeResponsable"),
+    ORV_METHODE(ModifierLettreTypeResponsableTableau, "ATableauAbsences", "ANumeroLettreTypeResponsable",
+                "AOption"),
+    ORV_METHODE(ModifierSMSTypeEleve, "ANumeroAbsenceEleve", "ANumeroSMSTypeEleve"),
+    ORV_METHODE(ModifierSMSTypeEleveTableau, "ATableauAbsences", "ANumeroSMSTypeEleve", "AOption"),
+    ORV_METHODE(ModifierSMSTypeResponsable, "ANumeroAbsenceEleve", "ANumeroSMSTypeResponsable"),
+    ORV_METHODE(ModifierSMSTypeResponsableTableau, "ATableauAbsences", "ANumeroSMSTypeResponsable",
+                "AOption"),
+    ORV_METHODE(ModifierCompteurLettresEnvoyees, "ANumeroAbsenceEleve", "ANombreLettresEnvoyees"),
+    ORV_METHODE(ModifierCompteurSMSEnvoyes, "ANumeroAbsenceEleve", "ANombreSMSEnvoyes"),
+    ORV_METHODE(Supprimer, "ANumeroAbsenceEleve"),
+    ORV_METHODE(SupprimerTableau, "ATableauAbsences", "AOption"));
 struct IServiceAppel : virtual IInterface {
     ORV_INTERFACE_ID("{D6BCE6A2-716C-4943-A2BA-90752AF622E5}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void CreerSurModele(TypeAppel& AAppel, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroAppel) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAppels,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceAppel);
+ORV_INTERFACE(IServiceAppel, nullptr, ORV_METHODE(CreerSurModele, "AAppel", "out ANumeroCree"),
+              ORV_METHODE(Creer, "ANumeroCours", "ASemaine", "out ANumeroCree"),
+              ORV_METHODE(Supprimer, "ANumeroAppel"),
+              ORV_METHODE(SupprimerTableau, "ATableauAppels", "AOption"));
 struct IServiceActiviteEntreprise : virtual IInterface {
     ORV_INTERFACE_ID("{95603289-C993-44F7-ABFC-9D696B61BADB}");
     static constexpr int32_t NombreMethodes = 3;
+    virtual void Ajouter(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroActiviteEntreprise, const QString& ANom) = 0;
+    virtual void Supprimer(uint32_t ANumeroActiviteEntreprise) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceActiviteEntreprise);
+ORV_INTERFACE(IServiceActiviteEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroActiviteEntreprise", "ANom"),
+              ORV_METHODE(Supprimer, "ANumeroActiviteEntreprise"));
+// A version travels as its numbers (a byte array) then the producing program's name.
+ORV_RECORD(TypeVersion, ORV_CHAMP(Numeros), ORV_CHAMP(NomApplication));
 struct IServiceAdministreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{D63E0EBC-3B26-4041-AE0C-B083254C80B9}");
     static constexpr int32_t NombreMethodes = 1;
+    virtual void Synchroniser(const TypeVersion& AVersionLue) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceAdministreUtilisateur);
+ORV_INTERFACE(IServiceAdministreUtilisateur, nullptr, ORV_METHODE(Synchroniser, "AVersionLue"));
 struct IServiceAnnulationCours : virtual IInterface {
     ORV_INTERFACE_ID("{AF93A5AB-E19B-4D96-BC15-DC98FAA87924}");
     static constexpr int32_t NombreMethodes = 6;
+    virtual void ModifierMotif(uint32_t ANumeroAnnulationCours, uint32_t ANumeroMotif) = 0;
+    virtual void SupprimerLienCours(uint32_t ANumeroAnnulationCours) = 0;
+    // Answers the array result under its option, as the other array methods do.
+    virtual Ref<IResultat> ModifierMotifTableau(const TCardinalDynArray& ATableauAnnulations,
+                                                uint32_t ANumeroMotif,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroAnnulationCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAnnulations,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> CreerCours(uint32_t ANumeroAnnulationCours, TypeDomaine ADomaineCreation,
+                                      uint32_t& ANumeroCours) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceAnnulationCours);
+ORV_INTERFACE(IServiceAnnulationCours, nullptr,
+              ORV_METHODE(ModifierMotif, "ANumeroAnnulationCours", "ANumeroMotif"),
+              ORV_METHODE(SupprimerLienCours, "ANumeroAnnulationCours"),
+              ORV_METHODE(ModifierMotifTableau, "ATableauAnnulations", "ANumeroMotif", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroAnnulationCours"),
+              ORV_METHODE(SupprimerTableau, "ATableauAnnulations", "AOption"),
+              ORV_METHODE(CreerCours, "ANumeroAnnulationCours", "ADomaineCreation", "out ANumeroCours"));
 struct IServiceCalendrier : virtual IInterface {
     ORV_INTERFACE_ID("{62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
     static constexpr int32_t NombreMethodes = 8;
