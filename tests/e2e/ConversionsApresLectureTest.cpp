@@ -28,29 +28,6 @@ uint32_t DroitsFichierConversion(const QString& AChemin) {
     return ::stat(QFile::encodeName(AChemin).constData(), &st) == 0 ? uint32_t(st.st_mode & 0777) : 07777u;
 }
 
-void Ecrire16Conversion(QByteArray& AOctets, qsizetype APosition, uint16_t AValeur) {
-    AOctets[APosition] = char(AValeur & 0xFF);
-    AOctets[APosition + 1] = char(AValeur >> 8);
-}
-
-void Ecrire32Conversion(QByteArray& AOctets, qsizetype APosition, uint32_t AValeur) {
-    for (int i = 0; i < 4; ++i) AOctets[APosition + i] = char(AValeur >> (8 * i));
-}
-
-// The file's version (its header) and that of its parameter content become 10.0.4: the
-// last version before this one whose tables have today's forms, so the file stands for
-// any base of an earlier version that this program reads without an older form.
-void VieillirBaseConversion(QByteArray& AOctets) {
-    const uint32_t version[4] = {10, 0, 4, 0};
-    for (int i = 0; i < 4; ++i) Ecrire32Conversion(AOctets, 4 + 256 + 4 * i, version[i]);
-    // The parameter section: "PARAM" (4-byte length, 5 bytes), its size, then the
-    // content's 24-byte version header.
-    const qsizetype param = AOctets.indexOf("PARAM", 276);
-    ASSERT_GT(param, 0);
-    const qsizetype contenu = param + 5 + 4;
-    for (int i = 0; i < 4; ++i) Ecrire16Conversion(AOctets, contenu + 2 * i, uint16_t(version[i]));
-}
-
 }  // namespace
 
 TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInService) {
@@ -79,7 +56,7 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
         lue.NetBase->EcrireBase(&image, nullptr);
         ancien = image.Donnees();
     }
-    ASSERT_NO_FATAL_FAILURE(VieillirBaseConversion(ancien));
+    ASSERT_NO_FATAL_FAILURE(test::VieillirBaseLancement(ancien));
     {
         QFile f(l.Base);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -62,25 +62,6 @@ QStringList ComptesFormesServies(const QString& AChemin) {
     return l;
 }
 
-// The file's version becomes 10.0.4 (its header and its parameter content), so that the
-// server saves it once read; every table keeps today's form at that version.
-void VieillirFormesServies(const QString& AChemin) {
-    QFile f(AChemin);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    QByteArray o = f.readAll();
-    const uint32_t version[4] = {10, 0, 4, 0};
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k) o[4 + 256 + 4 * i + k] = char(version[i] >> (8 * k));
-    const qsizetype param = o.indexOf("PARAM", 276);
-    ASSERT_GT(param, 0);
-    for (int i = 0; i < 4; ++i) {
-        o[param + 9 + 2 * i] = char(version[i] & 0xFF);
-        o[param + 9 + 2 * i + 1] = char(version[i] >> 8);
-    }
-    f.seek(0);
-    ASSERT_EQ(f.write(o), o.size());
-}
-
 }  // namespace
 
 TEST(FormesServies, TheServedPlanningKeepsEveryRowInItsStreamAndInTheFileItSaves) {
@@ -91,7 +72,7 @@ TEST(FormesServies, TheServedPlanningKeepsEveryRowInItsStreamAndInTheFileItSaves
     // The demo carries absences, roll calls, bookings and programmes.
     for (const char* nom : {"TXiAbsenceEleve ", "TXiAppel ", "TXiDemandeReservation ", "TXiProgramme "})
         EXPECT_FALSE(attendus.filter(QString::fromLatin1(nom)).value(0).endsWith(u" 0"_qs)) << nom;
-    ASSERT_NO_FATAL_FAILURE(VieillirFormesServies(l.Base));
+    ASSERT_NO_FATAL_FAILURE(test::VieillirFichierLancement(l.Base));
     ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
 
     const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);

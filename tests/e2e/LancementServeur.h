@@ -36,6 +36,35 @@ inline std::pair<uint16_t, uint16_t> DeuxPortsLibresLancement() {
               : std::pair<uint16_t, uint16_t>{};
 }
 
+// The base file's version (its header) and that of its parameter content become 10.0.4:
+// the last version before this one whose tables have today's forms, so the file stands for
+// a base of an earlier version that this program reads without an older form, and that
+// the server saves once read.
+inline void VieillirBaseLancement(QByteArray& AOctets) {
+    const uint32_t version[4] = {10, 0, 4, 0};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k) AOctets[4 + 256 + 4 * i + k] = char(version[i] >> (8 * k));
+    // The parameter section: "PARAM" (4-byte length, 5 bytes), its size, then the
+    // content's 24-byte version header.
+    const qsizetype param = AOctets.indexOf("PARAM", 276);
+    ASSERT_GT(param, 0);
+    const qsizetype contenu = param + 5 + 4;
+    for (int i = 0; i < 4; ++i) {
+        AOctets[contenu + 2 * i] = char(version[i] & 0xFF);
+        AOctets[contenu + 2 * i + 1] = char(version[i] >> 8);
+    }
+}
+
+// The same, on the file at AChemin.
+inline void VieillirFichierLancement(const QString& AChemin) {
+    QFile f(AChemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray o = f.readAll();
+    ASSERT_NO_FATAL_FAILURE(VieillirBaseLancement(o));
+    f.seek(0);
+    ASSERT_EQ(f.write(o), o.size());
+}
+
 // Reads what the process printed until ATexte shows, the process ends or the delay passes.
 inline bool AttendreSortieLancement(QProcess& AProcessus, QByteArray& ALu, const QByteArray& ATexte,
                                     bool AErreurs, int ADelai = 20000) {
