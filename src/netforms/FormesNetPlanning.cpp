@@ -2,6 +2,7 @@
 
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
+#include "netforms/NetPublicationSurInternet.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
@@ -33,6 +34,7 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetCursus();
     DeclarerFormesNetProgrammes();
     DeclarerFormesNetEtablissements();
+    DeclarerFormesNetPublicationSurInternet();
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
+#include "netforms/NetPublicationSurInternet.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
@@ -52,6 +53,7 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"cursus", DeclarerFormesNetCursus},
         {"programmes", DeclarerFormesNetProgrammes},
         {"etablissements", DeclarerFormesNetEtablissements},
+        {"publication sur internet", DeclarerFormesNetPublicationSurInternet},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {
