@@ -21,7 +21,9 @@ namespace arbre_publication {
 
 using V = TypeHttpVariable;
 
-constexpr TColor Rgb(uint32_t r, uint32_t g, uint32_t b) { return TColor(r | (g << 8) | (b << 16)); }
+constexpr TColor Rgb(uint32_t r, uint32_t g, uint32_t b) {
+    return TColor(r | (g << 8) | (b << 16));
+}
 
 const TypeDomaine cSemaines1A52 = [] {
     TypeDomaine d;
@@ -156,15 +158,24 @@ const std::vector<TypeOngletHautArbre>& OngletsEspace(uint32_t AEspace) {
                                                         {{22, u"Salles à ouvrir ou à fermer"}, {}}};
     static const std::vector<TypeOngletHautArbre> aucun;
     switch (AEspace) {
-        case 0: return c0;
-        case 1: return c1;
-        case 2: return c2;
-        case 5: return c5;
-        case 6: return c6;
-        case 7: return c7;
-        case 8: return c8;
-        case 9: return c9;
-        default: return aucun;
+        case 0:
+            return c0;
+        case 1:
+            return c1;
+        case 2:
+            return c2;
+        case 5:
+            return c5;
+        case 6:
+            return c6;
+        case 7:
+            return c7;
+        case 8:
+            return c8;
+        case 9:
+            return c9;
+        default:
+            return aucun;
     }
 }
 
@@ -207,8 +218,11 @@ void TGestionnaireArticlesInitiauxPublicationSurInternet::CreerArticlesInitiaux(
     if (ASansCreation || !FTable) return;
     const Ref<IServicePublicationSurInternet> service = ServicePublication(BaseOV());
     if (!service) {
-        TraceurParDefaut()->TracerChaine(
-            u"Arbre de publication sur internet non mis à jour : service de publication absent"_qs);
+        // A base read from its file gets its services after the read, and its pass then
+        // (the server's instantiator runs it): only a list without the service is told.
+        if (BaseOV()->ProxiesServices())
+            TraceurParDefaut()->TracerChaine(
+                u"Arbre de publication sur internet non mis à jour : service de publication absent"_qs);
         return;
     }
     Passe(*service);
@@ -267,40 +281,39 @@ uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterVariable(
 }
 
 uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterCategorie(uint32_t AIdentPere,
-                                                                             const QString& ANom,
-                                                                             uint32_t AIndice, bool APublie) {
+                                                                               const QString& ANom,
+                                                                               uint32_t AIndice,
+                                                                               bool APublie) {
     return AjouterVariable(AIdentPere, ANom, AIndice, QString(), V::TypeHttpCategorie, APublie, false);
 }
 uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterBoolean(uint32_t AIdentPere,
-                                                                           const QString& ANom,
-                                                                           uint32_t AIndice, bool AValeur,
-                                                                           bool APublie) {
-    return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::BooleanToString(AValeur), V::TypeHttpBoolean,
-                           APublie, false);
+                                                                             const QString& ANom,
+                                                                             uint32_t AIndice, bool AValeur,
+                                                                             bool APublie) {
+    return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::BooleanToString(AValeur),
+                           V::TypeHttpBoolean, APublie, false);
 }
-uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterString(uint32_t AIdentPere,
-                                                                          const QString& ANom, uint32_t AIndice,
-                                                                          const QString& AValeur, bool APublie) {
+uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterString(
+    uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur, bool APublie) {
     return AjouterVariable(AIdentPere, ANom, AIndice, AValeur, V::TypeHttpString, APublie, false);
 }
 uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterCardinal(uint32_t AIdentPere,
-                                                                            const QString& ANom,
-                                                                            uint32_t AIndice, uint32_t AValeur,
-                                                                            bool APublie, bool AModifie) {
-    return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::CardinalToString(AValeur), V::TypeHttpCardinal,
-                           APublie, AModifie);
+                                                                              const QString& ANom,
+                                                                              uint32_t AIndice,
+                                                                              uint32_t AValeur, bool APublie,
+                                                                              bool AModifie) {
+    return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::CardinalToString(AValeur),
+                           V::TypeHttpCardinal, APublie, AModifie);
 }
 uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterCouleur(uint32_t AIdentPere,
-                                                                           const QString& ANom,
-                                                                           uint32_t AIndice, TColor AValeur,
-                                                                           bool APublie) {
+                                                                             const QString& ANom,
+                                                                             uint32_t AIndice, TColor AValeur,
+                                                                             bool APublie) {
     return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::TColorToString(AValeur), V::TypeHttpColor,
                            APublie, false);
 }
-uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterDomaine(uint32_t AIdentPere,
-                                                                           const QString& ANom,
-                                                                           uint32_t AIndice, TypeDomaine AValeur,
-                                                                           bool APublie) {
+uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterDomaine(
+    uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, TypeDomaine AValeur, bool APublie) {
     return AjouterVariable(AIdentPere, ANom, AIndice, THttpChaine::TypeDomaineToString(AValeur),
                            V::TypeHttpDomaine, APublie, false);
 }
@@ -404,7 +417,8 @@ void TGestionnaireArticlesInitiauxPublicationSurInternet::ConstruireEspaces() {
                       {2, 6, Rgb(0x91, 0x9D, 0xF2), u"Espace Invités"},
                       {7, 3, Rgb(0xD9, 0x96, 0x8D), u"Espace Secrétariat"},
                       {8, 5, Rgb(0xFF, 0xB2, 0x66), u"Espace Appariteurs"}};
-        const auto* theme = std::find_if(std::begin(themes), std::end(themes), [s](const auto& t) { return t.s == s; });
+        const auto* theme =
+            std::find_if(std::begin(themes), std::end(themes), [s](const auto& t) { return t.s == s; });
         if (complet) {
             AjouterCardinal(e, u"Theme"_qs, 0, theme->Theme);
             AjouterCouleur(e, u"CouleurPersonnalisee"_qs, 0, theme->Couleur);
@@ -510,14 +524,15 @@ void TGestionnaireArticlesInitiauxPublicationSurInternet::ConstruireEspaces() {
 
 void TGestionnaireArticlesInitiauxPublicationSurInternet::ConstruireRessources() {
     static const std::vector<TypeGenreAffichage> cAffichage0 = {
-        {8, NP, false},   {0, true, true}, {1, true, true}, {2, true, true}, {16, NP, true}, {3, true, true},
-        {10, NP, false},  {4, NP, false},  {5, NP, false},  {6, NP, false},  {7, NP, false}};
+        {8, NP, false},  {0, true, true}, {1, true, true}, {2, true, true}, {16, NP, true}, {3, true, true},
+        {10, NP, false}, {4, NP, false},  {5, NP, false},  {6, NP, false},  {7, NP, false}};
     static const std::vector<TypeGenreAffichage> cAffichage2 = {
-        {9, true, false}, {0, true, true}, {1, true, true}, {2, true, true}, {16, NP, true}, {3, true, true},
-        {10, NP, false},  {4, true, false}, {5, true, false}, {6, true, false}, {7, true, false}, {11, NP, false}};
+        {9, true, false}, {0, true, true},  {1, true, true},  {2, true, true},
+        {16, NP, true},   {3, true, true},  {10, NP, false},  {4, true, false},
+        {5, true, false}, {6, true, false}, {7, true, false}, {11, NP, false}};
     static const std::vector<TypeGenreAffichage> cAffichage3 = {
-        {0, true, true},  {1, true, true}, {2, true, true}, {16, NP, true}, {3, true, true},
-        {4, NP, false},   {5, NP, false},  {10, NP, false}, {7, NP, false}, {11, NP, false}};
+        {0, true, true}, {1, true, true}, {2, true, true}, {16, NP, true}, {3, true, true},
+        {4, NP, false},  {5, NP, false},  {10, NP, false}, {7, NP, false}, {11, NP, false}};
     for (const uint32_t r : {0u, 1u, 2u, 3u, 7u}) {
         const uint32_t res = AjouterCategorie(0, u"Ressource"_qs, r);
         if (!res) continue;

@@ -27,7 +27,8 @@ using V = TypeHttpVariable;
 // Under the time-grid option, the places of the old grid kept in these two nodes move to
 // their place in the day of the current grid; the day is dropped.
 void ConvertirHorairesGrille(TNetXiOV& ATable, TypePublicationSurInternet& AArticle) {
-    if (!ATable.InfosNetBase() || !(ATable.InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille)) return;
+    if (!ATable.InfosNetBase() || !(ATable.InfosNetBase()->GetOptions() & cOptionNetBaseConversionGrille))
+        return;
     if (AArticle.Nom != u"HorairesGrille" && AArticle.Nom != u"HorairesPlanning") return;
     const TGrilleHoraire& ancien = AncienneGrilleHoraire();
     const auto* temps = ATable.BaseOV()->Objet<TParametresTemps>();
@@ -99,7 +100,8 @@ public:
         RemplirColonneSQLNet(c, u"INDICE"_qs, n.Indice);
         RemplirColonneSQLNet(c, u"VALEUR"_qs, n.Valeur);
         RemplirColonneSQLNet(c, u"VALEURPARDEFAUT"_qs, n.ValeurParDefaut);
-        RemplirColonneSQLNet(c, u"TYPEVARIABLE"_qs, TexteSQLTypeHttpVariable(TypeHttpVariable(uint8_t(n.TypeVariable))));
+        RemplirColonneSQLNet(c, u"TYPEVARIABLE"_qs,
+                             TexteSQLTypeHttpVariable(TypeHttpVariable(uint8_t(n.TypeVariable))));
         RemplirColonneSQLNet(c, u"PUBLIE"_qs, n.Publie);
         RemplirColonneSQLNet(c, u"MODIFIE"_qs, n.Modifie);
     }
@@ -111,8 +113,8 @@ class TNetPublicationSurInternetAvant8_0_0
     ORV_CLASSE(TNetPublicationSurInternetAvant8_0_0, TNetXiOV)
 public:
     using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
-    void ConvertirNetEnArticle(const TypeNetPublicationSurInternetAvant8_0_0& n, TypePublicationSurInternet& a,
-                               Ref<IResultat>&, bool) override {
+    void ConvertirNetEnArticle(const TypeNetPublicationSurInternetAvant8_0_0& n,
+                               TypePublicationSurInternet& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.IdentPere = n.IdentPere;
         a.Nom = n.Nom.VersChaine();
@@ -139,7 +141,7 @@ QString TexteSQLTypeHttpVariable(TypeHttpVariable AType) {
             return {};
         default:
             return uint8_t(AType) <= uint8_t(TypeHttpVariable::TypeHttpHtml) ? NomValeurEnumeration(AType)
-                                                                            : QString();
+                                                                             : QString();
     }
 }
 
@@ -149,9 +151,9 @@ void DeclarerFormesNetPublicationSurInternet() {
         if (TBaseXiOV* base = ANetBase.BaseXiOV())
             if (auto* table = base->Objet<TXiPublicationSurInternet>())
                 base->DeclarerGestionnaireArticlesInitiaux(
-                    table->ClasseTable(),
-                    Ref<IGestionnaireArticlesInitiaux>(Creer<TGestionnaireArticlesInitiauxPublicationSurInternet>(
-                        base, ANetBase.GetVersionOrigine())));
+                    table->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(
+                                              Creer<TGestionnaireArticlesInitiauxPublicationSurInternet>(
+                                                  base, ANetBase.GetVersionOrigine())));
         const QString tag = u"PUBLICATIONSURINTERNET"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetPublicationSurInternet>(tag),

@@ -54,9 +54,10 @@ struct TypeNetPublicationSurInternetAvant8_0_0 {
     bool Modifie = false;
     uint8_t Alignement2 = 0;
 };
-ORV_RECORD_NET(TypeNetPublicationSurInternetAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentPere), ORV_CHAMP(Nom),
-               ORV_CHAMP(Alignement1), ORV_CHAMP(Indice), ORV_CHAMP(Valeur), ORV_CHAMP(ValeurParDefaut),
-               ORV_CHAMP(TypeVariable), ORV_CHAMP(Publie), ORV_CHAMP(Modifie), ORV_CHAMP(Alignement2));
+ORV_RECORD_NET(TypeNetPublicationSurInternetAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentPere),
+               ORV_CHAMP(Nom), ORV_CHAMP(Alignement1), ORV_CHAMP(Indice), ORV_CHAMP(Valeur),
+               ORV_CHAMP(ValeurParDefaut), ORV_CHAMP(TypeVariable), ORV_CHAMP(Publie), ORV_CHAMP(Modifie),
+               ORV_CHAMP(Alignement2));
 
 // The text of the "TYPEVARIABLE" SQL column: the kind's own name, "TypeHttpChampsDeBits"
 // for the set of numbers, empty for the five kinds the export does not name.
@@ -80,9 +81,11 @@ public:
     // The node's ident after the step, 0 when it could not be created. Found with the
     // same kind, it counts as met and, unless the user changed it, takes APublie and
     // AValeur; found with another kind, nothing changes.
-    uint32_t AjouterVariable(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,
-                             TypeHttpVariable ATypeVariable, bool APublie, bool AModifie);
-    uint32_t AjouterCategorie(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, bool APublie = true);
+    uint32_t AjouterVariable(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice,
+                             const QString& AValeur, TypeHttpVariable ATypeVariable, bool APublie,
+                             bool AModifie);
+    uint32_t AjouterCategorie(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice,
+                              bool APublie = true);
     uint32_t AjouterBoolean(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, bool AValeur,
                             bool APublie = true);
     uint32_t AjouterString(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,

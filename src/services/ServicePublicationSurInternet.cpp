@@ -16,8 +16,8 @@ void TServicePublicationSurInternet::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePublicationSurInternet>();
     DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FPublications);
     for (const char16_t* m : {u"ModifierValeur", u"ModifierIndice", u"ModifierPublie", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m), u"ANumeroPublicationSurInternet"_qs,
-                                           FPublications);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m),
+                                           u"ANumeroPublicationSurInternet"_qs, FPublications);
     EnregistrerProxy(IServicePublicationSurInternet::IID, proxy, 4);
 }
 
@@ -41,7 +41,8 @@ void TServicePublicationSurInternet::Creer(uint32_t AIdentPere, const QString& A
 void TServicePublicationSurInternet::ModifierValeur(uint32_t ANumeroPublicationSurInternet,
                                                     const QString& AValeur, bool AModifie) {
     ExigerAppelantNonConsultant(Appelant());
-    const TypePublicationSurInternet* lu = FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
+    const TypePublicationSurInternet* lu =
+        FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
     if (lu->Valeur == AValeur && lu->Modifie == AModifie) return;
     TypePublicationSurInternet p = *lu;
     p.Valeur = AValeur;
@@ -50,9 +51,11 @@ void TServicePublicationSurInternet::ModifierValeur(uint32_t ANumeroPublicationS
     FPublications->ModifierArticle(ANumeroPublicationSurInternet, p);
 }
 
-void TServicePublicationSurInternet::ModifierIndice(uint32_t ANumeroPublicationSurInternet, uint32_t AIndice) {
+void TServicePublicationSurInternet::ModifierIndice(uint32_t ANumeroPublicationSurInternet,
+                                                    uint32_t AIndice) {
     ExigerAppelantNonConsultant(Appelant());
-    const TypePublicationSurInternet* lu = FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
+    const TypePublicationSurInternet* lu =
+        FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
     if (lu->Indice == AIndice) return;
     TypePublicationSurInternet p = *lu;
     p.Indice = AIndice;
@@ -62,7 +65,8 @@ void TServicePublicationSurInternet::ModifierIndice(uint32_t ANumeroPublicationS
 void TServicePublicationSurInternet::ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie,
                                                     bool AModifie) {
     ExigerAppelantNonConsultant(Appelant());
-    const TypePublicationSurInternet* lu = FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
+    const TypePublicationSurInternet* lu =
+        FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
     if (lu->Publie == APublie) return;
     TypePublicationSurInternet p = *lu;
     p.Publie = APublie;

@@ -27,7 +27,8 @@ public:
                TypeHttpVariable ATypeVariable, uint32_t& ANumeroCree, bool APublie, bool AModifie) override;
     // Nothing when the value and the flag are already those; a value stored unchanged by
     // the user (AModifie false) becomes the default value as well.
-    void ModifierValeur(uint32_t ANumeroPublicationSurInternet, const QString& AValeur, bool AModifie) override;
+    void ModifierValeur(uint32_t ANumeroPublicationSurInternet, const QString& AValeur,
+                        bool AModifie) override;
     void ModifierIndice(uint32_t ANumeroPublicationSurInternet, uint32_t AIndice) override;
     // Only a change of the published flag writes, AModifie with it.
     void ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie, bool AModifie) override;

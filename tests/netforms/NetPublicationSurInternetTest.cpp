@@ -106,10 +106,11 @@ TEST_F(NetPublicationSurInternet, UnderTheGridOptionOnlyTheTwoHourNodesMoveToThe
     temps.SetPlacesParJour(40);
     ASSERT_EQ(temps.PlacesParHeure(), 4);
     AncienneGrilleHoraire() = TGrilleHoraire{20, 2, 60, cLundiASamedi};
-    const QByteArray octets = test::TableAncienneEssai(
-        3, {Courant(1, u"HorairesGrille"_qs, 11, u"[2,23]"_qs), Courant(2, u"HorairesGrilles"_qs, 11, u"[2,23]"_qs),
-            Courant(3, u"HorairesPlanning"_qs, 11, u"[0..1]"_qs)},
-        true);
+    const QByteArray octets = test::TableAncienneEssai(3,
+                                                       {Courant(1, u"HorairesGrille"_qs, 11, u"[2,23]"_qs),
+                                                        Courant(2, u"HorairesGrilles"_qs, 11, u"[2,23]"_qs),
+                                                        Courant(3, u"HorairesPlanning"_qs, 11, u"[0..1]"_qs)},
+                                                       true);
     Ouvrir({10, 0, 0}, cOptionNetBaseConversionGrille);
     ASSERT_TRUE(test::LireNetTableEssai(Publication(), octets).isEmpty());
     EXPECT_EQ(Lu(1).Valeur, u"[4,6]"_qs);
@@ -126,14 +127,15 @@ TEST_F(NetPublicationSurInternet, UnderTheGridOptionOnlyTheTwoHourNodesMoveToThe
 
 TEST_F(NetPublicationSurInternet, ABaseBeforeEightReadsTheRawRecordAndIgnoresItsAlignmentByte) {
     const QString nom30 = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"_qs;
-    QByteArray record = EncoderDisposition(DispositionPublicationAvant8, {{u"Ident"_qs, 4},
-                                                                          {u"IdentPere"_qs, 0},
-                                                                          {u"Nom"_qs, nom30},
-                                                                          {u"Indice"_qs, 3},
-                                                                          {u"Valeur"_qs, u"#990000"_qs},
-                                                                          {u"ValeurParDefaut"_qs, u"#FFFFFF"_qs},
-                                                                          {u"TypeVariable"_qs, 4},
-                                                                          {u"Publie"_qs, 1}});
+    QByteArray record =
+        EncoderDisposition(DispositionPublicationAvant8, {{u"Ident"_qs, 4},
+                                                          {u"IdentPere"_qs, 0},
+                                                          {u"Nom"_qs, nom30},
+                                                          {u"Indice"_qs, 3},
+                                                          {u"Valeur"_qs, u"#990000"_qs},
+                                                          {u"ValeurParDefaut"_qs, u"#FFFFFF"_qs},
+                                                          {u"TypeVariable"_qs, 4},
+                                                          {u"Publie"_qs, 1}});
     ASSERT_EQ(record.size(), 560);
     record[39] = char(0x7F);
     record[559] = char(0x55);
@@ -159,8 +161,8 @@ TEST_F(NetPublicationSurInternet, TheSQLRowNamesTheKindAndKeepsTheValueAsItStand
     struct Cas {
         uint32_t Type;
         const char16_t* Texte;
-    } cas[] = {{0, u"'TypeHttpCategorie'"}, {11, u"'TypeHttpChampsDeBits'"}, {16, u"''"},
-               {20, u"''"},                 {21, u"'TypeHttpHtml'"},        {12, u"'TypeHttpLongNote'"}};
+    } cas[] = {{0, u"'TypeHttpCategorie'"}, {11, u"'TypeHttpChampsDeBits'"}, {16, u"''"}, {20, u"''"},
+               {21, u"'TypeHttpHtml'"},     {12, u"'TypeHttpLongNote'"}};
     for (const Cas& c : cas) {
         TDictionnaireStructureChamp champs;
         champs.AjouterColonnes(t);

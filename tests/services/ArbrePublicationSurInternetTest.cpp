@@ -94,17 +94,19 @@ protected:
     // Every node by its path key, what a pass may change.
     std::map<std::tuple<uint32_t, QString, uint32_t>, std::tuple<uint32_t, int, QString, QString, bool, bool>>
     Image() {
-        std::map<std::tuple<uint32_t, QString, uint32_t>, std::tuple<uint32_t, int, QString, QString, bool, bool>> r;
+        std::map<std::tuple<uint32_t, QString, uint32_t>,
+                 std::tuple<uint32_t, int, QString, QString, bool, bool>>
+            r;
         for (const uint32_t n : T->ListeNumeros()) {
             const auto& p = P(n);
-            r[{p.IdentPere, p.Nom, p.Indice}] = {p.Ident, int(p.TypeVariable), p.Valeur, p.ValeurParDefaut, p.Publie,
-                                                 p.Modifie};
+            r[{p.IdentPere, p.Nom, p.Indice}] = {
+                p.Ident, int(p.TypeVariable), p.Valeur, p.ValeurParDefaut, p.Publie, p.Modifie};
         }
         return r;
     }
 
-    test::TBaseReferences b{{"TXiPublicationSurInternet", "TXiEtablissement", "TParametresTemps",
-                             "TParametresLibelleHeure"}};
+    test::TBaseReferences b{
+        {"TXiPublicationSurInternet", "TXiEtablissement", "TParametresTemps", "TParametresLibelleHeure"}};
     TMulticastEventsManager Application;
     std::unique_ptr<TNetBaseTrans> NetBase{std::make_unique<TNetBaseTrans>(
         0, &Application, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
@@ -124,7 +126,8 @@ TEST_F(ArbrePublicationTest, ANewBaseGetsTheTreeUnchangedByTheUserAndPublishedAs
         EXPECT_EQ(p.Valeur, p.ValeurParDefaut);
         // Every parent is a category of the table.
         if (p.IdentPere != 0)
-            EXPECT_EQ(P(T->NumeroParIdent(p.IdentPere)).TypeVariable, V::TypeHttpCategorie) << p.Nom.toStdString();
+            EXPECT_EQ(P(T->NumeroParIdent(p.IdentPere)).TypeVariable, V::TypeHttpCategorie)
+                << p.Nom.toStdString();
     }
     struct Cas {
         std::initializer_list<std::pair<const char16_t*, uint32_t>> Chemin;
@@ -134,34 +137,55 @@ TEST_F(ArbrePublicationTest, ANewBaseGetsTheTreeUnchangedByTheUserAndPublishedAs
     } cas[] = {
         {{{u"Divers", 0}, {u"NomEtablissement", 0}}, V::TypeHttpString, nullptr, true},
         {{{u"PageAccueil", 0}, {u"Entete.CouleurFond", 0}}, V::TypeHttpColor, u"#990000", true},
-        {{{u"PageAccueil", 0}, {u"AccesEspace", 7}, {u"NomEspace", 0}}, V::TypeHttpString, u"Espace Secrétariat",
+        {{{u"PageAccueil", 0}, {u"AccesEspace", 7}, {u"NomEspace", 0}},
+         V::TypeHttpString,
+         u"Espace Secrétariat",
          true},
         {{{u"Espace", 0}, {u"LongueurMotDePasse", 0}}, V::TypeHttpCardinal, u"8", true},
         {{{u"Espace", 0}, {u"PublierAide", 0}}, V::TypeHttpBoolean, u"true", false},
         {{{u"Espace", 0}, {u"CouleurPersonnalisee", 0}}, V::TypeHttpColor, u"#98D9A5", true},
-        {{{u"Espace", 0}, {u"PeriodeConsultationIndispos", 0}}, V::TypeHttpDomaine,
-         u"1111111111111111111111111111111111111111111111111111", true},
+        {{{u"Espace", 0}, {u"PeriodeConsultationIndispos", 0}},
+         V::TypeHttpDomaine,
+         u"1111111111111111111111111111111111111111111111111111",
+         true},
         {{{u"Espace", 0}, {u"ReservationDeSalle", 0}}, V::TypeHttpCategorie, u"", false},
         {{{u"Espace", 0}, {u"Onglet", 3}, {u"FiltreEditable", 0}}, V::TypeHttpBoolean, u"true", false},
-        {{{u"Espace", 0}, {u"Onglet", 0}, {u"Onglet", 19}, {u"Position", 0}}, V::TypeHttpCardinal, u"7", true},
+        {{{u"Espace", 0}, {u"Onglet", 0}, {u"Onglet", 19}, {u"Position", 0}},
+         V::TypeHttpCardinal,
+         u"7",
+         true},
         {{{u"Espace", 0}, {u"Onglet", 25}}, V::TypeHttpCategorie, u"", false},
-        {{{u"Espace", 5}, {u"Onglet", 27}, {u"Libelle", 0}}, V::TypeHttpString, u"Salles libres maintenant", true},
+        {{{u"Espace", 5}, {u"Onglet", 27}, {u"Libelle", 0}},
+         V::TypeHttpString,
+         u"Salles libres maintenant",
+         true},
         {{{u"Espace", 2}, {u"Onglet", 2}, {u"MotDePasse", 0}}, V::TypeHttpString, u"", false},
         {{{u"Espace", 2}, {u"Onglet", 2}, {u"AvecMotDePasse", 0}}, V::TypeHttpBoolean, u"false", true},
-        {{{u"Espace", 2}, {u"Onglet", 2}, {u"Onglet", 11}, {u"ActifEditable", 0}}, V::TypeHttpBoolean, u"false",
+        {{{u"Espace", 2}, {u"Onglet", 2}, {u"Onglet", 11}, {u"ActifEditable", 0}},
+         V::TypeHttpBoolean,
+         u"false",
          false},
         {{{u"Espace", 4}, {u"Onglet", 5}, {u"CouleurPersonnalisee", 0}}, V::TypeHttpColor, u"#B8CC8C", true},
         {{{u"Espace", 9}, {u"NumeroGenreRessource", 0}}, V::TypeHttpCardinal, u"8", true},
         {{{u"PlanningGeneral", 0}, {u"HorairesGrille", 0}}, V::TypeHttpEnsembleCardinal, nullptr, false},
         {{{u"Ressource", 3}, {u"AvecLibelleLongSurBandeau", 0}}, V::TypeHttpBoolean, u"true", false},
-        {{{u"Ressource", 1}, {u"Recherche", 2}, {u"IntituleRecherche", 0}}, V::TypeHttpString,
-         u"Saisie du libellé long", true},
-        {{{u"Ressource", 0}, {u"Contenus", 0}, {u"Genre", 11}, {u"Position", 0}}, V::TypeHttpCardinal, u"13",
+        {{{u"Ressource", 1}, {u"Recherche", 2}, {u"IntituleRecherche", 0}},
+         V::TypeHttpString,
+         u"Saisie du libellé long",
          true},
-        {{{u"Ressource", 3}, {u"Affichage", 3}, {u"NombreGenresEditable", 0}}, V::TypeHttpCardinal, u"8", false},
+        {{{u"Ressource", 0}, {u"Contenus", 0}, {u"Genre", 11}, {u"Position", 0}},
+         V::TypeHttpCardinal,
+         u"13",
+         true},
+        {{{u"Ressource", 3}, {u"Affichage", 3}, {u"NombreGenresEditable", 0}},
+         V::TypeHttpCardinal,
+         u"8",
+         false},
         {{{u"Ressource", 7}, {u"Affichage", 2}, {u"Genre", 0}}, V::TypeHttpCategorie, u"", false},
         {{{u"Ressource", 0}, {u"Affichage", 0}, {u"Genre", 16}, {u"ParametreAffichage", 0}},
-         V::TypeHttpEnsembleCardinal, u"[4]", true},
+         V::TypeHttpEnsembleCardinal,
+         u"[4]",
+         true},
         {{{u"OngletGeneral", 21}, {u"NumeroGenreRessource", 0}}, V::TypeHttpCardinal, u"7", true},
     };
     for (const Cas& c : cas) {
@@ -329,7 +353,8 @@ TEST_F(ServicePublicationTest, ValuesFlagsAndDeletionsFollowTheCallersWords) {
     EXPECT_EQ(P(v).Indice, 3u);
     // A category's deletion never takes its variables: the table keeps a parent its
     // children name, and the service deletes nothing else.
-    EXPECT_EQ(MessageRefus([&] { Service->Supprimer(cat); }), u"Tentative de suppression d'un article référencé"_qs);
+    EXPECT_EQ(MessageRefus([&] { Service->Supprimer(cat); }),
+              u"Tentative de suppression d'un article référencé"_qs);
     EXPECT_TRUE(T->ArticleExiste(cat));
     EXPECT_TRUE(T->ArticleExiste(v));
     Service->Supprimer(v);
