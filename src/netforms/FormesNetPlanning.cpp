@@ -2,6 +2,7 @@
 
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
+#include "netforms/NetPublicationSurInternet.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
@@ -39,6 +40,7 @@ void DeclarerFormesNetPlanning() {
     DeclarerFormesNetStages();
     DeclarerFormesNetMessages();
     DeclarerFormesNetMessagesEnvoyes();
+    DeclarerFormesNetPublicationSurInternet();
 }
 
 }  // namespace orv

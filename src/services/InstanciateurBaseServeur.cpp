@@ -10,6 +10,7 @@
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/FormesNetPlanning.h"
@@ -69,6 +70,11 @@ void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
         return;
     }
     ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase));
+    // The web-publication tree is written through its service, which a base read from its
+    // file only gets now: its pass of the read found none, so it runs here, once per load.
+    if (baseXiOV && ABase->EstChargee() && !ABase->EstEnLectureDeFlux())
+        if (auto* publication = baseXiOV->Objet<TXiPublicationSurInternet>())
+            baseXiOV->CreerArticlesInitiaux(publication->ClasseTable(), false);
 }
 
 Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {

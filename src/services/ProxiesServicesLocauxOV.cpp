@@ -9,6 +9,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -28,6 +29,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRessource.h"
 #include "services/ServicesBase.h"
 
@@ -104,6 +106,12 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
              CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The initial-rows pass writes the web-publication tree through it.
+    {66, "TServicePublicationSurInternet",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
+             CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Its rank in the alphabetical order of the object kinds (the sub-families' stand-in
     // above keeps the lower rank it was given).

@@ -6,6 +6,7 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetModeleCours.h"
+#include "netforms/NetPublicationSurInternet.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetRessource.h"
@@ -58,6 +59,7 @@ TEST(FormesNetPlanning, OneCallDeclaresEveryFamilyOfTablesAndAgainChangesNothing
         {"stages", DeclarerFormesNetStages},
         {"messages", DeclarerFormesNetMessages},
         {"messages envoyes", DeclarerFormesNetMessagesEnvoyes},
+        {"publication sur internet", DeclarerFormesNetPublicationSurInternet},
     };
     QSet<QString> attendus;
     for (const auto& f : familles) {

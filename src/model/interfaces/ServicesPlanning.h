@@ -26,6 +26,7 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/values/RessourceEx.h"
+#include "model/values/TypesHttp.h"
 
 namespace orv {
 
@@ -481,11 +482,26 @@ struct IServicePonderation : virtual IInterface {
     virtual void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) = 0;
 };
 ORV_INTERFACE_SANS_METHODES(IServicePonderation);
+// The web-publication settings tree: nodes made, changed and deleted one by one.
 struct IServicePublicationSurInternet : virtual IInterface {
     ORV_INTERFACE_ID("{5E91DA43-F4A4-4B48-8489-7E046B56EB0C}");
     static constexpr int32_t NombreMethodes = 5;
+    virtual void Creer(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,
+                       TypeHttpVariable ATypeVariable, uint32_t& ANumeroCree, bool APublie,
+                       bool AModifie) = 0;
+    virtual void ModifierValeur(uint32_t ANumeroPublicationSurInternet, const QString& AValeur,
+                                bool AModifie) = 0;
+    virtual void ModifierIndice(uint32_t ANumeroPublicationSurInternet, uint32_t AIndice) = 0;
+    virtual void ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie, bool AModifie) = 0;
+    virtual void Supprimer(uint32_t ANumeroPublicationSurInternet) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServicePublicationSurInternet);
+ORV_INTERFACE(IServicePublicationSurInternet, nullptr,
+              ORV_METHODE(Creer, "AIdentPere", "ANom", "AIndice", "AValeur", "ATypeVariable",
+                          "out ANumeroCree", "APublie", "AModifie"),
+              ORV_METHODE(ModifierValeur, "ANumeroPublicationSurInternet", "AValeur", "AModifie"),
+              ORV_METHODE(ModifierIndice, "ANumeroPublicationSurInternet", "AIndice"),
+              ORV_METHODE(ModifierPublie, "ANumeroPublicationSurInternet", "APublie", "AModifie"),
+              ORV_METHODE(Supprimer, "ANumeroPublicationSurInternet"));
 struct IServiceSMSType : virtual IInterface {
     ORV_INTERFACE_ID("{8ABABB66-A81E-4DA4-B1ED-1D1B0674318D}");
     static constexpr int32_t NombreMethodes = 4;
