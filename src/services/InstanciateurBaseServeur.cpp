@@ -18,6 +18,7 @@
 #include "services/FicheGlobales.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "services/ServiceFichierExterne.h"
 #include "services/SynchronisationCopiesUtilisateurs.h"
 
 namespace orv {
@@ -68,7 +69,12 @@ void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
         ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxOV>(baseXiOV, ABase));
         return;
     }
-    ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase));
+    auto proxies = std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase);
+    // The served base's files alone: a simulation copy must not touch the files on disk.
+    if (auto* fichiers = baseXiOV ? baseXiOV->Objet<TXiFichierExterne>() : nullptr)
+        CreerServiceInvocable<TServiceFichierExterne>(
+            proxies.get(), fichiers, static_cast<IControleBase*>(ABase), static_cast<TBaseXi*>(baseXiOV));
+    ABase->SetProxiesLocaux(std::move(proxies));
 }
 
 Ref<IListeNetFormatterClass> TInstanciateurBaseServeur::CreerListeFormats() {
