@@ -28,7 +28,7 @@ struct TPosteBenchFichierExterne {
         Service = CreerServiceInvocable<TServiceFichierExterne>(&Liste, Table(), nullptr, b.Base.get());
         auto flux = CreerPossede<TFluxSerialisable>(false);
         QByteArray octets(cTailleDocumentBench, Qt::Uninitialized);
-        for (int64_t i = 0; i < cTailleDocumentBench; ++i) octets[i] = char((i * 131) >> 7);
+        for (int64_t i = 0; i < cTailleDocumentBench; ++i) octets[qsizetype(i)] = char((i * 131) >> 7);
         flux->Flux().Charger(octets);
         Service->CreerFichier(u"grand.bin"_qs, GFEX_DocumentJoint, flux.get(), Numero);
         Chemin = Dossier.filePath(u"DocJoint/grand.bin"_qs);

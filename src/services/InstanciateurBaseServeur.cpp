@@ -128,6 +128,13 @@ bool TSupNetBaseServeur::ServeurConcerne() {
     return GetNumero() == 0 && !Option(onb_Copie);
 }
 
+void TSupNetBaseServeur::InitialiserApresChargement() {
+    TNetBaseClientServeurOV::InitialiserApresChargement();
+    auto* instanciateur = dynamic_cast<TInstanciateurBaseServeur*>(Personnalisation());
+    if (instanciateur && instanciateur->DeclareServicesLocaux() && ServeurConcerne())
+        instanciateur->DeclarerServicesLocaux(this);
+}
+
 TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {
     return TModeOuvertureFichierDynArray{GOF_LectureEcritureExclusive};
 }

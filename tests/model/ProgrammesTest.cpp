@@ -199,7 +199,8 @@ TEST_F(Programmes, ImportReportsAndAutomaticRuns) {
                                            {QString("C:x"), QString("C_x.xml")},
                                            {QString("12/03/2013"), QString("12_03_2013.xml")},
                                            {QString(".cache\tx"), QString("_cache_x.xml")},
-                                           {QString("a:b"), QString("a:b.xml")}}) {
+                                           {QString("a:b"), QString("a_b.xml")},
+                                           {QString("10:30"), QString("10_30.xml")}}) {
         SCOPED_TRACE(libelle.toStdString());
         EXPECT_EQ(rapports->NomFichierRapport(libelle), fichier);
     }

@@ -266,4 +266,28 @@ TEST_F(ServiceFichierExterneTest, ClientsGetTheServerSideOnlyAndNeedAccess) {
     EXPECT_EQ(flux->Flux().Donnees(), "pour tous");
 }
 
+// The base file knows the files as they were when it was last written: read again, it
+// gets them back so.
+TEST_F(ServiceFichierExterneTest, ReadingTheBaseAgainBringsItsFilesBackAsWritten) {
+    const uint32_t n = CreerDoc(u"lettre.txt"_qs, "écrite");
+    Net()->EcrireBase(nullptr);
+    Service->ModifierFichier(n, Flux("changée depuis").get(), false);
+    const uint32_t ident = Table->IdentParNumero(n);
+    ASSERT_TRUE(QFile::exists(Copies() + u"/"_qs + QString::number(ident)));
+
+    const QString chemin = Net()->GetCheminFichier();
+    Service = nullptr;
+    Net()->FermerFichier();
+    Net()->ViderBase();
+    Ref<IErreur> resultat;
+    Net()->LireFichierBase(chemin, {}, resultat);
+    ASSERT_TRUE(Net()->EstChargee());
+    EXPECT_EQ(Lire(DocJoint() + u"/lettre.txt"_qs), "écrite");
+    EXPECT_TRUE(QDir(Copies()).entryList(QDir::Files).isEmpty());
+    Service =
+        Supports<IServiceFichierExterne>(Net()->ProxiesLocaux()->GetService(IServiceFichierExterne::IID));
+    ASSERT_TRUE(Service);
+    EXPECT_EQ(Contenu(Table->NumeroParIdent(ident)), "écrite");
+}
+
 }  // namespace

@@ -15,8 +15,9 @@ QString NomSimpleRapport(QStringView ANom) {
     QString nom = ANom.toString();
     for (qsizetype i = 0; i < nom.size(); ++i) {
         const QChar c = nom[i];
-        const bool lecteur = c == u':' && i == 1 && nom[0].unicode() < 0x80 && nom[0].isLetter();
-        if (TPath::EstSeparateur(c) || lecteur || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+        // Every colon, not the drive's alone: the confinement of the file refuses any (a
+        // time such as 10:30 would otherwise make the label unusable).
+        if (TPath::EstSeparateur(c) || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
             (i == 0 && c == u'.'))
             nom[i] = u'_';
     }

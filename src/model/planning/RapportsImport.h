@@ -46,7 +46,7 @@ public:
     void DeclarerReferences() override;
 
     // The stored name of a report's file, relative to the reports' folder: the name, its
-    // "/", "\", drive colon, control characters and leading dot each replaced by "_", then
+    // "/", "\", colons, control characters and leading dot each replaced by "_", then
     // ".xml". Raises ENomRapportImportInvalide for an empty name, or when the file would
     // not stay inside that folder.
     QString NomFichierRapport(QStringView ALibelle) const;
