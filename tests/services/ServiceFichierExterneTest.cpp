@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "basefiles/OrdresNetBase.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
@@ -288,6 +289,21 @@ TEST_F(ServiceFichierExterneTest, ReadingTheBaseAgainBringsItsFilesBackAsWritten
         Supports<IServiceFichierExterne>(Net()->ProxiesLocaux()->GetService(IServiceFichierExterne::IID));
     ASSERT_TRUE(Service);
     EXPECT_EQ(Contenu(Table->NumeroParIdent(ident)), "écrite");
+}
+
+// A client downloading a document whose file is gone gets code 2, and the row is told:
+// no size, no digest.
+TEST_F(ServiceFichierExterneTest, ADownloadOfAMissingFileMarksItsRow) {
+    const uint32_t n = CreerDoc(u"disparu.txt"_qs, "bientot parti");
+    ASSERT_TRUE(QFile::remove(DocJoint() + u"/disparu.txt"_qs));
+    const Ref<TFournisseurFichiersExternes> fournisseur(
+        Creer<TFournisseurFichiersExternes>(BaseXi.get(), nullptr));
+    TMemoryStream morceau;
+    uint32_t code = CTFE_Succes;
+    fournisseur->FournirMorceau(3, Table->IdentParNumero(n), code, &morceau, 100, 0);
+    EXPECT_EQ(code, uint32_t(CTFE_FichierAbsent));
+    EXPECT_EQ(Table->GetPointeurArticleExistant(n)->Taille, 0);
+    EXPECT_TRUE(Table->GetPointeurArticleExistant(n)->Checksum.isEmpty());
 }
 
 }  // namespace
