@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "foundation/runtime/Chemins.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 #include "services/ServiceFichierExterne.h"
@@ -26,12 +27,18 @@ struct TPosteBenchFichierExterne {
         Table()->SetInstanciateurConfiguration(
             Creer<test::TInstanciateurConfigurationFactice>(configuration));
         Service = CreerServiceInvocable<TServiceFichierExterne>(&Liste, Table(), nullptr, b.Base.get());
-        auto flux = CreerPossede<TFluxSerialisable>(false);
         QByteArray octets(cTailleDocumentBench, Qt::Uninitialized);
         for (int64_t i = 0; i < cTailleDocumentBench; ++i) octets[qsizetype(i)] = char((i * 131) >> 7);
-        flux->Flux().Charger(octets);
-        Service->CreerFichier(u"grand.bin"_qs, GFEX_DocumentJoint, flux.get(), Numero);
+        // The file put in place and its row made alone: this base has no transactions.
         Chemin = Dossier.filePath(u"DocJoint/grand.bin"_qs);
+        TDirectory::CreateDirectory(Dossier.filePath(u"DocJoint"_qs));
+        QFile f(Chemin);
+        if (f.open(QIODevice::WriteOnly)) f.write(octets);
+        f.close();
+        TMemoryStream flux;
+        flux.Charger(octets);
+        Service->CreerEnregistrement(u"grand.bin"_qs, GFEX_DocumentJoint, flux.Size(),
+                                     EmpreinteMD5FluxHexa(flux), Numero);
     }
     ~TPosteBenchFichierExterne() { Liste.Vider(); }
     TXiFichierExterne* Table() const { return b.Table<TXiFichierExterne>(); }
