@@ -6,6 +6,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetTablesDocuments.h"
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
 #include "xi/ListeBases.h"
@@ -86,6 +87,7 @@ void TFournisseurFichiersExternes::FournirMorceau(int32_t AConnexion, uint32_t A
             const QString chemin = FTable->CheminComplet(n);
             if (!chemin.isEmpty() && !TFile::Exists(chemin)) {
                 ACode = CTFE_FichierAbsent;
+                SignalerFichierExterneAbsent(FBaseXi, n);
                 return;
             }
             infos->Flux = FTable->ChargerContenu(n);

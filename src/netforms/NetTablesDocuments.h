@@ -76,6 +76,11 @@ TGUID IIDServiceFichierExterneNet();
 // The external-file service when the base's list of services holds it, else nil.
 Ref<IInterface> ServiceFichierExterneRecense(TBaseXi* ABase);
 
+// Tells the base's external-file service, when it has one, that the file of row n is
+// missing from disk: the row loses its size and digest, in a transaction of its own.
+// Never raises: a refusal is journalled.
+void SignalerFichierExterneAbsent(TBaseXi* ABase, uint32_t n);
+
 // Declares the net forms of the four tables on the net base.
 void DeclarerFormesNetDocuments();
 

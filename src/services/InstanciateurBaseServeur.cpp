@@ -19,6 +19,7 @@
 #include "services/FicheGlobales.h"
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "services/ServiceFichierExterne.h"
 #include "services/SynchronisationCopiesUtilisateurs.h"
 
 namespace orv {
@@ -69,7 +70,12 @@ void TInstanciateurBaseServeur::DeclarerServicesLocaux(TNetBase* ABase) {
         ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxOV>(baseXiOV, ABase));
         return;
     }
-    ABase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase));
+    auto proxies = std::make_unique<TProxiesServicesLocauxServeurOV>(baseXiOV, ABase);
+    // The served base's files alone: a simulation copy must not touch the files on disk.
+    if (auto* fichiers = baseXiOV ? baseXiOV->Objet<TXiFichierExterne>() : nullptr)
+        CreerServiceInvocable<TServiceFichierExterne>(
+            proxies.get(), fichiers, static_cast<IControleBase*>(ABase), static_cast<TBaseXi*>(baseXiOV));
+    ABase->SetProxiesLocaux(std::move(proxies));
     // The web-publication tree is written through its service, which a base read from its
     // file only gets now: its pass of the read found none, so it runs here, once per load.
     if (baseXiOV && ABase->EstChargee() && !ABase->EstEnLectureDeFlux())
@@ -126,6 +132,13 @@ TSupNetBaseServeur::~TSupNetBaseServeur() {
 
 bool TSupNetBaseServeur::ServeurConcerne() {
     return GetNumero() == 0 && !Option(onb_Copie);
+}
+
+void TSupNetBaseServeur::InitialiserApresChargement() {
+    TNetBaseClientServeurOV::InitialiserApresChargement();
+    auto* instanciateur = dynamic_cast<TInstanciateurBaseServeur*>(Personnalisation());
+    if (instanciateur && instanciateur->DeclareServicesLocaux() && ServeurConcerne())
+        instanciateur->DeclarerServicesLocaux(this);
 }
 
 TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {

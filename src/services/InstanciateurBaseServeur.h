@@ -90,6 +90,11 @@ public:
 
     // The single mode 3.
     TModeOuvertureFichierDynArray ModesOuvertureFichier() override;
+    // The inherited step, then, for the served base, its local services declared before
+    // its tables are read: reading them brings back the external files changed since the
+    // base file was written, through the external-file service. The publication that
+    // ends the read declares them again.
+    void InitialiserApresChargement() override;
     // A read or a creation that ends publishes the base through its instantiator; the
     // served base then has the backup and archiving timers re-planned, in that order.
     void DeclencherEvenement(TypeEvenementNetBase AEvenement) override;

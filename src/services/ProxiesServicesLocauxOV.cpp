@@ -8,8 +8,10 @@
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/RapportsImport.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
@@ -30,7 +32,9 @@
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServicePublicationSurInternet.h"
+#include "services/ServiceRapportDImport.h"
 #include "services/ServiceRessource.h"
+#include "services/ServiceSourceImportAuto.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -119,6 +123,16 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceRessource>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {60, "TServiceRapportDImport",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {72, "TServiceSourceImportAuto",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
+             CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
      }},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",

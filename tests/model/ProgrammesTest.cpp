@@ -191,10 +191,18 @@ TEST_F(Programmes, ImportReportsAndAutomaticRuns) {
     auto* rapports = p.Base->ObjetRequis<TXiRapportDImport>();
     auto* sources = p.Base->ObjetRequis<TXiSourceImportAuto>();
     EXPECT_EQ(rapports->NomFichierRapport(u"Import élèves 2026"), "Import élèves 2026.xml");
-    for (const QString& nom :
-         {QString(""), QString(".."), QString("../base"), QString("a\\b"), QString("C:x")}) {
-        SCOPED_TRACE(nom.toStdString());
-        EXPECT_THROW(rapports->NomFichierRapport(nom), ENomRapportImportInvalide);
+    EXPECT_THROW(rapports->NomFichierRapport(u""), ENomRapportImportInvalide);
+    // Each label names one file of the reports' folder, whatever it holds.
+    for (const auto& [libelle, fichier] : {std::pair{QString(".."), QString("_..xml")},
+                                           {QString("../base"), QString("_._base.xml")},
+                                           {QString("a\\b"), QString("a_b.xml")},
+                                           {QString("C:x"), QString("C_x.xml")},
+                                           {QString("12/03/2013"), QString("12_03_2013.xml")},
+                                           {QString(".cache\tx"), QString("_cache_x.xml")},
+                                           {QString("a:b"), QString("a_b.xml")},
+                                           {QString("10:30"), QString("10_30.xml")}}) {
+        SCOPED_TRACE(libelle.toStdString());
+        EXPECT_EQ(rapports->NomFichierRapport(libelle), fichier);
     }
     // Reports may share a name and a date; the file is optional but must exist.
     TypeRapportDImport r{0, "Import", 46000, 1, 0, {}};

@@ -21,6 +21,17 @@ QStringList& JournalRegistre() {
     return journal;
 }
 
+// A common interface and a server-only one of the test's own, with no method: the
+// registry's behaviour is the same whatever the interfaces offer.
+struct IRegistreEssaiCommun : virtual IInterface {
+    ORV_INTERFACE_ID("{3B7E1C52-9A04-4D6F-8E21-5C0D9B7A4E13}");
+};
+ORV_INTERFACE_SANS_METHODES(IRegistreEssaiCommun);
+struct IRegistreEssaiServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{D41F6A28-0C9B-4E73-A5D8-27E6B1C3F09A}");
+};
+ORV_INTERFACE_SANS_METHODES(IRegistreEssaiServeur);
+
 // How a test service registers its interface.
 enum class TEnregistrementEssai { Auto, SiAbsent, Local };
 
@@ -45,9 +56,9 @@ using TServiceRegistreJourFerie =
     TServiceRegistreEssai<IServiceJourFerie, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
 // A common service registers its interface only when nothing holds it yet.
 using TServiceRegistreRapport =
-    TServiceRegistreEssai<IServiceRapportDImport, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
+    TServiceRegistreEssai<IRegistreEssaiCommun, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
 using TServiceRegistreFichierExterne =
-    TServiceRegistreEssai<IServiceFichierExterne, cMasqueServeurSeul, TEnregistrementEssai::Local>;
+    TServiceRegistreEssai<IRegistreEssaiServeur, cMasqueServeurSeul, TEnregistrementEssai::Local>;
 
 template <class S>
 void CreerServiceRegistre(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -80,8 +91,8 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(), (QStringList{u"IServiceRapportDImport"_qs, u"IServiceJourFerie"_qs,
-                                              u"IServiceFichierExterne"_qs}));
+    EXPECT_EQ(JournalRegistre(),
+              (QStringList{u"IRegistreEssaiCommun"_qs, u"IServiceJourFerie"_qs, u"IRegistreEssaiServeur"_qs}));
     const Ref<IServiceJourFerie> calendrier = ServiceLocalRequis<IServiceJourFerie>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
@@ -91,8 +102,8 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
 TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
-    const TGUID calendrier = IServiceJourFerie::IID, rapport = IServiceRapportDImport::IID,
-                fichiers = IServiceFichierExterne::IID, gestion = IServiceGestionProxies::IID;
+    const TGUID calendrier = IServiceJourFerie::IID, rapport = IRegistreEssaiCommun::IID,
+                fichiers = IRegistreEssaiServeur::IID, gestion = IServiceGestionProxies::IID;
     EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientInterlocuteurServeur)),
               Tries({calendrier, rapport}));
@@ -101,7 +112,7 @@ TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
               Tries({calendrier, rapport, fichiers, gestion}));
     EXPECT_TRUE(liste.TableauProxies(0).empty());
     // The mask never restricts a caller that names the GUID.
-    EXPECT_TRUE(ServiceLocalRequis<IServiceFichierExterne>(liste));
+    EXPECT_TRUE(ServiceLocalRequis<IRegistreEssaiServeur>(liste));
     EXPECT_TRUE(liste.GestionDonneesAnnexes());
     liste.Vider();
 }
@@ -109,9 +120,9 @@ TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
 TEST(RegistreServicesLocaux, ACommonServiceBuiltAgainRegistersNothing) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    const Ref<IProxyServiceInvocable> premier = liste.GetProxy(IServiceRapportDImport::IID);
+    const Ref<IProxyServiceInvocable> premier = liste.GetProxy(IRegistreEssaiCommun::IID);
     CreerServiceInvocable<TServiceRegistreRapport>(&liste, nullptr, base.get());
-    EXPECT_EQ(liste.GetProxy(IServiceRapportDImport::IID), premier);
+    EXPECT_EQ(liste.GetProxy(IRegistreEssaiCommun::IID), premier);
     EXPECT_EQ(liste.TableauProxies(0xFFFFFFFFu).size(), 3u);
     liste.Vider();
 }
@@ -121,7 +132,7 @@ TEST(RegistreServicesLocaux, AServerOnlyProxyRefusesRemoteInvocation) {
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
     QByteArray reponse;
     try {
-        liste.InvoquerViaProxy(IServiceFichierExterne::IID, 3, nullptr, {}, {}, reponse);
+        liste.InvoquerViaProxy(IRegistreEssaiServeur::IID, 3, nullptr, {}, {}, reponse);
         ADD_FAILURE();
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), u"L'invocation à distance n'est pas autorisée pour ce type de service");

@@ -21,6 +21,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/planning/Absences.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
 #include "model/planning/Ressource.h"
@@ -55,16 +56,57 @@ struct TypeIdentiteInterfaceService {
 };
 
 // The interfaces declared with the planning tables.
+// The base's documents kept as files beside it, each with its row of the external-files
+// table. Streams given are read from their start; an out stream is a new object the
+// caller owns.
 struct IServiceFichierExterne : virtual IInterface {
     ORV_INTERFACE_ID("{44463C4F-FEC3-44CD-BB37-4CEAABCFACB1}");
     static constexpr int32_t NombreMethodes = 15;
+    virtual void CreerFichier(const QString& ANomFichierRelatif, uint32_t AGenre, TFluxSerialisable* AStream,
+                              uint32_t& ANumeroCree) = 0;
+    virtual void CreerEnregistrement(const QString& ANomFichierRelatif, uint32_t AGenre, int64_t ATaille,
+                                     const QString& ACheckSum, uint32_t& ANumeroCree) = 0;
+    virtual void CreerEnregistrementFichier(const QString& ANomFichierRelatif, uint32_t AGenre,
+                                            TFluxSerialisable* AStream, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNomFichier(uint32_t ANumeroFichierExterne, const QString& ANomFichierRelatif) = 0;
+    virtual void ModifierFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream,
+                                 bool AFichierPhysiqueSeulement) = 0;
+    virtual bool ModifierEnregistrement(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream) = 0;
+    virtual bool RenommerFichierPhysique(const QString& AAncienFichierRelatif,
+                                         const QString& ANouveauFichierRelatif, uint32_t AGenre) = 0;
+    virtual void GestionFichierPhysiqueAbsent(uint32_t ANumeroFichierExterne) = 0;
+    virtual void SupprimerFichier(uint32_t ANumeroFichierExterne, bool AAccepteFichierPhysiqueAbsent) = 0;
+    virtual bool SupprimerFichierPhysique(uint32_t ANumeroFichierExterne) = 0;
+    virtual void SupprimerArticle(uint32_t ANumeroFichierExterne) = 0;
+    virtual void SupprimerFichiersObsoletes() = 0;
+    virtual void SupprimerRollBackInformations() = 0;
+    virtual void RollBack() = 0;
+    virtual void GetStreamFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceFichierExterne);
+ORV_INTERFACE(IServiceFichierExterne, nullptr,
+              ORV_METHODE(CreerFichier, "ANomFichierRelatif", "AGenre", "AStream", "out ANumeroCree"),
+              ORV_METHODE(CreerEnregistrement, "ANomFichierRelatif", "AGenre", "ATaille", "ACheckSum",
+                          "out ANumeroCree"),
+              ORV_METHODE(CreerEnregistrementFichier, "ANomFichierRelatif", "AGenre", "AStream",
+                          "out ANumeroCree"),
+              ORV_METHODE(ModifierNomFichier, "ANumeroFichierExterne", "ANomFichierRelatif"),
+              ORV_METHODE(ModifierFichier, "ANumeroFichierExterne", "AStream", "AFichierPhysiqueSeulement"),
+              ORV_METHODE(ModifierEnregistrement, "ANumeroFichierExterne", "AStream"),
+              ORV_METHODE(RenommerFichierPhysique, "AAncienFichierRelatif", "ANouveauFichierRelatif",
+                          "AGenre"),
+              ORV_METHODE(GestionFichierPhysiqueAbsent, "ANumeroFichierExterne"),
+              ORV_METHODE(SupprimerFichier, "ANumeroFichierExterne", "AAccepteFichierPhysiqueAbsent"),
+              ORV_METHODE(SupprimerFichierPhysique, "ANumeroFichierExterne"),
+              ORV_METHODE(SupprimerArticle, "ANumeroFichierExterne"), ORV_METHODE(SupprimerFichiersObsoletes),
+              ORV_METHODE(SupprimerRollBackInformations), ORV_METHODE(RollBack),
+              ORV_METHODE(GetStreamFichier, "ANumeroFichierExterne", "out AStream"));
 struct IServiceFichierExterneServeur : virtual IInterface {
     ORV_INTERFACE_ID("{586DBC57-E330-4A76-963C-0C97EF92B4DD}");
     static constexpr int32_t NombreMethodes = 1;
+    virtual void GetStreamFichierServeur(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceFichierExterneServeur);
+ORV_INTERFACE(IServiceFichierExterneServeur, nullptr,
+              ORV_METHODE(GetStreamFichierServeur, "ANumeroFichierExterne", "out AStream"));
 struct IServiceFichierParametreUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{AB9BA197-755A-493D-8F91-BEEE1D5A671B}");
     static constexpr int32_t NombreMethodes = 2;
@@ -83,13 +125,37 @@ ORV_INTERFACE(IServiceFichierParametreUtilisateur, nullptr,
 struct IServiceRapportDImport : virtual IInterface {
     ORV_INTERFACE_ID("{A6305D13-D851-4513-B915-07D0B56EDA45}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual Ref<IResultat> Creer(const QString& ALibelle, TDateTime ADate, uint32_t ACreateur,
+                                 TFluxSerialisable* AStreamFichier, TypeProduitsMessage AProduitsUtilisateurs,
+                                 uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> Modifier(uint32_t ANumeroRapportDImport, TDateTime ADate, uint32_t ACreateur,
+                                    TFluxSerialisable* AStreamFichier) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroRapportDImport) = 0;
+    virtual void RecupererStreamFichier(uint32_t ANumeroRapportDImport, TFluxSerialisable*& AStream) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceRapportDImport);
+ORV_INTERFACE(IServiceRapportDImport, nullptr,
+              ORV_METHODE(Creer, "ALibelle", "ADate", "ACreateur", "AStreamFichier", "AProduitsUtilisateurs",
+                          "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroRapportDImport", "ADate", "ACreateur", "AStreamFichier"),
+              ORV_METHODE(Supprimer, "ANumeroRapportDImport"),
+              ORV_METHODE(RecupererStreamFichier, "ANumeroRapportDImport", "out AStream"));
 struct IServiceSourceImportAuto : virtual IInterface {
     ORV_INTERFACE_ID("{7043D723-6B77-44BB-A771-99DF4D63C167}");
     static constexpr int32_t NombreMethodes = 3;
+    virtual Ref<IResultat> Creer(const QString& ATypeDonnees, TDateTime ADateDImport, bool ASansErreur,
+                                 int32_t ALignesOK, const QString& ACauseErreur,
+                                 const QString& ACheminFichier, const QString& ANomFichier,
+                                 TDateTime ADateModifFichier, TypeProduitsMessage AProduitsUtilisateurs,
+                                 uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> SupprimerAnciennes(const QString& ATypeDonnees, TDateTime ADateLimite) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroSourceImportAuto) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceSourceImportAuto);
+ORV_INTERFACE(IServiceSourceImportAuto, nullptr,
+              ORV_METHODE(Creer, "ATypeDonnees", "ADateDImport", "ASansErreur", "ALignesOK", "ACauseErreur",
+                          "ACheminFichier", "ANomFichier", "ADateModifFichier", "AProduitsUtilisateurs",
+                          "out ANumeroCree"),
+              ORV_METHODE(SupprimerAnciennes, "ATypeDonnees", "ADateLimite"),
+              ORV_METHODE(Supprimer, "ANumeroSourceImportAuto"));
 struct IServiceParametresConfiguration : virtual IInterface {
     ORV_INTERFACE_ID("{46F774AB-13AB-4AC8-BDFB-CC83F005BA1B}");
     static constexpr int32_t NombreMethodes = 12;

@@ -9,11 +9,19 @@ namespace orv {
 
 namespace {
 
-bool EstNomSimpleRapport(QStringView ANom) {
-    if (ANom.isEmpty() || ANom == u"." || ANom == u"..") return false;
-    for (const QChar c : ANom)
-        if (TPath::EstSeparateur(c) || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
-    return true;
+// The label made one plain name of the reports' folder: a label may hold a date such as
+// 12/03/2013, and is kept as given in the report; only its file name is mended.
+QString NomSimpleRapport(QStringView ANom) {
+    QString nom = ANom.toString();
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const QChar c = nom[i];
+        // Every colon, not the drive's alone: the confinement of the file refuses any (a
+        // time such as 10:30 would otherwise make the label unusable).
+        if (TPath::EstSeparateur(c) || c == u':' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+            (i == 0 && c == u'.'))
+            nom[i] = u'_';
+    }
+    return nom;
 }
 
 }  // namespace
@@ -30,11 +38,12 @@ void TXiRapportDImport_Base::DeclarerReferences() {
 }
 
 QString TXiRapportDImport_Base::NomFichierRapport(QStringView ALibelle) const {
-    const QString nom = ALibelle.toString() + QStringLiteral(".xml");
-    // The label is typed by a user: it must name one file of the reports' folder.
+    // The label is typed by a user: its separators, drive colon, control characters and
+    // leading dot become "_", so that it names one file of the reports' folder.
+    const QString nom = NomSimpleRapport(ALibelle) + QStringLiteral(".xml");
     const QString racine =
         FFichiersExternes ? FFichiersExternes->RepertoireRacine(GFEX_RapportImport) : QString();
-    if (!EstNomSimpleRapport(ALibelle) ||
+    if (ALibelle.isEmpty() ||
         TPath::MakeConfine(racine.isEmpty() ? QStringLiteral(".") : racine, nom).isEmpty())
         throw ENomRapportImportInvalide(
             Format(LoadResString(TableOV_RapportDImport_RS_NomInvalide), {ALibelle.toString()}));

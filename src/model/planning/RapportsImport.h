@@ -45,10 +45,10 @@ public:
     explicit TXiRapportDImport_Base(TXiFichierExterne* AFichiersExternes);
     void DeclarerReferences() override;
 
-    // The stored name of a report's file, relative to the reports' folder: the name then
-    // ".xml". Raises ENomRapportImportInvalide when the name is not one plain part (empty,
-    // "." or "..", a separator, a drive colon, a control character) or when the file
-    // would not stay inside that folder.
+    // The stored name of a report's file, relative to the reports' folder: the name, its
+    // "/", "\", colons, control characters and leading dot each replaced by "_", then
+    // ".xml". Raises ENomRapportImportInvalide for an empty name, or when the file would
+    // not stay inside that folder.
     QString NomFichierRapport(QStringView ALibelle) const;
     // The reports stored in an external file, in ascending number.
     std::vector<uint32_t> GetRapportsDeFichier(uint32_t AFichierExterne);

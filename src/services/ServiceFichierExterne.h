@@ -1,0 +1,122 @@
+// The service that keeps a base's documents (attached documents, letters, print formats,
+// import reports, photos...) as files in the folders of their kinds, each in step with
+// its row of the external-files table. Creating, rewriting, renaming and deleting a file
+// change the row with it; reading checks the file against the row's size and digest.
+//
+// Files changed while the base's commands are not written to its file get their first
+// content saved, by the row's ident, in "_SysTransaction" under the base's main folder:
+// reading the base file again rolls them back (IRetourArriereFichiersExternes), writing
+// it drops the copies.
+//
+// Failures are TResultatFichierExterne refusals with their code (FichierExterne.h), or
+// TResultatBaseArticleInexistant for a row that is not there.
+//
+// Every path is confined to its kind's folder (TPath::MakeConfine): a relative path
+// that would lead out of it, an absolute one or one with "..", is refused, as is a kind
+// without a folder.
+//
+// IServiceFichierExterne is the server's own: a client calling it is refused. Clients
+// read a file through IServiceFichierExterneServeur, and only while logged in with
+// access to the served base.
+#pragma once
+
+#include <QString>
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "netforms/NetTablesDocuments.h"
+#include "services/ServicesBase.h"
+
+namespace orv {
+
+struct IControleBase;
+class TMemoryStream;
+
+// The folder of the saved copies, under the base's main folder.
+inline constexpr char16_t cRepertoireRollBackFichiersExternes[] = u"_SysTransaction";
+
+class TServiceFichierExterne : public TServicesBaseTransactionnel,
+                               public virtual IServiceFichierExterne,
+                               public virtual IServiceFichierExterneServeur,
+                               public virtual IRetourArriereFichiersExternes {
+    ORV_INTERFACES(TServicesBaseTransactionnel, IServiceFichierExterne, IServiceFichierExterneServeur,
+                   IRetourArriereFichiersExternes)
+public:
+    // None is owned. AControle may be nil: copies are then always saved.
+    TServiceFichierExterne(TListeProxiesServicesInvocables* AListe, TXiFichierExterne* ATable,
+                           IControleBase* AControle, TBaseXi* ABase);
+
+    // IServiceFichierExterne for the server alone (bit 31); IServiceFichierExterneServeur,
+    // unless another is registered, for every client, GetStreamFichierServeur with the
+    // option word 8 and its number as an article of the table.
+    void DeclarerProxies() override;
+
+    // --- IServiceFichierExterne
+    void CreerFichier(const QString& ANomFichierRelatif, uint32_t AGenre, TFluxSerialisable* AStream,
+                      uint32_t& ANumeroCree) override;
+    void CreerEnregistrement(const QString& ANomFichierRelatif, uint32_t AGenre, int64_t ATaille,
+                             const QString& ACheckSum, uint32_t& ANumeroCree) override;
+    // Nothing is created, nor raised, when the file is not there.
+    void CreerEnregistrementFichier(const QString& ANomFichierRelatif, uint32_t AGenre,
+                                    TFluxSerialisable* AStream, uint32_t& ANumeroCree) override;
+    // A move that fails leaves the row as it was and raises code 8.
+    void ModifierNomFichier(uint32_t ANumeroFichierExterne, const QString& ANomFichierRelatif) override;
+    void ModifierFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream,
+                         bool AFichierPhysiqueSeulement) override;
+    bool ModifierEnregistrement(uint32_t ANumeroFichierExterne, TFluxSerialisable* AStream) override;
+    // Never raises: False when a path leads out of the kind's folder or the move failed.
+    bool RenommerFichierPhysique(const QString& AAncienFichierRelatif, const QString& ANouveauFichierRelatif,
+                                 uint32_t AGenre) override;
+    void GestionFichierPhysiqueAbsent(uint32_t ANumeroFichierExterne) override;
+    // A file that cannot be deleted, or is missing without AAccepteFichierPhysiqueAbsent,
+    // raises code 9 and the row stays.
+    void SupprimerFichier(uint32_t ANumeroFichierExterne, bool AAccepteFichierPhysiqueAbsent) override;
+    bool SupprimerFichierPhysique(uint32_t ANumeroFichierExterne) override;
+    void SupprimerArticle(uint32_t ANumeroFichierExterne) override;
+    void SupprimerFichiersObsoletes() override;
+    void SupprimerRollBackInformations() override;
+    // Each saved copy whose row still exists is written back to the row's file; a copy
+    // that cannot be is skipped. The copies are then deleted.
+    void RollBack() override;
+    // Code 6 for a missing row, 2 for a missing file, 3 for a file another holder keeps
+    // to itself, 5 when it cannot be read, 4 when size or digest differ, 1 otherwise.
+    void GetStreamFichier(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) override;
+
+    // --- IServiceFichierExterneServeur
+    // As GetStreamFichier, for a caller logged in with access to the served base only.
+    void GetStreamFichierServeur(uint32_t ANumeroFichierExterne, TFluxSerialisable*& AStream) override;
+
+    // The folder of the saved copies; empty without a configuration.
+    QString RepertoireRollBack() const;
+
+protected:
+    // Called before a file is written; nothing here.
+    virtual void AvantEcritureFichier(const QString& ANomFichierRelatif, TFluxSerialisable* AStream);
+
+private:
+    // The file of ANomFichierRelatif in the kind's folder; raises "Contexte d'appel
+    // incorrect" when it would lead out of it or the kind has no folder.
+    QString CheminConfine(uint32_t AGenre, const QString& ANomFichierRelatif) const;
+    // The row's file, confined as above.
+    QString CheminFichier(const TypeFichierExterne& AFichier) const;
+    // Creates the file's folder (code 7) and writes the whole stream into the file
+    // (code 5; a file begun is removed).
+    static void EcrireFichier(const QString& AChemin, TMemoryStream& AFlux);
+    // The row's current content when copies are to be saved and it can be read; else nil.
+    Possede<TFluxSerialisable> CopieSauvegarde(uint32_t n);
+    // Writes the copy under the row's ident unless one is there already.
+    void StockerCopie(uint32_t AIdent, TFluxSerialisable* ACopie);
+    bool CopiesASauvegarder() const;
+    const TypeFichierExterne& FichierExistant(uint32_t n) const;
+
+    TXiFichierExterne* FTable;  // not owned
+    IControleBase* FControle;   // not owned; may be nil
+};
+
+// "Droits insuffisants" unless the caller of the call running on ABase is logged in with a
+// granted status and, for a client's call, ABase is the base the server serves.
+void ExigerAccesBaseServie(TBaseXi* ABase);
+
+// The MD5 digest of the stream's whole content, 32 upper-case hexadecimal digits.
+QString EmpreinteMD5FluxHexa(const TMemoryStream& AFlux);
+
+}  // namespace orv
