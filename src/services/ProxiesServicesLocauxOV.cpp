@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresIndispoParDefaut.h"
+#include "model/parameters/ParametresSite.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ProtectionRessource.h"
@@ -18,6 +24,9 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "services/ServiceParametres.h"
+#include "services/ServiceParametresConfiguration.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServiceRessource.h"
 #include "services/ServicesBase.h"
 
@@ -29,8 +38,24 @@ bool AvecTablesRessources(TBaseXiOV* ABaseXiOV) {
     return ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>();
 }
 
+// The service S over a base that holds the object O.
+template <class S, class O>
+void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+    if (ABaseXiOV && ABaseXiOV->Objet<O>()) CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
+}
+
 // One row per service built so far; each service adds its own line, with its rank.
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    // The parameter services come first; a base without the block has no such service.
+    {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
+    {2, "TServiceParametresStatutProfesseur",
+     CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
+    {3, "TServiceParametresConfiguration",
+     CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
+    {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
+    {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
+    {6, "TServiceParametresIndispoParDefaut",
+     CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
