@@ -27,8 +27,8 @@ void ExigerAdministrateur(const TypeAppelant& AAppelant) {
 
 // ---- Default unavailabilities
 
-TServiceParametresIndispoParDefaut::TServiceParametresIndispoParDefaut(TListeProxiesServicesInvocables* AListe,
-                                                                       TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceParametresIndispoParDefaut::TServiceParametresIndispoParDefaut(
+    TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FBloc(ABaseOV->ObjetRequis<TParametresIndispoParDefaut>()) {}
 
 void TServiceParametresIndispoParDefaut::DeclarerProxies() {
@@ -36,9 +36,9 @@ void TServiceParametresIndispoParDefaut::DeclarerProxies() {
                      NouveauProxyAuto<IServiceParametresIndispoParDefaut>(), 4);
 }
 
-void TServiceParametresIndispoParDefaut::ModifierIndispoParDefaut(TypeGenreRessourceEx AGenreRessourceEx,
-                                                                  const TIntegerDynArray& ATableauPlacesIndispo,
-                                                                  const TIntegerDynArray& ATableauPlacesVoeu) {
+void TServiceParametresIndispoParDefaut::ModifierIndispoParDefaut(
+    TypeGenreRessourceEx AGenreRessourceEx, const TIntegerDynArray& ATableauPlacesIndispo,
+    const TIntegerDynArray& ATableauPlacesVoeu) {
     // Safe form: a consultation profile is refused, as in the other services.
     ExigerAppelantNonConsultant(Appelant());
     if (AGenreRessourceEx == TypeGenreRessourceEx::ProfesseurEx) {
@@ -68,20 +68,34 @@ void TServiceParametresSites::ModifierActivation(TypeGenreActivation AGenreActiv
 void TServiceParametresSites::ModifierActivationPause(uint32_t ANumeroPause, bool AActivation) {
     ExigerAppelantNonConsultant(Appelant());
     switch (ANumeroPause) {
-        case 1: FBloc->SetPause1Active(AActivation); break;
-        case 2: FBloc->SetPause2Active(AActivation); break;
-        case 3: FBloc->SetPause3Active(AActivation); break;
-        default: break;  // no such break: nothing changes
+        case 1:
+            FBloc->SetPause1Active(AActivation);
+            break;
+        case 2:
+            FBloc->SetPause2Active(AActivation);
+            break;
+        case 3:
+            FBloc->SetPause3Active(AActivation);
+            break;
+        default:
+            break;  // no such break: nothing changes
     }
 }
 
 void TServiceParametresSites::ModifierPositionPause(uint32_t ANumeroPause, uint32_t APosition) {
     ExigerAppelantNonConsultant(Appelant());
     switch (ANumeroPause) {
-        case 1: FBloc->SetPause1Position(int32_t(APosition)); break;
-        case 2: FBloc->SetPause2Position(int32_t(APosition)); break;
-        case 3: FBloc->SetPause3Position(int32_t(APosition)); break;
-        default: break;  // no such break: nothing changes
+        case 1:
+            FBloc->SetPause1Position(int32_t(APosition));
+            break;
+        case 2:
+            FBloc->SetPause2Position(int32_t(APosition));
+            break;
+        case 3:
+            FBloc->SetPause3Position(int32_t(APosition));
+            break;
+        default:
+            break;  // no such break: nothing changes
     }
 }
 
@@ -97,8 +111,8 @@ void TServiceParametresSites::ModifierMaxChangementsEleves(uint32_t AMaxChangeme
 
 // ---- Teacher statutes
 
-TServiceParametresStatutProfesseur::TServiceParametresStatutProfesseur(TListeProxiesServicesInvocables* AListe,
-                                                                       TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceParametresStatutProfesseur::TServiceParametresStatutProfesseur(
+    TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FBloc(ABaseOV->ObjetRequis<TParametresStatutProfesseur>()) {}
 
 void TServiceParametresStatutProfesseur::DeclarerProxies() {
@@ -143,8 +157,8 @@ void TServiceParametresStatutProfesseur::ModifierMaxHSA(int32_t ASeuil) {
 
 // ---- Scheduled tasks
 
-TServiceParametresTaches::TServiceParametresTaches(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                                                   TBaseXiOV* ABaseOV)
+TServiceParametresTaches::TServiceParametresTaches(TListeProxiesServicesInvocables* AListe,
+                                                   TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FBloc(ABaseOV->ObjetRequis<TParametresTaches>()) {}
 
 void TServiceParametresTaches::DeclarerProxies() {
@@ -173,7 +187,8 @@ void TServiceParametresTaches::ModifierParametresExportAutoSQL(const QString& AR
                                                                const QString& ANomFichier,
                                                                TypeEncodageFichier AEncodage) {
     ExigerEmplacement(ARepertoire, ANomFichier);
-    FBloc->SetExportAutoSQL({ARepertoire, AActif, AFrequence, AHeure, AIntervalle, AFormat, ANomFichier, AEncodage});
+    FBloc->SetExportAutoSQL(
+        {ARepertoire, AActif, AFrequence, AHeure, AIntervalle, AFormat, ANomFichier, AEncodage});
 }
 
 void TServiceParametresTaches::ModifierParametresExportationSemravel(
@@ -183,30 +198,28 @@ void TServiceParametresTaches::ModifierParametresExportationSemravel(
     FBloc->SetExportAutoSemravel({ARepertoire, AActif, AFrequence, AHeure, AIntervalle, AGestionGroupe});
 }
 
-void TServiceParametresTaches::ModifierParametresExportICAL(TypeGenreRessourceGrilleImp ATypeExport,
-                                                            const QString& ARepertoire, const QString& ANomFichier,
-                                                            const QString& AExtension, bool AActif,
-                                                            TypeFrequenceImportExport AFrequence, TDateTime AHeure,
-                                                            int32_t AIntervalle, bool ANomFichierAvecUID,
-                                                            bool ANomFichierAvecCleUnique) {
+void TServiceParametresTaches::ModifierParametresExportICAL(
+    TypeGenreRessourceGrilleImp ATypeExport, const QString& ARepertoire, const QString& ANomFichier,
+    const QString& AExtension, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure,
+    int32_t AIntervalle, bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique) {
     ExigerEmplacement(ARepertoire, ANomFichier + AExtension);
     FBloc->SetExportAutoICAL(ATypeExport, {ARepertoire, ANomFichier, AExtension, AActif, AFrequence, AHeure,
                                            AIntervalle, ANomFichierAvecUID, ANomFichierAvecCleUnique});
 }
 
-void TServiceParametresTaches::ModifierParametresExportASCII(TypeExportAsciiAutomatique ATypeExport,
-                                                             const QString& AFormat, const QString& ARepertoire,
-                                                             const QString& ANomFichier, const QString& AExtension,
-                                                             bool AActif, TypeFrequenceImportExport AFrequence,
-                                                             TDateTime AHeure, int32_t AIntervalle) {
+void TServiceParametresTaches::ModifierParametresExportASCII(
+    TypeExportAsciiAutomatique ATypeExport, const QString& AFormat, const QString& ARepertoire,
+    const QString& ANomFichier, const QString& AExtension, bool AActif, TypeFrequenceImportExport AFrequence,
+    TDateTime AHeure, int32_t AIntervalle) {
     ExigerEmplacement(ARepertoire, ANomFichier + AExtension);
-    FBloc->SetExportAutoASCII(ATypeExport,
-                              {AFormat, ARepertoire, ANomFichier, AExtension, AActif, AFrequence, AHeure, AIntervalle});
+    FBloc->SetExportAutoASCII(ATypeExport, {AFormat, ARepertoire, ANomFichier, AExtension, AActif, AFrequence,
+                                            AHeure, AIntervalle});
 }
 
 void TServiceParametresTaches::ModifierParametresImportASCII(TypeImportAsciiAutomatique ATypeImport,
-                                                             const QString& AFormat, const QString& ARepertoire,
-                                                             bool AActif, TypeFrequenceImportExport AFrequence,
+                                                             const QString& AFormat,
+                                                             const QString& ARepertoire, bool AActif,
+                                                             TypeFrequenceImportExport AFrequence,
                                                              TDateTime AHeure, int32_t AIntervalle) {
     ExigerEmplacement(ARepertoire);
     FBloc->SetImportAutoASCII(ATypeImport, {AFormat, ARepertoire, AActif, AFrequence, AHeure, AIntervalle});
@@ -225,8 +238,8 @@ void TServiceParametresTaches::ModifierParametresArchivageServeur(bool AActive, 
                                                                   TDateTime ADateProchaine,
                                                                   bool AAvecFichierExterne) {
     ExigerEmplacement(ARepertoire);
-    FBloc->SetArchivageServeur({AActive, AAvecFichierExterne, AHeure, ANombreArchives, ARepertoire.trimmed(),
-                                ADateProchaine});
+    FBloc->SetArchivageServeur(
+        {AActive, AAvecFichierExterne, AHeure, ANombreArchives, ARepertoire.trimmed(), ADateProchaine});
 }
 
 }  // namespace orv

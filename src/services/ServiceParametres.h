@@ -21,7 +21,8 @@ void ExigerAdministrateur(const TypeAppelant& AAppelant);
 // Every method of these services refuses a caller of the consultation profile ("Droits
 // insuffisants"): a block is the whole base's and no finer right guards it.
 
-class TServiceParametresIndispoParDefaut : public TServiceOV, public virtual IServiceParametresIndispoParDefaut {
+class TServiceParametresIndispoParDefaut : public TServiceOV,
+                                           public virtual IServiceParametresIndispoParDefaut {
     ORV_INTERFACES(TServiceOV, IServiceParametresIndispoParDefaut)
 public:
     // The base must hold the block.
@@ -51,7 +52,8 @@ private:
     TParametresSite* FBloc;  // not owned
 };
 
-class TServiceParametresStatutProfesseur : public TServiceOV, public virtual IServiceParametresStatutProfesseur {
+class TServiceParametresStatutProfesseur : public TServiceOV,
+                                           public virtual IServiceParametresStatutProfesseur {
     ORV_INTERFACES(TServiceOV, IServiceParametresStatutProfesseur)
 public:
     TServiceParametresStatutProfesseur(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,

@@ -40,8 +40,8 @@ void ModifierIndicatifs(const TListeProxiesServicesInvocables* AListe, TTable* A
     if (ANumeros.isEmpty()) return;
     try {
         if (const Ref<I> service = ServiceLocal<I>(AListe)) {
-            service->ModifierTelephonePortableIndicatifTableau(ANumeros, AIndicatif,
-                                                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+            service->ModifierTelephonePortableIndicatifTableau(
+                ANumeros, AIndicatif, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             return;
         }
     } catch (const Exception&) {
@@ -63,10 +63,12 @@ void ModifierIndicatifs(const TListeProxiesServicesInvocables* AListe, TTable* A
 
 TServiceParametresConfiguration::TServiceParametresConfiguration(TListeProxiesServicesInvocables* AListe,
                                                                  TNetBase* ANetBase, TBaseXiOV* ABaseOV)
-    : TServiceOV(AListe, ANetBase, ABaseOV), FConfiguration(ABaseOV->ObjetRequis<TParametresConfiguration>()) {}
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FConfiguration(ABaseOV->ObjetRequis<TParametresConfiguration>()) {}
 
 void TServiceParametresConfiguration::DeclarerProxies() {
-    EnregistrerProxy(IServiceParametresConfiguration::IID, NouveauProxyAuto<IServiceParametresConfiguration>(), 4);
+    EnregistrerProxy(IServiceParametresConfiguration::IID,
+                     NouveauProxyAuto<IServiceParametresConfiguration>(), 4);
 }
 
 // Safe form: the block is the whole base's, and no right guards it; a consultation
@@ -94,7 +96,8 @@ void TServiceParametresConfiguration::ModifierActivationCFA(bool AActivationCFA)
     ExigerModification();
     FConfiguration->SetActivationCFA(AActivationCFA);
     if (!FConfiguration->ActivationCFA()) return;
-    if (auto* familles = BaseOV()->Objet<TXiFamille>()) BaseOV()->CreerArticlesInitiaux(familles->ClasseTable(), false);
+    if (auto* familles = BaseOV()->Objet<TXiFamille>())
+        BaseOV()->CreerArticlesInitiaux(familles->ClasseTable(), false);
     if (auto* sousFamilles = BaseOV()->Objet<TXiSousFamille>())
         BaseOV()->CreerArticlesInitiaux(sousFamilles->ClasseTable(), false);
     FConfiguration->SetActivationCFA(AActivationCFA);
@@ -166,14 +169,16 @@ void TServiceParametresConfiguration::ModifierIndicatifSMSDefaut(const QString& 
         auto* eleves = BaseOV()->Objet<TXiEleve>();
         ModifierIndicatifs<IServiceEleve>(
             Liste(), eleves,
-            NumerosDesIndicatifs(eleves, anciens, [](const TypeEleve& e) { return e.Telephone.Portable.Indicatif; }),
+            NumerosDesIndicatifs(eleves, anciens,
+                                 [](const TypeEleve& e) { return e.Telephone.Portable.Indicatif; }),
             AIndicatifSMS, [&](TypeEleve& e) { e.Telephone.Portable.Indicatif = AIndicatifSMS; });
         auto* ressources = BaseOV()->Objet<TXiRessource>();
         TCardinalDynArray professeurs;
         if (ressources)
             for (uint32_t n : ressources->Numeros()) {
                 const TypeRessource& r = *ressources->GetPointeurArticleExistant(n);
-                if (r.Genre == TypeGenreRessource::Professeur && anciens.contains(r.Telephone.Portable.Indicatif))
+                if (r.Genre == TypeGenreRessource::Professeur &&
+                    anciens.contains(r.Telephone.Portable.Indicatif))
                     professeurs.append(n);
             }
         ModifierIndicatifs<IServiceProfesseur>(

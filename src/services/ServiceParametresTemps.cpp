@@ -126,8 +126,9 @@ void DecalerCalendriers(TServiceParametresTemps& AService, int32_t k) {
         if (!lu) continue;
         TypeCalendrier c = *lu;
         bool vide = true;
-        for (TypeGenreCalendrier p : {TypeGenreCalendrier::P1, TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
-                                      TypeGenreCalendrier::P4, TypeGenreCalendrier::P5}) {
+        for (TypeGenreCalendrier p :
+             {TypeGenreCalendrier::P1, TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
+              TypeGenreCalendrier::P4, TypeGenreCalendrier::P5}) {
             c.Calendrier[p] = DecalerDomaine(c.Calendrier[p], k) * cSemainesValides;
             vide = vide && c.Calendrier[p].EstVide();
         }
@@ -158,7 +159,9 @@ void DecalerRessourcesHistoriques(TServiceParametresTemps& AService, int32_t k) 
     auto* relations = AService.BaseOV()->Objet<TXiRelationDemandeReservationHistoriqueCoursRessource>();
     DecalerDomaines(
         relations, k,
-        [](TypeRelationDemandeReservationHistoriqueCoursRessource& r) -> TypeDomaine& { return r.DomaineRessource; },
+        [](TypeRelationDemandeReservationHistoriqueCoursRessource& r) -> TypeDomaine& {
+            return r.DomaineRessource;
+        },
         [&](uint32_t n) { relations->SupprimerArticle(n); });
 }
 
@@ -207,8 +210,8 @@ void DecalerRelationsCours(TServiceParametresTemps& AService, int32_t k) {
 // The resources and the teacher statutes keep their old weeks when none is left.
 void DecalerRessources(TServiceParametresTemps& AService, int32_t k) {
     DecalerDomaines(
-        AService.BaseOV()->Objet<TXiRessource>(), k, [](TypeRessource& r) -> TypeDomaine& { return r.DomaineModifie; },
-        [](uint32_t) {});
+        AService.BaseOV()->Objet<TXiRessource>(), k,
+        [](TypeRessource& r) -> TypeDomaine& { return r.DomaineModifie; }, [](uint32_t) {});
 }
 
 void DecalerStatutsProfesseurs(TServiceParametresTemps& AService, int32_t k) {
@@ -246,7 +249,9 @@ const TTableEtapesDecalage cEtapesDecalage = {
          SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiAbsenceEleve>());
      }},
     {"Appels", TypePhaseDecalage::SansDecalage,
-     [](TServiceParametresTemps& S, int32_t) { SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiAppel>()); }},
+     [](TServiceParametresTemps& S, int32_t) {
+         SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiAppel>());
+     }},
 };
 
 }  // namespace
@@ -291,7 +296,8 @@ void TServiceParametresTemps::ModifierPremiereDate(TDateTime ADate, int32_t ADec
     DansTransaction([&] {
         FTemps->SetPremiereDate(ADate);
         FTemps->SetDomaineVerrouillage(cDomaineVide);
-        const TypePhaseDecalage phase = ADecalage != 0 ? TypePhaseDecalage::Decalage : TypePhaseDecalage::SansDecalage;
+        const TypePhaseDecalage phase =
+            ADecalage != 0 ? TypePhaseDecalage::Decalage : TypePhaseDecalage::SansDecalage;
         for (const TypeEtapeDecalage& etape : EtapesDecalage())
             if (etape.Phase == TypePhaseDecalage::HorsDates) etape.Executer(*this, ADecalage);
         for (const TypeEtapeDecalage& etape : EtapesDecalage())

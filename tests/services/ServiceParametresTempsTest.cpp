@@ -120,7 +120,9 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
              Absence(autre, 1, 2);
              Absence(eleve, 5, 7);
          },
-         [&] { EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 5}})); }},
+         [&] {
+             EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 5}}));
+         }},
         // The end of a later absence reaches the place of an earlier one's before that
         // one leaves: the moves run from the side the weeks go to.
         {"absences a week later", -1,
@@ -129,17 +131,23 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
              Absence(eleve, 52, 52);
              Absence(autre, 3, 5);
          },
-         [&] { EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{51, 52}, {4, 6}})); }},
+         [&] {
+             EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{51, 52}, {4, 6}}));
+         }},
         {"roll calls a week later", -1,
          [&] {
              for (uint32_t s : {5u, 6u, 52u}) Appel(cours, s);
          },
-         [&] { EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{6, 7})); }},
+         [&] {
+             EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{6, 7}));
+         }},
         {"roll calls two weeks earlier", 2,
          [&] {
              for (uint32_t s : {1u, 2u, 3u, 4u}) Appel(cours, s);
          },
-         [&] { EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{1, 2})); }},
+         [&] {
+             EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{1, 2}));
+         }},
         {"no shift drops absences, roll calls and booking requests", 0,
          [&] {
              Absence(eleve, 4, 6);
@@ -251,10 +259,10 @@ TEST(EtapesDecalagePremiereDate, RunInTheirOrderAroundTheLaterServices) {
     std::vector<std::string> decalage;
     for (const TypeEtapeDecalage& e : TServiceParametresTemps::EtapesDecalage())
         if (e.Phase == TypePhaseDecalage::Decalage) decalage.push_back(e.Nom);
-    EXPECT_EQ(decalage, (std::vector<std::string>{"Absences", "Appels", "Calendriers", "Cours", "DemandesReservation",
-                                                  "RessourcesHistoriquesDemandes", "DisponibilitesRessources",
-                                                  "QuotitesProfesseurs", "RelationsCours", "Ressources",
-                                                  "StatutsProfesseurs"}));
+    EXPECT_EQ(decalage, (std::vector<std::string>{"Absences", "Appels", "Calendriers", "Cours",
+                                                  "DemandesReservation", "RessourcesHistoriquesDemandes",
+                                                  "DisponibilitesRessources", "QuotitesProfesseurs",
+                                                  "RelationsCours", "Ressources", "StatutsProfesseurs"}));
 }
 
 }  // namespace

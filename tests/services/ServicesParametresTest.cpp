@@ -41,15 +41,18 @@ TEST_F(ServicesParametresTest, SettersReachTheirBlocksAndOutOfRangeKindsChangeNo
     sites->ModifierPositionPause(3, 4);
     EXPECT_EQ(site->PositionPause(3), 4);
     const std::array<bool, 3> actives{site->PauseActive(1), site->PauseActive(2), site->PauseActive(3)};
-    const std::array<int32_t, 3> positions{site->PositionPause(1), site->PositionPause(2), site->PositionPause(3)};
+    const std::array<int32_t, 3> positions{site->PositionPause(1), site->PositionPause(2),
+                                           site->PositionPause(3)};
     // Break 4 (and 0) is none of the three: nothing changes, nothing is raised.
     for (uint32_t pause : {0u, 4u}) {
         sites->ModifierActivationPause(pause, true);
         sites->ModifierPositionPause(pause, 7);
     }
-    EXPECT_EQ((std::array<bool, 3>{site->PauseActive(1), site->PauseActive(2), site->PauseActive(3)}), actives);
-    EXPECT_EQ((std::array<int32_t, 3>{site->PositionPause(1), site->PositionPause(2), site->PositionPause(3)}),
-              positions);
+    EXPECT_EQ((std::array<bool, 3>{site->PauseActive(1), site->PauseActive(2), site->PauseActive(3)}),
+              actives);
+    EXPECT_EQ(
+        (std::array<int32_t, 3>{site->PositionPause(1), site->PositionPause(2), site->PositionPause(3)}),
+        positions);
 
     Service<IServiceParametresStatutProfesseur>()->ModifierMaxHSA(17);
     EXPECT_EQ(Objet<TParametresStatutProfesseur>()->MaxHSA(), 17);
@@ -78,7 +81,10 @@ TEST_F(ServicesParametresTest, ConsultantsAreRefusedEverySetterAndTheBlocksStay)
         [&] { Service<IServiceParametresConfiguration>()->ModifierIndicatifSMSDefaut(u"41"_qs); },
         [&] { Service<IServiceParametresSites>()->ModifierMaxChangementsProf(9); },
         [&] { Service<IServiceParametresStatutProfesseur>()->ModifierCycleT1(9); },
-        [&] { Service<IServiceParametresIndispoParDefaut>()->ModifierIndispoParDefaut(TypeGenreRessourceEx::ProfesseurEx, {1}, {}); },
+        [&] {
+            Service<IServiceParametresIndispoParDefaut>()->ModifierIndispoParDefaut(
+                TypeGenreRessourceEx::ProfesseurEx, {1}, {});
+        },
         [&] { Service<IServiceParametresTaches>()->ModifierParametresSauvegardeServeur(true, 2, {}, 0); },
     };
     for (size_t i = 0; i < appels.size(); ++i)
@@ -92,9 +98,9 @@ TEST_F(ServicesParametresTest, FoldersAndFilesOfTheTasksStayInsideTheBaseAndData
     const Ref<IServiceParametresTaches> service = Service<IServiceParametresTaches>();
     const auto sql = [&](const QString& ARepertoire, const QString& AFichier) {
         return test::MessageRefus([&] {
-            service->ModifierParametresExportAutoSQL(ARepertoire, true, TypeFrequenceImportExport::FE_HeureFixe, 0.5,
-                                                     0, TypeFormatSpecifiqueSQL::FSSQL_MySQL, AFichier,
-                                                     TypeEncodageFichier::TEF_Utf8);
+            service->ModifierParametresExportAutoSQL(
+                ARepertoire, true, TypeFrequenceImportExport::FE_HeureFixe, 0.5, 0,
+                TypeFormatSpecifiqueSQL::FSSQL_MySQL, AFichier, TypeEncodageFichier::TEF_Utf8);
         });
     };
     const QString refus = u"Contexte d'appel incorrect"_qs;
@@ -189,7 +195,8 @@ TEST_F(ServicesParametresTest, DefaultSMSCodeRewritesOnlyTheNumbersOfTheOldCode)
     // Another code, even the same country written otherwise, is no default's.
     EXPECT_EQ(indicatifEleve(1), u"+33"_qs);
     EXPECT_EQ(indicatifEleve(2), u"44"_qs);
-    EXPECT_EQ(ressources->GetPointeurArticleExistant(S.P.Professeurs[0])->Telephone.Portable.Indicatif, u"+41"_qs);
+    EXPECT_EQ(ressources->GetPointeurArticleExistant(S.P.Professeurs[0])->Telephone.Portable.Indicatif,
+              u"+41"_qs);
 }
 
 TEST_F(ServicesParametresTest, CFAOnKeepsTheFamiliesAndSetsTheFlag) {
