@@ -64,6 +64,7 @@ void CloturerSemainesEcoulees() {
             return;
         }
     } catch (const Exception& e) {
+        // A timer has nobody to answer: the refusal goes to the events journal below.
         detail = e.Message();
     }
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
