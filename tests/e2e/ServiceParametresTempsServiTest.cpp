@@ -24,7 +24,8 @@ protected:
     std::vector<uint32_t> DebutsAbsences() const {
         auto* absences = Banc.BaseServie()->ObjetRequis<TXiAbsenceEleve>();
         std::vector<uint32_t> v;
-        for (uint32_t n : absences->Numeros()) v.push_back(absences->GetPointeurArticleExistant(n)->SemaineDebut);
+        for (uint32_t n : absences->Numeros())
+            v.push_back(absences->GetPointeurArticleExistant(n)->SemaineDebut);
         return v;
     }
     // The refusal's message; empty when the call went through.
