@@ -17,8 +17,8 @@
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "services/InstanciateurBaseServeur.h"
-#include "support/PlanningServicesCours.h"
 #include "support/NetBaseFactice.h"
+#include "support/PlanningServicesCours.h"
 #include "xi/FichiersCompagnons.h"
 #include "xi/ListeBases.h"
 
@@ -40,7 +40,8 @@ void CompleterPlanningTemps(test::TPlanningGenere& APlanning) {
     if (auto* relations = APlanning.Base->Objet<TXiRelationFamille>()) {
         std::vector<uint32_t> vides;
         for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
-            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul); r && !r->NumeroElement)
+            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+                r && !r->NumeroElement)
                 vides.push_back(n);
         for (uint32_t n : vides) relations->Supprimer(n);
     }
@@ -67,7 +68,8 @@ struct TFichierUniversiteTemps {
             const Ref<IErreur> rapport = net.Fichier()->EcrireBase(&net, &image);
             if (image.Size() == 0) Erreur = rapport ? rapport->GetMessage() : u"image vide"_qs;
             QFile fichier(Chemin);
-            if (!fichier.open(QIODevice::WriteOnly) || fichier.write(image.Memory(), image.Size()) != image.Size())
+            if (!fichier.open(QIODevice::WriteOnly) ||
+                fichier.write(image.Memory(), image.Size()) != image.Size())
                 Erreur = u"écriture"_qs;
         } catch (const std::exception& e) {
             Erreur = MessageDe(e);
@@ -90,7 +92,9 @@ void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2(benchmark::State& s
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ServiceParametresTemps_ModifierPremiereDateDecalage2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ServiceParametresTemps_ModifierPremiereDateDecalage2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The same base loaded from its file, published with its local services.
 void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2_Baseline(benchmark::State& state) {
