@@ -28,10 +28,12 @@
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
 #include "placement/constraints/PlacementCours.h"
+#include "placement/model/JournalOperationsCours.h"
 #include "placement/model/SupCours.h"
 #include "placement/ops/Occupation.h"
 #include "placement/ops/Parcours.h"
 #include "placement/ops/RessourcesLiees.h"
+#include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
@@ -444,6 +446,23 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
     // The subject contributions of an older base become subjects of curricula.
     if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });
+    Etape([&] { ReprendreTachesApresLecture(*base); });
+}
+
+void ReprendreTachesApresLecture(TBaseXiOV& ABase) {
+    const auto* temps = ABase.Objet<TParametresTemps>();
+    if (temps && temps->ClotureAutomatique()) {
+        if (TFicheGlobales* fiche = FicheGlobales())
+            fiche->CloturerEtReprogrammer();
+        else if (const Ref<IServiceParametresTemps> service =
+                     ServiceLocal<IServiceParametresTemps>(ABase.ProxiesServices()))
+            // No process globals (a base converted on its own): the closing alone.
+            service->CloturerLesSemainesEcoulees();
+    }
+    const auto* configuration = ABase.Objet<TParametresConfiguration>();
+    if (configuration && configuration->ConserverTrace())
+        if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours())
+            journal->OuvrirJournalDuJour();
 }
 
 void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {

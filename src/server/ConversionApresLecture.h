@@ -61,6 +61,10 @@ bool PlaceCoursLibre(TBaseXiOV& ABase, uint32_t ACours, int32_t APlace, int32_t 
                      const TypeDomaine& ASemaines);
 // Drops the part link (b, a) of every link (a, b) that has one.
 void SupprimerLiensPartieInverses(TNetBase& ANetBase);
+// The automatic work of a base just read: with the automatic closing on, the elapsed
+// weeks are closed and the closing's timer armed again (the closing alone without the
+// process's globals); with the trace kept, the journal of course operations starts again.
+void ReprendreTachesApresLecture(TBaseXiOV& ABase);
 // Drops the course availabilities of course 0 and the resource availabilities of
 // resource 0.
 void SupprimerDisponibilitesOrphelines(TNetBase& ANetBase);

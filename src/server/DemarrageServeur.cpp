@@ -15,8 +15,10 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -49,13 +51,25 @@ TParametresTemps* ParametresTempsServis() {
     return xi ? xi->Objet<TParametresTemps>() : nullptr;
 }
 
-// The closing itself belongs to the time-parameters service, which has no operations
-// yet: until it has, each closing is journaled as skipped.
+// The closing itself belongs to the served base's time-parameters service; a base without
+// one (or a closing refused) is journaled as skipped.
 void CloturerSemainesEcoulees() {
+    TNetBaseOV* base = GetNetBaseOV();
+    TBaseXiOV* xi = base && base->EstChargee() ? base->BaseXiOV() : nullptr;
+    QString detail = LoadResString(TachesAutomatiquesServeur_RS_Ignore);
+    try {
+        if (const Ref<IServiceParametresTemps> temps =
+                xi ? ServiceLocal<IServiceParametresTemps>(xi->ProxiesServices()) : nullptr) {
+            temps->CloturerLesSemainesEcoulees();
+            return;
+        }
+    } catch (const Exception& e) {
+        // A timer has nobody to answer: the refusal goes to the events journal below.
+        detail = e.Message();
+    }
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
         journaux->AjouterEvenement(u"Base de données"_qs, LoadResString(PrioriteWarning),
-                                   LoadResString(TachesAutomatiquesServeur_RS_ClotureAbsente),
-                                   LoadResString(TachesAutomatiquesServeur_RS_Ignore), 0);
+                                   LoadResString(TachesAutomatiquesServeur_RS_ClotureAbsente), detail, 0);
 }
 
 // Folders under which backups and archives may go besides the data folder and the base
@@ -206,7 +220,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
         return temps ? temps->PremiereDate() : TDateTime(0);
     });
     LireRacinesSauvegarde();
-    modele.Taches().ApresLecture = ArmerClotureAutomatique;
+    // The closing after a read is the post-read conversion's last step.
     modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
     modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };

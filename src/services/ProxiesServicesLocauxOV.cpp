@@ -6,6 +6,12 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresIndispoParDefaut.h"
+#include "model/parameters/ParametresSite.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
@@ -33,6 +39,9 @@
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
+#include "services/ServiceParametres.h"
+#include "services/ServiceParametresConfiguration.h"
+#include "services/ServiceParametresTemps.h"
 #include "services/ServiceRessource.h"
 #include "services/ServiceSourceImportAuto.h"
 #include "services/ServicesBase.h"
@@ -43,6 +52,12 @@ namespace {
 // The resource services need the resources and their availabilities.
 bool AvecTablesRessources(TBaseXiOV* ABaseXiOV) {
     return ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>();
+}
+
+// The service S over a base that holds the object O.
+template <class S, class O>
+void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+    if (ABaseXiOV && ABaseXiOV->Objet<O>()) CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
 }
 
 // One row per service built so far; each service adds its own line, with its rank.
@@ -75,6 +90,16 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // The parameter services come first; a base without the block has no such service.
+    {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
+    {2, "TServiceParametresStatutProfesseur",
+     CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
+    {3, "TServiceParametresConfiguration",
+     CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
+    {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
+    {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
+    {6, "TServiceParametresIndispoParDefaut",
+     CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -22,6 +22,8 @@
 #include "model/interfaces/OperationTableau.h"
 #include "model/planning/Absences.h"
 #include "model/planning/FichierExterne.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/parameters/ParametresTaches.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
 #include "model/planning/Ressource.h"
@@ -159,23 +161,101 @@ ORV_INTERFACE(IServiceSourceImportAuto, nullptr,
 struct IServiceParametresConfiguration : virtual IInterface {
     ORV_INTERFACE_ID("{46F774AB-13AB-4AC8-BDFB-CC83F005BA1B}");
     static constexpr int32_t NombreMethodes = 12;
+    virtual void ModifierLienSelonAutresClasses(bool ALiensSelonAutresClasses) = 0;
+    virtual void ModifierActivationModuleEtCursus(bool AModulesEtCursusActives) = 0;
+    virtual void ModifierSuiviModificationPageHTML(bool ASuiviModificationPageHTML) = 0;
+    virtual void ModifierActivationCFA(bool AActivationCFA) = 0;
+    virtual void ModifierFichierRacineHTML(const QString& AFichierRacineHTML) = 0;
+    virtual void ModifierGestionParEleves(bool AGestionParEleves) = 0;
+    virtual void ModifierGestionDesStages(bool AGestionDesStages) = 0;
+    virtual void ModifierGestionEffectif(bool AGestionEffectif) = 0;
+    virtual void ModifierConserverTrace(bool AConserverTrace) = 0;
+    virtual void ModifierJoursConservationJournal(uint32_t ANbJoursConservations) = 0;
+    virtual void SupprimerLesJournauxInutiles() = 0;
+    virtual void ModifierIndicatifSMSDefaut(const QString& AIndicatifSMS) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresConfiguration);
+ORV_INTERFACE(IServiceParametresConfiguration, nullptr,
+              ORV_METHODE(ModifierLienSelonAutresClasses, "ALiensSelonAutresClasses"),
+              ORV_METHODE(ModifierActivationModuleEtCursus, "AModulesEtCursusActives"),
+              ORV_METHODE(ModifierSuiviModificationPageHTML, "ASuiviModificationPageHTML"),
+              ORV_METHODE(ModifierActivationCFA, "AActivationCFA"),
+              ORV_METHODE(ModifierFichierRacineHTML, "AFichierRacineHTML"),
+              ORV_METHODE(ModifierGestionParEleves, "AGestionParEleves"),
+              ORV_METHODE(ModifierGestionDesStages, "AGestionDesStages"),
+              ORV_METHODE(ModifierGestionEffectif, "AGestionEffectif"),
+              ORV_METHODE(ModifierConserverTrace, "AConserverTrace"),
+              ORV_METHODE(ModifierJoursConservationJournal, "ANbJoursConservations"),
+              ORV_METHODE(SupprimerLesJournauxInutiles),
+              ORV_METHODE(ModifierIndicatifSMSDefaut, "AIndicatifSMS"));
 struct IServiceParametresSites : virtual IInterface {
     ORV_INTERFACE_ID("{272C78B1-C2E1-415D-BADF-D8C4BB8E4FA3}");
     static constexpr int32_t NombreMethodes = 5;
+    virtual void ModifierActivation(TypeGenreActivation AGenreActivation) = 0;
+    // Breaks 1 to 3; any other number changes nothing.
+    virtual void ModifierActivationPause(uint32_t ANumeroPause, bool AActivation) = 0;
+    virtual void ModifierPositionPause(uint32_t ANumeroPause, uint32_t APosition) = 0;
+    virtual void ModifierMaxChangementsProf(uint32_t AMaxChangement) = 0;
+    virtual void ModifierMaxChangementsEleves(uint32_t AMaxChangement) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresSites);
+ORV_INTERFACE(IServiceParametresSites, nullptr, ORV_METHODE(ModifierActivation, "AGenreActivation"),
+              ORV_METHODE(ModifierActivationPause, "ANumeroPause", "AActivation"),
+              ORV_METHODE(ModifierPositionPause, "ANumeroPause", "APosition"),
+              ORV_METHODE(ModifierMaxChangementsProf, "AMaxChangement"),
+              ORV_METHODE(ModifierMaxChangementsEleves, "AMaxChangement"));
 struct IServiceParametresStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{6DD81806-F2E8-45B9-BFC3-2D39A2B212CE}");
     static constexpr int32_t NombreMethodes = 7;
+    virtual void ModifierNbMoisParDefaut(int32_t ANbMois) = 0;
+    virtual void ModifierT3MinParDefaut(int32_t AT3Min) = 0;
+    virtual void ModifierCycleT1(int32_t ACycleT1) = 0;
+    virtual void ModifierSeuilHSS(int32_t ASeuil) = 0;
+    virtual void ModifierMaxHSS(int32_t ASeuil) = 0;
+    virtual void ModifierSeuilHSA(int32_t ASeuil) = 0;
+    virtual void ModifierMaxHSA(int32_t ASeuil) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresStatutProfesseur);
+ORV_INTERFACE(IServiceParametresStatutProfesseur, nullptr, ORV_METHODE(ModifierNbMoisParDefaut, "ANbMois"),
+              ORV_METHODE(ModifierT3MinParDefaut, "AT3Min"), ORV_METHODE(ModifierCycleT1, "ACycleT1"),
+              ORV_METHODE(ModifierSeuilHSS, "ASeuil"), ORV_METHODE(ModifierMaxHSS, "ASeuil"),
+              ORV_METHODE(ModifierSeuilHSA, "ASeuil"), ORV_METHODE(ModifierMaxHSA, "ASeuil"));
+// The kinds of the scheduled tasks' settings, as the wire names them.
+ORV_ENUMERATION(TypeFrequenceImportExport, "FE_Fermeture", "FE_Enregistrement", "FE_HeureFixe",
+                "FE_IntervalleRegulier");
+ORV_ENUMERATION(TypeFormatSpecifiqueSQL, "FSSQL_Aucun", "FSSQL_MySQL", "FSSQL_Oracle");
+ORV_ENUMERATION(TypeEncodageFichier, "TEF_Utf8", "TEF_Unicode", "TEF_ANSI");
+ORV_ENUMERATION(TypeGestionGroupeExportVersSemravel, "GGEP_Suppression", "GGEP_ConservationDansListeGroupe");
+ORV_ENUMERATION(TypeGenreRessourceGrilleImp, "ProfesseurImp", "GroupeImp", "ClasseImp", "TDImp", "OptionImp",
+                "SalleImp", "EleveImp", "ParentImp", "PersonnelImp", "RespEntrepriseImp", "MaitreDeStageImp");
+ORV_ENUMERATION(TypeExportAsciiAutomatique, "teaMatiere", "teaEnseignant", "teaGroupe", "teaPromotion",
+                "teaSalle", "teaEtudiant", "teaCursus", "teaCours", "teaCalendrier", "teaBaseStatutaire",
+                "teaMatieresPerso", "teaParents", "teaLogisticien", "teaEntreprise", "teaMaitreDeStage",
+                "teaStage");
+ORV_ENUMERATION(TypeImportAsciiAutomatique, "tiaMatiere", "tiaEnseignant", "tiaGroupe", "tiaPromotion",
+                "tiaSalle", "tiaEtudiant", "tiaCursus", "tiaCours", "tiaCalendrier", "tiaBaseStatutaire",
+                "tiaMatieresPerso", "tiaLienTDOptions", "tiaParents", "tiaLogisticien", "tiaEntreprise",
+                "tiaMaitreDeStage", "tiaStage");
 struct IServiceParametresTaches : virtual IInterface {
     ORV_INTERFACE_ID("{EE6C9E3E-A405-45F4-8A54-FDC794D72136}");
     static constexpr int32_t NombreMethodes = 7;
+    // clang-format off
+    virtual void ModifierParametresExportAutoSQL(const QString& ARepertoire, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle, TypeFormatSpecifiqueSQL AFormat, const QString& ANomFichier, TypeEncodageFichier AEncodage) = 0;
+    virtual void ModifierParametresExportationSemravel(const QString& ARepertoire, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle, TypeGestionGroupeExportVersSemravel AGestionGroupe) = 0;
+    virtual void ModifierParametresExportICAL(TypeGenreRessourceGrilleImp ATypeExport, const QString& ARepertoire, const QString& ANomFichier, const QString& AExtension, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle, bool ANomFichierAvecUID, bool ANomFichierAvecCleUnique) = 0;
+    virtual void ModifierParametresExportASCII(TypeExportAsciiAutomatique ATypeExport, const QString& AFormat, const QString& ARepertoire, const QString& ANomFichier, const QString& AExtension, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle) = 0;
+    virtual void ModifierParametresImportASCII(TypeImportAsciiAutomatique ATypeImport, const QString& AFormat, const QString& ARepertoire, bool AActif, TypeFrequenceImportExport AFrequence, TDateTime AHeure, int32_t AIntervalle) = 0;
+    virtual void ModifierParametresSauvegardeServeur(bool AActive, uint32_t AFrequence, const QString& ARepertoire, TDateTime ADateProchaine) = 0;
+    virtual void ModifierParametresArchivageServeur(bool AActive, TDateTime AHeure, uint32_t ANombreArchives, const QString& ARepertoire, TDateTime ADateProchaine, bool AAvecFichierExterne) = 0;
+    // clang-format on
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresTaches);
+// clang-format off
+ORV_INTERFACE(IServiceParametresTaches, nullptr,
+    ORV_METHODE(ModifierParametresExportAutoSQL, "ARepertoire", "AActif", "AFrequence", "AHeure", "AIntervalle", "AFormat", "ANomFichier", "AEncodage"),
+    ORV_METHODE(ModifierParametresExportationSemravel, "ARepertoire", "AActif", "AFrequence", "AHeure", "AIntervalle", "AGestionGroupe"),
+    ORV_METHODE(ModifierParametresExportICAL, "ATypeExport", "ARepertoire", "ANomFichier", "AExtension", "AActif", "AFrequence", "AHeure", "AIntervalle", "ANomFichierAvecUID", "ANomFichierAvecCleUnique"),
+    ORV_METHODE(ModifierParametresExportASCII, "ATypeExport", "AFormat", "ARepertoire", "ANomFichier", "AExtension", "AActif", "AFrequence", "AHeure", "AIntervalle"),
+    ORV_METHODE(ModifierParametresImportASCII, "ATypeImport", "AFormat", "ARepertoire", "AActif", "AFrequence", "AHeure", "AIntervalle"),
+    ORV_METHODE(ModifierParametresSauvegardeServeur, "AActive", "AFrequence", "ARepertoire", "ADateProchaine"),
+    ORV_METHODE(ModifierParametresArchivageServeur, "AActive", "AHeure", "ANombreArchives", "ARepertoire", "ADateProchaine", "AAvecFichierExterne"));
+// clang-format on
 struct IServiceAbsenceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{DA117C39-30F5-414F-BDFC-3EE0CA495D6E}");
     static constexpr int32_t NombreMethodes = 18;
@@ -612,8 +692,17 @@ ORV_INTERFACE(IServiceParametresIndispoParDefaut, nullptr,
 struct IServiceParametresTemps : virtual IInterface {
     ORV_INTERFACE_ID("{E0D90961-E1A0-41D0-9355-705986110B28}");
     static constexpr int32_t NombreMethodes = 4;
+    // ADecalage: the weeks by which every datum moves back; 0 drops what is tied to
+    // dated weeks.
+    virtual void ModifierPremiereDate(TDateTime ADate, int32_t ADecalage) = 0;
+    virtual void ModifierDomaineVerrouillage(const TypeDomaine& ADomaine) = 0;
+    virtual void ModifierClotureAutomatique(bool AClotureAutomatique) = 0;
+    virtual void CloturerLesSemainesEcoulees() = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceParametresTemps);
+ORV_INTERFACE(IServiceParametresTemps, nullptr, ORV_METHODE(ModifierPremiereDate, "ADate", "ADecalage"),
+              ORV_METHODE(ModifierDomaineVerrouillage, "ADomaine"),
+              ORV_METHODE(ModifierClotureAutomatique, "AClotureAutomatique"),
+              ORV_METHODE(CloturerLesSemainesEcoulees));
 
 // The interfaces of the resource units and of the services around them.
 struct IServiceLettreEnvoyee : virtual IInterface {
@@ -705,6 +794,12 @@ struct IServiceProfesseur : virtual IInterface {
     virtual void ModifierTelephonePortable(uint32_t ANumeroProfesseur, const QString& ATelephone) = 0;
     virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroProfesseur,
                                                     const QString& AIndicatif) = 0;
+    // The country code of the mobile numbers of the teachers listed.
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TCardinalDynArray& /*ATableau*/,
+                                                                     const QString& /*AIndicatif*/,
+                                                                     TypeOptionOperationTableau /*AOption*/) {
+        ServiceRessourceNonOffert("ModifierTelephonePortableIndicatifTableau");
+    }
 };
 
 struct IServiceSalle : virtual IInterface {
@@ -758,6 +853,11 @@ struct IServiceEleve : virtual IInterface {
 #undef ORV_SETTER_ELEVE_TEXTE
 #undef ORV_SETTER_ELEVE_NUMERO
 #undef ORV_SETTER_ELEVE_BOOLEEN
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TCardinalDynArray& /*ATableau*/,
+                                                                     const QString& /*AIndicatif*/,
+                                                                     TypeOptionOperationTableau /*AOption*/) {
+        ServiceRessourceNonOffert("ModifierTelephonePortableIndicatifTableau");
+    }
 };
 
 // Services the server reaches by identifier only; their operations come with their callers.
@@ -775,6 +875,11 @@ struct IServiceMatiereCursus : virtual IInterface {
 };
 struct IServiceResponsable : virtual IInterface {
     ORV_INTERFACE_ID("{B6BE6F80-F2FB-4A30-80D3-8EEB35339204}");
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TCardinalDynArray& /*ATableau*/,
+                                                                     const QString& /*AIndicatif*/,
+                                                                     TypeOptionOperationTableau /*AOption*/) {
+        ServiceRessourceNonOffert("ModifierTelephonePortableIndicatifTableau");
+    }
 };
 struct IServiceRessourceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{1BC92C1A-3174-41F4-9DBC-FF8425AB7DBC}");

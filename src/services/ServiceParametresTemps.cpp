@@ -1,0 +1,335 @@
+#include "services/ServiceParametresTemps.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/runtime/MethodesCalendrier.h"
+#include "foundation/runtime/Minuterie.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceCours.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
+#include "model/reference/Calendrier.h"
+#include "model/schema/BaseXiOV.h"
+#include "services/DroitsRessource.h"
+#include "services/ResultatBaseOV.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int64_t cDerniereSemaine = 52;
+
+// The valid weeks of the planning: every domain written back stays within them.
+constexpr TypeDomaine cSemainesValides = cMasqueDomaine;
+
+// Deletes one article in a transaction of its own; one the table refuses to delete stays
+// and the next goes on, as an array deletion that continues on errors does.
+void SupprimerEnContinuant(TServiceParametresTemps& AService, TXiClientServeur_* ATable, uint32_t n) {
+    try {
+        AService.DansTransaction([&] { ATable->SupprimerArticle(n); });
+    } catch (const Exception&) {
+        // Kept: the caller asked to go on past the rows that cannot go.
+    }
+}
+
+template <class TTable>
+void SupprimerToutEnContinuant(TServiceParametresTemps& AService, TTable* ATable) {
+    if (!ATable) return;
+    for (uint32_t n : ATable->ListeNumeros()) SupprimerEnContinuant(AService, ATable, n);
+}
+
+// A table whose articles hold one week domain: each is shifted and written back when it
+// changes; AVide decides what becomes of an article whose shifted domain is empty.
+template <class TTable, class FDomaine, class FVide>
+void DecalerDomaines(TTable* ATable, int32_t ADecalage, FDomaine&& ADomaine, FVide&& AVide) {
+    if (!ATable) return;
+    for (uint32_t n : ATable->ListeNumeros()) {
+        const auto* lu = ATable->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        auto article = *lu;
+        TypeDomaine& domaine = ADomaine(article);
+        const TypeDomaine decale = DecalerDomaine(domaine, ADecalage) * cSemainesValides;
+        if (decale.EstVide()) {
+            AVide(n);
+        } else if (decale != domaine) {
+            domaine = decale;
+            ATable->ModifierArticle(n, article);
+        }
+    }
+}
+
+// The absences: the start raised to week 1, the end lowered to week 52; an absence wholly
+// outside the year goes. The shift is computed signed: the weeks are stored unsigned.
+// Mended fault: a student's absences never end at the same week and place, so the
+// deletions go first and the moves then run from the side the weeks move to, so that no
+// absence meets, on the way, the one it will replace.
+void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
+    auto* absences = AService.BaseOV()->Objet<TXiAbsenceEleve>();
+    if (!absences) return;
+    std::vector<std::pair<uint32_t, TypeAbsenceEleve>> moves;
+    for (uint32_t n : absences->ListeNumeros()) {
+        const TypeAbsenceEleve* lu = absences->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        const int64_t debut = int64_t(lu->SemaineDebut) - k;
+        const int64_t fin = int64_t(lu->SemaineFin) - k;
+        if (debut > cDerniereSemaine || fin <= 0) {
+            absences->SupprimerArticle(n);
+            continue;
+        }
+        TypeAbsenceEleve a = *lu;
+        a.SemaineDebut = uint32_t(std::max<int64_t>(debut, 1));
+        a.SemaineFin = uint32_t(std::min<int64_t>(fin, cDerniereSemaine));
+        if (a.SemaineDebut != lu->SemaineDebut || a.SemaineFin != lu->SemaineFin) moves.emplace_back(n, a);
+    }
+    std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
+        return k > 0 ? x.second.SemaineFin < y.second.SemaineFin : x.second.SemaineFin > y.second.SemaineFin;
+    });
+    for (const auto& [n, a] : moves) absences->ModifierArticle(n, a);
+}
+
+// The roll calls: one per course and week, so they move as the absences do.
+void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
+    auto* appels = AService.BaseOV()->Objet<TXiAppel>();
+    if (!appels) return;
+    std::vector<std::pair<uint32_t, TypeAppel>> moves;
+    for (uint32_t n : appels->ListeNumeros()) {
+        const TypeAppel* lu = appels->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        const int64_t semaine = int64_t(lu->Semaine) - k;
+        if (semaine > cDerniereSemaine || semaine <= 0) {
+            appels->SupprimerArticle(n);
+            continue;
+        }
+        TypeAppel a = *lu;
+        a.Semaine = uint32_t(semaine);
+        moves.emplace_back(n, a);
+    }
+    std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
+        return k > 0 ? x.second.Semaine < y.second.Semaine : x.second.Semaine > y.second.Semaine;
+    });
+    for (const auto& [n, a] : moves) appels->ModifierArticle(n, a);
+}
+
+// A calendar left without any week takes the default content, keeping who it is.
+void DecalerCalendriers(TServiceParametresTemps& AService, int32_t k) {
+    auto* calendriers = AService.BaseOV()->Objet<TXiCalendrier>();
+    if (!calendriers) return;
+    for (uint32_t n : calendriers->ListeNumeros()) {
+        const TypeCalendrier* lu = calendriers->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        TypeCalendrier c = *lu;
+        bool vide = true;
+        for (TypeGenreCalendrier p :
+             {TypeGenreCalendrier::P1, TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
+              TypeGenreCalendrier::P4, TypeGenreCalendrier::P5}) {
+            c.Calendrier[p] = DecalerDomaine(c.Calendrier[p], k) * cSemainesValides;
+            vide = vide && c.Calendrier[p].EstVide();
+        }
+        if (vide) {
+            TypeCalendrier defaut;
+            calendriers->InitialiserArticle(&defaut);
+            defaut.Libelle = lu->Libelle;
+            defaut.Proprietaire = lu->Proprietaire;
+            defaut.Ident = lu->Ident;
+            defaut.EstParDefaut = lu->EstParDefaut;
+            c = defaut;
+        }
+        calendriers->ModifierArticle(n, c);
+    }
+}
+
+// The booking requests left without a week go together, past those that cannot.
+void DecalerDemandesReservation(TServiceParametresTemps& AService, int32_t k) {
+    auto* demandes = AService.BaseOV()->Objet<TXiDemandeReservation>();
+    std::vector<uint32_t> sansSemaine;
+    DecalerDomaines(
+        demandes, k, [](TypeDemandeReservation& d) -> TypeDomaine& { return d.DomaineDemande; },
+        [&](uint32_t n) { sansSemaine.push_back(n); });
+    for (uint32_t n : sansSemaine) SupprimerEnContinuant(AService, demandes, n);
+}
+
+void DecalerRessourcesHistoriques(TServiceParametresTemps& AService, int32_t k) {
+    auto* relations = AService.BaseOV()->Objet<TXiRelationDemandeReservationHistoriqueCoursRessource>();
+    DecalerDomaines(
+        relations, k,
+        [](TypeRelationDemandeReservationHistoriqueCoursRessource& r) -> TypeDomaine& {
+            return r.DomaineRessource;
+        },
+        [&](uint32_t n) { relations->SupprimerArticle(n); });
+}
+
+void DecalerDisponibilitesRessources(TServiceParametresTemps& AService, int32_t k) {
+    auto* dispos = AService.BaseOV()->Objet<TXiDisponibiliteRessource>();
+    DecalerDomaines(
+        dispos, k, [](TypeDisponibiliteRessource& d) -> TypeDomaine& { return d.DomaineDisponibilite; },
+        [&](uint32_t n) { dispos->SupprimerArticle(n); });
+}
+
+// The weekly quotas: week j's value moves to week j − k; the weeks left get 0.
+void DecalerQuotitesProfesseurs(TServiceParametresTemps& AService, int32_t k) {
+    auto* quotites = AService.BaseOV()->Objet<TXiQuotitesProfesseur>();
+    if (!quotites) return;
+    for (uint32_t n : quotites->ListeNumeros()) {
+        const TypeQuotitesProfesseur* lu = quotites->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        TypeQuotitesProfesseur q = *lu;
+        q.Quotites.Vider();
+        for (int64_t j = 1; j <= cDerniereSemaine; ++j) {
+            const int64_t cible = j - k;
+            if (cible >= 1 && cible <= cDerniereSemaine)
+                q.Quotites.FValeurs[size_t(cible - 1)] = lu->Quotites.FValeurs[size_t(j - 1)];
+        }
+        if (q.Quotites.FValeurs != lu->Quotites.FValeurs) quotites->ModifierArticle(n, q);
+    }
+}
+
+// A course relation left without a week goes through the course service, with its
+// children; without that service, the row alone.
+void DecalerRelationsCours(TServiceParametresTemps& AService, int32_t k) {
+    auto* relations = AService.BaseOV()->Objet<TXiRelationCours>();
+    const Ref<IServiceCours> cours = ServiceLocal<IServiceCours>(AService.Liste());
+    DecalerDomaines(
+        relations, k, [](TypeRelationCours& r) -> TypeDomaine& { return r.DomaineRelation; },
+        [&](uint32_t n) {
+            // A child deleted with its parent earlier in the walk is no longer there.
+            if (!relations->ArticleExiste(n)) return;
+            if (cours)
+                cours->SupprimerRelationCours(n, true);
+            else
+                relations->SupprimerArticle(n);
+        });
+}
+
+// The resources and the teacher statutes keep their old weeks when none is left.
+void DecalerRessources(TServiceParametresTemps& AService, int32_t k) {
+    DecalerDomaines(
+        AService.BaseOV()->Objet<TXiRessource>(), k,
+        [](TypeRessource& r) -> TypeDomaine& { return r.DomaineModifie; }, [](uint32_t) {});
+}
+
+void DecalerStatutsProfesseurs(TServiceParametresTemps& AService, int32_t k) {
+    DecalerDomaines(
+        AService.BaseOV()->Objet<TXiStatutProfesseur>(), k,
+        [](TypeStatutProfesseur& s) -> TypeDomaine& { return s.DomaineApplication; }, [](uint32_t) {});
+}
+
+// The rows whose services come later: they fill these in.
+void EtapeAVenir(TServiceParametresTemps&, int32_t) {}
+
+const TTableEtapesDecalage cEtapesDecalage = {
+    // public holidays outside the new year (the holidays' service)
+    {"JoursFeriesHorsDates", TypePhaseDecalage::HorsDates, EtapeAVenir},
+    // class memberships dated outside the new year (the students' service)
+    {"PromotionsAffecteesHorsDate", TypePhaseDecalage::HorsDates, EtapeAVenir},
+    {"Absences", TypePhaseDecalage::Decalage, DecalerAbsences},
+    {"Appels", TypePhaseDecalage::Decalage, DecalerAppels},
+    {"Calendriers", TypePhaseDecalage::Decalage, DecalerCalendriers},
+    // the courses' weeks, through the course service's changes of domains
+    {"Cours", TypePhaseDecalage::Decalage, EtapeAVenir},
+    {"DemandesReservation", TypePhaseDecalage::Decalage, DecalerDemandesReservation},
+    {"RessourcesHistoriquesDemandes", TypePhaseDecalage::Decalage, DecalerRessourcesHistoriques},
+    {"DisponibilitesRessources", TypePhaseDecalage::Decalage, DecalerDisponibilitesRessources},
+    {"QuotitesProfesseurs", TypePhaseDecalage::Decalage, DecalerQuotitesProfesseurs},
+    {"RelationsCours", TypePhaseDecalage::Decalage, DecalerRelationsCours},
+    {"Ressources", TypePhaseDecalage::Decalage, DecalerRessources},
+    {"StatutsProfesseurs", TypePhaseDecalage::Decalage, DecalerStatutsProfesseurs},
+    {"DemandesReservation", TypePhaseDecalage::SansDecalage,
+     [](TServiceParametresTemps& S, int32_t) {
+         SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiDemandeReservation>());
+     }},
+    {"Absences", TypePhaseDecalage::SansDecalage,
+     [](TServiceParametresTemps& S, int32_t) {
+         SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiAbsenceEleve>());
+     }},
+    {"Appels", TypePhaseDecalage::SansDecalage,
+     [](TServiceParametresTemps& S, int32_t) {
+         SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiAppel>());
+     }},
+};
+
+}  // namespace
+
+TypeDomaine DecalerDomaine(const TypeDomaine& ADomaine, int32_t ADecalage) {
+    TypeDomaine resultat;
+    for (int64_t i = 1; i <= cDerniereSemaine; ++i) {
+        const int64_t cible = i - ADecalage;
+        if (ADomaine.Contient(unsigned(i)) && cible >= 1 && cible <= cDerniereSemaine)
+            resultat.AjouterSemaine(unsigned(cible));
+    }
+    return resultat;
+}
+
+TypeDomaine SemainesPerduesParDecalage(const TypeDomaine& ADomaine, int32_t ADecalage) {
+    TypeDomaine resultat;
+    for (int64_t i = 1; i <= cDerniereSemaine; ++i) {
+        const int64_t cible = i - ADecalage;
+        if (ADomaine.Contient(unsigned(i)) && (cible < 1 || cible > cDerniereSemaine))
+            resultat.AjouterSemaine(unsigned(i));
+    }
+    return resultat;
+}
+
+const TTableEtapesDecalage& TServiceParametresTemps::EtapesDecalage() {
+    return cEtapesDecalage;
+}
+
+TServiceParametresTemps::TServiceParametresTemps(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                                 TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV), FTemps(ABaseOV->Objet<TParametresTemps>()) {}
+
+void TServiceParametresTemps::DeclarerProxies() {
+    EnregistrerProxy(IServiceParametresTemps::IID, NouveauProxyAuto<IServiceParametresTemps>(), 4);
+}
+
+void TServiceParametresTemps::ModifierPremiereDate(TDateTime ADate, int32_t ADecalage) {
+    // Safe form: no right guards the year, and a shift of 0 drops every booking request,
+    // absence and roll call; a consultation profile is refused as in the other services.
+    ExigerAppelantNonConsultant(Appelant());
+    if (!FTemps) LeverRefus<TResultatBaseContexteIncorrect>();
+    DansTransaction([&] {
+        FTemps->SetPremiereDate(ADate);
+        FTemps->SetDomaineVerrouillage(cDomaineVide);
+        const TypePhaseDecalage phase =
+            ADecalage != 0 ? TypePhaseDecalage::Decalage : TypePhaseDecalage::SansDecalage;
+        for (const TypeEtapeDecalage& etape : EtapesDecalage())
+            if (etape.Phase == TypePhaseDecalage::HorsDates) etape.Executer(*this, ADecalage);
+        for (const TypeEtapeDecalage& etape : EtapesDecalage())
+            if (etape.Phase == phase) etape.Executer(*this, ADecalage);
+    });
+}
+
+void TServiceParametresTemps::ModifierDomaineVerrouillage(const TypeDomaine& ADomaine) {
+    ExigerAppelantNonConsultant(Appelant());
+    if (FTemps) FTemps->SetDomaineVerrouillage(ADomaine);
+}
+
+void TServiceParametresTemps::ModifierClotureAutomatique(bool AClotureAutomatique) {
+    ExigerAppelantNonConsultant(Appelant());
+    if (FTemps) FTemps->SetClotureAutomatique(AClotureAutomatique);
+}
+
+void TServiceParametresTemps::CloturerLesSemainesEcoulees() {
+    CloturerLesSemainesEcouleesAu(MinuteriesSysteme().Maintenant());
+}
+
+void TServiceParametresTemps::CloturerLesSemainesEcouleesAu(TDateTime AAujourdhui) {
+    ExigerAppelantNonConsultant(Appelant());
+    if (!FTemps) return;
+    const int semaine = TMethodesCalendrier::NumeroSemaine(AAujourdhui, FTemps->PremiereDate(), false);
+    if (semaine <= 1) return;
+    TypeDomaine verrouillage = FTemps->DomaineVerrouillage();
+    verrouillage.AjouterIntervalle(1, int(std::min<int64_t>(semaine - 1, cDerniereSemaine)));
+    // The server's timer calls outside any client's call: the change is a transaction of
+    // its own, so that the clients hear of it.
+    if (verrouillage != FTemps->DomaineVerrouillage())
+        DansTransaction([&] { FTemps->SetDomaineVerrouillage(verrouillage); });
+}
+
+}  // namespace orv

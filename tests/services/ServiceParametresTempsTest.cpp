@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Absences.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/QuotitesProfesseur.h"
+#include "model/reference/Calendrier.h"
+#include "services/ServiceParametresTemps.h"
+#include "support/ContexteAppelEssai.h"
+#include "support/PlanningServicesCours.h"
+
+namespace orv {
+namespace {
+
+TypeDomaine SemainesTemps(std::initializer_list<int> ASemaines) {
+    TypeDomaine d;
+    for (int s : ASemaines) d.AjouterSemaine(unsigned(s));
+    return d;
+}
+
+TypeDomaine IntervalleTemps(int ADebut, int AFin) {
+    TypeDomaine d;
+    d.AjouterIntervalle(ADebut, AFin);
+    return d;
+}
+
+TEST(DecalageDomaine, WeeksMoveBackByTheShiftAndThoseLeavingTheYearAreDropped) {
+    struct Cas {
+        TypeDomaine Domaine;
+        int32_t Decalage;
+        TypeDomaine Decale, Perdues;
+    };
+    const Cas cas[] = {
+        {SemainesTemps({1, 2, 3, 10}), 2, SemainesTemps({1, 8}), SemainesTemps({1, 2})},
+        {SemainesTemps({1, 51, 52}), -1, SemainesTemps({2, 52}), SemainesTemps({52})},
+        {IntervalleTemps(1, 52), 0, IntervalleTemps(1, 52), {}},
+        {IntervalleTemps(1, 52), 52, {}, IntervalleTemps(1, 52)},
+        {IntervalleTemps(1, 52), -60, {}, IntervalleTemps(1, 52)},
+        {{}, 3, {}, {}},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(DecalerDomaine(c.Domaine, c.Decalage), c.Decale) << c.Decalage;
+        EXPECT_EQ(SemainesPerduesParDecalage(c.Domaine, c.Decalage), c.Perdues) << c.Decalage;
+    }
+}
+
+// The generated small planning in service, emptied of the week-based rows a case sets.
+class ServiceParametresTempsTest : public testing::Test {
+protected:
+    ServiceParametresTempsTest() {
+        for (uint32_t n : Absences->ListeNumeros()) Absences->SupprimerArticle(n);
+        for (uint32_t n : Appels->ListeNumeros()) Appels->SupprimerArticle(n);
+    }
+    uint32_t Absence(uint32_t AEleve, uint32_t ADebut, uint32_t AFin) {
+        TypeAbsenceEleve a;
+        Absences->InitialiserArticle(&a);
+        a.NumeroEleve = AEleve;
+        a.SemaineDebut = ADebut;
+        a.SemaineFin = AFin;
+        a.PlaceFin = 3;
+        return Absences->AjouterArticle(a);
+    }
+    uint32_t Appel(uint32_t ACours, uint32_t ASemaine) {
+        TypeAppel a;
+        a.NumeroCours = ACours;
+        a.Semaine = ASemaine;
+        return Appels->AjouterArticle(a);
+    }
+    // (start, end) of each absence left, in number order.
+    std::vector<std::pair<uint32_t, uint32_t>> SemainesAbsences() const {
+        std::vector<std::pair<uint32_t, uint32_t>> v;
+        for (uint32_t n : Absences->ListeNumeros()) {
+            const TypeAbsenceEleve& a = *Absences->GetPointeurArticleExistant(n);
+            v.emplace_back(a.SemaineDebut, a.SemaineFin);
+        }
+        return v;
+    }
+    std::vector<uint32_t> SemainesAppels() const {
+        std::vector<uint32_t> v;
+        for (uint32_t n : Appels->ListeNumeros()) v.push_back(Appels->GetPointeurArticleExistant(n)->Semaine);
+        return v;
+    }
+    // A booking request like a generated one, without rooms, recipients or courses of its
+    // own: the booking service, built later, deletes those with the request.
+    uint32_t NouvelleDemande() {
+        TypeDemandeReservation d = *Demandes->GetPointeurArticleExistant(Demandes->ListeNumeros().front());
+        d.Ident = 0;
+        d.NumeroCours = 0;
+        d.HistoriqueCours = 0;
+        return Demandes->AjouterArticle(d);
+    }
+    TServiceParametresTemps& Objet() { return dynamic_cast<TServiceParametresTemps&>(*Service); }
+
+    test::TPlanningServicesCours S;
+    TXiAbsenceEleve* Absences = S.Base().ObjetRequis<TXiAbsenceEleve>();
+    TXiAppel* Appels = S.Base().ObjetRequis<TXiAppel>();
+    TXiDemandeReservation* Demandes = S.Base().ObjetRequis<TXiDemandeReservation>();
+    TXiCalendrier* Calendriers = S.Base().ObjetRequis<TXiCalendrier>();
+    TParametresTemps* Temps = S.Base().ObjetRequis<TParametresTemps>();
+    Ref<IServiceParametresTemps> Service = ServiceLocalRequis<IServiceParametresTemps>(*S.Liste());
+};
+
+// The cases of a change of first date, one row per kind of week-based data: each kind's
+// service, once built, adds its rows here.
+TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
+    const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
+    const uint32_t cours = S.P.Cours.at(0);
+    uint32_t demande = 0;
+    struct Cas {
+        const char* Nom;
+        int32_t Decalage;
+        std::function<void()> Preparer;
+        std::function<void()> Verifier;
+    };
+    const std::vector<Cas> cas = {
+        {"absences with a shift of 2", 2,
+         [&] {
+             Absence(eleve, 1, 3);
+             Absence(autre, 1, 2);
+             Absence(eleve, 5, 7);
+         },
+         [&] {
+             EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{1, 1}, {3, 5}}));
+         }},
+        // The end of a later absence reaches the place of an earlier one's before that
+        // one leaves: the moves run from the side the weeks go to.
+        {"absences a week later", -1,
+         [&] {
+             Absence(eleve, 50, 51);
+             Absence(eleve, 52, 52);
+             Absence(autre, 3, 5);
+         },
+         [&] {
+             EXPECT_EQ(SemainesAbsences(), (std::vector<std::pair<uint32_t, uint32_t>>{{51, 52}, {4, 6}}));
+         }},
+        {"roll calls a week later", -1,
+         [&] {
+             for (uint32_t s : {5u, 6u, 52u}) Appel(cours, s);
+         },
+         [&] {
+             EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{6, 7}));
+         }},
+        {"roll calls two weeks earlier", 2,
+         [&] {
+             for (uint32_t s : {1u, 2u, 3u, 4u}) Appel(cours, s);
+         },
+         [&] {
+             EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{1, 2}));
+         }},
+        {"no shift drops absences, roll calls and booking requests", 0,
+         [&] {
+             Absence(eleve, 4, 6);
+             Appel(cours, 9);
+             demande = NouvelleDemande();
+         },
+         [&] {
+             EXPECT_EQ(Absences->NombreArticles(), 0);
+             EXPECT_EQ(Appels->NombreArticles(), 0);
+             EXPECT_FALSE(Demandes->ArticleExiste(demande));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        for (uint32_t n : Absences->ListeNumeros()) Absences->SupprimerArticle(n);
+        for (uint32_t n : Appels->ListeNumeros()) Appels->SupprimerArticle(n);
+        Temps->SetDomaineVerrouillage(SemainesTemps({3, 4}));
+        c.Preparer();
+        Service->ModifierPremiereDate(Temps->PremiereDate() + 7 * c.Decalage, c.Decalage);
+        EXPECT_TRUE(Temps->DomaineVerrouillage().EstVide());
+        c.Verifier();
+    }
+}
+
+TEST_F(ServiceParametresTempsTest, BookingRequestsAndCalendarsShiftAndEmptyOnesGoOrReset) {
+    const std::vector<uint32_t> demandes = {NouvelleDemande(), NouvelleDemande(), NouvelleDemande()};
+    const auto poserDemande = [&](uint32_t n, TypeDomaine d) {
+        TypeDemandeReservation r = *Demandes->GetPointeurArticleExistant(n);
+        r.DomaineDemande = d;
+        Demandes->ModifierArticle(n, r);
+    };
+    for (uint32_t n : demandes) poserDemande(n, IntervalleTemps(10, 12));
+    poserDemande(demandes[0], IntervalleTemps(48, 52));
+    const uint32_t calendrier = Calendriers->ListeNumeros().front();
+    TypeCalendrier c = *Calendriers->GetPointeurArticleExistant(calendrier);
+    c.Libelle = u"Semestres"_qs;
+    for (TypeGenreCalendrier p : {TypeGenreCalendrier::P1, TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
+                                  TypeGenreCalendrier::P4, TypeGenreCalendrier::P5})
+        c.Calendrier[p] = IntervalleTemps(1, 10);
+    Calendriers->ModifierArticle(calendrier, c);
+    TypeCalendrier defaut;
+    Calendriers->InitialiserArticle(&defaut);
+
+    Service->ModifierPremiereDate(Temps->PremiereDate() + 7 * 47, 47);
+    EXPECT_EQ(Demandes->GetPointeurArticleExistant(demandes[0])->DomaineDemande, IntervalleTemps(1, 5));
+    for (size_t i = 1; i < demandes.size(); ++i) EXPECT_FALSE(Demandes->ArticleExiste(demandes[i]));
+    const TypeCalendrier& apres = *Calendriers->GetPointeurArticleExistant(calendrier);
+    EXPECT_EQ(apres.Libelle, u"Semestres"_qs);
+    EXPECT_EQ(apres.Proprietaire, c.Proprietaire);
+    EXPECT_EQ(apres.Calendrier[TypeGenreCalendrier::P1], defaut.Calendrier[TypeGenreCalendrier::P1]);
+    EXPECT_EQ(apres.Calendrier[TypeGenreCalendrier::P2], defaut.Calendrier[TypeGenreCalendrier::P2]);
+}
+
+TEST_F(ServiceParametresTempsTest, WeeklyQuotasMoveWithTheirWeeks) {
+    auto* quotites = S.Base().ObjetRequis<TXiQuotitesProfesseur>();
+    ASSERT_GT(quotites->NombreArticles(), 0);
+    const uint32_t n = quotites->ListeNumeros().front();
+    TypeQuotitesProfesseur q = *quotites->GetPointeurArticleExistant(n);
+    q.Quotites.Vider();
+    q.Quotites.FValeurs[0] = 10;   // week 1
+    q.Quotites.FValeurs[51] = 52;  // week 52
+    quotites->ModifierArticle(n, q);
+    Service->ModifierPremiereDate(Temps->PremiereDate() - 7, -1);
+    const auto& v = quotites->GetPointeurArticleExistant(n)->Quotites.FValeurs;
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[1], 10);
+    EXPECT_EQ(v[51], 0);
+}
+
+TEST_F(ServiceParametresTempsTest, ConsultantCannotMoveTheYear) {
+    Absence(S.P.Eleves.at(0), 2, 3);
+    const TDateTime premiere = Temps->PremiereDate();
+    {
+        const test::TAppelEssai consultant(&S.Base(), 99u);
+        EXPECT_EQ(test::MessageRefus([&] { Service->ModifierPremiereDate(premiere + 14, 0); }),
+                  u"Droits insuffisants"_qs);
+        EXPECT_EQ(test::MessageRefus([&] { Service->ModifierDomaineVerrouillage(cDomainePlein); }),
+                  u"Droits insuffisants"_qs);
+    }
+    EXPECT_EQ(Temps->PremiereDate(), premiere);
+    EXPECT_EQ(Absences->NombreArticles(), 1);
+}
+
+// The days around the year's ends: the week counted from the first date decides what the
+// weekly closing locks.
+TEST_F(ServiceParametresTempsTest, ClosingLocksTheElapsedWeeksAcrossTheYearsEnds) {
+    const TDateTime premiere = Temps->PremiereDate();
+    struct Cas {
+        const char* Nom;
+        TDateTime Jour;
+        TypeDomaine Verrouillees;
+    };
+    const Cas cas[] = {
+        {"the day before the first date", premiere - 1, SemainesTemps({30})},
+        {"the first date", premiere, SemainesTemps({30})},
+        {"in week 10", premiere + 7 * 9 + 2, IntervalleTemps(1, 9) + SemainesTemps({30})},
+        {"the last day of week 52", premiere + 7 * 52 - 1, IntervalleTemps(1, 51) + SemainesTemps({30})},
+        {"the day after week 52", premiere + 7 * 52, IntervalleTemps(1, 52)},
+        {"years later", premiere + 7 * 200, IntervalleTemps(1, 52)},
+    };
+    for (const Cas& c : cas) {
+        Temps->SetDomaineVerrouillage(SemainesTemps({30}));
+        Objet().CloturerLesSemainesEcouleesAu(c.Jour);
+        EXPECT_EQ(Temps->DomaineVerrouillage(), c.Verrouillees) << c.Nom;
+    }
+}
+
+TEST(EtapesDecalagePremiereDate, RunInTheirOrderAroundTheLaterServices) {
+    std::vector<std::string> decalage;
+    for (const TypeEtapeDecalage& e : TServiceParametresTemps::EtapesDecalage())
+        if (e.Phase == TypePhaseDecalage::Decalage) decalage.push_back(e.Nom);
+    EXPECT_EQ(decalage, (std::vector<std::string>{"Absences", "Appels", "Calendriers", "Cours",
+                                                  "DemandesReservation", "RessourcesHistoriquesDemandes",
+                                                  "DisponibilitesRessources", "QuotitesProfesseurs",
+                                                  "RelationsCours", "Ressources", "StatutsProfesseurs"}));
+}
+
+}  // namespace
+}  // namespace orv
