@@ -539,13 +539,14 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
 
     v->addWidget(Titre(QStringLiteral("Boîte à choix")));
     TKXConfirmationNCheckBox choix(nullptr, Boutons({KXBYes, KXBNo}), DonneesSkinGalerie(gestion, r));
-    choix.NCheckBox().SetTitreMessage(QStringLiteral("Suppression"));
-    choix.NCheckBox().SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
-    choix.NCheckBox().AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1,
-                                         true);
-    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true);
-    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false);
-    choix.NCheckBox().SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
+    // Filled as callers do, through the interface every box of the family offers.
+    INCheckBoxable* remplir = NCheckBoxable(&choix);
+    remplir->SetTitreMessage(QStringLiteral("Suppression"));
+    remplir->SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
+    remplir->AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false, {});
+    remplir->SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
     v->addWidget(ImageEtiquette(choix.grab().toImage()));
 
     v->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio")));
