@@ -32,7 +32,9 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
+#include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/Hints.h"
+#include "ui/kit/controls/PageControl.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
 #include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
@@ -571,6 +573,29 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
             h->addWidget(radio);
         }
     v->addWidget(cases);
+
+    v->addWidget(Titre(QStringLiteral("Boîtes de groupe et classeur")));
+    auto* groupes = new QWidget;
+    auto* hg = new QHBoxLayout(groupes);
+    auto* groupe = new TKXSkinGroupBox;
+    groupe->SetCaption(QStringLiteral("Options"));
+    groupe->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    groupe->setFixedSize(140, 70);
+    hg->addWidget(groupe);
+    auto* groupeCase = new TKXSkinCheckBoxGroupBox;
+    groupeCase->SetCaption(QStringLiteral("Exporter"));
+    groupeCase->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    groupeCase->setFixedSize(140, 70);
+    hg->addWidget(groupeCase);
+    auto* classeur = new TKXbsSkinPageControl;
+    classeur->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    classeur->AjouterPage(QStringLiteral("Contenu"));
+    classeur->AjouterPage(QStringLiteral("Ordre"));
+    classeur->AjouterPage(QStringLiteral("Inactif"))->setEnabled(false);
+    classeur->setFixedSize(220, 90);
+    hg->addWidget(classeur);
+    hg->addStretch();
+    v->addWidget(groupes);
     v->addStretch();
     return w;
 }
