@@ -32,7 +32,9 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
+#include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/Hints.h"
+#include "ui/kit/controls/PageControl.h"
 #include "ui/kit/controls/PanneauBiseaute.h"
 #include "ui/kit/controls/SpeedButton.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
@@ -539,13 +541,14 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
 
     v->addWidget(Titre(QStringLiteral("Boîte à choix")));
     TKXConfirmationNCheckBox choix(nullptr, Boutons({KXBYes, KXBNo}), DonneesSkinGalerie(gestion, r));
-    choix.NCheckBox().SetTitreMessage(QStringLiteral("Suppression"));
-    choix.NCheckBox().SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
-    choix.NCheckBox().AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1,
-                                         true);
-    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true);
-    choix.NCheckBox().AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false);
-    choix.NCheckBox().SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
+    // Filled as callers do, through the interface every box of the family offers.
+    INCheckBoxable* remplir = NCheckBoxable(&choix);
+    remplir->SetTitreMessage(QStringLiteral("Suppression"));
+    remplir->SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
+    remplir->AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false, {});
+    remplir->SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
     v->addWidget(ImageEtiquette(choix.grab().toImage()));
 
     v->addWidget(Titre(QStringLiteral("Cases à cocher et boutons radio")));
@@ -570,6 +573,29 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
             h->addWidget(radio);
         }
     v->addWidget(cases);
+
+    v->addWidget(Titre(QStringLiteral("Boîtes de groupe et classeur")));
+    auto* groupes = new QWidget;
+    auto* hg = new QHBoxLayout(groupes);
+    auto* groupe = new TKXSkinGroupBox;
+    groupe->SetCaption(QStringLiteral("Options"));
+    groupe->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    groupe->setFixedSize(140, 70);
+    hg->addWidget(groupe);
+    auto* groupeCase = new TKXSkinCheckBoxGroupBox;
+    groupeCase->SetCaption(QStringLiteral("Exporter"));
+    groupeCase->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    groupeCase->setFixedSize(140, 70);
+    hg->addWidget(groupeCase);
+    auto* classeur = new TKXbsSkinPageControl;
+    classeur->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    classeur->AjouterPage(QStringLiteral("Contenu"));
+    classeur->AjouterPage(QStringLiteral("Ordre"));
+    classeur->AjouterPage(QStringLiteral("Inactif"))->setEnabled(false);
+    classeur->setFixedSize(220, 90);
+    hg->addWidget(classeur);
+    hg->addStretch();
+    v->addWidget(groupes);
     v->addStretch();
     return w;
 }

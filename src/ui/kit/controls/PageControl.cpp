@@ -39,7 +39,7 @@ protected:
                     p.drawRect(
                         QRect(QPoint(2, 2), QPoint(r.width() - FPages->KXRayonCourbure, r.height() - 2)));
                 }
-                QFont police = font();
+                QFont police = FPages->PoliceOnglet();
                 police.setBold(i == currentIndex() || (i == survol && isTabEnabled(i)));
                 p.setFont(police);
                 p.setPen(FPages->CouleurTexteOnglet(i));
@@ -136,6 +136,28 @@ QColor TKXbsSkinPageControl::CouleurOnglet(int AIndex, bool ASurvol) const {
     if (ASurvol && !actif) return VersQColor(CouleurOngletInactif.value_or(0xD2BDB6));
     if (actif) return VersQColor(CouleurOngletActif.value_or(hasFocus() ? 0xB59385 : 0xD2BDB6));
     return CouleurOngletInactif ? VersQColor(*CouleurOngletInactif) : palette().color(QPalette::Button);
+}
+
+QFont TKXbsSkinPageControl::PoliceOnglet() const {
+    if (!FSkinnable.GetUseSkinFont()) return font();
+    QFont police = font();
+    police.setItalic(false);
+    police.setUnderline(false);
+    police.setStrikeOut(false);
+    TKXbsSkinData* donnees = FSkinnable.GetKXSkinData();
+    if (!donnees) {
+        police.setFamily(QStringLiteral("Arial"));
+        police.setBold(false);
+        police.setPixelSize(12);
+        return police;
+    }
+    const TElementSkin* onglet = donnees->Element(QStringLiteral("tab"));
+    const TElementSkin parDefaut;
+    if (!onglet) onglet = &parDefaut;
+    police.setFamily(onglet->Police);
+    police.setPointSize(onglet->TaillePolice);
+    police.setBold(onglet->Gras);
+    return police;
 }
 
 void TKXbsSkinPageControl::InitialiserCouleursSkin(TKXbsSkinData* ASkinData) {

@@ -52,6 +52,10 @@ public:
     QColor CouleurTexteOnglet(int AIndex) const;
     // The fill of a tab.
     QColor CouleurOnglet(int AIndex, bool ASurvol) const;
+    // The captions' font before their bold: with UseSkinFont, the skin's "tab" element's font
+    // (its defaults, Arial 8, when the skin has none), or Arial at 12 px without skin data;
+    // otherwise the control's own font.
+    QFont PoliceOnglet() const;
     virtual void InitialiserCouleursSkin(TKXbsSkinData* ASkinData);
 
 protected:

@@ -398,6 +398,21 @@ void TKXCustomNCheckBox::SetCheckBoxOnClick(const QString& ANom, TEvenement A) {
     if (TKXCustomCBRB* c = CaseNommee(ANom)) c->OnClick = std::move(A);
 }
 
+// --- The interface ---
+
+HRESULT TAvecNCheckBox::queryInterface(const TGUID& iid, void** obj) {
+    if (iid == INCheckBoxable::IID || iid == IInterface::IID) {
+        *obj = static_cast<INCheckBoxable*>(this);
+        return S_OK;
+    }
+    *obj = nullptr;
+    return E_NOINTERFACE;
+}
+
+INCheckBoxable* NCheckBoxable(QWidget* ABoite) {
+    return dynamic_cast<TAvecNCheckBox*>(ABoite);
+}
+
 // --- The boxes ---
 
 TKXSkinBoiteDeDialogueNCheckBox::TKXSkinBoiteDeDialogueNCheckBox(QWidget* AOwner, TKXBDBoutons ABoutons,

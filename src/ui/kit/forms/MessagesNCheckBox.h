@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/runtime/Interface.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/forms/Messages.h"
@@ -131,15 +132,114 @@ private:
     TKXCustomBoiteDeDialogue* FParent;
 };
 
-// Every box of the family carries its facade.
-class TAvecNCheckBox {
+// What a caller fills a box of the family with and reads back, whichever box it holds. Each
+// operation means the facade's operation of the same name.
+struct INCheckBoxable : virtual IInterface {
+    ORV_INTERFACE_ID("{AD9A1CDA-A97F-4F4F-8E42-B47B917A2C1F}");
+    using TEvenement = TKXCustomNCheckBox::TEvenement;
+
+    virtual QString GetTexteMessage() = 0;
+    virtual QString GetTexteQuestion() = 0;
+    virtual QString GetTexteCheckBoxBas() = 0;
+    virtual QString GetTitreMessage() = 0;
+    virtual QString GetTitreQuestion() = 0;
+    virtual void SetTexteMessage(const QString& A) = 0;
+    virtual void SetTexteQuestion(const QString& A) = 0;
+    virtual void SetTexteCheckBoxBas(const QString& A) = 0;
+    virtual void SetTitreMessage(const QString& A) = 0;
+    virtual void SetTitreQuestion(const QString& A) = 0;
+    virtual bool GetCheckBoxBasChecked() = 0;
+    virtual void SetCheckBoxBasChecked(bool A) = 0;
+    virtual bool GetCheckBoxChecked(const QString& ANom) = 0;
+    virtual bool GetCheckBoxEnabled(const QString& ANom) = 0;
+    virtual int GetCheckBoxGroupe(const QString& ANom) = 0;
+    virtual TEvenement GetCheckBoxOnClick(const QString& ANom) = 0;
+    virtual void SetCheckBoxChecked(const QString& ANom, bool A) = 0;
+    virtual void SetCheckBoxEnabled(const QString& ANom, bool A) = 0;
+    virtual void SetCheckBoxGroupe(const QString& ANom, int A) = 0;
+    virtual void SetCheckBoxOnClick(const QString& ANom, TEvenement A) = 0;
+    virtual int GetNbCheckBox() = 0;
+    virtual QString GetNomIemeCheckBoxVisible(int AIeme) = 0;
+    virtual void SetHauteurMin(int A) = 0;
+    virtual int GetHauteurMin() = 0;
+    virtual void SetHauteurMax(int A) = 0;
+    virtual int GetHauteurMax() = 0;
+    virtual void SetLargeur(int A) = 0;
+    virtual int GetLargeur() = 0;
+    virtual void AjouterUneCheckBox(const QString& ATexte, int ANiveau, const QString& ANom, int APosition,
+                                    bool AChecked, TEvenement AOnClick) = 0;
+    virtual void AjouterUnRadioButton(const QString& ATexte, int ANiveau, const QString& ANom, int APosition,
+                                      bool AChecked, TEvenement AOnClick) = 0;
+    virtual void AjouterUnBouton(const QString& ATitre, const QString& ANom, int APosition,
+                                 TEvenement AOnClick) = 0;
+    virtual void SupprimerUneCkeckBox(const QString& ANom) = 0;
+    virtual void SupprimerUnRadioButton(const QString& ANom) = 0;
+};
+
+// Every box of the family carries its facade and offers it as INCheckBoxable. The box's life
+// belongs to its owner (or to its own closing), as for any window: references taken through the
+// interface do not count, so that releasing one never frees a box still shown.
+class TAvecNCheckBox : public INCheckBoxable {
 public:
     TKXCustomNCheckBox& NCheckBox() { return *FNCheckBox; }
 
+    HRESULT queryInterface(const TGUID& iid, void** obj) override;
+    int32_t addRef() override { return -1; }
+    int32_t release() override { return -1; }
+
+    QString GetTexteMessage() override { return FNCheckBox->TexteMessage(); }
+    QString GetTexteQuestion() override { return FNCheckBox->TexteQuestion(); }
+    QString GetTexteCheckBoxBas() override { return FNCheckBox->TexteCheckBoxBas(); }
+    QString GetTitreMessage() override { return FNCheckBox->TitreMessage(); }
+    QString GetTitreQuestion() override { return FNCheckBox->TitreQuestion(); }
+    void SetTexteMessage(const QString& A) override { FNCheckBox->SetTexteMessage(A); }
+    void SetTexteQuestion(const QString& A) override { FNCheckBox->SetTexteQuestion(A); }
+    void SetTexteCheckBoxBas(const QString& A) override { FNCheckBox->SetTexteCheckBoxBas(A); }
+    void SetTitreMessage(const QString& A) override { FNCheckBox->SetTitreMessage(A); }
+    void SetTitreQuestion(const QString& A) override { FNCheckBox->SetTitreQuestion(A); }
+    bool GetCheckBoxBasChecked() override { return FNCheckBox->CheckBoxBasChecked(); }
+    void SetCheckBoxBasChecked(bool A) override { FNCheckBox->SetCheckBoxBasChecked(A); }
+    bool GetCheckBoxChecked(const QString& ANom) override { return FNCheckBox->CheckBoxChecked(ANom); }
+    bool GetCheckBoxEnabled(const QString& ANom) override { return FNCheckBox->CheckBoxEnabled(ANom); }
+    int GetCheckBoxGroupe(const QString& ANom) override { return FNCheckBox->CheckBoxGroupe(ANom); }
+    TEvenement GetCheckBoxOnClick(const QString& ANom) override { return FNCheckBox->CheckBoxOnClick(ANom); }
+    void SetCheckBoxChecked(const QString& ANom, bool A) override { FNCheckBox->SetCheckBoxChecked(ANom, A); }
+    void SetCheckBoxEnabled(const QString& ANom, bool A) override { FNCheckBox->SetCheckBoxEnabled(ANom, A); }
+    void SetCheckBoxGroupe(const QString& ANom, int A) override { FNCheckBox->SetCheckBoxGroupe(ANom, A); }
+    void SetCheckBoxOnClick(const QString& ANom, TEvenement A) override {
+        FNCheckBox->SetCheckBoxOnClick(ANom, std::move(A));
+    }
+    int GetNbCheckBox() override { return FNCheckBox->NbCheckBox(); }
+    QString GetNomIemeCheckBoxVisible(int AIeme) override { return FNCheckBox->NomIemeCheckBox(AIeme); }
+    void SetHauteurMin(int A) override { FNCheckBox->SetHauteurMin(A); }
+    int GetHauteurMin() override { return FNCheckBox->HauteurMin(); }
+    void SetHauteurMax(int A) override { FNCheckBox->SetHauteurMax(A); }
+    int GetHauteurMax() override { return FNCheckBox->HauteurMax(); }
+    void SetLargeur(int A) override { FNCheckBox->SetLargeur(A); }
+    int GetLargeur() override { return FNCheckBox->Largeur(); }
+    void AjouterUneCheckBox(const QString& ATexte, int ANiveau, const QString& ANom, int APosition,
+                            bool AChecked, TEvenement AOnClick) override {
+        FNCheckBox->AjouterUneCheckBox(ATexte, ANiveau, ANom, APosition, AChecked, std::move(AOnClick));
+    }
+    void AjouterUnRadioButton(const QString& ATexte, int ANiveau, const QString& ANom, int APosition,
+                              bool AChecked, TEvenement AOnClick) override {
+        FNCheckBox->AjouterUnRadioButton(ATexte, ANiveau, ANom, APosition, AChecked, std::move(AOnClick));
+    }
+    void AjouterUnBouton(const QString& ATitre, const QString& ANom, int APosition,
+                         TEvenement AOnClick) override {
+        FNCheckBox->AjouterUnBouton(ATitre, ANom, APosition, std::move(AOnClick));
+    }
+    void SupprimerUneCkeckBox(const QString& ANom) override { FNCheckBox->SupprimerUneCkeckBox(ANom); }
+    void SupprimerUnRadioButton(const QString& ANom) override { FNCheckBox->SupprimerUnRadioButton(ANom); }
+
 protected:
     explicit TAvecNCheckBox(TKXCustomBoiteDeDialogue* ABoite) : FNCheckBox(new TKXCustomNCheckBox(ABoite)) {}
+    virtual ~TAvecNCheckBox() = default;
     std::unique_ptr<TKXCustomNCheckBox> FNCheckBox;
 };
+
+// The choices interface of a box of the family; null for any other widget.
+INCheckBoxable* NCheckBoxable(QWidget* ABoite);
 
 class TKXSkinBoiteDeDialogueNCheckBox : public TKXCustomSkinBoiteDeDialogue, public TAvecNCheckBox {
 public:

@@ -39,5 +39,35 @@ TEST(PageControl, OngletInactifEtBordureDePage) {
     EXPECT_EQ(pages.CouleurTexteOnglet(0), pages.palette().color(QPalette::WindowText));
 }
 
+TEST(PageControl, PoliceDesOnglets) {
+    TKXbsSkinData sansOnglet;  // no skin file: no "tab" element
+    const struct {
+        const char* nom;
+        bool policeSkin;
+        TKXbsSkinData* donnees;
+        QString famille;
+        int pixels, points;
+    } cas[] = {
+        {"sans skin", true, nullptr, QStringLiteral("Arial"), 12, -1},
+        {"skin sans element tab", true, &sansOnglet, QStringLiteral("Arial"), -1, 8},
+        {"police du controle", false, &sansOnglet, QStringLiteral("Courier"), -1, 15},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TKXbsSkinPageControl pages;
+        QFont propre(QStringLiteral("Courier"), 15);
+        propre.setItalic(true);
+        pages.setFont(propre);
+        pages.SetUseSkinFont(c.policeSkin);
+        pages.SetKXSkinData(c.donnees);
+        const QFont police = pages.PoliceOnglet();
+        EXPECT_EQ(police.family(), c.famille);
+        EXPECT_EQ(police.pixelSize(), c.pixels);
+        EXPECT_EQ(police.pointSize(), c.points);
+        EXPECT_EQ(police.bold(), false);
+        EXPECT_EQ(police.italic(), !c.policeSkin);  // the skin's fonts have no style
+    }
+}
+
 }  // namespace
 }  // namespace orv

@@ -260,5 +260,20 @@ TEST(GestionMessageSimpleSkin, BoiteInformationDUnMessageSimple) {
     EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "message-simple-information"));
 }
 
+// A confirmation as the server asks it: red band, the message's title in bold, "&Oui" focused
+// beside "&Non".
+TEST(GestionMessageSimpleSkin, BoiteConfirmation) {
+    Ref<IGestionMessageSimple> gestion(Creer<TGestionMessageSimpleSkin>(true));
+    QImage image;
+    test::ActionSurModale action([&](QWidget* m) {
+        image = m->grab().toImage();
+        QTest::keyClick(m, Qt::Key_Escape);
+    });
+    EXPECT_EQ(gestion->AfficherMessageSimple(true, QStringLiteral("Supprimer les 3 cours sélectionnés ?"),
+                                             QStringLiteral("Suppression"), 1, 3, nullptr, true, true),
+              7);
+    EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "message-simple-confirmation"));
+}
+
 }  // namespace
 }  // namespace orv

@@ -113,3 +113,62 @@ TEST(MessagesNCheckBox, CaseDuBasEtLegendes) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Each box of the family is filled and read back through the interface alone, whichever box
+// the caller was handed; a reference taken through it never frees the box.
+TEST(MessagesNCheckBox, InterfaceCommuneAuxQuatreBoites) {
+    const auto remplirEtRelire = [](QWidget* ABoite) {
+        INCheckBoxable* i = NCheckBoxable(ABoite);
+        ASSERT_TRUE(i);
+        EXPECT_EQ(Supports<INCheckBoxable>(static_cast<IInterface*>(i)).get(), i);
+        i->SetTitreMessage(QStringLiteral("Suppression"));
+        i->SetTexteMessage(QStringLiteral("Supprimer les cours ?"));
+        i->SetTexteCheckBoxBas(QStringLiteral("Ne plus demander"));
+        i->SetCheckBoxBasChecked(true);
+        int clics = 0;
+        i->AjouterUnRadioButton(QStringLiteral("Toutes"), 0, QStringLiteral("toutes"), -1, true, {});
+        i->AjouterUnRadioButton(QStringLiteral("Courante"), 0, QStringLiteral("courante"), 0, false,
+                                [&](QObject*) { ++clics; });
+        i->AjouterUnBouton(QStringLiteral("Détails"), QStringLiteral("details"), -1, {});
+        i->SetCheckBoxChecked(QStringLiteral("courante"), true);
+        EXPECT_EQ(clics, 1);
+        EXPECT_FALSE(i->GetCheckBoxChecked(QStringLiteral("toutes")));
+        EXPECT_EQ(i->GetNbCheckBox(), 3);
+        EXPECT_EQ(i->GetNomIemeCheckBoxVisible(1), QStringLiteral("courante"));
+        EXPECT_EQ(i->GetTitreMessage(), QStringLiteral("Suppression"));
+        EXPECT_TRUE(i->GetCheckBoxBasChecked());
+        i->SetLargeur(500);
+        EXPECT_EQ(i->GetLargeur(), 500);
+        EXPECT_EQ(dynamic_cast<TAvecNCheckBox*>(ABoite)->NCheckBox().Cadre()->width(), 500);
+        i->SupprimerUnRadioButton(QStringLiteral("courante"));
+        EXPECT_EQ(i->GetNbCheckBox(), 2);
+    };
+    {
+        SCOPED_TRACE("information");
+        TKXInformationNCheckBox b;
+        remplirEtRelire(&b);
+    }
+    {
+        SCOPED_TRACE("confirmation");
+        TKXConfirmationNCheckBox b;
+        remplirEtRelire(&b);
+    }
+    {
+        SCOPED_TRACE("boite skinnee");
+        TKXSkinBoiteDeDialogueNCheckBox b(nullptr, Boutons({KXBOK}), QStringLiteral("Titre"));
+        remplirEtRelire(&b);
+    }
+    {
+        SCOPED_TRACE("assistant");
+        TKXMrFicheNCheckBox b(nullptr, QStringLiteral("Titre"));
+        remplirEtRelire(&b);
+    }
+    QWidget autre;
+    EXPECT_EQ(NCheckBoxable(&autre), nullptr);
+}
+
+}  // namespace
+}  // namespace orv

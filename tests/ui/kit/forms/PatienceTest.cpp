@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <stdexcept>
 
+#include "support/Goldens.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/JaugeInfinie.h"
 #include "ui/kit/forms/Patience.h"
@@ -120,6 +121,17 @@ TEST_F(PatienceEssai, LeMemeMilliemeNeLitPasLHorloge) {
     lectures = 0;
     for (int i = 0; i < 10; ++i) progression->Avancer();
     EXPECT_EQ(lectures, 10);
+}
+
+// The endless gauge stopped on one frame: 150 ms after its start, its squares 15 px on.
+TEST_F(PatienceEssai, FormeAUneImageFixeDeLaJauge) {
+    Creer(optJaugeInfinie | optBoutonInterrompre, QStringLiteral("Vérification de la base"));
+    qint64 jauge = 10'000;
+    forme->JaugeInfinie()->Horloge = [&] { return jauge; };
+    progression->Afficher();
+    jauge += 150;
+    EXPECT_TRUE(test::ComparerAuGolden(forme->grab().toImage(), ORV_GOLDENS_DIR, "patience-jauge-infinie"));
+    progression->Masquer();
 }
 
 TEST_F(PatienceEssai, InterruptionEtFenetresRetenues) {
