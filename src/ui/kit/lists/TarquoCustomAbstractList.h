@@ -108,6 +108,9 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void RowCountChanged() override;
+    void PreTopLeftChanged(TListCoord AAncien, TListCoord ANouveau) override;
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
     void DemarrerMinuterie(int Ms) override;
     void ArreterMinuterie() override;
     void AfficherFantome(const QString& Texte, QColor Fond, QColor Forme) override;
@@ -137,6 +140,13 @@ private:
     void PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect);
     bool AppuiAbsorbe();
     void PeindreInviteCreation(QPainter& p);
+    void PeindreEtatGrille(QPainter& p);
+    // The item under a client point where the moved column or row would land; -1 where the
+    // owner refuses it.
+    int CibleDeplacement(QPoint APosition);
+    // The cursor over a point while no button is held: a split cursor over a border that can
+    // be sized, the hint cursor over a title with a hint, else the list's own.
+    void MettreAJourCurseur(QPoint APosition);
     bool EstLigneTitre(int ARow) const;
     // Shows (or moves) the title hint over a title cell; hides it when the cell has none.
     void MontrerBulleTitre(TListCoord ACellule);
@@ -154,8 +164,17 @@ private:
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows
     bool FMajBarres = false;       // the bars are being set from the view
-    int FColonneTaillee = -1;      // the column being sized by mouse, -1 outside sizing
-    int FPositionTaille = 0;       // where its new right edge would be (client X)
+    // Sizing and moving columns and rows by mouse, from the press to the release.
+    enum class TEtatGrille : uint8_t {
+        Normal,
+        TailleLigne,
+        TailleColonne,
+        DeplacementLigne,
+        DeplacementColonne
+    };
+    TEtatGrille FEtatGrille = TEtatGrille::Normal;
+    int FIndexEtat = -1;    // the column or row being sized or moved
+    int FPositionEtat = 0;  // sizing: where its new far edge would be (client); moving: the target
 };
 
 }  // namespace orv

@@ -21,6 +21,7 @@ void TTarquoStringList::DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDr
             colonne->DessinerCelluleTitre(ACol, ARow, ARect, AState);
         else
             colonne->DessinerCellule(ACol, ARow, ARect, AState);
+        if (FEvenements) FEvenements->OnDrawCell(ACol, ARow, ARect, AState);
     } catch (const EExceptionArticleInexistant&) {
         // The record behind this row was deleted meanwhile: the cell is left plain and
         // the rest of the list still paints; the next refresh drops the row.
@@ -31,6 +32,11 @@ void TTarquoStringList::DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDr
 void TTarquoStringList::ColWidthsChanged() {
     LargeursGrilleChangees();
     TTarquoCustomAbstractList::ColWidthsChanged();
+}
+
+void TTarquoStringList::ColumnMoved(int FromIndex, int ToIndex) {
+    ColonneDeplacee(FromIndex, ToIndex);
+    TTarquoCustomAbstractList::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TTarquoStringList::SurTailleColonneChangee(int Numero) {

@@ -30,6 +30,8 @@ protected:
     void CommencerModification(TListCoord ACellule) override;
     void DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) override;
     void ColWidthsChanged() override;
+    // A column moved by mouse takes its description along in the display and rank orders.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColonnesReconstruites() override;
     void SurTailleColonneChangee(int Numero) override;
     // A name warning: a plain message box that does not wait.

@@ -37,7 +37,29 @@ public:
     void SurRestaurerPointeurs() override { journal << "Restaurer"; }
     void SurSelection() override { journal << "Selection"; }
     void SurTailleColonneChangee(int n) override { journal << QString("Taille(%1)").arg(n); }
+    int cibleRefusee = -1;
+    int cellulesPeintes = 0;
+    bool SurAutoriserDeplacementColonne(int, int Vers) override { return Vers != cibleRefusee; }
+    void OnColumnMoved(int De, int Vers) override {
+        journal << QString("ColonneDeplacee(%1,%2)").arg(De).arg(Vers);
+    }
+    void OnRowMoved(int De, int Vers) override {
+        journal << QString("LigneDeplacee(%1,%2)").arg(De).arg(Vers);
+    }
+    void OnRowHeightsChanged() override { journal << "Hauteurs"; }
+    void OnPreTopLeftChanged(TListCoord a, TListCoord n) override {
+        journal << QString("AvantHautGauche(%1->%2)").arg(a.Y).arg(n.Y);
+    }
+    void OnTopLeftChanged() override { journal << "HautGauche"; }
+    void OnDrawCell(int, int, QRect&, uint8_t) override { ++cellulesPeintes; }
 };
+
+// A move of the mouse with the left button held, in viewport coordinates.
+void BougerBoutonTenu(QWidget* AViewport, QPoint APoint) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(APoint), AViewport->mapToGlobal(QPointF(APoint)), Qt::NoButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AViewport, &e);
+}
 
 struct ListePeinte {
     ProprietaireCellulesFactice proprietaire;
@@ -229,6 +251,60 @@ TEST(TarquoStringList, TaillerUneColonneALaSourisOublieSesMillimetres) {
     QTest::mousePress(l.liste.viewport(), Qt::LeftButton, {}, QPoint(90, 5));
     QTest::mouseRelease(l.liste.viewport(), Qt::LeftButton, {}, QPoint(120, 5));
     EXPECT_EQ(l.liste.ColWidths(0), 90);
+}
+
+TEST(TarquoStringList, DeplacerColonnesEtLignesEtTaillerUneLigneALaSouris) {
+    ListePeinte l;
+    l.liste.SetOptions(l.liste.Options() | Opt(goColMoving) | Opt(goRowMoving) | Opt(goColSizing));
+    l.liste.show();
+    QWidget* vue = l.liste.viewport();
+    l.proprietaire.journal.clear();
+
+    // Title A dropped on C: the descriptions follow (B, C, A) and the owner hears it.
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 0));
+    BougerBoutonTenu(vue, l.Centre(2, 0));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(2, 0));
+    EXPECT_EQ(l.liste.GetNumColParRangAffiche(1), 2);
+    EXPECT_EQ(l.liste.GetNumColParRangAffiche(3), 1);
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"ColonneDeplacee(0,2)"});
+    EXPECT_TRUE(l.liste.Selection().Lignes().empty());
+
+    // Rows move from their fixed cell; a target the owner refuses keeps the last allowed one.
+    l.liste.SetFixedCols(1);
+    l.proprietaire.cibleRefusee = 4;
+    l.proprietaire.journal.clear();
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 2));
+    BougerBoutonTenu(vue, l.Centre(0, 4));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(0, 4));
+    EXPECT_TRUE(l.proprietaire.journal.isEmpty());
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 2));
+    BougerBoutonTenu(vue, l.Centre(0, 3));
+    BougerBoutonTenu(vue, l.Centre(0, 4));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(0, 4));
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"LigneDeplacee(2,3)"});
+    // Above the list the mouse is held inside, on the first scrolling row, never a title.
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 3));
+    BougerBoutonTenu(vue, QPoint(l.Centre(0, 3).x(), -40));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(l.Centre(0, 3).x(), -40));
+    EXPECT_EQ(l.proprietaire.journal, (QStringList{"LigneDeplacee(2,3)", "LigneDeplacee(3,1)"}));
+
+    // The border under row 1 (y = 39) within the fixed column sizes that row.
+    l.proprietaire.journal.clear();
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(10, 39));
+    BougerBoutonTenu(vue, QPoint(10, 50));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(10, 50));
+    EXPECT_EQ(l.liste.RowHeights(1), 30);
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"Hauteurs"});
+}
+
+TEST(TarquoStringList, LaListeDessineeAnnonceSesCellulesEtSaVue) {
+    ListePeinte l;
+    l.liste.show();
+    l.Image();
+    EXPECT_GT(l.proprietaire.cellulesPeintes, 3 * 5);  // titles and data cells
+    l.proprietaire.journal.clear();
+    l.liste.SetTopRow(10);
+    EXPECT_EQ(l.proprietaire.journal, (QStringList{"AvantHautGauche(1->10)", "HautGauche"}));
 }
 
 TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
