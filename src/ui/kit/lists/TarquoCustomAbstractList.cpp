@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/Fantome.h"
 #include "ui/kit/lists/TexteCellule.h"
 #include "ui/kit/skin/Couleurs.h"
@@ -420,8 +421,19 @@ void TTarquoCustomAbstractList::MettreAJourCurseur(QPoint APosition) {
         viewport()->setCursor(Qt::SplitHCursor);
     else if (AOption(goColSizing) && BordLigneSous(APosition.x(), APosition.y()) >= 0)
         viewport()->setCursor(Qt::SplitVCursor);
+    else if (const std::optional<QCursor> c = CurseurTitre(APosition))
+        viewport()->setCursor(*c);
     else
         viewport()->unsetCursor();
+}
+
+std::optional<QCursor> TTarquoCustomAbstractList::CurseurTitre(QPoint APosition) {
+    if (!FShowTarquoHint) return std::nullopt;
+    const TListCoord cellule = MouseCoord(APosition.x(), APosition.y());
+    if (!EstLigneTitre(cellule.Y) || cellule.X < 0 ||
+        TexteBulleTitre(cellule.X, cellule.Y).trimmed().isEmpty())
+        return std::nullopt;
+    return CurseurKit(FHintCursor);
 }
 
 void TTarquoCustomAbstractList::SetLibelleCreationCourt(const QString& v) {

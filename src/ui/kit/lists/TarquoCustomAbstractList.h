@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
+#include "ui/kit/lists/ColonnesListe.h"
 #include "ui/kit/lists/GestesListe.h"
+#include "ui/kit/lists/TableCurseurs.h"
 
 namespace orv {
 
@@ -72,6 +76,9 @@ public:
     // Hints on column titles, shown while the right button is held on a title.
     bool ShowTarquoHint() const { return FShowTarquoHint; }
     void SetShowTarquoHint(bool v) { FShowTarquoHint = v; }
+    // The kit cursor over a title that has a hint (with ShowTarquoHint).
+    int HintCursor() const { return FHintCursor; }
+    void SetHintCursor(int v) { FHintCursor = v; }
     bool BulleTitreAffichee() const { return FBulle != nullptr; }
     TFantome* BulleTitre() const { return FBulle; }
     // The hint of a title cell: the owner's OnTarquoHint text.
@@ -147,6 +154,8 @@ private:
     // The cursor over a point while no button is held: a split cursor over a border that can
     // be sized, the hint cursor over a title with a hint, else the list's own.
     void MettreAJourCurseur(QPoint APosition);
+    // The hint cursor over a title that has a hint; none elsewhere or without hints.
+    std::optional<QCursor> CurseurTitre(QPoint APosition);
     bool EstLigneTitre(int ARow) const;
     // Shows (or moves) the title hint over a title cell; hides it when the cell has none.
     void MontrerBulleTitre(TListCoord ACellule);
@@ -158,6 +167,7 @@ private:
     QPainter* FCanvas = nullptr;
     QString FLibelleCreationCourt, FLibelleCreationLong;
     bool FShowTarquoHint = false;
+    int FHintCursor = cCurseurClicDroit;
     TFantome* FBulle = nullptr;  // the title hint while it shows
     QPointer<QMenu> FPopupMenu;
     mutable QWidget* FProprietaireCellules = nullptr;

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/skin/Couleurs.h"
 #include "xi/Xi.h"
@@ -305,6 +306,37 @@ TEST(TarquoStringList, LaListeDessineeAnnonceSesCellulesEtSaVue) {
     l.proprietaire.journal.clear();
     l.liste.SetTopRow(10);
     EXPECT_EQ(l.proprietaire.journal, (QStringList{"AvantHautGauche(1->10)", "HautGauche"}));
+}
+
+TEST(TarquoStringList, CurseursDesBordsEtDesTitres) {
+    // Every kit cursor has its picture and hotspot; an unknown identifier has none.
+    for (const TDefinitionCurseur& d : cCurseursKit) {
+        const std::optional<QCursor> c = CurseurKit(d.Id);
+        ASSERT_TRUE(c) << d.Nom;
+        EXPECT_EQ(c->pixmap().size(), QSize(32, 32)) << d.Nom;
+        EXPECT_EQ(c->hotSpot(), QPoint(d.HotspotX, d.HotspotY)) << d.Nom;
+        EXPECT_FALSE(c->mask().isNull()) << d.Nom;
+    }
+    EXPECT_FALSE(CurseurKit(36));
+
+    ListePeinte l;
+    l.liste.SetBulleTitre(2, "Salle");
+    l.liste.SetOptions(l.liste.Options() | Opt(goColSizing));
+    l.liste.show();
+    QWidget* vue = l.liste.viewport();
+    auto survoler = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), vue->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vue, &e);
+        return vue->testAttribute(Qt::WA_SetCursor) ? vue->cursor().shape() : Qt::ArrowCursor;
+    };
+    EXPECT_EQ(survoler(QPoint(61, 5)), Qt::SplitHCursor);  // the line after column A
+    EXPECT_EQ(survoler(l.Centre(1, 0)), Qt::ArrowCursor);  // hints are off
+    l.liste.SetShowTarquoHint(true);
+    EXPECT_EQ(survoler(l.Centre(1, 0)), Qt::BitmapCursor);  // the right-click cursor
+    EXPECT_EQ(vue->cursor().hotSpot(), QPoint(1, 1));
+    EXPECT_EQ(survoler(l.Centre(0, 0)), Qt::ArrowCursor);  // a title without a hint
+    EXPECT_EQ(survoler(l.Centre(1, 3)), Qt::ArrowCursor);
 }
 
 TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
