@@ -5,12 +5,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <map>
 
 #include "ui/kit/forms/Cadre.h"
 #include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/Fantome.h"
 #include "ui/kit/lists/TexteCellule.h"
 #include "ui/kit/skin/Couleurs.h"
+#include "ui/kit/skin/Graphiques.h"
 
 namespace orv {
 
@@ -446,6 +448,59 @@ void TTarquoCustomAbstractList::SetLibelleCreationLong(const QString& v) {
     Repeindre();
 }
 
+namespace {
+// A marker picture, its fuchsia made see-through; loaded once.
+QImage ImageMarqueur(const char* ANom) {
+    static std::map<QString, QImage> cache;
+    const QString nom = QString::fromLatin1(ANom);
+    if (const auto it = cache.find(nom); it != cache.end()) return it->second;
+    const auto g = ChargerGraphiqueRessource(TClasseGraphique::Png, nom);
+    QImage image = g ? g->Image.convertToFormat(QImage::Format_ARGB32) : QImage();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((ligne[x] & 0xFFFFFF) == 0xFF00FF) ligne[x] = 0;
+    }
+    return cache.emplace(nom, image).first->second;
+}
+}  // namespace
+
+void TTarquoCustomAbstractList::SetCreateBitmap(TCreateBitmap v) {
+    FCreateBitmap = v;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetImageCreationPerso(const QImage& AImage) {
+    FImageCreationPerso = AImage;
+    Repeindre();
+}
+
+QImage TTarquoCustomAbstractList::ImageMarqueurGauche() const {
+    switch (FCreateBitmap) {
+        case cbIndicators:
+            return ImageMarqueur("CREATIONGAUCHE");
+        case cbPlus:
+            return ImageMarqueur("CREATIONPLUS");
+        case cbCustom:
+            return FImageCreationPerso;
+        case cbNone:
+            break;
+    }
+    return {};
+}
+
+QImage TTarquoCustomAbstractList::ImageMarqueurDroit() const {
+    return FCreateBitmap == cbIndicators ? ImageMarqueur("CREATIONDROITE") : QImage();
+}
+
+int TTarquoCustomAbstractList::LargeurMarqueurGauche() const {
+    return FCreateBitmap == cbNone ? 0 : ImageMarqueurGauche().width() + 2;
+}
+
+int TTarquoCustomAbstractList::LargeurMarqueurDroit() const {
+    return FCreateBitmap == cbIndicators ? ImageMarqueurDroit().width() + 2 : 0;
+}
+
 QString TTarquoCustomAbstractList::InviteCreation(const QFontMetrics& AMetriques, int AZone) const {
     if (FLibelleCreationCourt.isEmpty() && FLibelleCreationLong.isEmpty()) return {};
     const QString longue = QStringLiteral("< %1 >").arg(FLibelleCreationLong);
@@ -464,9 +519,9 @@ void TTarquoCustomAbstractList::PeindreInviteCreation(QPainter& p) {
         if (b.second > b.first) droite = std::max(droite, b.second);
     }
     QRect zone(QPoint(0, haut), QPoint(droite - 2, bas - 1));
-    if (LeftCol() == 0) zone.setLeft(zone.left() + LargeurMarqueurCreation());
+    if (LeftCol() == 0) zone.setLeft(zone.left() + LargeurMarqueurGauche());
     if (InfosHorizontales().DerniereVisible >= ColCount() - RightFixedCols() - 1)
-        zone.setRight(zone.right() - LargeurMarqueurCreation());
+        zone.setRight(zone.right() - LargeurMarqueurDroit());
     QFont gras = font();
     gras.setBold(true);
     p.save();

@@ -20,6 +20,8 @@ namespace orv {
 class TKXCustomFrame;
 class TFantome;
 
+enum TCreateBitmap : uint8_t { cbNone, cbIndicators, cbPlus, cbCustom };
+
 // The shift state of the last key or mouse event handled by any list; screens read it.
 extern Qt::KeyboardModifiers DernierEtatTouches;
 
@@ -69,9 +71,18 @@ public:
     // The prompt drawn in an area AZone wide: the long one as "< %s >" when it is not empty
     // and narrower than the area, else the short one; empty when both are.
     QString InviteCreation(const QFontMetrics& AMetriques, int AZone) const;
-    // The room a creation marker takes at the left and right ends of the creation row; the
-    // markers' pictures are not drawn yet, so none.
-    virtual int LargeurMarqueurCreation() const { return 0; }
+    // The marker of the creation row: none, the two indicators at its ends, a plus at its
+    // left end, or the owner's picture there.
+    TCreateBitmap CreateBitmap() const { return FCreateBitmap; }
+    void SetCreateBitmap(TCreateBitmap v);
+    void SetImageCreationPerso(const QImage& AImage);
+    // The marker pictures: the left one (indicator, plus or the owner's), the right indicator;
+    // null where the marker has none.
+    QImage ImageMarqueurGauche() const;
+    QImage ImageMarqueurDroit() const;
+    // The room a marker takes at the left and right ends of the creation row (its width plus 2).
+    int LargeurMarqueurGauche() const;
+    int LargeurMarqueurDroit() const;
 
     // Hints on column titles, shown while the right button is held on a title.
     bool ShowTarquoHint() const { return FShowTarquoHint; }
@@ -166,6 +177,8 @@ private:
     TCouleursListe FSkin;
     QPainter* FCanvas = nullptr;
     QString FLibelleCreationCourt, FLibelleCreationLong;
+    TCreateBitmap FCreateBitmap = cbIndicators;
+    QImage FImageCreationPerso;
     bool FShowTarquoHint = false;
     int FHintCursor = cCurseurClicDroit;
     TFantome* FBulle = nullptr;  // the title hint while it shows

@@ -38,6 +38,9 @@ protected:
     void Avertir(const QString& ATexte) override;
 
 private:
+    // The creation cell of a column with the creation markers.
+    void DessinerCreation(TInfoColonne& AColonne, int ACol, int ARow, QRect& ARect,
+                          TListTarquoDrawState AState);
     // Edits one cell with EditionEnCours set (cleared even when the edit raises).
     void EditerAvecDrapeau(TListCoord ACellule, TypeToucheDeValidation& AToucheFinale, bool& AContinuer);
     void ModeEdition(uint8_t AMode);

@@ -213,7 +213,8 @@ TEST(TarquoStringList, LInviteDeCreationDuRegardSkinne) {
     EXPECT_EQ(l.liste.InviteCreation(fm, 1000), u"< Cliquer ici pour créer un cours >");
     EXPECT_EQ(l.liste.InviteCreation(fm, 40), u"< Créer >");
 
-    // Only the skinned look draws it, over the creation colour.
+    // Only the skinned look draws it, over the creation colour (the markers aside).
+    l.liste.SetCreateBitmap(cbNone);
     const QImage simple = l.Image();  // lays the list out
     const QRect cellule = l.liste.RectCellule(0, 1);
     ASSERT_FALSE(cellule.isEmpty());
@@ -337,6 +338,45 @@ TEST(TarquoStringList, CurseursDesBordsEtDesTitres) {
     EXPECT_EQ(vue->cursor().hotSpot(), QPoint(1, 1));
     EXPECT_EQ(survoler(l.Centre(0, 0)), Qt::ArrowCursor);  // a title without a hint
     EXPECT_EQ(survoler(l.Centre(1, 3)), Qt::ArrowCursor);
+}
+
+TEST(TarquoStringList, MarqueursDeLaLigneDeCreation) {
+    ListePeinte l;
+    l.liste.SetFixedRows(2);
+    l.liste.SetTarquoOptions(OptT(AvecCreation));
+    l.liste.show();
+    // The creation cells' ink other than the creation colour, and the width the markers leave
+    // to the column painter of column 0.
+    const auto encre = [&](int col) {
+        const QImage i = l.Image();
+        const QRect r = l.liste.RectCellule(col, 1);
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) n += i.pixelColor(x, y) != QColor(128, 255, 255);
+        return n;
+    };
+    EXPECT_EQ(l.liste.CreateBitmap(), cbIndicators);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), l.liste.ImageMarqueurGauche().width() + 2);
+    EXPECT_GT(l.liste.LargeurMarqueurDroit(), 2);
+    EXPECT_GT(encre(0), 0);
+    EXPECT_EQ(encre(1), 0);
+    EXPECT_GT(encre(2), 0);  // the last column: the right indicator
+    l.liste.SetCreateBitmap(cbPlus);
+    EXPECT_GT(encre(0), 0);
+    EXPECT_EQ(encre(2), 0);
+    EXPECT_EQ(l.liste.LargeurMarqueurDroit(), 0);
+    l.liste.SetCreateBitmap(cbNone);
+    EXPECT_EQ(encre(0), 0);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), 0);
+    QImage perso(6, 6, QImage::Format_ARGB32);
+    perso.fill(Qt::red);
+    l.liste.SetImageCreationPerso(perso);
+    l.liste.SetCreateBitmap(cbCustom);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), 8);
+    const QImage i = l.Image();
+    const QRect r = l.liste.RectCellule(0, 1);
+    EXPECT_EQ(i.pixelColor(r.left() + 1, r.center().y()), QColor(Qt::red));
+    EXPECT_EQ(i.pixelColor(r.left(), r.center().y()), QColor(128, 255, 255));
 }
 
 TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
