@@ -38,9 +38,15 @@ public:
     }
 
     std::optional<bool> SurRequeteCreation(TListCoord c) override { return Noter("RequeteCreation", c); }
-    std::optional<bool> SurRequeteModification(TListCoord c) override { return Noter("RequeteModification", c); }
-    std::optional<bool> SurRequeteSuppression(TListCoord c) override { return Noter("RequeteSuppression", c); }
-    std::optional<bool> SurRequeteDeplacement(TListCoord c) override { return Noter("RequeteDeplacement", c); }
+    std::optional<bool> SurRequeteModification(TListCoord c) override {
+        return Noter("RequeteModification", c);
+    }
+    std::optional<bool> SurRequeteSuppression(TListCoord c) override {
+        return Noter("RequeteSuppression", c);
+    }
+    std::optional<bool> SurRequeteDeplacement(TListCoord c) override {
+        return Noter("RequeteDeplacement", c);
+    }
     std::optional<bool> SurRequeteSelection(TListCoord c) override { return Noter("RequeteSelection", c); }
     std::optional<bool> SurCreation() override {
         Noter(QStringLiteral("Creation"));
@@ -60,9 +66,15 @@ public:
     std::optional<QString> SurAccederInfoFantome(int, int ARow) override { return Texte(1, ARow); }
     void SurTerminerEdition() override { Noter(QStringLiteral("TerminerEdition")); }
     std::optional<bool> SurTerminerCreation() override { return false; }
-    void OnColumnMoved(int De, int Vers) override { Noter(QStringLiteral("ColonneDeplacee (%1, %2)").arg(De).arg(Vers)); }
-    void OnRowMoved(int De, int Vers) override { Noter(QStringLiteral("LigneDeplacee (%1, %2)").arg(De).arg(Vers)); }
-    void SurTailleColonneChangee(int Numero) override { Noter(QStringLiteral("TailleColonne (%1)").arg(Numero)); }
+    void OnColumnMoved(int De, int Vers) override {
+        Noter(QStringLiteral("ColonneDeplacee (%1, %2)").arg(De).arg(Vers));
+    }
+    void OnRowMoved(int De, int Vers) override {
+        Noter(QStringLiteral("LigneDeplacee (%1, %2)").arg(De).arg(Vers));
+    }
+    void SurTailleColonneChangee(int Numero) override {
+        Noter(QStringLiteral("TailleColonne (%1)").arg(Numero));
+    }
 
 private:
     bool Noter(const char* ARequete, TListCoord c) {
@@ -112,7 +124,8 @@ public:
         FListe->DefinirNombreLignes(cNombreLignes, 0, 0);
         FListe->resize(400, 300);
         FListe->setMinimumSize(400, 300);
-        gauche->addWidget(new QLabel(QStringLiteral("%L1 lignes ; l'index d'une ligne se tape au clavier").arg(cNombreLignes)));
+        gauche->addWidget(new QLabel(
+            QStringLiteral("%L1 lignes ; l'index d'une ligne se tape au clavier").arg(cNombreLignes)));
         gauche->addWidget(FListe, 1);
         const struct {
             const char* Libelle;
@@ -146,8 +159,9 @@ public:
         interrupteurs->addWidget(lignes);
         interrupteurs->addStretch();
         gauche->addLayout(interrupteurs);
-        gauche->addWidget(new QLabel(QStringLiteral(
-            "Les niveaux et les boutons d'outils appartiennent à la liste skinnée, qui n'est pas encore là.")));
+        gauche->addWidget(
+            new QLabel(QStringLiteral("Les niveaux et les boutons d'outils appartiennent à la liste skinnée, "
+                                      "qui n'est pas encore là.")));
         h->addLayout(gauche, 1);
         auto* droite = new QVBoxLayout;
         droite->addWidget(new QLabel(QStringLiteral("Demandes et confirmations")));

@@ -48,7 +48,8 @@ struct ListeBanc {
             liste.AjouterColonneAvecMethodes(
                 QStringLiteral("Colonne %1").arg(c), 80,
                 [c](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-                    DessinerTexteCellule(*l->Canvas(), r, 3, 2, QStringLiteral("Colonne %1").arg(c), ftCentre);
+                    DessinerTexteCellule(*l->Canvas(), r, 3, 2, QStringLiteral("Colonne %1").arg(c),
+                                         ftCentre);
                 },
                 {},
                 [c](TTarquoStringList* l, int, int row, QRect& r, TListTarquoDrawState) {
