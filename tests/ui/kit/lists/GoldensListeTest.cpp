@@ -27,7 +27,8 @@ TEST(GoldensListe, GrilleSimple) {
             },
             {},
             [](TTarquoStringList* l, int col, int row, QRect& r, TListTarquoDrawState) {
-                DessinerTexteCellule(*l->Canvas(), r, 3, 2, QStringLiteral("%1.%2").arg(row - 1).arg(col), ftGauche);
+                DessinerTexteCellule(*l->Canvas(), r, 3, 2, QStringLiteral("%1.%2").arg(row - 1).arg(col),
+                                     ftGauche);
             },
             {}, QString());
     liste.DefinirNombreLignes(20, 0, 0);
