@@ -16,9 +16,11 @@
 #include <QPainterPath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "server/NomsImagesServeur.h"
+#include "ui/kit/lists/TableCurseurs.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace {
@@ -66,7 +68,8 @@ enum class Dessin {
     Periode,
     Losange,
     Etat,
-    Ecran
+    Ecran,
+    Cle
 };
 
 struct Image {
@@ -216,6 +219,11 @@ void Dessiner(QPainter& p, const Image& i) {
             p.drawRoundedRect(cadre, 3, 3);
             trait(c.x(), m + 2, c.x(), h - m - 5, 2);
             break;
+        case Dessin::Cle:
+            p.drawEllipse(QRect(m, c.y() - h / 4, h / 2, h / 2));
+            trait(m + h / 2, c.y(), l - m - 1, c.y(), 2);
+            trait(l - m - 3, c.y(), l - m - 3, c.y() + h / 4, 2);
+            break;
         case Dessin::Ecran:
             p.drawRect(QRect(m, m, l - 2 * m - 1, h * 2 / 3));
             trait(l / 3, h - m - 1, 2 * l / 3, h - m - 1, 2);
@@ -345,6 +353,13 @@ std::vector<Image> Table() {
         {"DiagFicheCoursJaune", 16, 16, Dessin::CarreCadre, QColor(255, 255, 0), QColor(128, 128, 0)},
         {"DiagFicheCoursMauve", 16, 16, Dessin::CarreCadre, QColor(204, 153, 255), QColor(96, 48, 160)},
         {"DiagFicheCoursMauveDemi", 16, 16, Dessin::Losange, QColor(204, 153, 255), QColor(96, 48, 160)},
+        // The lists' creation markers and the tool buttons of the skinned list's bar.
+        {"CREATIONGAUCHE", 8, 15, Dessin::FlecheDroite, moyen, sombre},
+        {"CREATIONDROITE", 8, 15, Dessin::FlecheGauche, moyen, sombre},
+        {"CREATIONPLUS", 13, 13, Dessin::Plus, clair, sombre},
+        {"ClefPourListe", 96, 16, Dessin::Cle, light, sombre},
+        {"CrayonPourListe", 96, 16, Dessin::Crayon, moyen, sombre},
+        {"PoubellePourListe", 96, 16, Dessin::Poubelle, clair, sombre},
         // The gallery's speed-button strip: up, disabled, down, exclusive.
         {"GalerieBoutonRapide", 64, 16, Dessin::Ecran, clair, sombre},
     };
@@ -354,6 +369,53 @@ std::vector<Image> Table() {
         if (c.red() > c.green() && c.red() > c.blue()) return QColor(230, 159, 0);    // red → orange
         return c;
     };
+    // The cursors: 32 x 32, an arrow with a badge, or the badge alone at full size for the
+    // cursors that point from elsewhere than their top-left corner.
+    const struct {
+        Dessin D;
+        QColor C1;
+    } badges[] = {
+        {Dessin::Double, clair},
+        {Dessin::Fiche, light},
+        {Dessin::FlecheBas, moyen},
+        {Dessin::FlecheHaut, moyen},
+        {Dessin::Losange, moyen},
+        {Dessin::FlecheDroite, moyen},
+        {Dessin::FlecheGauche, moyen},
+        {Dessin::Losange, clair},
+        {Dessin::Fiche, clair},
+        {Dessin::Cumul, clair},
+        {Dessin::Poubelle, clair},
+        {Dessin::Silhouette, clair},
+        {Dessin::Rotation, light},
+        {Dessin::Lignes, light},
+        {Dessin::Croix, Qt::white},
+        {Dessin::Pinceau, moyen},
+        {Dessin::Pinceau, QColor(0, 0, 255)},
+        {Dessin::Pinceau, QColor(200, 0, 200)},
+        {Dessin::Pinceau, QColor(112, 48, 160)},
+        {Dessin::Pinceau, QColor(0, 176, 240)},
+        {Dessin::Pinceau, QColor(255, 128, 0)},
+        {Dessin::Pinceau, QColor(255, 0, 0)},
+        {Dessin::Pinceau, QColor(0, 176, 80)},
+        {Dessin::Etat, clair},
+        {Dessin::Silhouette, light},
+        {Dessin::Plus, clair},
+        {Dessin::Plus, QColor(220, 0, 0)},
+        {Dessin::Disque, clair},
+        {Dessin::Pinceau, QColor(160, 160, 160)},
+        {Dessin::Fiche, light},
+        {Dessin::Cadenas, clair},
+        {Dessin::Pinceau, Qt::white},
+        {Dessin::Double, light},
+        {Dessin::CarreCadre, clair},
+        {Dessin::FlecheBas, clair},
+    };
+    static_assert(std::size(badges) == std::size(orv::cCurseursKit));
+    for (size_t k = 0; k < std::size(badges); ++k) {
+        const orv::TDefinitionCurseur& d = orv::cCurseursKit[k];
+        t.push_back({d.Nom, 32, 32, badges[k].D, badges[k].C1, Qt::black, QPoint(d.HotspotX, d.HotspotY)});
+    }
     for (const char* nom : orv::cNomsImagesServeur)
         for (const Image& i : std::vector<Image>(t))
             if (i.Nom == QLatin1String(nom))
@@ -386,6 +448,29 @@ void DessinerBande(QImage& AImage, const Image& i) {
         QPainter p(&AImage);
         p.drawImage(k * AImage.height(), 0, etat);
     }
+}
+
+// A cursor: pointing at its top-left corner, a white-edged black arrow with the badge at its
+// bottom right; otherwise the badge alone, as large as the cursor.
+void DessinerCurseur(QImage& AImage, const Image& i) {
+    QPainter p(&AImage);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (i.Hotspot != QPoint(1, 1)) {
+        Image badge = i;
+        Dessiner(p, badge);
+        return;
+    }
+    p.setPen(Qt::white);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}}));
+    QImage badge = Fond(16, 16);
+    QPainter pb(&badge);
+    pb.setRenderHint(QPainter::Antialiasing, false);
+    Image b = i;
+    b.L = b.H = 16;
+    Dessiner(pb, b);
+    pb.end();
+    p.drawImage(15, 15, badge);
 }
 
 bool Ecrire(const QImage& AImage, const QString& AChemin) {
@@ -603,6 +688,8 @@ int main(int argc, char** argv) {
         QImage image = Fond(i.L, i.H);
         if (i.Nom == u"GalerieBoutonRapide" || i.L == 6 * i.H) {
             DessinerBande(image, i);
+        } else if (i.Hotspot.x() >= 0) {
+            DessinerCurseur(image, i);
         } else {
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing, false);

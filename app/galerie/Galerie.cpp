@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+#include "PageListes.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -613,7 +614,8 @@ std::vector<Page> Pages() {
             {"formes", "Fiches arrondies", PageFormes},
             {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
             {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
-            {"messages", "Messages, cases à cocher et attente", PageMessages}};
+            {"messages", "Messages, cases à cocher et attente", PageMessages},
+            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }}};
 }
 
 QString PoliceArial() {

@@ -362,6 +362,68 @@ int TGeometrieListe::BordColonneSous(int X, int Y) const {
     return -1;
 }
 
+int TGeometrieListe::BordLigneSous(int X, int Y) const {
+    const TInfosAxe h = InfosHorizontales();
+    if (X < 0 || X >= h.LimiteFixe) return -1;
+    const TInfosAxe v = InfosVerticales();
+    const int demi = std::max(7, v.EpaisseurLigne) / 2;
+    for (int r = 0; r < FRowCount; ++r) {
+        const auto [debut, fin] = Bornes(false, r);
+        if (fin <= debut) {
+            if (r >= FTopLeft.Y) break;  // the rows below do not show either
+            continue;
+        }
+        const int ligne = fin + v.EpaisseurLigne / 2;
+        if (Y >= ligne - demi && Y <= ligne + demi) return r;
+    }
+    return -1;
+}
+
+namespace {
+// Moves one entry of an array (when it exists) from De to Vers.
+template <typename T>
+void Pivoter(std::vector<T>& ATableau, int De, int Vers) {
+    if (ATableau.empty()) return;
+    const auto de = ATableau.begin() + De, vers = ATableau.begin() + Vers;
+    if (De < Vers)
+        std::rotate(de, de + 1, vers + 1);
+    else
+        std::rotate(vers, de, de + 1);
+}
+
+// Where an item at AIndex lands when the item at De moves to Vers.
+int SuivreDeplacement(int AIndex, int De, int Vers) {
+    if (AIndex == De) return Vers;
+    if (De < Vers && AIndex > De && AIndex <= Vers) return AIndex - 1;
+    if (Vers < De && AIndex >= Vers && AIndex < De) return AIndex + 1;
+    return AIndex;
+}
+}  // namespace
+
+void TGeometrieListe::DeplacerColonne(int De, int Vers) {
+    VerifierIndice(De, FColCount);
+    VerifierIndice(Vers, FColCount);
+    if (De == Vers) return;
+    Pivoter(FColWidths, De, Vers);
+    Pivoter(FTabStops, De, Vers);
+    FCurrent.X = SuivreDeplacement(FCurrent.X, De, Vers);
+    FAnchor.X = SuivreDeplacement(FAnchor.X, De, Vers);
+    ColumnMoved(De, Vers);
+    ColWidthsChanged();
+    Repeindre();
+}
+
+void TGeometrieListe::DeplacerLigne(int De, int Vers) {
+    VerifierIndice(De, FRowCount);
+    VerifierIndice(Vers, FRowCount);
+    if (De == Vers) return;
+    Pivoter(FRowHeights, De, Vers);
+    FCurrent.Y = SuivreDeplacement(FCurrent.Y, De, Vers);
+    FAnchor.Y = SuivreDeplacement(FAnchor.Y, De, Vers);
+    RowMoved(De, Vers);
+    Repeindre();
+}
+
 QRect TGeometrieListe::RectCellule(int ACol, int ARow) const {
     const auto [x0, x1] = Bornes(true, ACol);
     const auto [y0, y1] = Bornes(false, ARow);

@@ -146,6 +146,14 @@ public:
     // The column whose right border lies within the hit zone around X (7 pixels, or the
     // line width when wider), when Y is within the fixed rows; -1 otherwise.
     int BordColonneSous(int X, int Y) const;
+    // The row whose bottom border lies within the same hit zone around Y, when X is within
+    // the fixed columns; -1 otherwise.
+    int BordLigneSous(int X, int Y) const;
+    // Moves a column (with its width and tab stop) or a row (with its height) from De to Vers,
+    // the items between shifting by one; the current and anchor cells follow the item they
+    // were on. Then ColumnMoved and ColWidthsChanged, or RowMoved. Nothing when De is Vers.
+    void DeplacerColonne(int De, int Vers);
+    void DeplacerLigne(int De, int Vers);
     // The client rectangle of a cell (without its lines); empty when not shown.
     QRect RectCellule(int ACol, int ARow) const;
     // [start, end) in client pixels of one column (AHorizontal) or row, without its line;
@@ -167,6 +175,8 @@ protected:
     virtual void TopLeftChanged() {}
     virtual void Repeindre() {}
     virtual void DecalageColonneChange(int /*Decalage*/) {}
+    virtual void ColumnMoved(int /*FromIndex*/, int /*ToIndex*/) {}
+    virtual void RowMoved(int /*FromIndex*/, int /*ToIndex*/) {}
 
 private:
     void ChangerTailles(int AColCount, int ARowCount);

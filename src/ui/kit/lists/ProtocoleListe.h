@@ -87,6 +87,19 @@ public:
     virtual void SurDecalageColonneChange(int /*Decalage*/) {}
     // Whether a creation starts another cycle; true without a handler.
     virtual std::optional<bool> SurTerminerCreation() { return std::nullopt; }
+    // Whether the column or row being moved by mouse (De) may land at column or row Vers;
+    // asked for rows too.
+    virtual bool SurAutoriserDeplacementColonne(int /*De*/, int /*Vers*/) { return true; }
+
+    // The drawing list's events: widths and heights changed, the view about to move and
+    // moved, a column or row moved by mouse, a cell just painted (on the list's Canvas).
+    virtual void OnColWidthsChanged() {}
+    virtual void OnRowHeightsChanged() {}
+    virtual void OnPreTopLeftChanged(TListCoord /*OldTopLeft*/, TListCoord /*NewTopLeft*/) {}
+    virtual void OnTopLeftChanged() {}
+    virtual void OnColumnMoved(int /*FromIndex*/, int /*ToIndex*/) {}
+    virtual void OnRowMoved(int /*FromIndex*/, int /*ToIndex*/) {}
+    virtual void OnDrawCell(int /*Col*/, int /*Row*/, QRect& /*Rect*/, uint8_t /*State*/) {}
 };
 
 class TProtocoleListe : public TGeometrieListe {

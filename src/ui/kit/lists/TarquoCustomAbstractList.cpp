@@ -5,11 +5,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <map>
 
 #include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/Fantome.h"
 #include "ui/kit/lists/TexteCellule.h"
 #include "ui/kit/skin/Couleurs.h"
+#include "ui/kit/skin/Graphiques.h"
 
 namespace orv {
 
@@ -28,7 +31,8 @@ TTarquoCustomAbstractList::TTarquoCustomAbstractList(QWidget* AOwner)
              QColor(Qt::black)};
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    viewport()->setMouseTracking(false);
+    // Tracked so that the cursor shows the borders that can be sized.
+    viewport()->setMouseTracking(true);
     setFrameShape(QFrame::Box);
     setLineWidth(1);
     FTimerGlisser.setSingleShot(true);
@@ -158,17 +162,34 @@ void TTarquoCustomAbstractList::Repeindre() {
     viewport()->update();
 }
 
+void TTarquoCustomAbstractList::PreTopLeftChanged(TListCoord AAncien, TListCoord ANouveau) {
+    if (FEvenements) FEvenements->OnPreTopLeftChanged(AAncien, ANouveau);
+}
+
 void TTarquoCustomAbstractList::TopLeftChanged() {
     MettreAJourBarres();
     viewport()->update();
+    if (FEvenements) FEvenements->OnTopLeftChanged();
 }
 
 void TTarquoCustomAbstractList::ColWidthsChanged() {
     MettreAJourBarres();
+    if (FEvenements) FEvenements->OnColWidthsChanged();
 }
 
 void TTarquoCustomAbstractList::RowHeightsChanged() {
     MettreAJourBarres();
+    if (FEvenements) FEvenements->OnRowHeightsChanged();
+}
+
+void TTarquoCustomAbstractList::ColumnMoved(int FromIndex, int ToIndex) {
+    Repeindre();
+    if (FEvenements) FEvenements->OnColumnMoved(FromIndex, ToIndex);
+}
+
+void TTarquoCustomAbstractList::RowMoved(int FromIndex, int ToIndex) {
+    Repeindre();
+    if (FEvenements) FEvenements->OnRowMoved(FromIndex, ToIndex);
 }
 
 void TTarquoCustomAbstractList::RowCountChanged() {
@@ -350,12 +371,71 @@ void TTarquoCustomAbstractList::Paint(QPainter& p, const QRect& AClip) {
     p.fillRect(QRect(droite, 0, viewport()->width() - droite, viewport()->height()), vide);
     p.fillRect(QRect(0, bas, droite, viewport()->height() - bas), vide);
     if (FAspectSkinne && AOptionT(AvecCreation) && !(ModeListe() & cModeCreation)) PeindreInviteCreation(p);
-    if (FColonneTaillee >= 0) {
-        // Where the sized column's edge would land.
-        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        p.drawLine(FPositionTaille, 0, FPositionTaille, viewport()->height());
-    }
+    PeindreEtatGrille(p);
     p.restore();
+}
+
+void TTarquoCustomAbstractList::PeindreEtatGrille(QPainter& p) {
+    // A dotted line where a sized item's edge would land; a 5-pixel dotted bar at the border
+    // where a moved item would go (after the target when moving forwards, before it when
+    // moving back).
+    const int largeur = viewport()->width(), hauteur = viewport()->height();
+    switch (FEtatGrille) {
+        case TEtatGrille::Normal:
+            return;
+        case TEtatGrille::TailleColonne:
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawLine(FPositionEtat, 0, FPositionEtat, hauteur);
+            return;
+        case TEtatGrille::TailleLigne:
+            p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+            p.drawLine(0, FPositionEtat, largeur, FPositionEtat);
+            return;
+        case TEtatGrille::DeplacementColonne:
+        case TEtatGrille::DeplacementLigne: {
+            const bool colonne = FEtatGrille == TEtatGrille::DeplacementColonne;
+            const auto [debut, fin] = Bornes(colonne, FPositionEtat);
+            if (fin <= debut) return;
+            const int bord = FPositionEtat > FIndexEtat ? fin : debut;
+            const QRect barre = colonne ? QRect(bord - 2, 0, 5, hauteur) : QRect(0, bord - 2, largeur, 5);
+            p.fillRect(barre, QBrush(Qt::black, Qt::Dense4Pattern));
+            return;
+        }
+    }
+}
+
+int TTarquoCustomAbstractList::CibleDeplacement(QPoint APosition) {
+    // The mouse is held inside the client area, never before the first scrolling item.
+    const QPoint pos(std::clamp(APosition.x(), 0, std::max(0, viewport()->width() - 1)),
+                     std::clamp(APosition.y(), 0, std::max(0, viewport()->height() - 1)));
+    const TListCoord cellule = MouseCoord(pos.x(), pos.y());
+    const bool colonne = FEtatGrille == TEtatGrille::DeplacementColonne;
+    int cible = colonne ? cellule.X : cellule.Y;
+    if (cible < 0) return -1;
+    cible = colonne ? std::clamp(cible, FixedCols(), ColCount() - RightFixedCols() - 1)
+                    : std::clamp(cible, FixedRows(), RowCount() - 1);
+    if (FEvenements && !FEvenements->SurAutoriserDeplacementColonne(FIndexEtat, cible)) return -1;
+    return cible;
+}
+
+void TTarquoCustomAbstractList::MettreAJourCurseur(QPoint APosition) {
+    if (AOption(goColSizing) && BordColonneSous(APosition.x(), APosition.y()) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+    else if (AOption(goColSizing) && BordLigneSous(APosition.x(), APosition.y()) >= 0)
+        viewport()->setCursor(Qt::SplitVCursor);
+    else if (const std::optional<QCursor> c = CurseurTitre(APosition))
+        viewport()->setCursor(*c);
+    else
+        viewport()->unsetCursor();
+}
+
+std::optional<QCursor> TTarquoCustomAbstractList::CurseurTitre(QPoint APosition) {
+    if (!FShowTarquoHint) return std::nullopt;
+    const TListCoord cellule = MouseCoord(APosition.x(), APosition.y());
+    if (!EstLigneTitre(cellule.Y) || cellule.X < 0 ||
+        TexteBulleTitre(cellule.X, cellule.Y).trimmed().isEmpty())
+        return std::nullopt;
+    return CurseurKit(FHintCursor);
 }
 
 void TTarquoCustomAbstractList::SetLibelleCreationCourt(const QString& v) {
@@ -366,6 +446,59 @@ void TTarquoCustomAbstractList::SetLibelleCreationCourt(const QString& v) {
 void TTarquoCustomAbstractList::SetLibelleCreationLong(const QString& v) {
     FLibelleCreationLong = v;
     Repeindre();
+}
+
+namespace {
+// A marker picture, its fuchsia made see-through; loaded once.
+QImage ImageMarqueur(const char* ANom) {
+    static std::map<QString, QImage> cache;
+    const QString nom = QString::fromLatin1(ANom);
+    if (const auto it = cache.find(nom); it != cache.end()) return it->second;
+    const auto g = ChargerGraphiqueRessource(TClasseGraphique::Png, nom);
+    QImage image = g ? g->Image.convertToFormat(QImage::Format_ARGB32) : QImage();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((ligne[x] & 0xFFFFFF) == 0xFF00FF) ligne[x] = 0;
+    }
+    return cache.emplace(nom, image).first->second;
+}
+}  // namespace
+
+void TTarquoCustomAbstractList::SetCreateBitmap(TCreateBitmap v) {
+    FCreateBitmap = v;
+    Repeindre();
+}
+
+void TTarquoCustomAbstractList::SetImageCreationPerso(const QImage& AImage) {
+    FImageCreationPerso = AImage;
+    Repeindre();
+}
+
+QImage TTarquoCustomAbstractList::ImageMarqueurGauche() const {
+    switch (FCreateBitmap) {
+        case cbIndicators:
+            return ImageMarqueur("CREATIONGAUCHE");
+        case cbPlus:
+            return ImageMarqueur("CREATIONPLUS");
+        case cbCustom:
+            return FImageCreationPerso;
+        case cbNone:
+            break;
+    }
+    return {};
+}
+
+QImage TTarquoCustomAbstractList::ImageMarqueurDroit() const {
+    return FCreateBitmap == cbIndicators ? ImageMarqueur("CREATIONDROITE") : QImage();
+}
+
+int TTarquoCustomAbstractList::LargeurMarqueurGauche() const {
+    return FCreateBitmap == cbNone ? 0 : ImageMarqueurGauche().width() + 2;
+}
+
+int TTarquoCustomAbstractList::LargeurMarqueurDroit() const {
+    return FCreateBitmap == cbIndicators ? ImageMarqueurDroit().width() + 2 : 0;
 }
 
 QString TTarquoCustomAbstractList::InviteCreation(const QFontMetrics& AMetriques, int AZone) const {
@@ -386,9 +519,9 @@ void TTarquoCustomAbstractList::PeindreInviteCreation(QPainter& p) {
         if (b.second > b.first) droite = std::max(droite, b.second);
     }
     QRect zone(QPoint(0, haut), QPoint(droite - 2, bas - 1));
-    if (LeftCol() == 0) zone.setLeft(zone.left() + LargeurMarqueurCreation());
+    if (LeftCol() == 0) zone.setLeft(zone.left() + LargeurMarqueurGauche());
     if (InfosHorizontales().DerniereVisible >= ColCount() - RightFixedCols() - 1)
-        zone.setRight(zone.right() - LargeurMarqueurCreation());
+        zone.setRight(zone.right() - LargeurMarqueurDroit());
     QFont gras = font();
     gras.setBold(true);
     p.save();
@@ -434,11 +567,21 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
     DernierEtatTouches = e->modifiers();
     setFocus();
     const QPoint pos = e->position().toPoint();
+    // Rows are sized under goColSizing too: goRowSizing is not consulted.
     if (e->button() == Qt::LeftButton && AOption(goColSizing)) {
         const int bord = BordColonneSous(pos.x(), pos.y());
         if (bord >= 0 && (!FEvenements || FEvenements->SurAutoriserTailleColonne(bord))) {
-            FColonneTaillee = bord;
-            FPositionTaille = pos.x();
+            FEtatGrille = TEtatGrille::TailleColonne;
+            FIndexEtat = bord;
+            FPositionEtat = pos.x();
+            viewport()->update();
+            return;
+        }
+        const int ligne = bord < 0 ? BordLigneSous(pos.x(), pos.y()) : -1;
+        if (ligne >= 0) {
+            FEtatGrille = TEtatGrille::TailleLigne;
+            FIndexEtat = ligne;
+            FPositionEtat = pos.y();
             viewport()->update();
             return;
         }
@@ -450,8 +593,20 @@ void TTarquoCustomAbstractList::mousePressEvent(QMouseEvent* e) {
         return;
     }
     if (cellule.Y < FixedRows() || cellule.X < FixedCols()) {
-        if (e->button() == Qt::LeftButton && cellule.Y == LigneCreation() && Editable())
+        if (e->button() != Qt::LeftButton) return;
+        if (cellule.Y == LigneCreation() && Editable()) {
             CommencerCreation(cellule);
+        } else if (cellule.X < FixedCols() && EstLigneDeDonnees(cellule.Y) && AOption(goRowMoving)) {
+            FEtatGrille = TEtatGrille::DeplacementLigne;
+            FIndexEtat = FPositionEtat = cellule.Y;
+            viewport()->update();
+        } else if (EstLigneTitre(cellule.Y) && cellule.X >= FixedCols() &&
+                   cellule.X < ColCount() - RightFixedCols() && AOption(goColMoving) &&
+                   (!FEvenements || FEvenements->SurAutoriserDeplacementColonne(cellule.X, cellule.X))) {
+            FEtatGrille = TEtatGrille::DeplacementColonne;
+            FIndexEtat = FPositionEtat = cellule.X;
+            viewport()->update();
+        }
         return;
     }
     // Only the left button selects: a right click on an unselected row must find it
@@ -478,12 +633,30 @@ void TTarquoCustomAbstractList::mouseMoveEvent(QMouseEvent* e) {
         MontrerBulleTitre(MouseCoord(pos.x(), pos.y()));
         return;
     }
-    if (FColonneTaillee >= 0) {
-        FPositionTaille = int(e->position().x());
-        viewport()->update();
+    const QPoint pos = e->position().toPoint();
+    switch (FEtatGrille) {
+        case TEtatGrille::TailleColonne:
+            FPositionEtat = pos.x();
+            viewport()->update();
+            return;
+        case TEtatGrille::TailleLigne:
+            FPositionEtat = pos.y();
+            viewport()->update();
+            return;
+        case TEtatGrille::DeplacementColonne:
+        case TEtatGrille::DeplacementLigne:
+            if (const int cible = CibleDeplacement(pos); cible >= 0 && cible != FPositionEtat) {
+                FPositionEtat = cible;
+                viewport()->update();
+            }
+            return;
+        case TEtatGrille::Normal:
+            break;
+    }
+    if (e->buttons() == Qt::NoButton) {
+        MettreAJourCurseur(pos);
         return;
     }
-    const QPoint pos = e->position().toPoint();
     MouvementGlisser(e->globalPosition().toPoint(), viewport()->rect().contains(pos),
                      MouseCoord(pos.x(), pos.y()));
 }
@@ -494,13 +667,35 @@ void TTarquoCustomAbstractList::mouseReleaseEvent(QMouseEvent* e) {
         LibererFantome(FBulle);
         return;
     }
-    if (FColonneTaillee >= 0) {
-        // The new width is the release position less the column's left edge.
-        const int colonne = FColonneTaillee;
-        FColonneTaillee = -1;
-        const int largeur = pos.x() - Bornes(true, colonne).first;
-        if (largeur > 1) SetColWidths(colonne, largeur);
+    if (FEtatGrille != TEtatGrille::Normal) {
+        const TEtatGrille etat = FEtatGrille;
+        const int index = FIndexEtat, position = FPositionEtat;
+        FEtatGrille = TEtatGrille::Normal;
+        FIndexEtat = -1;
         viewport()->update();
+        switch (etat) {
+            case TEtatGrille::TailleColonne:
+            case TEtatGrille::TailleLigne: {
+                // The new size is the release position less the item's near edge.
+                const bool colonne = etat == TEtatGrille::TailleColonne;
+                const int taille = (colonne ? pos.x() : pos.y()) - Bornes(colonne, index).first;
+                if (taille > 1) {
+                    if (colonne)
+                        SetColWidths(index, taille);
+                    else
+                        SetRowHeights(index, taille);
+                }
+                break;
+            }
+            case TEtatGrille::DeplacementColonne:
+                DeplacerColonne(index, position);
+                break;
+            case TEtatGrille::DeplacementLigne:
+                DeplacerLigne(index, position);
+                break;
+            case TEtatGrille::Normal:
+                break;
+        }
         return;
     }
     const QPoint dansControle = viewport()->mapTo(this, pos);

@@ -5,16 +5,22 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <optional>
 
+#include "ui/kit/lists/ColonnesListe.h"
 #include "ui/kit/lists/GestesListe.h"
+#include "ui/kit/lists/TableCurseurs.h"
 
 namespace orv {
 
 class TKXCustomFrame;
 class TFantome;
+
+enum TCreateBitmap : uint8_t { cbNone, cbIndicators, cbPlus, cbCustom };
 
 // The shift state of the last key or mouse event handled by any list; screens read it.
 extern Qt::KeyboardModifiers DernierEtatTouches;
@@ -65,13 +71,25 @@ public:
     // The prompt drawn in an area AZone wide: the long one as "< %s >" when it is not empty
     // and narrower than the area, else the short one; empty when both are.
     QString InviteCreation(const QFontMetrics& AMetriques, int AZone) const;
-    // The room a creation marker takes at the left and right ends of the creation row; the
-    // markers' pictures are not drawn yet, so none.
-    virtual int LargeurMarqueurCreation() const { return 0; }
+    // The marker of the creation row: none, the two indicators at its ends, a plus at its
+    // left end, or the owner's picture there.
+    TCreateBitmap CreateBitmap() const { return FCreateBitmap; }
+    void SetCreateBitmap(TCreateBitmap v);
+    void SetImageCreationPerso(const QImage& AImage);
+    // The marker pictures: the left one (indicator, plus or the owner's), the right indicator;
+    // null where the marker has none.
+    QImage ImageMarqueurGauche() const;
+    QImage ImageMarqueurDroit() const;
+    // The room a marker takes at the left and right ends of the creation row (its width plus 2).
+    int LargeurMarqueurGauche() const;
+    int LargeurMarqueurDroit() const;
 
     // Hints on column titles, shown while the right button is held on a title.
     bool ShowTarquoHint() const { return FShowTarquoHint; }
     void SetShowTarquoHint(bool v) { FShowTarquoHint = v; }
+    // The kit cursor over a title that has a hint (with ShowTarquoHint).
+    int HintCursor() const { return FHintCursor; }
+    void SetHintCursor(int v) { FHintCursor = v; }
     bool BulleTitreAffichee() const { return FBulle != nullptr; }
     TFantome* BulleTitre() const { return FBulle; }
     // The hint of a title cell: the owner's OnTarquoHint text.
@@ -108,6 +126,9 @@ protected:
     void ColWidthsChanged() override;
     void RowHeightsChanged() override;
     void RowCountChanged() override;
+    void PreTopLeftChanged(TListCoord AAncien, TListCoord ANouveau) override;
+    void ColumnMoved(int FromIndex, int ToIndex) override;
+    void RowMoved(int FromIndex, int ToIndex) override;
     void DemarrerMinuterie(int Ms) override;
     void ArreterMinuterie() override;
     void AfficherFantome(const QString& Texte, QColor Fond, QColor Forme) override;
@@ -137,6 +158,15 @@ private:
     void PeindreCellule(QPainter& p, int ACol, int ARow, const QRect& ARect);
     bool AppuiAbsorbe();
     void PeindreInviteCreation(QPainter& p);
+    void PeindreEtatGrille(QPainter& p);
+    // The item under a client point where the moved column or row would land; -1 where the
+    // owner refuses it.
+    int CibleDeplacement(QPoint APosition);
+    // The cursor over a point while no button is held: a split cursor over a border that can
+    // be sized, the hint cursor over a title with a hint, else the list's own.
+    void MettreAJourCurseur(QPoint APosition);
+    // The hint cursor over a title that has a hint; none elsewhere or without hints.
+    std::optional<QCursor> CurseurTitre(QPoint APosition);
     bool EstLigneTitre(int ARow) const;
     // Shows (or moves) the title hint over a title cell; hides it when the cell has none.
     void MontrerBulleTitre(TListCoord ACellule);
@@ -147,15 +177,27 @@ private:
     TCouleursListe FSkin;
     QPainter* FCanvas = nullptr;
     QString FLibelleCreationCourt, FLibelleCreationLong;
+    TCreateBitmap FCreateBitmap = cbIndicators;
+    QImage FImageCreationPerso;
     bool FShowTarquoHint = false;
+    int FHintCursor = cCurseurClicDroit;
     TFantome* FBulle = nullptr;  // the title hint while it shows
     QPointer<QMenu> FPopupMenu;
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows
     bool FMajBarres = false;       // the bars are being set from the view
-    int FColonneTaillee = -1;      // the column being sized by mouse, -1 outside sizing
-    int FPositionTaille = 0;       // where its new right edge would be (client X)
+    // Sizing and moving columns and rows by mouse, from the press to the release.
+    enum class TEtatGrille : uint8_t {
+        Normal,
+        TailleLigne,
+        TailleColonne,
+        DeplacementLigne,
+        DeplacementColonne
+    };
+    TEtatGrille FEtatGrille = TEtatGrille::Normal;
+    int FIndexEtat = -1;    // the column or row being sized or moved
+    int FPositionEtat = 0;  // sizing: where its new far edge would be (client); moving: the target
 };
 
 }  // namespace orv

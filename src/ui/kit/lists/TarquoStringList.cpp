@@ -16,11 +16,12 @@ void TTarquoStringList::DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDr
     const int creation = LigneCreation();
     try {
         if (ARow == creation)
-            colonne->DessinerCelluleCreation(ACol, ARow, ARect, AState);
+            DessinerCreation(*colonne, ACol, ARow, ARect, AState);
         else if (ARow < (creation >= 0 ? creation : FixedRows()))
             colonne->DessinerCelluleTitre(ACol, ARow, ARect, AState);
         else
             colonne->DessinerCellule(ACol, ARow, ARect, AState);
+        if (FEvenements) FEvenements->OnDrawCell(ACol, ARow, ARect, AState);
     } catch (const EExceptionArticleInexistant&) {
         // The record behind this row was deleted meanwhile: the cell is left plain and
         // the rest of the list still paints; the next refresh drops the row.
@@ -28,9 +29,35 @@ void TTarquoStringList::DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDr
     }
 }
 
+void TTarquoStringList::DessinerCreation(TInfoColonne& AColonne, int ACol, int ARow, QRect& ARect,
+                                         TListTarquoDrawState AState) {
+    // The column paints beside the markers, which are drawn over its ends afterwards,
+    // vertically centred: the left one in grid column 0 (the owner's picture one pixel in),
+    // the right indicator in the last scrolling column.
+    const QRect cellule = ARect;
+    const bool derniere = CreateBitmap() == cbIndicators && ACol == ColCount() - RightFixedCols() - 1;
+    if (ACol == 0) ARect.setLeft(ARect.left() + LargeurMarqueurGauche());
+    if (derniere) ARect.setRight(ARect.right() - LargeurMarqueurDroit());
+    AColonne.DessinerCelluleCreation(ACol, ARow, ARect, AState);
+    QPainter* p = Canvas();
+    if (!p) return;
+    if (const QImage gauche = ImageMarqueurGauche(); ACol == 0 && !gauche.isNull()) {
+        const int x = cellule.left() + (CreateBitmap() == cbCustom ? 1 : 0);
+        p->drawImage(x, cellule.top() + (cellule.height() - gauche.height()) / 2, gauche);
+    }
+    if (const QImage droite = ImageMarqueurDroit(); derniere && !droite.isNull())
+        p->drawImage(cellule.right() + 1 - droite.width() - 1,
+                     cellule.top() + (cellule.height() - droite.height()) / 2, droite);
+}
+
 void TTarquoStringList::ColWidthsChanged() {
     LargeursGrilleChangees();
     TTarquoCustomAbstractList::ColWidthsChanged();
+}
+
+void TTarquoStringList::ColumnMoved(int FromIndex, int ToIndex) {
+    ColonneDeplacee(FromIndex, ToIndex);
+    TTarquoCustomAbstractList::ColumnMoved(FromIndex, ToIndex);
 }
 
 void TTarquoStringList::SurTailleColonneChangee(int Numero) {

@@ -30,12 +30,17 @@ protected:
     void CommencerModification(TListCoord ACellule) override;
     void DrawCell(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) override;
     void ColWidthsChanged() override;
+    // A column moved by mouse takes its description along in the display and rank orders.
+    void ColumnMoved(int FromIndex, int ToIndex) override;
     void ColonnesReconstruites() override;
     void SurTailleColonneChangee(int Numero) override;
     // A name warning: a plain message box that does not wait.
     void Avertir(const QString& ATexte) override;
 
 private:
+    // The creation cell of a column with the creation markers.
+    void DessinerCreation(TInfoColonne& AColonne, int ACol, int ARow, QRect& ARect,
+                          TListTarquoDrawState AState);
     // Edits one cell with EditionEnCours set (cleared even when the edit raises).
     void EditerAvecDrapeau(TListCoord ACellule, TypeToucheDeValidation& AToucheFinale, bool& AContinuer);
     void ModeEdition(uint8_t AMode);

@@ -2,6 +2,8 @@
 // limits, hit testing and the scroll bars' mapping; the selected rows.
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "ui/kit/lists/GeometrieListe.h"
 #include "ui/kit/lists/SelectionListe.h"
 
@@ -142,6 +144,73 @@ TEST(GeometrieListe, LaVueResteDansSesLimitesEtSeLitSurLesBarres) {
     EXPECT_EQ(g.TopRow(), 1);
     EXPECT_EQ(g.PositionBarreVerticale(), 0);
     EXPECT_EQ(g.TopRowDePosition(32767), 1);
+}
+
+class GeometrieDeplacements : public TGeometrieListe {
+public:
+    QStringList journal;
+
+protected:
+    void ColumnMoved(int De, int Vers) override { journal << QString("Colonne(%1,%2)").arg(De).arg(Vers); }
+    void RowMoved(int De, int Vers) override { journal << QString("Ligne(%1,%2)").arg(De).arg(Vers); }
+    void ColWidthsChanged() override { journal << "Largeurs"; }
+};
+
+TEST(GeometrieListe, DeplacerUnElementEmporteSaTailleEtLaCelluleCourante) {
+    // Five columns 10, 20, 30, 40, 50 wide; the current cell on column 3, the anchor on 1.
+    const struct {
+        int de, vers;
+        std::vector<int> largeurs;
+        int courante, ancre;
+    } cas[] = {
+        {1, 3, {10, 30, 40, 20, 50}, 2, 3},  // forwards: the columns between step back
+        {3, 1, {10, 40, 20, 30, 50}, 1, 2},  // backwards: they step forward
+        {4, 0, {50, 10, 20, 30, 40}, 4, 2},
+        {2, 2, {10, 20, 30, 40, 50}, 3, 1},  // in place: nothing happens
+    };
+    for (const auto& c : cas) {
+        GeometrieDeplacements g;
+        for (int i = 0; i < 5; ++i) g.SetColWidths(i, 10 * (i + 1));
+        g.SetTabStops(c.de, false);
+        g.SetCurrent({3, 1});
+        g.SetAnchor({1, 1});
+        g.journal.clear();
+        g.DeplacerColonne(c.de, c.vers);
+        std::vector<int> largeurs;
+        for (int i = 0; i < 5; ++i) largeurs.push_back(g.ColWidths(i));
+        EXPECT_EQ(largeurs, c.largeurs) << c.de << "->" << c.vers;
+        EXPECT_FALSE(g.TabStops(c.vers)) << c.de << "->" << c.vers;
+        EXPECT_EQ(g.Current().X, c.courante) << c.de << "->" << c.vers;
+        EXPECT_EQ(g.Anchor().X, c.ancre) << c.de << "->" << c.vers;
+        const QStringList attendu =
+            c.de == c.vers ? QStringList{}
+                           : QStringList{QString("Colonne(%1,%2)").arg(c.de).arg(c.vers), "Largeurs"};
+        EXPECT_EQ(g.journal, attendu);
+    }
+
+    GeometrieDeplacements g;
+    g.SetRowHeights(1, 30);
+    g.SetCurrent({1, 1});
+    g.DeplacerLigne(1, 4);
+    EXPECT_EQ(g.RowHeights(4), 30);
+    EXPECT_EQ(g.RowHeights(1), 19);
+    EXPECT_EQ(g.Current().Y, 4);
+    EXPECT_EQ(g.journal, QStringList{"Ligne(1,4)"});
+    EXPECT_THROW(g.DeplacerLigne(1, 5), EInvalidListOperation);
+}
+
+TEST(GeometrieListe, BordsDeLignesSousLesColonnesFixes) {
+    // Rows 19 px with 1-px lines: the line under row r is at 20 * r + 19; the zone is 7 px.
+    TGeometrieListe g;
+    g.SetRowCount(100);
+    g.DefinirTaille(300, 200);
+    EXPECT_EQ(g.BordLigneSous(10, 19), 0);
+    EXPECT_EQ(g.BordLigneSous(10, 22), 0);
+    EXPECT_EQ(g.BordLigneSous(10, 23), -1);
+    EXPECT_EQ(g.BordLigneSous(10, 42), 1);
+    EXPECT_EQ(g.BordLigneSous(70, 39), -1);  // outside the fixed column
+    g.SetTopRow(50);
+    EXPECT_EQ(g.BordLigneSous(10, 39), 50);  // the first scrolling row shown
 }
 
 TEST(SelectionListe, LignesSelectionneesEnOrdre) {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "ui/kit/forms/Cadre.h"
+#include "ui/kit/lists/Curseurs.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/skin/Couleurs.h"
 #include "xi/Xi.h"
@@ -37,7 +38,29 @@ public:
     void SurRestaurerPointeurs() override { journal << "Restaurer"; }
     void SurSelection() override { journal << "Selection"; }
     void SurTailleColonneChangee(int n) override { journal << QString("Taille(%1)").arg(n); }
+    int cibleRefusee = -1;
+    int cellulesPeintes = 0;
+    bool SurAutoriserDeplacementColonne(int, int Vers) override { return Vers != cibleRefusee; }
+    void OnColumnMoved(int De, int Vers) override {
+        journal << QString("ColonneDeplacee(%1,%2)").arg(De).arg(Vers);
+    }
+    void OnRowMoved(int De, int Vers) override {
+        journal << QString("LigneDeplacee(%1,%2)").arg(De).arg(Vers);
+    }
+    void OnRowHeightsChanged() override { journal << "Hauteurs"; }
+    void OnPreTopLeftChanged(TListCoord a, TListCoord n) override {
+        journal << QString("AvantHautGauche(%1->%2)").arg(a.Y).arg(n.Y);
+    }
+    void OnTopLeftChanged() override { journal << "HautGauche"; }
+    void OnDrawCell(int, int, QRect&, uint8_t) override { ++cellulesPeintes; }
 };
+
+// A move of the mouse with the left button held, in viewport coordinates.
+void BougerBoutonTenu(QWidget* AViewport, QPoint APoint) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(APoint), AViewport->mapToGlobal(QPointF(APoint)), Qt::NoButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AViewport, &e);
+}
 
 struct ListePeinte {
     ProprietaireCellulesFactice proprietaire;
@@ -190,7 +213,8 @@ TEST(TarquoStringList, LInviteDeCreationDuRegardSkinne) {
     EXPECT_EQ(l.liste.InviteCreation(fm, 1000), u"< Cliquer ici pour créer un cours >");
     EXPECT_EQ(l.liste.InviteCreation(fm, 40), u"< Créer >");
 
-    // Only the skinned look draws it, over the creation colour.
+    // Only the skinned look draws it, over the creation colour (the markers aside).
+    l.liste.SetCreateBitmap(cbNone);
     const QImage simple = l.Image();  // lays the list out
     const QRect cellule = l.liste.RectCellule(0, 1);
     ASSERT_FALSE(cellule.isEmpty());
@@ -229,6 +253,130 @@ TEST(TarquoStringList, TaillerUneColonneALaSourisOublieSesMillimetres) {
     QTest::mousePress(l.liste.viewport(), Qt::LeftButton, {}, QPoint(90, 5));
     QTest::mouseRelease(l.liste.viewport(), Qt::LeftButton, {}, QPoint(120, 5));
     EXPECT_EQ(l.liste.ColWidths(0), 90);
+}
+
+TEST(TarquoStringList, DeplacerColonnesEtLignesEtTaillerUneLigneALaSouris) {
+    ListePeinte l;
+    l.liste.SetOptions(l.liste.Options() | Opt(goColMoving) | Opt(goRowMoving) | Opt(goColSizing));
+    l.liste.show();
+    QWidget* vue = l.liste.viewport();
+    l.proprietaire.journal.clear();
+
+    // Title A dropped on C: the descriptions follow (B, C, A) and the owner hears it.
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 0));
+    BougerBoutonTenu(vue, l.Centre(2, 0));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(2, 0));
+    EXPECT_EQ(l.liste.GetNumColParRangAffiche(1), 2);
+    EXPECT_EQ(l.liste.GetNumColParRangAffiche(3), 1);
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"ColonneDeplacee(0,2)"});
+    EXPECT_TRUE(l.liste.Selection().Lignes().empty());
+
+    // Rows move from their fixed cell; a target the owner refuses keeps the last allowed one.
+    l.liste.SetFixedCols(1);
+    l.proprietaire.cibleRefusee = 4;
+    l.proprietaire.journal.clear();
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 2));
+    BougerBoutonTenu(vue, l.Centre(0, 4));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(0, 4));
+    EXPECT_TRUE(l.proprietaire.journal.isEmpty());
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 2));
+    BougerBoutonTenu(vue, l.Centre(0, 3));
+    BougerBoutonTenu(vue, l.Centre(0, 4));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, l.Centre(0, 4));
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"LigneDeplacee(2,3)"});
+    // Above the list the mouse is held inside, on the first scrolling row, never a title.
+    QTest::mousePress(vue, Qt::LeftButton, {}, l.Centre(0, 3));
+    BougerBoutonTenu(vue, QPoint(l.Centre(0, 3).x(), -40));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(l.Centre(0, 3).x(), -40));
+    EXPECT_EQ(l.proprietaire.journal, (QStringList{"LigneDeplacee(2,3)", "LigneDeplacee(3,1)"}));
+
+    // The border under row 1 (y = 39) within the fixed column sizes that row.
+    l.proprietaire.journal.clear();
+    QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(10, 39));
+    BougerBoutonTenu(vue, QPoint(10, 50));
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(10, 50));
+    EXPECT_EQ(l.liste.RowHeights(1), 30);
+    EXPECT_EQ(l.proprietaire.journal, QStringList{"Hauteurs"});
+}
+
+TEST(TarquoStringList, LaListeDessineeAnnonceSesCellulesEtSaVue) {
+    ListePeinte l;
+    l.liste.show();
+    l.Image();
+    EXPECT_GT(l.proprietaire.cellulesPeintes, 3 * 5);  // titles and data cells
+    l.proprietaire.journal.clear();
+    l.liste.SetTopRow(10);
+    EXPECT_EQ(l.proprietaire.journal, (QStringList{"AvantHautGauche(1->10)", "HautGauche"}));
+}
+
+TEST(TarquoStringList, CurseursDesBordsEtDesTitres) {
+    // Every kit cursor has its picture and hotspot; an unknown identifier has none.
+    for (const TDefinitionCurseur& d : cCurseursKit) {
+        const std::optional<QCursor> c = CurseurKit(d.Id);
+        ASSERT_TRUE(c) << d.Nom;
+        EXPECT_EQ(c->pixmap().size(), QSize(32, 32)) << d.Nom;
+        EXPECT_EQ(c->hotSpot(), QPoint(d.HotspotX, d.HotspotY)) << d.Nom;
+        EXPECT_FALSE(c->mask().isNull()) << d.Nom;
+    }
+    EXPECT_FALSE(CurseurKit(36));
+
+    ListePeinte l;
+    l.liste.SetBulleTitre(2, "Salle");
+    l.liste.SetOptions(l.liste.Options() | Opt(goColSizing));
+    l.liste.show();
+    QWidget* vue = l.liste.viewport();
+    auto survoler = [&](QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), vue->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(vue, &e);
+        return vue->testAttribute(Qt::WA_SetCursor) ? vue->cursor().shape() : Qt::ArrowCursor;
+    };
+    EXPECT_EQ(survoler(QPoint(61, 5)), Qt::SplitHCursor);  // the line after column A
+    EXPECT_EQ(survoler(l.Centre(1, 0)), Qt::ArrowCursor);  // hints are off
+    l.liste.SetShowTarquoHint(true);
+    EXPECT_EQ(survoler(l.Centre(1, 0)), Qt::BitmapCursor);  // the right-click cursor
+    EXPECT_EQ(vue->cursor().hotSpot(), QPoint(1, 1));
+    EXPECT_EQ(survoler(l.Centre(0, 0)), Qt::ArrowCursor);  // a title without a hint
+    EXPECT_EQ(survoler(l.Centre(1, 3)), Qt::ArrowCursor);
+}
+
+TEST(TarquoStringList, MarqueursDeLaLigneDeCreation) {
+    ListePeinte l;
+    l.liste.SetFixedRows(2);
+    l.liste.SetTarquoOptions(OptT(AvecCreation));
+    l.liste.show();
+    // The creation cells' ink other than the creation colour, and the width the markers leave
+    // to the column painter of column 0.
+    const auto encre = [&](int col) {
+        const QImage i = l.Image();
+        const QRect r = l.liste.RectCellule(col, 1);
+        int n = 0;
+        for (int x = r.left(); x <= r.right(); ++x)
+            for (int y = r.top(); y <= r.bottom(); ++y) n += i.pixelColor(x, y) != QColor(128, 255, 255);
+        return n;
+    };
+    EXPECT_EQ(l.liste.CreateBitmap(), cbIndicators);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), l.liste.ImageMarqueurGauche().width() + 2);
+    EXPECT_GT(l.liste.LargeurMarqueurDroit(), 2);
+    EXPECT_GT(encre(0), 0);
+    EXPECT_EQ(encre(1), 0);
+    EXPECT_GT(encre(2), 0);  // the last column: the right indicator
+    l.liste.SetCreateBitmap(cbPlus);
+    EXPECT_GT(encre(0), 0);
+    EXPECT_EQ(encre(2), 0);
+    EXPECT_EQ(l.liste.LargeurMarqueurDroit(), 0);
+    l.liste.SetCreateBitmap(cbNone);
+    EXPECT_EQ(encre(0), 0);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), 0);
+    QImage perso(6, 6, QImage::Format_ARGB32);
+    perso.fill(Qt::red);
+    l.liste.SetImageCreationPerso(perso);
+    l.liste.SetCreateBitmap(cbCustom);
+    EXPECT_EQ(l.liste.LargeurMarqueurGauche(), 8);
+    const QImage i = l.Image();
+    const QRect r = l.liste.RectCellule(0, 1);
+    EXPECT_EQ(i.pixelColor(r.left() + 1, r.center().y()), QColor(Qt::red));
+    EXPECT_EQ(i.pixelColor(r.left(), r.center().y()), QColor(128, 255, 255));
 }
 
 TEST(TarquoStringList, BulleDeTitreAuBoutonDroit) {
