@@ -23,6 +23,7 @@
 #include "netforms/DispositionsAnciennes.h"
 #include "netforms/NetRessource.h"
 #include "peers/client/ClientEssai.h"
+#include "support/ClassesInvocationEssai.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetTablesEssai.h"
 
@@ -250,6 +251,7 @@ TEST(RessourcesAnonymesServies,
     // A client renames the teacher and changes his identifier: each change is recorded
     // with the teacher as he stands, still without a civility, and none is refused for it.
     {
+        test::DeclarerClassesInvocationEssai();  // the proxies' classes, whichever test ran first
         test::TClientEssai client(l.PortDonnees);
         ASSERT_TRUE(client.Connecter());
         ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
