@@ -3,7 +3,8 @@
 // and from the file the server saves, and so are the availabilities of its TD groups and
 // options; a class and a teacher keep their own. The teacher, read from that version's
 // form, has no civility: the server still saves the base and puts it in service, writes
-// him without one and tells the conversion error in its events journal.
+// him without one and tells the conversion error in its events journal; a client may still
+// change and delete him.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -11,6 +12,7 @@
 
 #include "e2e/LancementServeur.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresLibelleHeure.h"
@@ -20,6 +22,8 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DispositionsAnciennes.h"
 #include "netforms/NetRessource.h"
+#include "peers/client/ClientEssai.h"
+#include "support/ClassesInvocationEssai.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetTablesEssai.h"
 
@@ -198,6 +202,19 @@ QString JournauxEvenementsServis95(const QTemporaryDir& ADossier) {
     return texte;
 }
 
+// The message of the exception the remote call raised; empty when it went through.
+template <auto M, class... P>
+QString AppelRessourceServie95(test::TClientEssai& AClient, P&&... AArguments) {
+    TProxyServiceInvocable* service = AClient.Proxy<IServiceRessource>();
+    if (!service) return u"pas de service"_qs;
+    try {
+        AppelerDistant<M>(*service, std::forward<P>(AArguments)...);
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 }  // namespace
 
 TEST(RessourcesAnonymesServies,
@@ -231,8 +248,31 @@ TEST(RessourcesAnonymesServies,
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
     EXPECT_EQ(RessourcesServies(copie), attendus);
 
+    // A client renames the teacher and changes his identifier: each change is recorded
+    // with the teacher as he stands, still without a civility, and none is refused for it.
+    {
+        test::DeclarerClassesInvocationEssai();  // the proxies' classes, whichever test ran first
+        test::TClientEssai client(l.PortDonnees);
+        ASSERT_TRUE(client.Connecter());
+        ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
+        ASSERT_NO_THROW(client.ChargerProxiesDistants());
+        const uint32_t dupont = 7;  // his number in the served table, as the file had it
+        EXPECT_EQ(AppelRessourceServie95<&IServiceRessource::ModifierNom>(client, dupont, u"DURAND"_qs),
+                  QString());
+        EXPECT_EQ(
+            AppelRessourceServie95<&IServiceRessource::ModifierIdentifiant>(client, dupont, u"DURAND"_qs),
+            QString());
+        const QString renomme = l.Dossier.filePath(u"Renomme.orv"_qs);
+        ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(renomme));
+        EXPECT_EQ(RessourcesServies(renomme),
+                  "0 'DURAND' civilité 0\n2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\n"
+                  "disponibilité de 'DURAND'\ndisponibilité de 'L'");
+        // Then deletes him.
+        EXPECT_EQ(AppelRessourceServie95<&IServiceRessource::Supprimer>(client, dupont), QString());
+    }
+
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
-    EXPECT_EQ(RessourcesServies(l.Base), attendus);
+    EXPECT_EQ(RessourcesServies(l.Base), "2 'K'\n2 'L'\n3 'TD1'\n4 'OPT'\ndisponibilité de 'L'");
 
     // The save told what it wrote as 0, and why.
     const QString journaux = JournauxEvenementsServis95(l.Dossier);

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "foundation/runtime/Traces.h"
@@ -347,6 +348,42 @@ TEST_F(NetRessource, ATeacherWithoutCivilityIsWrittenWithAnError) {
                                                                                            numero, false);
     EXPECT_TRUE(erreur);
     EXPECT_EQ(n.IdentCivilite, 0u);
+}
+
+// A change recorded for that teacher exports him as he stands: the reported error does not
+// refuse it, and goes to the gathering when one is open.
+TEST_F(NetRessource, ATeacherWithoutCivilityIsExportedForAChangeWithTheErrorGathered) {
+    const uint32_t numero =
+        Ajouter(TypeGenreRessource::Professeur, [](TypeRessource& r) { r.Nom = u"SANS"_qs; });
+    const TypeRessource& a = *Xi<TXiRessource>().GetPointeurArticleExistant(numero);
+    TNetXiOV& net = Ouvrir({10, 0, 0});
+    Ref<IResultat> erreur;
+    TypeNetRessource attendu;
+    static_cast<TNetXiOVType<TypeRessource, TypeNetRessource>&>(net).ConvertirArticleEnNet(a, attendu, erreur,
+                                                                                           numero, false);
+    ASSERT_EQ(attendu.Nom, u"SANS"_qs);
+    ASSERT_EQ(attendu.IdentCivilite, 0u);
+    TGestionnaireConteneurs gestionnaire;
+    std::unique_ptr<TConteneurParametre> conteneur = net.CreerConteneurArticle(gestionnaire, u"c"_qs);
+    for (const bool avecRecueil : {false, true}) {
+        SCOPED_TRACE(avecRecueil);
+        std::optional<TRecueilErreursConversionEcriture> recueil;
+        if (avecRecueil) recueil.emplace();
+        uint32_t ident = 0;
+        ASSERT_NO_THROW(net.ExporterArticle(numero, ident, conteneur.get()));
+        EXPECT_EQ(ident, a.Ident);
+        TBinaryFormatter f(TEncoding::UTF8(), true);
+        net.EcrireArticleFlux(&f, conteneur.get());
+        EXPECT_EQ(f.GetStream()->Memoire()->Donnees(), test::EncoderRessourceAncienne(attendu));
+        if (!recueil) continue;
+        ASSERT_TRUE(recueil->Erreurs());
+        QStringList signales;
+        for (const Ref<IResultat>& r : recueil->Erreurs()->GetTousLesResultats()) signales << r->GetMessage();
+        EXPECT_EQ(signales, QStringList({u"Erreur écriture données de la table RESSOURCE"_qs,
+                                         u"Erreur conversion sérialisation TXiRessource"_qs,
+                                         u"Article inexistant TXiCivilite - Numero = 0"_qs}));
+    }
+    net.LibererConteneurArticle(conteneur.get());
 }
 
 // Each reference the current form cannot resolve on writing is reported as a conversion

@@ -602,8 +602,18 @@ void TNetXi::ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParam
     if (!article) return;
     const void* contenu = FTable->ContenuArticle(article);
     Ref<IResultat> erreur;
+    // Only a raised conversion stops the export (and the change it records). An error the
+    // conversion merely reports (an unresolved reference written as ident 0) leaves the
+    // article exported as it stands, as the base's write does: it goes to the open
+    // gathering, if any, else the next save of the base tells it.
     ConvertirArticleVersNet(contenu, AConteneur, erreur, ANumero, false);
-    if (erreur) throw EExceptionSerialisationArticle(erreur);
+    TRecueilErreursConversionEcriture* recueil = TRecueilErreursConversionEcriture::Courant();
+    if (erreur && recueil) {
+        Ref<IResultat> signalee;
+        AjouterResultatAErreurFmt(erreur.get(), signalee, LoadResString(NetXi_RS_ErreurEcritureDonnees),
+                                  {Nom()});
+        recueil->Ajouter(signalee.get());
+    }
     AIdent = FTable->AvecIdents() ? FTable->IdentDeContenu(contenu) : 0;
 }
 

@@ -267,7 +267,9 @@ public:
     virtual bool LectureSansEffetExterieur() const { return false; }
 
     // Article ANumero converted into AConteneur, and its ident; AIdent 0 and nothing
-    // converted when ANumero is not an article. A conversion error is raised.
+    // converted when ANumero is not an article. A conversion the form refuses is raised;
+    // an error it only reports goes to the open TRecueilErreursConversionEcriture, if any,
+    // and the article is exported as converted.
     void ExporterArticle(uint32_t ANumero, uint32_t& AIdent, TConteneurParametre* AConteneur);
     // One record through the container, for the command journal: the conversion
     // error is raised (EExceptionSerialisationArticle / EExceptionDeserialisationArticle).
