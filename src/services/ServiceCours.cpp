@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/PlanningEnService.h"
+#include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
@@ -695,8 +698,92 @@ void TServiceCours::AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus
     BaseOV()->ObjetRequis<TXiRelationCoursCursus>()->AjouterArticle(r);
 }
 
-void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, TypeDomaine, bool, bool) {
-    ServiceCoursNonOffert("AppliquerModeleCours");
+// Every step runs with OOT_AnnulerSiErreur inside one transaction, so the first failing
+// course undoes the whole template. That failure is raised to the caller rather than
+// swallowed: the course then counts as failed wherever the call is collected.
+void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours,
+                                         TypeDomaine ADomaine, bool AAppliquerType,
+                                         bool AAppliquerProprietesPlacement) {
+    constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+    DansTransaction([&] {
+        const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+        const uint32_t pere =
+            c.ParenteCours == TypeParenteCours::CoursSimple ? 0 : CoursPereOuLuiMeme(ANumeroCours);
+        TCardinalDynArray liste = pere != 0 ? CoursFils(pere) : TCardinalDynArray();
+        if (!liste.isEmpty()) liste.append(pere);
+        if (liste.isEmpty()) liste = {ANumeroCours};
+        const TypeModeleCours m =
+            *BaseOV()->ObjetRequis<TXiModeleCours>()->GetPointeurArticleExistant(ANumeroModeleCours);
+        TCardinalDynArray dest;
+        if (AAppliquerType) ModifierTypologieTableau(liste, m.NumeroTypologie, ADomaine, dest, annuler);
+        const bool variable = m.Fractionnement != TypeGenreFractionnement::NonFractionnable;
+        const bool cumulable = m.Fractionnement == TypeGenreFractionnement::Superposable;
+        if (AAppliquerProprietesPlacement && (m.CoursMobile || variable))
+            for (const uint32_t n : liste)
+                if (FCours->GetPointeurArticleExistant(n)->ParenteCours != TypeParenteCours::CoursFils)
+                    ModifierProprietesPlacementTableau(
+                        {n}, variable, TypeMobiliteCours(int(m.CoursMobile) + int(cumulable)), annuler);
+        ModifierPonderationTableau(liste, m.NumeroPonderation, ADomaine, dest, annuler);
+        ModifierPonderationT2Tableau(liste, m.NumeroPonderation, ADomaine, dest, annuler);
+        const auto* sites = BaseOV()->Objet<TParametresSite>();
+        if (sites && sites->EstActive()) ModifierSiteTableau(liste, m.NumeroSite, ADomaine, dest, annuler);
+        ModifierEffectifTableau(liste, m.Effectif, annuler);
+        ModifierMemoTableau(liste, m.Memo, ADomaine, dest, annuler);
+        ModifierAppelObligTableau(liste, m.PresenceObligatoire, annuler);
+        ModifierRespecterPauses(pere != 0 ? pere : ANumeroCours, m.RespectDesPauses);
+        ModifierStatusExportSemravelTableau(liste, m.StatutExportationSemravel, annuler);
+        if (auto* familles = BaseOV()->Objet<TXiRelationModeleCoursFamille>()) {
+            const std::vector<uint32_t> liens = familles->RelationsDuModele(ANumeroModeleCours);
+            if (!liens.empty()) {
+                const Ref<IServiceFamille> service = ServiceLocalRequis<IServiceFamille>(*Liste());
+                for (const uint32_t l : liens) {
+                    uint32_t cree = 0;
+                    service->AjouterSousFamilleAElement(
+                        familles->GetPointeurArticleExistant(l)->NumeroSousFamille,
+                        TypeGenreFamilles::GF_Cours, ANumeroCours, cree);
+                }
+            }
+        }
+        for (const uint32_t n : liste) {
+            if (!FCours->ArticleExiste(n)) continue;
+            Ref<IResultat> r;
+            for (const int32_t p : m.IndispoParDefaut.GetItems())
+                AjouterDisponibiliteCours(n, p, r, TypeGenreDisponibilite::GRDisponibilite, cDomainePlein, p);
+            for (const int32_t p : m.VoeuParDefaut.GetItems())
+                AjouterDisponibiliteCours(n, p, r, TypeGenreDisponibilite::GRVoeu, cDomainePlein, p);
+        }
+        if (m.ProtectionCours == TypeProtectionAcces::AccesProtege) {
+            auto* copies = BaseOV()->ObjetRequis<TXiCopieUtilisateur>();
+            const std::vector<uint32_t> protections =
+                BaseOV()->ObjetRequis<TXiProtectionModeleCours>()->GetProtectionsDuModele(ANumeroModeleCours);
+            for (const uint32_t x : liste) {
+                if (!FCours->ArticleExiste(x) ||
+                    FCours->GetPointeurArticleExistant(x)->ParenteCours == TypeParenteCours::CoursFils)
+                    continue;
+                ModifierProtection(x, TypeProtectionAcces::AccesProtege,
+                                   FCours->GetPointeurArticleExistant(x)->Proprietaire);
+                const auto creer = [&](TypeAdministre A) {
+                    try {
+                        CreerProtection(x, A.Genre, A.NumeroAdministre);
+                    } catch (const Exception&) {
+                        // a protection the course cannot take is left out, as for a copy
+                    }
+                };
+                if (m.AccesLimiteUtilProfil) {
+                    const uint32_t connecte = copies->NumeroCopieUtilisateurConnecte();
+                    const uint32_t groupe =
+                        connecte ? copies->GetPointeurArticleExistant(connecte)->NoCopieGroupe : 0;
+                    if (groupe != 0) creer(TypeAdministre{TypeGenreAdministre::Grp, groupe});
+                } else {
+                    for (const uint32_t p : protections)
+                        creer(BaseOV()
+                                  ->ObjetRequis<TXiProtectionModeleCours>()
+                                  ->GetPointeurArticleExistant(p)
+                                  ->Administre);
+                }
+            }
+        }
+    });
 }
 
 void TServiceCours::ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes,

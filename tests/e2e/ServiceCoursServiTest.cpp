@@ -26,7 +26,8 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     uint32_t CoursSimple() const {
         for (uint32_t n : Cours()->Numeros())
-            if (Cours()->GetPointeurArticleExistant(n)->ParenteCours == TypeParenteCours::CoursSimple) return n;
+            if (Cours()->GetPointeurArticleExistant(n)->ParenteCours == TypeParenteCours::CoursSimple)
+                return n;
         return 0;
     }
     // (first, last) of the course's availabilities, sorted.
@@ -74,7 +75,8 @@ TEST_F(ServiceCoursServiTest, AModifierSetsAHeadCountAndAnAvailabilityAndAConsul
                               QString::fromUtf16(test::MotDePasseModificationEssai));
     ASSERT_TRUE(client);
     auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
-    EXPECT_EQ(Appeler(*client, [&](TProxyServiceInvocable& s) { AjouterJour2(s, cours, resultat); }), QString());
+    EXPECT_EQ(Appeler(*client, [&](TProxyServiceInvocable& s) { AjouterJour2(s, cours, resultat); }),
+              QString());
     EXPECT_EQ(resultat, TypeResultatModificationDisponibilite::RMI_OK);
     const auto apres = Disponibilites(cours);
     EXPECT_TRUE(std::find(apres.begin(), apres.end(), std::pair(44, 46)) != apres.end());
@@ -93,7 +95,8 @@ TEST_F(ServiceCoursServiTest, AModifierSetsAHeadCountAndAnAvailabilityAndAConsul
     EXPECT_EQ(Appeler(*lecteur,
                       [&](TProxyServiceInvocable& s) {
                           AppelerDistant<&IServiceCours::ModifierEffectifTableau>(
-                              s, TCardinalDynArray{cours}, 5u, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                              s, TCardinalDynArray{cours}, 5u,
+                              TypeOptionOperationTableau::OOT_AnnulerSiErreur);
                       }),
               u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
     resultat = TypeResultatModificationDisponibilite::RMI_OK;

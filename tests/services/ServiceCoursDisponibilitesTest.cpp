@@ -77,8 +77,8 @@ TEST_F(ServiceCoursDisponibilitesTest, DaysAndPlacesBecomeGridRangesOnTheCourseO
         const uint32_t n = CoursSimple();
         S.Service->SupprimerDisponibilitesDuGenre(n, cGenreDispoCours);
         RMIC r = RMIC::RMI_Erreur;
-        S.Service->AjouterUneDisponibilite(n, cGenreDispoCours, SemainesDispoCours(1, 10), c.Jour1, c.Jour2, c.Place1,
-                                           c.Place2, r);
+        S.Service->AjouterUneDisponibilite(n, cGenreDispoCours, SemainesDispoCours(1, 10), c.Jour1, c.Jour2,
+                                           c.Place1, c.Place2, r);
         EXPECT_EQ(r, RMIC::RMI_OK);
         EXPECT_EQ(Entrees(n), c.Attendu);
     }
@@ -143,7 +143,8 @@ TEST_F(ServiceCoursDisponibilitesTest, RefusalsWriteTheirOutcomeAndChangeNothing
         const test::TAppelEssai sansDroit(&S.Base(), 99u);
         r = RMIC::RMI_OK;
         EXPECT_EQ(test::MessageRefus([&] {
-                      S.Service->AjouterUneDisponibilite(libre, cGenreDispoCours, cDomainePlein, 0, 0, 0, 3, r);
+                      S.Service->AjouterUneDisponibilite(libre, cGenreDispoCours, cDomainePlein, 0, 0, 0, 3,
+                                                         r);
                   }),
                   u"Droits insuffisants"_qs);
         EXPECT_EQ(r, RMIC::RMI_Erreur);
@@ -171,13 +172,13 @@ TEST_F(ServiceCoursDisponibilitesTest, AnArrayCountsEachOutcomeAndAProtectedCour
     EXPECT_TRUE(Entrees(b).empty());
 
     // Removal counts the same way; the first failure aborts the array when asked.
-    EXPECT_FALSE(S.Service->EnleverUneDisponibiliteTableau({a, c}, cGenreDispoCours, cDomainePlein, 0, 1, 2, 3, total,
-                                                           partiel, proteges,
-                                                           TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+    EXPECT_FALSE(S.Service->EnleverUneDisponibiliteTableau(
+        {a, c}, cGenreDispoCours, cDomainePlein, 0, 1, 2, 3, total, partiel, proteges,
+        TypeOptionOperationTableau::OOT_ContinuerSiErreur));
     EXPECT_EQ(std::tuple(total, partiel, proteges), std::tuple(2, 0, 0));
     EXPECT_TRUE(Entrees(a).empty());
-    EXPECT_THROW(S.Service->AjouterUneDisponibiliteTableau({b, a}, cGenreDispoCours, cDomainePlein, 0, 1, 2, 3, total,
-                                                           partiel, proteges,
+    EXPECT_THROW(S.Service->AjouterUneDisponibiliteTableau({b, a}, cGenreDispoCours, cDomainePlein, 0, 1, 2,
+                                                           3, total, partiel, proteges,
                                                            TypeOptionOperationTableau::OOT_AnnulerSiErreur),
                  EResultat);
     EXPECT_TRUE(Entrees(a).empty());

@@ -7,6 +7,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MemoCours.h"
+#include "model/planning/ModeleCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/SatellitesCours.h"
@@ -83,7 +84,8 @@ TEST_F(ServiceCoursProprietesTest, FamilyFieldsReachTheCoursesEachMethodNames) {
     EXPECT_EQ(Echec(S.Service->ModifierRespecterPausesTableau({Fils[0]}, true, cContinuerProprietes)),
               u"Contexte d'appel incorrect"_qs);
     EXPECT_FALSE(Lire(Fils[0]).RespecterPauses);
-    EXPECT_EQ(Echec(S.Service->ModifierRespecterPausesTableau({Pere}, true, cContinuerProprietes)), QString());
+    EXPECT_EQ(Echec(S.Service->ModifierRespecterPausesTableau({Pere}, true, cContinuerProprietes)),
+              QString());
     for (uint32_t n : {Pere, Fils[0], Fils[1]}) EXPECT_TRUE(Lire(n).RespecterPauses);
 
     // Compulsory roll call: the course only.
@@ -158,7 +160,8 @@ TEST_F(ServiceCoursProprietesTest, CurriculaAndProtectionsAreRefusedWithoutTheRi
     const uint32_t protection = protections->AjouterArticle(p);
     {
         const test::TAppelEssai sansDroit(&S.Base(), 99u);
-        EXPECT_EQ(test::MessageRefus([&] { S.Service->AffecterCursus(Simple, k); }), u"Droits insuffisants"_qs);
+        EXPECT_EQ(test::MessageRefus([&] { S.Service->AffecterCursus(Simple, k); }),
+                  u"Droits insuffisants"_qs);
         EXPECT_EQ(test::MessageRefus([&] { S.Service->ModifierCursus(Simple, {k}, {}); }),
                   u"Droits insuffisants"_qs);
         EXPECT_EQ(test::MessageRefus([&] { S.Service->SupprimerProtection(protection); }),
@@ -213,9 +216,9 @@ TEST_F(ServiceCoursProprietesTest, AWeightingOnPartOfTheWeeksSplitsTheCourseAndR
     EXPECT_EQ(Lire(Pere).NumeroPonderationT2, autre);
 
     // Weighting 0 is no weighting; site 0 takes the site away.
-    EXPECT_FALSE(Echec(S.Service->ModifierPonderationTableau({Simple}, 0, cDomainePlein, dest,
-                                                             cContinuerProprietes))
-                     .isEmpty());
+    EXPECT_FALSE(
+        Echec(S.Service->ModifierPonderationTableau({Simple}, 0, cDomainePlein, dest, cContinuerProprietes))
+            .isEmpty());
     ASSERT_FALSE(S.P.Sites.empty());
     EXPECT_EQ(Echec(S.Service->ModifierSiteTableau({Simple}, S.P.Sites.front(), cDomainePlein, dest,
                                                    cContinuerProprietes)),
@@ -272,7 +275,8 @@ TEST_F(ServiceCoursProprietesTest, AGroupingNoCourseUsesAnyMoreIsDeleted) {
     const uint32_t g1 = nouveau(), g2 = nouveau();
     const uint32_t autre = S.P.CoursNonPose;
     ASSERT_NE(autre, Simple);
-    EXPECT_EQ(Echec(S.Service->ModifierRegroupementTableau({Simple, autre}, g1, cContinuerProprietes)), QString());
+    EXPECT_EQ(Echec(S.Service->ModifierRegroupementTableau({Simple, autre}, g1, cContinuerProprietes)),
+              QString());
     // Still used by the other course: kept.
     EXPECT_EQ(Echec(S.Service->ModifierRegroupementTableau({Simple}, g2, cContinuerProprietes)), QString());
     EXPECT_TRUE(regroupements->ArticleExiste(g1));
@@ -302,6 +306,37 @@ TEST_F(ServiceCoursProprietesTest, AProtectionOnAChildIsACancellationAndOnASimpl
     liste.clear();
     protections->ListerProtectionsDuCours(Simple, liste);
     EXPECT_TRUE(liste.empty());
+}
+
+// A template that cannot be applied leaves the course as it was and says so.
+TEST_F(ServiceCoursProprietesTest, ATemplateSetsItsFieldsOrFailsWhole) {
+    auto* modeles = S.Base().ObjetRequis<TXiModeleCours>();
+    TypeModeleCours m;
+    m.Nom = u"TP"_qs;
+    m.NumeroTypologie = Lire(Simple).NumeroTypologie;
+    m.NumeroPonderation = Lire(Simple).NumeroPonderation;
+    m.Effectif = 17;
+    m.Memo = u"Blouse"_qs;
+    m.PresenceObligatoire = true;
+    const uint32_t modele = modeles->AjouterArticle(m);
+    S.Service->AppliquerModeleCours(Simple, modele, cDomainePlein, true, false);
+    EXPECT_EQ(Lire(Simple).EffectifCours, 17u);
+    EXPECT_TRUE(Lire(Simple).AppelOblig);
+    EXPECT_NE(Lire(Simple).NumeroMemo, 0u);
+
+    // A weighting that is no article: everything undone, the failure raised.
+    const TypeCours avant = Lire(Fils[0]);
+    TypeModeleCours casse = *modeles->GetPointeurArticleExistant(modele);
+    casse.Effectif = 3;
+    casse.NumeroPonderation = 999999;
+    EXPECT_THROW(
+        {
+            // the table may refuse the reference itself
+            const uint32_t n = modeles->AjouterArticle(casse);
+            S.Service->AppliquerModeleCours(Fils[0], n, cDomainePlein, true, false);
+        },
+        Exception);
+    EXPECT_EQ(Lire(Fils[0]).EffectifCours, avant.EffectifCours);
 }
 
 }  // namespace
