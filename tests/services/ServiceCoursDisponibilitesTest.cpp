@@ -47,7 +47,13 @@ protected:
                 return n;
         return 0;
     }
+    // Protected against the connected user: owned by the other one, with no protection
+    // naming the connected user or their group.
     void Proteger(uint32_t ACours) {
+        auto* protections = S.Base().ObjetRequis<TXiProtectionCours>();
+        std::vector<uint32_t> liste;
+        protections->ListerProtectionsDuCours(ACours, liste);
+        for (uint32_t p : liste) protections->SupprimerArticle(p);
         TypeCours c = *Cours->GetPointeurArticleExistant(ACours);
         c.Protection = TypeProtectionAcces::AccesProtege;
         c.Proprietaire = S.P.Utilisateurs.back();
@@ -157,19 +163,20 @@ TEST_F(ServiceCoursDisponibilitesTest, AnArrayCountsEachOutcomeAndAProtectedCour
     ASSERT_NE(c, 0u);
     for (uint32_t n : {a, b, c}) S.Service->SupprimerDisponibilitesDuGenre(n, cGenreDispoCours);
     Proteger(b);
+    const auto avantB = Entrees(b);
     int32_t total = -1, partiel = -1, proteges = -1;
     const Ref<IResultat> r = S.Service->AjouterUneDisponibiliteTableau(
         {a, b, c}, cGenreDispoCours, cDomainePlein, 0, 1, 2, 3, total, partiel, proteges,
         TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_EQ(std::tuple(total, partiel, proteges), std::tuple(2, 0, 1));
     ASSERT_TRUE(r);
-    auto* tableau = Supports<IResultatOperationTableau>(r);
-    ASSERT_NE(tableau, nullptr);
+    const auto tableau = Supports<IResultatOperationTableau>(r);
+    ASSERT_TRUE(tableau);
     EXPECT_EQ(tableau->NombreSucces(), 2);
     EXPECT_EQ(tableau->ArticlesEnErreur(), TCardinalDynArray{b});
     EXPECT_EQ(tableau->ArticlesAnnules(), TCardinalDynArray{b});
     EXPECT_EQ(Entrees(a), (std::vector<std::tuple<int, int, int>>{{D, 2, 3}, {D, 22, 23}}));
-    EXPECT_TRUE(Entrees(b).empty());
+    EXPECT_EQ(Entrees(b), avantB);
 
     // Removal counts the same way; the first failure aborts the array when asked.
     EXPECT_FALSE(S.Service->EnleverUneDisponibiliteTableau(
