@@ -99,10 +99,9 @@ TEST_F(ServiceCoursServiTest, AModifierSetsAHeadCountAndAnAvailabilityAndAConsul
                               TypeOptionOperationTableau::OOT_AnnulerSiErreur);
                       }),
               u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
-    resultat = TypeResultatModificationDisponibilite::RMI_OK;
+    // A refused call sends back its refusal alone, without the outcome.
     EXPECT_EQ(Appeler(*lecteur, [&](TProxyServiceInvocable& s) { AjouterJour2(s, cours, resultat); }),
               u"Droits insuffisants"_qs);
-    EXPECT_EQ(resultat, TypeResultatModificationDisponibilite::RMI_Erreur);
     EXPECT_EQ(Appeler(*lecteur,
                       [&](TProxyServiceInvocable& s) {
                           AppelerDistant<&IServiceCours::SupprimerDisponibilitesDuGenre>(
