@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/PlanningEnService.h"
+#include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MemoCours.h"
 #include "model/planning/ModeleCours.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesCours.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/constraints/PlacementCours.h"
@@ -23,6 +31,7 @@
 #include "placement/ops/OperationUtilisateur.h"
 #include "placement/ops/Parcours.h"
 #include "placement/ops/ProtectionEleves.h"
+#include "services/DroitsRessource.h"
 #include "services/ResultatBaseOV.h"
 #include "services/SerialisateursArticle.h"
 #include "services/ServiceCoursCompactage.h"
@@ -674,71 +683,390 @@ uint32_t TServiceCours::AppliquerSurDomaineTraite(uint32_t ANumeroCours, TypeDom
 // ---------------------------------------------------------------------------
 // Offered with the rest of the course service
 
-void TServiceCours::AffecterCursus(uint32_t, uint32_t) {
-    ServiceCoursNonOffert("AffecterCursus");
+// The curricula and the protections change who sees or may change a course: they take
+// the right to modify courses and the course's protection, as every other change of a
+// course does (a simulation copy passes both).
+void TServiceCours::AffecterCursus(uint32_t ANumeroCours, uint32_t ANumeroCursus) {
+    ExigerDroitModifierCours();
+    ExigerCoursNonProtege(ANumeroCours);
+    const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+        LeverRefus<TResultatBaseModificationHorsDomaine>();
+    TypeRelationCoursCursus r;
+    r.NumeroCours = ANumeroCours;
+    r.NumeroCursus = ANumeroCursus;
+    BaseOV()->ObjetRequis<TXiRelationCoursCursus>()->AjouterArticle(r);
 }
 
-void TServiceCours::AppliquerModeleCours(uint32_t, uint32_t, TypeDomaine, bool, bool) {
-    ServiceCoursNonOffert("AppliquerModeleCours");
+// Every step runs with OOT_AnnulerSiErreur inside one transaction, so the first failing
+// course undoes the whole template. That failure is raised to the caller rather than
+// swallowed: the course then counts as failed wherever the call is collected.
+void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumeroModeleCours,
+                                         TypeDomaine ADomaine, bool AAppliquerType,
+                                         bool AAppliquerProprietesPlacement) {
+    constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+    DansTransaction([&] {
+        const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+        const uint32_t pere =
+            c.ParenteCours == TypeParenteCours::CoursSimple ? 0 : CoursPereOuLuiMeme(ANumeroCours);
+        TCardinalDynArray liste = pere != 0 ? CoursFils(pere) : TCardinalDynArray();
+        if (!liste.isEmpty()) liste.append(pere);
+        if (liste.isEmpty()) liste = {ANumeroCours};
+        const TypeModeleCours m =
+            *BaseOV()->ObjetRequis<TXiModeleCours>()->GetPointeurArticleExistant(ANumeroModeleCours);
+        TCardinalDynArray dest;
+        if (AAppliquerType) ModifierTypologieTableau(liste, m.NumeroTypologie, ADomaine, dest, annuler);
+        const bool variable = m.Fractionnement != TypeGenreFractionnement::NonFractionnable;
+        const bool cumulable = m.Fractionnement == TypeGenreFractionnement::Superposable;
+        if (AAppliquerProprietesPlacement && (m.CoursMobile || variable))
+            for (const uint32_t n : liste)
+                if (FCours->GetPointeurArticleExistant(n)->ParenteCours != TypeParenteCours::CoursFils)
+                    ModifierProprietesPlacementTableau(
+                        {n}, variable, TypeMobiliteCours(int(m.CoursMobile) + int(cumulable)), annuler);
+        ModifierPonderationTableau(liste, m.NumeroPonderation, ADomaine, dest, annuler);
+        ModifierPonderationT2Tableau(liste, m.NumeroPonderation, ADomaine, dest, annuler);
+        const auto* sites = BaseOV()->Objet<TParametresSite>();
+        if (sites && sites->EstActive()) ModifierSiteTableau(liste, m.NumeroSite, ADomaine, dest, annuler);
+        ModifierEffectifTableau(liste, m.Effectif, annuler);
+        ModifierMemoTableau(liste, m.Memo, ADomaine, dest, annuler);
+        ModifierAppelObligTableau(liste, m.PresenceObligatoire, annuler);
+        ModifierRespecterPauses(pere != 0 ? pere : ANumeroCours, m.RespectDesPauses);
+        ModifierStatusExportSemravelTableau(liste, m.StatutExportationSemravel, annuler);
+        if (auto* familles = BaseOV()->Objet<TXiRelationModeleCoursFamille>()) {
+            const std::vector<uint32_t> liens = familles->RelationsDuModele(ANumeroModeleCours);
+            if (!liens.empty()) {
+                const Ref<IServiceFamille> service = ServiceLocalRequis<IServiceFamille>(*Liste());
+                for (const uint32_t l : liens) {
+                    uint32_t cree = 0;
+                    service->AjouterSousFamilleAElement(
+                        familles->GetPointeurArticleExistant(l)->NumeroSousFamille,
+                        TypeGenreFamilles::GF_Cours, ANumeroCours, cree);
+                }
+            }
+        }
+        for (const uint32_t n : liste) {
+            if (!FCours->ArticleExiste(n)) continue;
+            Ref<IResultat> r;
+            for (const int32_t p : m.IndispoParDefaut.GetItems())
+                AjouterDisponibiliteCours(n, p, r, TypeGenreDisponibilite::GRDisponibilite, cDomainePlein, p);
+            for (const int32_t p : m.VoeuParDefaut.GetItems())
+                AjouterDisponibiliteCours(n, p, r, TypeGenreDisponibilite::GRVoeu, cDomainePlein, p);
+        }
+        if (m.ProtectionCours == TypeProtectionAcces::AccesProtege) {
+            auto* copies = BaseOV()->ObjetRequis<TXiCopieUtilisateur>();
+            const std::vector<uint32_t> protections =
+                BaseOV()->ObjetRequis<TXiProtectionModeleCours>()->GetProtectionsDuModele(ANumeroModeleCours);
+            for (const uint32_t x : liste) {
+                if (!FCours->ArticleExiste(x) ||
+                    FCours->GetPointeurArticleExistant(x)->ParenteCours == TypeParenteCours::CoursFils)
+                    continue;
+                ModifierProtection(x, TypeProtectionAcces::AccesProtege,
+                                   FCours->GetPointeurArticleExistant(x)->Proprietaire);
+                const auto creer = [&](TypeAdministre A) {
+                    try {
+                        CreerProtection(x, A.Genre, A.NumeroAdministre);
+                    } catch (const Exception&) {
+                        // a protection the course cannot take is left out, as for a copy
+                    }
+                };
+                if (m.AccesLimiteUtilProfil) {
+                    const uint32_t connecte = copies->NumeroCopieUtilisateurConnecte();
+                    const uint32_t groupe =
+                        connecte ? copies->GetPointeurArticleExistant(connecte)->NoCopieGroupe : 0;
+                    if (groupe != 0) creer(TypeAdministre{TypeGenreAdministre::Grp, groupe});
+                } else {
+                    for (const uint32_t p : protections)
+                        creer(BaseOV()
+                                  ->ObjetRequis<TXiProtectionModeleCours>()
+                                  ->GetPointeurArticleExistant(p)
+                                  ->Administre);
+                }
+            }
+        }
+    });
 }
 
-void TServiceCours::ModifierCursus(uint32_t, const TCardinalDynArray&, const TCardinalDynArray&) {
-    ServiceCoursNonOffert("ModifierCursus");
+void TServiceCours::ModifierCursus(uint32_t ANumeroCours, const TCardinalDynArray& ACursusAjoutes,
+                                   const TCardinalDynArray& ACursusEnleves) {
+    ExigerDroitModifierCours();
+    ExigerCoursNonProtege(ANumeroCours);
+    const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+        LeverRefus<TResultatBaseModificationHorsDomaine>();
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCursusAssocies);
+    FCours->MarquerCoursModifie(ANumeroCours);
+    auto* liens = BaseOV()->ObjetRequis<TXiRelationCoursCursus>();
+    for (const uint32_t k : ACursusEnleves)
+        if (const uint32_t r = liens->ChercherRelation(ANumeroCours, k)) liens->SupprimerArticle(r);
+    for (const uint32_t k : ACursusAjoutes)
+        if (liens->ChercherRelation(ANumeroCours, k) == 0) AffecterCursus(ANumeroCours, k);
+    Journaliser(TypeOperationUtilisateur::TO_CoursCursusAssocies, ANumeroCours);
 }
 
-Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                                    const TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierCursusTableau");
+Ref<IResultat> TServiceCours::ModifierCursusTableau(const TCardinalDynArray& ATableauCours,
+                                                    const TCardinalDynArray& ACursusAjoutes,
+                                                    const TCardinalDynArray& ACursusEnleves,
+                                                    TypeOptionOperationTableau AOption) {
+    return OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursCursusAssocies,
+                                 TypeOperationUtilisateur::TO_OperationNulle, false, false, nullptr, AOption,
+                                 [&](uint32_t n) {
+                                     ModifierCursus(n, ACursusAjoutes, ACursusEnleves);
+                                     return std::pair(Ref<IResultat>(), n);
+                                 });
 }
 
-Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
-                                                         TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierPonderationTableau");
+Ref<IResultat> TServiceCours::ModifierChampSurDomaineTableau(const TCardinalDynArray& ATableauCours,
+                                                             TypeOperationUtilisateur AOperation,
+                                                             TXi* ATableValeur, uint32_t AValeur,
+                                                             bool AZeroAdmis, uint32_t TypeCours::*AChamp,
+                                                             TypeDomaine ADomaine, TCardinalDynArray& ADest,
+                                                             TypeOptionOperationTableau AOption,
+                                                             const std::function<void(uint32_t)>& AApres) {
+    // The field set on the course and, for a child, on its parent too.
+    const auto changer = [&](uint32_t n) {
+        EcrireChampCours(n, [&](TypeCours& c) { c.*AChamp = AValeur; });
+        if (FCours->GetPointeurArticleExistant(n)->ParenteCours == TypeParenteCours::CoursFils)
+            if (const uint32_t pere = CoursPereOuLuiMeme(n); pere != 0 && pere != n)
+                EcrireChampCours(pere, [&](TypeCours& c) { c.*AChamp = AValeur; });
+    };
+    return OperationTableauCours(
+        ATableauCours, AOperation, AOperation, true, false, &ADest, AOption, [&](uint32_t n) {
+            const uint32_t resultat = DansTransaction([&] {
+                ExigerDroitModifierCours();
+                TXi::VerifierArticle(ATableValeur, AValeur, AZeroAdmis);
+                const TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                if (c.ParenteCours == TypeParenteCours::CoursPere) {
+                    if (!c.Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable))
+                        for (const uint32_t f : CoursFils(n))
+                            AppliquerSurDomaineTraite(f, ADomaine, false, changer);
+                    return CompacterSiActif(n);
+                }
+                if (c.*AChamp == AValeur) return n;
+                return CompacterSiActif(AppliquerSurDomaineTraite(n, ADomaine, false, changer));
+            });
+            if (AApres) AApres(n);
+            return std::pair(Ref<IResultat>(), resultat);
+        });
 }
 
-Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
-                                                           TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierPonderationT2Tableau");
+Ref<IResultat> TServiceCours::ModifierPonderationTableau(const TCardinalDynArray& ATableauCours,
+                                                         uint32_t ANumeroPonderation,
+                                                         TypeDomaine ADomaineTraitement,
+                                                         TCardinalDynArray& ATableauCoursDest,
+                                                         TypeOptionOperationTableau AOption) {
+    return ModifierChampSurDomaineTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursPonderation,
+                                          BaseOV()->ObjetRequis<TXiPonderation>(), ANumeroPonderation, false,
+                                          &TypeCours::NumeroPonderation, ADomaineTraitement,
+                                          ATableauCoursDest, AOption, {});
 }
 
-Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
-                                                       TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierTypologieTableau");
+Ref<IResultat> TServiceCours::ModifierPonderationT2Tableau(const TCardinalDynArray& ATableauCours,
+                                                           uint32_t ANumeroPonderation,
+                                                           TypeDomaine ADomaineTraitement,
+                                                           TCardinalDynArray& ATableauCoursDest,
+                                                           TypeOptionOperationTableau AOption) {
+    return ModifierChampSurDomaineTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursPonderationT2,
+                                          BaseOV()->ObjetRequis<TXiPonderation>(), ANumeroPonderation, false,
+                                          &TypeCours::NumeroPonderationT2, ADomaineTraitement,
+                                          ATableauCoursDest, AOption, {});
 }
 
-Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray&, uint32_t, TypeDomaine,
-                                                  TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierSiteTableau");
+Ref<IResultat> TServiceCours::ModifierTypologieTableau(const TCardinalDynArray& ATableauCours,
+                                                       uint32_t ANumeroTypologie,
+                                                       TypeDomaine ADomaineTraitement,
+                                                       TCardinalDynArray& ATableauCoursDest,
+                                                       TypeOptionOperationTableau AOption) {
+    auto* typologies = BaseOV()->ObjetRequis<TXiTypologieCours>();
+    // A typology that says whether roll call is compulsory says it for the course given.
+    const auto appel = [&](uint32_t n) {
+        const auto a = typologies->GetPointeurArticleExistant(ANumeroTypologie)->AppelObligatoire;
+        if (a != TypeAppelObligTypologieCours::aotcNonRenseignee)
+            ModifierAppelOblig(n, a == TypeAppelObligTypologieCours::aotcOui);
+    };
+    return ModifierChampSurDomaineTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursTypologie,
+                                          typologies, ANumeroTypologie, false, &TypeCours::NumeroTypologie,
+                                          ADomaineTraitement, ATableauCoursDest, AOption, appel);
 }
 
-void TServiceCours::CreerProtection(uint32_t, TypeGenreAdministre, uint32_t) {
-    ServiceCoursNonOffert("CreerProtection");
+Ref<IResultat> TServiceCours::ModifierSiteTableau(const TCardinalDynArray& ATableauCours,
+                                                  uint32_t ANumeroSite, TypeDomaine ADomaineTraitement,
+                                                  TCardinalDynArray& ATableauCoursDest,
+                                                  TypeOptionOperationTableau AOption) {
+    // Site 0: the course has no site.
+    return ModifierChampSurDomaineTableau(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursSite, BaseOV()->ObjetRequis<TXiSite>(), ANumeroSite,
+        true, &TypeCours::NumeroSite, ADomaineTraitement, ATableauCoursDest, AOption, {});
 }
 
-void TServiceCours::SupprimerProtection(uint32_t) {
-    ServiceCoursNonOffert("SupprimerProtection");
+void TServiceCours::CreerProtection(uint32_t ANumeroCours, TypeGenreAdministre AGenreAdministre,
+                                    uint32_t ANumeroAdministre) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+    DansTransaction([&] {
+        // Refusals that cancel the one course without counting as a failure: a child
+        // shares its parent's protections, and who administers or only consults needs none.
+        const auto annuler = [] { LeverRefus<TResultatBaseAnnulationTraitementSansErreur>(); };
+        if (FCours->GetPointeurArticleExistant(ANumeroCours)->ParenteCours == TypeParenteCours::CoursFils)
+            annuler();
+        TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
+        const auto exclue = [](TypeGenreAutorisation A) { return A == GA_Admin || A == GA_Consult; };
+        if (AGenreAdministre == TypeGenreAdministre::User) {
+            const uint32_t original = BaseOV()
+                                          ->ObjetRequis<TXiCopieUtilisateur>()
+                                          ->GetPointeurArticleExistant(ANumeroAdministre)
+                                          ->NoOriginal;
+            if (utilisateurs && (original == utilisateurs->Utilisateurs()->NumeroSuperviseur() ||
+                                 exclue(utilisateurs->Affectations()->AutorisationUtilisateur(
+                                     original, GetNumeroProfilServeurEnService()))))
+                annuler();
+        } else {
+            const uint32_t original = BaseOV()
+                                          ->ObjetRequis<TXiCopieGroupeUtilisateur>()
+                                          ->GetPointeurArticleExistant(ANumeroAdministre)
+                                          ->NoOriginal;
+            if (original == 0) annuler();
+            if (utilisateurs &&
+                exclue(utilisateurs->Groupes()->GetPointeurArticleExistant(original)->Autorisations))
+                annuler();
+        }
+        TypeProtectionCours p;
+        p.NumeroCours = ANumeroCours;
+        p.Administre = TypeAdministre{AGenreAdministre, ANumeroAdministre};
+        BaseOV()->ObjetRequis<TXiProtectionCours>()->AjouterArticle(p);
+        Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+    });
 }
 
-void TServiceCours::SupprimerLesProtections(uint32_t) {
-    ServiceCoursNonOffert("SupprimerLesProtections");
+void TServiceCours::SupprimerProtection(uint32_t ANumeroProtectionCours) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+    DansTransaction([&] {
+        auto* protections = BaseOV()->ObjetRequis<TXiProtectionCours>();
+        ExigerDroitModifierCours();
+        ExigerCoursNonProtege(protections->GetPointeurArticleExistant(ANumeroProtectionCours)->NumeroCours);
+        protections->SupprimerArticle(ANumeroProtectionCours);
+    });
 }
 
-void TServiceCours::ModifierProtection(uint32_t, TypeProtectionAcces, uint32_t) {
-    ServiceCoursNonOffert("ModifierProtection");
+void TServiceCours::SupprimerLesProtections(uint32_t ANumeroCours) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+    DansTransaction([&] {
+        std::vector<uint32_t> liste;
+        BaseOV()->ObjetRequis<TXiProtectionCours>()->ListerProtectionsDuCours(ANumeroCours, liste);
+        for (const uint32_t p : liste) SupprimerProtection(p);
+    });
 }
 
-Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray&, const QString&, TypeDomaine,
-                                                  TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierMemoTableau");
+void TServiceCours::ModifierProtection(uint32_t ANumeroCours, TypeProtectionAcces AProtection,
+                                       uint32_t ANumeroCopieUtilisateur) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursDroitsAcces);
+    DansTransaction([&] {
+        ExigerDroitModifierCours();
+        const auto ecrire = [&](uint32_t n) {
+            TypeCours c = *FCours->GetPointeurArticleExistant(n);
+            c.Protection = AProtection;
+            c.Proprietaire = ANumeroCopieUtilisateur;
+            FCours->ModifierArticle(n, c);
+        };
+        ecrire(ANumeroCours);
+        if (FCours->GetPointeurArticleExistant(ANumeroCours)->ParenteCours == TypeParenteCours::CoursPere)
+            for (const uint32_t f : CoursFils(ANumeroCours)) ecrire(f);
+        Journaliser(TypeOperationUtilisateur::TO_CoursDroitsAcces, ANumeroCours);
+    });
 }
 
-Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray&, uint32_t,
-                                                         TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierMatiereTableauPere");
+void TServiceCours::EcrireMemoCours(uint32_t ANumeroCours, const QString& AMemo) {
+    auto* memos = BaseOV()->ObjetRequis<TXiMemoCours>();
+    const uint32_t memo = FCours->GetPointeurArticleExistant(ANumeroCours)->NumeroMemo;
+    // A memo article another course still shares (a split-off course kept its number) is
+    // never written nor deleted for this one: the course takes an article of its own.
+    std::vector<uint32_t> partage;
+    if (memo != 0) FCours->ListerCoursDuMemo(memo, partage);
+    const bool seul = partage.size() <= 1;
+    if (memo != 0 && !AMemo.isEmpty() && seul) {
+        TypeMemoCours m = *memos->GetPointeurArticleExistant(memo);
+        m.Texte = AMemo;
+        memos->ModifierArticle(memo, m);
+    } else if (memo != 0 && AMemo.isEmpty()) {
+        EcrireChampCours(ANumeroCours, [](TypeCours& c) { c.NumeroMemo = 0; });
+        if (seul) {
+            try {
+                memos->SupprimerArticle(memo);
+            } catch (const Exception&) {
+                // the course no longer points at it; an article left over harms nothing
+            }
+        }
+    } else if (!AMemo.isEmpty()) {
+        TypeMemoCours m;
+        m.Texte = AMemo;
+        const uint32_t nouveau = memos->AjouterArticle(m);
+        EcrireChampCours(ANumeroCours, [&](TypeCours& c) { c.NumeroMemo = nouveau; });
+    }
 }
 
-void TServiceCours::ModifierMatiere(uint32_t, uint32_t, TypeDomaine, uint32_t&) {
-    ServiceCoursNonOffert("ModifierMatiere");
+Ref<IResultat> TServiceCours::ModifierMemoTableau(const TCardinalDynArray& ATableauCours,
+                                                  const QString& AMemo, TypeDomaine ADomaineTraitement,
+                                                  TCardinalDynArray& ATableauCoursDest,
+                                                  TypeOptionOperationTableau AOption) {
+    auto* memos = BaseOV()->ObjetRequis<TXiMemoCours>();
+    const auto changer = [&](uint32_t n) { EcrireMemoCours(n, AMemo); };
+    return OperationTableauCours(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursMemo, TypeOperationUtilisateur::TO_CoursMemo, true,
+        false, &ATableauCoursDest, AOption, [&](uint32_t n) {
+            const uint32_t resultat = DansTransaction([&] {
+                ExigerDroitModifierCours();
+                const TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                if (c.ParenteCours == TypeParenteCours::CoursPere) {
+                    for (const uint32_t f : CoursFils(n))
+                        AppliquerSurDomaineTraite(f, ADomaineTraitement, false, changer);
+                    return CompacterSiActif(n);
+                }
+                const QString actuel =
+                    c.NumeroMemo != 0 ? memos->GetPointeurArticleExistant(c.NumeroMemo)->Texte : QString();
+                if (actuel == AMemo) return n;
+                return CompacterSiActif(AppliquerSurDomaineTraite(n, ADomaineTraitement, false, changer));
+            });
+            return std::pair(Ref<IResultat>(), resultat);
+        });
+}
+
+Ref<IResultat> TServiceCours::ModifierMatiereTableauPere(const TCardinalDynArray& ATableauCours,
+                                                         uint32_t ANumeroMatiere,
+                                                         TypeOptionOperationTableau AOption) {
+    return OperationTableauCours(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursMatiere, TypeOperationUtilisateur::TO_CoursMatiere,
+        false, false, nullptr, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                ExigerDroitModifierCours();
+                BaseOV()->ObjetRequis<TXiMatiere>()->VerifierArticle(ANumeroMatiere, false);
+                TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                // Only a parent's own subject changes; its children keep theirs.
+                if (c.ParenteCours != TypeParenteCours::CoursPere) return;
+                if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+                    LeverRefus<TResultatBaseModificationHorsDomaine>();
+                c.NumeroMatiere = ANumeroMatiere;
+                FCours->ModifierArticle(n, c);
+            });
+            return std::pair(Ref<IResultat>(), n);
+        });
+}
+
+void TServiceCours::ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatiere,
+                                    TypeDomaine ADomaineTraitement, uint32_t& ANumeroCoursDest) {
+    ANumeroCoursDest = ANumeroCours;
+    ANumeroCoursDest = OperationCours(
+        TypeOperationUtilisateur::TO_CoursMatiere, TypeOperationUtilisateur::TO_CoursMatiere, [&] {
+            ExigerCoursNonProtege(ANumeroCours);
+            BaseOV()->ObjetRequis<TXiMatiere>()->VerifierArticle(ANumeroMatiere, false);
+            const TypeDomaine domaine = ADomaineTraitement - SemainesVerrouillees();
+            // The subject is the course's own: a child's parent keeps its own.
+            const auto changer = [&](uint32_t n) {
+                EcrireChampCours(n, [&](TypeCours& c) { c.NumeroMatiere = ANumeroMatiere; });
+            };
+            if (FCours->GetPointeurArticleExistant(ANumeroCours)->ParenteCours != TypeParenteCours::CoursPere)
+                return CompacterSiActif(AppliquerSurDomaineTraite(ANumeroCours, domaine, true, changer));
+            for (const uint32_t f : CoursFils(ANumeroCours))
+                AppliquerSurDomaineTraite(f, domaine, true, changer);
+            return CompacterSiActif(ANumeroCours);
+        });
 }
 
 Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int32_t, bool, bool, TypeDomaine,
@@ -746,61 +1074,250 @@ Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int
     ServiceCoursNonOffert("ModifierDureeTableau");
 }
 
-Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray&, uint32_t,
-                                                      TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierEffectifTableau");
+Ref<IResultat> TServiceCours::ModifierChampFamilleTableau(const TCardinalDynArray& ATableauCours,
+                                                          TypeOperationUtilisateur AOperation,
+                                                          TypeOptionOperationTableau AOption,
+                                                          const std::function<void(uint32_t)>& AModifier) {
+    return OperationTableauCours(ATableauCours, AOperation, AOperation, false, false, nullptr, AOption,
+                                 [&](uint32_t n) {
+                                     AModifier(n);
+                                     return std::pair(Ref<IResultat>(), n);
+                                 });
 }
 
-Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(const TCardinalDynArray&,
-                                                                  TypeStatusExportationSemravel,
-                                                                  TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierStatusExportSemravelTableau");
+void TServiceCours::EcrireChampCours(uint32_t ANumeroCours, const std::function<void(TypeCours&)>& AChamp) {
+    TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    AChamp(c);
+    FCours->ModifierArticle(ANumeroCours, c);
 }
 
-Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray&, uint32_t,
-                                                          TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierRegroupementTableau");
+Ref<IResultat> TServiceCours::ModifierEffectifTableau(const TCardinalDynArray& ATableauCours,
+                                                      uint32_t AEffectif,
+                                                      TypeOptionOperationTableau AOption) {
+    return ModifierChampFamilleTableau(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursEffectif, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                ExigerDroitModifierCours();
+                const TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+                    LeverRefus<TResultatBaseModificationHorsDomaine>();
+                const auto champ = [&](TypeCours& k) { k.EffectifCours = AEffectif; };
+                EcrireChampCours(n, champ);
+                if (c.ParenteCours == TypeParenteCours::CoursPere)
+                    for (const uint32_t f : CoursFils(n)) EcrireChampCours(f, champ);
+                if (c.ParenteCours == TypeParenteCours::CoursFils)
+                    if (const uint32_t pere = CoursPereOuLuiMeme(n); pere != 0 && pere != n)
+                        EcrireChampCours(pere, champ);
+            });
+        });
 }
 
-Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray&, bool,
-                                                             TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierRespecterPausesTableau");
+Ref<IResultat> TServiceCours::ModifierStatusExportSemravelTableau(
+    const TCardinalDynArray& ATableauCours, TypeStatusExportationSemravel AStatusExportSemravel,
+    TypeOptionOperationTableau AOption) {
+    return ModifierChampFamilleTableau(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursStatusExportSemravel, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                ExigerDroitModifierCours();
+                ExigerCoursNonProtege(n);
+                const TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                // A child follows its parent: changed with it, never alone.
+                if (c.ParenteCours == TypeParenteCours::CoursFils) return;
+                const auto champ = [&](TypeCours& k) { k.StatusExportationSemravel = AStatusExportSemravel; };
+                EcrireChampCours(n, champ);
+                if (c.ParenteCours == TypeParenteCours::CoursPere)
+                    for (const uint32_t f : CoursFils(n)) EcrireChampCours(f, champ);
+            });
+        });
 }
 
-void TServiceCours::AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                            int32_t, int32_t, TypeResultatModificationDisponibilite&) {
-    ServiceCoursNonOffert("AjouterUneDisponibilite");
+Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArray& ATableauCours,
+                                                          uint32_t ANumeroRegroupementCours,
+                                                          TypeOptionOperationTableau AOption) {
+    auto* regroupements = BaseOV()->ObjetRequis<TXiRegroupementCours>();
+    return ModifierChampFamilleTableau(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursNoGroupe, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                ExigerDroitModifierCours();
+                const TypeCours c = *FCours->GetPointeurArticleExistant(n);
+                const auto champ = [&](TypeCours& k) { k.NumeroRegroupement = ANumeroRegroupementCours; };
+                EcrireChampCours(n, champ);
+                if (c.ParenteCours == TypeParenteCours::CoursPere)
+                    for (const uint32_t f : CoursFils(n)) EcrireChampCours(f, champ);
+                // The former grouping goes once no course uses it. The grouping service is
+                // not offered yet: its refusal of a grouping still in use is the test of
+                // the courses that name it.
+                const uint32_t ancien = c.NumeroRegroupement;
+                if (ancien == 0 || ancien == ANumeroRegroupementCours) return;
+                std::vector<uint32_t> utilisateurs;
+                FCours->ListerCoursDuRegroupement(ancien, utilisateurs);
+                if (!utilisateurs.empty() || !regroupements->ArticleExiste(ancien)) return;
+                try {
+                    regroupements->SupprimerArticle(ancien);
+                } catch (const Exception&) {
+                    // a grouping that cannot go stays, as the grouping service's refusal would leave it
+                }
+            });
+        });
 }
 
-Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite,
-                                                             TypeDomaine, int32_t, int32_t, int32_t, int32_t,
-                                                             int32_t&, int32_t&, int32_t&,
-                                                             TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("AjouterUneDisponibiliteTableau");
+Ref<IResultat> TServiceCours::ModifierRespecterPausesTableau(const TCardinalDynArray& ATableauCours,
+                                                             bool ARespecterPauses,
+                                                             TypeOptionOperationTableau AOption) {
+    return ModifierChampFamilleTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursRespecterPauses,
+                                       AOption,
+                                       [&](uint32_t n) { ModifierRespecterPauses(n, ARespecterPauses); });
 }
 
-void TServiceCours::AjouterDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) {
-    ServiceCoursNonOffert("AjouterDisponibilite");
+void TServiceCours::ModifierRespecterPauses(uint32_t ANumeroCours, bool ARespecterPauses) {
+    const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+        LeverRefus<TResultatBaseModificationHorsDomaine>();
+    if (c.ParenteCours == TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
+    const auto champ = [&](TypeCours& k) { k.RespecterPauses = ARespecterPauses; };
+    EcrireChampCours(ANumeroCours, champ);
+    if (c.ParenteCours == TypeParenteCours::CoursPere)
+        for (const uint32_t f : CoursFils(ANumeroCours)) EcrireChampCours(f, champ);
 }
 
-void TServiceCours::EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                            int32_t, int32_t, TypeResultatModificationDisponibilite&) {
-    ServiceCoursNonOffert("EnleverUneDisponibilite");
+void TServiceCours::AjouterUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+                                            TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                            int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                            TypeResultatModificationDisponibilite& AResultat) {
+    ModifierUneDisponibilite(true, ANumeroCours, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                             APlaceJourDebut, APlaceJourFin, AResultat);
 }
 
-Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(const TCardinalDynArray&, TypeGenreDisponibilite,
-                                                             TypeDomaine, int32_t, int32_t, int32_t, int32_t,
-                                                             int32_t&, int32_t&, int32_t&,
-                                                             TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("EnleverUneDisponibiliteTableau");
+Ref<IResultat> TServiceCours::AjouterUneDisponibiliteTableau(
+    const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
+    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+    return ModifierUneDisponibiliteTableau(true, ATableauCours, AGenreDispo, ADomaine, APremierJour,
+                                           ADernierJour, APlaceJourDebut, APlaceJourFin, ANbTotalementTraites,
+                                           ANbTraitesPartiellement, ANbProteges, AOption);
 }
 
-void TServiceCours::EnleverDisponibilite(uint32_t, int32_t, int32_t, TypeDomaine, TypeGenreDisponibilite) {
-    ServiceCoursNonOffert("EnleverDisponibilite");
+// The three raw entry methods check no right of their own, being the steps of the
+// service's own work (which runs as the supervisor); a client's call reaches them too, so
+// a caller who only consults is refused.
+void TServiceCours::AjouterDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin,
+                                         TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
+    ExigerAppelantNonConsultant(Appelant());
+    Ref<IResultat> resultat;
+    AjouterDisponibiliteCours(ANumeroCours, ADebut, resultat, AGenre, ADomaine, AFin);
 }
 
-void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t, TypeGenreDisponibilite) {
-    ServiceCoursNonOffert("SupprimerDisponibilitesDuGenre");
+void TServiceCours::EnleverUneDisponibilite(uint32_t ANumeroCours, TypeGenreDisponibilite AGenreDispo,
+                                            TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                            int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                            TypeResultatModificationDisponibilite& AResultat) {
+    ModifierUneDisponibilite(false, ANumeroCours, AGenreDispo, ADomaine, APremierJour, ADernierJour,
+                             APlaceJourDebut, APlaceJourFin, AResultat);
+}
+
+Ref<IResultat> TServiceCours::EnleverUneDisponibiliteTableau(
+    const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
+    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+    return ModifierUneDisponibiliteTableau(false, ATableauCours, AGenreDispo, ADomaine, APremierJour,
+                                           ADernierJour, APlaceJourDebut, APlaceJourFin, ANbTotalementTraites,
+                                           ANbTraitesPartiellement, ANbProteges, AOption);
+}
+
+void TServiceCours::EnleverDisponibilite(uint32_t ANumeroCours, int32_t ADebut, int32_t AFin,
+                                         TypeDomaine ADomaine, TypeGenreDisponibilite AGenre) {
+    ExigerAppelantNonConsultant(Appelant());
+    Ref<IResultat> resultat;
+    EnleverDisponibiliteCours(ANumeroCours, ADebut, resultat, AGenre, ADomaine, AFin);
+}
+
+void TServiceCours::SupprimerDisponibilitesDuGenre(uint32_t ANumeroCours, TypeGenreDisponibilite AGenre) {
+    ExigerAppelantNonConsultant(Appelant());
+    Ref<IResultat> resultat;
+    SupprimerDisponibilitesCoursDuGenre(ANumeroCours, AGenre, resultat);
+}
+
+void TServiceCours::ModifierUneDisponibilite(bool AAjout, uint32_t ANumeroCours,
+                                             TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+                                             int32_t APremierJour, int32_t ADernierJour,
+                                             int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                             TypeResultatModificationDisponibilite& AResultat) {
+    // Written before anything can raise: the caller reads it on a refusal too.
+    AResultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+    OperationCours(
+        TypeOperationUtilisateur::TO_CoursIndispoSaisie, TypeOperationUtilisateur::TO_OperationNulle, [&] {
+            if (TParenteCours(*FParcours).CoursEstProtege(ANumeroCours)) {
+                AResultat = TypeResultatModificationDisponibilite::RMI_Protege;
+                LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
+            }
+            const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+            if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+                LeverRefus<TResultatBaseModificationHorsDomaine>();
+            // A child's entries live on its parent.
+            const uint32_t cible = CoursPereOuLuiMeme(ANumeroCours);
+            if (cible == 0) LeverRefus<TResultatBaseContexteIncorrect>();
+            const auto* temps = BaseOV()->Objet<TParametresTemps>();
+            const int32_t n = temps ? temps->PlacesParJour() : 0;
+            const auto plage = [&](int32_t ADebut, int32_t AFin) {
+                Ref<IResultat> r;
+                if (AAjout)
+                    AjouterDisponibiliteCours(cible, ADebut, r, AGenre, ADomaine, AFin);
+                else
+                    EnleverDisponibiliteCours(cible, ADebut, r, AGenre, ADomaine, AFin);
+            };
+            // One range when it is contiguous on the grid (one day, or whole days);
+            // else one per day. Days in reverse order give nothing, whole days too:
+            // a reversed range would be no range of the grid.
+            if (ADernierJour < APremierJour) {
+            } else if (APremierJour == ADernierJour || (APlaceJourDebut == 0 && APlaceJourFin == n - 1)) {
+                plage(APlaceJourDebut + APremierJour * n, APlaceJourFin + ADernierJour * n);
+            } else {
+                for (int32_t d = APremierJour; d <= ADernierJour; ++d)
+                    plage(APlaceJourDebut + d * n, APlaceJourFin + d * n);
+            }
+            AResultat = TypeResultatModificationDisponibilite::RMI_OK;
+            return ANumeroCours;
+        });
+}
+
+Ref<IResultat> TServiceCours::ModifierUneDisponibiliteTableau(
+    bool AAjout, const TCardinalDynArray& ATableauCours, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin,
+    int32_t& ANbTotalementTraites, int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+    TypeOptionOperationTableau AOption) {
+    ANbTotalementTraites = ANbTraitesPartiellement = ANbProteges = 0;
+    // Each course's outcome counts whether it succeeded or was refused.
+    const auto compter = [&](TypeResultatModificationDisponibilite AResultat) {
+        switch (AResultat) {
+            case TypeResultatModificationDisponibilite::RMI_OK:
+                ++ANbTotalementTraites;
+                break;
+            case TypeResultatModificationDisponibilite::RMI_Partielle:
+                ++ANbTraitesPartiellement;
+                break;
+            case TypeResultatModificationDisponibilite::RMI_Protege:
+                ++ANbProteges;
+                break;
+            case TypeResultatModificationDisponibilite::RMI_Erreur:
+                break;
+        }
+    };
+    return OperationTableauCours(
+        ATableauCours, TypeOperationUtilisateur::TO_CoursIndispoSaisie,
+        TypeOperationUtilisateur::TO_OperationNulle, false, false, nullptr, AOption, [&](uint32_t n) {
+            auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
+            try {
+                ModifierUneDisponibilite(AAjout, n, AGenre, ADomaine, APremierJour, ADernierJour,
+                                         APlaceJourDebut, APlaceJourFin, resultat);
+            } catch (...) {
+                compter(resultat);
+                throw;
+            }
+            compter(resultat);
+            return std::pair(Ref<IResultat>(), n);
+        });
 }
 
 Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDomaine, bool, bool, bool,
@@ -839,13 +1356,21 @@ void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray&, uint
     ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere");
 }
 
-void TServiceCours::ModifierAppelOblig(uint32_t, bool) {
-    ServiceCoursNonOffert("ModifierAppelOblig");
+void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {
+    const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursAppelOblig);
+    ExigerDroitModifierCours();
+    ExigerCoursNonProtege(ANumeroCours);
+    const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
+    if ((c.DomainePotentiel - SemainesVerrouillees()).EstDisjoint(cDomainePlein))
+        LeverRefus<TResultatBaseModificationHorsDomaine>();
+    EcrireChampCours(ANumeroCours, [&](TypeCours& k) { k.AppelOblig = AAppelOblig; });
 }
 
-Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray&, bool,
-                                                        TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierAppelObligTableau");
+Ref<IResultat> TServiceCours::ModifierAppelObligTableau(const TCardinalDynArray& ATableauCours,
+                                                        bool AAppelOblig,
+                                                        TypeOptionOperationTableau AOption) {
+    return ModifierChampFamilleTableau(ATableauCours, TypeOperationUtilisateur::TO_CoursAppelOblig, AOption,
+                                       [&](uint32_t n) { ModifierAppelOblig(n, AAppelOblig); });
 }
 
 }  // namespace orv

@@ -292,6 +292,47 @@ public:
     // Compacts the course's family unless compaction is suspended; the course that
     // carries it afterwards.
     uint32_t CompacterSiActif(uint32_t ANumeroCours);
+    // The array frame of the methods that set one field of a course's family (mode 0, no
+    // out array, journalled under AOperation); AModifier raises to refuse a course.
+    Ref<IResultat> ModifierChampFamilleTableau(const TCardinalDynArray& ATableauCours,
+                                               TypeOperationUtilisateur AOperation,
+                                               TypeOptionOperationTableau AOption,
+                                               const std::function<void(uint32_t)>& AModifier);
+    // The array frame of the weighting, typology and site changes over a treated week
+    // domain (mode 1, out array): AValeur must be an article of ATableValeur (0 allowed
+    // when AZeroAdmis); a parent changes child by child, another course only when its
+    // field differs, then the family is compacted. AApres runs on each course given,
+    // after its success.
+    Ref<IResultat> ModifierChampSurDomaineTableau(const TCardinalDynArray& ATableauCours,
+                                                  TypeOperationUtilisateur AOperation, TXi* ATableValeur,
+                                                  uint32_t AValeur, bool AZeroAdmis,
+                                                  uint32_t TypeCours::*AChamp, TypeDomaine ADomaine,
+                                                  TCardinalDynArray& ADest,
+                                                  TypeOptionOperationTableau AOption,
+                                                  const std::function<void(uint32_t)>& AApres);
+    // Sets one course's memo text: its own article written, deleted for an empty text, or
+    // a new one made.
+    void EcrireMemoCours(uint32_t ANumeroCours, const QString& AMemo);
+    // Reads the course, lets AChamp change it and writes it back.
+    void EcrireChampCours(uint32_t ANumeroCours, const std::function<void(TypeCours&)>& AChamp);
+    // Respect of breaks on a simple or parent course (and its children), in the caller's
+    // transaction.
+    void ModifierRespecterPauses(uint32_t ANumeroCours, bool ARespecterPauses);
+    // One block of days and places added to (AAjout) or removed from a course's entries:
+    // the grid places of each day, on the parent for a child. AResultat is written even
+    // when the call raises.
+    void ModifierUneDisponibilite(bool AAjout, uint32_t ANumeroCours, TypeGenreDisponibilite AGenre,
+                                  TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour,
+                                  int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                  TypeResultatModificationDisponibilite& AResultat);
+    // The same over an array, counting each course's outcome, refused or not.
+    Ref<IResultat> ModifierUneDisponibiliteTableau(bool AAjout, const TCardinalDynArray& ATableauCours,
+                                                   TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
+                                                   int32_t APremierJour, int32_t ADernierJour,
+                                                   int32_t APlaceJourDebut, int32_t APlaceJourFin,
+                                                   int32_t& ANbTotalementTraites,
+                                                   int32_t& ANbTraitesPartiellement, int32_t& ANbProteges,
+                                                   TypeOptionOperationTableau AOption);
 
     // The relations of the pair, by rank.
     std::vector<uint32_t> RelationsRessourceCours(uint32_t ANumeroRessource, uint32_t ANumeroCours) const;
