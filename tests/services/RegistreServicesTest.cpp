@@ -91,8 +91,8 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(),
-              (QStringList{u"IRegistreEssaiCommun"_qs, u"IServiceJourFerie"_qs, u"IRegistreEssaiServeur"_qs}));
+    EXPECT_EQ(JournalRegistre(), (QStringList{u"IRegistreEssaiCommun"_qs, u"IServiceJourFerie"_qs,
+                                              u"IRegistreEssaiServeur"_qs}));
     const Ref<IServiceJourFerie> calendrier = ServiceLocalRequis<IServiceJourFerie>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());

@@ -22,7 +22,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "boutons-rapides", "panneaux-biseautes",
                                "boutons",         "boutons-plats",
                                "bandeaux",        "formes",
-                               "dialogues",       "bulles-orthographe"};
+                               "dialogues",       "bulles-orthographe",
+                               "messages",        "listes"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
