@@ -18,8 +18,14 @@ if [ ! -f "$build/build.ninja" ]; then
   # compile of the tree serves the tests, the demo (scripts/run.sh), the fuzz targets
   # (scripts/fuzz.sh) and the benchmarks' compile check. A second, plain compile cost CI as
   # much CPU again for no check the sanitized one lacks.
+  # A compiler given (CXX, or as an argument) builds plain unless ORV_SANITIZE is given too:
+  # GCC has no libFuzzer.
   sanitized=()
-  if [ "${BUILD_TYPE:-CI}" = CI ] && [ -z "${CXX:-}" ] && command -v clang++ >/dev/null 2>&1; then
+  given=""
+  for a in "$@"; do
+    case "$a" in -DCMAKE_CXX_COMPILER=*|-DCMAKE_CXX_COMPILER:*) given=1 ;; esac
+  done
+  if [ "${BUILD_TYPE:-CI}" = CI ] && [ -z "${CXX:-}" ] && [ -z "$given" ] && command -v clang++ >/dev/null 2>&1; then
     compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     sanitized=(-DORV_SANITIZE=address,undefined,fuzzer-no-link -DORV_FUZZ=ON)
   fi

@@ -18,7 +18,7 @@ python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 python3 "$root/scripts/check-catches.py"
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/check-format.sh"
-# Leaks fail a test too (the build also runs each test binary to list its tests).
+# A leak fails the test that caused it too.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cmake --build "$build"
