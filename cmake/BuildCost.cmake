@@ -45,12 +45,13 @@ set(ORV_OPT_TEST "")
 set(ORV_OPT_BENCH "")
 set(ORV_OPT_KITLIBRARY "")
 set(ORV_OPT_KITTEST "")
-# In the sanitizer build libFuzzer's coverage hooks serve the fuzz targets, which link
-# libraries only: the tests' own code goes without them, a fifth less of clang's time on a
-# batch of tests.
+# In the sanitized build libFuzzer's coverage hooks serve the fuzz targets, which link
+# libraries only: the tests' and benchmarks' own code goes without them, a fifth less of
+# clang's time on a batch of tests.
 if(ORV_SANITIZE MATCHES "fuzzer-no-link")
   list(APPEND ORV_OPT_TEST -fno-sanitize=fuzzer-no-link)
   list(APPEND ORV_OPT_KITTEST -fno-sanitize=fuzzer-no-link)
+  list(APPEND ORV_OPT_BENCH -fno-sanitize=fuzzer-no-link)
 endif()
 
 # Sources per unity batch. A file joins its target's batches by being listed (libraries) or

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (fuzz/) in the sanitizer build folder (build-sanitizers/, clang with
-# the address and undefined-behaviour sanitizers: scripts/configure-sanitizers.sh; after
-# scripts/test-sanitizers.sh there is nothing left to compile), then runs each from its seed
-# corpus for the given number of seconds (default 60). A crash, a leak, a hang or an
-# allocation beyond the limit fails the run; the input that caused it is left in
-# build-sanitizers/artefacts/.
+# Builds the fuzz targets (fuzz/) in the test command's build folder (build/, clang with the
+# address and undefined-behaviour sanitizers and libFuzzer's coverage hooks:
+# scripts/configure.sh; after scripts/test.sh there is nothing left to compile), then runs
+# each from its seed corpus for the given number of seconds (default 60). A crash, a leak, a
+# hang or an allocation beyond the limit fails the run; the input that caused it is left in
+# build/artefacts/.
 #   scripts/fuzz.sh [seconds]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${SANITIZERS_BUILD_DIR:-$root/build-sanitizers}"
+build="${BUILD_DIR:-$root/build}"
 secondes="${1:-60}"
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-SANITIZERS_BUILD_DIR="$build" "$root/scripts/configure-sanitizers.sh"
+BUILD_DIR="$build" "$root/scripts/configure.sh"
+if ! grep -Eq '^ORV_FUZZ:[A-Z]+=ON$' "$build/CMakeCache.txt"; then
+  echo "fuzz.sh: $build has no fuzz targets (a clang build configured by scripts/configure.sh has them)" >&2
+  exit 1
+fi
 
 cibles=(decodeur_trames aiguillage_ordres lecteur_ordres lecteur_objets_ordres lecteur_base lecteur_flux_minimal)
 # The frame codec and the dispatch above it were one target: they share its time, so that

@@ -5,6 +5,10 @@
 # and the supervisor's credentials file), written when missing; --reset writes it anew.
 # Ctrl-C stops the server, which saves a changed base (keeping Demo_ancien.orv), then the
 # stand-in; the exit status is the server's.
+# The programs come from the test command's build/, built under the address and
+# undefined-behaviour sanitizers where clang is installed (scripts/configure.sh): after
+# scripts/test.sh nothing is left to compile, and a folder of plain programs for the demo
+# alone would cost a new machine a second compile of the server and its libraries.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

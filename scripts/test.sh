@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything (server, tests, benchmarks) and runs every test through CTest.
+# Builds everything (server, tests, benchmarks, fuzz targets) in build/ and runs every test
+# through CTest. With clang, build/ is built under the address and undefined-behaviour
+# sanitizers (scripts/configure.sh): any report fails the test that caused it. The
+# benchmarks are only compiled here; their figures come from a Release folder (README).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -15,6 +18,9 @@ python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 python3 "$root/scripts/check-catches.py"
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/check-format.sh"
+# A leak fails the test that caused it too.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
