@@ -23,6 +23,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/InstanciateurBaseServeur.h"
+#include "support/FichierUniversite.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "xi/FichiersCompagnons.h"
@@ -31,78 +32,6 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-// An exception's message with those of the results it carries, for a failed preparation.
-QString MessageEtCauses(const EExceptionNet& AEchec) {
-    QString message = AEchec.Message();
-    if (const Ref<IResultat> r = AEchec.GetResultat())
-        for (const Ref<IResultat>& sous : r->GetTousLesResultats()) message += u" / "_qs + sous->GetMessage();
-    return message;
-}
-
-// The generated planning leaves references empty that a saved base fills: the user
-// copy that made and last changed each course, the element of a family relation.
-void CompleterPlanningGenere(TPlanningGenere& APlanning) {
-    if (auto* cours = APlanning.Base->Objet<TXiCours>(); cours && !APlanning.Utilisateurs.empty())
-        for (uint32_t n : APlanning.Cours) {
-            const TypeCours* c = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-            if (!c || (c->Createur && c->DernierModifiant)) continue;
-            TypeCours complet = *c;
-            if (!complet.Createur) complet.Createur = APlanning.Utilisateurs.front();
-            if (!complet.DernierModifiant) complet.DernierModifiant = APlanning.Utilisateurs.front();
-            cours->Modifier(n, &complet);
-        }
-    if (auto* relations = APlanning.Base->Objet<TXiRelationFamille>()) {
-        std::vector<uint32_t> vides;
-        for (uint32_t n = 1; n <= relations->NumeroMax(); ++n)
-            if (const auto* r = relations->GetPointeurArticle(n, TModeArticleAbsent::Nul);
-                r && !r->NumeroElement)
-                vides.push_back(n);
-        for (uint32_t n : vides) relations->Supprimer(n);
-    }
-}
-
-// The university planning written once to its base file.
-struct TFichierUniversite {
-    QTemporaryDir Dossier;
-    QString Chemin;
-    QString Erreur;
-    int64_t Taille = 0;
-
-    TFichierUniversite() {
-        DefinirInformationApplication(TypeVersion{10, 0, 5});
-        Chemin = Dossier.filePath(u"Universite.orv"_qs);
-        try {
-            TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 1);
-            CompleterPlanningGenere(p);
-            Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
-            // A copy number: written and read back, never published.
-            TSupNetBaseServeur net(1, nullptr, Ref<IPersonnalisationNetBase>(instanciateur.get()), 0,
-                                   p.Base.get());
-            net.SetVersion(TypeVersion{10, 0, 5}, true);
-            net.InstancierSelonVersion();
-            // The generated planning leaves a few references empty that a saved base
-            // would fill: those records are reported and written as they convert.
-            TMemoryStream image;
-            const Ref<IErreur> rapport = net.Fichier()->EcrireBase(&net, &image);
-            if (image.Size() == 0) Erreur = rapport ? rapport->GetMessage() : u"image vide"_qs;
-            QFile fichier(Chemin);
-            if (!fichier.open(QIODevice::WriteOnly) ||
-                fichier.write(image.Memory(), image.Size()) != image.Size())
-                Erreur = u"écriture"_qs;
-        } catch (const EExceptionNet& e) {
-            Erreur = MessageEtCauses(e);
-        } catch (const std::exception& e) {
-            Erreur = MessageDe(e);
-        }
-        Taille = QFileInfo(Chemin).size();
-    }
-};
-
-TFichierUniversite& FichierUniversite() {
-    static TFichierUniversite f;
-    return f;
-}
 
 void OublierCacheChargement(const QString& AChemin) {
     const int fd = ::open(QFile::encodeName(AChemin).constData(), O_RDONLY);
