@@ -6,13 +6,13 @@
 
 #include <QStringList>
 
-#include "foundation/types/Proxies.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Absences.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/schema/BaseXiOV.h"
+#include "support/ListeServicesFactices.h"
 
 namespace orv::test {
 
@@ -85,37 +85,8 @@ public:
 };
 
 // The stand-in registered under each of its interfaces in a list a base is given.
-class TListeServicesFormesNetFactices {
-public:
-    TListeServicesFormesNetFactices() {
-        Ajouter<IServiceMotifAnnulation>();
-        Ajouter<IServiceMotifAbsence>();
-        Ajouter<IServiceGenreEtablissement>();
-        Ajouter<IServiceDemandeReservation>();
-    }
-    // ABase's services from now on.
-    void Servir(TBaseXiOV& ABase) {
-        Services->Base = &ABase;
-        ABase.SetProxiesServices(&Liste);
-    }
-    TServicesFormesNetFactices& operator*() { return *Services; }
-    TServicesFormesNetFactices* operator->() { return Services.get(); }
-
-private:
-    class TProxy : public TProxyServiceInvocable {
-        ORV_CLASSE(TProxy, TProxyServiceInvocable)
-    public:
-        void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
-    };
-    template <class I>
-    void Ajouter() {
-        Ref<TProxy> proxy = Creer<TProxy>();
-        proxy->SetService(Ref<IInterface>(static_cast<I*>(Services.get())));
-        Liste.SetProxy(I::IID, Ref<IProxyServiceInvocable>(proxy.get()));
-    }
-
-    TListeProxiesServicesInvocables Liste;
-    Ref<TServicesFormesNetFactices> Services{Creer<TServicesFormesNetFactices>()};
-};
+using TListeServicesFormesNetFactices =
+    TListeServicesFactices<TServicesFormesNetFactices, IServiceMotifAnnulation, IServiceMotifAbsence,
+                           IServiceGenreEtablissement, IServiceDemandeReservation>;
 
 }  // namespace orv::test

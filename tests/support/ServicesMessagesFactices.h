@@ -6,12 +6,12 @@
 
 #include <QStringList>
 
-#include "foundation/types/Proxies.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Messages.h"
 #include "model/schema/BaseXiOV.h"
+#include "support/ListeServicesFactices.h"
 
 namespace orv::test {
 
@@ -85,36 +85,8 @@ public:
 };
 
 // The stand-in registered under each of its interfaces in a list a base is given.
-class TListeServicesMessagesFactices {
-public:
-    TListeServicesMessagesFactices() {
-        Ajouter<IServiceEnteteCP>();
-        Ajouter<IServiceLettreTypeCP>();
-        Ajouter<IServiceLettreType>();
-        Ajouter<IServiceSMSType>();
-    }
-    // ABase's services from now on.
-    void Servir(TBaseXiOV& ABase) {
-        Services->Base = &ABase;
-        ABase.SetProxiesServices(&Liste);
-    }
-    TServicesMessagesFactices* operator->() { return Services.get(); }
-
-private:
-    class TProxy : public TProxyServiceInvocable {
-        ORV_CLASSE(TProxy, TProxyServiceInvocable)
-    public:
-        void Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) override {}
-    };
-    template <class I>
-    void Ajouter() {
-        Ref<TProxy> proxy = Creer<TProxy>();
-        proxy->SetService(Ref<IInterface>(static_cast<I*>(Services.get())));
-        Liste.SetProxy(I::IID, Ref<IProxyServiceInvocable>(proxy.get()));
-    }
-
-    TListeProxiesServicesInvocables Liste;
-    Ref<TServicesMessagesFactices> Services{Creer<TServicesMessagesFactices>()};
-};
+using TListeServicesMessagesFactices =
+    TListeServicesFactices<TServicesMessagesFactices, IServiceEnteteCP, IServiceLettreTypeCP,
+                           IServiceLettreType, IServiceSMSType>;
 
 }  // namespace orv::test
