@@ -68,18 +68,8 @@ QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
     f.WriteDouble(ATemps.DateMajSMS());
     test::EcrireDemiPensionAncienne(f);
-    chaine(u"LIBH");
-    const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant8(), {});
-    for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
-        f.WriteBuffer(libelle.constData(), int32_t(libelle.size()));
-    chaine(u"SIT");
-    f.WriteLongWord(0);
-    for (int i = 0; i < 3; ++i) {
-        f.WriteBoolean(false);
-        f.WriteLongInt(0);
-    }
-    f.WriteLongInt(0);
-    f.WriteLongInt(0);
+    test::EcrireLibellesHeureAnciens(f, ATemps.PlacesParJour(), DispositionLibelleHeureAvant8());
+    test::EcrireSitesAnciens(f);
     chaine(u"STPR");
     const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
     f.WriteBuffer(statut.constData(), int32_t(statut.size()));

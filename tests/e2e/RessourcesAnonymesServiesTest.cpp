@@ -47,18 +47,8 @@ QByteArray ParametresServis95(const TParametresTemps& ATemps) {
     f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
     f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
     test::EcrireDemiPensionAncienne(f);
-    chaine(u"LIBH");
-    const QByteArray libelle = EncoderDisposition(DispositionLibelleHeureAvant10(), {});
-    for (int i = 0; i < 2 * std::min(ATemps.PlacesParJour(), TParametresLibelleHeure::cNombreEntrees); ++i)
-        f.WriteBuffer(libelle.constData(), int32_t(libelle.size()));
-    chaine(u"SIT");
-    f.WriteLongWord(0);
-    for (int i = 0; i < 3; ++i) {
-        f.WriteBoolean(false);
-        f.WriteLongInt(0);
-    }
-    f.WriteLongInt(0);
-    f.WriteLongInt(0);
+    test::EcrireLibellesHeureAnciens(f, ATemps.PlacesParJour(), DispositionLibelleHeureAvant10());
+    test::EcrireSitesAnciens(f);
     chaine(u"STPR");
     for (int i = 0; i < 8; ++i) f.WriteLongInt(0);
     test::EcrireConfigurationEtTachesAnciennes(f);

@@ -7,10 +7,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariantMap>
+#include <algorithm>
 
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresDemiPension.h"
+#include "model/parameters/ParametresLibelleHeure.h"
 #include "netforms/DispositionsAnciennes.h"
 
 namespace orv::test {
@@ -58,6 +60,25 @@ inline void EcrireDemiPensionAncienne(TBinaryFormatter& f) {
         f.WriteBoolean(false);
         f.WriteByte(0);
     }
+}
+// "LIBH": two empty hour labels per place of the day, in the version's ADisposition.
+inline void EcrireLibellesHeureAnciens(TBinaryFormatter& f, int APlacesParJour,
+                                       const TDispositionForme& ADisposition) {
+    f.WriteString(u"LIBH"_qs);
+    const QByteArray libelle = EncoderDisposition(ADisposition, {});
+    for (int i = 0; i < 2 * std::min(APlacesParJour, TParametresLibelleHeure::cNombreEntrees); ++i)
+        f.WriteBuffer(libelle.constData(), int32_t(libelle.size()));
+}
+// "SIT": no site, no travel time.
+inline void EcrireSitesAnciens(TBinaryFormatter& f) {
+    f.WriteString(u"SIT"_qs);
+    f.WriteLongWord(0);
+    for (int i = 0; i < 3; ++i) {
+        f.WriteBoolean(false);
+        f.WriteLongInt(0);
+    }
+    f.WriteLongInt(0);
+    f.WriteLongInt(0);
 }
 // "CFG", then the planned tasks as far as the archives, none planned.
 inline void EcrireConfigurationEtTachesAnciennes(TBinaryFormatter& f) {
