@@ -24,6 +24,9 @@ struct PatienceEssai : ::testing::Test {
         forme->Horloge = [this] { return maintenant; };
         progression = forme;
         progression->addRef();
+        // The form started its progression on the steady clock; start it again on this one,
+        // or the refresh limit would count from however long the process has been running.
+        progression->SetValeurMin(0);
         return forme;
     }
     ~PatienceEssai() override {
