@@ -37,6 +37,21 @@ void TGestesListe::RendreLigneVisible(int ARow) {
     if (ARow < TopRow() || ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow);
 }
 
+bool TGestesListe::DeplacerCourante(TListCoord ACible, Qt::KeyboardModifiers Shift) {
+    const int derniereColonne = ColCount() - RightFixedCols() - 1;
+    if (!AvecLignesDeDonnees() || derniereColonne < FixedCols()) return false;
+    ACible.X = std::clamp(ACible.X, FixedCols(), derniereColonne);
+    ACible.Y = std::clamp(ACible.Y, FixedRows(), RowCount() - 1);
+    const TListCoord courante = Current();
+    // A list that edits keeps its current row: its rows are chosen through the selection.
+    if (ACible.X == courante.X && (ACible.Y == courante.Y || EstModifiable())) return false;
+    if (!SelectCell(ACible.X, ACible.Y)) return false;
+    SetCurrent(ACible);
+    if (!(Shift & Qt::ShiftModifier)) SetAnchor(ACible);
+    Click();
+    return true;
+}
+
 bool TGestesListe::SelectionnerLigneSeule(int ARow) {
     if (!RequeteSelection({Current().X, ARow})) return false;
     FSelection.ViderSelection();
@@ -51,16 +66,16 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
     if (Shift & Qt::ControlModifier) {
         switch (Key) {
             case Qt::Key_PageUp:
-                SetCurrent({Current().X, TopRow()});
+                DeplacerCourante({Current().X, TopRow()}, Shift);
                 return true;
             case Qt::Key_PageDown:
-                SetCurrent({Current().X, std::max(TopRow(), TopRow() + VisibleRowCount() - 1)});
+                DeplacerCourante({Current().X, std::max(TopRow(), TopRow() + VisibleRowCount() - 1)}, Shift);
                 return true;
             case Qt::Key_End:
-                SetCurrent({ColCount() - 1, derniere});
+                DeplacerCourante({ColCount() - 1, derniere}, Shift);
                 return true;
             case Qt::Key_Home:
-                SetCurrent({FixedCols(), FixedRows()});
+                DeplacerCourante({FixedCols(), FixedRows()}, Shift);
                 return true;
             case Qt::Key_Up:
                 SetTopRow(TopRow() - 1);
@@ -118,7 +133,7 @@ bool TGestesListe::ToucheEnfoncee(int Key, Qt::KeyboardModifiers Shift) {
     FChaineRecherche.clear();
     if (SelectionnerLigneSeule(cible)) {
         RendreLigneVisible(cible);
-        if (!EstModifiable()) SetCurrent({Current().X, cible});
+        DeplacerCourante({Current().X, cible}, Shift);
     }
     return true;
 }
@@ -146,7 +161,7 @@ bool TGestesListe::ToucheFrappee(QChar ACaractere) {
     if (cible != depart || !avecSelection)
         if (SelectionnerLigneSeule(cible)) {
             RendreLigneVisible(cible);
-            if (!EstModifiable()) SetCurrent({Current().X, cible});
+            DeplacerCourante({Current().X, cible}, Qt::NoModifier);
         }
     return true;
 }

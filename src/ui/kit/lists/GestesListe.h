@@ -67,6 +67,10 @@ protected:
     virtual void Click() {}
     // The row became the top one or was made visible.
     void RendreLigneVisible(int ARow);
+    // Moves the current cell after a key: clamped to the data cells, moved when its column
+    // changes, or its row on a list that does not edit, and SelectCell accepts it; the anchor
+    // follows unless Shift is held. Answers whether it moved (then Click).
+    bool DeplacerCourante(TListCoord ACible, Qt::KeyboardModifiers Shift);
 
 private:
     // Selects ARow alone when RequeteSelection accepts it; answers whether it did.

@@ -107,4 +107,10 @@ void TProtocoleListe::Deplacement(Qt::MouseButton Button, Qt::KeyboardModifiers 
     if (FEvenements) FEvenements->SurDeplacement(Button, Shift, X, Y);
 }
 
+bool TProtocoleListe::SelectCell(int ACol, int ARow) {
+    bool CanSelect = true;
+    if (FEvenements) FEvenements->OnSelectCell(ACol, ARow, CanSelect);
+    return CanSelect;
+}
+
 }  // namespace orv

@@ -100,6 +100,8 @@ public:
     virtual void OnColumnMoved(int /*FromIndex*/, int /*ToIndex*/) {}
     virtual void OnRowMoved(int /*FromIndex*/, int /*ToIndex*/) {}
     virtual void OnDrawCell(int /*Col*/, int /*Row*/, QRect& /*Rect*/, uint8_t /*State*/) {}
+    // Whether the current cell may move to (Col, Row); CanSelect comes in true.
+    virtual void OnSelectCell(int /*Col*/, int /*Row*/, bool& /*CanSelect*/) {}
 };
 
 class TProtocoleListe : public TGeometrieListe {
@@ -154,6 +156,9 @@ public:
     virtual void Modification();
     virtual void Suppression();
     virtual void Deplacement(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Whether the current cell may move to (ACol, ARow): the owner's OnSelectCell, true
+    // without one.
+    virtual bool SelectCell(int ACol, int ARow);
 
 protected:
     void RowCountChanged() override;

@@ -265,6 +265,84 @@ TEST(GestesListe, TableDesGestes) {
     }
 }
 
+// The current cell after a key: the owner is asked before it moves, a refusal keeps it, and
+// a list that edits keeps its row.
+TEST(GestesListe, LaCelluleCouranteDemandeSelectCell) {
+    class ProprietaireCellule : public ProprietaireJournal {
+    public:
+        bool accepte = true;
+        void OnSelectCell(int col, int row, bool& CanSelect) override {
+            EXPECT_TRUE(CanSelect);
+            journal << QString("SelectCell(%1,%2)").arg(col).arg(row);
+            CanSelect = accepte;
+        }
+    };
+    const struct {
+        const char* nom;
+        TTarquoOptions options;
+        bool accepte;
+        int touche;
+        Qt::KeyboardModifiers shift;
+        QStringList selectCell;
+        TListCoord courante, ancre;
+    } cas[] = {
+        {"Bas deplace la ligne courante",
+         OptT(AvecMultiSelec),
+         true,
+         Qt::Key_Down,
+         Qt::NoModifier,
+         {"SelectCell(1,2)"},
+         {1, 2},
+         {1, 2}},
+        {"un refus la laisse en place",
+         OptT(AvecMultiSelec),
+         false,
+         Qt::Key_Down,
+         Qt::NoModifier,
+         {"SelectCell(1,2)"},
+         {1, 1},
+         {1, 1}},
+        {"une liste qui edite garde sa ligne",
+         OptT(AvecModification),
+         true,
+         Qt::Key_Down,
+         Qt::NoModifier,
+         {},
+         {1, 1},
+         {1, 1}},
+        {"Ctrl+Fin s'arrete a la derniere colonne de donnees",
+         OptT(AvecModification),
+         true,
+         Qt::Key_End,
+         Qt::ControlModifier,
+         {"SelectCell(3,10)"},
+         {3, 10},
+         {3, 10}},
+        {"Shift garde l'ancre",
+         OptT(AvecMultiSelec),
+         true,
+         Qt::Key_End,
+         Qt::ControlModifier | Qt::ShiftModifier,
+         {"SelectCell(3,10)"},
+         {3, 10},
+         {1, 1}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ListeGestes l;
+        l.SetRightFixedCols(1);
+        ProprietaireCellule p;
+        p.accepte = c.accepte;
+        l.SetEvenements(&p);
+        l.SetTarquoOptions(c.options);
+        l.DefinirSelection({0});
+        l.ToucheEnfoncee(c.touche, c.shift);
+        EXPECT_EQ(p.journal.filter("SelectCell"), c.selectCell);
+        EXPECT_EQ(l.Current(), c.courante);
+        EXPECT_EQ(l.Anchor(), c.ancre);
+    }
+}
+
 TEST(GestesListe, LesRequetesSuiventLesOptions) {
     ListeGestes l;
     ProprietaireJournal p;
