@@ -725,6 +725,48 @@ void TTarquoCustomAbstractList::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
+void TTarquoCustomAbstractList::DefilerParCode(bool AHorizontal, int ACode, int APouce) {
+    if (SaisieEnCours()) return;
+    const bool parPixels = AHorizontal && ColCount() == 1 && FixedCols() == 0;
+    if (parPixels) {
+        const int ligne = std::max(1, fontMetrics().horizontalAdvance(u'0'));
+        const int page = std::max(1, viewport()->width());
+        const int pas[] = {-ligne, ligne, -page, page};
+        if (ACode >= 0 && ACode <= 3)
+            SetDecalageColonne(DecalageColonne() + pas[ACode]);
+        else if (ACode == 4 || ACode == 5)
+            SetDecalageColonne(APouce);
+        return;
+    }
+    const int premier = AHorizontal ? LeftCol() : TopRow();
+    const int page = std::max(1, AHorizontal ? VisibleColCount() : VisibleRowCount());
+    int cible = premier;
+    switch (ACode) {
+        case 0:
+            cible = premier - 1;
+            break;
+        case 1:
+            cible = premier + 1;
+            break;
+        case 2:
+            cible = premier - page;
+            break;
+        case 3:
+            cible = premier + page;
+            break;
+        case 4:
+        case 5:
+            cible = AHorizontal ? LeftColDePosition(APouce) : TopRowDePosition(APouce);
+            break;
+        default:
+            return;
+    }
+    if (AHorizontal)
+        SetLeftCol(std::max(cible, FixedCols()));
+    else
+        SetTopRow(std::max(cible, FixedRows()));
+}
+
 bool TTarquoCustomAbstractList::viewportEvent(QEvent* e) {
     // Leaving takes a hint window away; a drag keeps its ghost until the release.
     if (e->type() == QEvent::Leave) {

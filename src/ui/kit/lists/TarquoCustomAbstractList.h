@@ -106,6 +106,11 @@ public:
     // the list was made (looked up again while none was found).
     QWidget* ProprietaireCellules() const;
 
+    // A scroll request from a bar outside the list: a line up (0) or down (1), a page up (2)
+    // or down (3), or a thumb (4, 5) in 0..32767, in pixels for a single column. Nothing
+    // while an in-place input runs.
+    void DefilerParCode(bool AHorizontal, int ACode, int APouce);
+
     QRect RectCelluleEcran(int ACol, int ARow) const;
     void InvaliderCellule(int ACol, int ARow);
     void InvaliderLigne(int ARow);

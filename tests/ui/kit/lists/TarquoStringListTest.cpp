@@ -11,6 +11,7 @@
 
 #include "ui/kit/forms/Cadre.h"
 #include "ui/kit/lists/Curseurs.h"
+#include "ui/kit/lists/Fantome.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/skin/Couleurs.h"
 #include "xi/Xi.h"

@@ -1,0 +1,881 @@
+#include "ui/kit/lists/SkinListe.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include "ui/kit/lists/SaisieDynamique.h"
+#include "ui/kit/skin/Graphiques.h"
+
+namespace orv {
+namespace {
+
+// Thickness of the bar panels; the inner list keeps one pixel less of each.
+constexpr int cEpaisseurPanneau = 17;
+// The sort band's height.
+constexpr int cHauteurBandeTri = 13;
+// The level buttons' side.
+constexpr int cCoteNiveau = 15;
+
+const char* const cImagesOutils[] = {"ClefPourListe", "CrayonPourListe", "PoubellePourListe", "DeployerPourListe",
+                                     "BtnListeVide"};
+const int cGroupesOutils[] = {0, 1, 0, 2, 3};
+const char* const cImagesNiveaux[] = {"CumulLight", "CumulClair", "CumulMoyen",
+                                      "CumulFonce", "CumulSombre", "CumulSans"};
+
+const TJeuxCouleurs& JeuDefautListe() {
+    static const TJeuxCouleurs jeu = JeuCouleursPredefini(JeuReference);
+    return jeu;
+}
+
+// A picture of the program as the six renderings a flat button wants: a strip is kept, a
+// single picture is repeated.
+void ChargerImageBouton(TKXFlatBoutonImage* ABouton, const QString& ANom) {
+    auto g = ChargerGraphiqueRessource(TClasseGraphique::Bitmap, ANom);
+    if (g->Image.width() < 6 * g->Image.height()) {
+        QImage bande(g->Image.width() * 6, g->Image.height(), g->Image.format());
+        QPainter p(&bande);
+        for (int i = 0; i < 6; ++i) p.drawImage(i * g->Image.width(), 0, g->Image);
+        p.end();
+        g->Image = bande;
+    }
+    ABouton->SetImage(g.get());
+}
+
+void Legende(TKXFlatBoutonImage* ABouton, const QString& ATexte, int ATaille) {
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSize(ATaille);
+    police.setBold(true);
+    ABouton->setFont(police);
+    QPalette pal = ABouton->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    ABouton->setPalette(pal);
+    ABouton->SetCaption(ATexte);
+}
+
+void Fond(QWidget* AControle, TColor AFond, std::optional<TColor> ATexte = std::nullopt) {
+    QPalette pal = AControle->palette();
+    pal.setColor(QPalette::Window, VersQColor(AFond));
+    if (ATexte) pal.setColor(QPalette::WindowText, VersQColor(*ATexte));
+    AControle->setPalette(pal);
+    AControle->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+// --- The bar panels ---
+
+TKXAscenseurListe::TKXAscenseurListe(TKXSkinListe* AListe, Qt::Orientation AOrientation)
+    : QWidget(AListe), FListe(AListe), FBarre(new TKXbsSkinScrollBar(this)) {
+    FBarre->setOrientation(AOrientation);
+    FBarre->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(FBarre, &QScrollBar::sliderPressed, this, [this] { FGlissement = true; });
+    QObject::connect(FBarre, &QScrollBar::sliderReleased, this, [this] {
+        FGlissement = false;
+        ActualiserPosition();
+    });
+    QObject::connect(FBarre, &QScrollBar::valueChanged, this, [this](int v) {
+        if (FGlissement && !FMajPosition) PouceDeplace(v);
+    });
+    // The bar's buttons and track ask the inner list to scroll; the thumb then follows the view.
+    QObject::connect(FBarre, &QScrollBar::actionTriggered, this, [this](int AAction) {
+        TCodeDefilement code;
+        switch (AAction) {
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            default:
+                return;
+        }
+        FGlissement = false;
+        const int avant = FBarre->value();
+        FBarre->setSliderPosition(avant);
+        Defiler(code);
+        ActualiserPosition();
+    });
+}
+
+void TKXAscenseurListe::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    PositionnerControles();
+}
+
+void TKXAscenseurListe::Defiler(TCodeDefilement) {}
+
+void TKXAscenseurListe::ActualiserBornes() {
+    TTarquoStringList* l = FListe->Liste();
+    const TListCoord tl = TopLeftSansVide(*l);
+    if (tl.X != l->LeftCol()) l->SetLeftCol(tl.X);
+    if (tl.Y != l->TopRow()) l->SetTopRow(tl.Y);
+}
+
+void TKXAscenseurListe::InstallerBornes(const TBornesAscenseur& ABornes) {
+    FBornes = ABornes;
+    FMajPosition = true;
+    const int position = FBarre->value();
+    FBarre->setRange(ABornes.Minimum, std::max(ABornes.Minimum, ABornes.Maximum - ABornes.Page + 1));
+    FBarre->setPageStep(ABornes.Page);
+    FBarre->setValue(position);
+    FBarre->setEnabled(ABornes.Actif());
+    FMajPosition = false;
+}
+
+void TKXAscenseurListe::FixerPosition(int APosition) {
+    FMajPosition = true;
+    FBarre->setValue(APosition);
+    FMajPosition = false;
+}
+
+TKXAscenseurHListe::TKXAscenseurHListe(TKXSkinListe* AListe)
+    : TKXAscenseurListe(AListe, Qt::Horizontal), FExtraction(new QLabel(this)), FSelection(new QLabel(this)) {
+    for (QLabel* l : {FExtraction, FSelection}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->hide();
+    }
+    FExtraction->resize(50, FExtraction->height());
+    FSelection->resize(20, FSelection->height());
+    FBarre->setObjectName(QStringLiteral("hscrollbar"));
+}
+
+void TKXAscenseurHListe::PositionnerControles() {
+    int x = 1;
+    for (QWidget* w : {static_cast<QWidget*>(FSelection), static_cast<QWidget*>(FExtraction)})
+        if (!w->isHidden()) {
+            w->setGeometry(x, 1, w->width(), height() - 2);
+            x += w->width() + 1;
+        }
+    for (TKXFlatBoutonImage* b : FBoutons)
+        if (!b->isHidden()) {
+            b->setGeometry(x, 1, height() - 2, height() - 2);
+            x += b->width() + 1;
+        }
+    if (!FBarre->isHidden()) FBarre->setGeometry(x - 1, 0, width() - x, height() - 1);
+}
+
+void TKXAscenseurHListe::MettreAJourVisibilite() {
+    setVisible(!FBarre->isHidden() || !FExtraction->isHidden() || !FSelection->isHidden());
+    PositionnerControles();
+    FListe->MettreAJourCoins();
+    FListe->PositionnerListe();
+}
+
+void TKXAscenseurHListe::ActualiserBornes() {
+    TKXAscenseurListe::ActualiserBornes();
+    InstallerBornes(BornesAscenseur(*FListe->Liste(), true));
+    ActualiserPosition();
+}
+
+void TKXAscenseurHListe::ActualiserPosition() {
+    if (FGlissement || FListe->Liste()->ColCount() == 1) return;
+    FixerPosition(PositionAscenseur(*FListe->Liste(), true));
+}
+
+void TKXAscenseurHListe::PouceDeplace(int APosition) {
+    TTarquoStringList* l = FListe->Liste();
+    if (l->ColCount() == 1) {
+        FGlissement = false;
+        l->DefilerParCode(true, SB_THUMBTRACK, APosition);
+        FGlissement = true;
+        return;
+    }
+    l->SetLeftCol(PremierDePosition(*l, true, APosition, FBornes));
+}
+
+void TKXAscenseurHListe::Defiler(TCodeDefilement ACode) {
+    TTarquoStringList* l = FListe->Liste();
+    const bool parPixels = l->ColCount() == 1;
+    if (const auto pouce = PouceDefilement(ACode, FBarre->value(), FBornes, parPixels))
+        l->DefilerParCode(true, ACode, *pouce);
+}
+
+TKXAscenseurVListe::TKXAscenseurVListe(TKXSkinListe* AListe) : TKXAscenseurListe(AListe, Qt::Vertical) {
+    FBarre->setObjectName(QStringLiteral("vscrollbar"));
+}
+
+void TKXAscenseurVListe::PositionnerControles() {
+    const int a = width() - 2;
+    int y = 1;
+    for (TKXFlatBoutonImage* b : Outils)
+        if (b && !b->isHidden()) {
+            b->setGeometry(1, y, a, a);
+            y += b->height() + 4;
+        }
+    // The levels read from the highest down to 1, then the no-accumulation button: places 0
+    // to 4 carry the captions from the highest level down.
+    bool niveaux = false;
+    for (int i : {0, 1, 2, 3, 4, 5})
+        if (TKXFlatBoutonImage* b = Niveaux[i]; b && !b->isHidden()) {
+            b->setGeometry(1, y, a, a);
+            y += b->height() + 1;
+            niveaux = true;
+        }
+    if (niveaux) y += 3;
+    for (TKXFlatBoutonImage* b : FBoutons)
+        if (!b->isHidden()) {
+            b->setGeometry(1, y, a, a);
+            y += b->height() + 1;
+        }
+    if (!FBarre->isHidden()) FBarre->setGeometry(0, y - 1, width() - 1, height() - y);
+}
+
+void TKXAscenseurVListe::MettreAJourVisibilite() {
+    bool visible = !FBarre->isHidden() || FListe->NombreNiveaux() > 0;
+    for (TKXFlatBoutonImage* b : Outils) visible = visible || (b && !b->isHidden());
+    setVisible(visible);
+    PositionnerControles();
+    FListe->MettreAJourCoins();
+    FListe->PositionnerListe();
+}
+
+void TKXAscenseurVListe::ActualiserBornes() {
+    TKXAscenseurListe::ActualiserBornes();
+    InstallerBornes(BornesAscenseur(*FListe->Liste(), false));
+    ActualiserPosition();
+}
+
+void TKXAscenseurVListe::ActualiserPosition() {
+    if (FGlissement) return;
+    FixerPosition(PositionAscenseur(*FListe->Liste(), false));
+}
+
+void TKXAscenseurVListe::PouceDeplace(int APosition) {
+    TTarquoStringList* l = FListe->Liste();
+    l->SetTopRow(PremierDePosition(*l, false, APosition, FBornes));
+}
+
+void TKXAscenseurVListe::Defiler(TCodeDefilement ACode) {
+    if (const auto pouce = PouceDefilement(ACode, FBarre->value(), FBornes, false))
+        FListe->Liste()->DefilerParCode(false, ACode, *pouce);
+}
+
+// --- The events of the inner list, through the skinned list ---
+
+class TKXSkinListe::TRelais : public TEvenementsListe {
+public:
+    explicit TRelais(TKXSkinListe* AListe) : L(AListe) {}
+    TEvenementsListe* P() const { return L->FEvenements; }
+
+    std::optional<bool> SurRequeteCreation(TListCoord c) override {
+        return P() ? P()->SurRequeteCreation(c) : std::nullopt;
+    }
+    std::optional<bool> SurRequeteModification(TListCoord c) override {
+        return P() ? P()->SurRequeteModification(c) : std::nullopt;
+    }
+    std::optional<bool> SurRequeteSuppression(TListCoord c) override {
+        return P() ? P()->SurRequeteSuppression(c) : std::nullopt;
+    }
+    std::optional<bool> SurRequeteDeplacement(TListCoord c) override {
+        return P() ? P()->SurRequeteDeplacement(c) : std::nullopt;
+    }
+    std::optional<bool> SurRequeteSelection(TListCoord c) override {
+        return P() ? P()->SurRequeteSelection(c) : std::nullopt;
+    }
+    std::optional<bool> SurCreation() override { return P() ? P()->SurCreation() : std::nullopt; }
+    void SurModification() override {
+        if (P()) P()->SurModification();
+    }
+    void SurSuppression() override {
+        if (P()) P()->SurSuppression();
+    }
+    void SurDeplacement(Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) override {
+        if (P()) P()->SurDeplacement(b, s, x, y);
+    }
+    void SurSelection() override {
+        if (P()) P()->SurSelection();
+    }
+    void SurAfficherInfos() override {
+        if (P()) P()->SurAfficherInfos();
+    }
+    void OnRowCountChanged() override {
+        L->FAscV->ActualiserBornes();
+        if (P()) P()->OnRowCountChanged();
+    }
+    void SurSauverPointeurs() override {
+        if (P()) P()->SurSauverPointeurs();
+    }
+    void SurAccederAuPremier(TListCoord c) override {
+        if (P()) P()->SurAccederAuPremier(c);
+    }
+    void SurAvancer(TListCoord c) override {
+        if (P()) P()->SurAvancer(c);
+    }
+    void SurRestaurerPointeurs() override {
+        if (P()) P()->SurRestaurerPointeurs();
+    }
+    std::optional<int> SurParseur(const QString& s) override { return P() ? P()->SurParseur(s) : std::nullopt; }
+    std::optional<QString> SurAccederInfoFantome(int c, int r) override {
+        return P() ? P()->SurAccederInfoFantome(c, r) : std::nullopt;
+    }
+    // Without the owner's colours: white text on the selection colour over the inner list,
+    // red outside it for a deletion, green for a move.
+    bool SurAccederCouleursFantome(QColor& fond, QColor& forme) override {
+        if (P() && P()->SurAccederCouleursFantome(fond, forme)) return true;
+        TTarquoStringList* l = L->FListe;
+        forme = Qt::white;
+        if (l->viewport()->rect().contains(l->viewport()->mapFromGlobal(QCursor::pos())))
+            fond = l->Couleurs().Selection;
+        else
+            fond = l->ModeListe() == cModeSuppression ? QColor(255, 0, 0) : QColor(0, 128, 0);
+        return true;
+    }
+    QString OnTarquoHint(int c, int r) override { return P() ? P()->OnTarquoHint(c, r) : QString(); }
+    bool SurContinuerEdition(TListCoord c, uint8_t t, TListCoord& o) override {
+        return P() && P()->SurContinuerEdition(c, t, o);
+    }
+    void SurTerminerEdition() override {
+        if (P()) P()->SurTerminerEdition();
+    }
+    void SurTailleColonneChangee(int n) override {
+        L->PositionnerListe();
+        L->FAscH->ActualiserBornes();
+        if (P()) P()->SurTailleColonneChangee(n);
+    }
+    bool SurAutoriserTailleColonne(int c) override { return !P() || P()->SurAutoriserTailleColonne(c); }
+    void SurDecalageColonneChange(int d) override {
+        if (!L->FAscH->Glissement()) L->FAscH->Barre()->setValue(d);
+        if (P()) P()->SurDecalageColonneChange(d);
+    }
+    std::optional<bool> SurTerminerCreation() override { return P() ? P()->SurTerminerCreation() : std::nullopt; }
+    bool SurAutoriserDeplacementColonne(int de, int vers) override {
+        return !P() || P()->SurAutoriserDeplacementColonne(de, vers);
+    }
+    void OnColWidthsChanged() override {
+        L->PositionnerListe();
+        L->FAscH->ActualiserBornes();
+        if (P()) P()->OnColWidthsChanged();
+    }
+    void OnRowHeightsChanged() override {
+        L->PositionnerListe();
+        L->FAscV->ActualiserBornes();
+        if (P()) P()->OnRowHeightsChanged();
+    }
+    void OnPreTopLeftChanged(TListCoord a, TListCoord n) override {
+        if (P()) P()->OnPreTopLeftChanged(a, n);
+    }
+    void OnTopLeftChanged() override {
+        L->FListe->viewport()->update();
+        L->PositionnerListe();
+        L->FAscH->ActualiserPosition();
+        L->FAscV->ActualiserPosition();
+        if (P()) P()->OnTopLeftChanged();
+    }
+    void OnColumnMoved(int de, int vers) override {
+        L->PositionnerListe();
+        if (P()) P()->OnColumnMoved(de, vers);
+    }
+    void OnRowMoved(int de, int vers) override {
+        if (P()) P()->OnRowMoved(de, vers);
+    }
+    void OnDrawCell(int c, int r, QRect& rc, uint8_t e) override {
+        if (P()) P()->OnDrawCell(c, r, rc, e);
+    }
+    void OnSelectCell(int c, int r, bool& b) override {
+        if (P()) P()->OnSelectCell(c, r, b);
+    }
+
+    TKXSkinListe* L;
+};
+
+// --- The skinned list ---
+
+TKXSkinListe::TKXSkinListe(QWidget* AOwner)
+    : TKXPanelArrondi(AOwner), FSkinnable(this), FRelais(std::make_unique<TRelais>(this)) {
+    FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { AppliquerSkin(d); });
+    Arrondi().SetParentCoinsArrondis(false);
+    Arrondi().SetParentRayonCourbure(false);
+    Arrondi().SetRayonCourbure(8);
+    Arrondi().SetCoinsArrondis(Coin(akBasDroit));
+    FBandeTri = new QWidget(this);
+    FBandeTri->hide();
+    // Made here rather than by a derived CreerListe: a constructor calls its own class's.
+    FListe = CreerListe(this);
+    FListe->setParent(this);
+    FListe->setFrameShape(QFrame::NoFrame);
+    FListe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FListe->SetCreateBitmap(cbNone);
+    FListe->setFocusPolicy(Qt::ClickFocus);
+    FListe->SetAspectSkinne(true);
+    FListe->SetEvenements(FRelais.get());
+    FListe->installEventFilter(this);
+    FListe->viewport()->installEventFilter(this);
+    FAscV = new TKXAscenseurVListe(this);
+    FAscH = new TKXAscenseurHListe(this);
+    resize(FListe->ColCount() * FListe->DefaultColWidth(), FListe->RowCount() * FListe->DefaultRowHeight());
+    SetScrollBars(true, true);
+    AppliquerJeuCouleurs(JeuDefautListe());
+}
+
+TKXSkinListe::~TKXSkinListe() {
+    FDestruction = true;
+    // The inner list goes first: its last events must not reach a half-destroyed list.
+    FListe->SetEvenements(nullptr);
+    FListe->removeEventFilter(this);
+    FListe->viewport()->removeEventFilter(this);
+    delete FListe;
+    FListe = nullptr;
+}
+
+TTarquoStringList* TKXSkinListe::CreerListe(QWidget* AOwner) {
+    return new TTarquoStringList(AOwner);
+}
+
+void TKXSkinListe::SetScrollBars(bool AHorizontale, bool AVerticale) {
+    FAscV->Barre()->setVisible(AVerticale);
+    FAscH->Barre()->setVisible(AHorizontale);
+    FAscV->MettreAJourVisibilite();
+    FAscH->MettreAJourVisibilite();
+}
+
+bool TKXSkinListe::AvecBarreHorizontale() const {
+    return !FAscH->Barre()->isHidden();
+}
+
+bool TKXSkinListe::AvecBarreVerticale() const {
+    return !FAscV->Barre()->isHidden();
+}
+
+void TKXSkinListe::SetBandeTriVisible(bool AVisible) {
+    FBandeTri->setVisible(AVisible);
+    PositionnerListe();
+}
+
+int TKXSkinListe::HauteurPanneauTri() const {
+    return FBandeTri->isHidden() ? 0 : FBandeTri->height() + 1;
+}
+
+void TKXSkinListe::PositionnerListe() {
+    if (!FListe || !FAscV || !FAscH) return;
+    const int W = width(), H = height();
+    const int s = FBandeTri->isHidden() ? 0 : 1;
+    const int v = FAscV->isHidden() ? 0 : 1;
+    const int h = FAscH->isHidden() ? 0 : 1;
+    FBandeTri->setGeometry(1, 1, W - 2, cHauteurBandeTri * s);
+    const int t = 1 + 14 * s;
+    FAscV->setGeometry(W - cEpaisseurPanneau * v, t - 1, cEpaisseurPanneau * v,
+                       H - cEpaisseurPanneau * h - HauteurPanneauTri());
+    FAscH->setGeometry(0, H - cEpaisseurPanneau * h, W - cEpaisseurPanneau * v, cEpaisseurPanneau * h);
+    FListe->setGeometry(1, t, W - 2 - 16 * v, H - t - 1 - 16 * h);
+    // Without frame nor bars the viewport is the whole inner list; a list not shown yet gets
+    // its resize event late, and the ranges need the size now.
+    FListe->DefinirTaille(FListe->width(), FListe->height());
+}
+
+void TKXSkinListe::MettreAJourCoins() {
+    if (!FAscV || !FAscH) return;
+    Arrondi().SetCoinsArrondis(!FAscV->isHidden() && !FAscH->isHidden() ? Coin(akBasDroit) : TCoinsArrondis(0));
+}
+
+void TKXSkinListe::resizeEvent(QResizeEvent* e) {
+    TKXPanelArrondi::resizeEvent(e);
+    PositionnerListe();
+    if (FAscH) FAscH->ActualiserBornes();
+    if (FAscV) FAscV->ActualiserBornes();
+}
+
+void TKXSkinListe::paintEvent(QPaintEvent* e) {
+    FSkinnable.InitSiNecessaire();
+    // No double buffering worth switching here: Qt paints the inner list buffered anyway.
+    TKXPanelArrondi::paintEvent(e);
+}
+
+// --- Tool buttons ---
+
+bool TKXSkinListe::AvecBouton(TBoutonOutilListe ABouton) const {
+    const TKXFlatBoutonImage* b = FAscV->Outils[ABouton];
+    return b && !b->isHidden();
+}
+
+void TKXSkinListe::SetAvecBouton(TBoutonOutilListe ABouton, bool AAvec) {
+    TKXFlatBoutonImage*& b = FAscV->Outils[ABouton];
+    if (AAvec) {
+        if (!b) {
+            b = new TKXFlatBoutonImage(FAscV);
+            ChargerImageBouton(b, QString::fromLatin1(cImagesOutils[ABouton]));
+            b->GroupIndex = cGroupesOutils[ABouton];
+            if (ABouton == boDeploiement || ABouton == boStat) b->SetAllowAllUp(true);
+            if (ABouton == boStat) Legende(b, QStringLiteral("%"), 9);
+            b->setAttribute(Qt::WA_AlwaysShowToolTips);
+            switch (ABouton) {
+                case boCle:
+                    b->OnClick = [this] {
+                        if (OnBoutonCleClick) OnBoutonCleClick();
+                    };
+                    break;
+                case boCrayon:
+                    b->OnClick = [this, b] {
+                        // A running input is ended first; the click does nothing more.
+                        if (TerminerSaisieEnCours(false)) return;
+                        if (OnBoutonCrayonClick) OnBoutonCrayonClick();
+                        b->SetDown(false);
+                    };
+                    break;
+                case boPoubelle:
+                    b->OnClick = [this] {
+                        if (OnBoutonPoubelleClick) OnBoutonPoubelleClick();
+                    };
+                    break;
+                case boDeploiement:
+                    b->OnClick = [this] {
+                        if (!OnBoutonDeploiementClick) return;
+                        TerminerSaisieEnCours(false);
+                        OnBoutonDeploiementClick();
+                    };
+                    break;
+                case boStat:
+                    b->OnClick = [this] {
+                        if (OnBoutonStatClick) OnBoutonStatClick();
+                    };
+                    break;
+            }
+        }
+        b->show();
+    } else {
+        delete b;
+        b = nullptr;
+    }
+    FAscV->MettreAJourVisibilite();
+}
+
+bool TKXSkinListe::EstDeployee() const {
+    return FAscV->Outils[boDeploiement] && FAscV->Outils[boDeploiement]->Down();
+}
+
+void TKXSkinListe::SetEstDeployee(bool ADown) {
+    if (FAscV->Outils[boDeploiement]) FAscV->Outils[boDeploiement]->SetDown(ADown);
+}
+
+bool TKXSkinListe::EstStatistique() const {
+    return FAscV->Outils[boStat] && FAscV->Outils[boStat]->Down();
+}
+
+void TKXSkinListe::SetEstStatistique(bool ADown) {
+    if (FAscV->Outils[boStat]) FAscV->Outils[boStat]->SetDown(ADown);
+}
+
+TKXFlatBoutonImage* TKXSkinListe::AjouterBouton(bool AVertical, int APosition) {
+    TKXAscenseurListe* panneau = AVertical ? static_cast<TKXAscenseurListe*>(FAscV) : FAscH;
+    auto* b = new TKXFlatBoutonImage(panneau);
+    QList<TKXFlatBoutonImage*>& boutons = panneau->BoutonsSupplementaires();
+    if (APosition < 0 || APosition >= boutons.size())
+        boutons.append(b);
+    else
+        boutons.insert(APosition, b);
+    b->show();
+    panneau->PositionnerControles();
+    return b;
+}
+
+// --- Levels ---
+
+void TKXSkinListe::SetNombreNiveaux(int ANombre) {
+    if (ANombre < 0 || ANombre > 5 || ANombre == FNombreNiveaux) return;
+    for (int i = 0; i < FNombreNiveaux; ++i) {
+        delete FAscV->Niveaux[i];
+        FAscV->Niveaux[i] = nullptr;
+    }
+    FNombreNiveaux = ANombre;
+    if (ANombre == 0) {
+        delete FAscV->Niveaux[5];
+        FAscV->Niveaux[5] = nullptr;
+    } else {
+        for (int i = 0; i < ANombre; ++i) {
+            auto* b = new TKXFlatBoutonImage(FAscV);
+            ChargerImageBouton(b, QString::fromLatin1(cImagesNiveaux[i]));
+            b->resize(cCoteNiveau, cCoteNiveau);
+            b->setProperty("tag", i);
+            Legende(b, QString::number(ANombre - i), 8);
+            b->OnClick = [this, i] { CliquerNiveau(i); };
+            b->show();
+            FAscV->Niveaux[i] = b;
+        }
+    }
+    FAscV->MettreAJourVisibilite();
+    if (ANombre == 0)
+        FNiveauCourant = 0;
+    else
+        SetNiveauCourant(1);
+}
+
+void TKXSkinListe::SetNiveauCourant(int ANiveau) {
+    if (ANiveau < 0 || ANiveau > FNombreNiveaux || ANiveau == FNiveauCourant) return;
+    if (ANiveau == 0 && !AvecBoutonSansCumul()) return;
+    FNiveauCourant = ANiveau;
+}
+
+bool TKXSkinListe::AvecBoutonSansCumul() const {
+    return FAscV->Niveaux[5] && !FAscV->Niveaux[5]->isHidden();
+}
+
+void TKXSkinListe::SetAvecBoutonSansCumul(bool AAvec) {
+    if (AAvec && FNombreNiveaux <= 0) return;
+    TKXFlatBoutonImage*& b = FAscV->Niveaux[5];
+    if (b) {
+        b->setVisible(AAvec);
+    } else if (AAvec) {
+        b = new TKXFlatBoutonImage(FAscV);
+        ChargerImageBouton(b, QString::fromLatin1(cImagesNiveaux[5]));
+        b->resize(cCoteNiveau, cCoteNiveau);
+        b->setProperty("tag", 5);
+        b->OnClick = [this] { CliquerNiveau(5); };
+        b->show();
+    }
+    FAscV->MettreAJourVisibilite();
+}
+
+void TKXSkinListe::CliquerNiveau(int ATag) {
+    SetNiveauCourant(ATag == 5 ? 0 : FNombreNiveaux - ATag);
+    if (OnBoutonNiveauClick) OnBoutonNiveauClick();
+}
+
+TKXFlatBoutonImage* TKXSkinListe::BoutonNiveau(int ANiveau) const {
+    if (ANiveau == 0) return FAscV->Niveaux[5];
+    if (ANiveau < 0 || ANiveau > FNombreNiveaux) return nullptr;
+    return FAscV->Niveaux[FNombreNiveaux - ANiveau];
+}
+
+QString TKXSkinListe::GetHintBoutonNiveau(int ANiveau) const {
+    const TKXFlatBoutonImage* b = BoutonNiveau(ANiveau);
+    return b ? b->toolTip() : QString();
+}
+
+void TKXSkinListe::SetHintBoutonNiveau(int ANiveau, const QString& ATexte) {
+    if (TKXFlatBoutonImage* b = BoutonNiveau(ANiveau)) b->setToolTip(ATexte);
+}
+
+// --- Cell hints ---
+
+void TKXSkinListe::AnnulerHint() {
+    FTexteHint.clear();
+    FListe->viewport()->setToolTip(QString());
+    QToolTip::hideText();
+    FDerniereCelluleHint = {-1, -1};
+}
+
+void TKXSkinListe::MouvementSouris(QPoint APosition) {
+    const TListCoord cellule = FListe->MouseCoord(APosition.x(), APosition.y());
+    const int rang = cellule.X + 1;
+    const int ligne = cellule.Y - FListe->FixedRows() + 1;
+    if (!FShowHint || cellule.X < 0 || rang <= 0 || ligne <= 0) return AnnulerHint();
+    // Not refreshed inside one cell.
+    if (QPoint(rang, ligne) == FDerniereCelluleHint) return;
+    QString nom = FListe->GetNomColParRangAffiche(rang);
+    int largeurSup = 0;
+    if (SurAccederHint) FTexteHint = SurAccederHint(rang, ligne, nom, largeurSup);
+    if (!(SurAutoriserHint && SurAutoriserHint(ligne, nom))) {
+        // A text that fits its column needs no hint.
+        const int largeurTexte = FListe->fontMetrics().horizontalAdvance(FTexteHint);
+        if (largeurTexte + largeurSup <= FListe->ColWidths(cellule.X) - 4) return AnnulerHint();
+    }
+    FListe->viewport()->setToolTip(FTexteHint);
+    QToolTip::showText(FListe->viewport()->mapToGlobal(APosition), FTexteHint, FListe->viewport());
+    FDerniereCelluleHint = {rang, ligne};
+}
+
+// --- Context menu ---
+
+bool TKXSkinListe::MenuContextuel(QPoint APointClient, bool AClavier) {
+    if (!AClavier && !rect().contains(APointClient)) return false;
+    if (FPopupMenu && AutoPopup) {
+        bool ouvrir = AClavier;
+        if (!ouvrir) {
+            const QPoint p = FListe->viewport()->mapFrom(this, APointClient);
+            const TListCoord c = FListe->MouseCoord(p.x(), p.y());
+            ouvrir = c.Y >= 0 && FListe->EstLigneSelectionnee(uint32_t(c.Y));
+        }
+        if (ouvrir) FPopupMenu->popup(mapToGlobal(AClavier ? QPoint(0, 0) : APointClient));
+        // Consumed either way: a right click on an unselected row shows nothing.
+        return true;
+    }
+    return false;
+}
+
+void TKXSkinListe::contextMenuEvent(QContextMenuEvent* e) {
+    if (MenuContextuel(e->pos(), e->reason() == QContextMenuEvent::Keyboard))
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool TKXSkinListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
+    if (!FListe || FDestruction) return false;
+    QWidget* vue = FListe->viewport();
+    switch (AEvenement->type()) {
+        case QEvent::ContextMenu: {
+            auto* e = static_cast<QContextMenuEvent*>(AEvenement);
+            const auto* source = static_cast<QWidget*>(AObjet);
+            if (MenuContextuel(source->mapTo(this, e->pos()), e->reason() == QContextMenuEvent::Keyboard))
+                return true;
+            return false;
+        }
+        case QEvent::MouseMove:
+            if (AObjet == vue) MouvementSouris(static_cast<QMouseEvent*>(AEvenement)->position().toPoint());
+            return false;
+        case QEvent::Enter:
+            if (AObjet == vue) AnnulerHint();
+            return false;
+        default:
+            return false;
+    }
+}
+
+// --- Pass-through ---
+
+void TKXSkinListe::SetColCount(int ACount) {
+    FListe->SetColCount(ACount);
+    FAscH->ActualiserBornes();
+}
+
+int TKXSkinListe::AjouterColonneAvecMethodes(const QString& ANom, int ALargeur, TTarquoDrawCellProcObj ATitre,
+                                             TTarquoDrawCellProcObj ACreation, TTarquoDrawCellProcObj ACellule,
+                                             TTarquoEditCellProcObj AEdition, const QString& AHintTitre) {
+    const int n = FListe->AjouterColonneAvecMethodes(ANom, ALargeur, std::move(ATitre), std::move(ACreation),
+                                                     std::move(ACellule), std::move(AEdition), AHintTitre);
+    FAscH->ActualiserBornes();
+    return n;
+}
+
+void TKXSkinListe::DefinirNombreLignes(int ANombre, int AMode, int ALigneHaut) {
+    FListe->DefinirNombreLignes(ANombre, AMode, ALigneHaut);
+}
+
+// --- Widths ---
+
+int TKXSkinListe::LargeurIdeale() const {
+    const int lw = FListe->InfosHorizontales().EpaisseurLigne;
+    int r = 1;
+    for (int i = 0; i < FListe->ColCount(); ++i) r += FListe->ColWidths(i) + (i < FListe->ColCount() - 1 ? lw : 0);
+    r += FAscV->isHidden() ? 1 : FAscV->width();
+    // The inner list has no border of its own (BorderStyle none): nothing more.
+    return r;
+}
+
+int TKXSkinListe::GetLargeurColIdealeParNum(int ANumero) const {
+    return width() - LargeurIdeale() + FListe->GetLargeurColParNum(ANumero);
+}
+
+int TKXSkinListe::GetLargeurColIdealeParNom(const QString& ANom) const {
+    const int n = FListe->GetNumColParNom(ANom);
+    return n < 1 ? 0 : GetLargeurColIdealeParNum(n);
+}
+
+// --- Colours ---
+
+TJeuxCouleurs TKXSkinListe::JeuEnVigueur() {
+    TKXbsSkinData* d = FSkinnable.GetKXSkinData();
+    return d ? d->SkinJeuxCouleurs() : JeuDefautListe();
+}
+
+TColor TKXSkinListe::CouleurLegere() {
+    TKXbsSkinData* d = FSkinnable.GetKXSkinData();
+    return d ? d->SkinJeuxCouleurs().CouleurLegere : 0x808080;
+}
+
+TColor TKXSkinListe::CouleurLight() {
+    TKXbsSkinData* d = FSkinnable.GetKXSkinData();
+    return d ? d->SkinJeuxCouleurs().CouleurLight : 0x808080;
+}
+
+QColor TKXSkinListe::CouleurTexteListe() const {
+    return FListe->Couleurs().TexteCreation;
+}
+
+void TKXSkinListe::AppliquerJeuCouleurs(const TJeuxCouleurs& j) {
+    Color = j.CouleurMoyen1;
+    FListe->SetFixedColor(VersQColor(j.CouleurLight));
+    FListe->SetCouleurTexteFixe(VersQColor(j.CouleurFoncee));
+    FListe->SetColor(VersQColor(clWhite));
+    FListe->SetCouleurSelection(palette().color(QPalette::Highlight));
+    FListe->SetCouleurZoneVide(VersQColor(j.CouleurLight));
+    FListe->SetCouleurLignes(VersQColor(j.CouleurMoyen1));
+    FListe->SetCouleurLignesFixes(VersQColor(j.CouleurMoyen1));
+    FListe->SetCreateColor(VersQColor(CouleurFondDefaut()));
+    FListe->SetCouleurTexteCreation(CouleurTexteListe());
+    Fond(FAscV, j.CouleurMoyen1);
+    Fond(FAscH, j.CouleurMoyen1);
+    Fond(FAscH->LabelExtraction(), j.CouleurFoncee, clWhite);
+    Fond(FAscH->LabelSelection(), 0x808080, clWhite);
+    Fond(FBandeTri, j.CouleurLight);
+    update();
+}
+
+void TKXSkinListe::AppliquerSkin(TKXbsSkinData* ASkinData) {
+    AppliquerJeuCouleurs(ASkinData->SkinJeuxCouleurs());
+    // The buttons' pictures are drawn in the default set: recoloured to the skin's.
+    std::vector<TKXFlatBoutonImage*> boutons;
+    for (TKXFlatBoutonImage* b : FAscV->Outils)
+        if (b) boutons.push_back(b);
+    for (TKXFlatBoutonImage* b : FAscV->Niveaux)
+        if (b) boutons.push_back(b);
+    for (TKXFlatBoutonImage* b : boutons) {
+        QImage image = b->Bande();
+        if (image.isNull()) continue;
+        ASkinData->ChangerJeuCouleursImages(image, JeuDefautListe(), true);
+        TGraphique g;
+        g.Classe = TClasseGraphique::Bitmap;
+        g.Image = image;
+        const QSize taille = b->size();
+        b->SetImage(&g);
+        b->resize(taille);
+    }
+    FAscV->PositionnerControles();
+}
+
+// --- For cell painters ---
+
+TKXSkinListe* TKXSkinListe::ListeSkinneeProprietaire(const TTarquoStringList* AListe) {
+    if (!AListe || !AListe->AspectSkinne()) return nullptr;
+    return dynamic_cast<TKXSkinListe*>(AListe->parentWidget());
+}
+
+TColor TKXSkinListe::CouleurNiveau(const TTarquoStringList* AListe, int ANiveau, int ANombreNiveaux) {
+    TKXSkinListe* l = ListeSkinneeProprietaire(AListe);
+    if (!l) return clWhite;
+    if (ANombreNiveaux == -1) ANombreNiveaux = l->NombreNiveaux();
+    const TJeuxCouleurs j = l->JeuEnVigueur();
+    switch (ANombreNiveaux - ANiveau) {
+        case -1:
+        case 0:
+            return j.CouleurLight;
+        case 1:
+            return j.CouleurClaire;
+        case 2:
+            return j.CouleurMoyen2;
+        case 3:
+            return j.CouleurFoncee;
+        case 4:
+            return j.CouleurSombre;
+        default:
+            return clWhite;
+    }
+}
+
+TColor TKXSkinListe::CouleurLegereListe(const TTarquoStringList* AListe) {
+    TKXSkinListe* l = ListeSkinneeProprietaire(AListe);
+    return l ? l->CouleurLegere() : clWhite;
+}
+
+TColor TKXSkinListe::CouleurLightListe(const TTarquoStringList* AListe) {
+    TKXSkinListe* l = ListeSkinneeProprietaire(AListe);
+    return l ? l->CouleurLight() : clWhite;
+}
+
+void TKXSkinListe::JeuCouleursListe(const TTarquoStringList* AListe, TJeuxCouleurs& ACouleurs) {
+    TKXSkinListe* l = ListeSkinneeProprietaire(AListe);
+    ACouleurs = l ? l->JeuEnVigueur() : JeuDefautListe();
+}
+
+}  // namespace orv

@@ -1,0 +1,239 @@
+// The list control of the administration screens: the kit's own grid (the inner list) in a
+// rounded skinned panel, with its own skinned scroll bars, a column of tool and accumulation
+// level buttons above the vertical bar, two count labels in front of the horizontal bar and
+// room for a sort band on top. Every event of the inner list reaches the owner through the
+// skinned list, which first lays itself out, follows the view with its bars and keeps the
+// cell hints.
+#pragma once
+
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+#include "ui/kit/controls/Arrondi.h"
+#include "ui/kit/controls/BoutonImagePlat.h"
+#include "ui/kit/controls/ControlesPack.h"
+#include "ui/kit/lists/AscenseursListe.h"
+#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/skin/SkinData.h"
+
+class QMenu;
+
+namespace orv {
+
+class TKXSkinListe;
+
+// A panel holding one of the list's skinned scroll bars and the controls beside it.
+class TKXAscenseurListe : public QWidget {
+public:
+    TKXAscenseurListe(TKXSkinListe* AListe, Qt::Orientation AOrientation);
+
+    TKXbsSkinScrollBar* Barre() const { return FBarre; }
+    // The extra buttons screens add (owned by the panel).
+    QList<TKXFlatBoutonImage*>& BoutonsSupplementaires() { return FBoutons; }
+    // Between a press on the bar and its release.
+    bool Glissement() const { return FGlissement; }
+    const TBornesAscenseur& Bornes() const { return FBornes; }
+
+    // Lays out the panel's children.
+    virtual void PositionnerControles() = 0;
+    // Sends one scroll request to the inner list.
+    virtual void Defiler(TCodeDefilement ACode);
+    // Pulls the view back so that no empty space shows after the last column and row, then
+    // (in the two panels) recomputes the bar's range.
+    virtual void ActualiserBornes();
+    // Moves the thumb to the inner list's view.
+    virtual void ActualiserPosition() {}
+    // Shows the panel when it has something to show, lays it out and the list around it.
+    virtual void MettreAJourVisibilite() = 0;
+    // The thumb moved while dragged.
+    virtual void PouceDeplace(int /*APosition*/) {}
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+    // Installs a range on the bar: Windows-style bounds over a Qt range of thumb positions.
+    void InstallerBornes(const TBornesAscenseur& ABornes);
+    void FixerPosition(int APosition);
+
+    TKXSkinListe* FListe;
+    TKXbsSkinScrollBar* FBarre;
+    QList<TKXFlatBoutonImage*> FBoutons;
+    TBornesAscenseur FBornes;
+    bool FGlissement = false;
+    bool FMajPosition = false;  // the thumb is being set from the view
+};
+
+class TKXAscenseurHListe : public TKXAscenseurListe {
+public:
+    explicit TKXAscenseurHListe(TKXSkinListe* AListe);
+    QLabel* LabelExtraction() const { return FExtraction; }
+    QLabel* LabelSelection() const { return FSelection; }
+    void PositionnerControles() override;
+    void Defiler(TCodeDefilement ACode) override;
+    void ActualiserBornes() override;
+    void ActualiserPosition() override;
+    void MettreAJourVisibilite() override;
+    void PouceDeplace(int APosition) override;
+
+private:
+    QLabel* FExtraction;
+    QLabel* FSelection;
+};
+
+class TKXAscenseurVListe : public TKXAscenseurListe {
+public:
+    explicit TKXAscenseurVListe(TKXSkinListe* AListe);
+    void PositionnerControles() override;
+    void Defiler(TCodeDefilement ACode) override;
+    void ActualiserBornes() override;
+    void ActualiserPosition() override;
+    void MettreAJourVisibilite() override;
+    void PouceDeplace(int APosition) override;
+
+    // The five tool buttons (key, pencil, bin, expand, statistics) and the six level places
+    // (5 is the no-accumulation button); null where not made.
+    TKXFlatBoutonImage* Outils[5] = {};
+    TKXFlatBoutonImage* Niveaux[6] = {};
+};
+
+enum TBoutonOutilListe : uint8_t { boCle, boCrayon, boPoubelle, boDeploiement, boStat };
+
+class TKXSkinListe : public TKXPanelArrondi, public ISkinnable {
+public:
+    explicit TKXSkinListe(QWidget* AOwner = nullptr);
+    ~TKXSkinListe() override;
+    ORV_SKINNABLE_DELEGUE(FSkinnable)
+    TKXCustomSkinnable& KXSkinInformations() { return FSkinnable; }
+
+    // The inner list and the owner of its events (the screen).
+    TTarquoStringList* Liste() const { return FListe; }
+    void SetEvenements(TEvenementsListe* AEvenements) { FEvenements = AEvenements; }
+    TEvenementsListe* Evenements() const { return FEvenements; }
+    TKXAscenseurVListe* AscenseurV() const { return FAscV; }
+    TKXAscenseurHListe* AscenseurH() const { return FAscH; }
+
+    // Which skinned bars show.
+    void SetScrollBars(bool AHorizontale, bool AVerticale);
+    bool AvecBarreHorizontale() const;
+    bool AvecBarreVerticale() const;
+
+    // The sort band on top (its cursors and menu belong to the sorting of the columns).
+    QWidget* BandeTri() const { return FBandeTri; }
+    void SetBandeTriVisible(bool AVisible);
+    // The band's height + 1 when it shows, else 0.
+    int HauteurPanneauTri() const;
+    // Places the band, the two panels and the inner list.
+    void PositionnerListe();
+    // The outline: a rounded bottom-right corner when both panels show, else none.
+    void MettreAJourCoins();
+
+    // Tool buttons.
+    bool AvecBouton(TBoutonOutilListe ABouton) const;
+    void SetAvecBouton(TBoutonOutilListe ABouton, bool AAvec);
+    bool EstDeployee() const;
+    void SetEstDeployee(bool ADown);
+    bool EstStatistique() const;
+    void SetEstStatistique(bool ADown);
+    std::function<void()> OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonDeploiementClick,
+        OnBoutonStatClick, OnBoutonNiveauClick;
+    // A button of the screen's own on one of the panels, at APosition in its extra buttons
+    // (appended when APosition is negative or beyond them).
+    TKXFlatBoutonImage* AjouterBouton(bool AVertical, int APosition);
+
+    // Accumulation levels: 0 to 5 buttons captioned from the highest level down to 1, and
+    // the optional no-accumulation button (level 0).
+    int NombreNiveaux() const { return FNombreNiveaux; }
+    void SetNombreNiveaux(int ANombre);
+    int NiveauCourant() const { return FNiveauCourant; }
+    void SetNiveauCourant(int ANiveau);
+    bool AvecBoutonSansCumul() const;
+    void SetAvecBoutonSansCumul(bool AAvec);
+    // The level button showing ANiveau (0: the no-accumulation button); null when missing.
+    TKXFlatBoutonImage* BoutonNiveau(int ANiveau) const;
+    QString GetHintBoutonNiveau(int ANiveau) const;
+    void SetHintBoutonNiveau(int ANiveau, const QString& ATexte);
+
+    // Cell hints (with ShowHint): the owner's text for a cell, and whether a text that fits
+    // is shown all the same.
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool v) { FShowHint = v; }
+    std::function<QString(int AColonne, int ALigne, QString& ANomCol, int& ALargeurSup)> SurAccederHint;
+    std::function<bool(int ANumLigne, const QString& ANomCol)> SurAutoriserHint;
+    // The mouse moved over the inner list (a point of the inner list).
+    void MouvementSouris(QPoint APosition);
+    // The display rank and data row of the hint shown, (-1, -1) while none.
+    QPoint DerniereCelluleHint() const { return FDerniereCelluleHint; }
+    QString TexteHint() const { return FTexteHint; }
+
+    // The right-button menu; it opens only over a selected row (or from the keyboard).
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
+    bool AutoPopup = true;
+    // A context menu asked at a point of the list (AClavier: from the keyboard); answers
+    // whether the request was consumed.
+    bool MenuContextuel(QPoint APointClient, bool AClavier);
+
+    // Pass-through to the inner list, with the range kept up to date.
+    void SetColCount(int ACount);
+    int AjouterColonneAvecMethodes(const QString& ANom, int ALargeur, TTarquoDrawCellProcObj ATitre,
+                                   TTarquoDrawCellProcObj ACreation, TTarquoDrawCellProcObj ACellule,
+                                   TTarquoEditCellProcObj AEdition, const QString& AHintTitre);
+    void DefinirNombreLignes(int ANombre, int AMode, int ALigneHaut);
+    int NombreColonnes() const { return FListe->NombreColonnes(); }
+
+    // The width the list needs to show every column whole, and the width column n would
+    // need for the columns to fill the list exactly (0 for an unknown name).
+    int LargeurIdeale() const;
+    int GetLargeurColIdealeParNum(int ANumero) const;
+    int GetLargeurColIdealeParNom(const QString& ANom) const;
+
+    // Colours: the skin's set, or the kit's default set until a skin is applied.
+    bool SkinInitialise() { return FSkinnable.IsInitialized(); }
+    TColor CouleurLegere();
+    TColor CouleurLight();
+    virtual TColor CouleurFondDefaut() const { return 0xFFFFFF; }
+    virtual QColor CouleurTexteListe() const;
+    // Applies a colour set to the list, its inner list, panels and labels.
+    void AppliquerJeuCouleurs(const TJeuxCouleurs& AJeu);
+
+    // For cell painters that only hold the inner list.
+    static TKXSkinListe* ListeSkinneeProprietaire(const TTarquoStringList* AListe);
+    static TColor CouleurNiveau(const TTarquoStringList* AListe, int ANiveau, int ANombreNiveaux = -1);
+    static TColor CouleurLegereListe(const TTarquoStringList* AListe);
+    static TColor CouleurLightListe(const TTarquoStringList* AListe);
+    static void JeuCouleursListe(const TTarquoStringList* AListe, TJeuxCouleurs& ACouleurs);
+
+protected:
+    // Makes the inner list (called once, from the constructor).
+    virtual TTarquoStringList* CreerListe(QWidget* AOwner);
+    void resizeEvent(QResizeEvent*) override;
+    void paintEvent(QPaintEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+
+private:
+    class TRelais;
+    friend class TKXAscenseurVListe;
+    void AnnulerHint();
+    void CliquerNiveau(int ATag);
+    void AppliquerSkin(TKXbsSkinData* ASkinData);
+    TJeuxCouleurs JeuEnVigueur();
+
+    TKXCustomSkinnable FSkinnable;
+    TEvenementsListe* FEvenements = nullptr;
+    std::unique_ptr<TRelais> FRelais;
+    TTarquoStringList* FListe = nullptr;
+    QWidget* FBandeTri = nullptr;
+    TKXAscenseurVListe* FAscV = nullptr;
+    TKXAscenseurHListe* FAscH = nullptr;
+    int FNombreNiveaux = 0;
+    int FNiveauCourant = 0;
+    bool FShowHint = true;
+    QPoint FDerniereCelluleHint{-1, -1};
+    QString FTexteHint;
+    QPointer<QMenu> FPopupMenu;
+    bool FDestruction = false;
+};
+
+}  // namespace orv

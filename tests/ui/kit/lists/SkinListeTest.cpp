@@ -1,0 +1,216 @@
+// The skinned list: its layout around the inner list, its outline, bars, levels, tool
+// buttons, level colours, cell hints and context menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "ui/kit/lists/SkinListe.h"
+#include "ui/kit/lists/TexteCellule.h"
+
+namespace orv {
+namespace {
+
+void AjouterColonnesSkin(TKXSkinListe& l, std::initializer_list<const char*> noms, int largeur) {
+    for (const char* nom : noms)
+        l.AjouterColonneAvecMethodes(QString::fromUtf8(nom), largeur, {}, {}, {}, {}, QString());
+}
+
+TEST(SkinListe, DispositionAutourDeLaListe) {
+    TKXSkinListe l;
+    EXPECT_EQ(l.size(), QSize(320, 95));
+    EXPECT_TRUE(l.AvecBarreHorizontale());
+    EXPECT_TRUE(l.AvecBarreVerticale());
+    EXPECT_EQ(l.Liste()->geometry(), QRect(1, 1, 320 - 18, 95 - 18));
+    EXPECT_EQ(l.AscenseurV()->geometry(), QRect(303, 0, 17, 78));
+    EXPECT_EQ(l.AscenseurH()->geometry(), QRect(0, 78, 303, 17));
+    EXPECT_EQ(l.GetCoinsArrondis(), Coin(akBasDroit));
+    EXPECT_FALSE(l.AvecBouton(boCle));
+
+    // The sort band moves the list down and shortens the vertical panel.
+    l.SetBandeTriVisible(true);
+    EXPECT_EQ(l.Liste()->y(), 15);
+    EXPECT_EQ(l.AscenseurV()->height(), 78 - 14);
+    l.SetBandeTriVisible(false);
+
+    // Only the horizontal bar hidden: no rounded corner; the list takes the room.
+    l.SetScrollBars(false, true);
+    EXPECT_TRUE(l.AscenseurH()->isHidden());
+    EXPECT_EQ(l.GetCoinsArrondis(), TCoinsArrondis(0));
+    EXPECT_EQ(l.Liste()->height(), 95 - 2);
+    l.SetScrollBars(true, true);
+    EXPECT_EQ(l.GetCoinsArrondis(), Coin(akBasDroit));
+}
+
+TEST(SkinListe, BarresSuiventLaVue) {
+    TKXSkinListe l;
+    l.Liste()->SetColCount(1);
+    AjouterColonnesSkin(l, {"A", "B"}, 60);
+    l.DefinirNombreLignes(50, 0, 0);
+    // Two columns of 60 fit: a disabled bar whose page is the total.
+    const TBornesAscenseur h = l.AscenseurH()->Bornes();
+    EXPECT_EQ(h.Page, h.Maximum);
+    EXPECT_FALSE(l.AscenseurH()->Barre()->isEnabled());
+    EXPECT_TRUE(l.AscenseurV()->Barre()->isEnabled());
+
+    // A line down from the bar scrolls the inner list and the thumb follows it.
+    l.AscenseurV()->Defiler(SB_LINEDOWN);
+    EXPECT_EQ(l.Liste()->TopRow(), 2);
+    EXPECT_EQ(l.AscenseurV()->Barre()->value(), 1 + 19 + 1);
+    l.Liste()->SetTopRow(10);
+    EXPECT_EQ(l.AscenseurV()->Barre()->value(), 1 + 9 * 20);
+    // A request that cannot move sends nothing.
+    l.AscenseurH()->Defiler(SB_LINEDOWN);
+    EXPECT_EQ(l.Liste()->LeftCol(), 0);
+}
+
+TEST(SkinListe, NiveauxDeCumul) {
+    TKXSkinListe l;
+    int clics = 0;
+    l.OnBoutonNiveauClick = [&] { ++clics; };
+    l.SetAvecBoutonSansCumul(true);  // ignored without levels
+    EXPECT_FALSE(l.AvecBoutonSansCumul());
+
+    l.SetNombreNiveaux(3);
+    EXPECT_EQ(l.NiveauCourant(), 1);
+    QStringList legendes;
+    int y = -1;
+    for (TKXFlatBoutonImage* b : {l.AscenseurV()->Niveaux[0], l.AscenseurV()->Niveaux[1], l.AscenseurV()->Niveaux[2]}) {
+        ASSERT_NE(b, nullptr);
+        legendes << b->Caption();
+        EXPECT_GT(b->y(), y);  // from top to bottom
+        y = b->y();
+    }
+    EXPECT_EQ(legendes, (QStringList{"3", "2", "1"}));
+    l.BoutonNiveau(2)->Click();
+    EXPECT_EQ(l.NiveauCourant(), 2);
+    EXPECT_EQ(clics, 1);
+
+    l.SetNiveauCourant(0);  // refused without the no-accumulation button
+    EXPECT_EQ(l.NiveauCourant(), 2);
+    l.SetNiveauCourant(4);  // beyond the levels
+    EXPECT_EQ(l.NiveauCourant(), 2);
+    l.SetAvecBoutonSansCumul(true);
+    l.BoutonNiveau(0)->Click();
+    EXPECT_EQ(l.NiveauCourant(), 0);
+
+    l.SetHintBoutonNiveau(3, QStringLiteral("Total"));
+    EXPECT_EQ(l.GetHintBoutonNiveau(3), QStringLiteral("Total"));
+    EXPECT_EQ(l.GetHintBoutonNiveau(5), QString());
+
+    l.SetNombreNiveaux(0);
+    EXPECT_EQ(l.NiveauCourant(), 0);
+    EXPECT_FALSE(l.AvecBoutonSansCumul());
+    EXPECT_EQ(l.AscenseurV()->Niveaux[0], nullptr);
+}
+
+TEST(SkinListe, CouleursDesNiveaux) {
+    TKXSkinListe l;
+    l.SetNombreNiveaux(5);
+    const TJeuxCouleurs jeu = JeuCouleursPredefini(JeuReference);
+    const struct {
+        int niveau, nombre;
+        TColor couleur;
+    } cas[] = {
+        {5, 5, jeu.CouleurLight}, {6, 5, jeu.CouleurLight},  {4, 5, jeu.CouleurClaire},
+        {3, 5, jeu.CouleurMoyen2}, {2, 5, jeu.CouleurFoncee}, {1, 5, jeu.CouleurSombre},
+        {0, 5, clWhite},           {3, -1, jeu.CouleurMoyen2},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(TKXSkinListe::CouleurNiveau(l.Liste(), c.niveau, c.nombre), c.couleur) << c.niveau;
+    // A list that is not skinned has no levels.
+    TTarquoStringList seule;
+    EXPECT_EQ(TKXSkinListe::CouleurNiveau(&seule, 5, 5), clWhite);
+    // No skin data: the light shade answers grey.
+    EXPECT_EQ(l.CouleurLight(), 0x808080);
+}
+
+TEST(SkinListe, BoutonsOutils) {
+    TKXSkinListe l;
+    l.SetScrollBars(false, false);
+    EXPECT_TRUE(l.AscenseurV()->isHidden());
+    QStringList clics;
+    l.OnBoutonCleClick = [&] { clics << "cle"; };
+    l.OnBoutonCrayonClick = [&] { clics << "crayon"; };
+    l.SetAvecBouton(boCle, true);
+    l.SetAvecBouton(boCrayon, true);
+    // A tool button brings the vertical panel back.
+    EXPECT_FALSE(l.AscenseurV()->isHidden());
+    EXPECT_LT(l.AscenseurV()->Outils[boCle]->y(), l.AscenseurV()->Outils[boCrayon]->y());
+    l.AscenseurV()->Outils[boCle]->Click();
+    l.AscenseurV()->Outils[boCrayon]->Click();
+    EXPECT_EQ(clics, (QStringList{"cle", "crayon"}));
+    EXPECT_FALSE(l.AscenseurV()->Outils[boCrayon]->Down());
+    l.SetAvecBouton(boCle, false);
+    EXPECT_FALSE(l.AvecBouton(boCle));
+    EXPECT_EQ(l.AscenseurV()->Outils[boCle], nullptr);
+
+    l.SetAvecBouton(boStat, true);
+    EXPECT_EQ(l.AscenseurV()->Outils[boStat]->Caption(), QStringLiteral("%"));
+    l.SetEstStatistique(true);
+    EXPECT_TRUE(l.EstStatistique());
+    EXPECT_FALSE(l.EstDeployee());  // no such button
+}
+
+TEST(SkinListe, LargeursIdeales) {
+    TKXSkinListe l;
+    l.Liste()->SetColCount(1);
+    l.Liste()->SetFixedCols(0);
+    AjouterColonnesSkin(l, {"Nom", "Prenom"}, 100);
+    // 1 + 100 + 1 + 100 + the vertical panel.
+    EXPECT_EQ(l.LargeurIdeale(), 1 + 201 + 17);
+    EXPECT_EQ(l.GetLargeurColIdealeParNom(QStringLiteral("Prenom")), 320 - 219 + 100);
+    EXPECT_EQ(l.GetLargeurColIdealeParNom(QStringLiteral("Inconnue")), 0);
+}
+
+// The cell hints: kept within a cell, cancelled where the text fits unless the owner says so.
+TEST(SkinListe, HintsDesCellules) {
+    TKXSkinListe l;
+    l.Liste()->SetColCount(1);
+    l.Liste()->SetFixedCols(0);
+    AjouterColonnesSkin(l, {"Nom", "Code"}, 60);
+    l.DefinirNombreLignes(3, 0, 0);
+    int acces = 0;
+    l.SurAccederHint = [&](int, int ligne, QString& nom, int&) {
+        ++acces;
+        return nom == "Nom" ? QStringLiteral("un texte bien trop long pour sa colonne %1").arg(ligne)
+                            : QStringLiteral("x");
+    };
+    const QRect nom1 = l.Liste()->RectCellule(0, 1), code1 = l.Liste()->RectCellule(1, 1);
+    l.MouvementSouris(nom1.center());
+    EXPECT_EQ(l.DerniereCelluleHint(), QPoint(1, 1));
+    l.MouvementSouris(nom1.center() + QPoint(2, 0));  // the same cell: not asked again
+    EXPECT_EQ(acces, 1);
+    l.MouvementSouris(code1.center());  // "x" fits
+    EXPECT_EQ(l.DerniereCelluleHint(), QPoint(-1, -1));
+    l.SurAutoriserHint = [](int, const QString& nom) { return nom == "Code"; };
+    l.MouvementSouris(code1.center());
+    EXPECT_EQ(l.DerniereCelluleHint(), QPoint(2, 1));
+    l.MouvementSouris(l.Liste()->RectCellule(0, 0).center());  // a title
+    EXPECT_EQ(l.DerniereCelluleHint(), QPoint(-1, -1));
+}
+
+TEST(SkinListe, MenuSurLaSelectionSeulement) {
+    TKXSkinListe l;
+    l.DefinirNombreLignes(3, 0, 0);
+    l.Liste()->DefinirSelection({1});
+    QMenu menu;
+    menu.addAction(QStringLiteral("Supprimer"));
+    l.SetPopupMenu(&menu);
+    l.show();
+    auto clic = [&](int row) {
+        const QPoint p = l.Liste()->RectCellule(1, row).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, p, l.Liste()->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(l.Liste()->viewport(), &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(clic(1));  // consumed, yet nothing shows
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_TRUE(clic(2));
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+}
+
+}  // namespace
+}  // namespace orv
