@@ -360,6 +360,7 @@ std::vector<Image> Table() {
         {"ClefPourListe", 96, 16, Dessin::Cle, light, sombre},
         {"CrayonPourListe", 96, 16, Dessin::Crayon, moyen, sombre},
         {"PoubellePourListe", 96, 16, Dessin::Poubelle, clair, sombre},
+        {"CumulSans", 16, 16, Dessin::Croix, light, sombre},
         // The gallery's speed-button strip: up, disabled, down, exclusive.
         {"GalerieBoutonRapide", 64, 16, Dessin::Ecran, clair, sombre},
     };

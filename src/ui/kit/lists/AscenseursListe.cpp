@@ -64,7 +64,8 @@ std::optional<int> PouceDefilement(TCodeDefilement ACode, int APosition, const T
     if (b.Maximum <= b.Page) return std::nullopt;
     if (ACode != SB_LINEUP && APosition + b.Page - 1 >= b.Maximum) return std::nullopt;
     if (AParPixels) return APosition;
-    return int(std::min<int64_t>(cPositionMaxBarre, MulDivPouce(APosition, cPositionMaxBarre, b.Maximum - b.Page)));
+    return int(
+        std::min<int64_t>(cPositionMaxBarre, MulDivPouce(APosition, cPositionMaxBarre, b.Maximum - b.Page)));
 }
 
 TListCoord TopLeftSansVide(const TGeometrieListe& g) {

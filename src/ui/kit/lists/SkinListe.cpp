@@ -20,10 +20,10 @@ constexpr int cHauteurBandeTri = 13;
 // The level buttons' side.
 constexpr int cCoteNiveau = 15;
 
-const char* const cImagesOutils[] = {"ClefPourListe", "CrayonPourListe", "PoubellePourListe", "DeployerPourListe",
-                                     "BtnListeVide"};
+const char* const cImagesOutils[] = {"ClefPourListe", "CrayonPourListe", "PoubellePourListe",
+                                     "DeployerPourListe", "BtnListeVide"};
 const int cGroupesOutils[] = {0, 1, 0, 2, 3};
-const char* const cImagesNiveaux[] = {"CumulLight", "CumulClair", "CumulMoyen",
+const char* const cImagesNiveaux[] = {"CumulLight", "CumulClair",  "CumulMoyen",
                                       "CumulFonce", "CumulSombre", "CumulSans"};
 
 const TJeuxCouleurs& JeuDefautListe() {
@@ -315,7 +315,9 @@ public:
     void SurRestaurerPointeurs() override {
         if (P()) P()->SurRestaurerPointeurs();
     }
-    std::optional<int> SurParseur(const QString& s) override { return P() ? P()->SurParseur(s) : std::nullopt; }
+    std::optional<int> SurParseur(const QString& s) override {
+        return P() ? P()->SurParseur(s) : std::nullopt;
+    }
     std::optional<QString> SurAccederInfoFantome(int c, int r) override {
         return P() ? P()->SurAccederInfoFantome(c, r) : std::nullopt;
     }
@@ -348,7 +350,9 @@ public:
         if (!L->FAscH->Glissement()) L->FAscH->Barre()->setValue(d);
         if (P()) P()->SurDecalageColonneChange(d);
     }
-    std::optional<bool> SurTerminerCreation() override { return P() ? P()->SurTerminerCreation() : std::nullopt; }
+    std::optional<bool> SurTerminerCreation() override {
+        return P() ? P()->SurTerminerCreation() : std::nullopt;
+    }
     bool SurAutoriserDeplacementColonne(int de, int vers) override {
         return !P() || P()->SurAutoriserDeplacementColonne(de, vers);
     }
@@ -476,7 +480,8 @@ void TKXSkinListe::PositionnerListe() {
 
 void TKXSkinListe::MettreAJourCoins() {
     if (!FAscV || !FAscH) return;
-    Arrondi().SetCoinsArrondis(!FAscV->isHidden() && !FAscH->isHidden() ? Coin(akBasDroit) : TCoinsArrondis(0));
+    Arrondi().SetCoinsArrondis(!FAscV->isHidden() && !FAscH->isHidden() ? Coin(akBasDroit)
+                                                                        : TCoinsArrondis(0));
 }
 
 void TKXSkinListe::resizeEvent(QResizeEvent* e) {
@@ -740,8 +745,9 @@ void TKXSkinListe::SetColCount(int ACount) {
 }
 
 int TKXSkinListe::AjouterColonneAvecMethodes(const QString& ANom, int ALargeur, TTarquoDrawCellProcObj ATitre,
-                                             TTarquoDrawCellProcObj ACreation, TTarquoDrawCellProcObj ACellule,
-                                             TTarquoEditCellProcObj AEdition, const QString& AHintTitre) {
+                                             TTarquoDrawCellProcObj ACreation,
+                                             TTarquoDrawCellProcObj ACellule, TTarquoEditCellProcObj AEdition,
+                                             const QString& AHintTitre) {
     const int n = FListe->AjouterColonneAvecMethodes(ANom, ALargeur, std::move(ATitre), std::move(ACreation),
                                                      std::move(ACellule), std::move(AEdition), AHintTitre);
     FAscH->ActualiserBornes();
@@ -757,7 +763,8 @@ void TKXSkinListe::DefinirNombreLignes(int ANombre, int AMode, int ALigneHaut) {
 int TKXSkinListe::LargeurIdeale() const {
     const int lw = FListe->InfosHorizontales().EpaisseurLigne;
     int r = 1;
-    for (int i = 0; i < FListe->ColCount(); ++i) r += FListe->ColWidths(i) + (i < FListe->ColCount() - 1 ? lw : 0);
+    for (int i = 0; i < FListe->ColCount(); ++i)
+        r += FListe->ColWidths(i) + (i < FListe->ColCount() - 1 ? lw : 0);
     r += FAscV->isHidden() ? 1 : FAscV->width();
     // The inner list has no border of its own (BorderStyle none): nothing more.
     return r;

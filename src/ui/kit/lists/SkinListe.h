@@ -135,8 +135,8 @@ public:
     void SetEstDeployee(bool ADown);
     bool EstStatistique() const;
     void SetEstStatistique(bool ADown);
-    std::function<void()> OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick, OnBoutonDeploiementClick,
-        OnBoutonStatClick, OnBoutonNiveauClick;
+    std::function<void()> OnBoutonCleClick, OnBoutonCrayonClick, OnBoutonPoubelleClick,
+        OnBoutonDeploiementClick, OnBoutonStatClick, OnBoutonNiveauClick;
     // A button of the screen's own on one of the panels, at APosition in its extra buttons
     // (appended when APosition is negative or beyond them).
     TKXFlatBoutonImage* AjouterBouton(bool AVertical, int APosition);

@@ -44,7 +44,8 @@ TEST(AscenseursListe, PouceLacheEtRequetes) {
         {23, 2},   // the very end of the track: the column after the one under the thumb
         {500, 5},  // beyond every column: the grid clamps it
     };
-    for (const auto& c : lacher) EXPECT_EQ(PremierDePosition(g, true, c.position, b), c.premier) << c.position;
+    for (const auto& c : lacher)
+        EXPECT_EQ(PremierDePosition(g, true, c.position, b), c.premier) << c.position;
 
     const struct {
         TCodeDefilement code;
@@ -57,9 +58,9 @@ TEST(AscenseursListe, PouceLacheEtRequetes) {
         {SB_PAGEDOWN, 12, b, false, 17873},
         {SB_LINEDOWN, 23, b, false, std::nullopt},  // already at the end
         {SB_PAGEDOWN, 23, b, false, std::nullopt},
-        {SB_LINEUP, 23, b, false, 32767},            // capped
+        {SB_LINEUP, 23, b, false, 32767},                    // capped
         {SB_LINEUP, 1, {1, 259, 259}, false, std::nullopt},  // nothing to scroll
-        {SB_LINEDOWN, 5, b, true, 5},                // a single column: pixels
+        {SB_LINEDOWN, 5, b, true, 5},                        // a single column: pixels
     };
     for (const auto& c : requetes)
         EXPECT_EQ(PouceDefilement(c.code, c.position, c.bornes, c.parPixels), c.pouce)

@@ -76,7 +76,8 @@ TEST(SkinListe, NiveauxDeCumul) {
     EXPECT_EQ(l.NiveauCourant(), 1);
     QStringList legendes;
     int y = -1;
-    for (TKXFlatBoutonImage* b : {l.AscenseurV()->Niveaux[0], l.AscenseurV()->Niveaux[1], l.AscenseurV()->Niveaux[2]}) {
+    for (TKXFlatBoutonImage* b :
+         {l.AscenseurV()->Niveaux[0], l.AscenseurV()->Niveaux[1], l.AscenseurV()->Niveaux[2]}) {
         ASSERT_NE(b, nullptr);
         legendes << b->Caption();
         EXPECT_GT(b->y(), y);  // from top to bottom
@@ -113,8 +114,8 @@ TEST(SkinListe, CouleursDesNiveaux) {
         int niveau, nombre;
         TColor couleur;
     } cas[] = {
-        {5, 5, jeu.CouleurLight}, {6, 5, jeu.CouleurLight},  {4, 5, jeu.CouleurClaire},
-        {3, 5, jeu.CouleurMoyen2}, {2, 5, jeu.CouleurFoncee}, {1, 5, jeu.CouleurSombre},
+        {5, 5, jeu.CouleurLight},  {6, 5, jeu.CouleurLight},   {4, 5, jeu.CouleurClaire},
+        {3, 5, jeu.CouleurMoyen2}, {2, 5, jeu.CouleurFoncee},  {1, 5, jeu.CouleurSombre},
         {0, 5, clWhite},           {3, -1, jeu.CouleurMoyen2},
     };
     for (const auto& c : cas)
