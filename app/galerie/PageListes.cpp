@@ -5,9 +5,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
 
 namespace galerie {
@@ -75,17 +76,17 @@ public:
     void SurTailleColonneChangee(int Numero) override {
         Noter(QStringLiteral("TailleColonne (%1)").arg(Numero));
     }
-
-private:
-    bool Noter(const char* ARequete, TListCoord c) {
-        Noter(QStringLiteral("%1 (%2, %3)").arg(QLatin1String(ARequete)).arg(c.X).arg(c.Y));
-        return true;
-    }
     void Noter(const QString& ATexte) {
         FJournal->addItem(ATexte);
         FJournal->scrollToBottom();
         // The log keeps its last lines only.
         while (FJournal->count() > 500) delete FJournal->takeItem(0);
+    }
+
+private:
+    bool Noter(const char* ARequete, TListCoord c) {
+        Noter(QStringLiteral("%1 (%2, %3)").arg(QLatin1String(ARequete)).arg(c.X).arg(c.Y));
+        return true;
     }
     QListWidget* FJournal;
 };
@@ -98,22 +99,29 @@ public:
         auto* journal = new QListWidget;
         journal->setMinimumWidth(260);
         FProprietaire = std::make_unique<ProprietaireGalerie>(journal);
-        FListe = new TTarquoStringList;
-        FListe->SetEvenements(FProprietaire.get());
+        FSkin = new TKXSkinListe;
+        FListe = FSkin->Liste();
+        FSkin->SetEvenements(FProprietaire.get());
         FListe->SetOptions(FListe->Options() | Opt(goColSizing) | Opt(goColMoving));
         FListe->SetFixedRows(1);
+        FListe->SetLibelleCreationCourt(QStringLiteral("Créer"));
+        FListe->SetLibelleCreationLong(QStringLiteral("Créer un cours"));
         const char* noms[] = {"Numéro", "Cours", "Salle", "Effectif"};
         const int largeurs[] = {60, 120, 90, 70};
         for (int c = 0; c < 4; ++c) {
             const int colonne = c;
             const QString nom = QString::fromUtf8(noms[c]);
-            FListe->AjouterColonneAvecMethodes(
+            FSkin->AjouterColonneAvecMethodes(
                 nom, largeurs[c],
                 [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
                     DessinerTexteCellule(*l->Canvas(), r, 3, 2, nom, ftCentre);
                 },
                 {},
-                [colonne](TTarquoStringList* l, int, int row, QRect& r, TListTarquoDrawState) {
+                [this, colonne](TTarquoStringList* l, int, int row, QRect& r, TListTarquoDrawState e) {
+                    // With levels, each row takes the colour of its level (rows cycle through them).
+                    if (FSkin->NombreNiveaux() > 0 && !(e & gdSelected))
+                        l->Canvas()->setBrush(
+                            VersQColor(TKXSkinListe::CouleurNiveau(l, 1 + row % FSkin->NombreNiveaux())));
                     DessinerTexteCellule(*l->Canvas(), r, 3, 2,
                                          ProprietaireGalerie::Texte(colonne, row - l->FixedRows() + 1),
                                          colonne == 3 ? TFormatTexte(ftDroite) : TFormatTexte(ftGauche));
@@ -121,12 +129,24 @@ public:
                 {}, QStringLiteral("La colonne « %1 »").arg(nom));
         }
         FListe->SetShowTarquoHint(true);
-        FListe->DefinirNombreLignes(cNombreLignes, 0, 0);
-        FListe->resize(400, 300);
-        FListe->setMinimumSize(400, 300);
+        FSkin->DefinirNombreLignes(cNombreLignes, 0, 0);
+        FSkin->setMinimumSize(400, 300);
+        FSkin->OnBoutonCleClick = [this] { FProprietaire->Noter(QStringLiteral("BoutonCle")); };
+        FSkin->OnBoutonCrayonClick = [this] { FProprietaire->Noter(QStringLiteral("BoutonCrayon")); };
+        FSkin->OnBoutonPoubelleClick = [this] { FProprietaire->Noter(QStringLiteral("BoutonPoubelle")); };
+        FSkin->OnBoutonDeploiementClick = [this] {
+            FProprietaire->Noter(QStringLiteral("BoutonDeploiement (%1)").arg(FSkin->EstDeployee()));
+        };
+        FSkin->OnBoutonStatClick = [this] {
+            FProprietaire->Noter(QStringLiteral("BoutonStat (%1)").arg(FSkin->EstStatistique()));
+        };
+        FSkin->OnBoutonNiveauClick = [this] {
+            FProprietaire->Noter(QStringLiteral("Niveau %1").arg(FSkin->NiveauCourant()));
+            FListe->viewport()->update();
+        };
         gauche->addWidget(new QLabel(
             QStringLiteral("%L1 lignes ; l'index d'une ligne se tape au clavier").arg(cNombreLignes)));
-        gauche->addWidget(FListe, 1);
+        gauche->addWidget(FSkin, 1);
         const struct {
             const char* Libelle;
             TTarquoOption Option;
@@ -159,19 +179,51 @@ public:
         interrupteurs->addWidget(lignes);
         interrupteurs->addStretch();
         gauche->addLayout(interrupteurs);
-        gauche->addWidget(
-            new QLabel(QStringLiteral("Les niveaux et les boutons d'outils appartiennent à la liste skinnée, "
-                                      "qui n'est pas encore là.")));
+        // The levels and the tool buttons of the skinned list.
+        auto* outils = new QHBoxLayout;
+        outils->addWidget(new QLabel(QStringLiteral("Niveaux")));
+        auto* niveaux = new QSpinBox;
+        niveaux->setRange(0, 5);
+        QObject::connect(niveaux, &QSpinBox::valueChanged, this, [this](int n) {
+            FSkin->SetNombreNiveaux(n);
+            FListe->viewport()->update();
+        });
+        outils->addWidget(niveaux);
+        auto* sansCumul = new QCheckBox(QStringLiteral("Sans cumul"));
+        QObject::connect(sansCumul, &QCheckBox::toggled, this,
+                         [this](bool b) { FSkin->SetAvecBoutonSansCumul(b); });
+        outils->addWidget(sansCumul);
+        const struct {
+            const char* Libelle;
+            TBoutonOutilListe Bouton;
+        } boutons[] = {{"Clé", boCle},
+                       {"Crayon", boCrayon},
+                       {"Poubelle", boPoubelle},
+                       {"Déploiement", boDeploiement},
+                       {"Statistiques", boStat}};
+        for (const auto& b : boutons) {
+            auto* boite = new QCheckBox(QString::fromUtf8(b.Libelle));
+            const TBoutonOutilListe bouton = b.Bouton;
+            QObject::connect(boite, &QCheckBox::toggled, this,
+                             [this, bouton](bool v) { FSkin->SetAvecBouton(bouton, v); });
+            // The capture shows the key, the pencil and the bin.
+            boite->setChecked(bouton <= boPoubelle);
+            outils->addWidget(boite);
+        }
+        outils->addStretch();
+        gauche->addLayout(outils);
         h->addLayout(gauche, 1);
         auto* droite = new QVBoxLayout;
         droite->addWidget(new QLabel(QStringLiteral("Demandes et confirmations")));
         droite->addWidget(journal, 1);
         h->addLayout(droite);
         FListe->DefinirSelection({2, 3});
+        niveaux->setValue(3);
     }
 
 private:
     std::unique_ptr<ProprietaireGalerie> FProprietaire;
+    TKXSkinListe* FSkin;
     TTarquoStringList* FListe;
 };
 
