@@ -413,11 +413,12 @@ TKXSkinListe::TKXSkinListe(QWidget* AOwner)
     FListe->SetCreateBitmap(cbNone);
     FListe->setFocusPolicy(Qt::ClickFocus);
     FListe->SetAspectSkinne(true);
-    FListe->SetEvenements(FRelais.get());
     FListe->installEventFilter(this);
     FListe->viewport()->installEventFilter(this);
     FAscV = new TKXAscenseurVListe(this);
     FAscH = new TKXAscenseurHListe(this);
+    // Only now: the relay lays out and moves both panels.
+    FListe->SetEvenements(FRelais.get());
     resize(FListe->ColCount() * FListe->DefaultColWidth(), FListe->RowCount() * FListe->DefaultRowHeight());
     SetScrollBars(true, true);
     AppliquerJeuCouleurs(JeuDefautListe());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenu>
 
 #include "ui/kit/lists/SkinListe.h"
@@ -211,6 +212,27 @@ TEST(SkinListe, MenuSurLaSelectionSeulement) {
     EXPECT_TRUE(clic(2));
     EXPECT_TRUE(menu.isVisible());
     menu.hide();
+}
+
+// Without the owner's colours the ghost is white on the selection over the list, and outside
+// it red for a deletion, green for a move.
+TEST(SkinListe, CouleursParDefautDuFantome) {
+    TKXSkinListe l;
+    l.show();
+    TEvenementsListe* relais = l.Liste()->Evenements();
+    auto couleurs = [&](QPoint ecran, uint8_t mode) {
+        QCursor::setPos(ecran);
+        l.Liste()->SetModeListe(mode);
+        QColor fond, forme;
+        EXPECT_TRUE(relais->SurAccederCouleursFantome(fond, forme));
+        EXPECT_EQ(forme, QColor(Qt::white));
+        return fond;
+    };
+    const QPoint dedans = l.Liste()->viewport()->mapToGlobal(QPoint(10, 10));
+    const QPoint dehors = l.mapToGlobal(QPoint(500, 500));
+    EXPECT_EQ(couleurs(dedans, cModeSuppression), l.Liste()->Couleurs().Selection);
+    EXPECT_EQ(couleurs(dehors, cModeSuppression), QColor(255, 0, 0));
+    EXPECT_EQ(couleurs(dehors, cModeDeplacement), QColor(0, 128, 0));
 }
 
 }  // namespace
