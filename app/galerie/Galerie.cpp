@@ -593,6 +593,9 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     classeur->AjouterPage(QStringLiteral("Contenu"));
     classeur->AjouterPage(QStringLiteral("Ordre"));
     classeur->AjouterPage(QStringLiteral("Inactif"))->setEnabled(false);
+    // More tabs than the band holds: the arrows' panel at its right end.
+    classeur->AjouterPage(QStringLiteral("Champs"));
+    classeur->AjouterPage(QStringLiteral("Options"));
     classeur->setFixedSize(220, 90);
     hg->addWidget(classeur);
     hg->addStretch();
