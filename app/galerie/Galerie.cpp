@@ -546,9 +546,9 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     INCheckBoxable* remplir = NCheckBoxable(&choix);
     remplir->SetTitreMessage(QStringLiteral("Suppression"));
     remplir->SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
-    remplir->AjouterUneCheckBox(QStringLiteral("Garder les cours verrouillés"), 0, QString(), -1, true, {});
-    remplir->AjouterUnRadioButton(QStringLiteral("Toutes les semaines"), 1, QString(), -1, true, {});
-    remplir->AjouterUnRadioButton(QStringLiteral("Semaine courante"), 1, QString(), -1, false, {});
+    remplir->AjouterUneCheckBox(QStringLiteral("&Garder les cours verrouillés"), 0, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("&Toutes les semaines"), 1, QString(), -1, true, {});
+    remplir->AjouterUnRadioButton(QStringLiteral("&Semaine courante"), 1, QString(), -1, false, {});
     remplir->SetTexteCheckBoxBas(QStringLiteral("Ne plus poser la question"));
     v->addWidget(ImageEtiquette(choix.grab().toImage()));
 
@@ -560,7 +560,7 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
             auto* c = new TKXSkinCheckBox;
             c->SetAllowGrayed(true);
             c->SetState(etat);
-            c->SetCaption(actif ? QStringLiteral("Actif") : QStringLiteral("Inactif"));
+            c->SetCaption(actif ? QStringLiteral("&Actif") : QStringLiteral("Inactif"));
             c->setEnabled(actif);
             h->addWidget(c);
         }
@@ -593,6 +593,9 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     classeur->AjouterPage(QStringLiteral("Contenu"));
     classeur->AjouterPage(QStringLiteral("Ordre"));
     classeur->AjouterPage(QStringLiteral("Inactif"))->setEnabled(false);
+    // More tabs than the band holds: the arrows' panel at its right end.
+    classeur->AjouterPage(QStringLiteral("Champs"));
+    classeur->AjouterPage(QStringLiteral("Options"));
     classeur->setFixedSize(220, 90);
     hg->addWidget(classeur);
     hg->addStretch();

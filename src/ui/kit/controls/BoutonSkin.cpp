@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/skin/FichierSkin.h"
 
 namespace orv {
@@ -413,7 +414,7 @@ void TKXbsSkinButton::keyPressEvent(QKeyEvent* e) {
         DeclencherClic();
         return;
     }
-    if (ToucheDialogueFiche(window(), e)) return;
+    if (ToucheDialogueFiche(window(), e) || TKXCustomCBRB::ToucheDialogueFiche(window(), e)) return;
     QWidget::keyPressEvent(e);
 }
 

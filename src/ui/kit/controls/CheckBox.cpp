@@ -2,10 +2,12 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
 
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
@@ -27,6 +29,8 @@ TKXCustomCBRB::TKXCustomCBRB(QWidget* AOwner)
       FCouleurCoche(JeuGrisCBRB().CouleurFoncee),
       FCouleurEnfonce(JeuGrisCBRB().CouleurMoyen1) {
     resize(93, 17);
+    // Sized by its caption, a layout neither stretches nor squeezes it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
     QFont police(QStringLiteral("Arial"));
     police.setPointSize(8);
@@ -67,6 +71,8 @@ void TKXCustomCBRB::SetState(TCheckBoxState AValue) {
 
 void TKXCustomCBRB::SetAutoSize(bool A) {
     FAutoSize = A;
+    setSizePolicy(A ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                  A ? QSizePolicy::Fixed : QSizePolicy::Preferred);
     if (!FEnChargement && !FEnCreation) Redimensionner();
 }
 
@@ -107,9 +113,37 @@ void TKXCustomCBRB::Click() {
     Basculer();
 }
 
+bool TKXCustomCBRB::ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers) {
+    // A hidden control does not answer: a person could not see what the key changed.
+    if (!isEnabled() || !isVisibleTo(window())) return false;
+    const QKeySequence mnemonique = QKeySequence::mnemonic(FCaption);
+    if (mnemonique.isEmpty() || mnemonique[0].key() != Qt::Key(AKey) ||
+        (AModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    if (focusPolicy() != Qt::NoFocus) setFocus(Qt::ShortcutFocusReason);
+    Click();
+    return true;
+}
+
+bool TKXCustomCBRB::ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent) {
+    if (!AFiche || !AEvent) return false;
+    // Without Q_OBJECT our classes have no meta-object of their own: findChildren<T> would
+    // take every widget for one.
+    for (QWidget* w : AFiche->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<TKXCustomCBRB*>(w);
+            c && c->ToucheDialogue(AEvent->key(), AEvent->modifiers()))
+            return true;
+    return false;
+}
+
+QSize TKXCustomCBRB::sizeHint() const {
+    return FAutoSize ? TailleNaturelle() : QWidget::sizeHint();
+}
+
 void TKXCustomCBRB::Redimensionner() {
     if (!FAutoSize) return;
     resize(TailleNaturelle());
+    updateGeometry();
     update();
 }
 
@@ -149,7 +183,7 @@ void TKXCustomCBRB::PeindreCaption(QPainter& APainter, int AGauche) {
                                     : QRect(QPoint(AGauche, yt), QPoint(width() - 7, height() - 2));
     APainter.setPen(isEnabled() ? palette().color(QPalette::WindowText) : VersQColor(CouleurInactif));
     APainter.setBrush(Qt::NoBrush);
-    int drapeaux = (DroiteAGauche() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+    int drapeaux = (DroiteAGauche() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextShowMnemonic;
     drapeaux |= FWordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     APainter.drawText(r, drapeaux, FCaption);
 }
@@ -169,6 +203,16 @@ void TKXCustomCBRB::PeindreFocus(QPainter& APainter, int ADebut, int AFin) {
 void TKXCustomCBRB::paintEvent(QPaintEvent*) {
     QPainter p(this);
     Peindre(p);
+}
+
+void TKXCustomCBRB::keyPressEvent(QKeyEvent* e) {
+    // Enter and Escape go on to the form, which knows its default and cancel buttons.
+    const bool touchesFiche =
+        e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape;
+    if (!touchesFiche &&
+        (TKXbsSkinButton::ToucheDialogueFiche(window(), e) || ToucheDialogueFiche(window(), e)))
+        return;
+    QWidget::keyPressEvent(e);
 }
 
 void TKXCustomCBRB::keyReleaseEvent(QKeyEvent* e) {

@@ -59,6 +59,13 @@ public:
 
     // The click: Basculer, then the platform's click handling.
     void Click();
+    // The caption's accelerator, with or without Alt, on an enabled control: it takes the
+    // focus when it can, then clicks. Whether the key was taken.
+    bool ToucheDialogue(int AKey, Qt::KeyboardModifiers AModifiers);
+    // The first check box or radio button of AFiche that takes the key.
+    static bool ToucheDialogueFiche(QWidget* AFiche, QKeyEvent* AEvent);
+    // The caption's size when AutoSize is on, so that layouts give it its room.
+    QSize sizeHint() const override;
     // Sizes the control to its caption when AutoSize is on.
     void Redimensionner();
     bool Enfonce() const { return FEnfonce; }
@@ -73,6 +80,8 @@ protected:
     virtual void Peindre(QPainter& APainter) = 0;
 
     void paintEvent(QPaintEvent*) override;
+    // A key the control does not use may be another control's accelerator.
+    void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;

@@ -2,21 +2,40 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStackedWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
 
 namespace {
 
-// The kit's tab bar: each tab in its shape, filled as the page control says.
+// The width of each arrow of the overflow panel: the pack's default item height, which is
+// not given; that of the kit's scroll bar arrows.
+constexpr int HauteurElementParDefaut = 16;
+// The overflow panel: the two arrows and 2 pixels.
+constexpr int LargeurPanneauDefilement = 2 * HauteurElementParDefaut + 2;
+
+// The kit's tab bar: each tab in its shape, filled as the page control says. It never scrolls
+// its tabs itself: the page control gives it the room of every tab and moves it.
 class TBarreOngletsKX : public QTabBar {
 public:
     explicit TBarreOngletsKX(TKXbsSkinPageControl* APages) : QTabBar(APages), FPages(APages) {
         setMouseTracking(true);
         setDrawBase(false);
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+        setExpanding(false);
     }
+    // The tabs are measured again: their height may have changed without the font.
+    void Remesurer() { setIconSize(iconSize()); }
 
 protected:
+    QSize tabSizeHint(int AIndex) const override {
+        QSize taille = QTabBar::tabSizeHint(AIndex);
+        if (FPages->HauteurOnglet() > 0) taille.setHeight(FPages->HauteurOnglet());
+        return taille;
+    }
     void paintEvent(QPaintEvent* e) override {
         if (!FPages->KXMode) {
             QTabBar::paintEvent(e);
@@ -60,6 +79,43 @@ private:
     TKXbsSkinPageControl* FPages;
 };
 
+// The two arrows of the overflow panel, side by side, each as wide as the pack's default
+// item height: the left one shows the previous tab, the right one the next.
+class TFlechesOnglets : public QWidget {
+public:
+    TFlechesOnglets(QWidget* AParent, TKXbsSkinPageControl* APages) : QWidget(AParent), FPages(APages) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QColor fond = VersQColor(FPages->CouleurFond.value_or(0xF0F0F0));
+        const QColor active = VersQColor(FPages->CouleurOngletActif.value_or(0xB59385));
+        const QColor inactive = VersQColor(FPages->CouleurOngletInactif.value_or(0xD2BDB6));
+        for (int sens : {-1, 1}) {
+            const QRect r(sens < 0 ? 0 : HauteurElementParDefaut, 0, HauteurElementParDefaut, height());
+            const QColor couleur = FPages->PeutDefiler(sens) ? active : inactive;
+            p.fillRect(r, fond);
+            p.setPen(couleur);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+            const QPointF c = QRectF(r).center();
+            const QPointF pointe(c.x() + sens * 3, c.y()), haut(c.x() - sens * 2, c.y() - 4),
+                bas(c.x() - sens * 2, c.y() + 4);
+            p.setPen(Qt::NoPen);
+            p.setBrush(couleur);
+            p.drawPolygon(QPolygonF({pointe, haut, bas}));
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton)
+            FPages->DefilerOnglets(e->position().x() < HauteurElementParDefaut ? -1 : 1);
+    }
+
+private:
+    TKXbsSkinPageControl* FPages;
+};
+
 }  // namespace
 
 TKXbsSkinTabSheet::TKXbsSkinTabSheet(QWidget* AOwner) : QWidget(AOwner) {
@@ -89,7 +145,15 @@ void TKXbsSkinTabSheet::changeEvent(QEvent* e) {
 
 void TKXbsSkinTabSheet::paintEvent(QPaintEvent*) {
     TKXbsSkinPageControl* pages = PageControl();
-    QPainter(this).fillRect(rect(), VersQColor(pages && pages->CouleurFond ? *pages->CouleurFond : 0xF0F0F0));
+    QPainter p(this);
+    // Inside the outline only, which the page control draws beneath.
+    if (pages && pages->GetKXSkinData())
+        p.setClipRegion(pages->RegionInterieurePages().translated(-mapTo(pages, QPoint())));
+    const QImage tuile = pages ? pages->ImageFondPages() : QImage();
+    if (!tuile.isNull())
+        p.drawTiledPixmap(rect(), QPixmap::fromImage(tuile));
+    else
+        p.fillRect(rect(), VersQColor(pages && pages->CouleurFond ? *pages->CouleurFond : 0xF0F0F0));
 }
 
 TKXbsSkinPageControl::TKXbsSkinPageControl(QWidget* AOwner)
@@ -103,7 +167,11 @@ TKXbsSkinPageControl::TKXbsSkinPageControl(QWidget* AOwner)
     FArrondi.SetBordure(true);
     FArrondi.SetLargeurBordure(2);
     FArrondi.SetMAJRegion(true);
-    FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) { InitialiserCouleursSkin(d); });
+    FSkinnable.SetOnInitialiseSkinData([this](TKXbsSkinData* d) {
+        ChangerSkinData(d);
+        InitialiserCouleursSkin(d);
+    });
+    connect(tabBar(), &QTabBar::currentChanged, this, [this] { MontrerOngletCourant(); });
 }
 
 TKXbsSkinTabSheet* TKXbsSkinPageControl::AjouterPage(const QString& ACaption) {
@@ -170,7 +238,145 @@ void TKXbsSkinPageControl::InitialiserCouleursSkin(TKXbsSkinData* ASkinData) {
     CouleurTexteInactifInactive = jeu.CouleurFoncee;
     FArrondi.GetCouleurBordure().SetCouleurActive(jeu.CouleurFoncee);
     FArrondi.GetCouleurBordure().SetCouleurInactive(jeu.CouleurFoncee);
+    if (FPanneauDefilement) {
+        QPalette palette = FPanneauDefilement->palette();
+        palette.setColor(QPalette::Window, VersQColor(*CouleurFond));
+        FPanneauDefilement->setPalette(palette);
+    }
     update();
+}
+
+void TKXbsSkinPageControl::ChangerSkinData(TKXbsSkinData* ASkinData) {
+    // Without the skin's font, the pack's default font is the control's own, left as it is.
+    FHauteurOnglet = 0;
+    if (ASkinData && FSkinnable.GetUseSkinFont()) {
+        const TElementSkin* onglet = ASkinData->Element(QStringLiteral("tab"));
+        const TElementSkin parDefaut;
+        if (!onglet) onglet = &parDefaut;
+        // The skin font's height in pixels (negative where the platform counts it).
+        const int pixels = int(std::lround(onglet->TaillePolice * logicalDpiY() / 72.0));
+        QFont police(onglet->Police);
+        police.setBold(onglet->Gras);
+        police.setPixelSize(pixels + 2);
+        setFont(police);
+        FHauteurOnglet = 6 + pixels;
+    }
+    static_cast<TBarreOngletsKX*>(tabBar())->Remesurer();
+    Disposer();
+    if (QWidget* page = currentWidget()) page->update();
+}
+
+QImage TKXbsSkinPageControl::ImageFondPages() const {
+    TKXbsSkinData* donnees = FSkinnable.GetKXSkinData();
+    const TElementSkin* onglet = donnees ? donnees->Element(QStringLiteral("tab")) : nullptr;
+    const QImage* image = onglet ? donnees->ImageSkin(onglet->Image) : nullptr;
+    const QRect zone = onglet ? onglet->Etats.value(QStringLiteral("fond")) : QRect();
+    if (!image || zone.isEmpty() || !image->rect().contains(zone)) return {};
+    return image->copy(zone);
+}
+
+QRect TKXbsSkinPageControl::ZonePages() const {
+    if (auto* pile = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        return pile->geometry();
+    QRect zone = rect();
+    zone.setTop(tabBar()->geometry().bottom() + 1);
+    return zone;
+}
+
+bool TKXbsSkinPageControl::PeutDefiler(int ADelta) const {
+    if (ADelta < 0) return FPremierOnglet > 0;
+    if (!FPanneauDefilement || count() == 0) return false;
+    const QTabBar* barre = tabBar();
+    return barre->tabRect(count() - 1).right() + 1 - barre->tabRect(FPremierOnglet).x() >
+           width() - LargeurPanneauDefilement;
+}
+
+void TKXbsSkinPageControl::DefilerOnglets(int ADelta) {
+    if (ADelta == 0 || !PeutDefiler(ADelta)) return;
+    FPremierOnglet += ADelta < 0 ? -1 : 1;
+    Disposer();
+}
+
+void TKXbsSkinPageControl::MontrerOngletCourant() {
+    const int courant = currentIndex();
+    if (courant < 0) return;
+    Disposer();
+    if (!FPanneauDefilement) return;
+    const QTabBar* barre = tabBar();
+    FPremierOnglet = std::min(FPremierOnglet, courant);
+    while (FPremierOnglet < courant &&
+           barre->tabRect(courant).right() + 1 - barre->tabRect(FPremierOnglet).x() >
+               width() - LargeurPanneauDefilement)
+        ++FPremierOnglet;
+    Disposer();
+}
+
+void TKXbsSkinPageControl::Disposer() {
+    // Tabs at the left or right keep the platform's layout.
+    if (FEnDisposition || tabPosition() == West || tabPosition() == East) return;
+    FEnDisposition = true;
+    QTabBar* barre = tabBar();
+    const QSize voulue = barre->sizeHint();
+    const bool deborde = count() > 0 && voulue.width() > width();
+    if (deborde && !FPanneauDefilement) {
+        // The platform's own scroll arrows are never used: the bar does not scroll itself.
+        FPanneauDefilement = new QWidget(this);
+        FPanneauDefilement->setAutoFillBackground(true);
+        new TFlechesOnglets(FPanneauDefilement, this);
+    } else if (!deborde && FPanneauDefilement) {
+        delete FPanneauDefilement;
+        FPanneauDefilement = nullptr;
+    }
+    if (!deborde) FPremierOnglet = 0;
+    FPremierOnglet = std::clamp(FPremierOnglet, 0, std::max(count() - 1, 0));
+    const int hauteur = voulue.height();
+    const int y = tabPosition() == South ? height() - hauteur : 0;
+    // Room for every tab, the first visible one at the left edge.
+    barre->resize(std::max(voulue.width(), width()), hauteur);
+    const int decalage = FPremierOnglet > 0 ? barre->tabRect(FPremierOnglet).x() - barre->tabRect(0).x() : 0;
+    barre->setGeometry(-decalage, y, std::max(voulue.width(), width() + decalage), hauteur);
+    if (auto* pile = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        pile->setGeometry(0, tabPosition() == South ? 0 : hauteur, width(), std::max(height() - hauteur, 0));
+    if (FPanneauDefilement) {
+        QPalette palette = FPanneauDefilement->palette();
+        palette.setColor(QPalette::Window, VersQColor(CouleurFond.value_or(0xF0F0F0)));
+        FPanneauDefilement->setPalette(palette);
+        FPanneauDefilement->setGeometry(width() - LargeurPanneauDefilement, y, LargeurPanneauDefilement,
+                                        hauteur);
+        for (QWidget* fleches : FPanneauDefilement->findChildren<QWidget*>())
+            fleches->setGeometry(2, 0, 2 * HauteurElementParDefaut, hauteur);
+        FPanneauDefilement->raise();
+        FPanneauDefilement->show();
+        FPanneauDefilement->update();
+    }
+    barre->update();
+    FEnDisposition = false;
+}
+
+bool TKXbsSkinPageControl::event(QEvent* e) {
+    const bool traite = QTabWidget::event(e);
+    if (e->type() == QEvent::LayoutRequest) Disposer();
+    return traite;
+}
+
+void TKXbsSkinPageControl::changeEvent(QEvent* e) {
+    QTabWidget::changeEvent(e);
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange) Disposer();
+}
+
+void TKXbsSkinPageControl::showEvent(QShowEvent* e) {
+    QTabWidget::showEvent(e);
+    Disposer();
+}
+
+void TKXbsSkinPageControl::tabInserted(int AIndex) {
+    QTabWidget::tabInserted(AIndex);
+    Disposer();
+}
+
+void TKXbsSkinPageControl::tabRemoved(int AIndex) {
+    QTabWidget::tabRemoved(AIndex);
+    Disposer();
 }
 
 void TKXbsSkinPageControl::paintEvent(QPaintEvent* e) {
@@ -179,16 +385,36 @@ void TKXbsSkinPageControl::paintEvent(QPaintEvent* e) {
         QTabWidget::paintEvent(e);
         return;
     }
+    // The outline rounds the pages' area by painting and clipping, not by a mask: a mask of
+    // that area would cut off the tab band beside it.
     QPainter p(this);
-    QRect client = rect();
-    client.setTop(tabBar()->geometry().bottom() + 1);
+    const QRect client = ZonePages();
+    FRegion = RegionPages();
+    p.save();
+    p.setClipRegion(FRegion);
     p.fillRect(client, VersQColor(CouleurFond.value_or(0xF0F0F0)));
-    FArrondi.AppliquerArrondis(true, &p, FRegion, client, true);
+    p.restore();
+    FArrondi.SetMAJRegion(false);
+    FArrondi.AppliquerArrondis(false, &p, FRegion, client, true);
+}
+
+QRegion TKXbsSkinPageControl::RegionPages() const {
+    QRegion region;
+    TKXCustomArrondi::CalculerRegion(region, ZonePages(), FArrondi.GetCoinsArrondis(),
+                                     FArrondi.GetRayonCourbure());
+    return region;
+}
+
+QRegion TKXbsSkinPageControl::RegionInterieurePages() const {
+    const QRegion r = RegionPages();
+    const int l = FArrondi.GetBordure() ? FArrondi.GetLargeurBordure() : 0;
+    return r & r.translated(l, 0) & r.translated(-l, 0) & r.translated(0, l) & r.translated(0, -l);
 }
 
 void TKXbsSkinPageControl::resizeEvent(QResizeEvent* e) {
     FArrondi.SetMAJRegion(true);
     QTabWidget::resizeEvent(e);
+    Disposer();
 }
 
 }  // namespace orv

@@ -57,15 +57,51 @@ public:
     // otherwise the control's own font.
     QFont PoliceOnglet() const;
     virtual void InitialiserCouleursSkin(TKXbsSkinData* ASkinData);
+    // A new skin: with skin data and UseSkinFont the control takes the skin's tab font 2 px
+    // taller and the tabs 6 px more than the skin font's height; then the tabs and the panel
+    // of arrows are laid out again.
+    void ChangerSkinData(TKXbsSkinData* ASkinData);
+
+    // The tabs' height; 0 leaves it to the platform.
+    int HauteurOnglet() const { return FHauteurOnglet; }
+    // The panel of arrows shown at the band's right end while the tabs do not fit on one
+    // line; null otherwise.
+    QWidget* PanneauDefilement() const { return FPanneauDefilement; }
+    // The first tab shown at the band's left edge; the arrows move it by one.
+    int PremierOngletVisible() const { return FPremierOnglet; }
+    void DefilerOnglets(int ADelta);
+    // Whether the arrow of that direction (-1 or 1) has a tab to show.
+    bool PeutDefiler(int ADelta) const;
+    // The skin's picture tiled on the pages: the "fond" state of its "tab" element; null
+    // when the skin has none.
+    QImage ImageFondPages() const;
+    // The pages' area with its rounded corners, and the same inside its outline.
+    QRegion RegionPages() const;
+    QRegion RegionInterieurePages() const;
+    // Lays out the tab band, the pages and the panel of arrows, shown or not.
+    void Disposer();
 
 protected:
+    bool event(QEvent*) override;
+    void changeEvent(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void tabInserted(int AIndex) override;
+    void tabRemoved(int AIndex) override;
 
 private:
+    // Moves the first visible tab so that the current one shows whole.
+    void MontrerOngletCourant();
+    QRect ZonePages() const;
+
     TKXCustomArrondi FArrondi;
     TKXCustomSkinnable FSkinnable;
     QRegion FRegion;
+    QWidget* FPanneauDefilement = nullptr;
+    int FPremierOnglet = 0;
+    int FHauteurOnglet = 0;
+    bool FEnDisposition = false;
 };
 
 }  // namespace orv

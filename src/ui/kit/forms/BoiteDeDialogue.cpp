@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "foundation/runtime/Exception.h"
+#include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/MonsieurFiche.h"
 #include "ui/kit/forms/FormArrondie.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
@@ -397,7 +398,7 @@ void TKXCustomBoiteDeDialogue::keyPressEvent(QKeyEvent* e) {
         close();
         return;
     }
-    if (TKXbsSkinButton::ToucheDialogueFiche(this, e)) return;
+    if (TKXbsSkinButton::ToucheDialogueFiche(this, e) || TKXCustomCBRB::ToucheDialogueFiche(this, e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -25,6 +25,11 @@ bool TKXbsSkinData::ChargerFichierSkin(const QString& AChemin) {
     return FSkinInstalle;
 }
 
+void TKXbsSkinData::InstallerContenu(TContenuSkin AContenu) {
+    FContenu = std::move(AContenu);
+    FSkinInstalle = true;
+}
+
 const TElementSkin* TKXbsSkinData::Element(const QString& ANom) const {
     for (const auto& e : FContenu.Elements)
         if (e.Nom.compare(ANom, Qt::CaseInsensitive) == 0) return &e;

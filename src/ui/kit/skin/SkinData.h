@@ -48,6 +48,8 @@ public:
 
     // Loads the skin file; false (and no skin pictures) when it is not installed.
     bool ChargerFichierSkin(const QString& AChemin);
+    // Installs contents already decoded (a skin built in memory).
+    void InstallerContenu(TContenuSkin AContenu);
     bool SkinInstalle() const { return FSkinInstalle; }
     // The skin file's pictures (element pictures, by name) and elements.
     QList<TImageSkin>& ImagesSkin() { return FContenu.Images; }

@@ -2,6 +2,8 @@
 // keys on release, automatic size and the painted box.
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -114,6 +116,46 @@ TEST(CheckBox, EspaceEtEntreeAuRelachementSeulementPourLaCase) {
     }
 }
 
+TEST(CheckBox, RaccourciDeLaLegende) {
+    const struct {
+        const char* nom;
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        bool actif, visible, pris;
+    } cas[] = {
+        {"lettre seule", Qt::Key_G, Qt::NoModifier, true, true, true},
+        {"avec Alt", Qt::Key_G, Qt::AltModifier, true, true, true},
+        {"autre lettre", Qt::Key_A, Qt::AltModifier, true, true, false},
+        {"avec Ctrl", Qt::Key_G, Qt::ControlModifier, true, true, false},
+        {"inactive", Qt::Key_G, Qt::AltModifier, false, true, false},
+        {"cachee", Qt::Key_G, Qt::AltModifier, true, false, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QWidget fiche;
+        TKXSkinCheckBox boite(&fiche);
+        boite.SetCaption(QStringLiteral("&Garder les cours"));
+        boite.setEnabled(c.actif);
+        boite.setVisible(c.visible);
+        TKXSkinRadioButton radio(&fiche);
+        radio.SetCaption(QStringLiteral("&Semaine"));
+        CompteClics compte;
+        boite.OnClick = compte.Evenement();
+        QKeyEvent touche(QEvent::KeyPress, c.touche, c.modificateurs);
+        EXPECT_EQ(TKXCustomCBRB::ToucheDialogueFiche(&fiche, &touche), c.pris);
+        EXPECT_EQ(boite.Checked(), c.pris);
+        EXPECT_EQ(compte.n, c.pris ? 1 : 0);
+        EXPECT_FALSE(radio.Checked());
+    }
+    // A radio button's accelerator checks it.
+    QWidget fiche;
+    TKXSkinRadioButton radio(&fiche);
+    radio.SetCaption(QStringLiteral("&Semaine"));
+    QKeyEvent s(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(TKXCustomCBRB::ToucheDialogueFiche(&fiche, &s));
+    EXPECT_TRUE(radio.Checked());
+}
+
 TEST(CheckBox, TailleAutomatique) {
     TKXSkinCheckBox vide;
     vide.SetCaption(QString());
@@ -134,6 +176,14 @@ TEST(CheckBox, TailleAutomatique) {
     long_.SetAutoSize(true);
     EXPECT_LE(long_.width(), 120);
     EXPECT_GT(long_.height(), 2 * QFontMetrics(long_.font()).height());
+    // In a layout, before anything is shown, the box keeps the size its caption asks for.
+    QWidget rangee;
+    auto* disposition = new QHBoxLayout(&rangee);
+    auto* dansRangee = new TKXSkinCheckBox;
+    dansRangee->SetCaption(QStringLiteral("Sauvegarder"));
+    disposition->addWidget(dansRangee);
+    rangee.adjustSize();
+    EXPECT_EQ(dansRangee->size(), texte.size());
 }
 
 // The box's pixels over the kit's light grey: the outline, the inside and the mark.

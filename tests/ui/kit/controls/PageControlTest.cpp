@@ -2,6 +2,8 @@
 // kept clear of the rounded outline.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/kit/controls/PageControl.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
@@ -66,6 +68,131 @@ TEST(PageControl, PoliceDesOnglets) {
         EXPECT_EQ(police.pointSize(), c.points);
         EXPECT_EQ(police.bold(), false);
         EXPECT_EQ(police.italic(), !c.policeSkin);  // the skin's fonts have no style
+    }
+}
+
+// Eight pages in 200 pixels: the band overflows.
+struct PagesQuiDebordent {
+    PagesQuiDebordent() {
+        donnees.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+        pages.SetKXSkinData(&donnees);
+        pages.resize(200, 120);
+        for (int i = 0; i < 8; ++i) pages.AjouterPage(QStringLiteral("Page numéro %1").arg(i));
+    }
+    // Where tab AIndex starts, in the page control.
+    int XOnglet(int AIndex) {
+        return pages.tabBar()->mapTo(&pages, pages.tabBar()->tabRect(AIndex).topLeft()).x();
+    }
+    TKXbsSkinData donnees;
+    TKXbsSkinPageControl pages;
+};
+
+TEST(PageControl, PanneauDefilementQuandLesOngletsDebordent) {
+    PagesQuiDebordent f;  // never shown: the layout does not wait for it
+    TKXbsSkinPageControl& pages = f.pages;
+    QWidget* panneau = pages.PanneauDefilement();
+    ASSERT_TRUE(panneau);
+    EXPECT_FALSE(pages.tabBar()->usesScrollButtons());
+    const int hauteur = pages.tabBar()->height();
+    EXPECT_GT(hauteur, 10);
+    EXPECT_EQ(panneau->geometry(), QRect(200 - 34, 0, 34, hauteur)) << "right edge, top, tabs' height";
+    EXPECT_EQ(panneau->palette().color(QPalette::Window), VersQColor(JeuCouleursPredefini(7).CouleurLight));
+    EXPECT_EQ(pages.widget(0)->mapTo(&pages, QPoint()).y(), hauteur) << "the page below the band";
+    EXPECT_EQ(f.XOnglet(0), 0);
+
+    // The arrows: never before the first tab, never past the point where the last one shows.
+    pages.DefilerOnglets(-1);
+    EXPECT_EQ(pages.PremierOngletVisible(), 0);
+    pages.DefilerOnglets(1);
+    EXPECT_EQ(pages.PremierOngletVisible(), 1);
+    EXPECT_EQ(f.XOnglet(1), 0);
+    for (int i = 0; i < 20; ++i) pages.DefilerOnglets(1);
+    const QRect dernier(QPoint(f.XOnglet(7), 0), pages.tabBar()->tabRect(7).size());
+    EXPECT_LE(dernier.right(), 200 - 34);
+    EXPECT_GT(pages.tabBar()->tabRect(7).right() + 1 -
+                  pages.tabBar()->tabRect(pages.PremierOngletVisible() - 1).x(),
+              200 - 34);
+    EXPECT_FALSE(pages.PeutDefiler(1));
+
+    // Choosing a page brings its tab into view; wide enough, the panel goes.
+    pages.setCurrentIndex(1);
+    EXPECT_EQ(pages.PremierOngletVisible(), 1);
+    EXPECT_EQ(f.XOnglet(1), 0);
+    pages.setCurrentIndex(7);
+    EXPECT_LE(f.XOnglet(7) + pages.tabBar()->tabRect(7).width(), 200 - 34);
+    pages.resize(2000, 120);
+    pages.Disposer();  // a hidden widget hears of its new size only once shown
+    EXPECT_FALSE(pages.PanneauDefilement());
+    EXPECT_EQ(pages.PremierOngletVisible(), 0);
+    EXPECT_EQ(f.XOnglet(0), 0);
+}
+
+TEST(PageControl, PoliceEtHauteurDesOngletsAuChangementDeSkin) {
+    TKXbsSkinData donnees;  // no "tab" element: Arial 8
+    const int pixels = int(std::lround(8 * QWidget().logicalDpiY() / 72.0));
+    const struct {
+        const char* nom;
+        bool policeSkin;
+        TKXbsSkinData* donnees;
+        int pixelsPolice, hauteur;
+    } cas[] = {
+        {"police du skin", true, &donnees, pixels + 2, 6 + pixels},
+        {"police propre", false, &donnees, 20, 0},
+        {"sans donnees", true, nullptr, 20, 0},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TKXbsSkinPageControl pages;
+        QFont propre(QStringLiteral("Courier"));
+        propre.setPixelSize(20);
+        pages.setFont(propre);
+        pages.AjouterPage(QStringLiteral("Contenu"));
+        pages.SetUseSkinFont(c.policeSkin);
+        pages.SetKXSkinData(c.donnees);
+        pages.ChangerSkinData(c.donnees);
+        EXPECT_EQ(pages.font().pixelSize(), c.pixelsPolice);
+        EXPECT_EQ(pages.HauteurOnglet(), c.hauteur);
+        if (c.hauteur) EXPECT_EQ(pages.tabBar()->tabRect(0).height(), c.hauteur);
+    }
+}
+
+TEST(PageControl, FondDesPagesPaveParLImageDuSkin) {
+    // A 4 × 4 picture whose lower-right quarter is the page background: four colours.
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QRgb quart[2][2] = {{0xFF102030, 0xFF405060}, {0xFF708090, 0xFFA0B0C0}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) image.setPixel(2 + x, 2 + y, quart[y][x]);
+    TContenuSkin contenu;
+    contenu.Images.append({QStringLiteral("onglets"), image});
+    TElementSkin onglet;
+    onglet.Nom = QStringLiteral("tab");
+    onglet.Image = QStringLiteral("onglets");
+    onglet.Etats.insert(QStringLiteral("fond"), QRect(2, 2, 2, 2));
+    contenu.Elements.append(onglet);
+    TKXbsSkinData avecFond, sansFond;
+    // The colour set first: changing it recolours the skin's pictures.
+    avecFond.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+    sansFond.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+    avecFond.InstallerContenu(contenu);
+    for (TKXbsSkinData* d : {&avecFond, &sansFond}) {
+        SCOPED_TRACE(d == &avecFond ? "avec fond" : "sans fond");
+        TKXbsSkinPageControl pages;
+        pages.SetKXSkinData(d);
+        pages.resize(120, 80);
+        TKXbsSkinTabSheet* page = pages.AjouterPage(QStringLiteral("Contenu"));
+        const QImage peinte = page->grab().toImage();
+        for (const QPoint pt : {QPoint(8, 8), QPoint(9, 8), QPoint(12, 11), QPoint(60, 30)}) {
+            const QRgb attendu = d == &avecFond ? quart[pt.y() % 2][pt.x() % 2]
+                                                : VersQColor(JeuCouleursPredefini(7).CouleurLight).rgb();
+            EXPECT_EQ(peinte.pixel(pt), attendu) << pt.x() << "," << pt.y();
+        }
+        // The page leaves the outline drawn beneath it visible.
+        const QImage tout = pages.grab().toImage();
+        const int y = page->mapTo(&pages, QPoint(0, 30)).y();
+        EXPECT_EQ(tout.pixel(0, y), VersQColor(JeuCouleursPredefini(7).CouleurFoncee).rgb());
+        EXPECT_EQ(tout.pixel(1, y), VersQColor(JeuCouleursPredefini(7).CouleurFoncee).rgb());
+        EXPECT_EQ(tout.pixel(2, y), peinte.pixel(2, 30));
     }
 }
 

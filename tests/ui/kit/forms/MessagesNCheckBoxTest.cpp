@@ -2,6 +2,9 @@
 // inserting, naming and removing choices, the bottom check box, the captions.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "ui/kit/forms/MessagesNCheckBox.h"
 
 namespace orv {
@@ -72,6 +75,22 @@ TEST(MessagesNCheckBox, ChoixInseresNommesEtRetires) {
         choix.SupprimerUnRadioButton(QString::fromLatin1(nom));
     EXPECT_TRUE(choix.Cadre()->Choix.isEmpty());
     EXPECT_TRUE(choix.Cadre()->PanelCheckBox()->isHidden());
+}
+
+TEST(MessagesNCheckBox, RaccourciDUnChoixDansLaBoite) {
+    TKXConfirmationNCheckBox boite;
+    TKXCustomNCheckBox& choix = boite.NCheckBox();
+    choix.AjouterUneCheckBox(QStringLiteral("&Garder les cours verrouillés"), 0, QString(), -1, false);
+    choix.AjouterUnRadioButton(QStringLiteral("&Toutes les semaines"), 1, QString(), -1, false);
+    auto* garder = dynamic_cast<TKXCustomCBRB*>(choix.Cadre()->Choix.at(0).second);
+    auto* toutes = dynamic_cast<TKXCustomCBRB*>(choix.Cadre()->Choix.at(1).second);
+    ASSERT_TRUE(garder && toutes);
+    for (Qt::Key k : {Qt::Key_G, Qt::Key_T}) {
+        QKeyEvent touche(QEvent::KeyPress, k, Qt::AltModifier);
+        QCoreApplication::sendEvent(&boite, &touche);
+    }
+    EXPECT_TRUE(garder->Checked());
+    EXPECT_TRUE(toutes->Checked());
 }
 
 TEST(MessagesNCheckBox, CaseDuBasEtLegendes) {
