@@ -39,8 +39,8 @@ TCardinalDynArray EnTableauCopies(const std::vector<uint32_t>& AListe) {
 // ---------------------------------------------------------------------------
 // User copies
 
-TServiceCopieUtilisateur::TServiceCopieUtilisateur(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                                                   TBaseXiOV* ABaseOV)
+TServiceCopieUtilisateur::TServiceCopieUtilisateur(TListeProxiesServicesInvocables* AListe,
+                                                   TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FCopies(ABaseOV->ObjetRequis<TXiCopieUtilisateur>()) {}
 
 void TServiceCopieUtilisateur::DeclarerProxies() {
@@ -145,12 +145,15 @@ void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANume
     };
     if (auto* t = base.Objet<TXiMatiere>())
         remettre(Ref<IServiceMatiere>(), t->MatieresDuProprietaire(C),
-                 [&](IServiceMatiere& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
+                 [&](IServiceMatiere& s, const TCardinalDynArray& l) {
+                     s.ModifierProprioTableau(l, R, continuer);
+                 });
     if (auto* t = base.Objet<TXiRessource>()) {
         std::vector<uint32_t> liste;
         t->ListerRessourcesDeProprietaire(C, liste);
-        remettre(Ref<IServiceRessource>(), liste,
-                 [&](IServiceRessource& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
+        remettre(Ref<IServiceRessource>(), liste, [&](IServiceRessource& s, const TCardinalDynArray& l) {
+            s.ModifierProprioTableau(l, R, continuer);
+        });
     }
     if (auto* t = base.Objet<TXiCours>()) {
         std::vector<uint32_t> liste;
@@ -164,23 +167,34 @@ void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANume
             });
     }
     if (auto* t = base.Objet<TXiEleve>())
-        remettre(Ref<IServiceEleve>(), t->ElevesDuProprietaire(C),
-                 [&](IServiceEleve& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
+        remettre(
+            Ref<IServiceEleve>(), t->ElevesDuProprietaire(C),
+            [&](IServiceEleve& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
     if (auto* t = base.Objet<TXiCalendrier>())
         remettre(Ref<IServiceCalendrier>(), t->ListerCalendriersDeProprietaire(C),
-                 [&](IServiceCalendrier& s, const TCardinalDynArray& l) { s.ModifierProprietaireTableau(l, R, continuer); });
+                 [&](IServiceCalendrier& s, const TCardinalDynArray& l) {
+                     s.ModifierProprietaireTableau(l, R, continuer);
+                 });
     if (auto* t = base.Objet<TXiCursus>())
         remettre(Ref<IServiceCursus>(), t->GetCursusDuProprietaire(C),
-                 [&](IServiceCursus& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
+                 [&](IServiceCursus& s, const TCardinalDynArray& l) {
+                     s.ModifierProprioTableau(l, R, continuer);
+                 });
     if (auto* t = base.Objet<TXiFamille>())
         remettre(Ref<IServiceFamille>(), t->FamillesDuProprietaire(C),
-                 [&](IServiceFamille& s, const TCardinalDynArray& l) { s.ModifierProprietaireTableau(l, R, continuer); });
+                 [&](IServiceFamille& s, const TCardinalDynArray& l) {
+                     s.ModifierProprietaireTableau(l, R, continuer);
+                 });
     if (auto* t = base.Objet<TXiModeleCours>())
         remettre(Ref<IServiceModeleCours>(), t->ModelesDuProprietaire(C),
-                 [&](IServiceModeleCours& s, const TCardinalDynArray& l) { s.ModifierProprietaireTableau(l, R, continuer); });
+                 [&](IServiceModeleCours& s, const TCardinalDynArray& l) {
+                     s.ModifierProprietaireTableau(l, R, continuer);
+                 });
     if (auto* t = base.Objet<TXiModule>())
         remettre(Ref<IServiceModule>(), t->GetModulesDuProprietaire(C),
-                 [&](IServiceModule& s, const TCardinalDynArray& l) { s.ModifierProprioTableau(l, R, continuer); });
+                 [&](IServiceModule& s, const TCardinalDynArray& l) {
+                     s.ModifierProprioTableau(l, R, continuer);
+                 });
     if (base.ObjetRequis<TRequetesAdministre>()->UtilisateurProprietaire(C))
         LeverRefus<TResultatBaseModificationImpossible>();
 }
@@ -212,7 +226,8 @@ void TServiceCopieGroupeUtilisateur::Creer(uint32_t AOriginal, const QString& AN
     });
 }
 
-void TServiceCopieGroupeUtilisateur::ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur, const QString& ANom) {
+void TServiceCopieGroupeUtilisateur::ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur,
+                                                 const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         TypeCopieGroupeUtilisateur g = *FGroupes->GetPointeurArticleExistant(ANumeroCopieGroupeUtilisateur);

@@ -21,13 +21,15 @@ public:
     void DeclarerProxies() override;
 
     void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom, const QString& APrenom) override;
+    void ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom,
+                          const QString& APrenom) override;
     // "L'élement est déjà affecté" while the copy owns anything or is named by a course or
     // a booking request; its protections go with it.
     void Supprimer(uint32_t ANumeroCopieUtilisateur) override;
     // Each kind of owned data handed over through its service, a kind's failure leaving
     // the next ones to go on; "Modification impossible" when the copy still owns anything.
-    void TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur, uint32_t ANoRemplacant) override;
+    void TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur,
+                                            uint32_t ANoRemplacant) override;
 
 private:
     TXiCopieUtilisateur* FCopies;  // not owned

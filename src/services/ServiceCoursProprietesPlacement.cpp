@@ -41,8 +41,9 @@ void ModifierMobiliteFils(TXiCours& ACours, uint32_t AFils, TypeMobiliteCours AM
     TypeCours k = *ACours.GetPointeurArticleExistant(AFils);
     k.CoursMobile = AMobilite != TypeMobiliteCours::Determine;
     if (AMobilite == TypeMobiliteCours::Cumulable || EstSuperposable(k))
-        k.Fractionnement = AMobilite == TypeMobiliteCours::Cumulable ? TypeGenreFractionnement::Superposable
-                                                                    : TypeGenreFractionnement::SansSuperposition;
+        k.Fractionnement = AMobilite == TypeMobiliteCours::Cumulable
+                               ? TypeGenreFractionnement::Superposable
+                               : TypeGenreFractionnement::SansSuperposition;
     if (k.CoursMobile) {
         if (!TServiceCours::EstPlace(k)) k.DomaineCours = cDomaineVide;
         k.DomainePotentiel = EstSuperposable(k) ? V : (V - W) + k.DomaineCours;
@@ -55,8 +56,8 @@ void ModifierMobiliteFils(TXiCours& ACours, uint32_t AFils, TypeMobiliteCours AM
 void ModifierFractionnableFils(TXiCours& ACours, uint32_t AFils, bool AFractionnable, TypeDomaine W,
                                TypeDomaine V) {
     TypeCours k = *ACours.GetPointeurArticleExistant(AFils);
-    k.Fractionnement =
-        AFractionnable ? TypeGenreFractionnement::SansSuperposition : TypeGenreFractionnement::NonFractionnable;
+    k.Fractionnement = AFractionnable ? TypeGenreFractionnement::SansSuperposition
+                                      : TypeGenreFractionnement::NonFractionnable;
     k.DomainePotentiel = k.CoursMobile ? (V - W) + k.DomaineCours : k.DomaineCours;
     ACours.ModifierArticle(AFils, k);
 }
@@ -64,11 +65,12 @@ void ModifierFractionnableFils(TXiCours& ACours, uint32_t AFils, bool AFractionn
 }  // namespace
 
 Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray& ATableauCours,
-                                                                 bool AFractionnable, TypeMobiliteCours AMobilite,
+                                                                 bool AFractionnable,
+                                                                 TypeMobiliteCours AMobilite,
                                                                  TypeOptionOperationTableau AOption) {
     return OperationTableauCours(ATableauCours, TypeOperationUtilisateur::TO_CoursStatutPlace,
-                                 TypeOperationUtilisateur::TO_CoursStatutPlace, false, false, nullptr, AOption,
-                                 [&](uint32_t n) {
+                                 TypeOperationUtilisateur::TO_CoursStatutPlace, false, false, nullptr,
+                                 AOption, [&](uint32_t n) {
                                      ModifierProprietesPlacementCours(n, AFractionnable, AMobilite);
                                      return std::pair(Ref<IResultat>(), n);
                                  });
@@ -77,10 +79,10 @@ Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinal
 Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray& ATableauCours, bool AMobile,
                                                       TypeOptionOperationTableau AOption) {
     return OperationTableauCours(
-        ATableauCours, TypeOperationUtilisateur::TO_CoursStatutPlace, TypeOperationUtilisateur::TO_CoursStatutPlace,
-        false, false, nullptr, AOption, [&](uint32_t n) {
-            ModifierProprietesPlacementCours(n, EstCoursVariable(n),
-                                             AMobile ? TypeMobiliteCours::Mobile : TypeMobiliteCours::Determine);
+        ATableauCours, TypeOperationUtilisateur::TO_CoursStatutPlace,
+        TypeOperationUtilisateur::TO_CoursStatutPlace, false, false, nullptr, AOption, [&](uint32_t n) {
+            ModifierProprietesPlacementCours(
+                n, EstCoursVariable(n), AMobile ? TypeMobiliteCours::Mobile : TypeMobiliteCours::Determine);
             return std::pair(Ref<IResultat>(), n);
         });
 }
@@ -113,7 +115,8 @@ void TServiceCours::ModifierProprietesPlacementCours(uint32_t ANumeroCours, bool
 uint32_t TServiceCours::ModifierMobiliteCours(uint32_t ANumeroCours, TypeMobiliteCours AMobilite) {
     TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     if (c.ParenteCours == TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
-    if (!MobilitesPossibles(ANumeroCours).Contient(AMobilite)) LeverRefus<TResultatBaseModificationImpossible>();
+    if (!MobilitesPossibles(ANumeroCours).Contient(AMobilite))
+        LeverRefus<TResultatBaseModificationImpossible>();
     const bool mobile = AMobilite != TypeMobiliteCours::Determine;
     const bool devientMobile = !c.CoursMobile && mobile;
     const bool devientFixe = c.CoursMobile && !mobile;
@@ -171,7 +174,8 @@ void TServiceCours::ChangerMobilite(uint32_t ANumeroCours, bool AMobile) {
     } else if (EstPlace(c)) {
         c.DomainePotentiel = c.DomaineCours;
     } else {
-        c.DomaineCours = c.DomainePotentiel = TMethodesDomaine::PremieresSemaines(c.DomainePotentiel, c.NombreSemaines);
+        c.DomaineCours = c.DomainePotentiel =
+            TMethodesDomaine::PremieresSemaines(c.DomainePotentiel, c.NombreSemaines);
     }
     c.CoursMobile = AMobile;
     FCours->ModifierArticle(ANumeroCours, c);
@@ -209,14 +213,15 @@ uint32_t TServiceCours::ModifierFractionnableCours(uint32_t ANumeroCours, bool A
         (EstSuperposable(c) && !MobilitesPossibles(ANumeroCours).Contient(TypeMobiliteCours::Determine)))
         LeverRefus<TResultatBaseModificationImpossible>();
     const bool etaitCumulablePlace = EstSuperposable(c) && EstPlace(c);
-    c.Fractionnement =
-        AFractionnable ? TypeGenreFractionnement::SansSuperposition : TypeGenreFractionnement::NonFractionnable;
+    c.Fractionnement = AFractionnable ? TypeGenreFractionnement::SansSuperposition
+                                      : TypeGenreFractionnement::NonFractionnable;
     FCours->ModifierArticle(ANumeroCours, c);
     if (c.ParenteCours == TypeParenteCours::CoursPere) {
         const TypeDomaine V = c.DomainePotentiel;
         const TypeDomaine W =
             c.CoursMobile ? c.DomaineCours : TParenteCours(*FParcours).DomaineCoursFilsPlaces(ANumeroCours);
-        for (const uint32_t k : CoursFils(ANumeroCours)) ModifierFractionnableFils(*FCours, k, AFractionnable, W, V);
+        for (const uint32_t k : CoursFils(ANumeroCours))
+            ModifierFractionnableFils(*FCours, k, AFractionnable, W, V);
         c = *FCours->GetPointeurArticleExistant(ANumeroCours);
         if (!c.CoursMobile) c.DomaineCours = c.DomainePotentiel;
         FCours->ModifierArticle(ANumeroCours, c);

@@ -39,7 +39,8 @@ struct TypeEntreeDisponibiliteRegroupee {
 };
 
 // The availability entries of a course (its parent's for a child), comparable as values.
-std::vector<TypeEntreeDisponibiliteRegroupee> EntreesDisponibiliteRegroupees(TBaseXiOV& ABase, uint32_t ACours) {
+std::vector<TypeEntreeDisponibiliteRegroupee> EntreesDisponibiliteRegroupees(TBaseXiOV& ABase,
+                                                                             uint32_t ACours) {
     TCardinalDynArray numeros;
     ABase.ObjetRequis<TRequetesCours>()->GetDisponibilitesDuCours(ACours, numeros);
     std::vector<TypeEntreeDisponibiliteRegroupee> entrees;
@@ -58,8 +59,7 @@ std::vector<TypeEntreeDisponibiliteRegroupee> EntreesDisponibiliteRegroupees(TBa
 // children all of one parent (a parent given must be theirs), alike in duration, subject
 // and mobility, with placed weeks that do not overlap and the same wishes and
 // unavailabilities. AParent: that common parent, 0 for simple courses only.
-bool VerifierFusionCours(TServiceCours& AService, const std::vector<uint32_t>& ACours,
-                                uint32_t& APere) {
+bool VerifierFusionCours(TServiceCours& AService, const std::vector<uint32_t>& ACours, uint32_t& APere) {
     APere = 0;
     if (ACours.size() < 2) return false;
     TXiCours& table = *AService.TableCours();
@@ -83,7 +83,8 @@ bool VerifierFusionCours(TServiceCours& AService, const std::vector<uint32_t>& A
             if (std::find(membres.begin(), membres.end(), f) == membres.end()) membres.push_back(f);
     }
     const TypeCours reference = *table.GetPointeurArticleExistant(APere != 0 ? APere : ACours.front());
-    const auto disponibilites = EntreesDisponibiliteRegroupees(*AService.BaseOV(), APere != 0 ? APere : ACours.front());
+    const auto disponibilites =
+        EntreesDisponibiliteRegroupees(*AService.BaseOV(), APere != 0 ? APere : ACours.front());
     TypeDomaine semaines;
     for (const uint32_t n : membres) {
         const TypeCours& c = *table.GetPointeurArticleExistant(n);
@@ -113,8 +114,8 @@ void LierFilsAuPere(TBaseXiOV& ABase, uint32_t APere, uint32_t AFils) {
 
 }  // namespace
 
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours, bool AEstVariable,
-                                                      bool AEstMobile, bool AEstCumulable,
+void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& ATableauCours,
+                                                      bool AEstVariable, bool AEstMobile, bool AEstCumulable,
                                                       uint32_t& ANumeroCree) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursCreation);
     if (ATableauCours.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -210,13 +211,15 @@ void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray& A
         TCardinalDynArray dest;
         CompacterTableau({cree}, dest, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
         if (!dest.isEmpty()) cree = dest.front();
-        if (!GetVerificationCours()->VerifierCoursCoherent(base, cree)) LeverRefus<TResultatBaseContexteIncorrect>();
+        if (!GetVerificationCours()->VerifierCoursCoherent(base, cree))
+            LeverRefus<TResultatBaseContexteIncorrect>();
         Journaliser(TypeOperationUtilisateur::TO_CoursCreation, cree);
         return cree;
     });
 }
 
-void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours, uint32_t& ANumeroPere) {
+void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATableauCours,
+                                                  uint32_t& ANumeroPere) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursFusion);
     try {
         ANumeroPere = DansTransaction([&] {
@@ -239,7 +242,8 @@ void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray& ATabl
             if (FCours->GetPointeurArticleExistant(pere)->ParenteCours != TypeParenteCours::CoursPere)
                 LeverRefus<TResultatBaseModificationImpossible>();
             for (const uint32_t n : S) {
-                if (FCours->GetPointeurArticleExistant(n)->ParenteCours != TypeParenteCours::CoursSimple) continue;
+                if (FCours->GetPointeurArticleExistant(n)->ParenteCours != TypeParenteCours::CoursSimple)
+                    continue;
                 EcrireChampCours(n, [](TypeCours& k) { k.ParenteCours = TypeParenteCours::CoursFils; });
                 LierFilsAuPere(base, pere, n);
                 // A course that joins a parent loses its protections: it shares its parent's.

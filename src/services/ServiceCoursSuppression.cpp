@@ -43,7 +43,8 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
     for (const uint32_t r : relations)
         if (FRelationsCours->ArticleExiste(r)) SupprimerRelationCours(r, AAussiLesFils);
     if (FParente)
-        for (const uint32_t r : TRelationParenteCours::Liste(*FParcours, ANumeroCours)) FParente->SupprimerArticle(r);
+        for (const uint32_t r : TRelationParenteCours::Liste(*FParcours, ANumeroCours))
+            FParente->SupprimerArticle(r);
     Ref<IResultat> sansResultat;
     SupprimerDisponibilitesCours(ANumeroCours, sansResultat);
     // The protections go with the course. The deletion has checked its own rights already,
@@ -55,7 +56,8 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
         for (const uint32_t p : liste) protections->SupprimerArticle(p);
     }
     // The memo is the course's own article; one that another course still shows stays.
-    if (auto* memos = base.Objet<TXiMemoCours>(); memos && c.NumeroMemo != 0 && memos->ArticleExiste(c.NumeroMemo)) {
+    if (auto* memos = base.Objet<TXiMemoCours>();
+        memos && c.NumeroMemo != 0 && memos->ArticleExiste(c.NumeroMemo)) {
         std::vector<uint32_t> detenteurs;
         FCours->ListerCoursDuMemo(c.NumeroMemo, detenteurs);
         EcrireChampCours(ANumeroCours, [](TypeCours& k) { k.NumeroMemo = 0; });
@@ -90,8 +92,7 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
             if (r && r->EstErreur()) throw EResultat(r);
         }
     }
-    // Its booking requests are refused through the booking service; without one, they let
-    // go of the course, as the tables' own references would have them do.
+    // Its booking requests are refused through the booking service, when there is one.
     if (auto* demandes = base.Objet<TXiDemandeReservation>()) {
         const std::vector<uint32_t> liste = demandes->GetDemandesDuCours(ANumeroCours);
         const Ref<IServiceDemandeReservation> service =
@@ -107,12 +108,14 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
                 tableau, TypeEtatDemandeReservation::tdrDemandeRefusee, demandeur, false, problemes, false,
                 TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             if (r && r->EstErreur()) LeverRefus<TResultatBaseSuppressionImpossible>();
-        } else {
-            for (const uint32_t d : liste) {
-                TypeDemandeReservation x = *demandes->GetPointeurArticleExistant(d);
-                x.NumeroCours = 0;
-                demandes->ModifierArticle(d, x);
-            }
+        }
+        // Refused or not, a request that still names the course lets go of it.
+        for (const uint32_t d : liste) {
+            const TypeDemandeReservation* x = demandes->GetPointeurArticle(d, TModeArticleAbsent::Nul);
+            if (!x || x->NumeroCours != ANumeroCours) continue;
+            TypeDemandeReservation y = *x;
+            y.NumeroCours = 0;
+            demandes->ModifierArticle(d, y);
         }
     }
     FCours->SupprimerArticle(ANumeroCours);
@@ -148,7 +151,9 @@ uint32_t TServiceCours::CreerAnnulationCours(uint32_t ANumeroCours, TypeDomaine 
         x.Modifiant = copies ? copies->NumeroCopieUtilisateurConnecte() : 0;
         const uint32_t annulation = base.ObjetRequis<TXiAnnulationCours>()->AjouterArticle(x);
 
-        const auto rencontre = [](TypeDomaine a, TypeDomaine b) { return !(a * b).EstDisjoint(cDomainePlein); };
+        const auto rencontre = [](TypeDomaine a, TypeDomaine b) {
+            return !(a * b).EstDisjoint(cDomainePlein);
+        };
         std::vector<uint32_t> relations;
         FRelationsCours->ListerRelationsDuCours(ANumeroCours, relations);
         std::vector<uint32_t> traitees;
@@ -168,7 +173,8 @@ uint32_t TServiceCours::CreerAnnulationCours(uint32_t ANumeroCours, TypeDomaine 
                 const uint32_t r2 = siennes.front();
                 const TypeDomaine propre =
                     FRelationsCours->GetPointeurArticleExistant(r2)->DomaineRelation - rel.DomaineRelation;
-                if (rencontre(propre, annule)) CreerRelationAnnulationRessource(annulation, liee, propre * annule);
+                if (rencontre(propre, annule))
+                    CreerRelationAnnulationRessource(annulation, liee, propre * annule);
                 traitees.push_back(r2);
             }
         }
@@ -176,14 +182,15 @@ uint32_t TServiceCours::CreerAnnulationCours(uint32_t ANumeroCours, TypeDomaine 
             if (std::find(traitees.begin(), traitees.end(), r) != traitees.end()) continue;
             const TypeRelationCours rel = *FRelationsCours->GetPointeurArticleExistant(r);
             if (rencontre(rel.DomaineRelation, annule))
-                CreerRelationAnnulationRessource(annulation, rel.NumeroRessource, rel.DomaineRelation * annule);
+                CreerRelationAnnulationRessource(annulation, rel.NumeroRessource,
+                                                 rel.DomaineRelation * annule);
         }
         return annulation;
     });
 }
 
-uint32_t TServiceCours::CreerRelationAnnulationRessource(uint32_t ANumeroAnnulation, uint32_t ANumeroRessource,
-                                                         TypeDomaine ADomaine) {
+uint32_t TServiceCours::CreerRelationAnnulationRessource(uint32_t ANumeroAnnulation,
+                                                         uint32_t ANumeroRessource, TypeDomaine ADomaine) {
     TypeRelationAnnulationCoursRessource r;
     r.NumeroAnnulationCours = ANumeroAnnulation;
     r.NumeroRessource = ANumeroRessource;
@@ -203,7 +210,7 @@ TypeMobiliteCours TServiceCours::MobiliteCours(uint32_t ANumeroCours) const {
     const TypeCours& c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     if (!c.CoursMobile) return TypeMobiliteCours::Determine;
     return c.Fractionnement == TypeGenreFractionnement::Superposable ? TypeMobiliteCours::Cumulable
-                                                                      : TypeMobiliteCours::Mobile;
+                                                                     : TypeMobiliteCours::Mobile;
 }
 
 // A cumulable course may stop cumulating only with at least as many potential weeks as
@@ -260,7 +267,8 @@ TypeEnsembleMobilitesCours TServiceCours::MobilitesPossibles(uint32_t ANumeroCou
             int32_t nonPlaces = 0;
             for (const uint32_t f : CoursFils(ANumeroCours))
                 if (!EstPlace(*FCours->GetPointeurArticleExistant(f))) ++nonPlaces;
-            if (c.Fractionnement == TypeGenreFractionnement::Superposable || nonPlaces > 1) fixePossible = false;
+            if (c.Fractionnement == TypeGenreFractionnement::Superposable || nonPlaces > 1)
+                fixePossible = false;
         }
         if (!fixePossible) resultat.Exclure(TypeMobiliteCours::Determine);
     }

@@ -60,13 +60,13 @@ TEST_F(ServiceCoursRegroupementServiTest, AClientGroupsCoursesAndChangesTheirPla
     const uint32_t a = NouveauCours(3, 1, 2), b = NouveauCours(9, 3, 4);
 
     // Made mobile over the wire: it keeps its placed weeks.
-    EXPECT_EQ(Appeler<IServiceCours>(*client,
-                                     [&](TProxyServiceInvocable& s) {
-                                         const Ref<IResultat> r = AppelerDistant<&IServiceCours::ModifierMobiliteTableau>(
-                                             s, TCardinalDynArray{a}, true,
-                                             TypeOptionOperationTableau::OOT_AnnulerSiErreur);
-                                         EXPECT_FALSE(r && r->EstErreur());
-                                     }),
+    EXPECT_EQ(Appeler<IServiceCours>(
+                  *client,
+                  [&](TProxyServiceInvocable& s) {
+                      const Ref<IResultat> r = AppelerDistant<&IServiceCours::ModifierMobiliteTableau>(
+                          s, TCardinalDynArray{a}, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                      EXPECT_FALSE(r && r->EstErreur());
+                  }),
               QString());
     EXPECT_TRUE(Cours()->GetPointeurArticleExistant(a)->CoursMobile);
     EXPECT_EQ(Appeler<IServiceCours>(*client,
@@ -113,13 +113,15 @@ TEST_F(ServiceCoursRegroupementServiTest, AClientKeepsUserCopiesAndAConsultantIs
     ASSERT_TRUE(lecteur);
     EXPECT_EQ(Appeler<IServiceCopieUtilisateur>(*lecteur,
                                                 [&](TProxyServiceInvocable& s) {
-                                                    AppelerDistant<&IServiceCopieUtilisateur::Supprimer>(s, copie);
+                                                    AppelerDistant<&IServiceCopieUtilisateur::Supprimer>(
+                                                        s, copie);
                                                 }),
               u"Droits insuffisants"_qs);
     EXPECT_TRUE(copies->ArticleExiste(copie));
     EXPECT_EQ(Appeler<IServiceCopieUtilisateur>(*client,
                                                 [&](TProxyServiceInvocable& s) {
-                                                    AppelerDistant<&IServiceCopieUtilisateur::Supprimer>(s, copie);
+                                                    AppelerDistant<&IServiceCopieUtilisateur::Supprimer>(
+                                                        s, copie);
                                                 }),
               QString());
     EXPECT_FALSE(copies->ArticleExiste(copie));

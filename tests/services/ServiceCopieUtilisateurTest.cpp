@@ -58,8 +58,9 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
     m.Proprietaire = c;
     matieres->ModifierArticle(P.P.Matieres.at(0), m);
 
-    EXPECT_TRUE(test::MessageRefus([&] { Copies->TransfererLesDonneesProprietairesA(c, P.P.Utilisateurs.front()); })
-                    .startsWith(u"Modification impossible"_qs));
+    EXPECT_TRUE(test::MessageRefus([&] {
+                    Copies->TransfererLesDonneesProprietairesA(c, P.P.Utilisateurs.front());
+                }).startsWith(u"Modification impossible"_qs));
     EXPECT_EQ(P.Article(possede).Proprietaire, P.P.Utilisateurs.front());
     EXPECT_EQ(matieres->GetPointeurArticleExistant(P.P.Matieres.at(0))->Proprietaire, c);
 }

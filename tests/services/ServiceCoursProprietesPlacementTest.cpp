@@ -23,8 +23,8 @@ protected:
             c.Etat = APoser;
             c.Place = P.Temps->PlaceIndefinie();
             c.CoursMobile = true;
-            c.Fractionnement =
-                ACumulable ? TypeGenreFractionnement::Superposable : TypeGenreFractionnement::NonFractionnable;
+            c.Fractionnement = ACumulable ? TypeGenreFractionnement::Superposable
+                                          : TypeGenreFractionnement::NonFractionnable;
             c.DomainePotentiel = APotentiel;
             c.NombreSemaines = AOccurrences;
         });
@@ -97,8 +97,8 @@ TEST_F(ProprietesPlacementCoursTest, RefusalsCountTheCourseAsFailedAndChangeNoth
     EXPECT_EQ(C(fils).DomainePotentiel, avantFils.DomainePotentiel);
 
     // Cumulable asks for a fractionnable course.
-    EXPECT_EQ(Echecs(P.Service->ModifierProprietesPlacementTableau({mobile}, false, TypeMobiliteCours::Cumulable,
-                                                                   cContinuerPlacement))
+    EXPECT_EQ(Echecs(P.Service->ModifierProprietesPlacementTableau(
+                         {mobile}, false, TypeMobiliteCours::Cumulable, cContinuerPlacement))
                   .size(),
               1u);
     EXPECT_EQ(C(mobile).Fractionnement, TypeGenreFractionnement::NonFractionnable);
@@ -126,7 +126,8 @@ TEST_F(ProprietesPlacementCoursTest, TheRulesOfPossibleMobilitiesFollowSplitting
     EXPECT_TRUE(P.Service->ProprietesPlacementModifiables(fixe, true, M::Cumulable));
     EXPECT_FALSE(P.Service->ProprietesPlacementModifiables(fixe, false, M::Cumulable));
     // Mobile: fixed when it has potential weeks enough for its occurrences.
-    EXPECT_EQ(P.Service->MobilitesPossibles(Mobile(SemainesRC(1, 10), 4)), TypeEnsembleMobilitesCours{M::Determine});
+    EXPECT_EQ(P.Service->MobilitesPossibles(Mobile(SemainesRC(1, 10), 4)),
+              TypeEnsembleMobilitesCours{M::Determine});
     EXPECT_EQ(P.Service->MobilitesPossibles(Mobile(SemainesRC(1, 3), 4)), TypeEnsembleMobilitesCours{});
 
     // A cumulable family with two placed children on a common week: nothing is possible.

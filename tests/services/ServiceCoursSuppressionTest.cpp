@@ -35,8 +35,9 @@ public:
                                                           uint32_t& ANumeroCree) override {
         ANumeroCree = 0;
     }
-    Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableau, TypeEtatDemandeReservation AEtat,
-                                              uint32_t, bool ASuppression, int32_t& ANombreCoursProbleme, bool,
+    Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableau,
+                                              TypeEtatDemandeReservation AEtat, uint32_t, bool ASuppression,
+                                              int32_t& ANombreCoursProbleme, bool,
                                               TypeOptionOperationTableau AOption) override {
         ANombreCoursProbleme = 0;
         Demandes = ATableau;
@@ -130,8 +131,9 @@ TEST_F(SuppressionCoursTest, BookingRequestsAreRefusedOrLetGoOfTheDeletedCourse)
     TDemandesReservationTemoin temoin;
     test::TRecensementServiceLocal<IServiceDemandeReservation> recensement(P.B, &temoin);
     temoin.Refuser = true;
-    EXPECT_EQ(test::MessageRefus(
-                  [&] { P.Service->DansTransaction([&] { P.Service->SupprimerCoursEtDependances(m, true); }); }),
+    EXPECT_EQ(test::MessageRefus([&] {
+                  P.Service->DansTransaction([&] { P.Service->SupprimerCoursEtDependances(m, true); });
+              }),
               u"Suppression impossible"_qs);
     EXPECT_TRUE(P.Cours->ArticleExiste(m));
     EXPECT_EQ(temoin.Demandes, TCardinalDynArray{autre});
@@ -167,12 +169,14 @@ TEST_F(SuppressionCoursTest, ACancellationRecordsEachResourceOnItsOwnPart) {
         const auto* rel = liens->GetPointeurArticleExistant(r);
         parRessource[rel->NumeroRessource] = rel->DomaineRelation;
     }
-    EXPECT_EQ(parRessource, (std::map<uint32_t, TypeDomaine>{
-                                {groupe, SemainesRC(3, 4)}, {classe, SemainesRC(5, 6)}, {Prof, SemainesRC(3, 6)}}));
+    EXPECT_EQ(parRessource,
+              (std::map<uint32_t, TypeDomaine>{
+                  {groupe, SemainesRC(3, 4)}, {classe, SemainesRC(5, 6)}, {Prof, SemainesRC(3, 6)}}));
 
     // Without a right on courses, or with no reason, nothing is recorded.
     const int32_t avant = P.B.ObjetRequis<TXiAnnulationCours>()->NombreArticles();
-    EXPECT_FALSE(test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), 0); }).isEmpty());
+    EXPECT_FALSE(
+        test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), 0); }).isEmpty());
     {
         const test::TAppelEssai sansDroit(&P.B, 99u);
         EXPECT_EQ(test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), Motif()); }),
