@@ -177,9 +177,10 @@ TEST_F(SuppressionCoursTest, ACancellationRecordsEachResourceOnItsOwnPart) {
     const int32_t avant = P.B.ObjetRequis<TXiAnnulationCours>()->NombreArticles();
     EXPECT_FALSE(
         test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), 0); }).isEmpty());
+    const uint32_t motif = Motif();
     {
         const test::TAppelEssai sansDroit(&P.B, 99u);
-        EXPECT_EQ(test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), Motif()); }),
+        EXPECT_EQ(test::MessageRefus([&] { P.Service->CreerAnnulationCours(n, SemainesRC(3, 8), motif); }),
                   u"Droits insuffisants"_qs);
     }
     EXPECT_EQ(P.B.ObjetRequis<TXiAnnulationCours>()->NombreArticles(), avant);
