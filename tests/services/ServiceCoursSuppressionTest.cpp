@@ -60,13 +60,15 @@ protected:
         auto* motifs = P.B.ObjetRequis<TXiMotifAnnulation>();
         TypeMotifAnnulation m;
         motifs->InitialiserArticle(&m);
-        m.Libelle = u"Grève"_qs;
+        // Reasons are known by their label: each one gets its own.
+        m.Libelle = u"Grève %1"_qs.arg(++FMotifs);
         return motifs->AjouterArticle(m);
     }
     const TypeCours& C(uint32_t n) const { return P.Article(n); }
 
     test::TPlanningServiceCours P;
     uint32_t Prof = P.P.Professeurs.at(0);
+    int FMotifs = 0;
 };
 
 TEST_F(SuppressionCoursTest, ACourseGoesWithWhatHangsOnItWhileCopiesAndCancellationsStay) {
