@@ -33,6 +33,7 @@
 #include "services/ServiceAppel.h"
 #include "services/ServiceCalendrier.h"
 #include "services/ServiceClasse.h"
+#include "services/ServiceCopieUtilisateur.h"
 #include "services/ServiceCours.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
@@ -88,6 +89,14 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {23, "TServiceCopieGroupeUtilisateur",
+     CreerSiObjet<TServiceCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur>},
+    {24, "TServiceCopieUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
+             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
+             CreerServiceInvocable<TServiceCopieUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
     // The parameter services come first; a base without the block has no such service.
     {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},

@@ -1325,17 +1325,6 @@ Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDom
     ServiceCoursNonOffert("SupprimerTableau");
 }
 
-Ref<IResultat> TServiceCours::ModifierProprietesPlacementTableau(const TCardinalDynArray&, bool,
-                                                                 TypeMobiliteCours,
-                                                                 TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierProprietesPlacementTableau");
-}
-
-Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray&, bool,
-                                                      TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierMobiliteTableau");
-}
-
 Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&,
                                                       const TypeParamModifExistenceCours&, bool, uint32_t,
                                                       TCardinalDynArray&, TypeOptionOperationTableau) {
@@ -1346,14 +1335,6 @@ Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDyn
                                                               const TypeParamModifDomaineRessource&, int32_t&,
                                                               TypeOptionOperationTableau) {
     ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
-}
-
-void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray&, bool, bool, bool, uint32_t&) {
-    ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere");
-}
-
-void TServiceCours::RegrouperSimpleOuFilsDansPere(const TCardinalDynArray&, uint32_t&) {
-    ServiceCoursNonOffert("RegrouperSimpleOuFilsDansPere");
 }
 
 void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {

@@ -36,6 +36,9 @@ struct IVerificationCours : virtual IInterface {
 // The registered check, else one that finds every course consistent.
 Ref<IVerificationCours> GetVerificationCours();
 
+// The mobilities a course may be switched to.
+using TypeEnsembleMobilitesCours = TEnsemble<TypeMobiliteCours>;
+
 // Failures as every service's (ServicesBase.h): a refusal raises EResultat and the call
 // rolls back; the "...Tableau" methods answer each course's outcome in their Ref<IResultat>
 // and raise only what refuses the whole call. The local-call helpers of IServiceCours.h
@@ -360,7 +363,45 @@ public:
                              IEditionResultatOperationTableau* ACollecteur,
                              TypeOptionOperationTableau AOption);
 
+    // --- deletion, cancellation records, placement properties and grouping ---
+    // (ServiceCoursSuppression.cpp, ServiceCoursProprietesPlacement.cpp,
+    // ServiceCoursRegroupement.cpp)
+
+    // Deletes the course with everything attached to it, in the caller's transaction:
+    // family and curriculum links, resource relations (AAussiLesFils passed on), parent-
+    // child links, availabilities, protections, memo; copies and cancellations let go of
+    // it, its roll calls go and its booking requests are refused ("Suppression impossible"
+    // when they cannot be). Raises what the tables and services raise.
+    void SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAussiLesFils);
+    // Records the cancellation of the course on ADomaine (within its weeks) with the part
+    // each resource had in it, in a transaction of its own; answers the record.
+    // "Droits insuffisants" without a right on courses; a reason that is not a row is
+    // refused by the table.
+    uint32_t CreerAnnulationCours(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t ANumeroMotif);
+    uint32_t CreerRelationAnnulationRessource(uint32_t ANumeroAnnulation, uint32_t ANumeroRessource,
+                                              TypeDomaine ADomaine);
+    // Fractionnable: its Fractionnement is not NonFractionnable.
+    bool EstCoursVariable(uint32_t ANumeroCours) const;
+    TypeMobiliteCours MobiliteCours(uint32_t ANumeroCours) const;
+    // Whether the course may take these placement properties (False when nothing changes).
+    bool ProprietesPlacementModifiables(uint32_t ANumeroCours, bool AVariable, TypeMobiliteCours AMobilite);
+    // The mobilities the course may be switched to, never its own.
+    TypeEnsembleMobilitesCours MobilitesPossibles(uint32_t ANumeroCours);
+
+    // One course's placement properties, in a transaction of its own (refusals raised).
+    void ModifierProprietesPlacementCours(uint32_t ANumeroCours, bool AFractionnable,
+                                          TypeMobiliteCours AMobilite);
+
 private:
+    // Placement-property steps (ServiceCoursProprietesPlacement.cpp); each answers the
+    // course that carries the family afterwards.
+    bool CoursSuperposableSansFreresCommuns(const TypeCours& ACours, uint32_t ANumeroCours);
+    uint32_t ModifierMobiliteCours(uint32_t ANumeroCours, TypeMobiliteCours AMobilite);
+    uint32_t ModifierFractionnableCours(uint32_t ANumeroCours, bool AFractionnable);
+    void ChangerMobilite(uint32_t ANumeroCours, bool AMobile);
+    void EgaliserRelationsFils(uint32_t APere);
+    void RestreindreRelationsFils(uint32_t APere);
+
     void MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool AAjout, bool AForce);
     void SupprimerRelationFilsCorrespondante(uint32_t AFils, uint32_t ANumeroRelationPere);
     // The protections of ASource given to the copy (errors ignored), and its owner's access.

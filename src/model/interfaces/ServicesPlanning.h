@@ -23,6 +23,7 @@
 #include "model/parameters/GenreRessource.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Absences.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
@@ -576,6 +577,18 @@ struct IServiceDemandeReservation : virtual IInterface {
                                                                   uint32_t ANumeroRessource,
                                                                   TypeDomaine ADomaine,
                                                                   uint32_t& ANumeroCree) = 0;
+    // Each request's state set in turn; ANombreCoursProbleme counts the requests whose
+    // course could not be deleted. Raises ENotSupportedException until the booking
+    // service offers it.
+    virtual Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& /*ATableauDemandeReservation*/,
+                                                      TypeEtatDemandeReservation /*AEtatDemande*/,
+                                                      uint32_t /*ANumeroDemandeurProfesseur*/,
+                                                      bool /*AAvecSupprDuCoursPourAnnulation*/,
+                                                      int32_t& ANombreCoursProbleme, bool /*AOnForce*/,
+                                                      TypeOptionOperationTableau /*AOption*/) {
+        ANombreCoursProbleme = 0;
+        throw ENotSupportedException(u"ModifierEtatDemandeTableau"_qs);
+    }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceDemandeReservation);
 struct IServiceGenreEtablissement : virtual IInterface {
@@ -711,30 +724,72 @@ struct IServiceLettreEnvoyee : virtual IInterface {
 ORV_INTERFACE_SANS_METHODES(IServiceLettreEnvoyee);
 struct IServicePersonnel : virtual IInterface {
     ORV_INTERFACE_ID("{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}");
+    // Raises ENotSupportedException until the staff service offers it.
+    virtual void Supprimer(uint32_t /*ANumeroPersonnel*/) { throw ENotSupportedException(u"Supprimer"_qs); }
 };
 ORV_INTERFACE_SANS_METHODES(IServicePersonnel);
 struct IServiceSMSEnvoye : virtual IInterface {
     ORV_INTERFACE_ID("{F19FF407-D5F8-4630-9ACC-E574B1A8790F}");
 };
 ORV_INTERFACE_SANS_METHODES(IServiceSMSEnvoye);
+// The planning's copies of the users base's groups and users: made, renamed, deleted once
+// nothing names them; a user copy's data handed over to another copy.
 struct IServiceCopieGroupeUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{118478B5-5B4F-4B01-9CC3-575A827A8975}");
+    static constexpr int32_t NombreMethodes = 3;
+    virtual void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur, const QString& ANom) = 0;
+    virtual void Supprimer(uint32_t ANumeroCopieGroupeUtilisateur) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCopieGroupeUtilisateur);
+ORV_INTERFACE(IServiceCopieGroupeUtilisateur, nullptr,
+              ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroCopieGroupeUtilisateur", "ANom"),
+              ORV_METHODE(Supprimer, "ANumeroCopieGroupeUtilisateur"));
 struct IServiceCopieUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{0C3EA7A0-D00A-45BA-92CC-E4CEFE52C2F0}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom,
+                                  const QString& APrenom) = 0;
+    virtual void Supprimer(uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual void TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur,
+                                                    uint32_t ANoRemplacant) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCopieUtilisateur);
+ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
+              ORV_METHODE(ModifierIdentite, "ANumeroCopieUtilisateur", "ANom", "APrenom"),
+              ORV_METHODE(Supprimer, "ANumeroCopieUtilisateur"),
+              ORV_METHODE(TransfererLesDonneesProprietairesA, "ANumeroCopieUtilisateur", "ANoRemplacant"));
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
+    // Hands the articles to another user copy; raises ENotSupportedException until the
+    // service offers it.
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
+                                                  uint32_t /*ANumeroProprietaire*/,
+                                                  TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
+    }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceCursus);
 struct IServiceModeleCours : virtual IInterface {
     ORV_INTERFACE_ID("{B86A02F0-B0EA-4196-9C67-0BDAC9446542}");
+    // Hands the articles to another user copy; raises ENotSupportedException until the
+    // service offers it.
+    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& /*ATableau*/,
+                                                       uint32_t /*ANumeroProprietaire*/,
+                                                       TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierProprietaireTableau"_qs);
+    }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceModeleCours);
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
+    // Hands the articles to another user copy; raises ENotSupportedException until the
+    // service offers it.
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
+                                                  uint32_t /*ANumeroProprietaire*/,
+                                                  TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
+    }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceModule);
 // On the wire the class interface extends IServiceRessource: its descriptor's parent puts
@@ -831,6 +886,13 @@ struct IServiceTD : virtual IInterface {
 
 struct IServiceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{C5C4A63A-79CB-4F2A-A4AC-56FDD62504F7}");
+    // Hands the articles to another user copy; raises ENotSupportedException until the
+    // service offers it.
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
+                                                  uint32_t /*ANumeroProprietaire*/,
+                                                  TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
+    }
     virtual void Creer(const QString& ANom, const QString& APrenom, TDateTime ADateNaissance, bool ASexe,
                        uint32_t& ANumeroCree) = 0;
     virtual void InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
@@ -869,6 +931,13 @@ struct IServiceEtablissement : virtual IInterface {
 };
 struct IServiceMatiere : virtual IInterface {
     ORV_INTERFACE_ID("{732C38A1-BD26-4647-B21C-B8E4D4F44771}");
+    // Hands the articles to another user copy; raises ENotSupportedException until the
+    // service offers it.
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
+                                                  uint32_t /*ANumeroProprietaire*/,
+                                                  TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
+    }
 };
 struct IServiceMatiereCursus : virtual IInterface {
     ORV_INTERFACE_ID("{87748C19-B65E-4845-B5BA-5BBD18251124}");
