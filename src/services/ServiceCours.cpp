@@ -1336,18 +1336,6 @@ Ref<IResultat> TServiceCours::ModifierMobiliteTableau(const TCardinalDynArray&, 
     ServiceCoursNonOffert("ModifierMobiliteTableau");
 }
 
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&,
-                                                      const TypeParamModifExistenceCours&, bool, uint32_t,
-                                                      TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierDomainesTableau");
-}
-
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray&, uint32_t,
-                                                              const TypeParamModifDomaineRessource&, int32_t&,
-                                                              TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
-}
-
 void TServiceCours::RegrouperCoursSimpleDansCoursPere(const TCardinalDynArray&, bool, bool, bool, uint32_t&) {
     ServiceCoursNonOffert("RegrouperCoursSimpleDansCoursPere");
 }
