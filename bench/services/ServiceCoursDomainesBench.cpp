@@ -77,8 +77,8 @@ void BM_ServiceCours_ModifierDomainesTableau500_Baseline(benchmark::State& state
             TValPlaces valeurs(nb);
             TDiagnostics diagnostics(nb, p.P.Base.get());
             TypeResultatEvaluationCours r;
-            EvaluerPlacesCours(*p.P.Base, n, cDomainePlein, &valeurs, &diagnostics, false, true, false, false, {},
-                               {}, r);
+            EvaluerPlacesCours(*p.P.Base, n, cDomainePlein, &valeurs, &diagnostics, false, true, false, false,
+                               {}, {}, r);
             benchmark::DoNotOptimize(valeurs.DomaineImpossible(0));
         }
     state.counters["cours"] = double(cours.size());

@@ -34,7 +34,9 @@ namespace orv {
 
 namespace {
 
-bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) { return !(A * B).EstVide(); }
+bool DomainesSeRencontrent(TypeDomaine A, TypeDomaine B) {
+    return !(A * B).EstVide();
+}
 
 bool CoursMobileOuSimple(const TypeCours& ACours) {
     return ACours.CoursMobile || ACours.ParenteCours == TypeParenteCours::CoursSimple;
@@ -166,7 +168,8 @@ Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray& A
     return resultat;
 }
 
-uint32_t TServiceCours::ModifierDomainesCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
+uint32_t TServiceCours::ModifierDomainesCours(uint32_t ANumeroCours,
+                                              const TypeParamModifExistenceCours& AParam,
                                               bool AAvecHistorique, uint32_t ANumeroMotifAnnulation) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriode);
     return DansTransaction([&] {
@@ -188,12 +191,13 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
                                            uint32_t& ADest) {
     ADest = ANumeroCours;
     TypeParamModifExistenceCours p = AParam;
-    if (VerifierModificationExistence(*this, ANumeroCours, p) != TypeVerdictExistence::Changement) return false;
+    if (VerifierModificationExistence(*this, ANumeroCours, p) != TypeVerdictExistence::Changement)
+        return false;
     const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     const auto& temps = *BaseOV()->ObjetRequis<TParametresTemps>();
     const int32_t placeIndefinie = temps.PlaceIndefinie();
-    const bool lever =
-        EstPlace(c) && ((p.NouvNbSeances >= 1 && p.NouvNbSeances != c.NombreSemaines) || !p.DCAAjouter.EstVide());
+    const bool lever = EstPlace(c) && ((p.NouvNbSeances >= 1 && p.NouvNbSeances != c.NombreSemaines) ||
+                                       !p.DCAAjouter.EstVide());
     const uint32_t pereAvant =
         c.ParenteCours == TypeParenteCours::CoursFils ? CoursPereOuLuiMeme(ANumeroCours) : 0;
     const TypeEtatCours etatAvant = c.Etat;
@@ -205,8 +209,8 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
     if (lever) {
         suspension.emplace();
         TypeResultatPose pose;
-        const uint32_t x = PoserCours(*BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie), pose, true, false,
-                                      c.DomainePotentiel, false, c.DomainePotentiel);
+        const uint32_t x = PoserCours(*BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie), pose, true,
+                                      false, c.DomainePotentiel, false, c.DomainePotentiel);
         courant = pose.NumCoursPose != 0 ? pose.NumCoursPose : x;
         if (courant == 0 || !FCours->ArticleExiste(courant)) return false;
     }
@@ -254,8 +258,8 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
             TypeResultatEvaluationCours evaluation;
             EvaluerPlacesCours(*BaseOV(), ACours, cDomainePlein, &valeurs, &diagnostics, false, true,
                                p.PlacementSurJourFerie, false, {}, {}, evaluation);
-            TypeDomaine x =
-                p.DCAAjouter - diagnostics.DomaineBloquantCours(uint32_t(APlace), TypeGenreDomaine::DDomainePotentiel);
+            TypeDomaine x = p.DCAAjouter - diagnostics.DomaineBloquantCours(
+                                               uint32_t(APlace), TypeGenreDomaine::DDomainePotentiel);
             if (!p.PlacementSurJourFerie)
                 x = x - diagnostics.DomaineFerieCours(uint32_t(APlace), TypeGenreDomaine::DDomainePotentiel);
             return x;
@@ -291,14 +295,16 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
                               : pose.NumCoursPose;
             }
             const TypeDomaine x = p.OnForcePlacementCours ? p.DCAAjouter : ajoutees(porteur, p.PlaceFutur);
-            if (!x.EstVide()) resultat = poser(porteur, p.PlaceFutur, x, p.OnForcePlacementCours).NumCoursPose;
+            if (!x.EstVide())
+                resultat = poser(porteur, p.PlaceFutur, x, p.OnForcePlacementCours).NumCoursPose;
         }
         // The placing splits off the weeks it could not place, and the part placed kept its
         // relations over every week of the course: each fixed part's relations are cut to
         // its own weeks.
         for (const uint32_t k : parties) {
             const TypeCours* partie = FCours->GetPointeurArticle(k, TModeArticleAbsent::Nul);
-            if (!partie || partie->CoursMobile || partie->ParenteCours == TypeParenteCours::CoursPere) continue;
+            if (!partie || partie->CoursMobile || partie->ParenteCours == TypeParenteCours::CoursPere)
+                continue;
             const TypeDomaine semaines = partie->DomaineCours;
             std::vector<uint32_t> relations;
             FRelationsCours->ListerRelationsDuCours(k, relations);
@@ -318,8 +324,9 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
     return true;
 }
 
-void TServiceCours::AppliquerParamModifExistence(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
-                                                 bool AForce, bool AAvecRelations) {
+void TServiceCours::AppliquerParamModifExistence(uint32_t ANumeroCours,
+                                                 const TypeParamModifExistenceCours& AParam, bool AForce,
+                                                 bool AAvecRelations) {
     const auto lire = [&] { return *FCours->GetPointeurArticleExistant(ANumeroCours); };
     const int32_t occurrencesAvant = lire().NombreSemaines;
     if (!AParam.DCAAjouter.EstVide())
@@ -330,8 +337,9 @@ void TServiceCours::AppliquerParamModifExistence(uint32_t ANumeroCours, const Ty
         if (!reste.EstVide())
             AppliquerDomainesCours(ANumeroCours, {}, reste, 0);
         else  // never a negative count: 0 leaves the field
-            AppliquerDomainesCours(ANumeroCours, {}, {},
-                                   std::max(0, c.NombreSemaines - int32_t(AParam.DCAEnlever.NombreSemaines())));
+            AppliquerDomainesCours(
+                ANumeroCours, {}, {},
+                std::max(0, c.NombreSemaines - int32_t(AParam.DCAEnlever.NombreSemaines())));
     }
     if (!AParam.DPAAjouter.EstVide())
         AppliquerDomainesCours(ANumeroCours, lire().DomainePotentiel + AParam.DPAAjouter, {}, 0);
@@ -386,8 +394,8 @@ void TServiceCours::MettreAJourRelationSelonParam(uint32_t ANumeroRelation,
     AppliquerDomainesRelation(ANumeroRelation, ajout, retrait, AForce);
 }
 
-void TServiceCours::AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDomaine AAjout, TypeDomaine ARetrait,
-                                              bool AForce) {
+void TServiceCours::AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDomaine AAjout,
+                                              TypeDomaine ARetrait, bool AForce) {
     const TypeRelationCours r = *FRelationsCours->GetPointeurArticleExistant(ANumeroRelation);
     const uint32_t n = r.NumeroCours, x = r.NumeroRessource;
     const TypeCours c = *FCours->GetPointeurArticleExistant(n);
@@ -435,9 +443,10 @@ void TServiceCours::AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDoma
         existe = FRelationsCours->ArticleExiste(ANumeroRelation);
     }
     if (!AAjout.EstVide() && existe)
-        MarquerSemainesModifiees(*BaseOV(),
-                                 x, FRelationsCours->GetPointeurArticleExistant(ANumeroRelation)->DomaineRelation * changees,
-                                 AForce, place);
+        MarquerSemainesModifiees(
+            *BaseOV(), x,
+            FRelationsCours->GetPointeurArticleExistant(ANumeroRelation)->DomaineRelation * changees, AForce,
+            place);
     if (!ARetrait.EstVide() && GenrePromotion(r.Genre)) {
         std::vector<uint32_t> relations;
         FRelationsCours->ListerRelationsDuCours(n, relations);
@@ -476,11 +485,10 @@ TypeDomaine TServiceCours::DomaineAjoutRessourcePossible(uint32_t ANumeroCours, 
 // ---------------------------------------------------------------------------
 // The weeks of one resource in courses
 
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours,
-                                                              uint32_t ANumeroRessource,
-                                                              const TypeParamModifDomaineRessource& AParamModif,
-                                                              int32_t& ANbCoursModifies,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(
+    const TCardinalDynArray& ATableauCours, uint32_t ANumeroRessource,
+    const TypeParamModifDomaineRessource& AParamModif, int32_t& ANbCoursModifies,
+    TypeOptionOperationTableau AOption) {
     ANbCoursModifies = 0;
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriodeRessource);
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -503,7 +511,8 @@ Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDyn
     }
     for (const uint32_t n : aChanger) {
         try {
-            const auto operationCours = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriodeRessource);
+            const auto operationCours =
+                EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriodeRessource);
             DansTransaction([&] {
                 TParcoursPlanning::TSauvegarde sauvegarde(*FParcours);
                 if (!ModifierDomaineRessourceCourant(n, ANumeroRessource, AParamModif))
@@ -541,20 +550,23 @@ bool TServiceCours::PreparerParamModifDomaineRessource(uint32_t ANumeroCours, ui
         const std::vector<uint32_t> relations = RelationsRessourceCours(ANumeroRessource, ANumeroCours);
         if (!relations.empty()) {
             TypeDomaine reste =
-                FRelationsCours->GetPointeurArticleExistant(relations.front())->DomaineRelation - AParam.DRCAEnlever;
+                FRelationsCours->GetPointeurArticleExistant(relations.front())->DomaineRelation -
+                AParam.DRCAEnlever;
             if (!c.CoursMobile) reste = reste * c.DomaineCours;
-            if (reste.EstVide() &&
-                !edition.PeutRetirerRessourceDuCours(ANumeroRessource, ANumeroCours, cDomainePlein - verrouillees))
+            if (reste.EstVide() && !edition.PeutRetirerRessourceDuCours(ANumeroRessource, ANumeroCours,
+                                                                        cDomainePlein - verrouillees))
                 AParam.DRCAEnlever = TypeDomaine();
         }
     }
-    const TypeDomaine potentiel = c.CoursMobile ? DomainePotentielDeReference(ANumeroCours) : c.DomainePotentiel;
+    const TypeDomaine potentiel =
+        c.CoursMobile ? DomainePotentielDeReference(ANumeroCours) : c.DomainePotentiel;
     AParam.DRCAAjouter = AParam.DRCAAjouter * potentiel;
     AParam.DRCAEnlever = AParam.DRCAEnlever * potentiel;
     if (AParam.DRCAAjouter.EstVide() && AParam.DRCAEnlever.EstVide()) return false;
     AParam.DRCAAjouter = AParam.DRCAAjouter - verrouillees;
     AParam.DRCAEnlever = AParam.DRCAEnlever - verrouillees;
-    const TypeDomaine possible = DomaineAjoutRessourcePossible(ANumeroCours, ANumeroRessource, AParam.DRCAAjouter);
+    const TypeDomaine possible =
+        DomaineAjoutRessourcePossible(ANumeroCours, ANumeroRessource, AParam.DRCAAjouter);
     if (!AParam.AffecterPartiellement && possible != AParam.DRCAAjouter) return false;
     AParam.DRCAAjouter = possible;
     return !AParam.DRCAAjouter.EstVide() || !AParam.DRCAEnlever.EstVide();
@@ -594,8 +606,9 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
                 return liste;
             };
             const auto semaines = [&](uint32_t r) {
-                return FRelationsCours->ArticleExiste(r) ? FRelationsCours->GetPointeurArticleExistant(r)->DomaineRelation
-                                                         : TypeDomaine();
+                return FRelationsCours->ArticleExiste(r)
+                           ? FRelationsCours->GetPointeurArticleExistant(r)->DomaineRelation
+                           : TypeDomaine();
             };
             if (!AParam.DRCAAjouter.EstVide()) {
                 // Each asked week goes to the first relation that lacks it; the weeks every
@@ -611,7 +624,8 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
                     MettreAJourRelationSelonParam(r, q, false);
                     reste = reste - (semaines(r) - avant);
                 }
-                if (!reste.EstVide() && AParam.CreerSiInexistante && int32_t(relations.size()) < x.NombreSalles) {
+                if (!reste.EstVide() && AParam.CreerSiInexistante &&
+                    int32_t(relations.size()) < x.NombreSalles) {
                     if (place) reste = DomaineAjoutRessourcePossible(ANumeroCours, y, reste);
                     uint32_t cree = 0;
                     if (!reste.EstVide()) CreerRelationCours(ANumeroCours, y, reste, true, cree);
@@ -647,7 +661,8 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
             }
             MettreAJourRelationSelonParam(relations.front(), q, false);
         } else if (!AParam.DRCAAjouter.EstVide() && AParam.CreerSiInexistante) {
-            const bool groupe = FRessources->GetPointeurArticleExistant(y)->Genre == TypeGenreRessource::Groupe;
+            const bool groupe =
+                FRessources->GetPointeurArticleExistant(y)->Genre == TypeGenreRessource::Groupe;
             TypeDomaine d = groupe ? AParam.DRCAAjouter
                                    : DomaineAjoutRessourcePossible(ANumeroCours, y, AParam.DRCAAjouter);
             // A component does not come back over the weeks the course already has it
@@ -659,7 +674,8 @@ bool TServiceCours::ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint3
                 for (const uint32_t r : toutes) {
                     const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(r);
                     if (rel.NumeroRessource == y ||
-                        TRequetesSalles::EstGroupeDeSalles(*FRessources->GetPointeurArticleExistant(rel.NumeroRessource)))
+                        TRequetesSalles::EstGroupeDeSalles(
+                            *FRessources->GetPointeurArticleExistant(rel.NumeroRessource)))
                         continue;
                     if (FParcours->RessourcesLiees(y, rel.NumeroRessource)) d = d - rel.DomaineRelation;
                 }
@@ -682,7 +698,8 @@ void TServiceCours::EmboiterRelationsGroupeDeSalles(uint32_t ANumeroCours, uint3
     if (!FCours->ArticleExiste(ANumeroCours) || FCours->EstCoursPere(ANumeroCours)) return;
     std::vector<uint32_t> relations;
     for (const uint32_t r : RelationsRessourceCours(ANumeroGroupe, ANumeroCours))
-        if (FRelationsCours->GetPointeurArticleExistant(r)->Genre == TypeGenreRessource::Salle) relations.push_back(r);
+        if (FRelationsCours->GetPointeurArticleExistant(r)->Genre == TypeGenreRessource::Salle)
+            relations.push_back(r);
     if (relations.empty()) return;
     uint32_t precedente = relations.front();
     for (size_t i = 1; i < relations.size(); ++i) {

@@ -8,12 +8,12 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
+#include "xi/ListeBases.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {
@@ -112,7 +112,8 @@ TEST_F(ServiceCoursDomainesServiTest, AConsultantsWeekChangeChangesNothing) {
     ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
     auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
     ASSERT_TRUE(lecteur);
-    EXPECT_EQ(AjouterSemaines(*lecteur, cours), u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
+    EXPECT_EQ(AjouterSemaines(*lecteur, cours),
+              u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
     EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, SemainesServies(1, 4));
 }
 

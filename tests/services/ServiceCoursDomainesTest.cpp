@@ -87,7 +87,8 @@ TEST_F(ServiceCoursDomainesTest, AParameterAskingNothingOrACallerWithoutTheRight
     TCardinalDynArray dest;
     TypeParamModifExistenceCours rien;
     rien.PeriodeAffichage = cDomainePlein;
-    const Ref<IResultat> r = Service->ModifierDomainesTableau({a, b}, rien, false, 0, dest, cContinuerDomaines);
+    const Ref<IResultat> r =
+        Service->ModifierDomainesTableau({a, b}, rien, false, 0, dest, cContinuerDomaines);
     ASSERT_TRUE(r && r->EstErreur());
     EXPECT_EQ(r->GetResultats().size(), 2u);
     EXPECT_EQ(Echec(r), u"Modification impossible"_qs);
@@ -138,7 +139,8 @@ TEST_F(ServiceCoursDomainesTest, AddedWeeksOfAPlacedCourseGoToItsPlaceExceptWher
         TypeParamModifExistenceCours p = Ajout(SemainesRC(5, 6));
         p.PlacementSurJourFerie = k.SurFerie;
         TCardinalDynArray dest;
-        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)), QString());
+        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)),
+                  QString());
         ASSERT_EQ(dest.size(), 1);
         EXPECT_EQ(Cours(dest[0]).Etat, TjsPose);
         EXPECT_EQ(Cours(dest[0]).Place, place);
@@ -173,7 +175,8 @@ TEST_F(ServiceCoursDomainesTest, AReplacementPlacesOnlyTheAddedWeeksAtTheFutureP
         TypeParamModifExistenceCours q = Ajout(SemainesRC(9, 9));
         q.PlaceFutur = 9;
         q.OnForcePlacementCours = force;
-        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({k}, q, false, 0, dest, cContinuerDomaines)), QString());
+        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({k}, q, false, 0, dest, cContinuerDomaines)),
+                  QString());
         EXPECT_EQ(SemainesPlacees(autre, 2), SemainesRC(7, 8));
         EXPECT_EQ(SemainesPlacees(autre, 9), SemainesRC(9, 9));
         EXPECT_EQ(SemainesNonPlacees(autre), SemainesRC(9, 9));
@@ -212,11 +215,11 @@ TEST_F(ServiceCoursDomainesTest, RelationsFollowTheWeeksShownAndTheMoveOfRemoved
         p.PeriodeAffichage = k.Affichage;
         p.DeplacementDomaineAEnleverVersDomaineAJouter = k.Deplacement;
         TCardinalDynArray dest;
-        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)), QString());
+        EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)),
+                  QString());
         EXPECT_EQ(Cours(c).DomaineCours, SemainesRC(3, 6));
-        EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(prof, c), k.Affichage == cDomainePlein
-                                                                             ? SemainesRC(3, 6)
-                                                                             : SemainesRC(3, 4));
+        EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(prof, c),
+                  k.Affichage == cDomainePlein ? SemainesRC(3, 6) : SemainesRC(3, 4));
         // The other teacher had none of the removed weeks: with the move it gains nothing.
         EXPECT_EQ(P.Relations->DomaineRelationsRessourceCours(autre, c),
                   k.Deplacement ? SemainesRC(3, 4) : k.Attendu);
@@ -277,16 +280,18 @@ TEST_F(ServiceCoursDomainesTest, ARoomGroupGainsOneRoomPerAskedWeekUpToItsRoomsA
     };
     for (const auto& attendu : attendus) {
         int32_t modifies = 0;
-        EXPECT_EQ(Echec(Service->ModifierDomaineRessourceTableau({c}, groupe, p, modifies, cContinuerDomaines)),
-                  QString());
+        EXPECT_EQ(
+            Echec(Service->ModifierDomaineRessourceTableau({c}, groupe, p, modifies, cContinuerDomaines)),
+            QString());
         EXPECT_EQ(modifies, 1);
         EXPECT_EQ(SemainesRelations(groupe, c), attendu);
     }
     TypeParamModifDomaineRessource retrait;
     retrait.DRCAEnlever = SemainesRC(5, 6);
     int32_t modifies = 0;
-    EXPECT_EQ(Echec(Service->ModifierDomaineRessourceTableau({c}, groupe, retrait, modifies, cContinuerDomaines)),
-              QString());
+    EXPECT_EQ(
+        Echec(Service->ModifierDomaineRessourceTableau({c}, groupe, retrait, modifies, cContinuerDomaines)),
+        QString());
     EXPECT_EQ(SemainesRelations(groupe, c),
               (std::vector<TypeDomaine>{SemainesRC(1, 6), SemainesRC(3, 6), SemainesRC(3, 4)}));
 }
@@ -301,7 +306,13 @@ TEST_F(ServiceCoursDomainesTest, AResourcesWeeksLeaveLockedWeeksAndFailWhereNoth
     };
     const Cas cas[] = {
         {"created", SemainesRC(1, 4), true, false, false, {}, SemainesRC(3, 4)},
-        {"no relation, none created", SemainesRC(3, 4), false, false, false, u"Modification impossible"_qs, {}},
+        {"no relation, none created",
+         SemainesRC(3, 4),
+         false,
+         false,
+         false,
+         u"Modification impossible"_qs,
+         {}},
         {"only locked weeks", SemainesRC(1, 2), true, false, false, u"Modification impossible"_qs, {}},
         {"busy, not partial", SemainesRC(3, 5), true, false, true, u"Modification impossible"_qs, {}},
         {"busy, partial", SemainesRC(3, 5), true, true, true, {}, SemainesRC(3, 4)},
@@ -361,8 +372,9 @@ TEST_F(ServiceCoursDomainesTest, AParentAndItsChildInOneArrayChangeEachChildOnce
         const test::TAppelEssai sansDroit(&P.B, 99u);
         TypeParamModifDomaineRessource q;
         q.DRCAEnlever = SemainesRC(2, 3);
-        EXPECT_EQ(Echec(Service->ModifierDomaineRessourceTableau({fils[0]}, prof, q, modifies, cContinuerDomaines)),
-                  u"Modification impossible"_qs);
+        EXPECT_EQ(
+            Echec(Service->ModifierDomaineRessourceTableau({fils[0]}, prof, q, modifies, cContinuerDomaines)),
+            u"Modification impossible"_qs);
     }
     EXPECT_EQ(SemainesRelations(prof, fils[0]), std::vector<TypeDomaine>{SemainesRC(2, 3)});
 }
