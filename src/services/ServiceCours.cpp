@@ -1325,18 +1325,6 @@ Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDom
     ServiceCoursNonOffert("SupprimerTableau");
 }
 
-Ref<IResultat> TServiceCours::ModifierDomainesTableau(const TCardinalDynArray&,
-                                                      const TypeParamModifExistenceCours&, bool, uint32_t,
-                                                      TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierDomainesTableau");
-}
-
-Ref<IResultat> TServiceCours::ModifierDomaineRessourceTableau(const TCardinalDynArray&, uint32_t,
-                                                              const TypeParamModifDomaineRessource&, int32_t&,
-                                                              TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierDomaineRessourceTableau");
-}
-
 void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursAppelOblig);
     ExigerDroitModifierCours();

@@ -391,6 +391,52 @@ public:
     // One course's placement properties, in a transaction of its own (refusals raised).
     void ModifierProprietesPlacementCours(uint32_t ANumeroCours, bool AFractionnable,
                                           TypeMobiliteCours AMobilite);
+    // --- the weeks of courses and of their resources (ServiceCoursDomaines.cpp) ---
+
+    // One course's week change in its own transaction: TResultatBaseModificationImpossible
+    // when the parameter asks nothing or the user may not modify courses,
+    // TResultatBaseAnnulationTraitementAvecErreur when the change has no effect or cannot
+    // be made. Answers the course that carries the course afterwards.
+    uint32_t ModifierDomainesCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
+                                   bool AAvecHistorique, uint32_t ANumeroMotifAnnulation);
+    // The change on the course, within the caller's transaction; a placed course that gains
+    // weeks or occurrences is lifted and placed again. False, with nothing changed, when the
+    // change has no effect or cannot be made.
+    bool ModifierExistenceCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
+                                uint32_t& ADest);
+    // The parameter's week sets and occurrences written on the course, then, with
+    // AAvecRelations, on each of its relations.
+    void AppliquerParamModifExistence(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
+                                      bool AForce, bool AAvecRelations);
+    // Potential weeks, weeks and occurrences of the course; an empty set or a zero count
+    // leaves its field.
+    void AppliquerDomainesCours(uint32_t ANumeroCours, TypeDomaine ADomainePotentiel,
+                                TypeDomaine ADomaineCours, int32_t ANombreSemaines);
+    // The relation follows the parameter: the weeks it gains and loses.
+    void MettreAJourRelationSelonParam(uint32_t ANumeroRelation, const TypeParamModifExistenceCours& AParam,
+                                       bool AForce);
+    // Adds and removes weeks of one relation, telling its resource which weeks changed; a
+    // relation emptied is deleted on a mobile or simple course, kept without weeks on a
+    // fixed child or a parent. A class, TD or option takes the removed weeks from the
+    // course's first relation with a group linked to it.
+    void AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDomaine AAjout, TypeDomaine ARetrait,
+                                   bool AForce);
+    // True when the relation is with a group linked to the resource: it lost the weeks.
+    bool RetirerSemainesRelationsLiees(uint32_t ANumeroRelation, uint32_t ANumeroRessource,
+                                       TypeDomaine ARetrait);
+    // Of AAjout, the weeks in which the resource can be added to the course.
+    TypeDomaine DomaineAjoutRessourcePossible(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                              TypeDomaine AAjout);
+    // One resource's weeks changed in one course (not a parent): False when nothing is left
+    // to do or a relation that is needed may not be created.
+    bool ModifierDomaineRessourceCourant(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                         TypeParamModifDomaineRessource AParam);
+    // The parameter cut to what the user may change on the course; False when nothing is
+    // left, or when not every asked week can be added and a partial addition is refused.
+    bool PreparerParamModifDomaineRessource(uint32_t ANumeroCours, uint32_t ANumeroRessource,
+                                            TypeParamModifDomaineRessource& AParam);
+    // The course's relations with a room group made nested: each within the one before.
+    void EmboiterRelationsGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupe);
 
 private:
     // Placement-property steps (ServiceCoursProprietesPlacement.cpp); each answers the

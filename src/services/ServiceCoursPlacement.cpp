@@ -365,42 +365,42 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     });
 }
 
+// Through the course service's week change, with the weeks A as the weeks shown: a fixed
+// course exchanges A for B with its relations; a mobile course whose potential weeks do
+// not meet B moves its family's potential weeks; otherwise each relation that meets A
+// gains B and every other relation loses it.
 void TPlacementServiceCours::DeplacerSemaines(uint32_t ACours, TypeDomaine A, TypeDomaine B) {
     if (A == B) return;
     auto* cours = FBase.ObjetRequis<TXiCours>();
-    auto* relations = FBase.ObjetRequis<TXiRelationCours>();
-    TypeCours c;
-    cours->LireArticle(ACours, c);
-    std::vector<uint32_t> liste;
-    relations->ListerRelationsDuCours(ACours, liste);
+    const TypeCours c = *cours->GetPointeurArticleExistant(ACours);
+    TypeParamModifExistenceCours param;
+    param.PeriodeAffichage = A;
     if (!c.CoursMobile) {
-        c.DomaineCours = (c.DomaineCours - A) + B;
-        c.DomainePotentiel = (c.DomainePotentiel - A) + B;
-        cours->ModifierArticle(ACours, c);
-    } else if (c.DomainePotentiel.EstDisjoint(B)) {
+        param.DCAAjouter = B;
+        param.DCAEnlever = A;
+        FService.AppliquerParamModifExistence(ACours, param, true, true);
+        return;
+    }
+    if (c.DomainePotentiel.EstDisjoint(B)) {
+        param.DPAAjouter = B;
+        param.DPAEnlever = A;
         uint32_t cible = ACours;
         if (c.ParenteCours == TypeParenteCours::CoursFils)
             if (const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours))
                 cible = pere;
-        TypeCours p;
-        cours->LireArticle(cible, p);
-        p.DomainePotentiel = (p.DomainePotentiel - A) + B;
-        cours->ModifierArticle(cible, p);
-        if (cible != ACours) {
-            c.DomainePotentiel = (c.DomainePotentiel - A) + B;
-            cours->ModifierArticle(ACours, c);
-        }
+        FService.AppliquerParamModifExistence(cible, param, true, true);
+        // The child's own copy of its family's potential weeks follows them.
+        if (cible != ACours) FService.AppliquerParamModifExistence(ACours, param, true, false);
         return;
     }
-    // The resources follow the course into the weeks B.
+    auto* relations = FBase.ObjetRequis<TXiRelationCours>();
+    std::vector<uint32_t> liste;
+    relations->ListerRelationsDuCours(ACours, liste);
     for (uint32_t n : liste) {
-        TypeRelationCours r = *relations->GetPointeurArticleExistant(n);
-        const TypeDomaine avant = r.DomaineRelation;
-        if (!r.DomaineRelation.EstDisjoint(A))
-            r.DomaineRelation = r.DomaineRelation + B - (c.CoursMobile ? TypeDomaine() : A);
-        else
-            r.DomaineRelation = r.DomaineRelation - B;
-        if (!(r.DomaineRelation == avant)) relations->ModifierArticle(n, r);
+        if (!relations->ArticleExiste(n)) continue;
+        const bool rencontre = !relations->GetPointeurArticleExistant(n)->DomaineRelation.EstDisjoint(A);
+        FService.AppliquerDomainesRelation(n, rencontre ? B : TypeDomaine(), rencontre ? TypeDomaine() : B,
+                                           true);
     }
 }
 

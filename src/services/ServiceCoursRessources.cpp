@@ -215,38 +215,37 @@ void TServiceCours::ModifierDomaineRessourceCours(uint32_t ANumeroCours, uint32_
                                                   const TypeParamModifDomaineRessource& AParam) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursPeriodeRessource);
     const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
-    auto changer = [&](uint32_t ACours) {
-        std::vector<uint32_t> relations = RelationsRessourceCours(ANumeroRessource, ACours);
-        if (!AParam.DRCAEnlever.EstDisjoint(cDomainePlein))
-            for (const uint32_t r : relations) {
-                const TypeDomaine semaines = FRelationsCours->GetPointeurArticleExistant(r)->DomaineRelation;
-                if (!(semaines * AParam.DRCAEnlever).EstDisjoint(cDomainePlein))
-                    ModifierRelationCours(r, semaines - AParam.DRCAEnlever);
-            }
-        if (!AParam.DRCAAjouter.EstDisjoint(cDomainePlein)) {
-            relations = RelationsRessourceCours(ANumeroRessource, ACours);
-            uint32_t cree = 0;
-            if (relations.empty()) {
-                if (AParam.CreerSiInexistante)
-                    CreerRelationCours(ACours, ANumeroRessource, AParam.DRCAAjouter, true, cree);
-            } else {
-                const TypeDomaine semaines =
-                    FRelationsCours->GetPointeurArticleExistant(relations.front())->DomaineRelation;
-                ModifierRelationCours(relations.front(), semaines + AParam.DRCAAjouter);
-            }
-        }
-    };
+    // A course where nothing is left to change keeps its relations: the caller's
+    // addition or removal simply changes nothing there.
     if (c.ParenteCours == TypeParenteCours::CoursPere)
-        for (const uint32_t f : CoursFils(ANumeroCours)) changer(f);
+        for (const uint32_t f : CoursFils(ANumeroCours))
+            ModifierDomaineRessourceCourant(f, ANumeroRessource, AParam);
     else
-        changer(ANumeroCours);
+        ModifierDomaineRessourceCourant(ANumeroCours, ANumeroRessource, AParam);
     if (c.ParenteCours != TypeParenteCours::CoursSimple)
         if (const uint32_t pere = CoursPereOuLuiMeme(ANumeroCours); pere != 0 && FCours->EstCoursPere(pere)) {
-            if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre ==
-                TypeGenreRessource::Groupe)
+            const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
+            if (genre == TypeGenreRessource::Groupe) {
                 MAJRelationsCoursPourPere(pere);
-            else
+            } else {
                 MAJRelationPereRessource(pere, ANumeroRessource);
+                // The groups holding a class, TD or option follow it on the parent.
+                if (genre == TypeGenreRessource::Classe || genre == TypeGenreRessource::TD ||
+                    genre == TypeGenreRessource::Option) {
+                    std::vector<uint32_t> groupes;
+                    {
+                        TParcoursPlanning::TSauvegarde sauvegarde(*FParcours);
+                        FParcours->ParcourirGroupesDeRessource(
+                            genre, ANumeroRessource,
+                            [&](TParcoursPlanning& AParcours, void*) {
+                                groupes.push_back(AParcours.RessourceCourante());
+                                return false;
+                            },
+                            nullptr);
+                    }
+                    for (const uint32_t g : groupes) MAJRelationPereRessource(pere, g);
+                }
+            }
         }
     CompacterSiActif(ANumeroCours);
 }
@@ -329,11 +328,18 @@ void TServiceCours::RemplacerRessourceCours(uint32_t ANumeroCours, uint32_t AAnc
     bool ajouter = false;
     if (ANouvelle != 0) {
         FRessources->GetPointeurArticleExistant(ANouvelle);
-        const bool libre = DomaineLibreRessource(ANouvelle, ANumeroCours, semaines) == semaines;
-        ajouter = APartielle || libre;
+        // Free: the resource can attend the course in those weeks (its other courses, its
+        // availabilities, a room group's rooms).
+        const TypeDomaine libres = DomaineAjoutRessourcePossible(ANumeroCours, ANouvelle, semaines);
+        ajouter = libres == semaines || (APartielle && !libres.EstVide());
         // Never leave the course without the old resource when the new one cannot come.
         if (!ajouter) LeverRefus<TResultatBaseModificationElementImpossible>();
     }
+    // The last resource of a course is never taken away: its removal would be dropped.
+    if (AAncienne != 0 && ANouvelle == 0 && !ARemplacement &&
+        FParcours->NombreRessourcesDuCours(ANumeroCours) <= 1 &&
+        (semainesAncienne * potentiel - semaines).EstVide())
+        LeverRefus<TResultatBaseModificationElementImpossible>();
     if (AAncienne != 0) SoustraireRessource(ANumeroCours, AAncienne, semaines, ADomaine, ARemplacement);
     if (ANouvelle == 0 && !ARemplacement && FParcours->NombreRessourcesDuCours(ANumeroCours) == 0)
         LeverRefus<TResultatBaseModificationElementImpossible>();

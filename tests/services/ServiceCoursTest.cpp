@@ -264,7 +264,7 @@ TEST_F(ServiceCoursTest, AReplacementThatCannotBeDoneIsReportedAndChangesNothing
 TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
     const auto* temps = S.Base().ObjetRequis<TParametresTemps>();
     const uint32_t n = CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
-    const uint32_t occupe = CoursFixe(SemainesCours(1, 4), {{Prof2, SemainesCours(1, 4)}});
+    const uint32_t occupe = CoursFixe(SemainesCours(1, 2), {{Prof2, SemainesCours(1, 2)}});
     // Both placed at the same place.
     for (uint32_t c : {n, occupe}) {
         TypeCours cours = Lire(c);
@@ -280,11 +280,11 @@ TEST_F(ServiceCoursTest, ABusyNewResourceNeverCostsTheOldOne) {
     ASSERT_TRUE(r);
     EXPECT_EQ(Semaines(n, Prof), std::vector<TypeDomaine>{SemainesCours(1, 4)});
     EXPECT_TRUE(Semaines(n, Prof2).empty());
-    // Allowed on part of the weeks, it replaces.
+    // Allowed on part of the weeks, it replaces, the new one coming where it is free.
     S.Service->RemplacerRessourcesPourTableau({n}, dest, Prof, {Prof2}, SemainesCours(1, 4), true,
                                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     EXPECT_TRUE(Semaines(n, Prof).empty());
-    EXPECT_EQ(Semaines(n, Prof2), std::vector<TypeDomaine>{SemainesCours(1, 4)});
+    EXPECT_EQ(Semaines(n, Prof2), std::vector<TypeDomaine>{SemainesCours(3, 4)});
 }
 
 TEST_F(ServiceCoursTest, DupliquerTableauCopiesOnTheReferenceWeeks) {

@@ -1,0 +1,121 @@
+// A course's weeks changed as clients change them: over loopback, on a generated planning
+// served as the program serves it, then saved and read again.
+#include <gtest/gtest.h>
+
+#include "model/interfaces/IServiceCours.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "support/FabriqueRessources.h"
+#include "support/GenerateurPlanning.h"
+#include "xi/ListeBases.h"
+#include "xi/net/NetBase.h"
+
+namespace orv {
+namespace {
+
+TypeDomaine SemainesServies(int ADebut, int AFin) {
+    TypeDomaine d;
+    d.AjouterIntervalle(ADebut, AFin);
+    return d;
+}
+
+class ServiceCoursDomainesServiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+    }
+    TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
+    // A fixed course of a teacher of its own, placed at APlace over weeks 1 to 4.
+    uint32_t CoursPlaceServi(int32_t APlace) {
+        TBaseXiOV& base = *Banc.BaseServie();
+        const uint32_t prof = test::AjouterRessource(base.ObjetRequis<TXiRessource>(),
+                                                     TypeGenreRessource::Professeur, u"Semaines"_qs);
+        TypeCours c;
+        Cours()->InitialiserArticle(&c);
+        c.Duree = 1;
+        c.Etat = Pose;
+        c.Place = APlace;
+        c.DomaineCours = c.DomainePotentiel = SemainesServies(1, 4);
+        c.NombreSemaines = 4;
+        const uint32_t n = Cours()->AjouterArticle(c);
+        auto* relations = base.ObjetRequis<TXiRelationCours>();
+        TypeRelationCours r;
+        relations->InitialiserArticle(&r);
+        r.NumeroCours = n;
+        r.NumeroRessource = prof;
+        r.Genre = TypeGenreRessource::Professeur;
+        r.DomaineRelation = c.DomaineCours;
+        relations->AjouterArticle(r);
+        return n;
+    }
+    // The weeks 5 and 6 added, at the course's own place; the refusal's message, empty
+    // when the call went through.
+    QString AjouterSemaines(test::TClientEssai& AClient, uint32_t ACours) {
+        TProxyServiceInvocable* service = AClient.Proxy<IServiceCours>();
+        if (!service) return u"pas de service"_qs;
+        TypeParamModifExistenceCours p;
+        p.DCAAjouter = SemainesServies(5, 6);
+        p.PeriodeAffichage = cDomainePlein;
+        p.PlaceFutur = Banc.BaseServie()->ObjetRequis<TParametresTemps>()->PlaceIndefinie();
+        TCardinalDynArray dest;
+        try {
+            AppelerDistant<&IServiceCours::ModifierDomainesTableau>(
+                *service, TCardinalDynArray{ACours}, p, false, 0u, dest,
+                TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
+    }
+
+    test::TBancServeurDonnees Banc;
+};
+
+TEST_F(ServiceCoursDomainesServiTest, AddedWeeksArePlacedAtTheCoursesPlaceAndKeptBySavingAndReading) {
+    const uint32_t cours = CoursPlaceServi(3);
+    const uint32_t ident = Cours()->GetPointeurArticleExistant(cours)->Ident;
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    EXPECT_EQ(AjouterSemaines(*client, cours), QString());
+    const TypeCours& c = *Cours()->GetPointeurArticleExistant(cours);
+    EXPECT_EQ(c.DomaineCours, SemainesServies(1, 6));
+    EXPECT_EQ(c.Place, 3);
+    EXPECT_EQ(c.Etat, Pose);
+    client.reset();
+
+    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
+    ASSERT_TRUE(base);
+    const QString chemin = base->GetCheminFichier();
+    ASSERT_FALSE(chemin.isEmpty());
+    base->Enregistrer(0, 0);
+    LibererNetBase(0);
+    auto* relue = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+    ASSERT_TRUE(relue);
+    Ref<IErreur> resultat;
+    relue->LireFichierBase(chemin, {}, resultat);
+    ASSERT_TRUE(relue->EstChargee());
+    const uint32_t relu = Cours()->NumeroParIdent(ident);
+    ASSERT_NE(relu, 0u);
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, SemainesServies(1, 6));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->Place, 3);
+}
+
+TEST_F(ServiceCoursDomainesServiTest, AConsultantsWeekChangeChangesNothing) {
+    const uint32_t cours = CoursPlaceServi(4);
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(lecteur);
+    EXPECT_EQ(AjouterSemaines(*lecteur, cours),
+              u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, SemainesServies(1, 4));
+}
+
+}  // namespace
+}  // namespace orv
