@@ -1,6 +1,6 @@
 // The time service on the university planning: the first date moved two weeks later with
-// its shift (absences, roll calls, calendars, booking requests, availabilities, quotas,
-// course relations, resources and statutes moved back), beside loading that base from its
+// its shift (absences, roll calls, calendars, courses, booking requests, availabilities,
+// quotas, course relations, resources and statutes moved back), beside loading that base from its
 // file as the served base loads it (warm). Aim: no longer than the load.
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,7 @@
 #include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
+#include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -17,6 +18,8 @@
 #include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "placement/ops/OperationUtilisateur.h"
 #include "services/DroitsRessource.h"
 #include "services/ResultatBaseOV.h"
 
@@ -145,6 +148,62 @@ void DecalerCalendriers(TServiceParametresTemps& AService, int32_t k) {
     }
 }
 
+// What the course service is asked to drop from a course before the shift: the weeks
+// leaving the year, from the placed weeks of a fixed or placed course and from the wanted
+// weeks of a mobile one; a mobile course not placed may also have fewer sessions left than
+// it asks for (a superposable one never counts them).
+TypeParamModifExistenceCours SemainesCoursAEnlever(const TypeCours& C, int32_t k) {
+    TypeParamModifExistenceCours p;
+    const TypeDomaine perduesDC = SemainesPerduesParDecalage(C.DomaineCours, k);
+    const TypeDomaine perduesDP = SemainesPerduesParDecalage(C.DomainePotentiel, k);
+    if (!C.CoursMobile) {
+        p.DCAEnlever = perduesDC;
+    } else if (EtatCoursPlace(C.Etat)) {
+        p.DCAEnlever = perduesDC;
+        p.DPAEnlever = perduesDP;
+    } else {
+        p.DPAEnlever = perduesDP;
+        if (C.Fractionnement != TypeGenreFractionnement::Superposable) {
+            const int32_t restantes = ((C.DomainePotentiel - perduesDP) * cSemainesValides).NombreSemaines();
+            if (restantes < C.NombreSemaines) p.NouvNbSeances = restantes;
+        }
+    }
+    return p;
+}
+
+// The courses, under one user operation: first the weeks that leave the year go through
+// the course service, as a user's change of the course's weeks would (what it refuses is
+// passed over); then what is left moves back. A course left without any week goes through
+// the service's deletion; one it does not delete keeps its weeks.
+void DecalerCours(TServiceParametresTemps& AService, int32_t k) {
+    TBaseXiOV* base = AService.BaseOV();
+    auto* cours = base->Objet<TXiCours>();
+    if (!cours) return;
+    auto* copies = base->Objet<TXiCopieUtilisateur>();
+    const Ref<INotifieurDebutFinOperationCours> operation = TOperationUtilisateur::SetOperation(
+        TypeOperationUtilisateur::TO_CoursDecalageSemaine, cours,
+        copies ? copies->NumeroCopieUtilisateurConnecte() : 0, TypeGenreModifiant::dmUtilisateur);
+    for (uint32_t n : cours->ListeNumeros()) {
+        const TypeCours* lu = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        ModifierDomainesCoursParService(base, {n}, SemainesCoursAEnlever(*lu, k), false, 0);
+    }
+    for (uint32_t n : cours->ListeNumeros()) {
+        const TypeCours* lu = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu) continue;
+        const TypeDomaine dc = DecalerDomaine(lu->DomaineCours, k) * cSemainesValides;
+        const TypeDomaine dp = DecalerDomaine(lu->DomainePotentiel, k) * cSemainesValides;
+        if (dc.EstVide() && dp.EstVide()) {
+            SupprimerCoursParService(base, n, cDomainePlein, true, false, 0);
+            continue;
+        }
+        TypeCours c = *lu;
+        c.DomaineCours = dc;
+        c.DomainePotentiel = dp;
+        cours->ModifierArticle(n, c);
+    }
+}
+
 // The booking requests left without a week go together, past those that cannot.
 void DecalerDemandesReservation(TServiceParametresTemps& AService, int32_t k) {
     auto* demandes = AService.BaseOV()->Objet<TXiDemandeReservation>();
@@ -231,8 +290,7 @@ const TTableEtapesDecalage cEtapesDecalage = {
     {"Absences", TypePhaseDecalage::Decalage, DecalerAbsences},
     {"Appels", TypePhaseDecalage::Decalage, DecalerAppels},
     {"Calendriers", TypePhaseDecalage::Decalage, DecalerCalendriers},
-    // the courses' weeks, through the course service's changes of domains
-    {"Cours", TypePhaseDecalage::Decalage, EtapeAVenir},
+    {"Cours", TypePhaseDecalage::Decalage, DecalerCours},
     {"DemandesReservation", TypePhaseDecalage::Decalage, DecalerDemandesReservation},
     {"RessourcesHistoriquesDemandes", TypePhaseDecalage::Decalage, DecalerRessourcesHistoriques},
     {"DisponibilitesRessources", TypePhaseDecalage::Decalage, DecalerDisponibilitesRessources},
@@ -256,24 +314,27 @@ const TTableEtapesDecalage cEtapesDecalage = {
 
 }  // namespace
 
+namespace {
+
+// The weeks i of weeks 1 to 52 that a shift keeps: 1 <= i - k <= 52.
+uint64_t SemainesGardees(int32_t ADecalage) {
+    return uint64_t(TypeDomaine::Intervalle(int64_t(ADecalage) + 1, int64_t(ADecalage) + cDerniereSemaine)) &
+           TypeDomaine::cMasque;
+}
+
+}  // namespace
+
+// Run on every row of the week-based tables: whole images, not week by week.
 TypeDomaine DecalerDomaine(const TypeDomaine& ADomaine, int32_t ADecalage) {
-    TypeDomaine resultat;
-    for (int64_t i = 1; i <= cDerniereSemaine; ++i) {
-        const int64_t cible = i - ADecalage;
-        if (ADomaine.Contient(unsigned(i)) && cible >= 1 && cible <= cDerniereSemaine)
-            resultat.AjouterSemaine(unsigned(cible));
-    }
-    return resultat;
+    const uint64_t gardees = uint64_t(ADomaine.Image()) & SemainesGardees(ADecalage);
+    if (gardees == 0) return {};
+    // Some week is kept, so |k| < 52 and the shift stays within the image.
+    return TypeDomaine::DepuisImage(int64_t(ADecalage >= 0 ? gardees >> ADecalage : gardees << -ADecalage));
 }
 
 TypeDomaine SemainesPerduesParDecalage(const TypeDomaine& ADomaine, int32_t ADecalage) {
-    TypeDomaine resultat;
-    for (int64_t i = 1; i <= cDerniereSemaine; ++i) {
-        const int64_t cible = i - ADecalage;
-        if (ADomaine.Contient(unsigned(i)) && (cible < 1 || cible > cDerniereSemaine))
-            resultat.AjouterSemaine(unsigned(i));
-    }
-    return resultat;
+    return TypeDomaine::DepuisImage(
+        int64_t(uint64_t(ADomaine.Image()) & TypeDomaine::cMasque & ~SemainesGardees(ADecalage)));
 }
 
 const TTableEtapesDecalage& TServiceParametresTemps::EtapesDecalage() {

@@ -6,8 +6,10 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "peers/controller/ServicesBaseUtilisateursEssai.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -66,6 +68,28 @@ TEST_F(FichiersExternesServisTest, ClientsReadAStoredDocumentOfEveryLevel) {
     EXPECT_EQ(octets.size(), 70003);
     // A row that is not there is told so.
     EXPECT_NE(Lire(*lecteur, n + 1000, octets), QString());
+}
+
+// Access to the planning is a group of its profile: a user the users base knows but no
+// group of the served planning holds is refused at login, so no call of its reaches the
+// planning's documents.
+TEST_F(FichiersExternesServisTest, AUserWithoutAccessToTheBaseIsRefusedAtLogin) {
+    ASSERT_NE(Stocker(u"reglement.pdf"_qs, QByteArray("r")), 0u);
+    Banc.Controleur->AppliquerChangements([&](test::TChangementsBaseUtilisateursEssai& c) {
+        TypeUtilisateur u;
+        c.Base.Utilisateurs()->InitialiserArticle(&u);
+        u.GenreUtilisateur = GU_Standard;
+        u.Nom = u"SANSACCES"_qs;
+        u.LoginUtilisateur.DepuisChaine(u"SANSACCES"_qs);
+        u.MotDePasse.SetValeur(u"sans"_qs);
+        c.Ajouter(*c.Base.Utilisateurs(), u);
+    });
+    test::TClientEssai client(Banc.Serveur->PortEcoute());
+    ASSERT_TRUE(client.Connecter());
+    const auto reponse = client.Loguer(u"SANSACCES"_qs, u"sans"_qs, DemandeAutomatique);
+    ASSERT_TRUE(reponse);
+    EXPECT_EQ(reponse->first, uint8_t(NonAutorise));
+    EXPECT_EQ(reponse->second, uint8_t(GroupeInconnu));
 }
 
 TEST_F(FichiersExternesServisTest, TheServersOwnServiceIsRefusedToAClientWithItsText) {

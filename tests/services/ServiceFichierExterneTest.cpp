@@ -238,6 +238,34 @@ TEST_F(ServiceFichierExterneTest, PathsStayInsideTheirKindsFolder) {
     EXPECT_FALSE(QFile::exists(Dossier.filePath(u"la.txt"_qs)));
 }
 
+// No kind of the served base asks for it, so a kind is given the options here: the files
+// no row names go, in sub-folders too, with the sub-folders left empty; a kind without the
+// options keeps its strays.
+TEST_F(ServiceFichierExterneTest, ObsoleteFilesGoOnlyFromAKindKeptInStep) {
+    IConfigurationFichierExterne* configuration = Table->Configuration();
+    ASSERT_NE(configuration, nullptr);
+    using O = TypeOptionGenreFichierExterne;
+    configuration->GetInfosGenres().SetValeur(
+        GFEX_Genre6,
+        new TInfosGenreFichierExterne(GFEX_Genre6, configuration->RepertoirePrincipal(), u"Synchro"_qs,
+                                      {O::OGFEX_ASynchroniser, O::OGFEX_SuppressionFichiersObsoletes}));
+    uint32_t garde = 0;
+    Service->CreerFichier(u"cours\\garde.txt"_qs, GFEX_Genre6, Flux("g").get(), garde);
+    ASSERT_NE(garde, 0u);
+    const QString synchro = Dossier.filePath(u"Planning/Synchro"_qs);
+    for (const QString& orphelin :
+         {u"/orphelin.txt"_qs, u"/cours/orphelin.txt"_qs, u"/vieux/orphelin.txt"_qs})
+        Ecrire(synchro + orphelin, "o");
+    Ecrire(DocJoint() + u"/egare.txt"_qs, "e");
+
+    Service->SupprimerFichiersObsoletes();
+    EXPECT_EQ(Lire(synchro + u"/cours/garde.txt"_qs), "g");
+    EXPECT_FALSE(QFile::exists(synchro + u"/orphelin.txt"_qs));
+    EXPECT_FALSE(QFile::exists(synchro + u"/cours/orphelin.txt"_qs));
+    EXPECT_FALSE(QDir(synchro + u"/vieux"_qs).exists());
+    EXPECT_EQ(Lire(DocJoint() + u"/egare.txt"_qs), "e");
+}
+
 TEST_F(ServiceFichierExterneTest, ClientsGetTheServerSideOnlyAndNeedAccess) {
     TListeProxiesServicesInvocables* liste = Net()->ProxiesLocaux();
     // Invoked from a peer, the server's own interface refuses with its text.

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
+#include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "services/ServiceParametresTemps.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
+#include "support/RecensementServiceLocal.h"
 
 namespace orv {
 namespace {
@@ -253,6 +258,164 @@ TEST_F(ServiceParametresTempsTest, ClosingLocksTheElapsedWeeksAcrossTheYearsEnds
         Objet().CloturerLesSemainesEcouleesAu(c.Jour);
         EXPECT_EQ(Temps->DomaineVerrouillage(), c.Verrouillees) << c.Nom;
     }
+}
+
+// The course service as the shift reaches it: it notes what it is asked to drop and to
+// delete, refuses the courses it is told to, deletes nothing; the course relations go to
+// the real service.
+class TServiceCoursDecalageTemoin : public TObjetInterfacable, public virtual IServiceCours {
+    ORV_INTERFACES(TObjetInterfacable, IServiceCours)
+public:
+    TServiceCoursDecalageTemoin(TBaseXiOV& ABase)
+        : TObjetInterfacable(false),
+          FCours(ABase.ObjetRequis<TXiCours>()),
+          FReel(GetServiceCours(&ABase)),
+          FRecensement(ABase, this) {}
+
+    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours,
+                                           const TypeParamModifExistenceCours& AParam, bool AAvecHistorique,
+                                           uint32_t AMotif, TCardinalDynArray& ADest,
+                                           TypeOptionOperationTableau AOption) override {
+        EXPECT_FALSE(AAvecHistorique);
+        EXPECT_EQ(AMotif, 0u);
+        EXPECT_EQ(AOption, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
+        EXPECT_EQ(FCours->OperationEnCours(), TypeOperationUtilisateur::TO_CoursDecalageSemaine);
+        for (uint32_t c : ACours) Modifications.emplace_back(c, AParam);
+        ADest = ACours;
+        if (ACours.size() == 1 && Refuses.count(ACours.first())) throw Exception(u"refusé"_qs);
+        return {};
+    }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine ADomaine, bool AForcer,
+                                    bool AVerrouillage, bool AAvecHistorique, uint32_t,
+                                    TypeOptionOperationTableau) override {
+        EXPECT_EQ(ADomaine, cDomainePlein);
+        EXPECT_FALSE(AForcer);
+        EXPECT_TRUE(AVerrouillage);
+        EXPECT_FALSE(AAvecHistorique);
+        for (uint32_t c : ACours) Suppressions.push_back(c);
+        return {};
+    }
+    void SupprimerRelationCours(uint32_t ARelation, bool AAussiLesFils) override {
+        FReel->SupprimerRelationCours(ARelation, AAussiLesFils);
+    }
+
+    std::vector<std::pair<uint32_t, TypeParamModifExistenceCours>> Modifications;
+    std::vector<uint32_t> Suppressions;
+    std::set<uint32_t> Refuses;
+
+private:
+    TXiCours* FCours;
+    Ref<IServiceCours> FReel;
+    test::TRecensementServiceLocal<IServiceCours> FRecensement;
+};
+
+// The generated courses placed or not, fixed or mobile: the weeks leaving the year go
+// through the course service first, the rest moves back, an emptied course is handed to
+// the service's deletion and keeps its weeks when the service keeps it.
+TEST_F(ServiceParametresTempsTest, CoursesDropTheirWeeksThroughTheServiceThenMoveBack) {
+    auto* table = S.Base().ObjetRequis<TXiCours>();
+    std::vector<uint32_t> numeros;
+    for (uint32_t n : S.P.Cours)
+        if (table->ArticleExiste(n) && numeros.size() < 5) numeros.push_back(n);
+    ASSERT_EQ(numeros.size(), 5u);
+    struct Cas {
+        const char* Nom;
+        bool Mobile;
+        TypeEtatCours Etat;
+        TypeGenreFractionnement Fractionnement;
+        int32_t NombreSemaines;
+        TypeDomaine DC, DP;
+        // asked of the service
+        TypeDomaine DCAEnlever, DPAEnlever;
+        int32_t NouvNbSeances;
+        // left in the course
+        TypeDomaine DCApres, DPApres;
+    };
+    using F = TypeGenreFractionnement;
+    const Cas cas[] = {
+        {"fixed and placed",
+         false,
+         Pose,
+         F::NonFractionnable,
+         0,
+         SemainesTemps({1, 2, 3, 10}),
+         IntervalleTemps(1, 20),
+         SemainesTemps({1, 2}),
+         {},
+         0,
+         SemainesTemps({1, 8}),
+         IntervalleTemps(1, 18)},
+        {"mobile and placed, refused by the service", true, Pose, F::NonFractionnable, 2,
+         SemainesTemps({2, 5}), IntervalleTemps(1, 6), SemainesTemps({2}), SemainesTemps({1, 2}), 0,
+         SemainesTemps({3}), IntervalleTemps(1, 4)},
+        {"mobile, not placed, fewer weeks left than sessions",
+         true,
+         EnEchec,
+         F::SansSuperposition,
+         5,
+         {},
+         IntervalleTemps(1, 6),
+         {},
+         SemainesTemps({1, 2}),
+         4,
+         {},
+         IntervalleTemps(1, 4)},
+        {"mobile, not placed, superposable",
+         true,
+         EnEchec,
+         F::Superposable,
+         5,
+         {},
+         IntervalleTemps(1, 6),
+         {},
+         SemainesTemps({1, 2}),
+         0,
+         {},
+         IntervalleTemps(1, 4)},
+        {"every week leaves the year",
+         false,
+         Pose,
+         F::NonFractionnable,
+         0,
+         SemainesTemps({1, 2}),
+         SemainesTemps({1, 2}),
+         SemainesTemps({1, 2}),
+         {},
+         0,
+         SemainesTemps({1, 2}),
+         SemainesTemps({1, 2})},
+    };
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        TypeCours c = *table->GetPointeurArticleExistant(numeros[i]);
+        c.CoursMobile = cas[i].Mobile;
+        c.Etat = cas[i].Etat;
+        c.Fractionnement = cas[i].Fractionnement;
+        c.NombreSemaines = cas[i].NombreSemaines;
+        c.DomaineCours = cas[i].DC;
+        c.DomainePotentiel = cas[i].DP;
+        table->ModifierArticle(numeros[i], c);
+    }
+    TServiceCoursDecalageTemoin service(S.Base());
+    service.Refuses.insert(numeros[1]);
+
+    Service->ModifierPremiereDate(Temps->PremiereDate() + 14, 2);
+    EXPECT_EQ(table->OperationEnCours(), TypeOperationUtilisateur::TO_OperationNulle);
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        SCOPED_TRACE(cas[i].Nom);
+        TypeParamModifExistenceCours demande;
+        for (const auto& [n, p] : service.Modifications)
+            if (n == numeros[i]) demande = p;
+        EXPECT_EQ(demande.DCAEnlever, cas[i].DCAEnlever);
+        EXPECT_EQ(demande.DPAEnlever, cas[i].DPAEnlever);
+        EXPECT_EQ(demande.NouvNbSeances, cas[i].NouvNbSeances);
+        EXPECT_TRUE(demande.DCAAjouter.EstVide() && demande.DPAAjouter.EstVide());
+        const TypeCours& apres = *table->GetPointeurArticleExistant(numeros[i]);
+        EXPECT_EQ(apres.DomaineCours, cas[i].DCApres);
+        EXPECT_EQ(apres.DomainePotentiel, cas[i].DPApres);
+    }
+    EXPECT_EQ(std::count(service.Suppressions.begin(), service.Suppressions.end(), numeros[4]), 1);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(std::count(service.Suppressions.begin(), service.Suppressions.end(), numeros[i]), 0);
 }
 
 TEST(EtapesDecalagePremiereDate, RunInTheirOrderAroundTheLaterServices) {
