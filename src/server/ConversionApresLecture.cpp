@@ -27,6 +27,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
+#include "placement/constraints/ConversionGrilleCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "placement/model/SupCours.h"
@@ -443,6 +444,8 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     const auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
+    // The loading of a base converted to another grid runs the courses' batch after it.
+    if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
     // The subject contributions of an older base become subjects of curricula.
     if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });

@@ -1069,11 +1069,6 @@ void TServiceCours::ModifierMatiere(uint32_t ANumeroCours, uint32_t ANumeroMatie
         });
 }
 
-Ref<IResultat> TServiceCours::ModifierDureeTableau(const TCardinalDynArray&, int32_t, bool, bool, TypeDomaine,
-                                                   TCardinalDynArray&, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("ModifierDureeTableau");
-}
-
 Ref<IResultat> TServiceCours::ModifierChampFamilleTableau(const TCardinalDynArray& ATableauCours,
                                                           TypeOperationUtilisateur AOperation,
                                                           TypeOptionOperationTableau AOption,
