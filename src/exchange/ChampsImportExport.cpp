@@ -58,12 +58,16 @@ void VerifierVide(const TChampImportExport& AChamp, bool AAutoCorrection) {
 
 // --- Exceptions ---
 
-EExceptionImportExportChaineTropLongue::EExceptionImportExportChaineTropLongue(const QString& AValeur, int ALongueurMax)
-    : EExceptionImportStatut(SEI_Modification, Msg(ChampsIE_RS_ChaineTropLongue, {AValeur, ALongueurMax}), AValeur),
+EExceptionImportExportChaineTropLongue::EExceptionImportExportChaineTropLongue(const QString& AValeur,
+                                                                               int ALongueurMax)
+    : EExceptionImportStatut(SEI_Modification, Msg(ChampsIE_RS_ChaineTropLongue, {AValeur, ALongueurMax}),
+                             AValeur),
       FLongueurMax(ALongueurMax) {}
 
-EExceptionImportExportChaineTropCourte::EExceptionImportExportChaineTropCourte(const QString& AValeur, int ALongueurMin)
-    : EExceptionImportStatut(SEI_AIgnorer, Msg(ChampsIE_RS_ChaineTropCourte, {AValeur, ALongueurMin}), AValeur),
+EExceptionImportExportChaineTropCourte::EExceptionImportExportChaineTropCourte(const QString& AValeur,
+                                                                               int ALongueurMin)
+    : EExceptionImportStatut(SEI_AIgnorer, Msg(ChampsIE_RS_ChaineTropCourte, {AValeur, ALongueurMin}),
+                             AValeur),
       FLongueurMin(ALongueurMin) {}
 
 QString EExceptionImportExportHorsBornes::PhraseBornes(const QString& AValMin, const QString& AValMax) {
@@ -73,20 +77,24 @@ QString EExceptionImportExportHorsBornes::PhraseBornes(const QString& AValMin, c
     return {};
 }
 
-EExceptionImportExportHorsBornes::EExceptionImportExportHorsBornes(const QString& AValMin, const QString& AValMax,
+EExceptionImportExportHorsBornes::EExceptionImportExportHorsBornes(const QString& AValMin,
+                                                                   const QString& AValMax,
                                                                    const QString& AValeur)
-    : EExceptionImportStatut(SEI_ValeurDefaut, LoadResString(ChampsIE_RS_HorsBornes) + CRLF + PhraseBornes(AValMin, AValMax),
+    : EExceptionImportStatut(SEI_ValeurDefaut,
+                             LoadResString(ChampsIE_RS_HorsBornes) + CRLF + PhraseBornes(AValMin, AValMax),
                              AValeur),
       FValMin(AValMin),
       FValMax(AValMax) {}
 
-EExceptionImportExportDureeMultiplePasHoraire::EExceptionImportExportDureeMultiplePasHoraire(const QString& AValeur,
-                                                                                             const QString& APasHoraire)
-    : EExceptionImportStatut(SEI_Modification, Msg(ChampsIE_RS_DureeMultiplePasHoraire, {APasHoraire}), AValeur),
+EExceptionImportExportDureeMultiplePasHoraire::EExceptionImportExportDureeMultiplePasHoraire(
+    const QString& AValeur, const QString& APasHoraire)
+    : EExceptionImportStatut(SEI_Modification, Msg(ChampsIE_RS_DureeMultiplePasHoraire, {APasHoraire}),
+                             AValeur),
       FPasHoraire(APasHoraire) {}
 
 QString DureeEnHeuresMinutes(TypeDuree ADuree) {
-    static const TFormateurDureeEnHeuresEtMinutes formateur{QString(UniteHeures), QString(), QString(SeparateurMilliers)};
+    static const TFormateurDureeEnHeuresEtMinutes formateur{QString(UniteHeures), QString(),
+                                                            QString(SeparateurMilliers)};
     return formateur.DureeEnChaine(ADuree);
 }
 
@@ -96,7 +104,8 @@ QString DureeEnHeuresDecimales(TypeDuree ADuree) {
 }
 
 QString ReelEnTexte(double AValeur, int ADecimales) {
-    return QString::number(AValeur, 'f', ADecimales).replace(u'.', FormatSettingsImportExport().DecimalSeparator);
+    return QString::number(AValeur, 'f', ADecimales)
+        .replace(u'.', FormatSettingsImportExport().DecimalSeparator);
 }
 
 // --- TChampImportString ---
@@ -109,24 +118,27 @@ void TChampImportString::InitialiserValeur() {
     FVal = FValDefaut;
 }
 
-void TChampImportString::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportString::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                 bool AAutoCorrection) {
     if (AFormat.FTypeFormat == ieFormatString) FVal = AVal;
     if (FVal.isEmpty()) {
         if (ValeurEstObligatoire())
-            throw EExceptionImportExportChaineObligatoireVide(SEI_PasDeSolution, Msg(ChampsIE_RS_ChaineObligatoireVide, {FNom}),
-                                                              FNom);
+            throw EExceptionImportExportChaineObligatoireVide(
+                SEI_PasDeSolution, Msg(ChampsIE_RS_ChaineObligatoireVide, {FNom}), FNom);
         if (!FAccepterChaineVide) {
             if (AAutoCorrection && !FValDefaut.isEmpty())
                 FVal = FValDefaut;
             else
-                throw EExceptionImportExportChaineVide(SEI_ValeurDefaut, Msg(ChampsIE_RS_ChaineVide, {FNom}), FNom);
+                throw EExceptionImportExportChaineVide(SEI_ValeurDefaut, Msg(ChampsIE_RS_ChaineVide, {FNom}),
+                                                       FNom);
         }
     }
     if (FTrim) {
         const QStringView r = Rogner(FVal);
         if (r.size() != FVal.size()) {
             if (!AAutoCorrection)
-                throw EExceptionImportExportTrim(SEI_Modification, LoadResString(ChampsIE_RS_Trim), u'"' + FVal + u'"');
+                throw EExceptionImportExportTrim(SEI_Modification, LoadResString(ChampsIE_RS_Trim),
+                                                 u'"' + FVal + u'"');
             FVal = r.toString();
         }
     }
@@ -151,15 +163,21 @@ bool TChampImportString::LaValeurEstChangee(QString& AOldValue, bool ASSIOldVide
 TChampImportInteger::TChampImportInteger(const QString& ANom, bool AObligatoire)
     : TChampImport(ANom, AObligatoire), FValMin(INT_MIN), FValMax(INT_MAX) {}
 
-TChampImportInteger::TChampImportInteger(const QString& ANom, bool AObligatoire, int AValMin, int AValMax, int ADefaut)
-    : TChampImport(ANom, AObligatoire), FVal(ADefaut), FValDefaut(ADefaut), FValMin(AValMin), FValMax(AValMax) {}
+TChampImportInteger::TChampImportInteger(const QString& ANom, bool AObligatoire, int AValMin, int AValMax,
+                                         int ADefaut)
+    : TChampImport(ANom, AObligatoire),
+      FVal(ADefaut),
+      FValDefaut(ADefaut),
+      FValMin(AValMin),
+      FValMax(AValMax) {}
 
 void TChampImportInteger::InitialiserValeur() {
     TChampImport::InitialiserValeur();
     FVal = FValDefaut;
 }
 
-void TChampImportInteger::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportInteger::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                  bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) return;
     const QString t = Rogner(AVal).toString();
     if (t.isEmpty()) {
@@ -170,7 +188,8 @@ void TChampImportInteger::SetFrom(const QString& AVal, TOptionsFormatImportExpor
     int64_t v = 0;
     if (!TryStrToIntBits(t, 32, v)) {
         if (!AAutoCorrection)
-            throw EExceptionImportExportFormatEntier(SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatEntier, {AVal}), t);
+            throw EExceptionImportExportFormatEntier(SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatEntier, {AVal}),
+                                                     t);
         FVal = FValDefaut;
         return;
     }
@@ -178,7 +197,8 @@ void TChampImportInteger::SetFrom(const QString& AVal, TOptionsFormatImportExpor
     if ((FValMin != INT_MIN && FVal < FValMin) || (FValMax != INT_MAX && FVal > FValMax)) {
         if (!AAutoCorrection)
             throw EExceptionImportExportHorsBornes(FValMin != INT_MIN ? QString::number(FValMin) : QString(),
-                                                   FValMax != INT_MAX ? QString::number(FValMax) : QString(), AVal);
+                                                   FValMax != INT_MAX ? QString::number(FValMax) : QString(),
+                                                   AVal);
         FVal = FValDefaut;
     }
 }
@@ -199,7 +219,8 @@ void TChampImportDouble::InitialiserValeur() {
     FVal = FValDefaut;
 }
 
-void TChampImportDouble::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportDouble::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                 bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) return;
     const QString t = Rogner(AVal).toString();
     const QChar sep = FormatSettingsImportExport().DecimalSeparator;
@@ -210,12 +231,14 @@ void TChampImportDouble::SetFrom(const QString& AVal, TOptionsFormatImportExport
         FVal = v;
     } else {
         if (!AAutoCorrection)
-            throw EExceptionImportExportFormatDouble(SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDouble, {AVal}), t);
+            throw EExceptionImportExportFormatDouble(SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDouble, {AVal}),
+                                                     t);
         FVal = FValDefaut;
     }
     if (FVal < 0 || (FValMax > 0 && FVal > FValMax)) {
         if (!AAutoCorrection)
-            throw EExceptionImportExportHorsBornes(QStringLiteral("0"), FValMax > 0 ? ReelEnTexte(FValMax) : QString(), t);
+            throw EExceptionImportExportHorsBornes(QStringLiteral("0"),
+                                                   FValMax > 0 ? ReelEnTexte(FValMax) : QString(), t);
         FVal = FValDefaut;
     }
 }
@@ -243,7 +266,8 @@ bool LireDateImport(const QString& ATexte, TDateTime& ADate) {
     return TryStrToDate(t, ADate, fs);
 }
 
-TChampImportDate::TChampImportDate(const QString& ANom, bool AObligatoire) : TChampImport(ANom, AObligatoire) {}
+TChampImportDate::TChampImportDate(const QString& ANom, bool AObligatoire)
+    : TChampImport(ANom, AObligatoire) {}
 
 void TChampImportDate::InitialiserValeur() {
     TChampImport::InitialiserValeur();
@@ -260,8 +284,8 @@ void TChampImportDate::SetFrom(const QString& AVal, TOptionsFormatImportExport&,
     TDateTime d = 0;
     if (!LireDateImport(t, d)) {
         if (!AAutoCorrection)
-            throw EExceptionImportExportFormatDate(SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDate, {CRLF, DateToStr(Today())}),
-                                                   t);
+            throw EExceptionImportExportFormatDate(
+                SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDate, {CRLF, DateToStr(Today())}), t);
         FVal = FValDefaut;
         return;
     }
@@ -283,7 +307,10 @@ bool TChampImportDate::LaValeurEstChangee(TDateTime& AOldValue, bool ASSIOldVide
 // --- TChampImportDuree ---
 
 TChampImportDuree::TChampImportDuree(const QString& ANom, bool AObligatoire)
-    : TChampImport(ANom, AObligatoire), FValMin(-DureeInfinie), FValMax(DureeInfinie), FDureePasHoraire(DureeInfinie) {}
+    : TChampImport(ANom, AObligatoire),
+      FValMin(-DureeInfinie),
+      FValMax(DureeInfinie),
+      FDureePasHoraire(DureeInfinie) {}
 
 void TChampImportDuree::InitialiserValeur() {
     TChampImport::InitialiserValeur();
@@ -345,13 +372,15 @@ TypeDuree TChampImportDuree::LireDuree(QString ATexte, bool AAutoCorrection) con
     if (!ok) {
         if (!AAutoCorrection)
             throw EExceptionImportExportDureeIncorrecte(
-                SEI_ValeurDefaut, Msg(ChampsIE_RS_DureeIncorrecte, {ATexte, CRLF, UniteHeures, fs.DecimalSeparator}), ATexte);
+                SEI_ValeurDefaut,
+                Msg(ChampsIE_RS_DureeIncorrecte, {ATexte, CRLF, UniteHeures, fs.DecimalSeparator}), ATexte);
         d = FValDefaut;
     }
     return signe < 0 ? -d : d;
 }
 
-void TChampImportDuree::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportDuree::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                bool AAutoCorrection) {
     const QString t = AFormat.FTypeFormat == ieFormatString ? Rogner(AVal).toString() : QString();
     if (t.isEmpty()) {
         VerifierVide(*this, AAutoCorrection);
@@ -368,8 +397,9 @@ void TChampImportDuree::SetFrom(const QString& AVal, TOptionsFormatImportExport&
     const bool surMax = !FValMax.EstInfinie() && d > FValMax;
     if (sousMin || surMax) {
         if (!AAutoCorrection)
-            throw EExceptionImportExportHorsBornes(FValMin.EstInfinie() ? QString() : DureeEnHeuresMinutes(FValMin),
-                                                   FValMax.EstInfinie() ? QString() : DureeEnHeuresMinutes(FValMax), t);
+            throw EExceptionImportExportHorsBornes(
+                FValMin.EstInfinie() ? QString() : DureeEnHeuresMinutes(FValMin),
+                FValMax.EstInfinie() ? QString() : DureeEnHeuresMinutes(FValMax), t);
         d = sousMin ? FValMin : FValMax;
     }
     if (!FDureePasHoraire.EstInfinie()) {
@@ -380,7 +410,8 @@ void TChampImportDuree::SetFrom(const QString& AVal, TOptionsFormatImportExport&
             const int64_t k = int64_t(std::nearbyint(double(m) / double(pas)));
             if (k * pas != m) {
                 if (!AAutoCorrection)
-                    throw EExceptionImportExportDureeMultiplePasHoraire(t, DureeEnHeuresMinutes(FDureePasHoraire));
+                    throw EExceptionImportExportDureeMultiplePasHoraire(
+                        t, DureeEnHeuresMinutes(FDureePasHoraire));
                 d = DeMinutes(k * pas);
             }
         }
@@ -408,10 +439,11 @@ QString TChampImportListe::GetValeur(int AIndex) const {
     return Rogner(FVal[AIndex]).toString();
 }
 
-void TChampImportListe::LireListe(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection,
-                                  QStringList& AMessages) {
+void TChampImportListe::LireListe(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                  bool AAutoCorrection, QStringList& AMessages) {
     FDernierSeparateur = AFormat.FSeparateurListe;
-    FVal = DecouperLigneDelimitee(AFormat.FTypeFormat == ieFormatString ? AVal : QString(), AFormat.FSeparateurListe);
+    FVal = DecouperLigneDelimitee(AFormat.FTypeFormat == ieFormatString ? AVal : QString(),
+                                  AFormat.FSeparateurListe);
     if (FTailleMax > 0)
         for (QString& v : FVal)
             if (v.size() > FTailleMax) {
@@ -427,13 +459,15 @@ void TChampImportListe::LeverSiMessages(const QStringList& AMessages, const QStr
     if (!AMessages.isEmpty()) throw EExceptionImportStatut(SEI_Modification, AMessages.join(CRLF), AValeur);
 }
 
-void TChampImportListe::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportListe::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                bool AAutoCorrection) {
     QStringList messages;
     LireListe(AVal, AFormat, AAutoCorrection, messages);
     LeverSiMessages(messages, AVal);
 }
 
-void TChampImportListeDate::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportListeDate::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                    bool AAutoCorrection) {
     TChampImportListe::SetFrom(AVal, AFormat, AAutoCorrection);
     QStringList messages;
     for (QString& v : FVal) {
@@ -452,8 +486,9 @@ void TChampImportListeDate::SetFrom(const QString& AVal, TOptionsFormatImportExp
                 v = DateToStr(FValMax != -1 && d > FValMax ? FValMax : FValMin);
             else
                 messages.append(LoadResString(ChampsIE_RS_HorsBornes) + CRLF +
-                                EExceptionImportExportHorsBornes::PhraseBornes(FValMin != -1 ? DateToStr(FValMin) : QString(),
-                                                                               FValMax != -1 ? DateToStr(FValMax) : QString()));
+                                EExceptionImportExportHorsBornes::PhraseBornes(
+                                    FValMin != -1 ? DateToStr(FValMin) : QString(),
+                                    FValMax != -1 ? DateToStr(FValMax) : QString()));
         }
     }
     LeverSiMessages(messages, AVal);
@@ -498,7 +533,8 @@ void* TChampImportEnumere::GetValeurObjet() const {
     return nullptr;
 }
 
-void TChampImportEnumere::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportEnumere::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                  bool AAutoCorrection) {
     TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
     if (ValeurEstRenseignee()) return;
     if (!AAutoCorrection) {
@@ -508,11 +544,13 @@ void TChampImportEnumere::SetFrom(const QString& AVal, TOptionsFormatImportExpor
     FVal = FValDefaut;
 }
 
-TChampImportBoolean::TChampImportBoolean(const QString& ANom, bool AObligatoire) : TChampImport(ANom, AObligatoire) {
-    FListeValeurs = {{QStringLiteral("1"), true},    {QStringLiteral("0"), false},   {QStringLiteral("OUI"), true},
-                     {QStringLiteral("NON"), false}, {QStringLiteral("O"), true},    {QStringLiteral("N"), false},
-                     {QStringLiteral("VRAI"), true}, {QStringLiteral("FAUX"), false}, {QStringLiteral("V"), true},
-                     {QStringLiteral("F"), false}};
+TChampImportBoolean::TChampImportBoolean(const QString& ANom, bool AObligatoire)
+    : TChampImport(ANom, AObligatoire) {
+    FListeValeurs = {{QStringLiteral("1"), true},    {QStringLiteral("0"), false},
+                     {QStringLiteral("OUI"), true},  {QStringLiteral("NON"), false},
+                     {QStringLiteral("O"), true},    {QStringLiteral("N"), false},
+                     {QStringLiteral("VRAI"), true}, {QStringLiteral("FAUX"), false},
+                     {QStringLiteral("V"), true},    {QStringLiteral("F"), false}};
 }
 
 void TChampImportBoolean::InitialiserValeur() {
@@ -520,7 +558,8 @@ void TChampImportBoolean::InitialiserValeur() {
     FVal = FValDefaut;
 }
 
-void TChampImportBoolean::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportBoolean::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                  bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) return;
     const QStringView t = Rogner(AVal);
     for (const TCouple& c : FListeValeurs)
@@ -543,14 +582,18 @@ bool TChampImportBoolean::LaValeurEstChangee(bool& AOldValue, bool ASSIOldVide) 
     return true;
 }
 
-TChampImportSexe::TChampImportSexe(const QString& ANom, bool AObligatoire) : TChampImportBoolean(ANom, AObligatoire) {
-    FListeValeurs = {{QStringLiteral("F"), true},        {QStringLiteral("M"), false},       {QStringLiteral("G"), false},
-                     {QStringLiteral("H"), false},       {QStringLiteral("Feminin"), true},  {QStringLiteral("Masculin"), false},
-                     {QStringLiteral("Féminin"), true},  {QStringLiteral("Fille"), true},    {QStringLiteral("Garçon"), false},
-                     {QStringLiteral("2"), true},        {QStringLiteral("1"), false}};
+TChampImportSexe::TChampImportSexe(const QString& ANom, bool AObligatoire)
+    : TChampImportBoolean(ANom, AObligatoire) {
+    FListeValeurs = {{QStringLiteral("F"), true},       {QStringLiteral("M"), false},
+                     {QStringLiteral("G"), false},      {QStringLiteral("H"), false},
+                     {QStringLiteral("Feminin"), true}, {QStringLiteral("Masculin"), false},
+                     {QStringLiteral("Féminin"), true}, {QStringLiteral("Fille"), true},
+                     {QStringLiteral("Garçon"), false}, {QStringLiteral("2"), true},
+                     {QStringLiteral("1"), false}};
 }
 
-void TChampImportTelephone::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportTelephone::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                    bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) {
         TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
         return;
@@ -559,7 +602,8 @@ void TChampImportTelephone::SetFrom(const QString& AVal, TOptionsFormatImportExp
     const bool propre = std::all_of(v.begin(), v.end(), [](QChar c) { return EstChiffre(c) || c == u'+'; });
     if (!propre) {
         if (!AAutoCorrection)
-            throw EExceptionImportExportCaractereIncorrect(SEI_Modification, Msg(ChampsIE_RS_CaractereIncorrect, {AVal}), AVal);
+            throw EExceptionImportExportCaractereIncorrect(SEI_Modification,
+                                                           Msg(ChampsIE_RS_CaractereIncorrect, {AVal}), AVal);
         QString garde;
         for (QChar c : v)
             if (EstChiffre(c) || c == u'+') garde += c;
@@ -597,7 +641,8 @@ void TChampImportSalle::InitialiserValeur() {
     FSalle.clear();
 }
 
-void TChampImportSalle::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportSalle::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                bool AAutoCorrection) {
     TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
     DecomposerGroupeEtSalle(FVal, FGroupe, FSalle);
 }
@@ -608,7 +653,8 @@ void TChampImportSalles::InitialiserValeur() {
     FSalle.clear();
 }
 
-void TChampImportSalles::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) {
+void TChampImportSalles::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                 bool AAutoCorrection) {
     TChampImportListe::SetFrom(AVal, AFormat, AAutoCorrection);
     FGroupe.clear();
     FSalle.clear();
@@ -628,7 +674,8 @@ QString TChampImportSalles::GetSalle(int AIndex) const {
     return AIndex >= 0 && AIndex < FSalle.size() ? Rogner(FSalle[AIndex]).toString() : QString();
 }
 
-void TChampImportFamille::DecomposerFamilleEtValeur(const QString& ATexte, QString& AFamille, QString& AValeur) {
+void TChampImportFamille::DecomposerFamilleEtValeur(const QString& ATexte, QString& AFamille,
+                                                    QString& AValeur) {
     if (!DecomposerChevrons(ATexte, AFamille, AValeur)) {
         AFamille.clear();
         AValeur = ATexte;
@@ -646,11 +693,13 @@ void TChampImportFamille::InitialiserImport(TCorrespondanceImport& ACorresp) {
     DeleteTousLesSousChamps();
     if (colonnes.size() <= 1) {
         // The column may have fed a sub-field of a previous run: it feeds the field again.
-        if (colonnes.size() == 1 && ACorresp.GetAssocie(colonnes[0]) != this) ACorresp.Associer(colonnes[0], this);
+        if (colonnes.size() == 1 && ACorresp.GetAssocie(colonnes[0]) != this)
+            ACorresp.Associer(colonnes[0], this);
         return;
     }
     for (const QString& col : colonnes) {
-        auto* sous = static_cast<TChampImport*>(AddSousChamp(std::make_unique<TChampImportListe>(col, false)));
+        auto* sous =
+            static_cast<TChampImport*>(AddSousChamp(std::make_unique<TChampImportListe>(col, false)));
         ACorresp.Associer(col, sous);
     }
 }
@@ -711,15 +760,15 @@ void TChampExportListe::GetAs(QString& AVal, TOptionsFormatImportExport& AFormat
     AVal.clear();
     if (FVal.isEmpty()) return;
     switch (AFormat.FOptionListe) {
-    case tfelValeurUnique:
-    case tfelUneParLigne:
-        if (FCurrentIndex >= 0 && FCurrentIndex < FVal.size()) AVal = FVal[FCurrentIndex];
-        ++FCurrentIndex;
-        break;
-    case tfelUneParColonne:
-    case tfelEnListe:
-        AVal = Joindre(FVal, AFormat);
-        break;
+        case tfelValeurUnique:
+        case tfelUneParLigne:
+            if (FCurrentIndex >= 0 && FCurrentIndex < FVal.size()) AVal = FVal[FCurrentIndex];
+            ++FCurrentIndex;
+            break;
+        case tfelUneParColonne:
+        case tfelEnListe:
+            AVal = Joindre(FVal, AFormat);
+            break;
     }
 }
 
@@ -743,7 +792,8 @@ void TChampExportFamille::Initialiser(TOptionsFormatImportExport& AFormat) {
     DeleteTousLesSousChamps();
     if (AFormat.FOptionListe != tfelUneParColonne) return;
     for (int i = 0; i < noms.Count(); ++i)
-        AddSousChamp(std::make_unique<TChampExportListe>(FNom + u'#' + QString::number(i + 1), noms.GetVal(i), false));
+        AddSousChamp(
+            std::make_unique<TChampExportListe>(FNom + u'#' + QString::number(i + 1), noms.GetVal(i), false));
 }
 
 void TChampExportFamille::SetValeur(TOptionsFormatImportExport& AFormat, uint32_t ANumRessource, int ARang) {
@@ -767,7 +817,8 @@ void TChampExportFamille::SetValeur(TOptionsFormatImportExport& AFormat, uint32_
         const TypeListeString v = GetValeurParRang(ANumRessource, i);
         if (FQueRenseignees && v.Count() == 0) continue;
         ajouter(v);
-        if (AFormat.FOptionListe == tfelUneParLigne && v.Count() > 0) FNbValeursParFamille.push_back(v.Count());
+        if (AFormat.FOptionListe == tfelUneParLigne && v.Count() > 0)
+            FNbValeursParFamille.push_back(v.Count());
         if (AFormat.FOptionListe == tfelUneParColonne)
             if (auto* s = static_cast<TChampExportListe*>(GetSousChamp(FNom + u'#' + QString::number(i))))
                 for (int k = 0; k < v.Count(); ++k) s->FVal.append(v.GetVal(k));

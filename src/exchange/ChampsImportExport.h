@@ -27,18 +27,23 @@ enum TypeSolutionErreurImportation : uint8_t {
     SEI_ImportImpossible  // the import cannot take place
 };
 
-ORV_RESOURCESTRING(ChampsIE_RS_Trim, u"Les espaces présents au début ou à la fin de la valeur seront supprimés.");
+ORV_RESOURCESTRING(ChampsIE_RS_Trim,
+                   u"Les espaces présents au début ou à la fin de la valeur seront supprimés.");
 ORV_RESOURCESTRING(ChampsIE_RS_ChaineObligatoireVide, u"Le champ obligatoire \"%s\" est vide");
 ORV_RESOURCESTRING(ChampsIE_RS_ChaineVide, u"Le champ %s est vide et sera remplacé par la valeur par défaut");
 ORV_RESOURCESTRING(ChampsIE_RS_ChaineTropLongue, u"La valeur \"%s\" est trop longue (%d caractères maximum)");
-ORV_RESOURCESTRING(ChampsIE_RS_ChaineTropCourte, u"La valeur \"%s\" n'est pas assez longue (%d caractères minimum)");
-ORV_RESOURCESTRING(ChampsIE_RS_CaractereIncorrect, u"Les caractères non numériques de la valeur \"%s\" seront supprimés.");
+ORV_RESOURCESTRING(ChampsIE_RS_ChaineTropCourte,
+                   u"La valeur \"%s\" n'est pas assez longue (%d caractères minimum)");
+ORV_RESOURCESTRING(ChampsIE_RS_CaractereIncorrect,
+                   u"Les caractères non numériques de la valeur \"%s\" seront supprimés.");
 ORV_RESOURCESTRING(ChampsIE_RS_Enumere, u"La valeur doit appartenir à la liste de valeurs suivantes : %s %s");
 ORV_RESOURCESTRING(ChampsIE_RS_DureeIncorrecte,
-                   u"La valeur %s ne peut être convertie en durée.%sExemples corrects : 1%s15 pour 75 minutes ou 1%s25 pour 75 "
+                   u"La valeur %s ne peut être convertie en durée.%sExemples corrects : 1%s15 pour 75 "
+                   u"minutes ou 1%s25 pour 75 "
                    u"minutes.");
 ORV_RESOURCESTRING(ChampsIE_RS_HorsBornes, u"La valeur est hors bornes.");
-ORV_RESOURCESTRING(ChampsIE_RS_BornesMinMax, u"Elle doit être supérieure ou égale à %s et inférieure ou égale à %s.");
+ORV_RESOURCESTRING(ChampsIE_RS_BornesMinMax,
+                   u"Elle doit être supérieure ou égale à %s et inférieure ou égale à %s.");
 ORV_RESOURCESTRING(ChampsIE_RS_BorneMin, u"Elle doit être supérieure ou égale à %s.");
 ORV_RESOURCESTRING(ChampsIE_RS_BorneMax, u"Elle doit être inférieure ou égale à %s.");
 ORV_RESOURCESTRING(ChampsIE_RS_DureeMultiplePasHoraire, u"La durée doit être un multiple du pas horaire %s");
@@ -50,7 +55,8 @@ ORV_RESOURCESTRING(ChampsIE_RS_FormatDouble, u"La valeur \"%s\" n'est pas un nom
 class EExceptionImportStatut : public EExceptionImportExport {
     ORV_CLASSE_EXCEPTION(EExceptionImportStatut, EExceptionImportExport)
 public:
-    EExceptionImportStatut(TypeSolutionErreurImportation ASolution, const QString& AMessage, const QString& AValeur)
+    EExceptionImportStatut(TypeSolutionErreurImportation ASolution, const QString& AMessage,
+                           const QString& AValeur)
         : EExceptionImportExport(AMessage), FSolution(ASolution), FValeur(AValeur) {}
     TypeSolutionErreurImportation Solution() const { return FSolution; }
     const QString& Valeur() const { return FValeur; }
@@ -248,7 +254,8 @@ public:
 protected:
     // Steps shared with the kinds built on lists: split, cut, drop blanks; the collected
     // messages go to AMessages.
-    void LireListe(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection, QStringList& AMessages);
+    void LireListe(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection,
+                   QStringList& AMessages);
     // Raises the list's status exception when messages were collected.
     static void LeverSiMessages(const QStringList& AMessages, const QString& AValeur);
 

@@ -17,8 +17,8 @@ bool MemeNom(QStringView a, QStringView b) {
     return AnsiCompareText(a, b) == 0;
 }
 
-void Signaler(const TypeHandlerImportExport* AHandler, TypeCodeValidationImportExport ACode, const void* ASender,
-              int ANumero = 0, const QStringList& AListe = {}) {
+void Signaler(const TypeHandlerImportExport* AHandler, TypeCodeValidationImportExport ACode,
+              const void* ASender, int ANumero = 0, const QStringList& AListe = {}) {
     if (AHandler && *AHandler) (*AHandler)(ACode, ASender, nullptr, ANumero, AListe);
 }
 
@@ -26,7 +26,8 @@ void Signaler(const TypeHandlerImportExport* AHandler, TypeCodeValidationImportE
 
 // --- TChampImportExport ---
 
-TChampImportExport::TChampImportExport(const QString& ANom, bool AObligatoire) : FNom(ANom), FEstObligatoire(AObligatoire) {}
+TChampImportExport::TChampImportExport(const QString& ANom, bool AObligatoire)
+    : FNom(ANom), FEstObligatoire(AObligatoire) {}
 
 TChampImportExport::~TChampImportExport() = default;
 
@@ -50,7 +51,8 @@ int TChampImportExport::GetNbChamps() const {
 }
 
 bool TChampImportExport::AUnFilsDirectObligatoire() const {
-    return std::any_of(FSousChamps.begin(), FSousChamps.end(), [](const auto& s) { return s->EstObligatoire(); });
+    return std::any_of(FSousChamps.begin(), FSousChamps.end(),
+                       [](const auto& s) { return s->EstObligatoire(); });
 }
 
 TListeChampsImportExport TChampImportExport::GetListeSousChamps() const {
@@ -102,7 +104,8 @@ bool TChampImportExport::ObligationsRespectees(TChampImportExport* F, const Type
     }
     const bool tousRequis = F->AUnFilsDirectObligatoire();
     // An optional group inside a group of required members is not checked.
-    if (!F->FEstObligatoire && (!F->FPereComposite || F->FPereComposite->AUnFilsDirectObligatoire())) return true;
+    if (!F->FEstObligatoire && (!F->FPereComposite || F->FPereComposite->AUnFilsDirectObligatoire()))
+        return true;
     if (tousRequis) {
         bool ok = true;
         for (const auto& s : F->FSousChamps)
@@ -113,7 +116,8 @@ bool TChampImportExport::ObligationsRespectees(TChampImportExport* F, const Type
         return ok;
     }
     for (const auto& s : F->FSousChamps) {
-        const bool satisfait = s->EstComposite() ? ObligationsRespectees(s.get(), APredicat, nullptr) : APredicat(s.get());
+        const bool satisfait =
+            s->EstComposite() ? ObligationsRespectees(s.get(), APredicat, nullptr) : APredicat(s.get());
         if (satisfait) return true;
     }
     Signaler(AHandler, CVIE_ChampObligatoire, F);
@@ -153,7 +157,8 @@ bool DependancesRenseignees(const TChampImportExport* G, QStringList& AManquants
 
 }  // namespace
 
-bool TChampImportExport::VerificationDependances(const TypeHandlerImportExport& AHandlerErreur, int ANumTuple) {
+bool TChampImportExport::VerificationDependances(const TypeHandlerImportExport& AHandlerErreur,
+                                                 int ANumTuple) {
     const TypeHandlerImportExport* h = &AHandlerErreur;
     if (EstComposite() || !FPereComposite) return true;
     QStringList manquants;
@@ -183,7 +188,8 @@ bool TChampImportExport::VerificationDependances(const TypeHandlerImportExport& 
 
 // --- TIterateurSousChamps ---
 
-TIterateurSousChamps::TIterateurSousChamps(TListeChampsImportExport ASousChamps) : FSousChamps(std::move(ASousChamps)) {}
+TIterateurSousChamps::TIterateurSousChamps(TListeChampsImportExport ASousChamps)
+    : FSousChamps(std::move(ASousChamps)) {}
 
 bool TIterateurSousChamps::MoveNext() {
     if (FIterComposite) {
@@ -216,8 +222,9 @@ int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
             if (FListe[i].Nom == ANom) return int(i);
         return -1;
     }
-    auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom,
-                               [](const TEntree& e, const QString& n) { return AnsiCompareText(e.Nom, n) < 0; });
+    auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
+        return AnsiCompareText(e.Nom, n) < 0;
+    });
     if (it != FListe.end() && AnsiCompareText(it->Nom, ANom) == 0) return int(it - FListe.begin());
     return -1;
 }
@@ -227,8 +234,9 @@ int TCorrespondanceImportExport::Ajouter(const QString& ANom, TChampImportExport
         FListe.push_back({ANom, AChamp});
         return int(FListe.size()) - 1;
     }
-    auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom,
-                               [](const TEntree& e, const QString& n) { return AnsiCompareText(e.Nom, n) < 0; });
+    auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
+        return AnsiCompareText(e.Nom, n) < 0;
+    });
     it = FListe.insert(it, {ANom, AChamp});
     return int(it - FListe.begin());
 }
@@ -266,7 +274,8 @@ void TCorrespondanceImportExport::Sauvegarder(TProprietes& AProprietes) const {
     for (const TEntree& e : FListe) AProprietes.Affecter(e.Nom, e.Champ ? e.Champ->Nom() : QString());
 }
 
-void TCorrespondanceImportExport::AjouterAssociation(const QString& AChampSource, TChampImportExport* AChamp) {
+void TCorrespondanceImportExport::AjouterAssociation(const QString& AChampSource,
+                                                     TChampImportExport* AChamp) {
     if (AChamp && !AChamp->AutoriseAssociationMultiple())
         for (TEntree& e : FListe)
             if (e.Champ == AChamp) {
@@ -280,8 +289,8 @@ void TCorrespondanceImportExport::AjouterAssociation(const QString& AChampSource
         Ajouter(AChampSource, AChamp);
 }
 
-bool TCorrespondanceImport::NotifierDonneeImport(const QString& AChampSource, TOptionsFormatImportExport& AFormat,
-                                                 const QString& AData) {
+bool TCorrespondanceImport::NotifierDonneeImport(const QString& AChampSource,
+                                                 TOptionsFormatImportExport& AFormat, const QString& AData) {
     TChampImport* champ = GetAssocie(AChampSource);
     if (!champ) return false;
     try {
@@ -317,10 +326,12 @@ QString TCorrespondanceImport::ChampSourceOf(const TChampImport* AChamp) const {
 }
 
 int TCorrespondanceImport::NbChampsAssocies() const {
-    return int(std::count_if(FListe.begin(), FListe.end(), [](const TEntree& e) { return e.Champ != nullptr; }));
+    return int(
+        std::count_if(FListe.begin(), FListe.end(), [](const TEntree& e) { return e.Champ != nullptr; }));
 }
 
-void TCorrespondanceImport::ChangerChampSource(const QString& AOldChampSource, const QString& ANewChampSource) {
+void TCorrespondanceImport::ChangerChampSource(const QString& AOldChampSource,
+                                               const QString& ANewChampSource) {
     const int i = IndexOf(AOldChampSource);
     if (i < 0) return;
     TChampImportExport* champ = FListe[size_t(i)].Champ;
@@ -369,7 +380,8 @@ bool TCorrespondanceExport::GetNextNomColonne(TChampExport*& AChamp, QString& AN
     return true;
 }
 
-bool TCorrespondanceExport::GetNextDonneeExport(TOptionsFormatImportExport& AFormat, TChampExport*& AChamp, QString& AData) {
+bool TCorrespondanceExport::GetNextDonneeExport(TOptionsFormatImportExport& AFormat, TChampExport*& AChamp,
+                                                QString& AData) {
     if (FIdxSousChamp >= int(FListe.size())) return false;
     AChamp = static_cast<TChampExport*>(FListe[size_t(FIdxSousChamp)].Champ);
     if (!AChamp) throw EChampExportVide(QString());
@@ -399,7 +411,8 @@ QString TSourceImport::GetChampSource(int AIndex) const {
 
 TImportExport::~TImportExport() = default;
 
-bool TImportExport::ValiderCorrespondance(TCorrespondanceImport& ACorresp, const TypeHandlerImportExport& AHandlerErreur) {
+bool TImportExport::ValiderCorrespondance(TCorrespondanceImport& ACorresp,
+                                          const TypeHandlerImportExport& AHandlerErreur) {
     const TypeHandlerImportExport* h = AHandlerErreur ? &AHandlerErreur : nullptr;
     auto associe = [&](const TChampImportExport* c) { return ACorresp.ChampEstAssocie(c); };
     bool ok = true;
@@ -429,7 +442,8 @@ QString TImportExport::GetPathChampParNomRef(const QString& ANom) const {
     return c ? c->GetPath() : QString();
 }
 
-void TImportExport::ChargerCorrespondance(TCorrespondanceImportExport& ACorresp, const TProprietes& AProprietes) const {
+void TImportExport::ChargerCorrespondance(TCorrespondanceImportExport& ACorresp,
+                                          const TProprietes& AProprietes) const {
     ACorresp.Vider();
     for (int i = 0; i < AProprietes.NbProprietes(); ++i) {
         QString nom;
@@ -501,7 +515,8 @@ bool TImport::ValiderChampsObligatoires(const TypeHandlerImportExport& AHandlerE
     return ok;
 }
 
-int TImport::LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport& AHandlerErreur) {
+int TImport::LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp,
+                          const TypeHandlerImportExport& AHandlerErreur) {
     int acceptes = 0;
     InitialiserImport(ACorresp);
     try {
@@ -556,8 +571,8 @@ TChampExport* TExport::GetChampExport(int N) const {
     return Transtyper<TChampExport>(GetChamp(N));
 }
 
-int TExport::LancerExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp, const TypeHandlerImportExport& AHandlerErreur,
-                          Ref<IProgression> AProgression) {
+int TExport::LancerExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp,
+                          const TypeHandlerImportExport& AHandlerErreur, Ref<IProgression> AProgression) {
     FProgression = std::move(AProgression);
     int ecrits = 0;
     InitialiserExport(ACible);
@@ -565,7 +580,8 @@ int TExport::LancerExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp,
         ACible.InitialiserCible(ACorresp);
         try {
             int commences = 0;
-            while (ProchainTupleExport(ACible, ACorresp) && (FNombreTuple == -1 || commences < FNombreTuple)) {
+            while (ProchainTupleExport(ACible, ACorresp) &&
+                   (FNombreTuple == -1 || commences < FNombreTuple)) {
                 if (FProgression) FProgression->SetValeur(uint32_t(FCptData));
                 ++commences;
                 try {

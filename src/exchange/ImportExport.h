@@ -55,7 +55,8 @@ class EChampExportVide : public EExceptionImportExport {
     ORV_CLASSE_EXCEPTION(EChampExportVide, EExceptionImportExport)
 public:
     explicit EChampExportVide(const QString& AChampSource)
-        : EExceptionImportExport(ImportExport_RS_ChampExportVide, {AChampSource}), FChampSource(AChampSource) {}
+        : EExceptionImportExport(ImportExport_RS_ChampExportVide, {AChampSource}),
+          FChampSource(AChampSource) {}
     const QString& ChampSource() const { return FChampSource; }
 
 private:
@@ -76,9 +77,9 @@ inline constexpr TypeCodeValidationImportExport CVIE_TupleRefuse = 32;          
 
 // The handler of a run's reports. AExcept lives only during the call; ASender is the
 // object named beside each code above.
-using TypeHandlerImportExport =
-    std::function<void(TypeCodeValidationImportExport ACode, const void* ASender, const EExceptionImportExport* AExcept,
-                       int ANumeroTuple, const QStringList& AListeChamps)>;
+using TypeHandlerImportExport = std::function<void(TypeCodeValidationImportExport ACode, const void* ASender,
+                                                   const EExceptionImportExport* AExcept, int ANumeroTuple,
+                                                   const QStringList& AListeChamps)>;
 
 // --- Format options ---
 
@@ -248,15 +249,19 @@ protected:
 
 class TCorrespondanceImport : public TCorrespondanceImportExport {
 public:
-    explicit TCorrespondanceImport(bool AAutoCorrection) : TCorrespondanceImportExport(true), FAutoCorrection(AAutoCorrection) {}
+    explicit TCorrespondanceImport(bool AAutoCorrection)
+        : TCorrespondanceImportExport(true), FAutoCorrection(AAutoCorrection) {}
 
     bool AutoCorrection() const { return FAutoCorrection; }
     void SetAutoCorrection(bool AValeur) { FAutoCorrection = AValeur; }
 
-    void Associer(const QString& AChampSource, TChampImport* AChamp) { AjouterAssociation(AChampSource, AChamp); }
+    void Associer(const QString& AChampSource, TChampImport* AChamp) {
+        AjouterAssociation(AChampSource, AChamp);
+    }
     // False when the column is unknown or has no field; otherwise the field converts the
     // value (its exceptions pass, others become EWrappeurExceptionChampImportExport).
-    bool NotifierDonneeImport(const QString& AChampSource, TOptionsFormatImportExport& AFormat, const QString& AData);
+    bool NotifierDonneeImport(const QString& AChampSource, TOptionsFormatImportExport& AFormat,
+                              const QString& AData);
     TChampImport* GetAssocie(const QString& AChampSource) const;
     TChampImport* GetAssocie(int AIndex) const;
     QString GetChampSource(int AIndex) const;
@@ -271,7 +276,8 @@ private:
 
 class TCorrespondanceExport : public TCorrespondanceImportExport {
 public:
-    explicit TCorrespondanceExport(const QString& ANomRacine) : TCorrespondanceImportExport(false), FNomRacine(ANomRacine) {}
+    explicit TCorrespondanceExport(const QString& ANomRacine)
+        : TCorrespondanceImportExport(false), FNomRacine(ANomRacine) {}
 
     const QString& NomRacine() const { return FNomRacine; }
     void AjouterChampAExporter(TChampExport* AChamp);
@@ -346,7 +352,8 @@ public:
     }
 
     virtual void DeclarerChamps() = 0;
-    virtual bool ValiderCorrespondance(TCorrespondanceImport& ACorresp, const TypeHandlerImportExport& AHandlerErreur);
+    virtual bool ValiderCorrespondance(TCorrespondanceImport& ACorresp,
+                                       const TypeHandlerImportExport& AHandlerErreur);
 
     bool AvecOrdreDesChampsIndifferent() const { return FAvecOrdreDesChampsIndifferent; }
 
@@ -378,18 +385,22 @@ using TImportExportClass = std::function<std::unique_ptr<TImportExport>()>;
 
 class TImport : public TImportExport {
 public:
-    virtual void NotifierNouveauTuple(int ANumeroTuple, TSourceImport& ASource, TCorrespondanceImport& ACorresp);
+    virtual void NotifierNouveauTuple(int ANumeroTuple, TSourceImport& ASource,
+                                      TCorrespondanceImport& ACorresp);
     virtual void FinaliserImport() {}
-    virtual void ValiderEtTransfererImport(const TypeHandlerImportExport& AHandlerErreur, TCorrespondanceImport& ACorresp) = 0;
+    virtual void ValiderEtTransfererImport(const TypeHandlerImportExport& AHandlerErreur,
+                                           TCorrespondanceImport& ACorresp) = 0;
     virtual void InitialiserImport(TCorrespondanceImport& ACorresp) = 0;
-    virtual bool ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport& AHandlerErreur);
+    virtual bool ValiderTuple(int ANumeroLigne, TCorrespondanceImport& ACorresp,
+                              const TypeHandlerImportExport& AHandlerErreur);
     virtual void PreparerImport(TOptionsFormatImportExport& AOptions);
 
     // Raises EInvalidCast when the field found is not an import field.
     TChampImport* GetChampParPath(const QString& APath) const;
     bool ValiderChampsObligatoires(const TypeHandlerImportExport& AHandlerErreur, int ANumeroTuple);
     // Answers the number of tuples ValiderTuple accepted.
-    int LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport& AHandlerErreur);
+    int LancerImport(TSourceImport& ASource, TCorrespondanceImport& ACorresp,
+                     const TypeHandlerImportExport& AHandlerErreur);
 
     bool EnSimulation() const { return FEnSimulation; }
     void SetEnSimulation(bool AValeur) { FEnSimulation = AValeur; }
@@ -413,8 +424,8 @@ public:
     TChampExport* GetChampParNomRef(const QString& ANomRef) const;
     TChampExport* GetChampExport(int N) const;
     // Answers the number of tuples written.
-    int LancerExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp, const TypeHandlerImportExport& AHandlerErreur,
-                     Ref<IProgression> AProgression);
+    int LancerExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp,
+                     const TypeHandlerImportExport& AHandlerErreur, Ref<IProgression> AProgression);
 
     int NombreTuple() const { return FNombreTuple; }
     void SetNombreTuple(int AValeur) { FNombreTuple = AValeur; }

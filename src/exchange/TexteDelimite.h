@@ -16,6 +16,7 @@ QStringList DecouperLigneDelimitee(QStringView ALigne, QChar ASeparateur);
 // Joins values into one line. A value holding a double quote or the separator is quoted
 // with its quotes doubled; with AProtegerFinsDeLigne, one holding CR or LF is quoted too.
 // A line of one empty value is written as two double quotes.
-QString JoindreLigneDelimitee(const QStringList& AValeurs, QChar ASeparateur, bool AProtegerFinsDeLigne = true);
+QString JoindreLigneDelimitee(const QStringList& AValeurs, QChar ASeparateur,
+                              bool AProtegerFinsDeLigne = true);
 
 }  // namespace orv

@@ -16,7 +16,8 @@ struct Rapport {
 struct Collecteur {
     std::vector<Rapport> Rapports;
     TypeHandlerImportExport Handler() {
-        return [this](int ACode, const void* ASender, const EExceptionImportExport*, int ANum, const QStringList& AListe) {
+        return [this](int ACode, const void* ASender, const EExceptionImportExport*, int ANum,
+                      const QStringList& AListe) {
             Rapports.push_back({ACode, ASender, ANum, AListe});
         };
     }
@@ -39,7 +40,8 @@ std::vector<std::unique_ptr<TChampImportExport>> Champs(std::unique_ptr<TChampIm
 // REQ a group of required members: M mandatory and OPT an optional group of X.
 class ImportEssai : public TImport {
 public:
-    TChampImportString *Nom = nullptr, *Code = nullptr, *Note = nullptr, *A = nullptr, *B = nullptr, *M = nullptr;
+    TChampImportString *Nom = nullptr, *Code = nullptr, *Note = nullptr, *A = nullptr, *B = nullptr,
+                       *M = nullptr;
     int Transferts = 0, FinSource = 0, FinImport = 0;
 
     void DeclarerChamps() override {
@@ -57,11 +59,13 @@ public:
                    std::make_unique<TChampImportString>(QStringLiteral("Y"), false)),
             QStringLiteral("OPT"), false);
         auto req = AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(
-            Champs(std::make_unique<TChampImportString>(QStringLiteral("M"), true), std::move(opt)), QStringLiteral("REQ"),
-            false));
+            Champs(std::make_unique<TChampImportString>(QStringLiteral("M"), true), std::move(opt)),
+            QStringLiteral("REQ"), false));
         M = static_cast<TChampImportString*>(req->GetSousChamp(u"M"));
     }
-    void ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) override { ++Transferts; }
+    void ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) override {
+        ++Transferts;
+    }
     void InitialiserImport(TCorrespondanceImport&) override {}
     void FinaliserImport() override { ++FinImport; }
 };
@@ -224,8 +228,10 @@ public:
     TOptionsFormatImportExport Options;
 
     void DeclarerChamps() override {
-        Num = AjouterChamp(std::make_unique<TChampExportInteger>(QStringLiteral("NUM"), QStringLiteral("Numéro"), false));
-        Fam = AjouterChamp(std::make_unique<FamilleExportEssai>(QStringLiteral("FAM"), QStringLiteral("Familles"), true));
+        Num = AjouterChamp(
+            std::make_unique<TChampExportInteger>(QStringLiteral("NUM"), QStringLiteral("Numéro"), false));
+        Fam = AjouterChamp(
+            std::make_unique<FamilleExportEssai>(QStringLiteral("FAM"), QStringLiteral("Familles"), true));
     }
     void InitialiserExport(TCibleExport&) override { FCptData = 0; }
     bool ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) override {
@@ -293,10 +299,14 @@ TEST(MoteurExport, AFamilyPlacedFirstStillGivesOneColumnPerFamily) {
     corresp.AjouterChampAExporter(exp->Num);
     CibleEssai cible(&exp->Options);
     EXPECT_EQ(exp->LancerExport(cible, corresp, nullptr, {}), 2);
-    EXPECT_EQ(corresp.NomsEntrees(), (QStringList{QStringLiteral("FAM~FAM#1"), QStringLiteral("FAM~FAM#2"), QStringLiteral("NUM")}));
-    EXPECT_EQ(cible.Entete, (QStringList{QStringLiteral("Langues"), QStringLiteral("Options"), QStringLiteral("Numéro")}));
-    EXPECT_EQ(cible.Lignes[0], (QStringList{QStringLiteral("anglais; allemand"), QStringLiteral("latin"), QStringLiteral("1")}));
-    EXPECT_EQ(cible.Lignes[1], (QStringList{QStringLiteral("anglais; allemand"), QString(), QStringLiteral("2")}));
+    EXPECT_EQ(corresp.NomsEntrees(),
+              (QStringList{QStringLiteral("FAM~FAM#1"), QStringLiteral("FAM~FAM#2"), QStringLiteral("NUM")}));
+    EXPECT_EQ(cible.Entete,
+              (QStringList{QStringLiteral("Langues"), QStringLiteral("Options"), QStringLiteral("Numéro")}));
+    EXPECT_EQ(cible.Lignes[0], (QStringList{QStringLiteral("anglais; allemand"), QStringLiteral("latin"),
+                                            QStringLiteral("1")}));
+    EXPECT_EQ(cible.Lignes[1],
+              (QStringList{QStringLiteral("anglais; allemand"), QString(), QStringLiteral("2")}));
 }
 
 TEST(MoteurExport, AnEntryWithoutFieldIsReportedPerTupleAndTheRunGoesOn) {
