@@ -11,8 +11,6 @@ namespace orv {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
-
 QString Msg(const TResourceString& ARes, std::initializer_list<FormatArg> AArgs) {
     return Format(LoadResString(ARes), AArgs);
 }
@@ -80,9 +78,9 @@ QString EExceptionImportExportHorsBornes::PhraseBornes(const QString& AValMin, c
 EExceptionImportExportHorsBornes::EExceptionImportExportHorsBornes(const QString& AValMin,
                                                                    const QString& AValMax,
                                                                    const QString& AValeur)
-    : EExceptionImportStatut(SEI_ValeurDefaut,
-                             LoadResString(ChampsIE_RS_HorsBornes) + CRLF + PhraseBornes(AValMin, AValMax),
-                             AValeur),
+    : EExceptionImportStatut(
+          SEI_ValeurDefaut,
+          LoadResString(ChampsIE_RS_HorsBornes) + FinLigneCRLF() + PhraseBornes(AValMin, AValMax), AValeur),
       FValMin(AValMin),
       FValMax(AValMax) {}
 
@@ -285,7 +283,7 @@ void TChampImportDate::SetFrom(const QString& AVal, TOptionsFormatImportExport&,
     if (!LireDateImport(t, d)) {
         if (!AAutoCorrection)
             throw EExceptionImportExportFormatDate(
-                SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDate, {CRLF, DateToStr(Today())}), t);
+                SEI_ValeurDefaut, Msg(ChampsIE_RS_FormatDate, {FinLigneCRLF(), DateToStr(Today())}), t);
         FVal = FValDefaut;
         return;
     }
@@ -373,7 +371,8 @@ TypeDuree TChampImportDuree::LireDuree(QString ATexte, bool AAutoCorrection) con
         if (!AAutoCorrection)
             throw EExceptionImportExportDureeIncorrecte(
                 SEI_ValeurDefaut,
-                Msg(ChampsIE_RS_DureeIncorrecte, {ATexte, CRLF, UniteHeures, fs.DecimalSeparator}), ATexte);
+                Msg(ChampsIE_RS_DureeIncorrecte, {ATexte, FinLigneCRLF(), UniteHeures, fs.DecimalSeparator}),
+                ATexte);
         d = FValDefaut;
     }
     return signe < 0 ? -d : d;
@@ -456,7 +455,8 @@ void TChampImportListe::LireListe(const QString& AVal, TOptionsFormatImportExpor
 }
 
 void TChampImportListe::LeverSiMessages(const QStringList& AMessages, const QString& AValeur) {
-    if (!AMessages.isEmpty()) throw EExceptionImportStatut(SEI_Modification, AMessages.join(CRLF), AValeur);
+    if (!AMessages.isEmpty())
+        throw EExceptionImportStatut(SEI_Modification, AMessages.join(FinLigneCRLF()), AValeur);
 }
 
 void TChampImportListe::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
@@ -485,7 +485,7 @@ void TChampImportListeDate::SetFrom(const QString& AVal, TOptionsFormatImportExp
             if (AAutoCorrection)
                 v = DateToStr(FValMax != -1 && d > FValMax ? FValMax : FValMin);
             else
-                messages.append(LoadResString(ChampsIE_RS_HorsBornes) + CRLF +
+                messages.append(LoadResString(ChampsIE_RS_HorsBornes) + FinLigneCRLF() +
                                 EExceptionImportExportHorsBornes::PhraseBornes(
                                     FValMin != -1 ? DateToStr(FValMin) : QString(),
                                     FValMax != -1 ? DateToStr(FValMax) : QString()));
@@ -510,7 +510,7 @@ QString ListeValeursEnumere(const QStringList& AValeurs) {
         const bool dernier = i + 1 == AValeurs.size();
         r += dernier ? QStringLiteral(".") : QStringLiteral(", ");
         const qsizetype rang = i + 1;
-        if (!dernier && rang > 10 && rang % 10 == 1) r += CRLF;
+        if (!dernier && rang > 10 && rang % 10 == 1) r += FinLigneCRLF();
     }
     return r;
 }
@@ -539,7 +539,8 @@ void TChampImportEnumere::SetFrom(const QString& AVal, TOptionsFormatImportExpor
     if (ValeurEstRenseignee()) return;
     if (!AAutoCorrection) {
         const QString liste = ListeValeursEnumere(FListeValeurs);
-        throw EExceptionImportExportEnumere(SEI_ValeurDefaut, Msg(ChampsIE_RS_Enumere, {CRLF, liste}), liste);
+        throw EExceptionImportExportEnumere(SEI_ValeurDefaut,
+                                            Msg(ChampsIE_RS_Enumere, {FinLigneCRLF(), liste}), liste);
     }
     FVal = FValDefaut;
 }
@@ -571,7 +572,8 @@ void TChampImportBoolean::SetFrom(const QString& AVal, TOptionsFormatImportExpor
         QStringList textes;
         for (const TCouple& c : FListeValeurs) textes.append(c.Texte);
         const QString liste = ListeValeursEnumere(textes);
-        throw EExceptionImportExportEnumere(SEI_ValeurDefaut, Msg(ChampsIE_RS_Enumere, {CRLF, liste}), liste);
+        throw EExceptionImportExportEnumere(SEI_ValeurDefaut,
+                                            Msg(ChampsIE_RS_Enumere, {FinLigneCRLF(), liste}), liste);
     }
     FVal = FValDefaut;
 }

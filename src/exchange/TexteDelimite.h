@@ -9,6 +9,11 @@
 
 namespace orv {
 
+// The end of every line the formats write.
+inline QString FinLigneCRLF() {
+    return QStringLiteral("\r\n");
+}
+
 // Splits one line. An empty line gives no value; a separator that ends the line adds an
 // empty value after it; text after a closing quote starts the next value.
 QStringList DecouperLigneDelimitee(QStringView ALigne, QChar ASeparateur);

@@ -25,9 +25,9 @@ const QString PrefixeExporter = QStringLiteral("Exporter_");
 
 // --- TViewImportExportTable ---
 
-TViewImportExportTable::TViewImportExportTable(const QString& ALibelle, const std::vector<TypeViewImportExportChamp>& AChamps,
-                                               const std::vector<TypeViewImportExportChampCategorie>& ACategories,
-                                               const TImportExportClass& ATable)
+TViewImportExportTable::TViewImportExportTable(
+    const QString& ALibelle, const std::vector<TypeViewImportExportChamp>& AChamps,
+    const std::vector<TypeViewImportExportChampCategorie>& ACategories, const TImportExportClass& ATable)
     : FLibelle(ALibelle) {
     if (ATable) FTable = ATable();
     AjouterChamps(AChamps);
@@ -42,7 +42,8 @@ TViewImportExportTable::TViewImportExportTable(const QString& ALibelle, const st
     for (int i = 0; i < FTable->GetNbChamps(); ++i) {
         TChampImportExport* f = FTable->GetChamp(i);
         if (!f->EstComposite()) continue;
-        auto it = std::find_if(AChamps.begin(), AChamps.end(), [&](const auto& r) { return r.NomRef == f->GetPath(); });
+        auto it = std::find_if(AChamps.begin(), AChamps.end(),
+                               [&](const auto& r) { return r.NomRef == f->GetPath(); });
         if (it == AChamps.end()) continue;
         QStringList categories;
         if (!it->NomAffichage.isEmpty()) categories.append(it->NomAffichage);
@@ -59,7 +60,8 @@ void TViewImportExportTable::PasserCategories(TChampImportExport* AChamp, QStrin
             continue;
         }
         if (!ACategories.isEmpty() && d && d->TailleFixe >= 1) d->Categories.append(ACategories);
-        auto it = std::find_if(AChamps.begin(), AChamps.end(), [&](const auto& r) { return r.NomRef == s->Nom(); });
+        auto it =
+            std::find_if(AChamps.begin(), AChamps.end(), [&](const auto& r) { return r.NomRef == s->Nom(); });
         const bool ajoute = it != AChamps.end() && !it->NomAffichage.isEmpty();
         if (ajoute) ACategories.append(it->NomAffichage);
         PasserCategories(s, ACategories, AChamps);
@@ -67,7 +69,8 @@ void TViewImportExportTable::PasserCategories(TChampImportExport* AChamp, QStrin
     }
 }
 
-void TViewImportExportTable::AjouterDescription(const QString& ANomRef, const QString& ALibelle, int ATaille) {
+void TViewImportExportTable::AjouterDescription(const QString& ANomRef, const QString& ALibelle,
+                                                int ATaille) {
     if (!FTable) return;
     const QString path = FTable->GetPathChampParNomRef(ANomRef);
     if (path.isEmpty() || FChampsDisponibles.contains(path)) return;
@@ -77,12 +80,14 @@ void TViewImportExportTable::AjouterDescription(const QString& ANomRef, const QS
 
 void TViewImportExportTable::AjouterChamps(const std::vector<TypeViewImportExportChamp>& AChamps) {
     for (const TypeViewImportExportChamp& c : AChamps)
-        if (!c.NomAffichage.isEmpty() && c.TailleFixe > 0) AjouterDescription(c.NomRef, c.NomAffichage, c.TailleFixe);
+        if (!c.NomAffichage.isEmpty() && c.TailleFixe > 0)
+            AjouterDescription(c.NomRef, c.NomAffichage, c.TailleFixe);
 }
 
 void TViewImportExportTable::AjouterChamps(const std::vector<TypeViewImportExportPRS>& AChamps) {
     for (const TypeViewImportExportPRS& c : AChamps)
-        AjouterDescription(c.NomRef, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(), c.TailleFixe);
+        AjouterDescription(c.NomRef, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(),
+                           c.TailleFixe);
 }
 
 void TViewImportExportTable::SupprimerLesDerniersChamps(int ANbChamps) {
@@ -92,7 +97,8 @@ void TViewImportExportTable::SupprimerLesDerniersChamps(int ANbChamps) {
     }
 }
 
-const TypeViewImportExportChampComplet* TViewImportExportTable::DescriptionParPath(const QString& APath) const {
+const TypeViewImportExportChampComplet* TViewImportExportTable::DescriptionParPath(
+    const QString& APath) const {
     for (const auto& d : FListeViewChamps)
         if (d.NomRef == APath) return &d;
     return nullptr;
@@ -103,7 +109,8 @@ TypeViewImportExportChampComplet* TViewImportExportTable::DescriptionParPath(con
 }
 
 QString TViewImportExportTable::GetNomChampParPosition(int APosition) const {
-    return APosition >= 0 && APosition < FChampsDisponibles.size() ? FChampsDisponibles[APosition] : QString();
+    return APosition >= 0 && APosition < FChampsDisponibles.size() ? FChampsDisponibles[APosition]
+                                                                   : QString();
 }
 
 QString TViewImportExportTable::GetLibelleChampParPosition(int APosition, bool AAvecCategorie) const {
@@ -195,23 +202,28 @@ void TViewImportExportBase::SetTableActive(int APosition) {
     FPositionCourante = APosition;
 }
 
-void TViewImportExportBase::DeclarerTable(const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
-                                          const std::vector<TypeViewImportExportChamp>& AChamps, const TImportExportClass& ATable,
-                                          const std::vector<TypeViewImportExportChampCategorie>& ACategories) {
+void TViewImportExportBase::DeclarerTable(
+    const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
+    const std::vector<TypeViewImportExportChamp>& AChamps, const TImportExportClass& ATable,
+    const std::vector<TypeViewImportExportChampCategorie>& ACategories) {
     FListeDescTable.push_back({ANomRef, ALibelle, ATable, AChamps, ACategories, ANomFic});
 }
 
-void TViewImportExportBase::DeclarerTable(const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
-                                          const std::vector<TypeViewImportExportPRS>& AChamps, const TImportExportClass& ATable,
-                                          const std::vector<TypeViewImportExportChampCategorie>& ACategories) {
+void TViewImportExportBase::DeclarerTable(
+    const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
+    const std::vector<TypeViewImportExportPRS>& AChamps, const TImportExportClass& ATable,
+    const std::vector<TypeViewImportExportChampCategorie>& ACategories) {
     std::vector<TypeViewImportExportChamp> champs;
     for (const TypeViewImportExportPRS& c : AChamps)
-        champs.push_back({c.NomRef, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(), c.TailleFixe});
+        champs.push_back(
+            {c.NomRef, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(), c.TailleFixe});
     DeclarerTable(ANomRef, ALibelle, ANomFic, champs, ATable, ACategories);
 }
 
 QString TViewImportExportBase::GetLibelleTableParPosition(int APosition) const {
-    return APosition >= 0 && APosition < int(FListeDescTable.size()) ? FListeDescTable[size_t(APosition)].Libelle : QString();
+    return APosition >= 0 && APosition < int(FListeDescTable.size())
+               ? FListeDescTable[size_t(APosition)].Libelle
+               : QString();
 }
 
 int TViewImportExportBase::GetPositionParNomRefTable(const QString& ALibelle) const {
@@ -254,14 +266,16 @@ void TViewExportBase::LireOptions(TProprietes& AProprietes) {
     TProprietes* noeud = NoeudTable(AProprietes, false);
     TViewImportExportTable& vue = *FViewTable;
     if (noeud) {
-        vue.SetNomFichier(LireChaine(*noeud, DernierFichier, FListeDescTable[size_t(FPositionCourante)].NomFic));
+        vue.SetNomFichier(
+            LireChaine(*noeud, DernierFichier, FListeDescTable[size_t(FPositionCourante)].NomFic));
         vue.SetChoixTous(false);
         const QStringList avant = vue.ListeChamps();
         for (const QString& p : avant) {
             if (vue.MemoriserOrdreDesChamps()) {
                 const int pos = LireEntier(*noeud, p, 0);
                 const int present = vue.GetPositionChampParNom(p);
-                if (pos > 0 && pos <= vue.GetNombreChamps() && pos != present + 1) vue.Exchange(pos - 1, present);
+                if (pos > 0 && pos <= vue.GetNombreChamps() && pos != present + 1)
+                    vue.Exchange(pos - 1, present);
             }
             if (LireBooleen(*noeud, PrefixeExporter + p, false)) vue.SetExportChampParNom(p);
         }
@@ -299,7 +313,8 @@ void TViewImportBase::LireOptions(TProprietes& AProprietes, TCorrespondanceImpor
         if (ACorresp) ACorresp->Vider();
         return;
     }
-    FViewTable->SetNomFichier(LireChaine(*noeud, DernierFichier, FListeDescTable[size_t(FPositionCourante)].NomFic));
+    FViewTable->SetNomFichier(
+        LireChaine(*noeud, DernierFichier, FListeDescTable[size_t(FPositionCourante)].NomFic));
     if (ACorresp && Table()) Table()->ChargerCorrespondance(*ACorresp, *noeud);
 }
 

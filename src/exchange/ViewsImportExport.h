@@ -52,7 +52,8 @@ struct TypeDescriptionTable {
 class TViewImportExportTable {
 public:
     TViewImportExportTable(const QString& ALibelle, const std::vector<TypeViewImportExportChamp>& AChamps,
-                           const std::vector<TypeViewImportExportChampCategorie>& ACategories, const TImportExportClass& ATable);
+                           const std::vector<TypeViewImportExportChampCategorie>& ACategories,
+                           const TImportExportClass& ATable);
     virtual ~TViewImportExportTable() = default;
 
     // Records of unknown fields, without label or with a width of 0 are skipped.
@@ -64,7 +65,9 @@ public:
     // Available fields (positions out of range give empty texts, -1 when absent).
     int GetNombreChamps() const { return FChampsDisponibles.size(); }
     QString GetNomChampParPosition(int APosition) const;
-    int GetPositionChampParNom(const QString& ANomChamp) const { return int(FChampsDisponibles.indexOf(ANomChamp)); }
+    int GetPositionChampParNom(const QString& ANomChamp) const {
+        return int(FChampsDisponibles.indexOf(ANomChamp));
+    }
     QString GetLibelleChampParPosition(int APosition, bool AAvecCategorie) const;
     QString GetLibelleChampParNom(const QString& ANomChamp, bool AAvecCategorie) const;
     QStringList GetCategoriesChampParPosition(int APosition) const;
@@ -125,7 +128,8 @@ public:
     virtual void SetTableActive(int APosition);
 
     void DeclarerTable(const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
-                       const std::vector<TypeViewImportExportChamp>& AChamps, const TImportExportClass& ATable,
+                       const std::vector<TypeViewImportExportChamp>& AChamps,
+                       const TImportExportClass& ATable,
                        const std::vector<TypeViewImportExportChampCategorie>& ACategories = {});
     void DeclarerTable(const QString& ANomRef, const QString& ALibelle, const QString& ANomFic,
                        const std::vector<TypeViewImportExportPRS>& AChamps, const TImportExportClass& ATable,
@@ -172,7 +176,14 @@ public:
     virtual void EcrireOptions(TProprietes& AProprietes, TCorrespondanceImport* ACorresp);
 };
 
-enum TypeCibleExport : uint8_t { tceTexteLongueurFixe, tceTexteAvecSeparateur, tceDBASE, tceXML, tceClipboard, tceSimulation };
+enum TypeCibleExport : uint8_t {
+    tceTexteLongueurFixe,
+    tceTexteAvecSeparateur,
+    tceDBASE,
+    tceXML,
+    tceClipboard,
+    tceSimulation
+};
 enum TypeEncodageFichier : uint8_t { TEF_Utf8, TEF_Unicode, TEF_ANSI };
 
 // The settings of an export target.
@@ -180,7 +191,8 @@ class TViewExportCible {
 public:
     virtual ~TViewExportCible() = default;
     // The target the settings describe, owned by the caller.
-    virtual std::unique_ptr<TCibleExport> InitCibleExport(QIODevice* AStream, TViewImportExportTable* AViewTable,
+    virtual std::unique_ptr<TCibleExport> InitCibleExport(QIODevice* AStream,
+                                                          TViewImportExportTable* AViewTable,
                                                           bool APreview) = 0;
     virtual QString GetExtensionCible() const { return {}; }
     virtual QString GetFiltreCible() const { return {}; }
@@ -198,7 +210,9 @@ class TViewImportSource {
 public:
     virtual ~TViewImportSource() = default;
     virtual int GetNbChampsSources() const { return FSource ? FSource->GetNbChampsSources() : 0; }
-    virtual QString GetChampSource(int AIndex) const { return FSource ? FSource->GetChampSource(AIndex) : QString(); }
+    virtual QString GetChampSource(int AIndex) const {
+        return FSource ? FSource->GetChampSource(AIndex) : QString();
+    }
     // Position among the source's columns, without case; -1 when absent.
     virtual int IndexDuChamp(const QString& AChampSource) const;
 

@@ -16,11 +16,14 @@ class ExportVue : public TExport {
 public:
     void DeclarerChamps() override {
         for (const char16_t* n : {u"NOM", u"PRENOM", u"CODE", u"INTERNE", u"MAIL"})
-            AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(n), QString::fromUtf16(n), false));
+            AjouterChamp(
+                std::make_unique<TChampExportString>(QString::fromUtf16(n), QString::fromUtf16(n), false));
     }
     void InitialiserExport(TCibleExport&) override {}
     bool ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) override { return false; }
-    TypeListeString ChampsANePasSelectionnerAutomatiquement() const override { return {QStringLiteral("INTERNE")}; }
+    TypeListeString ChampsANePasSelectionnerAutomatiquement() const override {
+        return {QStringLiteral("INTERNE")};
+    }
 };
 
 class CatalogueEssai : public TViewExportBase {
@@ -45,9 +48,10 @@ TEST(VuesExport, TheCatalogueShowsOnlyKnownLabelledFieldsInItsOrder) {
     cat->SetTableActive(0);
     ASSERT_NE(cat->ViewTable(), nullptr);
     EXPECT_EQ(cat->ViewTable()->ListeChamps(),
-              (QStringList{QStringLiteral("NOM"), QStringLiteral("PRENOM"), QStringLiteral("CODE"), QStringLiteral("INTERNE"),
-                           QStringLiteral("MAIL")}));
-    EXPECT_EQ(cat->ViewTable()->GetLibelleChampParNom(QStringLiteral("PRENOM"), true), QStringLiteral("Prénom"));
+              (QStringList{QStringLiteral("NOM"), QStringLiteral("PRENOM"), QStringLiteral("CODE"),
+                           QStringLiteral("INTERNE"), QStringLiteral("MAIL")}));
+    EXPECT_EQ(cat->ViewTable()->GetLibelleChampParNom(QStringLiteral("PRENOM"), true),
+              QStringLiteral("Prénom"));
     EXPECT_EQ(cat->GetPositionParNomRefTable(QStringLiteral("Inconnue")), 0);
     cat->SetTableActive(3);  // out of range: nothing changes
     EXPECT_EQ(cat->PositionCourante(), 0);
@@ -102,7 +106,9 @@ TEST(VuesExport, ChoosingAFieldKeepsTheAvailableOrderAndSwapsFollowOnlyChosenPai
 
 class CibleVue : public TViewExportCible {
 public:
-    std::unique_ptr<TCibleExport> InitCibleExport(QIODevice*, TViewImportExportTable*, bool) override { return nullptr; }
+    std::unique_ptr<TCibleExport> InitCibleExport(QIODevice*, TViewImportExportTable*, bool) override {
+        return nullptr;
+    }
 };
 
 TEST(VuesExport, ATargetReadFromAnEmptyNodeIsTabSeparatedWithHeaderInUtf16) {
@@ -116,7 +122,7 @@ TEST(VuesExport, ATargetReadFromAnEmptyNodeIsTabSeparatedWithHeaderInUtf16) {
     EXPECT_EQ(cible.FEncodage, TEF_Unicode);
 
     TProprietes props;
-    props.Affecter(u"TYPECIBLE", int32_t(9));  // out of range
+    props.Affecter(u"TYPECIBLE", int32_t(9));          // out of range
     props.Affecter(u"ENCODAGE", QStringLiteral("2"));  // wrong kind
     cible.FTypeCible = tceXML;
     cible.FEncodage = TEF_ANSI;
@@ -134,10 +140,19 @@ TEST(LecteurTexte, ReadsEveryMarkAndLineEndAndAnEmptyStreamIsAtItsEnd) {
     const QString e = QStringLiteral("é");
     const std::vector<Cas> cas = {
         {"empty", QByteArray(), {}},
-        {"UTF-16 LE mark", QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10), {QStringLiteral("a"), QStringLiteral("b")}},
+        {"UTF-16 LE mark",
+         QByteArray("\xFF\xFE"
+                    "a\0\r\0\n\0b\0",
+                    10),
+         {QStringLiteral("a"), QStringLiteral("b")}},
         {"UTF-16 BE mark", QByteArray("\xFE\xFF\0a\0\n\0\xE9", 8), {QStringLiteral("a"), e}},
-        {"UTF-8 mark", QByteArray("\xEF\xBB\xBF" "\xC3\xA9\r\n"), {e}},
-        {"ANSI without mark", QByteArray("\xE9\rx\n\ny"), {e, QStringLiteral("x"), QString(), QStringLiteral("y")}},
+        {"UTF-8 mark",
+         QByteArray("\xEF\xBB\xBF"
+                    "\xC3\xA9\r\n"),
+         {e}},
+        {"ANSI without mark",
+         QByteArray("\xE9\rx\n\ny"),
+         {e, QStringLiteral("x"), QString(), QStringLiteral("y")}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
