@@ -119,7 +119,8 @@ QByteArray TextePressePapiers() {
 TSourceImportClipboard::TSourceImportClipboard(QChar ASeparateurChamps, int ANbLignesIgnorees,
                                                TOptionsFormatImportExport* AOptionsFormat)
     : TMemoireTexte(TextePressePapiers()),
-      TSourceImportTxt(FMemory.get(), ASeparateurChamps, ANbLignesIgnorees, AOptionsFormat, TEncoding::Unicode()) {}
+      TSourceImportTxt(FMemory.get(), ASeparateurChamps, ANbLignesIgnorees, AOptionsFormat,
+                       TEncoding::Unicode()) {}
 
 // --- TCibleExportTxt ---
 
@@ -155,7 +156,8 @@ void TCibleExportTxt::ExporterTuple(TCorrespondanceExport& ACorresp) {
 }
 
 TCibleExportClipBoard::TCibleExportClipBoard(TOptionsFormatImportExport* AOptionsFormat)
-    : TMemoireTexte(QByteArray()), TCibleExportTxt(FMemory.get(), TEncoding::Unicode(), u'\t', AOptionsFormat) {
+    : TMemoireTexte(QByteArray()),
+      TCibleExportTxt(FMemory.get(), TEncoding::Unicode(), u'\t', AOptionsFormat) {
     FAvecEntete = true;
 }
 
@@ -163,7 +165,8 @@ TCibleExportClipBoard::~TCibleExportClipBoard() {
     Ref<IPressePapiers> pp = PressePapiers();
     if (!pp) return;
     // The lines written, after the 2-byte mark.
-    pp->SetTexte(TEncoding::Unicode()->GetString(QByteArrayView(FMemory->data()).sliced(std::min<qsizetype>(2, FMemory->data().size()))));
+    pp->SetTexte(TEncoding::Unicode()->GetString(
+        QByteArrayView(FMemory->data()).sliced(std::min<qsizetype>(2, FMemory->data().size()))));
 }
 
 // --- TCibleExportTxtColonnesFixes ---
@@ -213,7 +216,8 @@ void TCibleExportTxtColonnesFixes::ExporterTuple(TCorrespondanceExport& ACorresp
 
 // --- TCibleExportTxtXML ---
 
-TCibleExportTxtXML::TCibleExportTxtXML(QIODevice* AStream, TEncoding* AEncoding, TOptionsFormatImportExport* AOptionsFormat)
+TCibleExportTxtXML::TCibleExportTxtXML(QIODevice* AStream, TEncoding* AEncoding,
+                                       TOptionsFormatImportExport* AOptionsFormat)
     : FWriter(std::make_unique<TEcrivainTexte>(AStream, AEncoding)), FOptionsFormat(AOptionsFormat) {}
 
 QString TCibleExportTxtXML::NomElement(const QString& ATexte) {
@@ -225,8 +229,8 @@ QString TCibleExportTxtXML::NomElement(const QString& ATexte) {
     // "_", and a name may not start with a digit, a hyphen or a point.
     for (QChar& c : n) {
         const char16_t u = c.unicode();
-        const bool permis = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' ||
-                            u == u'-' || u == u'.';
+        const bool permis = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+                            (u >= u'0' && u <= u'9') || u == u'_' || u == u'-' || u == u'.';
         if (!permis) c = u'_';
     }
     if (!n.isEmpty() && (n[0].isDigit() || n[0] == u'-' || n[0] == u'.')) n.prepend(u'_');
@@ -267,18 +271,27 @@ void TCibleExportTxtXML::WriteLine(const QString& ALigne) {
 void TCibleExportTxtXML::InitialiserCible(TCorrespondanceExport& ACorresp) {
     ACorresp.InitialiserArbre(*FOptionsFormat);
     const int cp = FWriter->Encoding()->CodePage();
-    const QString encodage = cp == CP_UTF16LE ? QStringLiteral("UTF-16")
+    const QString encodage = cp == CP_UTF16LE        ? QStringLiteral("UTF-16")
                              : cp == CP_WINDOWS_1252 ? QStringLiteral("ISO-8859-1")
                                                      : QStringLiteral("UTF-8");
     FNomRacine = ACorresp.NomRacine();
+    FElementRacine = NomElement(FNomRacine);
+    FNomsElements.clear();
     QString racine = FNomRacine;
     racine.replace(u' ', u'_');
-    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"") + encodage + QStringLiteral("\" standalone=\"yes\"?>") +
-              QStringLiteral("<TABLE nom=\"") + racine + QStringLiteral("\">"));
+    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"") + encodage +
+              QStringLiteral("\" standalone=\"yes\"?>") + QStringLiteral("<TABLE nom=\"") + racine +
+              QStringLiteral("\">"));
+}
+
+const QString& TCibleExportTxtXML::NomElementChamp(const TChampExport* AChamp) {
+    auto it = FNomsElements.find(AChamp);
+    if (it == FNomsElements.end()) it = FNomsElements.insert(AChamp, NomElement(AChamp->GetNomColonne()));
+    return *it;
 }
 
 void TCibleExportTxtXML::EcrireChamp(TChampExport* AChamp, const QString& AValeur, QString& AEnregistrement) {
-    const QString n = NomElement(AChamp->GetNomColonne());
+    const QString& n = NomElementChamp(AChamp);
     if (AChamp->EstComposite()) {
         AEnregistrement += u'<' + n + u'>' + FinLigneCRLF();
         for (TChampImportExport* s : AChamp->GetListeSousChamps()) {
@@ -289,15 +302,17 @@ void TCibleExportTxtXML::EcrireChamp(TChampExport* AChamp, const QString& AValeu
         }
         AEnregistrement += QStringLiteral("</") + n + u'>' + FinLigneCRLF();
     } else if (!AValeur.isEmpty()) {
-        AEnregistrement += u'<' + n + u'>' + Echapper(AValeur) + QStringLiteral("</") + n + u'>' + FinLigneCRLF();
+        AEnregistrement +=
+            u'<' + n + u'>' + Echapper(AValeur) + QStringLiteral("</") + n + u'>' + FinLigneCRLF();
     } else {
         AEnregistrement += u'<' + n + QStringLiteral("/>") + FinLigneCRLF();
     }
 }
 
 void TCibleExportTxtXML::ExporterTuple(TCorrespondanceExport& ACorresp) {
-    const QString racine = NomElement(FNomRacine);
-    QString enregistrement = u'<' + racine + QStringLiteral(" numero=\"") + QString::number(FNumeroData) + QStringLiteral("\">") + FinLigneCRLF();
+    const QString& racine = FElementRacine;
+    QString enregistrement = u'<' + racine + QStringLiteral(" numero=\"") + QString::number(FNumeroData) +
+                             QStringLiteral("\">") + FinLigneCRLF();
     ACorresp.InitialiserParcoursArbre();
     TChampExport* champ = nullptr;
     QString valeur;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QBuffer>
+#include <QHash>
 #include <QIODevice>
 #include <memory>
 
@@ -40,8 +41,8 @@ class TSourceImportTxt : public TSourceImport {
 public:
     // The stream is not owned; no encoding means the ANSI code page. At least one line is
     // left to read whatever number of lines is to be skipped.
-    TSourceImportTxt(QIODevice* AStream, QChar ASeparateurChamps, int ANbLignesIgnorees, TOptionsFormatImportExport* AOptionsFormat,
-                     TEncoding* AEncodingSiPasBOM);
+    TSourceImportTxt(QIODevice* AStream, QChar ASeparateurChamps, int ANbLignesIgnorees,
+                     TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM);
 
     void InitialiserSource() override;
     bool ProchainTupleImport() override;
@@ -81,12 +82,14 @@ struct TMemoireTexte {
 // The clipboard's text as a delimited source: UTF-16 without mark.
 class TSourceImportClipboard : private TMemoireTexte, public TSourceImportTxt {
 public:
-    TSourceImportClipboard(QChar ASeparateurChamps, int ANbLignesIgnorees, TOptionsFormatImportExport* AOptionsFormat);
+    TSourceImportClipboard(QChar ASeparateurChamps, int ANbLignesIgnorees,
+                           TOptionsFormatImportExport* AOptionsFormat);
 };
 
 class TCibleExportTxt : public TCibleExport {
 public:
-    TCibleExportTxt(QIODevice* AStream, TEncoding* AEncoding, QChar ASeparateurChamps, TOptionsFormatImportExport* AOptionsFormat);
+    TCibleExportTxt(QIODevice* AStream, TEncoding* AEncoding, QChar ASeparateurChamps,
+                    TOptionsFormatImportExport* AOptionsFormat);
     void InitialiserCible(TCorrespondanceExport& ACorresp) override;
     void ExporterTuple(TCorrespondanceExport& ACorresp) override;
     TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
@@ -112,7 +115,8 @@ public:
 
 class TCibleExportTxtColonnesFixes : public TCibleExport {
 public:
-    TCibleExportTxtColonnesFixes(QIODevice* AStream, TEncoding* AEncoding, TOptionsFormatImportExport* AOptionsFormat);
+    TCibleExportTxtColonnesFixes(QIODevice* AStream, TEncoding* AEncoding,
+                                 TOptionsFormatImportExport* AOptionsFormat);
     void InitialiserCible(TCorrespondanceExport& ACorresp) override;
     void ExporterTuple(TCorrespondanceExport& ACorresp) override;
     TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
@@ -120,7 +124,9 @@ public:
     bool AvecEntete() const { return FAvecEntete; }
     void SetAvecEntete(bool AValeur) { FAvecEntete = AValeur; }
     const TListeViewImportExportChampsComplet& TableLongueur() const { return FTableLongueur; }
-    void SetTableLongueur(TListeViewImportExportChampsComplet AValeur) { FTableLongueur = std::move(AValeur); }
+    void SetTableLongueur(TListeViewImportExportChampsComplet AValeur) {
+        FTableLongueur = std::move(AValeur);
+    }
 
     // The first w code units, padded with spaces to w; empty for w <= 0.
     static QString Cellule(const QString& ATexte, int ALargeur);
@@ -151,8 +157,12 @@ public:
 private:
     void EcrireChamp(TChampExport* AChamp, const QString& AValeur, QString& AEnregistrement);
     void WriteLine(const QString& ALigne);
+    // The element name of a field's column, made once per field.
+    const QString& NomElementChamp(const TChampExport* AChamp);
 
     std::unique_ptr<TEcrivainTexte> FWriter;
+    QHash<const TChampExport*, QString> FNomsElements;
+    QString FElementRacine;
     TOptionsFormatImportExport* FOptionsFormat;
     int FNumeroData = 1;
     QString FNomRacine;

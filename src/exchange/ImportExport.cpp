@@ -222,6 +222,10 @@ int TCorrespondanceImportExport::IndexOf(const QString& ANom) const {
             if (FListe[i].Nom == ANom) return int(i);
         return -1;
     }
+    // The name as stored is the usual case (each tuple hands every column over): found
+    // without the collator.
+    for (size_t i = 0; i < FListe.size(); ++i)
+        if (FListe[i].Nom == ANom) return int(i);
     auto it = std::lower_bound(FListe.begin(), FListe.end(), ANom, [](const TEntree& e, const QString& n) {
         return AnsiCompareText(e.Nom, n) < 0;
     });
