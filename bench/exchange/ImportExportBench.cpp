@@ -90,10 +90,14 @@ public:
     TChampExportDouble* Note = nullptr;
     TChampExportDuree* Duree = nullptr;
     void DeclarerChamps() override {
-        Nom = AjouterChamp(std::make_unique<TChampExportString>(QStringLiteral("NOM"), QStringLiteral("Nom"), false));
-        Service = AjouterChamp(std::make_unique<TChampExportInteger>(QStringLiteral("SERVICE"), QStringLiteral("Service"), false));
-        Note = AjouterChamp(std::make_unique<TChampExportDouble>(QStringLiteral("NOTE"), QStringLiteral("Note"), false));
-        Duree = AjouterChamp(std::make_unique<TChampExportDuree>(QStringLiteral("DUREE"), QStringLiteral("Durée (h)"), false));
+        Nom = AjouterChamp(
+            std::make_unique<TChampExportString>(QStringLiteral("NOM"), QStringLiteral("Nom"), false));
+        Service = AjouterChamp(std::make_unique<TChampExportInteger>(QStringLiteral("SERVICE"),
+                                                                     QStringLiteral("Service"), false));
+        Note = AjouterChamp(
+            std::make_unique<TChampExportDouble>(QStringLiteral("NOTE"), QStringLiteral("Note"), false));
+        Duree = AjouterChamp(
+            std::make_unique<TChampExportDuree>(QStringLiteral("DUREE"), QStringLiteral("Durée (h)"), false));
     }
     void InitialiserExport(TCibleExport&) override { FCptData = 0; }
     bool ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) override {
@@ -159,8 +163,9 @@ void EcrireCellules(benchmark::State& state) {
         flux.open(QIODevice::WriteOnly);
         for (int i = 0; i < NbLignes; ++i) {
             const int m = i % 1200;
-            const QString ligne = QStringLiteral("Nom") + QString::number(i) + u';' + QString::number(i % 1000) + u';' +
-                                  QString::number(i % 97 + 0.5, 'f', 2) + u';' + QString::number(m / 60) + u'h' +
+            const QString ligne = QStringLiteral("Nom") + QString::number(i) + u';' +
+                                  QString::number(i % 1000) + u';' + QString::number(i % 97 + 0.5, 'f', 2) +
+                                  u';' + QString::number(m / 60) + u'h' +
                                   QString::number(m % 60).rightJustified(2, u'0') + QStringLiteral("\r\n");
             flux.write(ligne.toUtf8());
         }

@@ -20,9 +20,13 @@ TEST(TexteDelimite, SplitsAndJoinsLinesAsSpreadsheetsWriteThem) {
         QStringList Valeurs;
     };
     const std::vector<Cas> lectures = {
-        {"quotes, doubled quotes, trailing separator", QStringLiteral("a;\"b;c\";\"x\"\"y\";"), u';',
+        {"quotes, doubled quotes, trailing separator",
+         QStringLiteral("a;\"b;c\";\"x\"\"y\";"),
+         u';',
          {QStringLiteral("a"), QStringLiteral("b;c"), QStringLiteral("x\"y"), QString()}},
-        {"text after a closing quote", QStringLiteral("\"ab\"cd,x"), u',',
+        {"text after a closing quote",
+         QStringLiteral("\"ab\"cd,x"),
+         u',',
          {QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("x")}},
         {"empty line", QString(), u';', {}},
         {"blanks kept", QStringLiteral(" a ;b\"c"), u';', {QStringLiteral(" a "), QStringLiteral("b\"c")}},
@@ -31,13 +35,15 @@ TEST(TexteDelimite, SplitsAndJoinsLinesAsSpreadsheetsWriteThem) {
         SCOPED_TRACE(c.Nom);
         EXPECT_EQ(DecouperLigneDelimitee(c.Ligne, c.Sep), c.Valeurs);
     }
-    EXPECT_EQ(JoindreLigneDelimitee({QStringLiteral("a"), QStringLiteral("b;c"), QStringLiteral("x\"y")}, u';'),
-              QStringLiteral("a;\"b;c\";\"x\"\"y\""));
+    EXPECT_EQ(
+        JoindreLigneDelimitee({QStringLiteral("a"), QStringLiteral("b;c"), QStringLiteral("x\"y")}, u';'),
+        QStringLiteral("a;\"b;c\";\"x\"\"y\""));
     EXPECT_EQ(JoindreLigneDelimitee({QString()}, u';'), QStringLiteral("\"\""));
     EXPECT_EQ(JoindreLigneDelimitee({QString(), QString()}, u';'), QStringLiteral(";"));
     EXPECT_EQ(JoindreLigneDelimitee({}, u';'), QString());
     // A line break is quoted so that the record reads back whole.
-    EXPECT_EQ(JoindreLigneDelimitee({QStringLiteral("l1\r\nl2"), QStringLiteral("b")}, u';'), QStringLiteral("\"l1\r\nl2\";b"));
+    EXPECT_EQ(JoindreLigneDelimitee({QStringLiteral("l1\r\nl2"), QStringLiteral("b")}, u';'),
+              QStringLiteral("\"l1\r\nl2\";b"));
 }
 
 // Three optional string columns; each accepted tuple is kept.
@@ -45,11 +51,13 @@ class ImportTexte : public TImport {
 public:
     std::vector<QStringList> Lignes;
     void DeclarerChamps() override {
-        for (const char16_t* n : {u"A", u"B", u"C"}) AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(n), false));
+        for (const char16_t* n : {u"A", u"B", u"C"})
+            AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(n), false));
     }
     bool ValiderTuple(int, TCorrespondanceImport&, const TypeHandlerImportExport&) override {
         QStringList l;
-        for (int i = 0; i < GetNbChamps(); ++i) l.append(static_cast<TChampImport*>(GetChamp(i))->StrValeur());
+        for (int i = 0; i < GetNbChamps(); ++i)
+            l.append(static_cast<TChampImport*>(GetChamp(i))->StrValeur());
         Lignes.push_back(l);
         return true;
     }
@@ -103,9 +111,11 @@ TEST(SourceTexte, SkipsLinesButLeavesOneAndLetsALimitOfNReadNPlusOne) {
 TEST(SourceTexte, NamesColumnsByPositionPadsShortLinesAndDropsExtraValues) {
     LectureTexte t(QByteArray("a;b;c\nd;e\nf;g;h;i\n"), 0);
     EXPECT_EQ(t.Lancer(), 3);
-    EXPECT_EQ(t.Source->ChampsSource(), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(t.Source->ChampsSource(),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
     EXPECT_EQ(t.Import->Lignes[1], (QStringList{QStringLiteral("d"), QStringLiteral("e"), QString()}));
-    EXPECT_EQ(t.Import->Lignes[2], (QStringList{QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")}));
+    EXPECT_EQ(t.Import->Lignes[2],
+              (QStringList{QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")}));
     EXPECT_EQ(t.Source->StrLigne(), QStringLiteral("f;g;h;i"));
     try {
         t.Source->ImporterTuple(*t.Corresp);
@@ -139,9 +149,12 @@ public:
     TChampExportString* Note = nullptr;
 
     void DeclarerChamps() override {
-        Nom = AjouterChamp(std::make_unique<TChampExportString>(QStringLiteral("NOM"), QStringLiteral("Nom"), false));
-        Duree = AjouterChamp(std::make_unique<TChampExportDuree>(QStringLiteral("DUREE"), QStringLiteral("Durée (h)"), false));
-        Note = AjouterChamp(std::make_unique<TChampExportString>(QStringLiteral("NOTE"), QStringLiteral("Note"), false));
+        Nom = AjouterChamp(
+            std::make_unique<TChampExportString>(QStringLiteral("NOM"), QStringLiteral("Nom"), false));
+        Duree = AjouterChamp(
+            std::make_unique<TChampExportDuree>(QStringLiteral("DUREE"), QStringLiteral("Durée (h)"), false));
+        Note = AjouterChamp(
+            std::make_unique<TChampExportString>(QStringLiteral("NOTE"), QStringLiteral("Note"), false));
     }
     void InitialiserExport(TCibleExport&) override { FCptData = 0; }
     bool ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) override {
@@ -181,7 +194,8 @@ TEST(CiblesTexte, WriteDelimitedTextWithMarkHeaderAndCrLf) {
     TCibleExportTxt cible(&e.Flux, TEncoding::UTF8(), u';', &e.Options);
     cible.SetAvecEntete(true);
     EXPECT_EQ(e.Lancer(cible), QByteArray("\xEF\xBB\xBF"
-                                          "Nom;Dur\xC3\xA9""e (h);Note\r\n"
+                                          "Nom;Dur\xC3\xA9"
+                                          "e (h);Note\r\n"
                                           "Dupont-Martin;1h15;a<b & c\r\n"
                                           "Li;0h00;\"x;y\"\r\n"));
 }
@@ -191,7 +205,9 @@ TEST(CiblesTexte, WriteUtf16LittleEndianLinesAfterTheirMark) {
     e.Corresp.SupprimerChampAExporter(e.Export->Duree);
     e.Corresp.SupprimerChampAExporter(e.Export->Note);
     TCibleExportTxt cible(&e.Flux, TEncoding::Unicode(), u';', &e.Options);
-    static const char attendu[] = "\xFF\xFE" "D\0u\0p\0o\0n\0t\0-\0M\0a\0r\0t\0i\0n\0\r\0\n\0L\0i\0\r\0\n\0";
+    static const char attendu[] =
+        "\xFF\xFE"
+        "D\0u\0p\0o\0n\0t\0-\0M\0a\0r\0t\0i\0n\0\r\0\n\0L\0i\0\r\0\n\0";
     EXPECT_EQ(e.Lancer(cible), QByteArray(attendu, sizeof attendu - 1));
 }
 
@@ -202,7 +218,8 @@ TEST(CiblesTexte, WriteFixedColumnsCutAndPaddedToTheirWidth) {
                             {QStringLiteral("DUREE"), {}, QStringLiteral("Durée"), 6},
                             {QStringLiteral("NOTE"), {}, QStringLiteral("Note"), 3}});
     cible.SetAvecEntete(true);
-    EXPECT_EQ(e.Lancer(cible), QByteArray("Nom  Dur\xE9""e Not\r\n"
+    EXPECT_EQ(e.Lancer(cible), QByteArray("Nom  Dur\xE9"
+                                          "e Not\r\n"
                                           "Dupon1h15  a<b\r\n"
                                           "Li   0h00     \r\n"));
 }
@@ -210,27 +227,31 @@ TEST(CiblesTexte, WriteFixedColumnsCutAndPaddedToTheirWidth) {
 TEST(CiblesTexte, WriteXmlWithCleanElementNamesAndEscapedValues) {
     Exportation e;
     TCibleExportTxtXML cible(&e.Flux, TEncoding::UTF8(), &e.Options);
-    EXPECT_EQ(e.Lancer(cible), QByteArray("\xEF\xBB\xBF"
-                                          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><TABLE nom=\"Mes_profs\">\r\n"
-                                          "<Mes_profs numero=\"1\">\r\n"
-                                          "<Nom>Dupont-Martin</Nom>\r\n"
-                                          "<Duree_h>1h15</Duree_h>\r\n"
-                                          "<Note>a&lt;b &amp; c</Note>\r\n"
-                                          "</Mes_profs>\r\n"
-                                          "\r\n"
-                                          "<Mes_profs numero=\"2\">\r\n"
-                                          "<Nom>Li</Nom>\r\n"
-                                          "<Duree_h>0h00</Duree_h>\r\n"
-                                          "<Note/>\r\n"
-                                          "</Mes_profs>\r\n"
-                                          "\r\n"
-                                          "</TABLE>\r\n"));
+    EXPECT_EQ(e.Lancer(cible),
+              QByteArray(
+                  "\xEF\xBB\xBF"
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><TABLE nom=\"Mes_profs\">\r\n"
+                  "<Mes_profs numero=\"1\">\r\n"
+                  "<Nom>Dupont-Martin</Nom>\r\n"
+                  "<Duree_h>1h15</Duree_h>\r\n"
+                  "<Note>a&lt;b &amp; c</Note>\r\n"
+                  "</Mes_profs>\r\n"
+                  "\r\n"
+                  "<Mes_profs numero=\"2\">\r\n"
+                  "<Nom>Li</Nom>\r\n"
+                  "<Duree_h>0h00</Duree_h>\r\n"
+                  "<Note/>\r\n"
+                  "</Mes_profs>\r\n"
+                  "\r\n"
+                  "</TABLE>\r\n"));
 }
 
 TEST(CiblesTexte, XmlNamesFromUserDataStayWellFormed) {
     EXPECT_EQ(TCibleExportTxtXML::NomElement(QStringLiteral("Durée (h)")), QStringLiteral("Duree_h"));
-    EXPECT_EQ(TCibleExportTxtXML::NomElement(QStringLiteral("2e <note>/\"x\"")), QStringLiteral("_2e__note___x_"));
-    EXPECT_EQ(TCibleExportTxtXML::Echapper(QStringLiteral("a<b & c>\"'")), QStringLiteral("a&lt;b &amp; c&gt;\"'"));
+    EXPECT_EQ(TCibleExportTxtXML::NomElement(QStringLiteral("2e <note>/\"x\"")),
+              QStringLiteral("_2e__note___x_"));
+    EXPECT_EQ(TCibleExportTxtXML::Echapper(QStringLiteral("a<b & c>\"'")),
+              QStringLiteral("a&lt;b &amp; c&gt;\"'"));
 }
 
 TEST(CiblesTexte, AnsiXmlWritesWhatLatin1LacksAsCharacterReferences) {
@@ -271,7 +292,8 @@ TEST_F(PressePapiersEssai, TheTargetPlacesTabSeparatedLinesWithTheirHeaderAndNoM
         EXPECT_EQ(e.Export->LancerExport(cible, e.Corresp, nullptr, {}), 2);
         EXPECT_TRUE(FPP->Texte.isEmpty());  // delivered on destruction only
     }
-    EXPECT_EQ(FPP->Texte, QStringLiteral("Nom\tDurée (h)\tNote\r\nDupont-Martin\t1h15\ta<b & c\r\nLi\t0h00\t\r\n"));
+    EXPECT_EQ(FPP->Texte,
+              QStringLiteral("Nom\tDurée (h)\tNote\r\nDupont-Martin\t1h15\ta<b & c\r\nLi\t0h00\t\r\n"));
 }
 
 TEST_F(PressePapiersEssai, TheSourceReadsTheClipboardText) {
