@@ -31,6 +31,7 @@
 #include "platform/Shell.h"
 #include "server/NomsImagesServeur.h"
 #include "server/ObjetsKitNuls.h"
+#include "server/PressePapiersServeur.h"
 #include "server/RecuperateurConfiguration.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
@@ -218,6 +219,9 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     InstallerGestionnaireHints();
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
+    // The clipboard of the text imports and exports.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IPressePapiers::IID, static_cast<IPressePapiers*>(Creer<TPressePapiersServeur>()));
     InitialiserRegistre(information->GetVersion(), 10);
 }
 

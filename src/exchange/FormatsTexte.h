@@ -1,0 +1,184 @@
+// The text ends of the engine: a delimited-text import source over a stream and its
+// variant over the clipboard, and four export targets (delimited text, the same sent to
+// the clipboard, fixed-width columns, XML). Their bytes are files users open in
+// spreadsheets or hand to other software, so each byte is deliberate: a byte-order mark
+// when the stream starts empty, CR LF after every line.
+#pragma once
+
+#include <QBuffer>
+#include <QHash>
+#include <QIODevice>
+#include <memory>
+
+#include "exchange/ImportExport.h"
+#include "exchange/StreamReader.h"
+#include "exchange/ViewsImportExport.h"
+#include "platform/CodePage.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(FormatsTexte_RS_ImportApresFin, u"Import demandé après fin des données");
+ORV_RESOURCESTRING(FormatsTexte_RS_EcritureImpossible, u"Écriture impossible dans le flux");
+
+// Writes lines of text in an encoding; the encoding's byte-order mark first when the
+// stream is at position 0. Each line goes to the stream at once; a failed write raises
+// EWriteError.
+class TEcrivainTexte {
+public:
+    TEcrivainTexte(QIODevice* AStream, TEncoding* AEncoding);
+    void WriteLine(QStringView ALigne);
+    TEncoding* Encoding() const { return FEncoding; }
+
+private:
+    void Ecrire(const QByteArray& AOctets);
+    QIODevice* FStream;  // not owned
+    TEncoding* FEncoding;
+};
+
+enum TypeSourceImport : uint8_t { tsiTexteAvecSeparateur, tsiClipboard, tsiLDAP, tsiSQL, tsiBaseKestrany };
+
+class TSourceImportTxt : public TSourceImport {
+public:
+    // The stream is not owned; no encoding means the ANSI code page. At least one line is
+    // left to read whatever number of lines is to be skipped.
+    TSourceImportTxt(QIODevice* AStream, QChar ASeparateurChamps, int ANbLignesIgnorees,
+                     TOptionsFormatImportExport* AOptionsFormat, TEncoding* AEncodingSiPasBOM);
+
+    void InitialiserSource() override;
+    bool ProchainTupleImport() override;
+    void ImporterTuple(TCorrespondanceImport& ACorresp) override;
+    // Columns are named "1", "2"... after the first line that is not skipped.
+    void InitialiserCorrespondance(std::unique_ptr<TCorrespondanceImport>& ACorrespondance) override;
+    std::unique_ptr<QStringList> GetEntreeCourante() override;
+    int GetNumeroEntreeCourante() override { return FReader.NumeroLigne(); }
+
+    int GetNbLignes() { return FReader.GetNbLignes(); }
+    // Writes the skipped lines as read.
+    void CopierLignesIgnorees(TEcrivainTexte& ADestStream);
+
+    int NombreTuplesAImporter() const { return FNombreTuple; }
+    void SetNombreTuplesAImporter(int AValeur) { FNombreTuple = AValeur; }
+    const QString& StrLigne() const { return FStrLigne; }
+    int NbLignesIgnorees() const { return FNbLignesIgnorees; }
+
+protected:
+    void SauterLignesIgnorees();
+
+    TTextStreamReader FReader;
+    QChar FSeparateurChamps;
+    int FNombreTuple = -1;  // -1: no limit; a limit of N lets N + 1 lines through
+    int FCompteur = 0;      // lines imported since InitialiserSource
+    QString FStrLigne;
+    int FNbLignesIgnorees;
+};
+
+// An owned memory stream made before the text source or target built on it (a base
+// class listed first is built first).
+struct TMemoireTexte {
+    explicit TMemoireTexte(const QByteArray& AOctets);
+    std::unique_ptr<QBuffer> FMemory;
+};
+
+// The clipboard's text as a delimited source: UTF-16 without mark.
+class TSourceImportClipboard : private TMemoireTexte, public TSourceImportTxt {
+public:
+    TSourceImportClipboard(QChar ASeparateurChamps, int ANbLignesIgnorees,
+                           TOptionsFormatImportExport* AOptionsFormat);
+};
+
+class TCibleExportTxt : public TCibleExport {
+public:
+    TCibleExportTxt(QIODevice* AStream, TEncoding* AEncoding, QChar ASeparateurChamps,
+                    TOptionsFormatImportExport* AOptionsFormat);
+    void InitialiserCible(TCorrespondanceExport& ACorresp) override;
+    void ExporterTuple(TCorrespondanceExport& ACorresp) override;
+    TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+
+    QChar SeparateurChamps() const { return FSeparateurChamps; }
+    bool AvecEntete() const { return FAvecEntete; }
+    void SetAvecEntete(bool AValeur) { FAvecEntete = AValeur; }
+
+protected:
+    std::unique_ptr<TEcrivainTexte> FWriter;
+    QChar FSeparateurChamps;
+    bool FAvecEntete = false;
+    TOptionsFormatImportExport* FOptionsFormat;  // not owned
+};
+
+// Tab-separated UTF-16 with a header, placed on the clipboard (without byte-order mark)
+// when the target is destroyed.
+class TCibleExportClipBoard : private TMemoireTexte, public TCibleExportTxt {
+public:
+    explicit TCibleExportClipBoard(TOptionsFormatImportExport* AOptionsFormat);
+    ~TCibleExportClipBoard() override;
+};
+
+class TCibleExportTxtColonnesFixes : public TCibleExport {
+public:
+    TCibleExportTxtColonnesFixes(QIODevice* AStream, TEncoding* AEncoding,
+                                 TOptionsFormatImportExport* AOptionsFormat);
+    void InitialiserCible(TCorrespondanceExport& ACorresp) override;
+    void ExporterTuple(TCorrespondanceExport& ACorresp) override;
+    TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+
+    bool AvecEntete() const { return FAvecEntete; }
+    void SetAvecEntete(bool AValeur) { FAvecEntete = AValeur; }
+    const TListeViewImportExportChampsComplet& TableLongueur() const { return FTableLongueur; }
+    void SetTableLongueur(TListeViewImportExportChampsComplet AValeur) {
+        FTableLongueur = std::move(AValeur);
+    }
+
+    // The first w code units, padded with spaces to w; empty for w <= 0.
+    static QString Cellule(const QString& ATexte, int ALargeur);
+
+private:
+    // The width of the field's path, else of its composite's; 0 when neither is listed.
+    int Largeur(const TChampImportExport* AChamp) const;
+
+    std::unique_ptr<TEcrivainTexte> FWriter;
+    bool FAvecEntete = false;
+    TOptionsFormatImportExport* FOptionsFormat;
+    TListeViewImportExportChampsComplet FTableLongueur;
+};
+
+class TCibleExportTxtXML : public TCibleExport {
+public:
+    TCibleExportTxtXML(QIODevice* AStream, TEncoding* AEncoding, TOptionsFormatImportExport* AOptionsFormat);
+    void InitialiserCible(TCorrespondanceExport& ACorresp) override;
+    void ExporterTuple(TCorrespondanceExport& ACorresp) override;
+    void FinaliserCible() override;
+    TOptionsFormatImportExport* GetOptionsFormat() const override { return FOptionsFormat; }
+
+    // An element name made of a column name: accents dropped, blanks to "_", brackets
+    // removed, then whatever else a name may not hold to "_".
+    static QString NomElement(const QString& ATexte);
+    static QString Echapper(const QString& ATexte);
+
+private:
+    void EcrireChamp(TChampExport* AChamp, const QString& AValeur, QString& AEnregistrement);
+    void WriteLine(const QString& ALigne);
+    // The element name of a field's column, made once per field.
+    const QString& NomElementChamp(const TChampExport* AChamp);
+
+    std::unique_ptr<TEcrivainTexte> FWriter;
+    QHash<const TChampExport*, QString> FNomsElements;
+    QString FElementRacine;
+    TOptionsFormatImportExport* FOptionsFormat;
+    int FNumeroData = 1;
+    QString FNomRacine;
+};
+
+// The settings of a text source, saved with the import settings.
+class TViewSourceImportTxt : public TViewImportSource {
+public:
+    // Raises EInvalidCast when the current source is of another kind.
+    TSourceImportTxt* SourceTxt() const;
+    // The lines a source built from these settings skips.
+    int NbLignesAIgnorer() const { return FAvecEntete ? FNePasImporterXPremieresLignes : 0; }
+
+    QChar FSeparateurChamps = u',';
+    bool FAvecEntete = true;
+    int FNePasImporterXPremieresLignes = 1;
+};
+
+}  // namespace orv

@@ -1,0 +1,282 @@
+// The standard field kinds: readings, corrections and messages as one table of cases.
+#include <gtest/gtest.h>
+
+#include "exchange/ChampsImportExport.h"
+
+namespace orv {
+namespace {
+
+using Fabrique = std::function<std::unique_ptr<TChampImport>()>;
+
+std::unique_ptr<TChampImport> Chaine(bool AObligatoire) {
+    return std::make_unique<TChampImportString>(QStringLiteral("NOM"), AObligatoire);
+}
+std::unique_ptr<TChampImport> Entier1a10() {
+    return std::make_unique<TChampImportInteger>(QStringLiteral("N"), false, 1, 10);
+}
+std::unique_ptr<TChampImport> EntierLibre() {
+    return std::make_unique<TChampImportInteger>(QStringLiteral("N"), false);
+}
+std::unique_ptr<TChampImport> Reel() {
+    return std::make_unique<TChampImportDouble>(QStringLiteral("R"), false);
+}
+std::unique_ptr<TChampImport> Date() {
+    return std::make_unique<TChampImportDate>(QStringLiteral("D"), false);
+}
+std::unique_ptr<TChampImport> Duree() {
+    return std::make_unique<TChampImportDuree>(QStringLiteral("DUREE"), false);
+}
+std::unique_ptr<TChampImport> DureeAuPas30() {
+    auto d = std::make_unique<TChampImportDuree>(QStringLiteral("DUREE"), false);
+    d->SetDureePasHoraire(EntierVersDuree(30, 1440));
+    return d;
+}
+std::unique_ptr<TChampImport> Booleen() {
+    return std::make_unique<TChampImportBoolean>(QStringLiteral("B"), false);
+}
+std::unique_ptr<TChampImport> Liste(bool ABlancs) {
+    auto l = std::make_unique<TChampImportListe>(QStringLiteral("L"), false);
+    l->SetAvecBlancAutorise(ABlancs);
+    return l;
+}
+std::unique_ptr<TChampImport> Telephone() {
+    return std::make_unique<TChampImportTelephone>(QStringLiteral("TEL"), false);
+}
+
+struct Cas {
+    const char* Nom;
+    Fabrique Champ;
+    QString Entree;
+    bool Correction;
+    QString Valeur;      // StrValeur when no exception is expected
+    const char* Classe;  // the exception expected, or nullptr
+    QString Message;     // checked when not empty
+};
+
+const QString CRLF = QStringLiteral("\r\n");
+
+TEST(ChampsImport, ReadCorrectOrRefuseEachValueAsTheirKindSays) {
+    const std::vector<Cas> cas = {
+        {"trim refused",
+         [] { return Chaine(false); },
+         QStringLiteral(" Dupont "),
+         false,
+         {},
+         "EExceptionImportExportTrim",
+         QStringLiteral("Les espaces présents au début ou à la fin de la valeur seront supprimés.")},
+        {"trim corrected",
+         [] { return Chaine(false); },
+         QStringLiteral(" Dupont "),
+         true,
+         QStringLiteral("Dupont"),
+         nullptr,
+         {}},
+        {"blanks become empty even when mandatory",
+         [] { return Chaine(true); },
+         QStringLiteral("   "),
+         true,
+         QString(),
+         nullptr,
+         {}},
+        {"empty mandatory",
+         [] { return Chaine(true); },
+         QString(),
+         true,
+         {},
+         "EExceptionImportExportChaineObligatoireVide",
+         QStringLiteral("Le champ obligatoire \"NOM\" est vide")},
+        {"integer above its bounds",
+         Entier1a10,
+         QStringLiteral("11"),
+         false,
+         {},
+         "EExceptionImportExportHorsBornes",
+         QStringLiteral("La valeur est hors bornes.") + CRLF +
+             QStringLiteral("Elle doit être supérieure ou égale à 1 et inférieure ou égale à 10.")},
+        {"integer corrected to its default",
+         Entier1a10,
+         QStringLiteral("11"),
+         true,
+         QStringLiteral("0"),
+         nullptr,
+         {}},
+        {"integer without bounds",
+         EntierLibre,
+         QStringLiteral("-2147483648"),
+         false,
+         QStringLiteral("-2147483648"),
+         nullptr,
+         {}},
+        {"not an integer",
+         EntierLibre,
+         QStringLiteral("12a"),
+         false,
+         {},
+         "EExceptionImportExportFormatEntier",
+         QStringLiteral("La valeur \"12a\" n'est pas un nombre entier valide.")},
+        {"real with a point", Reel, QStringLiteral("12.5"), false, QStringLiteral("12,50"), nullptr, {}},
+        {"real with a comma", Reel, QStringLiteral("12,5"), false, QStringLiteral("12,50"), nullptr, {}},
+        {"negative real",
+         Reel,
+         QStringLiteral("-1"),
+         false,
+         {},
+         "EExceptionImportExportHorsBornes",
+         QStringLiteral("La valeur est hors bornes.") + CRLF +
+             QStringLiteral("Elle doit être supérieure ou égale à 0.")},
+        {"six digits date", Date, QStringLiteral("120325"), false, QStringLiteral("12/03/2025"), nullptr, {}},
+        {"eight digits date",
+         Date,
+         QStringLiteral("12031999"),
+         false,
+         QStringLiteral("12/03/1999"),
+         nullptr,
+         {}},
+        {"four digits date", Date, QStringLiteral("1203"), false, {}, "EExceptionImportExportFormatDate", {}},
+        {"duration h", Duree, QStringLiteral("1h15"), false, QStringLiteral("1h15"), nullptr, {}},
+        {"duration colon", Duree, QStringLiteral("1:15"), false, QStringLiteral("1h15"), nullptr, {}},
+        {"duration comma", Duree, QStringLiteral("1,25"), false, QStringLiteral("1h15"), nullptr, {}},
+        {"duration point", Duree, QStringLiteral("1.25"), false, QStringLiteral("1h15"), nullptr, {}},
+        {"duration whole hours", Duree, QStringLiteral("2"), false, QStringLiteral("2h00"), nullptr, {}},
+        {"negative duration", Duree, QStringLiteral("-0h30"), false, QStringLiteral("- 0h30"), nullptr, {}},
+        {"minutes above 59",
+         Duree,
+         QStringLiteral("1h75"),
+         false,
+         {},
+         "EExceptionImportExportDureeIncorrecte",
+         QStringLiteral("La valeur 1h75 ne peut être convertie en durée.") + CRLF +
+             QStringLiteral("Exemples corrects : 1h15 pour 75 minutes ou 1,25 pour 75 minutes.")},
+        {"step corrected", DureeAuPas30, QStringLiteral("1h10"), true, QStringLiteral("1h00"), nullptr, {}},
+        {"step refused",
+         DureeAuPas30,
+         QStringLiteral("1h10"),
+         false,
+         {},
+         "EExceptionImportExportDureeMultiplePasHoraire",
+         QStringLiteral("La durée doit être un multiple du pas horaire 0h30")},
+        {"oui", Booleen, QStringLiteral("oui"), false, QStringLiteral("O"), nullptr, {}},
+        {"Vrai", Booleen, QStringLiteral("Vrai"), false, QStringLiteral("O"), nullptr, {}},
+        {"zero", Booleen, QStringLiteral("0"), false, QStringLiteral("N"), nullptr, {}},
+        {"empty Boolean",
+         Booleen,
+         QString(),
+         false,
+         {},
+         "EExceptionImportExportEnumere",
+         QStringLiteral("La valeur doit appartenir à la liste de valeurs suivantes : ") + CRLF +
+             QStringLiteral(" 1, 0, OUI, NON, O, N, VRAI, FAUX, V, F.")},
+        {"list with blanks",
+         [] { return Liste(true); },
+         QStringLiteral("a;;b"),
+         false,
+         QStringLiteral("a;;b"),
+         nullptr,
+         {}},
+        {"list without blanks",
+         [] { return Liste(false); },
+         QStringLiteral("a;;b"),
+         false,
+         QStringLiteral("a;b"),
+         nullptr,
+         {}},
+        {"telephone cleaned",
+         Telephone,
+         QStringLiteral("+33 1.23"),
+         true,
+         QStringLiteral("+33123"),
+         nullptr,
+         {}},
+        {"telephone refused",
+         Telephone,
+         QStringLiteral("01-23"),
+         false,
+         {},
+         "EExceptionImportExportCaractereIncorrect",
+         {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TOptionsFormatImportExport options;
+        options.FSeparateurListe = u';';
+        auto champ = c.Champ();
+        champ->InitialiserValeur();
+        try {
+            champ->SetFrom(c.Entree, options, c.Correction);
+            EXPECT_EQ(c.Classe, nullptr) << "no exception";
+            EXPECT_EQ(champ->StrValeur(), c.Valeur);
+        } catch (const EExceptionImportExport& e) {
+            ASSERT_NE(c.Classe, nullptr) << e.Message().toStdString();
+            EXPECT_STREQ(e.ClassName(), c.Classe);
+            if (!c.Message.isEmpty()) EXPECT_EQ(e.Message(), c.Message);
+        }
+    }
+}
+
+TEST(ChampsImport, ListsCountTheirValuesWithAndWithoutBlanks) {
+    TOptionsFormatImportExport options;
+    options.FSeparateurListe = u';';
+    TChampImportListe liste(QStringLiteral("L"), false);
+    liste.SetFrom(QStringLiteral("a;;b"), options, false);
+    EXPECT_EQ(liste.NbValeurs(), 3);
+    liste.SetAvecBlancAutorise(false);
+    liste.SetFrom(QStringLiteral("a;;b"), options, false);
+    EXPECT_EQ(liste.NbValeurs(), 2);
+}
+
+TEST(ChampsExport, WriteTheirValuesInTheFrenchForms) {
+    TOptionsFormatImportExport options;
+    options.FSeparateurListe = u';';
+    QString v = QStringLiteral("inchangé");
+
+    TChampExportBoolean b(QStringLiteral("B"), QStringLiteral("B"), false);
+    b.InitialiserValeur();
+    b.GetAs(v, options);
+    EXPECT_EQ(v, QString());  // unset: an empty cell
+    b.SetVal(true);
+    b.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("O"));
+
+    TChampExportDouble r(QStringLiteral("R"), QStringLiteral("R"), false);
+    r.FVal = 12.5;
+    r.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("12,50"));
+
+    TChampExportDuree d(QStringLiteral("D"), QStringLiteral("D"), false);
+    d.FVal = EntierVersDuree(75, 1440);
+    d.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("1h15"));
+    options.FDureeEnDecimal = true;
+    d.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("1,25"));
+
+    TChampExportDate date(QStringLiteral("DT"), QStringLiteral("DT"), false);
+    date.GetAs(v, options);
+    EXPECT_EQ(v, QString());
+    date.FVal = EncodeDate(2025, 3, 12);
+    date.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("12/03/2025"));
+
+    TChampExportListe l(QStringLiteral("L"), QStringLiteral("L"), false);
+    l.FVal = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    options.FOptionListe = tfelEnListe;
+    l.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("a; b; c"));
+    options.FOptionListe = tfelUneParLigne;
+    l.SetCurrentIndex(1);
+    l.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("b"));
+    l.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("c"));
+    l.GetAs(v, options);
+    EXPECT_EQ(v, QString());
+
+    // Another format kind leaves the value alone.
+    options.FTypeFormat = ieFormatXML;
+    v = QStringLiteral("inchangé");
+    r.GetAs(v, options);
+    EXPECT_EQ(v, QStringLiteral("inchangé"));
+}
+
+}  // namespace
+}  // namespace orv
