@@ -105,7 +105,8 @@ bool TXmlUtilitaireXi::GetNumeroNoeud(uint32_t& ANumero, TNoeudXml ANoeud, const
     if (!GetIdent(ident, ANoeud, ANom)) return false;
     if (ident == 0) return true;
     ANumero = FXi ? FXi->NumeroParIdent(ident) : 0;
-    return ANumero != 0 && FXi->ArticleExiste(ANumero);
+    if (ANumero != 0 && !FXi->ArticleExiste(ANumero)) ANumero = 0;  // a deleted article is none
+    return ANumero != 0;
 }
 
 TNoeudXml TXmlUtilitaireXi::GetNoeudParIdent(TNoeudXml ANoeud, const QString& ANom, uint32_t AIdent) {

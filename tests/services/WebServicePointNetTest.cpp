@@ -238,7 +238,10 @@ TEST_F(ServicePointNetTest, AnAdministrativeSignerActsAsItsUserUntilTheCallEnds)
         EXPECT_EQ(AppelantDe(&S.Base()).Ident, avant);
     }
     // A number no copy has is taken as a users-base ident itself.
-    const uint32_t autre = Utilisateurs.Utilisateur(u"AUTRE"_qs);
+    TXiCopieUtilisateur* copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
+    uint32_t autre = 0;
+    do autre = Utilisateurs.Utilisateur(u"AUTRE"_qs);
+    while (copies->NumeroParIdent(Utilisateurs.Ident(autre)) != 0);
     Temoin->Action = nullptr;
     Service->TraiterSaisiesNet(EntreeAdministratif(Utilisateurs.Ident(autre)), nullptr);
     EXPECT_EQ(Temoin->Appelant, Utilisateurs.Ident(autre));
