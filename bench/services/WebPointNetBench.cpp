@@ -8,9 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ServicePointNet.h"
+#include "support/PlanningServicesCours.h"
 
 using namespace orv;
 
@@ -32,8 +34,9 @@ struct TBancPointNet {
         r->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);
         prof.Nom = QStringLiteral("Professeur");
         IdentProfesseur = r->IdentParNumero(r->AjouterArticle(prof));
-        Service = Creer<TServicePointNet>(&Liste, nullptr, Base.get());
-        Garde = Ref<IServicePointNet>(static_cast<IServicePointNet*>(Service));
+        // The server's registry over the base, with the net base that carries its transactions.
+        Garde = ServiceLocal<IServicePointNet>(Base->ProxiesServices());
+        Service = dynamic_cast<TServicePointNet*>(Garde.get());
         Service->AjouterSaisie(TypeHttpSaisieClientLeger::HttpSaisieClientLeger_Indisponibilite,
                                std::make_unique<TSaisieVide>(Base.get(), &Service->XmlDonnee()));
     }
@@ -50,7 +53,7 @@ struct TBancPointNet {
     }
 
     std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
-    TListeProxiesServicesInvocables Liste;
+    test::TServicesEnService EnService{*Base};
     TServicePointNet* Service = nullptr;
     Ref<IServicePointNet> Garde;
     uint32_t IdentProfesseur = 0;
