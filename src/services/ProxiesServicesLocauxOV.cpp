@@ -40,6 +40,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
+#include "services/ServicePointNet.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
 #include "services/ServiceRessource.h"
@@ -207,6 +208,9 @@ TProxiesServicesLocauxServeurOV::TProxiesServicesLocauxServeurOV(TBaseXiOV* ABas
 TProxiesServicesLocauxServeurOV::TProxiesServicesLocauxServeurOV(TBaseXiOV* ABaseXiOV, TNetBase* ANetBase,
                                                                  std::span<const TypeServiceLocalOV> ATable)
     : TProxiesServicesLocauxOV(ABaseXiOV, ANetBase, ATable) {
+    // The web-entry service is the served base's only: a simulation copy, which gets the
+    // plain registry, has none.
+    if (ABaseXiOV) CreerServiceInvocable<TServicePointNet>(this, ANetBase, ABaseXiOV);
     InstallerTransactionsAppels(*this, ABaseXiOV);
     CreerServiceInvocable<TServiceGestionProxies>(this);
 }

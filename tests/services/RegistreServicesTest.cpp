@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServicePointNet.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -103,13 +104,14 @@ TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
     const TGUID calendrier = IServiceJourFerie::IID, rapport = IRegistreEssaiCommun::IID,
-                fichiers = IRegistreEssaiServeur::IID, gestion = IServiceGestionProxies::IID;
-    EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport}));
+                fichiers = IRegistreEssaiServeur::IID, gestion = IServiceGestionProxies::IID,
+                web = IServicePointNet::IID;  // the server's list's own, under mask 4
+    EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport, web}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientInterlocuteurServeur)),
-              Tries({calendrier, rapport}));
+              Tries({calendrier, rapport, web}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(cTypeClientBaseUtilisateurs)), Tries({rapport}));
     EXPECT_EQ(Identifiants(liste.TableauProxies(0xFFFFFFFFu)),
-              Tries({calendrier, rapport, fichiers, gestion}));
+              Tries({calendrier, rapport, fichiers, gestion, web}));
     EXPECT_TRUE(liste.TableauProxies(0).empty());
     // The mask never restricts a caller that names the GUID.
     EXPECT_TRUE(ServiceLocalRequis<IRegistreEssaiServeur>(liste));

@@ -371,7 +371,8 @@ TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
 // The descriptions of both interfaces, 63 methods and their article parameters, read back.
 TEST_F(ServiceRessourceTest, TheProxiesTravelToAClient) {
     const TypeTableauProxies proxies = S.Base().ProxiesServices()->TableauProxies(4);
-    EXPECT_EQ(proxies.size(), 2u);
+    // Both resource interfaces, and the web-entry service of the server's list.
+    EXPECT_EQ(proxies.size(), 3u);
     for (const Ref<IProxyServiceInvocable>& p : proxies) {
         SCOPED_TRACE(p->GetIdentifiantService().ToString().toStdString());
         TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
