@@ -8,7 +8,8 @@ namespace orv {
 namespace {
 
 QClipboard* PressePapiersSysteme() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
 }
 
 }  // namespace
