@@ -61,17 +61,7 @@ TEST_F(PublicationSurInternetServieTest, AModifiersValueIsSavedAndKeptByThePassO
     client.reset();
 
     // Saved, then read again as the server reads the base it serves.
-    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
-    ASSERT_TRUE(base);
-    const QString chemin = base->GetCheminFichier();
-    ASSERT_FALSE(chemin.isEmpty());
-    base->Enregistrer(0, 0);
-    LibererNetBase(0);
-    auto* relue = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
-    ASSERT_TRUE(relue);
-    Ref<IErreur> resultat;
-    relue->LireFichierBase(chemin, {}, resultat);
-    ASSERT_TRUE(relue->EstChargee());
+    ASSERT_TRUE(Banc.EnregistrerEtRelire());
     const uint32_t relu = Reglage(0, u"Theme"_qs);
     ASSERT_NE(relu, 0u);
     EXPECT_EQ(Noeud(relu).Valeur, u"9"_qs);

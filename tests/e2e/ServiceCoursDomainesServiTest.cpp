@@ -90,17 +90,7 @@ TEST_F(ServiceCoursDomainesServiTest, AddedWeeksArePlacedAtTheCoursesPlaceAndKep
     EXPECT_EQ(c.Etat, Pose);
     client.reset();
 
-    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
-    ASSERT_TRUE(base);
-    const QString chemin = base->GetCheminFichier();
-    ASSERT_FALSE(chemin.isEmpty());
-    base->Enregistrer(0, 0);
-    LibererNetBase(0);
-    auto* relue = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
-    ASSERT_TRUE(relue);
-    Ref<IErreur> resultat;
-    relue->LireFichierBase(chemin, {}, resultat);
-    ASSERT_TRUE(relue->EstChargee());
+    ASSERT_TRUE(Banc.EnregistrerEtRelire());
     const uint32_t relu = Cours()->NumeroParIdent(ident);
     ASSERT_NE(relu, 0u);
     EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, SemainesServies(1, 6));

@@ -45,14 +45,7 @@ protected:
     // The refusal's message; empty when the call went through.
     template <class F>
     static QString Appeler(test::TClientEssai& AClient, F&& AAppel) {
-        TProxyServiceInvocable* service = AClient.Proxy<IServiceCours>();
-        if (!service) return u"pas de service"_qs;
-        try {
-            AAppel(*service);
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return {};
+        return AClient.template MessageRefus<IServiceCours>(std::forward<F>(AAppel));
     }
     static void AjouterJour2(TProxyServiceInvocable& AService, uint32_t ACours,
                              TypeResultatModificationDisponibilite& AResultat) {

@@ -62,14 +62,7 @@ protected:
     // The refusal's message; empty when the call went through.
     template <class I, class F>
     static QString Appeler(test::TClientEssai& AClient, F&& AAppel) {
-        TProxyServiceInvocable* service = AClient.Proxy<I>();
-        if (!service) return u"pas de service"_qs;
-        try {
-            AAppel(*service);
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return {};
+        return AClient.template MessageRefus<I>(std::forward<F>(AAppel));
     }
     std::unique_ptr<test::TClientEssai> Modificateur() {
         return Banc.Client(QString::fromUtf16(test::LoginModificationEssai),

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
@@ -61,6 +62,19 @@ public:
             if (liste->ProxyRecense(I::IID))
                 return dynamic_cast<TProxyServiceInvocable*>(liste->GetProxy(I::IID).get());
         return nullptr;
+    }
+    // The message a call through the proxy of I was refused with; empty when it went
+    // through, "pas de service" when neither list offers I.
+    template <class I, class F>
+    QString MessageRefus(F&& AAppel) {
+        TProxyServiceInvocable* service = Proxy<I>();
+        if (!service) return QStringLiteral("pas de service");
+        try {
+            AAppel(*service);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return {};
     }
 
     TKxClient& Kx() { return FKx; }

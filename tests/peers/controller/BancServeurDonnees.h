@@ -86,6 +86,9 @@ public:
     bool ServirPlanning(const TDescriptionPlanning& ADescription);
     // The base served, nil before ServirPlanning.
     TBaseXiOV* BaseServie() const;
+    // Saves the served base to its file, then reads that file again as base 0, as the server
+    // reads the base it serves; false when either failed. BaseServie() is then the base read.
+    bool EnregistrerEtRelire();
     // Adds a user with a password, in the group of the level given (GA_Consult: the
     // consultation group; any other: the modification group) for the test planning, through
     // the controller's changes, and waits for the data server's copy to hold it; its

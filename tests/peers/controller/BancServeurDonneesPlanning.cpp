@@ -81,6 +81,20 @@ TBaseXiOV* TBancServeurDonnees::BaseServie() const {
     return base ? dynamic_cast<TBaseXiOV*>(base->BaseXi()) : nullptr;
 }
 
+bool TBancServeurDonnees::EnregistrerEtRelire() {
+    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
+    if (!FPlanning || !base) return false;
+    const QString chemin = base->GetCheminFichier();
+    if (chemin.isEmpty()) return false;
+    base->Enregistrer(0, 0);
+    LibererNetBase(0);
+    auto* relue = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+    if (!relue) return false;
+    Ref<IErreur> resultat;
+    relue->LireFichierBase(chemin, {}, resultat);
+    return relue->EstChargee();
+}
+
 uint32_t TBancServeurDonnees::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse,
                                                  TypeGenreAutorisation AAutorisation) {
     const uint32_t groupe =
