@@ -220,8 +220,8 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
     // The clipboard of the text imports and exports.
-    TSingletonDictionnaireExtensions::AjouterExtension(
-        IPressePapiers::IID, static_cast<IPressePapiers*>(Creer<TPressePapiersServeur>()));
+    const Ref<IPressePapiers> pressePapiers(Creer<TPressePapiersServeur>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IPressePapiers::IID, pressePapiers);
     InitialiserRegistre(information->GetVersion(), 10);
 }
 
@@ -450,6 +450,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IGestionCacheImages>();
         OublierVariantesDaltonien();
         RetirerExtensionServeur<IInformationApplication>();
+        RetirerExtensionServeur<IPressePapiers>();
         DesinstallerGestionnaireHints();
         RetirerExtensionServeur<IJournauxEvenements>();
         LibererRegistre();
