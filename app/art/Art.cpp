@@ -605,6 +605,25 @@ std::vector<Element> Elements() {
          },
          "neuf",
          {2, 2, 2, 2}},
+        // The page control's tabs: their fills by state, then the tile its pages are paved
+        // with (the light shade, dotted so that the paving shows).
+        {"tab",
+         "tab",
+         16,
+         16,
+         4,
+         [](QPainter& p, const QRect& r, int etat) {
+             if (etat == 3) {
+                 p.fillRect(r, Teinte(0));
+                 p.fillRect(QRect(r.topLeft(), QSize(1, 1)), Teinte(1));
+                 p.fillRect(QRect(r.topLeft() + QPoint(8, 8), QSize(1, 1)), Teinte(1));
+                 return;
+             }
+             const int teintes[] = {3, 5, 2};
+             p.fillRect(r, Teinte(teintes[etat]));
+         },
+         "paver",
+         {}},
         // Masks keep their colours whatever the colour set.
         {"buttonmask",
          "buttonmask",
@@ -630,6 +649,11 @@ std::vector<Element> Elements() {
     };
 }
 
+// The tabs' captions: black on the light tabs, white on the dark active one.
+QJsonObject CouleursTexteOnglets() {
+    return {{"normal", "#000000"}, {"survol", "#000000"}, {"actif", "#ffffff"}, {"focus", "#ffffff"}};
+}
+
 bool EcrireSkin(const QString& ADossier, QStringList& AFichiers) {
     const QStringList nomsEtats[] = {{"normal"},
                                      {"normal", "actif"},
@@ -640,9 +664,10 @@ bool EcrireSkin(const QString& ADossier, QStringList& AFichiers) {
         QImage image = Fond(e.L * e.Etats, e.H);
         QPainter p(&image);
         QJsonObject etats;
-        const QStringList& noms = e.Etats == 4 && e.Nom == u"checkbox"
+        const QStringList& noms = e.Nom == u"checkbox"
                                       ? QStringList{"normal", "coche", "enfonce", "enfonceCoche"}
-                                      : nomsEtats[e.Etats - 1];
+                                  : e.Nom == u"tab" ? QStringList{"normal", "actif", "survol", "fond"}
+                                                    : nomsEtats[e.Etats - 1];
         for (int k = 0; k < e.Etats; ++k) {
             const QRect r(k * e.L, 0, e.L, e.H);
             e.Dessin(p, r, k);
@@ -659,7 +684,9 @@ bool EcrireSkin(const QString& ADossier, QStringList& AFichiers) {
             {"marges", QJsonArray{e.Marges.left(), e.Marges.top(), e.Marges.right(), e.Marges.bottom()}},
             {"transparent", "#ff00ff"},
             {"police", QJsonObject{{"nom", "Arial"}, {"taille", 8}, {"gras", gras}}},
-            {"couleursTexte", QJsonObject{{"normal", gras ? "#ffffff" : "#000000"}, {"inactif", "#b3b3b3"}}},
+            {"couleursTexte",
+             e.Nom == u"tab" ? CouleursTexteOnglets()
+                             : QJsonObject{{"normal", gras ? "#ffffff" : "#000000"}, {"inactif", "#b3b3b3"}}},
             {"remplissage", e.Remplissage},
         });
     }

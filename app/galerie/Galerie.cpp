@@ -598,6 +598,14 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     classeur->AjouterPage(QStringLiteral("Options"));
     classeur->setFixedSize(220, 90);
     hg->addWidget(classeur);
+    // Tabs at the left, turned, more than the band holds: the arrows at its bottom end.
+    auto* classeurGauche = new TKXbsSkinPageControl;
+    classeurGauche->setTabPosition(QTabWidget::West);
+    classeurGauche->SetKXSkinData(DonneesSkinGalerie(gestion, r));
+    for (const char* titre : {"Contenu", "Ordre", "Champs", "Options"})
+        classeurGauche->AjouterPage(QString::fromUtf8(titre));
+    classeurGauche->setFixedSize(160, 90);
+    hg->addWidget(classeurGauche);
     hg->addStretch();
     v->addWidget(groupes);
     v->addStretch();

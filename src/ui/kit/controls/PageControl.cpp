@@ -33,9 +33,16 @@ public:
 protected:
     QSize tabSizeHint(int AIndex) const override {
         QSize taille = QTabBar::tabSizeHint(AIndex);
-        if (FPages->HauteurOnglet() > 0) taille.setHeight(FPages->HauteurOnglet());
+        // Vertical tabs are turned: their height is across the band.
+        if (FPages->HauteurOnglet() > 0) {
+            if (Vertical())
+                taille.setWidth(FPages->HauteurOnglet());
+            else
+                taille.setHeight(FPages->HauteurOnglet());
+        }
         return taille;
     }
+    bool Vertical() const { return shape() == RoundedWest || shape() == RoundedEast; }
     void paintEvent(QPaintEvent* e) override {
         if (!FPages->KXMode) {
             QTabBar::paintEvent(e);
@@ -50,19 +57,34 @@ protected:
                 if ((i == currentIndex()) != (passe == 1)) continue;
                 const QRect r = tabRect(i);
                 p.save();
-                p.translate(r.topLeft());
-                p.setClipRegion(TKXbsSkinPageControl::RegionOnglet(r.size(), FPages->KXRayonCourbure));
-                p.fillRect(QRect(QPoint(), r.size()), FPages->CouleurOnglet(i, i == survol));
-                if (i == currentIndex() && FPages->hasFocus()) {
+                // A vertical tab is drawn as a horizontal one turned by a quarter: reading
+                // upwards at the left, downwards at the right.
+                QSize taille = r.size();
+                if (shape() == RoundedWest) {
+                    p.translate(r.left(), r.bottom() + 1);
+                    p.rotate(-90);
+                    taille.transpose();
+                } else if (shape() == RoundedEast) {
+                    p.translate(r.right() + 1, r.top());
+                    p.rotate(90);
+                    taille.transpose();
+                } else {
+                    p.translate(r.topLeft());
+                }
+                p.setClipRegion(TKXbsSkinPageControl::RegionOnglet(taille, FPages->KXRayonCourbure));
+                p.fillRect(QRect(QPoint(), taille), FPages->CouleurOnglet(i, i == survol));
+                if (i == currentIndex() && FPages->AFocus()) {
                     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-                    p.drawRect(
-                        QRect(QPoint(2, 2), QPoint(r.width() - FPages->KXRayonCourbure, r.height() - 2)));
+                    p.drawRect(QRect(QPoint(2, 2),
+                                     QPoint(taille.width() - FPages->KXRayonCourbure, taille.height() - 2)));
                 }
                 QFont police = FPages->PoliceOnglet();
-                police.setBold(i == currentIndex() || (i == survol && isTabEnabled(i)));
+                const bool actif = FPages->isEnabled() && isTabEnabled(i) &&
+                                   (!FPages->widget(i) || FPages->widget(i)->isEnabled());
+                police.setBold(actif && (i == currentIndex() || i == survol));
                 p.setFont(police);
-                p.setPen(FPages->CouleurTexteOnglet(i));
-                p.drawText(QRect(QPoint(), r.size()), Qt::AlignCenter | Qt::TextSingleLine, tabText(i));
+                p.setPen(FPages->CouleurTexteOnglet(i, i == survol));
+                p.drawText(QRect(QPoint(), taille), Qt::AlignCenter | Qt::TextSingleLine, tabText(i));
                 p.restore();
             }
     }
@@ -79,37 +101,46 @@ private:
     TKXbsSkinPageControl* FPages;
 };
 
-// The two arrows of the overflow panel, side by side, each as wide as the pack's default
-// item height: the left one shows the previous tab, the right one the next.
+// The two arrows of the overflow panel, each as long as the pack's default item height: side
+// by side for tabs at the top or bottom (left: previous tab), one above the other for tabs at
+// the left or right (top: previous tab).
 class TFlechesOnglets : public QWidget {
 public:
     TFlechesOnglets(QWidget* AParent, TKXbsSkinPageControl* APages) : QWidget(AParent), FPages(APages) {}
 
 protected:
+    bool Vertical() const {
+        return FPages->tabPosition() == QTabWidget::West || FPages->tabPosition() == QTabWidget::East;
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing, true);
         const QColor fond = VersQColor(FPages->CouleurFond.value_or(0xF0F0F0));
         const QColor active = VersQColor(FPages->CouleurOngletActif.value_or(0xB59385));
         const QColor inactive = VersQColor(FPages->CouleurOngletInactif.value_or(0xD2BDB6));
+        const bool vertical = Vertical();
         for (int sens : {-1, 1}) {
-            const QRect r(sens < 0 ? 0 : HauteurElementParDefaut, 0, HauteurElementParDefaut, height());
+            const int debut = sens < 0 ? 0 : HauteurElementParDefaut;
+            const QRect r = vertical ? QRect(0, debut, width(), HauteurElementParDefaut)
+                                     : QRect(debut, 0, HauteurElementParDefaut, height());
             const QColor couleur = FPages->PeutDefiler(sens) ? active : inactive;
             p.fillRect(r, fond);
             p.setPen(couleur);
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
             const QPointF c = QRectF(r).center();
-            const QPointF pointe(c.x() + sens * 3, c.y()), haut(c.x() - sens * 2, c.y() - 4),
-                bas(c.x() - sens * 2, c.y() + 4);
+            QPolygonF fleche({QPointF(sens * 3, 0), QPointF(-sens * 2, -4), QPointF(-sens * 2, 4)});
+            if (vertical)
+                for (QPointF& pt : fleche) pt = QPointF(pt.y(), pt.x());
             p.setPen(Qt::NoPen);
             p.setBrush(couleur);
-            p.drawPolygon(QPolygonF({pointe, haut, bas}));
+            p.drawPolygon(fleche.translated(c));
         }
     }
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton)
-            FPages->DefilerOnglets(e->position().x() < HauteurElementParDefaut ? -1 : 1);
+        if (e->button() != Qt::LeftButton) return;
+        const qreal position = Vertical() ? e->position().y() : e->position().x();
+        FPages->DefilerOnglets(position < HauteurElementParDefaut ? -1 : 1);
     }
 
 private:
@@ -189,20 +220,33 @@ QRegion TKXbsSkinPageControl::RegionOnglet(const QSize& ATaille, int ARayon) {
     return region;
 }
 
-QColor TKXbsSkinPageControl::CouleurTexteOnglet(int AIndex) const {
+bool TKXbsSkinPageControl::AFocus() const {
+    return hasFocus() || tabBar()->hasFocus();
+}
+
+QColor TKXbsSkinPageControl::CouleurTexteOnglet(int AIndex, bool ASurvol) const {
     const bool actif = AIndex == currentIndex();
     const bool pageActive = widget(AIndex) ? widget(AIndex)->isEnabled() : true;
     if (!isEnabled() || !pageActive || !tabBar()->isTabEnabled(AIndex)) {
         const std::optional<TColor>& c = actif ? CouleurTexteActifInactive : CouleurTexteInactifInactive;
         return c ? VersQColor(*c) : palette().color(QPalette::Disabled, QPalette::WindowText);
     }
-    return palette().color(QPalette::WindowText);
+    // The ordinary colour is the control's font colour, which a skin change sets.
+    const QColor ordinaire = palette().color(QPalette::WindowText);
+    const QString etat = actif     ? (AFocus() ? QStringLiteral("focus") : QStringLiteral("actif"))
+                         : ASurvol ? QStringLiteral("survol")
+                                   : QString();
+    if (etat.isEmpty()) return ordinaire;
+    TKXbsSkinData* donnees = FSkinnable.GetKXSkinData();
+    const TElementSkin* onglet = donnees ? donnees->Element(QStringLiteral("tab")) : nullptr;
+    if (!onglet || !onglet->CouleursTexte.contains(etat)) return ordinaire;
+    return VersQColor(onglet->CouleursTexte.value(etat));
 }
 
 QColor TKXbsSkinPageControl::CouleurOnglet(int AIndex, bool ASurvol) const {
     const bool actif = AIndex == currentIndex();
     if (ASurvol && !actif) return VersQColor(CouleurOngletInactif.value_or(0xD2BDB6));
-    if (actif) return VersQColor(CouleurOngletActif.value_or(hasFocus() ? 0xB59385 : 0xD2BDB6));
+    if (actif) return VersQColor(CouleurOngletActif.value_or(AFocus() ? 0xB59385 : 0xD2BDB6));
     return CouleurOngletInactif ? VersQColor(*CouleurOngletInactif) : palette().color(QPalette::Button);
 }
 
@@ -261,6 +305,14 @@ void TKXbsSkinPageControl::ChangerSkinData(TKXbsSkinData* ASkinData) {
         setFont(police);
         FHauteurOnglet = 6 + pixels;
     }
+    // The font colour: the skin's ordinary tab text colour; the control's own without one.
+    const TElementSkin* onglet = ASkinData ? ASkinData->Element(QStringLiteral("tab")) : nullptr;
+    if (onglet && onglet->CouleursTexte.contains(QStringLiteral("normal"))) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText,
+                         VersQColor(onglet->CouleursTexte.value(QStringLiteral("normal"))));
+        setPalette(palette);
+    }
     static_cast<TBarreOngletsKX*>(tabBar())->Remesurer();
     Disposer();
     if (QWidget* page = currentWidget()) page->update();
@@ -283,12 +335,29 @@ QRect TKXbsSkinPageControl::ZonePages() const {
     return zone;
 }
 
+int TKXbsSkinPageControl::LongueurUtile() const {
+    return (OngletsVerticaux() ? height() : width()) - LargeurPanneauDefilement;
+}
+
+namespace {
+
+// Where tab AIndex starts and ends along the band.
+int DebutOnglet(const QTabBar* ABarre, int AIndex, bool AVertical) {
+    const QRect r = ABarre->tabRect(AIndex);
+    return AVertical ? r.y() : r.x();
+}
+int FinOnglet(const QTabBar* ABarre, int AIndex, bool AVertical) {
+    const QRect r = ABarre->tabRect(AIndex);
+    return AVertical ? r.bottom() + 1 : r.right() + 1;
+}
+
+}  // namespace
+
 bool TKXbsSkinPageControl::PeutDefiler(int ADelta) const {
     if (ADelta < 0) return FPremierOnglet > 0;
     if (!FPanneauDefilement || count() == 0) return false;
-    const QTabBar* barre = tabBar();
-    return barre->tabRect(count() - 1).right() + 1 - barre->tabRect(FPremierOnglet).x() >
-           width() - LargeurPanneauDefilement;
+    const bool v = OngletsVerticaux();
+    return FinOnglet(tabBar(), count() - 1, v) - DebutOnglet(tabBar(), FPremierOnglet, v) > LongueurUtile();
 }
 
 void TKXbsSkinPageControl::DefilerOnglets(int ADelta) {
@@ -303,21 +372,23 @@ void TKXbsSkinPageControl::MontrerOngletCourant() {
     Disposer();
     if (!FPanneauDefilement) return;
     const QTabBar* barre = tabBar();
+    const bool v = OngletsVerticaux();
     FPremierOnglet = std::min(FPremierOnglet, courant);
     while (FPremierOnglet < courant &&
-           barre->tabRect(courant).right() + 1 - barre->tabRect(FPremierOnglet).x() >
-               width() - LargeurPanneauDefilement)
+           FinOnglet(barre, courant, v) - DebutOnglet(barre, FPremierOnglet, v) > LongueurUtile())
         ++FPremierOnglet;
     Disposer();
 }
 
 void TKXbsSkinPageControl::Disposer() {
-    // Tabs at the left or right keep the platform's layout.
-    if (FEnDisposition || tabPosition() == West || tabPosition() == East) return;
+    if (FEnDisposition) return;
     FEnDisposition = true;
     QTabBar* barre = tabBar();
+    const bool vertical = OngletsVerticaux();
     const QSize voulue = barre->sizeHint();
-    const bool deborde = count() > 0 && voulue.width() > width();
+    const int longueur = vertical ? voulue.height() : voulue.width();
+    const int etendue = vertical ? height() : width();
+    const bool deborde = count() > 0 && longueur > etendue;
     if (deborde && !FPanneauDefilement) {
         // The platform's own scroll arrows are never used: the bar does not scroll itself.
         FPanneauDefilement = new QWidget(this);
@@ -329,22 +400,39 @@ void TKXbsSkinPageControl::Disposer() {
     }
     if (!deborde) FPremierOnglet = 0;
     FPremierOnglet = std::clamp(FPremierOnglet, 0, std::max(count() - 1, 0));
-    const int hauteur = voulue.height();
-    const int y = tabPosition() == South ? height() - hauteur : 0;
-    // Room for every tab, the first visible one at the left edge.
-    barre->resize(std::max(voulue.width(), width()), hauteur);
-    const int decalage = FPremierOnglet > 0 ? barre->tabRect(FPremierOnglet).x() - barre->tabRect(0).x() : 0;
-    barre->setGeometry(-decalage, y, std::max(voulue.width(), width() + decalage), hauteur);
-    if (auto* pile = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        pile->setGeometry(0, tabPosition() == South ? 0 : hauteur, width(), std::max(height() - hauteur, 0));
+    // The band's thickness across it.
+    const int epaisseur = vertical ? voulue.width() : voulue.height();
+    // Room for every tab, the first visible one at the band's start.
+    const int decalage = FPremierOnglet > 0
+                             ? DebutOnglet(barre, FPremierOnglet, vertical) - DebutOnglet(barre, 0, vertical)
+                             : 0;
+    const int longueurBarre = std::max(longueur, etendue + decalage);
+    QStackedWidget* pile = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QRect panneau;
+    if (vertical) {
+        const int x = tabPosition() == East ? width() - epaisseur : 0;
+        barre->setGeometry(x, -decalage, epaisseur, longueurBarre);
+        if (pile)
+            pile->setGeometry(tabPosition() == East ? 0 : epaisseur, 0, std::max(width() - epaisseur, 0),
+                              height());
+        // At the band's bottom end: the right edge would lie over the pages for tabs at the left.
+        panneau = QRect(x, height() - LargeurPanneauDefilement, epaisseur, LargeurPanneauDefilement);
+    } else {
+        const int y = tabPosition() == South ? height() - epaisseur : 0;
+        barre->setGeometry(-decalage, y, longueurBarre, epaisseur);
+        if (pile)
+            pile->setGeometry(0, tabPosition() == South ? 0 : epaisseur, width(),
+                              std::max(height() - epaisseur, 0));
+        panneau = QRect(width() - LargeurPanneauDefilement, y, LargeurPanneauDefilement, epaisseur);
+    }
     if (FPanneauDefilement) {
         QPalette palette = FPanneauDefilement->palette();
         palette.setColor(QPalette::Window, VersQColor(CouleurFond.value_or(0xF0F0F0)));
         FPanneauDefilement->setPalette(palette);
-        FPanneauDefilement->setGeometry(width() - LargeurPanneauDefilement, y, LargeurPanneauDefilement,
-                                        hauteur);
-        for (QWidget* fleches : FPanneauDefilement->findChildren<QWidget*>())
-            fleches->setGeometry(2, 0, 2 * HauteurElementParDefaut, hauteur);
+        FPanneauDefilement->setGeometry(panneau);
+        const QRect fleches = vertical ? QRect(0, 2, epaisseur, 2 * HauteurElementParDefaut)
+                                       : QRect(2, 0, 2 * HauteurElementParDefaut, epaisseur);
+        for (QWidget* f : FPanneauDefilement->findChildren<QWidget*>()) f->setGeometry(fleches);
         FPanneauDefilement->raise();
         FPanneauDefilement->show();
         FPanneauDefilement->update();

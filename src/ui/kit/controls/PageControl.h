@@ -48,8 +48,12 @@ public:
     TKXbsSkinTabSheet* AjouterPage(const QString& ACaption);
     // The shape of a tab: square but for its top-right corner, rounded with radius R.
     static QRegion RegionOnglet(const QSize& ATaille, int ARayon);
-    // The caption colour of a tab: a disabled control or page shows the skin's colours.
-    QColor CouleurTexteOnglet(int AIndex) const;
+    // The caption colour of a tab: a disabled control or page shows the skin's colours; an
+    // enabled one the font colour of its state in the skin's "tab" element ("normal",
+    // "survol", "actif", "focus"), the control's font colour where the skin gives none.
+    QColor CouleurTexteOnglet(int AIndex, bool ASurvol = false) const;
+    // Whether the control or its tab band has the focus.
+    bool AFocus() const;
     // The fill of a tab.
     QColor CouleurOnglet(int AIndex, bool ASurvol) const;
     // The captions' font before their bold: with UseSkinFont, the skin's "tab" element's font
@@ -58,16 +62,18 @@ public:
     QFont PoliceOnglet() const;
     virtual void InitialiserCouleursSkin(TKXbsSkinData* ASkinData);
     // A new skin: with skin data and UseSkinFont the control takes the skin's tab font 2 px
-    // taller and the tabs 6 px more than the skin font's height; then the tabs and the panel
-    // of arrows are laid out again.
+    // taller and the tabs 6 px more than the skin font's height; the font colour becomes the
+    // skin's ordinary tab text colour; then the tabs and the panel of arrows are laid out again.
     void ChangerSkinData(TKXbsSkinData* ASkinData);
 
     // The tabs' height; 0 leaves it to the platform.
     int HauteurOnglet() const { return FHauteurOnglet; }
-    // The panel of arrows shown at the band's right end while the tabs do not fit on one
-    // line; null otherwise.
+    // The panel of arrows shown at the band's end while the tabs do not fit on one line (at
+    // the right for tabs at the top or bottom, at the bottom for tabs at the left or right);
+    // null otherwise.
     QWidget* PanneauDefilement() const { return FPanneauDefilement; }
-    // The first tab shown at the band's left edge; the arrows move it by one.
+    // The first tab shown at the band's start (left, or top for vertical tabs); the arrows
+    // move it by one.
     int PremierOngletVisible() const { return FPremierOnglet; }
     void DefilerOnglets(int ADelta);
     // Whether the arrow of that direction (-1 or 1) has a tab to show.
@@ -91,6 +97,9 @@ protected:
     void tabRemoved(int AIndex) override;
 
 private:
+    bool OngletsVerticaux() const { return tabPosition() == West || tabPosition() == East; }
+    // The band's room along its length, less the panel of arrows.
+    int LongueurUtile() const;
     // Moves the first visible tab so that the current one shows whole.
     void MontrerOngletCourant();
     QRect ZonePages() const;

@@ -2,6 +2,9 @@
 // kept clear of the rounded outline.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
 #include <cmath>
 
 #include "ui/kit/controls/PageControl.h"
@@ -194,6 +197,122 @@ TEST(PageControl, FondDesPagesPaveParLImageDuSkin) {
         EXPECT_EQ(tout.pixel(1, y), VersQColor(JeuCouleursPredefini(7).CouleurFoncee).rgb());
         EXPECT_EQ(tout.pixel(2, y), peinte.pixel(2, 30));
     }
+}
+
+// A skin whose "tab" element gives a text colour to each state.
+TContenuSkin SkinOngletsColores() {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TContenuSkin contenu;
+    contenu.Images.append({QStringLiteral("onglets"), image});
+    TElementSkin onglet;
+    onglet.Nom = QStringLiteral("tab");
+    onglet.Image = QStringLiteral("onglets");
+    onglet.CouleursTexte = {{QStringLiteral("normal"), 0x000011},
+                            {QStringLiteral("survol"), 0x000022},
+                            {QStringLiteral("actif"), 0x000033},
+                            {QStringLiteral("focus"), 0x000044}};
+    contenu.Elements.append(onglet);
+    return contenu;
+}
+
+TEST(PageControl, CouleurDesLibellesSelonLEtatDeLOnglet) {
+    TKXbsSkinData donnees;
+    donnees.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+    donnees.InstallerContenu(SkinOngletsColores());
+    TKXbsSkinPageControl pages;
+    QPalette palette = pages.palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    pages.setPalette(palette);
+    pages.AjouterPage(QStringLiteral("Contenu"));
+    pages.AjouterPage(QStringLiteral("Ordre"));
+    pages.AjouterPage(QStringLiteral("Inactif"))->setEnabled(false);
+    pages.SetKXSkinData(&donnees);  // a skin change: the font colour becomes the ordinary one
+    EXPECT_EQ(pages.palette().color(QPalette::WindowText), VersQColor(0x000011));
+
+    const TJeuxCouleurs jeu = JeuCouleursPredefini(7);
+    const struct {
+        const char* nom;
+        int onglet;
+        bool survol, focus;
+        TColor attendue;
+    } cas[] = {
+        {"inactif", 1, false, false, 0x000011},
+        {"survole", 1, true, false, 0x000022},
+        {"actif", 0, false, false, 0x000033},
+        {"actif survole", 0, true, false, 0x000033},
+        {"actif avec le focus", 0, false, true, 0x000044},
+        {"page inactive survolee", 2, true, false, jeu.CouleurFoncee},
+    };
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.focus) {
+            pages.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&pages));
+            pages.tabBar()->setFocus();
+        } else {
+            pages.tabBar()->clearFocus();
+        }
+        EXPECT_EQ(pages.CouleurTexteOnglet(c.onglet, c.survol), VersQColor(c.attendue));
+    }
+    // A disabled control shows its active tab in the skin's light grey.
+    pages.setEnabled(false);
+    EXPECT_EQ(pages.CouleurTexteOnglet(0), VersQColor(jeu.CouleurMoyen1));
+}
+
+TEST(PageControl, OngletsAGaucheOuADroiteQuiDebordent) {
+    for (const auto position : {QTabWidget::West, QTabWidget::East}) {
+        SCOPED_TRACE(position == QTabWidget::West ? "a gauche" : "a droite");
+        TKXbsSkinData donnees;
+        donnees.SetSkinJeuxCouleurs(JeuCouleursPredefini(7));
+        TKXbsSkinPageControl pages;
+        pages.setTabPosition(position);
+        pages.SetKXSkinData(&donnees);
+        pages.resize(200, 150);
+        for (int i = 0; i < 8; ++i) pages.AjouterPage(QStringLiteral("Page numéro %1").arg(i));
+        QTabBar* barre = pages.tabBar();
+        const int epaisseur = barre->width();
+        EXPECT_LT(epaisseur, 60) << "the tabs are turned: the band is as thick as one tab is high";
+        const int xBande = position == QTabWidget::West ? 0 : 200 - epaisseur;
+        EXPECT_EQ(barre->x(), xBande);
+        const QRect page(pages.widget(0)->mapTo(&pages, QPoint()), pages.widget(0)->size());
+        EXPECT_FALSE(page.intersects(QRect(xBande, 0, epaisseur, 150))) << "the pages beside the band";
+
+        QWidget* panneau = pages.PanneauDefilement();
+        ASSERT_TRUE(panneau);
+        EXPECT_EQ(panneau->geometry(), QRect(xBande, 150 - 34, epaisseur, 34)) << "the band's bottom end";
+        const auto yOnglet = [&](int i) { return barre->mapTo(&pages, barre->tabRect(i).topLeft()).y(); };
+        EXPECT_EQ(yOnglet(0), 0);
+        pages.DefilerOnglets(1);
+        EXPECT_EQ(pages.PremierOngletVisible(), 1);
+        EXPECT_EQ(yOnglet(1), 0);
+        pages.setCurrentIndex(7);
+        EXPECT_LE(yOnglet(7) + barre->tabRect(7).height(), 150 - 34) << "the chosen tab above the arrows";
+        EXPECT_FALSE(pages.PeutDefiler(1));
+        pages.resize(200, 2000);
+        pages.Disposer();
+        EXPECT_FALSE(pages.PanneauDefilement());
+        EXPECT_EQ(yOnglet(0), 0);
+    }
+}
+
+TEST(PageControl, LeFichierSkinDuProgrammeDecritLesOnglets) {
+    TKXbsSkinData donnees;
+    ASSERT_TRUE(donnees.ChargerFichierSkin(QCoreApplication::applicationDirPath() + "/OVSkin2012.skn"));
+    donnees.SetSkinJeuxCouleurs(JeuCouleursPredefini(4));  // the set the skin is drawn in
+    const TElementSkin* onglet = donnees.Element(QStringLiteral("tab"));
+    ASSERT_TRUE(onglet);
+    for (const char* etat : {"normal", "survol", "actif", "focus"})
+        EXPECT_TRUE(onglet->CouleursTexte.contains(QString::fromLatin1(etat))) << etat;
+    TKXbsSkinPageControl pages;
+    pages.SetKXSkinData(&donnees);
+    const QImage tuile = pages.ImageFondPages();
+    ASSERT_FALSE(tuile.isNull()) << "the pages are paved with the skin's picture";
+    EXPECT_EQ(tuile.pixel(4, 4), VersQColor(JeuCouleursPredefini(4).CouleurLight).rgb())
+        << "the pages' light shade";
+    EXPECT_NE(tuile.pixel(0, 0), tuile.pixel(4, 4)) << "dotted, so that the paving shows";
 }
 
 }  // namespace
