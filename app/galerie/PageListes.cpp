@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -76,6 +77,25 @@ public:
     void SurTailleColonneChangee(int Numero) override {
         Noter(QStringLiteral("TailleColonne (%1)").arg(Numero));
     }
+    // The control's own events; moves are left out, as painting is.
+    void OnClick() override { Noter(QStringLiteral("Click")); }
+    void OnDblClick() override { Noter(QStringLiteral("DblClick")); }
+    void OnMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
+        Noter(QStringLiteral("MouseDown (%1, %2)").arg(X).arg(Y));
+    }
+    void OnMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
+        Noter(QStringLiteral("MouseUp (%1, %2)").arg(X).arg(Y));
+    }
+    void OnMouseEnter() override { Noter(QStringLiteral("MouseEnter")); }
+    void OnMouseLeave() override { Noter(QStringLiteral("MouseLeave")); }
+    void OnKeyDown(int& Key, Qt::KeyboardModifiers) override {
+        Noter(QStringLiteral("KeyDown (%1)").arg(QKeySequence(Key).toString()));
+    }
+    // Text dropped on the list is logged.
+    void OnDragOver(QObject*, int, int, bool& Accept) override { Accept = true; }
+    void OnDragDrop(QObject*, int X, int Y) override {
+        Noter(QStringLiteral("DragDrop (%1, %2)").arg(X).arg(Y));
+    }
     void Noter(const QString& ATexte) {
         FJournal->addItem(ATexte);
         FJournal->scrollToBottom();
@@ -144,6 +164,14 @@ public:
             FProprietaire->Noter(QStringLiteral("Niveau %1").arg(FSkin->NiveauCourant()));
             FListe->viewport()->update();
         };
+        // The skinned right-button menu over the selection, built from these entries at each
+        // opening.
+        TMenuItem* modifier = FEntreesMenu.Ajouter(
+            QStringLiteral("Modifier"), [this] { FProprietaire->Noter(QStringLiteral("Menu Modifier")); });
+        TMenuItem* supprimer = FEntreesMenu.Ajouter(
+            QStringLiteral("Supprimer"), [this] { FProprietaire->Noter(QStringLiteral("Menu Supprimer")); });
+        FSkin->MenuContextuel()->AjouterMenuItem(modifier, 1, 1);
+        FSkin->MenuContextuel()->AjouterMenuItem(supprimer, 1, 2);
         gauche->addWidget(new QLabel(
             QStringLiteral("%L1 lignes ; l'index d'une ligne se tape au clavier").arg(cNombreLignes)));
         gauche->addWidget(FSkin, 1);
@@ -223,6 +251,7 @@ public:
 
 private:
     std::unique_ptr<ProprietaireGalerie> FProprietaire;
+    TMenuItem FEntreesMenu;
     TKXSkinListe* FSkin;
     TTarquoStringList* FListe;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -102,6 +103,25 @@ public:
     virtual void OnDrawCell(int /*Col*/, int /*Row*/, QRect& /*Rect*/, uint8_t /*State*/) {}
     // Whether the current cell may move to (Col, Row); CanSelect comes in true.
     virtual void OnSelectCell(int /*Col*/, int /*Row*/, bool& /*CanSelect*/) {}
+
+    // The control's own mouse and key events, heard after the list's handling of them (a
+    // key before): a click ends each selecting gesture, a double click follows the list's
+    // own; points in the list's client coordinates. A key handler may change the key, or set
+    // it to 0 so that the list ignores it.
+    virtual void OnClick() {}
+    virtual void OnDblClick() {}
+    virtual void OnMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int /*X*/, int /*Y*/) {}
+    virtual void OnMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int /*X*/, int /*Y*/) {}
+    virtual void OnMouseMove(Qt::KeyboardModifiers, int /*X*/, int /*Y*/) {}
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseLeave() {}
+    virtual void OnKeyDown(int& /*Key*/, Qt::KeyboardModifiers) {}
+
+    // Drag and drop over the skinned list or any control inside it: the source is the list
+    // itself when the drag started inside it; points in the list's client coordinates.
+    // Accept comes in false.
+    virtual void OnDragOver(QObject* /*Source*/, int /*X*/, int /*Y*/, bool& /*Accept*/) {}
+    virtual void OnDragDrop(QObject* /*Source*/, int /*X*/, int /*Y*/) {}
 };
 
 class TProtocoleListe : public TGeometrieListe {

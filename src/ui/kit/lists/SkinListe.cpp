@@ -2,10 +2,14 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cstdlib>
 
 #include "ui/kit/lists/SaisieDynamique.h"
 #include "ui/kit/skin/Graphiques.h"
@@ -389,6 +393,34 @@ public:
     void OnSelectCell(int c, int r, bool& b) override {
         if (P()) P()->OnSelectCell(c, r, b);
     }
+    void OnClick() override {
+        if (P()) P()->OnClick();
+    }
+    void OnDblClick() override {
+        if (P()) P()->OnDblClick();
+    }
+    void OnMouseDown(Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) override {
+        if (P()) P()->OnMouseDown(b, s, x, y);
+    }
+    void OnMouseUp(Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) override {
+        if (P()) P()->OnMouseUp(b, s, x, y);
+    }
+    // The cell hint first, then the owner.
+    void OnMouseMove(Qt::KeyboardModifiers s, int x, int y) override {
+        L->MouvementSouris(QPoint(x, y));
+        if (P()) P()->OnMouseMove(s, x, y);
+    }
+    // The owner first, then the hint starts afresh.
+    void OnMouseEnter() override {
+        if (P()) P()->OnMouseEnter();
+        L->AnnulerHint();
+    }
+    void OnMouseLeave() override {
+        if (P()) P()->OnMouseLeave();
+    }
+    void OnKeyDown(int& k, Qt::KeyboardModifiers s) override {
+        if (P()) P()->OnKeyDown(k, s);
+    }
 
     TKXSkinListe* L;
 };
@@ -422,6 +454,10 @@ TKXSkinListe::TKXSkinListe(QWidget* AOwner)
     resize(FListe->ColCount() * FListe->DefaultColWidth(), FListe->RowCount() * FListe->DefaultRowHeight());
     SetScrollBars(true, true);
     AppliquerJeuCouleurs(JeuDefautListe());
+    // Drops over the list or any control inside it reach the owner through the list.
+    setAcceptDrops(true);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != FListe && w != FListe->viewport()) w->installEventFilter(this);
 }
 
 TKXSkinListe::~TKXSkinListe() {
@@ -693,16 +729,22 @@ void TKXSkinListe::MouvementSouris(QPoint APosition) {
 
 // --- Context menu ---
 
-bool TKXSkinListe::MenuContextuel(QPoint APointClient, bool AClavier) {
+bool TKXSkinListe::GererMenuContextuel(QPoint APointClient, bool AClavier) {
     if (!AClavier && !rect().contains(APointClient)) return false;
-    if (FPopupMenu && AutoPopup) {
+    if ((FPopupMenu || FPopupMenuSkin) && AutoPopup) {
         bool ouvrir = AClavier;
         if (!ouvrir) {
             const QPoint p = FListe->viewport()->mapFrom(this, APointClient);
             const TListCoord c = FListe->MouseCoord(p.x(), p.y());
             ouvrir = c.Y >= 0 && FListe->EstLigneSelectionnee(uint32_t(c.Y));
         }
-        if (ouvrir) FPopupMenu->popup(mapToGlobal(AClavier ? QPoint(0, 0) : APointClient));
+        const QPoint ecran = mapToGlobal(AClavier ? QPoint(0, 0) : APointClient);
+        if (ouvrir && FPopupMenuSkin) {
+            FPopupMenuSkin->PopupComponent = this;
+            FPopupMenuSkin->Popup(ecran.x(), ecran.y());
+        } else if (ouvrir) {
+            FPopupMenu->popup(ecran);
+        }
         // Consumed either way: a right click on an unselected row shows nothing.
         return true;
     }
@@ -710,7 +752,7 @@ bool TKXSkinListe::MenuContextuel(QPoint APointClient, bool AClavier) {
 }
 
 void TKXSkinListe::contextMenuEvent(QContextMenuEvent* e) {
-    if (MenuContextuel(e->pos(), e->reason() == QContextMenuEvent::Keyboard))
+    if (GererMenuContextuel(e->pos(), e->reason() == QContextMenuEvent::Keyboard))
         e->accept();
     else
         e->ignore();
@@ -723,22 +765,136 @@ bool TKXSkinListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
         case QEvent::ContextMenu: {
             auto* e = static_cast<QContextMenuEvent*>(AEvenement);
             const auto* source = static_cast<QWidget*>(AObjet);
-            if (MenuContextuel(source->mapTo(this, e->pos()), e->reason() == QContextMenuEvent::Keyboard))
+            if (GererMenuContextuel(source->mapTo(this, e->pos()),
+                                    e->reason() == QContextMenuEvent::Keyboard))
                 return true;
             return false;
         }
-        case QEvent::MouseMove:
-            if (AObjet == vue) MouvementSouris(static_cast<QMouseEvent*>(AEvenement)->position().toPoint());
-            return false;
-        case QEvent::Enter:
-            if (AObjet == vue) AnnulerHint();
-            return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            // A control inside the list that takes drops itself hands them to the list.
+            auto* w = qobject_cast<QWidget*>(AObjet);
+            if (!w || w == this) return false;
+            auto* e = static_cast<QDropEvent*>(AEvenement);
+            const QPoint p = mapFromGlobal(w->mapToGlobal(e->position().toPoint()));
+            if (AEvenement->type() == QEvent::Drop) {
+                Deposer(e->source(), p);
+                e->acceptProposedAction();
+            } else if (GlisserAuDessus(e->source(), p)) {
+                e->acceptProposedAction();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
         default:
             return false;
     }
 }
 
+void TKXSkinListe::SetPopupMenu(QMenu* AMenu) {
+    FPopupMenu = AMenu;
+    FPopupMenuSkin = nullptr;
+}
+
+TKXSkinPopupMenu* TKXSkinListe::MenuSkin() {
+    if (!FMenuSkin) {
+        FMenuSkinPropre = std::make_unique<TKXSkinPopupMenu>(this);
+        FMenuSkin = FMenuSkinPropre.get();
+        FPopupMenuSkin = FMenuSkin;
+        FPopupMenu = nullptr;
+    }
+    return FMenuSkin;
+}
+
+TMenuContextuel* TKXSkinListe::MenuContextuel() {
+    if (!FMenuContextuel) FMenuContextuel = std::make_unique<TMenuContextuel>(MenuSkin());
+    return FMenuContextuel.get();
+}
+
+// --- Drag and drop ---
+
+namespace {
+
+// The list stands for the controls inside it.
+QObject* SourceVueDeLaListe(TKXSkinListe* AListe, QObject* ASource) {
+    auto* w = qobject_cast<QWidget*>(ASource);
+    return w && AListe->isAncestorOf(w) ? AListe : ASource;
+}
+
+}  // namespace
+
+bool TKXSkinListe::GlisserAuDessus(QObject* ASource, QPoint APoint) {
+    bool accepte = false;
+    if (FEvenements)
+        FEvenements->OnDragOver(SourceVueDeLaListe(this, ASource), APoint.x(), APoint.y(), accepte);
+    return accepte;
+}
+
+void TKXSkinListe::Deposer(QObject* ASource, QPoint APoint) {
+    if (FEvenements) FEvenements->OnDragDrop(SourceVueDeLaListe(this, ASource), APoint.x(), APoint.y());
+}
+
+void TKXSkinListe::dragEnterEvent(QDragEnterEvent* e) {
+    if (GlisserAuDessus(e->source(), e->position().toPoint()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TKXSkinListe::dragMoveEvent(QDragMoveEvent* e) {
+    if (GlisserAuDessus(e->source(), e->position().toPoint()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TKXSkinListe::dropEvent(QDropEvent* e) {
+    Deposer(e->source(), e->position().toPoint());
+    e->acceptProposedAction();
+}
+
 // --- Pass-through ---
+
+bool TKXSkinListe::Enabled() const {
+    return FListe->isEnabledTo(this);
+}
+
+void TKXSkinListe::SetEnabled(bool AEnabled) {
+    FListe->setEnabled(AEnabled);
+}
+
+void TKXSkinListe::SetDragCursor(const QCursor& ACurseur) {
+    FDragCursor = ACurseur;
+    FListe->SetDragCursor(ACurseur);
+}
+
+void TKXSkinListe::SetCtl3D(bool ACtl3D) {
+    if (ACtl3D == FCtl3D) return;
+    FCtl3D = ACtl3D;
+    FListe->viewport()->update();
+}
+
+namespace {
+
+// a × b / c rounded to the nearest, halves away from zero.
+int MulDivListe(int a, int b, int c) {
+    if (c == 0) return -1;
+    const int64_t p = int64_t(a) * b;
+    const int64_t q = (std::abs(p) + std::abs(int64_t(c)) / 2) / std::abs(int64_t(c));
+    return int((p < 0) != (c < 0) ? -q : q);
+}
+
+}  // namespace
+
+void TKXSkinListe::ChangeScale(int AMultiplicateur, int ADiviseur) {
+    if (AMultiplicateur == ADiviseur || ADiviseur == 0) return;
+    const auto m = [&](int v) { return MulDivListe(v, AMultiplicateur, ADiviseur); };
+    setGeometry(m(x()), m(y()), m(width()), m(height()));
+    for (int i = 0; i < FListe->ColCount(); ++i) FListe->SetColWidths(i, m(FListe->ColWidths(i)));
+    for (int i = 0; i < FListe->RowCount(); ++i) FListe->SetRowHeights(i, m(FListe->RowHeights(i)));
+}
 
 void TKXSkinListe::SetColCount(int ACount) {
     FListe->SetColCount(ACount);

@@ -6,6 +6,7 @@
 // cell hints.
 #pragma once
 
+#include <QCursor>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/ControlesPack.h"
+#include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/lists/AscenseursListe.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/skin/SkinData.h"
@@ -166,13 +168,42 @@ public:
     QPoint DerniereCelluleHint() const { return FDerniereCelluleHint; }
     QString TexteHint() const { return FTexteHint; }
 
-    // The right-button menu; it opens only over a selected row (or from the keyboard).
+    // The right-button menu; it opens only over a selected row (or from the keyboard). A
+    // plain menu, or the skinned one once MenuSkin has been read; setting one drops the other.
     QMenu* PopupMenu() const { return FPopupMenu; }
-    void SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
+    void SetPopupMenu(QMenu* AMenu);
+    TKXPopupMenu* PopupMenuSkin() const { return FPopupMenuSkin; }
     bool AutoPopup = true;
     // A context menu asked at a point of the list (AClavier: from the keyboard); answers
     // whether the request was consumed.
-    bool MenuContextuel(QPoint APointClient, bool AClavier);
+    bool GererMenuContextuel(QPoint APointClient, bool AClavier);
+    // The skinned popup menu: made on first reading (owned by the list) and installed as the
+    // right-button menu; a menu written here is only stored (not owned, not installed).
+    TKXSkinPopupMenu* MenuSkin();
+    void SetMenuSkin(TKXSkinPopupMenu* AMenu) { FMenuSkin = AMenu; }
+    // The context menu built on MenuSkin, made on first use.
+    TMenuContextuel* MenuContextuel();
+
+    // An object screens keep with the list (not owned).
+    QObject* ObjetAssocie = nullptr;
+
+    // Pass-through to the inner list. Enabled: the inner list's own state (the panel stays
+    // enabled, so its bars and buttons still answer).
+    bool Enabled() const;
+    void SetEnabled(bool AEnabled);
+    // The cursor shown over the list while something is dragged over it, on both.
+    QCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(const QCursor& ACurseur);
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool ACtl3D);
+    // Scales the list by AMultiplicateur / ADiviseur: its place and size, then every column
+    // width and row height of the inner list (rounded to the nearest).
+    void ChangeScale(int AMultiplicateur, int ADiviseur);
+
+    // Drag and drop over the list or any control inside it, reaching the owner with the list
+    // as source when the drag started inside it and the point in the list's coordinates.
+    bool GlisserAuDessus(QObject* ASource, QPoint APoint);
+    void Deposer(QObject* ASource, QPoint APoint);
 
     // Pass-through to the inner list, with the range kept up to date.
     void SetColCount(int ACount);
@@ -211,6 +242,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
     bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dropEvent(QDropEvent*) override;
 
 private:
     class TRelais;
@@ -233,6 +267,13 @@ private:
     QPoint FDerniereCelluleHint{-1, -1};
     QString FTexteHint;
     QPointer<QMenu> FPopupMenu;
+    TKXPopupMenu* FPopupMenuSkin = nullptr;
+    // The context menu is freed before the skinned menu it is built on.
+    std::unique_ptr<TKXSkinPopupMenu> FMenuSkinPropre;
+    TKXSkinPopupMenu* FMenuSkin = nullptr;
+    std::unique_ptr<TMenuContextuel> FMenuContextuel;
+    QCursor FDragCursor;
+    bool FCtl3D = true;
     bool FDestruction = false;
 };
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <map>
 
@@ -537,7 +538,18 @@ void TTarquoCustomAbstractList::PeindreInviteCreation(QPainter& p) {
 
 void TTarquoCustomAbstractList::keyPressEvent(QKeyEvent* e) {
     DernierEtatTouches = e->modifiers();
-    bool utilisee = ToucheEnfoncee(e->key(), e->modifiers());
+    // The owner hears the key first and may change or cancel it.
+    int touche = e->key();
+    if (FEvenements) FEvenements->OnKeyDown(touche, e->modifiers());
+    if (touche == 0) {
+        e->accept();
+        return;
+    }
+    if (touche != e->key()) {
+        if (!ToucheEnfoncee(touche, e->modifiers())) QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    bool utilisee = ToucheEnfoncee(touche, e->modifiers());
     const QString texte = e->text();
     if (!utilisee && texte.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         utilisee = ToucheFrappee(texte.at(0));
@@ -773,7 +785,48 @@ bool TTarquoCustomAbstractList::viewportEvent(QEvent* e) {
         LibererFantome(FBulle);
         if (!FantomeAffiche()) CacherFantome();
     }
-    return QAbstractScrollArea::viewportEvent(e);
+    // Deleting the list from one of the owner's events would leave nothing to go on with.
+    const QPointer<TTarquoCustomAbstractList> vivante(this);
+    const bool traite = QAbstractScrollArea::viewportEvent(e);
+    if (!vivante) return true;
+    // The owner hears the mouse after the list's own handling of it.
+    if (FEvenements) switch (e->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                const QPoint pos = m->position().toPoint();
+                FEvenements->OnMouseDown(m->button(), m->modifiers(), pos.x(), pos.y());
+                if (vivante && FEvenements && e->type() == QEvent::MouseButtonDblClick &&
+                    m->button() == Qt::LeftButton)
+                    FEvenements->OnDblClick();
+                break;
+            }
+            case QEvent::MouseButtonRelease: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                const QPoint pos = m->position().toPoint();
+                FEvenements->OnMouseUp(m->button(), m->modifiers(), pos.x(), pos.y());
+                break;
+            }
+            case QEvent::MouseMove: {
+                const auto* m = static_cast<QMouseEvent*>(e);
+                const QPoint pos = m->position().toPoint();
+                FEvenements->OnMouseMove(m->modifiers(), pos.x(), pos.y());
+                break;
+            }
+            case QEvent::Enter:
+                FEvenements->OnMouseEnter();
+                break;
+            case QEvent::Leave:
+                FEvenements->OnMouseLeave();
+                break;
+            default:
+                break;
+        }
+    return traite;
+}
+
+void TTarquoCustomAbstractList::Click() {
+    if (FEvenements) FEvenements->OnClick();
 }
 
 void TTarquoCustomAbstractList::DemarrerMinuterie(int Ms) {

@@ -96,6 +96,9 @@ public:
     virtual QString TexteBulleTitre(int ACol, int ARow);
 
     // The menu of the right button (not owned); it opens only over a selected row.
+    // The cursor for drags over the list, kept for the drags screens start from it.
+    QCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(const QCursor& ACurseur) { FDragCursor = ACurseur; }
     QMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
 
@@ -140,6 +143,7 @@ protected:
     void CouleursFantome(QColor Fond, QColor Forme) override;
     void CacherFantome() override;
     void TexteFantome(const QString& Texte) override;
+    void Click() override;
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -188,6 +192,7 @@ private:
     int FHintCursor = cCurseurClicDroit;
     TFantome* FBulle = nullptr;  // the title hint while it shows
     QPointer<QMenu> FPopupMenu;
+    QCursor FDragCursor{Qt::DragMoveCursor};
     mutable QWidget* FProprietaireCellules = nullptr;
     QTimer FTimerGlisser;
     TFantome* FFantome = nullptr;  // the drag ghost while it shows

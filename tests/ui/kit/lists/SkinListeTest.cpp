@@ -1,11 +1,16 @@
 // The skinned list: its layout around the inner list, its outline, bars, levels, tool
-// buttons, level colours, cell hints and context menu.
+// buttons, level colours, cell hints, context menu, the control events passed to the owner,
+// drops and the pass-through to the inner list.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTest>
 
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
@@ -233,6 +238,170 @@ TEST(SkinListe, CouleursParDefautDuFantome) {
     EXPECT_EQ(couleurs(dedans, cModeSuppression), l.Liste()->Couleurs().Selection);
     EXPECT_EQ(couleurs(dehors, cModeSuppression), QColor(255, 0, 0));
     EXPECT_EQ(couleurs(dehors, cModeDeplacement), QColor(0, 128, 0));
+}
+
+// An owner that notes the control's own events, in order.
+class ProprietaireEvenementsSkin : public TEvenementsListe {
+public:
+    void OnClick() override { Journal << QStringLiteral("Click"); }
+    void OnDblClick() override { Journal << QStringLiteral("DblClick"); }
+    void OnMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
+        Journal << QStringLiteral("MouseDown %1,%2").arg(X).arg(Y);
+    }
+    void OnMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y) override {
+        Journal << QStringLiteral("MouseUp %1,%2").arg(X).arg(Y);
+    }
+    void OnMouseMove(Qt::KeyboardModifiers, int, int) override { Journal << QStringLiteral("MouseMove"); }
+    void OnMouseEnter() override { Journal << QStringLiteral("MouseEnter"); }
+    void OnMouseLeave() override { Journal << QStringLiteral("MouseLeave"); }
+    void OnKeyDown(int& Key, Qt::KeyboardModifiers) override {
+        Journal << QStringLiteral("KeyDown");
+        if (Key == RemplacerTouche) Key = Remplacement;
+    }
+    void OnDragOver(QObject* Source, int X, int Y, bool& Accept) override {
+        Journal << QStringLiteral("DragOver %1,%2").arg(X).arg(Y);
+        SourceVue = Source;
+        Accept = Accepter;
+    }
+    void OnDragDrop(QObject* Source, int X, int Y) override {
+        Journal << QStringLiteral("DragDrop %1,%2").arg(X).arg(Y);
+        SourceVue = Source;
+    }
+    QStringList Journal;
+    int RemplacerTouche = -1, Remplacement = 0;
+    bool Accepter = false;
+    QObject* SourceVue = nullptr;
+};
+
+TEST(SkinListe, LeProprietaireEntendSourisEtClavier) {
+    TKXSkinListe l;
+    ProprietaireEvenementsSkin p;
+    l.SetEvenements(&p);
+    l.DefinirNombreLignes(3, 0, 0);
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+    QWidget* vue = l.Liste()->viewport();
+    const QPoint ligne1 = l.Liste()->RectCellule(1, 1).center();
+    const QString bas = QStringLiteral("%1,%2").arg(ligne1.x()).arg(ligne1.y());
+
+    // A click: the gesture's Click, then the mouse events, in the inner list's coordinates.
+    QTest::mouseClick(vue, Qt::LeftButton, {}, ligne1);
+    // The test's pointer first enters and moves there.
+    p.Journal.removeAll("MouseEnter");
+    p.Journal.removeAll("MouseMove");
+    EXPECT_EQ(p.Journal, QStringList({"Click", "MouseDown " + bas, "MouseUp " + bas}));
+    EXPECT_EQ(l.Liste()->NombreLignesSelectionnees(), 1);
+    p.Journal.clear();
+    QTest::mouseDClick(vue, Qt::LeftButton, {}, ligne1);
+    EXPECT_TRUE(p.Journal.contains("DblClick"));
+    EXPECT_EQ(p.Journal.indexOf("DblClick"), p.Journal.lastIndexOf("MouseDown " + bas) + 1)
+        << p.Journal.join(" | ").toStdString();
+
+    // Enter, move and leave reach the owner; entering starts the cell hints afresh.
+    p.Journal.clear();
+    QEvent entree(QEvent::Enter), sortie(QEvent::Leave);
+    QApplication::sendEvent(vue, &entree);
+    QTest::mouseMove(vue, ligne1 + QPoint(1, 0));
+    QApplication::sendEvent(vue, &sortie);
+    EXPECT_EQ(p.Journal.first(), "MouseEnter");
+    EXPECT_TRUE(p.Journal.contains("MouseMove"));
+    EXPECT_EQ(p.Journal.last(), "MouseLeave");
+    EXPECT_EQ(l.DerniereCelluleHint(), QPoint(-1, -1));
+
+    // Keys: heard first; cancelled by 0, or changed into another.
+    const struct {
+        const char* nom;
+        int touche, remplacee, remplacement;
+        int decalage;  // how far the selected row moves
+    } cas[] = {
+        {"telle quelle", Qt::Key_Down, -1, 0, 1},
+        {"annulee", Qt::Key_Down, Qt::Key_Down, 0, 0},
+        {"changee", Qt::Key_F2, Qt::Key_F2, Qt::Key_Down, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        l.Liste()->DefinirSelection({0});
+        const int avant = int(l.Liste()->GetLigneSelectionnee(1));
+        p.Journal.clear();
+        p.RemplacerTouche = c.remplacee;
+        p.Remplacement = c.remplacement;
+        QTest::keyClick(l.Liste(), Qt::Key(c.touche));
+        EXPECT_EQ(p.Journal.value(0), "KeyDown");
+        EXPECT_EQ(int(l.Liste()->GetLigneSelectionnee(1)), avant + c.decalage);
+    }
+    l.SetEvenements(nullptr);
+}
+
+TEST(SkinListe, DeposerSurLaListeOuSesControles) {
+    TKXSkinListe l;
+    ProprietaireEvenementsSkin p;
+    l.SetEvenements(&p);
+    QWidget* vue = l.Liste()->viewport();
+    QObject ailleurs;
+
+    // A drag from inside the list has the list as its source; from elsewhere, its own.
+    EXPECT_FALSE(l.GlisserAuDessus(vue, QPoint(5, 6))) << "refused unless the owner accepts";
+    EXPECT_EQ(p.SourceVue, &l);
+    p.Accepter = true;
+    EXPECT_TRUE(l.GlisserAuDessus(&ailleurs, QPoint(5, 6)));
+    EXPECT_EQ(p.SourceVue, &ailleurs);
+    l.Deposer(l.AscenseurV()->Barre(), QPoint(7, 8));
+    EXPECT_EQ(p.SourceVue, &l);
+    EXPECT_EQ(p.Journal.last(), "DragDrop 7,8");
+
+    // A control inside that takes drops itself hands them over in the list's coordinates.
+    vue->setAcceptDrops(true);
+    l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&l));
+    QMimeData donnees;
+    donnees.setText(QStringLiteral("x"));
+    const QPoint dansVue(10, 20), dansListe = vue->mapTo(&l, dansVue);
+    const QString attendu = QStringLiteral("%1,%2").arg(dansListe.x()).arg(dansListe.y());
+    QDragEnterEvent entree(dansVue, Qt::MoveAction, &donnees, Qt::LeftButton, {});
+    QApplication::sendEvent(vue, &entree);
+    EXPECT_TRUE(entree.isAccepted());
+    EXPECT_EQ(p.Journal.last(), "DragOver " + attendu);
+    QDropEvent depot(QPointF(dansVue), Qt::MoveAction, &donnees, Qt::LeftButton, {});
+    QApplication::sendEvent(vue, &depot);
+    EXPECT_EQ(p.Journal.last(), "DragDrop " + attendu);
+    l.SetEvenements(nullptr);
+}
+
+TEST(SkinListe, MenusObjetEtEchelle) {
+    TKXSkinListe l;
+    QMenu simple;
+    l.SetPopupMenu(&simple);
+    // Reading the skinned menu makes it once and installs it in the plain one's place.
+    TKXSkinPopupMenu* menu = l.MenuSkin();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(l.MenuSkin(), menu);
+    EXPECT_EQ(l.PopupMenuSkin(), menu);
+    EXPECT_EQ(l.PopupMenu(), nullptr);
+    ASSERT_TRUE(l.MenuContextuel());
+    EXPECT_EQ(l.MenuContextuel()->PopupMenu(), menu);
+    // A menu written is only kept.
+    TKXSkinPopupMenu autre;
+    l.SetMenuSkin(&autre);
+    EXPECT_EQ(l.MenuSkin(), &autre);
+    EXPECT_EQ(l.PopupMenuSkin(), menu);
+
+    QObject objet;
+    l.ObjetAssocie = &objet;
+    EXPECT_EQ(l.ObjetAssocie, &objet);
+
+    // Enabled and the drag cursor belong to the inner list.
+    l.SetEnabled(false);
+    EXPECT_FALSE(l.Enabled());
+    EXPECT_FALSE(l.Liste()->isEnabled());
+    EXPECT_TRUE(l.isEnabled()) << "the bars and buttons still answer";
+    l.SetDragCursor(QCursor(Qt::ForbiddenCursor));
+    EXPECT_EQ(l.Liste()->DragCursor().shape(), Qt::ForbiddenCursor);
+
+    // 3/2: 64 → 96, 19 → 28.5 → 29, the list 320 × 95 → 480 × 143.
+    l.ChangeScale(3, 2);
+    EXPECT_EQ(l.size(), QSize(480, 143));
+    for (int i = 0; i < l.Liste()->ColCount(); ++i) EXPECT_EQ(l.Liste()->ColWidths(i), 96);
+    for (int i = 0; i < l.Liste()->RowCount(); ++i) EXPECT_EQ(l.Liste()->RowHeights(i), 29);
 }
 
 }  // namespace
