@@ -149,6 +149,12 @@ public:
                 {}, QStringLiteral("La colonne « %1 »").arg(nom));
         }
         FListe->SetShowTarquoHint(true);
+        // The counts of rows and selected rows in front of the horizontal bar, and the free
+        // zone under the last row.
+        FSkin->LibelleExtraction().SetVisible(true);
+        FSkin->LibelleSelection().SetVisible(true);
+        FSkin->LibelleZoneLibre().SetCaption(QStringLiteral("Fin de la liste des cours"));
+        FSkin->LibelleZoneLibre().SetVisible(true);
         FSkin->DefinirNombreLignes(cNombreLignes, 0, 0);
         FSkin->setMinimumSize(400, 300);
         FSkin->OnBoutonCleClick = [this] { FProprietaire->Noter(QStringLiteral("BoutonCle")); };
@@ -221,6 +227,14 @@ public:
         QObject::connect(sansCumul, &QCheckBox::toggled, this,
                          [this](bool b) { FSkin->SetAvecBoutonSansCumul(b); });
         outils->addWidget(sansCumul);
+        // A few rows leave room for the free zone's message under the last one.
+        outils->addWidget(new QLabel(QStringLiteral("Lignes")));
+        auto* nombre = new QSpinBox;
+        nombre->setRange(0, cNombreLignes);
+        nombre->setValue(cNombreLignes);
+        QObject::connect(nombre, &QSpinBox::valueChanged, this,
+                         [this](int n) { FSkin->DefinirNombreLignes(n, 0, 0); });
+        outils->addWidget(nombre);
         const struct {
             const char* Libelle;
             TBoutonOutilListe Bouton;

@@ -145,6 +145,8 @@ void TKXAscenseurListe::FixerPosition(int APosition) {
 
 TKXAscenseurHListe::TKXAscenseurHListe(TKXSkinListe* AListe)
     : TKXAscenseurListe(AListe, Qt::Horizontal), FExtraction(new QLabel(this)), FSelection(new QLabel(this)) {
+    // The labels start hidden, as the layout of a new list has them: a screen shows the
+    // counts it wants.
     for (QLabel* l : {FExtraction, FSelection}) {
         l->setAlignment(Qt::AlignCenter);
         l->hide();
@@ -301,11 +303,13 @@ public:
         if (P()) P()->SurSelection();
     }
     void SurAfficherInfos() override {
+        L->ActualiserLibelles();
         if (P()) P()->SurAfficherInfos();
     }
     void OnRowCountChanged() override {
         L->FAscV->ActualiserBornes();
         if (P()) P()->OnRowCountChanged();
+        if (L->FZoneLibre) L->FZoneLibre->Actualiser();
     }
     void SurSauverPointeurs() override {
         if (P()) P()->SurSauverPointeurs();
@@ -449,6 +453,9 @@ TKXSkinListe::TKXSkinListe(QWidget* AOwner)
     FListe->viewport()->installEventFilter(this);
     FAscV = new TKXAscenseurVListe(this);
     FAscH = new TKXAscenseurHListe(this);
+    FLibelleExtraction = std::make_unique<TInfosLibelle>(this, FAscH->LabelExtraction());
+    FLibelleSelection = std::make_unique<TInfosLibelle>(this, FAscH->LabelSelection());
+    FZoneLibre = std::make_unique<TInfosZoneLibre>(this);
     // Only now: the relay lays out and moves both panels.
     FListe->SetEvenements(FRelais.get());
     resize(FListe->ColCount() * FListe->DefaultColWidth(), FListe->RowCount() * FListe->DefaultRowHeight());
@@ -513,6 +520,7 @@ void TKXSkinListe::PositionnerListe() {
     // Without frame nor bars the viewport is the whole inner list; a list not shown yet gets
     // its resize event late, and the ranges need the size now.
     FListe->DefinirTaille(FListe->width(), FListe->height());
+    if (FZoneLibre) FZoneLibre->Actualiser();
 }
 
 void TKXSkinListe::MettreAJourCoins() {
@@ -760,7 +768,6 @@ void TKXSkinListe::contextMenuEvent(QContextMenuEvent* e) {
 
 bool TKXSkinListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
     if (!FListe || FDestruction) return false;
-    QWidget* vue = FListe->viewport();
     switch (AEvenement->type()) {
         case QEvent::ContextMenu: {
             auto* e = static_cast<QContextMenuEvent*>(AEvenement);
@@ -811,6 +818,115 @@ TKXSkinPopupMenu* TKXSkinListe::MenuSkin() {
 TMenuContextuel* TKXSkinListe::MenuContextuel() {
     if (!FMenuContextuel) FMenuContextuel = std::make_unique<TMenuContextuel>(MenuSkin());
     return FMenuContextuel.get();
+}
+
+// --- Count labels and free zone ---
+
+void TInfosLibelle::Disposer() {
+    FListe->AscenseurH()->PositionnerControles();
+}
+
+void TInfosLibelle::SetCaption(const QString& ATexte) {
+    if (ATexte != FLabel->text()) FLabel->setText(ATexte);
+    if (!FAutosize) return;
+    FLabel->resize(FLabel->fontMetrics().horizontalAdvance(ATexte) + 10, FLabel->height());
+    Disposer();
+}
+
+void TInfosLibelle::SetAutosize(bool AAutosize) {
+    FAutosize = AAutosize;
+    if (!AAutosize) return;
+    FLabel->resize(FLabel->fontMetrics().horizontalAdvance(FLabel->text()), FLabel->height());
+    Disposer();
+}
+
+void TInfosLibelle::SetWidth(int ALargeur) {
+    if (FAutosize) return;
+    FLabel->resize(ALargeur, FLabel->height());
+    Disposer();
+}
+
+void TInfosLibelle::SetVisible(bool AVisible) {
+    FLabel->setVisible(AVisible);
+    FListe->AscenseurH()->MettreAJourVisibilite();
+}
+
+void TKXSkinListe::ActualiserLibelles() {
+    if (FLibelleExtraction->Visible() && FLibelleExtraction->Automatique)
+        FLibelleExtraction->SetCaption(QString::number(FListe->RowCount() - FListe->FixedRows()));
+    if (FLibelleSelection->Visible() && FLibelleSelection->Automatique && !FListe->AOptionT(SansSelection))
+        FLibelleSelection->SetCaption(QString::number(FListe->NombreLignesSelectionnees()));
+}
+
+namespace {
+
+// A press on the free zone ends a running in-place input with its value.
+class TFiltreZoneLibre : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) TerminerSaisieEnCours(false);
+        return false;
+    }
+};
+
+}  // namespace
+
+TInfosZoneLibre::TInfosZoneLibre(TKXSkinListe* AListe)
+    : FListe(AListe), FPanneau(new QWidget(AListe)), FLabel(new QLabel(FPanneau)) {
+    FPanneau->setAutoFillBackground(true);
+    FPanneau->hide();
+    FLabel->setWordWrap(true);
+    FLabel->setAlignment(Qt::AlignCenter);
+    QFont police(QStringLiteral("Arial"));
+    police.setPointSize(9);
+    police.setBold(true);
+    FLabel->setFont(police);
+    QPalette palette = FLabel->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    FLabel->setPalette(palette);
+    auto* filtre = new TFiltreZoneLibre(FPanneau);
+    FPanneau->installEventFilter(filtre);
+    FLabel->installEventFilter(filtre);
+}
+
+void TInfosZoneLibre::SetCaption(const QString& ATexte) {
+    if (ATexte == FLabel->text()) return;
+    FLabel->setText(ATexte);
+    Actualiser();
+}
+
+void TInfosZoneLibre::SetVisible(bool AVisible) {
+    if (AVisible == FVisible) return;
+    FVisible = AVisible;
+    Actualiser();
+}
+
+void TInfosZoneLibre::SetCouleurFond(TColor ACouleur) {
+    QPalette palette = FPanneau->palette();
+    palette.setColor(QPalette::Window, VersQColor(ACouleur));
+    FPanneau->setPalette(palette);
+}
+
+void TInfosZoneLibre::Actualiser() {
+    FPanneau->hide();
+    TTarquoStringList* l = FListe->Liste();
+    if (!FVisible || FLabel->text().isEmpty() || l->TopRow() != l->FixedRows()) return;
+    const TInfosAxe h = l->InfosHorizontales(), v = l->InfosVerticales();
+    // The bottom of the last row, every row shown from the first data row.
+    int bas = 0;
+    for (int r = 0; r < l->RowCount(); ++r) bas += l->RowHeights(r) + v.EpaisseurLigne;
+    // The inner list has neither frame nor bars: its client area is its whole size (its
+    // viewport is sized only once shown).
+    const QSize client = l->size();
+    if (client.height() - bas < QFontMetrics(FLabel->font()).height() + 4) return;
+    const QRect zone(QPoint(h.EpaisseurLigne, bas), QPoint(client.width() - 1, client.height() - 1));
+    FPanneau->setGeometry(zone.translated(l->pos()));
+    FLabel->setGeometry(2, 2, zone.width() - 4, zone.height() - 4);
+    FPanneau->raise();
+    FPanneau->show();
 }
 
 // --- Drag and drop ---
@@ -973,6 +1089,7 @@ void TKXSkinListe::AppliquerJeuCouleurs(const TJeuxCouleurs& j) {
     Fond(FAscH->LabelExtraction(), j.CouleurFoncee, clWhite);
     Fond(FAscH->LabelSelection(), 0x808080, clWhite);
     Fond(FBandeTri, j.CouleurLight);
+    if (FZoneLibre) FZoneLibre->SetCouleurFond(j.CouleurLight);
     update();
 }
 

@@ -101,6 +101,57 @@ public:
 
 enum TBoutonOutilListe : uint8_t { boCle, boCrayon, boPoubelle, boDeploiement, boStat };
 
+// One count label in front of the horizontal bar (rows, selected rows). Automatic, the list
+// writes its count into it whenever it shows its information.
+class TInfosLibelle {
+public:
+    TInfosLibelle(TKXSkinListe* AListe, QLabel* ALabel) : FListe(AListe), FLabel(ALabel) {}
+    QLabel* Label() const { return FLabel; }
+    bool Automatique = true;
+    QString Caption() const { return FLabel->text(); }
+    // With Autosize the label then takes the text's width + 10.
+    void SetCaption(const QString& ATexte);
+    bool Autosize() const { return FAutosize; }
+    // True: the label takes the text's width (without the 10 of a caption).
+    void SetAutosize(bool AAutosize);
+    int Width() const { return FLabel->width(); }
+    // Ignored with Autosize.
+    void SetWidth(int ALargeur);
+    bool Visible() const { return !FLabel->isHidden(); }
+    void SetVisible(bool AVisible);
+    QString Hint() const { return FLabel->toolTip(); }
+    void SetHint(const QString& ATexte) { FLabel->setToolTip(ATexte); }
+
+private:
+    void Disposer();
+    TKXSkinListe* FListe;
+    QLabel* FLabel;
+    bool FAutosize = false;
+};
+
+// The free zone: a message centred in the empty space under the last row, shown only while
+// the first data row shows and the space holds the text's line.
+class TInfosZoneLibre {
+public:
+    explicit TInfosZoneLibre(TKXSkinListe* AListe);
+    QWidget* Panneau() const { return FPanneau; }
+    QLabel* Label() const { return FLabel; }
+    QString Caption() const { return FLabel->text(); }
+    void SetCaption(const QString& ATexte);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool AVisible);
+    void SetCouleurFond(TColor ACouleur);
+    QString Hint() const { return FLabel->toolTip(); }
+    void SetHint(const QString& ATexte) { FLabel->setToolTip(ATexte); }
+    void Actualiser();
+
+private:
+    TKXSkinListe* FListe;
+    QWidget* FPanneau;
+    QLabel* FLabel;
+    bool FVisible = false;
+};
+
 class TKXSkinListe : public TKXPanelArrondi, public ISkinnable {
 public:
     explicit TKXSkinListe(QWidget* AOwner = nullptr);
@@ -119,6 +170,13 @@ public:
     void SetScrollBars(bool AHorizontale, bool AVerticale);
     bool AvecBarreHorizontale() const;
     bool AvecBarreVerticale() const;
+
+    // The count labels (rows, selected rows) and the free zone.
+    TInfosLibelle& LibelleExtraction() { return *FLibelleExtraction; }
+    TInfosLibelle& LibelleSelection() { return *FLibelleSelection; }
+    TInfosZoneLibre& LibelleZoneLibre() { return *FZoneLibre; }
+    // Writes the counts into the automatic labels that show.
+    void ActualiserLibelles();
 
     // The sort band on top (its cursors and menu belong to the sorting of the columns).
     QWidget* BandeTri() const { return FBandeTri; }
@@ -272,6 +330,8 @@ private:
     std::unique_ptr<TKXSkinPopupMenu> FMenuSkinPropre;
     TKXSkinPopupMenu* FMenuSkin = nullptr;
     std::unique_ptr<TMenuContextuel> FMenuContextuel;
+    std::unique_ptr<TInfosLibelle> FLibelleExtraction, FLibelleSelection;
+    std::unique_ptr<TInfosZoneLibre> FZoneLibre;
     QCursor FDragCursor;
     bool FCtl3D = true;
     bool FDestruction = false;

@@ -404,5 +404,84 @@ TEST(SkinListe, MenusObjetEtEchelle) {
     for (int i = 0; i < l.Liste()->RowCount(); ++i) EXPECT_EQ(l.Liste()->RowHeights(i), 29);
 }
 
+TEST(SkinListe, LibellesDeComptage) {
+    TKXSkinListe l;
+    l.DefinirNombreLignes(5, 0, 0);
+    l.Liste()->DefinirSelection({0, 2});
+    TEvenementsListe* relais = l.Liste()->Evenements();
+    TInfosLibelle& lignes = l.LibelleExtraction();
+    TInfosLibelle& selection = l.LibelleSelection();
+    EXPECT_FALSE(lignes.Visible()) << "hidden until the screen shows them";
+    relais->SurAfficherInfos();
+    EXPECT_EQ(lignes.Caption(), "") << "a hidden label is not written";
+    lignes.SetVisible(true);
+    selection.SetVisible(true);
+    relais->SurAfficherInfos();
+    EXPECT_EQ(lignes.Caption(), "5");
+    EXPECT_EQ(selection.Caption(), "2");
+
+    // Not automatic, or a list without selection: the text stays.
+    selection.Automatique = false;
+    l.Liste()->DefinirSelection({0});
+    relais->SurAfficherInfos();
+    EXPECT_EQ(selection.Caption(), "2");
+    selection.Automatique = true;
+    l.Liste()->SetTarquoOptions(l.Liste()->TarquoOptions() | OptT(SansSelection));
+    relais->SurAfficherInfos();
+    EXPECT_EQ(selection.Caption(), "2");
+
+    // Sizes: autosize takes the text's width, a caption 10 more; a width is then ignored.
+    const QFontMetrics m = lignes.Label()->fontMetrics();
+    lignes.SetAutosize(true);
+    EXPECT_EQ(lignes.Width(), m.horizontalAdvance("5"));
+    lignes.SetCaption("12345");
+    EXPECT_EQ(lignes.Width(), m.horizontalAdvance("12345") + 10);
+    lignes.SetWidth(3);
+    EXPECT_EQ(lignes.Width(), m.horizontalAdvance("12345") + 10);
+    // The bar starts after the labels that show.
+    EXPECT_EQ(l.AscenseurH()->Barre()->x(), selection.Width() + lignes.Width() + 2);
+    lignes.SetVisible(false);
+    selection.SetVisible(false);
+    EXPECT_EQ(l.AscenseurH()->Barre()->x(), 0);
+}
+
+TEST(SkinListe, ZoneLibreSousLaDerniereLigne) {
+    // Rows of 19 px and a 1-px line; the inner list 77 px high.
+    const struct {
+        const char* nom;
+        int lignes;
+        const char* texte;
+        bool visible, montree;
+    } cas[] = {
+        {"de la place", 1, "Aucun cours", true, true},
+        {"pas de place", 3, "Aucun cours", true, false},
+        {"sans texte", 1, "", true, false},
+        {"cachee", 1, "Aucun cours", false, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TKXSkinListe l;
+        l.DefinirNombreLignes(c.lignes, 0, 0);
+        TInfosZoneLibre& zone = l.LibelleZoneLibre();
+        zone.SetCaption(QString::fromUtf8(c.texte));
+        zone.SetVisible(c.visible);
+        EXPECT_EQ(!zone.Panneau()->isHidden(), c.montree);
+        if (!c.montree) continue;
+        const int bas = (1 + c.lignes) * 20;
+        EXPECT_EQ(zone.Panneau()->geometry(), QRect(1 + 1, 1 + bas, 302 - 1, 77 - bas));
+        EXPECT_EQ(zone.Label()->geometry(), QRect(2, 2, 302 - 1 - 4, 77 - bas - 4));
+        // More rows than the room, then back: the zone follows the row count.
+        l.DefinirNombreLignes(10, 0, 0);
+        EXPECT_TRUE(zone.Panneau()->isHidden());
+        l.DefinirNombreLignes(c.lignes, 0, 0);
+        EXPECT_FALSE(zone.Panneau()->isHidden());
+        // Scrolled down, the first data row no longer shows.
+        l.DefinirNombreLignes(10, 0, 0);
+        l.Liste()->SetTopRow(3);
+        l.LibelleZoneLibre().Actualiser();
+        EXPECT_TRUE(zone.Panneau()->isHidden());
+    }
+}
+
 }  // namespace
 }  // namespace orv
