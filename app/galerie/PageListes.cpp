@@ -91,6 +91,8 @@ public:
     void OnKeyDown(int& Key, Qt::KeyboardModifiers) override {
         Noter(QStringLiteral("KeyDown (%1)").arg(QKeySequence(Key).toString()));
     }
+    void SurTrierColonnes(TTrisChanges t) override { Noter(QStringLiteral("TrierColonnes (%1)").arg(t)); }
+    void SurInverserTri(TTrisChanges t) override { Noter(QStringLiteral("InverserTri (%1)").arg(t)); }
     // Text dropped on the list is logged.
     void OnDragOver(QObject*, int, int, bool& Accept) override { Accept = true; }
     void OnDragDrop(QObject*, int X, int Y) override {
@@ -155,6 +157,10 @@ public:
         FSkin->LibelleSelection().SetVisible(true);
         FSkin->LibelleZoneLibre().SetCaption(QStringLiteral("Fin de la liste des cours"));
         FSkin->LibelleZoneLibre().SetVisible(true);
+        FSkin->SetNombreTris(2);
+        FSkin->SetNomColParNumTri(1, QStringLiteral("Cours"));
+        FSkin->SetNomColParNumTri(2, QStringLiteral("Salle"));
+        FSkin->SetLibelleParNumTri(2, QStringLiteral("puis"));
         FSkin->DefinirNombreLignes(cNombreLignes, 0, 0);
         FSkin->setMinimumSize(400, 300);
         FSkin->OnBoutonCleClick = [this] { FProprietaire->Noter(QStringLiteral("BoutonCle")); };
@@ -227,6 +233,13 @@ public:
         QObject::connect(sansCumul, &QCheckBox::toggled, this,
                          [this](bool b) { FSkin->SetAvecBoutonSansCumul(b); });
         outils->addWidget(sansCumul);
+        // The sort cursors on the band above the titles.
+        outils->addWidget(new QLabel(QStringLiteral("Tris")));
+        auto* tris = new QSpinBox;
+        tris->setRange(0, 2);
+        tris->setValue(FSkin->NombreTris());
+        QObject::connect(tris, &QSpinBox::valueChanged, this, [this](int n) { FSkin->SetNombreTris(n); });
+        outils->addWidget(tris);
         // A few rows leave room for the free zone's message under the last one.
         outils->addWidget(new QLabel(QStringLiteral("Lignes")));
         auto* nombre = new QSpinBox;

@@ -38,6 +38,12 @@ enum : uint8_t {
     cModeDeplacement = 64,
 };
 
+// The sort cursors whose column changed: bit 0 for cursor 1, bit 1 for cursor 2.
+using TTrisChanges = uint8_t;
+constexpr TTrisChanges TriChange(int ANumero) {
+    return TTrisChanges(1u << (ANumero - 1));
+}
+
 // What the owner of a list answers and hears. A request or query left to its default
 // answers "no handler" (std::nullopt), and the list then takes its own default.
 class TEvenementsListe {
@@ -122,6 +128,11 @@ public:
     // Accept comes in false.
     virtual void OnDragOver(QObject* /*Source*/, int /*X*/, int /*Y*/, bool& /*Accept*/) {}
     virtual void OnDragDrop(QObject* /*Source*/, int /*X*/, int /*Y*/) {}
+
+    // The skinned list's sort cursors: sort by the columns they mark, or invert the sort of
+    // a cursor dropped back on its own column.
+    virtual void SurTrierColonnes(TTrisChanges) {}
+    virtual void SurInverserTri(TTrisChanges) {}
 };
 
 class TProtocoleListe : public TGeometrieListe {

@@ -521,6 +521,7 @@ void TKXSkinListe::PositionnerListe() {
     // its resize event late, and the ranges need the size now.
     FListe->DefinirTaille(FListe->width(), FListe->height());
     if (FZoneLibre) FZoneLibre->Actualiser();
+    VerifierCurseursTri();
 }
 
 void TKXSkinListe::MettreAJourCoins() {
@@ -777,6 +778,18 @@ bool TKXSkinListe::eventFilter(QObject* AObjet, QEvent* AEvenement) {
                 return true;
             return false;
         }
+        case QEvent::MouseButtonPress:
+            // The band keeps the press, so that its release comes back to it.
+            return AObjet == FBandeTri;
+        case QEvent::MouseButtonRelease:
+            if (AObjet == FBandeTri && static_cast<QMouseEvent*>(AEvenement)->button() == Qt::LeftButton)
+                CliquerBandeTri(int(static_cast<QMouseEvent*>(AEvenement)->position().x()));
+            return false;
+        case QEvent::Resize:
+            if (AObjet == FBandeTri)
+                for (TCurseurTri* c : FCurseurs)
+                    if (c) c->resize(c->width(), std::max(FBandeTri->height() - 2, 1));
+            return false;
         case QEvent::DragEnter:
         case QEvent::DragMove:
         case QEvent::Drop: {
@@ -1113,6 +1126,13 @@ void TKXSkinListe::AppliquerSkin(TKXbsSkinData* ASkinData) {
         b->resize(taille);
     }
     FAscV->PositionnerControles();
+    for (TCurseurTri* c : FCurseurs)
+        if (c) {
+            QImage image = c->Image();
+            ASkinData->ChangerJeuCouleursImages(image, JeuDefautListe(), true);
+            c->SetImage(image);
+        }
+    ReconstruireMenuTri();
 }
 
 // --- For cell painters ---

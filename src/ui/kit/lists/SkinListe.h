@@ -17,6 +17,7 @@
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/lists/AscenseursListe.h"
+#include "ui/kit/lists/CurseurTri.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/skin/SkinData.h"
 
@@ -178,7 +179,35 @@ public:
     // Writes the counts into the automatic labels that show.
     void ActualiserLibelles();
 
-    // The sort band on top (its cursors and menu belong to the sorting of the columns).
+    // Sorting: 0 to 2 cursors on the band on top, dragged by the user over the column titles.
+    int NombreTris() const { return FNombreTris; }
+    void SetNombreTris(int ANombre);
+    // Cursor 1 or 2; null when not made yet.
+    TCurseurTri* CurseurTri(int ANumero) const;
+    QString GetLibelleParNumTri(int ANumero) const;
+    void SetLibelleParNumTri(int ANumero, const QString& ATexte);
+    QString GetNomColParNumTri(int ANumero) const;
+    void SetNomColParNumTri(int ANumero, const QString& ANom);
+    // The menu of the band's click with two cursors; null until then.
+    TKXSkinPopupMenu* MenuTri() const { return FMenuTri.get(); }
+    // The user's choices: a cursor dropped at a point of the band (its picture's centre), a
+    // click on the band (one cursor moves there; two pop the menu up), an item of that menu,
+    // a double click on a cursor.
+    void LacherCurseurTri(TCurseurTri* ACurseur, int APoint);
+    void CliquerBandeTri(int AX);
+    void ChoisirDansMenuTri(int ANumero);
+    void DoubleCliquerCurseurTri(TCurseurTri* ACurseur);
+    // The user drags a cursor past an edge of the band: one column on or back.
+    void DefilerPourCurseur(int ASens);
+    // Converts between the inner list's unscrolled x and the band's x.
+    int VersBande(int AXNonDefile) const;
+    int DepuisBande(int AXBande) const;
+    // Each cursor on its own column again, off hidden ones.
+    void VerifierCurseursTri();
+    // Hides or shows a column, then checks the cursors.
+    void SetColVisibleParNum(int ANumero, bool AVisible);
+
+    // The sort band on top.
     QWidget* BandeTri() const { return FBandeTri; }
     void SetBandeTriVisible(bool AVisible);
     // The band's height + 1 when it shows, else 0.
@@ -305,6 +334,14 @@ protected:
     void dropEvent(QDropEvent*) override;
 
 private:
+    TCurseurTri* CreerCurseurTri(int ANumero);
+    // Moves a cursor to column n (by the nearest visible column when n is hidden or
+    // excluded), then notifies.
+    void DeplacerCurseurTri(TCurseurTri* ACurseur, int ANumero);
+    void DeplacerCurseurTriParNom(TCurseurTri* ACurseur, const QString& ANom);
+    void NotifierTri(TCurseurTri* ACurseur, bool AForcer, int ANouvelle, int AAncienne);
+    void PlacerCurseurTri(TCurseurTri* ACurseur);
+    void ReconstruireMenuTri();
     class TRelais;
     friend class TKXAscenseurVListe;
     void AnnulerHint();
@@ -330,6 +367,12 @@ private:
     std::unique_ptr<TKXSkinPopupMenu> FMenuSkinPropre;
     TKXSkinPopupMenu* FMenuSkin = nullptr;
     std::unique_ptr<TMenuContextuel> FMenuContextuel;
+    int FNombreTris = 0;
+    TCurseurTri* FCurseurs[2] = {};
+    TTrisChanges FTrisChanges = 0;
+    bool FDemandeUtilisateur = false;
+    std::unique_ptr<TKXSkinPopupMenu> FMenuTri;
+    QString FNomColonneClic;
     std::unique_ptr<TInfosLibelle> FLibelleExtraction, FLibelleSelection;
     std::unique_ptr<TInfosZoneLibre> FZoneLibre;
     QCursor FDragCursor;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <functional>
 
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
@@ -481,6 +482,148 @@ TEST(SkinListe, ZoneLibreSousLaDerniereLigne) {
         l.LibelleZoneLibre().Actualiser();
         EXPECT_TRUE(zone.Panneau()->isHidden());
     }
+}
+
+// Four columns A to D of 60 px; the owner notes the sort events with their changed cursors.
+class ProprietaireTris : public TEvenementsListe {
+public:
+    void SurTrierColonnes(TTrisChanges t) override { Journal << QStringLiteral("Trier %1").arg(t); }
+    void SurInverserTri(TTrisChanges t) override { Journal << QStringLiteral("Inverser %1").arg(t); }
+    QStringList Journal;
+};
+
+struct ListeATrier {
+    ListeATrier() {
+        l.SetEvenements(&p);
+        l.Liste()->SetFixedCols(0);
+        AjouterColonnesSkin(l, {"A", "B", "C", "D"}, 60);
+        l.DefinirNombreLignes(3, 0, 0);
+    }
+    ~ListeATrier() { l.SetEvenements(nullptr); }
+    // The middle of a column's title, on the band.
+    int MilieuSurBande(const char* ANom) {
+        return l.VersBande(l.Liste()->PositionColonneParNom(QString::fromLatin1(ANom), false)) + 30;
+    }
+    ProprietaireTris p;
+    TKXSkinListe l;
+};
+
+TEST(SkinListe, NombreDeTrisEtMenu) {
+    ListeATrier f;
+    f.l.SetNombreTris(5);
+    EXPECT_EQ(f.l.NombreTris(), 2);
+    EXPECT_FALSE(f.l.BandeTri()->isHidden());
+    EXPECT_EQ(f.l.Liste()->y(), 15);
+    ASSERT_TRUE(f.l.MenuTri());
+    f.l.SetLibelleParNumTri(2, QStringLiteral("Puis"));
+    ASSERT_EQ(f.l.MenuTri()->Items.Nombre(), 2);
+    EXPECT_EQ(f.l.MenuTri()->Items.Items[0]->Caption, "Trier");
+    EXPECT_EQ(f.l.MenuTri()->Items.Items[1]->Caption, "Puis");
+    EXPECT_EQ(f.l.MenuTri()->Items.Items[1]->Tag, 2);
+    f.l.SetNombreTris(-1);
+    EXPECT_EQ(f.l.NombreTris(), 0);
+    EXPECT_TRUE(f.l.BandeTri()->isHidden());
+    EXPECT_TRUE(f.l.CurseurTri(1)->isHidden()) << "kept, hidden";
+    EXPECT_EQ(f.l.Liste()->y(), 1);
+}
+
+TEST(SkinListe, CurseursDeTri) {
+    const struct {
+        const char* nom;
+        std::function<void(ListeATrier&)> geste;
+        QStringList evenements;
+        const char *colonne1, *colonne2;
+    } cas[] = {
+        {"curseur 2 lache sur la colonne du 1: echange",
+         [](ListeATrier& f) { f.l.LacherCurseurTri(f.l.CurseurTri(2), f.MilieuSurBande("A")); },
+         {"Trier 3"},
+         "B",
+         "A"},
+        {"lache sur sa propre colonne: tri inverse",
+         [](ListeATrier& f) { f.l.LacherCurseurTri(f.l.CurseurTri(1), f.MilieuSurBande("A")); },
+         {"Inverser 1"},
+         "A",
+         "B"},
+        {"lache sur une autre colonne",
+         [](ListeATrier& f) { f.l.LacherCurseurTri(f.l.CurseurTri(1), f.MilieuSurBande("D")); },
+         {"Trier 1"},
+         "D",
+         "B"},
+        {"double clic sur l'image",
+         [](ListeATrier& f) { f.l.DoubleCliquerCurseurTri(f.l.CurseurTri(1)); },
+         {"Trier 1"},
+         "A",
+         "B"},
+        {"choix du menu apres un clic sur la bande",
+         [](ListeATrier& f) {
+             f.l.ChoisirDansMenuTri(2);  // nothing clicked yet: no column
+             EXPECT_TRUE(f.p.Journal.isEmpty());
+         },
+         {},
+         "A",
+         "B"},
+        // The set keeps the cursors changed since the last move by name of a placed cursor.
+        {"colonne cachee: la plus proche a gauche",
+         [](ListeATrier& f) { f.l.SetColVisibleParNum(2, false); },
+         {"Trier 3"},
+         "A",
+         "C"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        ListeATrier f;
+        f.l.SetNombreTris(2);
+        f.l.SetNomColParNumTri(1, QStringLiteral("A"));
+        f.l.SetNomColParNumTri(2, QStringLiteral("B"));
+        f.p.Journal.clear();
+        c.geste(f);
+        EXPECT_EQ(f.p.Journal, c.evenements);
+        EXPECT_EQ(f.l.GetNomColParNumTri(1), QString::fromLatin1(c.colonne1));
+        EXPECT_EQ(f.l.GetNomColParNumTri(2), QString::fromLatin1(c.colonne2));
+    }
+
+    // Hiding the only column left: the cursor stays and nothing is raised.
+    ListeATrier f;
+    f.l.SetNombreTris(1);
+    f.l.SetNomColParNumTri(1, QStringLiteral("C"));
+    f.p.Journal.clear();
+    f.l.SetColVisibleParNum(3, false);
+    EXPECT_EQ(f.l.GetNomColParNumTri(1), "B");
+    EXPECT_EQ(f.p.Journal, QStringList({"Trier 1"}));
+    f.p.Journal.clear();
+    for (int n : {1, 2, 4}) f.l.SetColVisibleParNum(n, false);
+    EXPECT_EQ(f.l.GetNomColParNumTri(1), "D") << "at a higher rank when none is left below";
+    f.l.SetColVisibleParNum(4, false);
+    f.p.Journal.clear();
+    f.l.VerifierCurseursTri();
+    EXPECT_TRUE(f.p.Journal.isEmpty());
+}
+
+TEST(SkinListe, CurseurDeTriGlisseALaSouris) {
+    ListeATrier f;
+    f.l.SetNombreTris(1);
+    f.l.SetNomColParNumTri(1, QStringLiteral("A"));
+    f.l.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.l));
+    TCurseurTri* c = f.l.CurseurTri(1);
+    const int demi = c->Image().width() / 2;
+    EXPECT_EQ(c->x(), f.MilieuSurBande("A") - 30 + (60 - c->Image().width()) / 2) << "centred on its column";
+    f.p.Journal.clear();
+    const QPoint prise(demi, c->height() / 2);
+    QTest::mousePress(c, Qt::LeftButton, {}, prise);
+    EXPECT_EQ(c->cursor().shape(), Qt::BlankCursor) << "the pointer hides while dragging";
+    const int dx = f.MilieuSurBande("C") - (c->x() + demi);
+    QTest::mouseMove(c, prise + QPoint(dx, 0));
+    EXPECT_EQ(c->x() + demi, f.MilieuSurBande("C")) << "the cursor follows the grip";
+    QTest::mouseRelease(c, Qt::LeftButton, {}, prise);  // the cursor moved under the pointer
+    EXPECT_EQ(f.l.GetNomColParNumTri(1), "C");
+    EXPECT_EQ(f.p.Journal, QStringList({"Trier 1"}));
+    // A click on the band moves the single cursor there.
+    f.p.Journal.clear();
+    QTest::mouseClick(f.l.BandeTri(), Qt::LeftButton, {}, QPoint(f.MilieuSurBande("B"), 5));
+    EXPECT_EQ(f.l.GetNomColParNumTri(1), "B");
+    EXPECT_EQ(f.p.Journal, QStringList({"Trier 1"}));
+    f.l.SetEvenements(nullptr);
 }
 
 }  // namespace
