@@ -98,7 +98,8 @@ void TCurseurTri::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TCurseurTri::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && e->position().x() < FImage.width()) FListe->DoubleCliquerCurseurTri(this);
+    if (e->button() == Qt::LeftButton && e->position().x() < FImage.width())
+        FListe->DoubleCliquerCurseurTri(this);
 }
 
 // --- The list's sorting ---
@@ -114,7 +115,8 @@ TCurseurTri* TKXSkinListe::CreerCurseurTri(int ANumero) {
         // Drawn in the default set, like the buttons' pictures.
         if (FSkinnable.IsInitialized()) {
             QImage image = c->Image();
-            FSkinnable.GetKXSkinData()->ChangerJeuCouleursImages(image, JeuCouleursPredefini(JeuReference), true);
+            FSkinnable.GetKXSkinData()->ChangerJeuCouleursImages(image, JeuCouleursPredefini(JeuReference),
+                                                                 true);
             c->SetImage(image);
         }
         c->installEventFilter(this);

@@ -833,6 +833,25 @@ TMenuContextuel* TKXSkinListe::MenuContextuel() {
     return FMenuContextuel.get();
 }
 
+// --- Columns rebuilt while hidden ---
+
+TRestaurationVisibilite::TRestaurationVisibilite(QWidget* AListe)
+    : TObjetInterfacable(true), FListe(AListe), FVisible(AListe && AListe->isVisible()) {}
+
+TRestaurationVisibilite::~TRestaurationVisibilite() {
+    if (FListe && FVisible) FListe->show();
+}
+
+Ref<IRestaurationVisibilite> TKXSkinListe::ViderColonnes(bool AMasquer) {
+    Ref<IRestaurationVisibilite> restauration;
+    if (AMasquer && isVisible()) {
+        restauration = Ref<IRestaurationVisibilite>(Creer<TRestaurationVisibilite>(this));
+        hide();
+    }
+    FListe->ViderColonnes();
+    return restauration;
+}
+
 // --- Count labels and free zone ---
 
 void TInfosLibelle::Disposer() {

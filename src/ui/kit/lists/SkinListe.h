@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "foundation/runtime/ObjetInterfacable.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -153,6 +154,24 @@ private:
     bool FVisible = false;
 };
 
+// Held by a screen while it rebuilds a list's columns with the list hidden: the last release
+// shows the list again when it was visible.
+struct IRestaurationVisibilite : virtual IInterface {
+    ORV_INTERFACE_ID("{CF872633-D6C4-4C7F-9D33-D6E6A770DD31}");
+};
+
+class TRestaurationVisibilite : public TObjetInterfacable, public virtual IRestaurationVisibilite {
+    ORV_INTERFACES(TObjetInterfacable, IRestaurationVisibilite)
+public:
+    // Self-freeing; notes whether the list is visible now.
+    explicit TRestaurationVisibilite(QWidget* AListe);
+    ~TRestaurationVisibilite() override;
+
+private:
+    QPointer<QWidget> FListe;
+    bool FVisible;
+};
+
 class TKXSkinListe : public TKXPanelArrondi, public ISkinnable {
 public:
     explicit TKXSkinListe(QWidget* AOwner = nullptr);
@@ -171,6 +190,10 @@ public:
     void SetScrollBars(bool AHorizontale, bool AVerticale);
     bool AvecBarreHorizontale() const;
     bool AvecBarreVerticale() const;
+
+    // Removes every column. With AMasquer, a list shown on screen is hidden first and the
+    // answer, once released, shows it again; otherwise the answer is nil.
+    Ref<IRestaurationVisibilite> ViderColonnes(bool AMasquer);
 
     // The count labels (rows, selected rows) and the free zone.
     TInfosLibelle& LibelleExtraction() { return *FLibelleExtraction; }

@@ -626,5 +626,26 @@ TEST(SkinListe, CurseurDeTriGlisseALaSouris) {
     f.l.SetEvenements(nullptr);
 }
 
+TEST(SkinListe, ColonnesRefaitesListeCachee) {
+    TKXSkinListe l;
+    AjouterColonnesSkin(l, {"A", "B"}, 60);
+    EXPECT_FALSE(l.ViderColonnes(true)) << "a list not shown is not hidden";
+    EXPECT_EQ(l.NombreColonnes(), 0);
+    AjouterColonnesSkin(l, {"A", "B"}, 60);
+    l.show();
+    Ref<IRestaurationVisibilite> r = l.ViderColonnes(true);
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(l.isVisible());
+    EXPECT_EQ(l.NombreColonnes(), 0);
+    AjouterColonnesSkin(l, {"C"}, 60);
+    Ref<IRestaurationVisibilite> copie = r;
+    r = nullptr;
+    EXPECT_FALSE(l.isVisible()) << "shown again at the last release only";
+    copie = nullptr;
+    EXPECT_TRUE(l.isVisible());
+    EXPECT_FALSE(l.ViderColonnes(false));
+    EXPECT_TRUE(l.isVisible());
+}
+
 }  // namespace
 }  // namespace orv
