@@ -98,6 +98,12 @@ public:
     void OnDragDrop(QObject*, int X, int Y) override {
         Noter(QStringLiteral("DragDrop (%1, %2)").arg(X).arg(Y));
     }
+    void OnEndDrag(QObject* Target, int X, int Y) override {
+        Noter(QStringLiteral("EndDrag %1 (%2, %3)")
+                  .arg(Target ? QStringLiteral("dropped") : QStringLiteral("cancelled"))
+                  .arg(X)
+                  .arg(Y));
+    }
     void Noter(const QString& ATexte) {
         FJournal->addItem(ATexte);
         FJournal->scrollToBottom();

@@ -128,6 +128,9 @@ public:
     // Accept comes in false.
     virtual void OnDragOver(QObject* /*Source*/, int /*X*/, int /*Y*/, bool& /*Accept*/) {}
     virtual void OnDragDrop(QObject* /*Source*/, int /*X*/, int /*Y*/) {}
+    // A drag started from the list or a control inside it has ended: Target is where it was
+    // dropped (null when nothing took it), the point in the target's coordinates.
+    virtual void OnEndDrag(QObject* /*Target*/, int /*X*/, int /*Y*/) {}
 
     // The skinned list's sort cursors: sort by the columns they mark, or invert the sort of
     // a cursor dropped back on its own column.

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -982,6 +983,26 @@ bool TKXSkinListe::GlisserAuDessus(QObject* ASource, QPoint APoint) {
 
 void TKXSkinListe::Deposer(QObject* ASource, QPoint APoint) {
     if (FEvenements) FEvenements->OnDragDrop(SourceVueDeLaListe(this, ASource), APoint.x(), APoint.y());
+}
+
+void TKXSkinListe::FinirGlissement(QObject* ACible, QPoint APoint) {
+    if (FEvenements) FEvenements->OnEndDrag(ACible, APoint.x(), APoint.y());
+}
+
+void TerminerGlissement(QWidget* ASource, QObject* ACible, QPoint APoint) {
+    for (QWidget* w = ASource; w; w = w->parentWidget())
+        if (auto* liste = dynamic_cast<TKXSkinListe*>(w)) {
+            liste->FinirGlissement(ACible, APoint);
+            return;
+        }
+}
+
+Qt::DropAction Glisser(QWidget* ASource, QDrag& AGlissement, Qt::DropActions AActions) {
+    const Qt::DropAction action = AGlissement.exec(AActions);
+    auto* cible = qobject_cast<QWidget*>(AGlissement.target());
+    TerminerGlissement(ASource, AGlissement.target(),
+                       cible ? cible->mapFromGlobal(QCursor::pos()) : QPoint());
+    return action;
 }
 
 void TKXSkinListe::dragEnterEvent(QDragEnterEvent* e) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QDrag>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
@@ -314,6 +315,8 @@ public:
     // as source when the drag started inside it and the point in the list's coordinates.
     bool GlisserAuDessus(QObject* ASource, QPoint APoint);
     void Deposer(QObject* ASource, QPoint APoint);
+    // The end of a drag started from the list or a control inside it, passed on unchanged.
+    void FinirGlissement(QObject* ACible, QPoint APoint);
 
     // Pass-through to the inner list, with the range kept up to date.
     void SetColCount(int ACount);
@@ -402,5 +405,11 @@ private:
     bool FCtl3D = true;
     bool FDestruction = false;
 };
+
+// Controls of a screen start their drags here, so that a skinned list around the source hears
+// the drag's end as its own (the source is the list, as for drops): Glisser runs the drag and
+// then tells the list, TerminerGlissement only tells it.
+Qt::DropAction Glisser(QWidget* ASource, QDrag& AGlissement, Qt::DropActions AActions);
+void TerminerGlissement(QWidget* ASource, QObject* ACible, QPoint APoint);
 
 }  // namespace orv

@@ -268,10 +268,15 @@ public:
         Journal << QStringLiteral("DragDrop %1,%2").arg(X).arg(Y);
         SourceVue = Source;
     }
+    void OnEndDrag(QObject* Target, int X, int Y) override {
+        Journal << QStringLiteral("EndDrag %1,%2").arg(X).arg(Y);
+        CibleVue = Target;
+    }
     QStringList Journal;
     int RemplacerTouche = -1, Remplacement = 0;
     bool Accepter = false;
     QObject* SourceVue = nullptr;
+    QObject* CibleVue = nullptr;
 };
 
 TEST(SkinListe, LeProprietaireEntendSourisEtClavier) {
@@ -330,6 +335,24 @@ TEST(SkinListe, LeProprietaireEntendSourisEtClavier) {
         EXPECT_EQ(p.Journal.value(0), "KeyDown");
         EXPECT_EQ(int(l.Liste()->GetLigneSelectionnee(1)), avant + c.decalage);
     }
+    l.SetEvenements(nullptr);
+}
+
+TEST(SkinListe, LaFinDUnGlissementPartiDeLInterieurVaALaListe) {
+    TKXSkinListe l;
+    ProprietaireEvenementsSkin p;
+    l.SetEvenements(&p);
+    QWidget ailleurs, cible;
+    // From a control at any depth inside the list: the list hears it, point unchanged.
+    TerminerGlissement(l.Liste()->viewport(), &cible, QPoint(3, 4));
+    EXPECT_EQ(p.Journal, QStringList({"EndDrag 3,4"}));
+    EXPECT_EQ(p.CibleVue, &cible);
+    TerminerGlissement(l.AscenseurV()->Barre(), nullptr, QPoint());
+    EXPECT_EQ(p.Journal.size(), 2);
+    EXPECT_EQ(p.CibleVue, nullptr);
+    // From a control outside any list: nobody hears it.
+    TerminerGlissement(&ailleurs, &cible, QPoint(1, 1));
+    EXPECT_EQ(p.Journal.size(), 2);
     l.SetEvenements(nullptr);
 }
 
