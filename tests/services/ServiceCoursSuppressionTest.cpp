@@ -290,12 +290,16 @@ TEST_F(SupprimerTableauTest, EveryChildDeletedTakesTheParentAndAChildFailsUnderI
     EXPECT_FALSE(P.Cours->ArticleExiste(a.Pere));
 
     // An imposed child is refused and reported under its parent's number; its sibling
-    // goes, and the parent stays for the child that is left.
+    // goes, and the family left with the imposed child alone compacts into one course.
     const FamilleSuppression b = famille(Impose);
     const Ref<IResultat> r = Supprimer({b.Fils1, b.Fils2});
     EXPECT_EQ(EnErreur(r), TCardinalDynArray{b.Pere});
     EXPECT_FALSE(P.Cours->ArticleExiste(b.Fils1));
-    EXPECT_TRUE(P.Cours->ArticleExiste(b.Fils2) || P.Cours->ArticleExiste(b.Pere));
+    const uint32_t reste = P.Cours->ArticleExiste(b.Fils2) ? b.Fils2 : b.Pere;
+    ASSERT_TRUE(P.Cours->ArticleExiste(reste));
+    EXPECT_EQ(C(reste).ParenteCours, TypeParenteCours::CoursSimple);
+    EXPECT_EQ(C(reste).Etat, Impose);
+    EXPECT_EQ(C(reste).DomaineCours, SemainesRC(3, 4));
 }
 
 TEST_F(SupprimerTableauTest, AMobileChildKeepsNoMoreOccurrencesThanItsPotentialWeeksLeft) {
