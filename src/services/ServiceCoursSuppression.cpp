@@ -176,10 +176,10 @@ Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray& ATableau
     for (const uint32_t q : familles) {
         if (!FCours->ArticleExiste(q)) continue;
         try {
-            TCompactageServiceCours(*this).CompacterFamilleCours(q);
+            DansTransaction([&] { TCompactageServiceCours(*this).CompacterFamilleCours(q); });
         } catch (const Exception&) {
-            // Handled: the compaction is a tidying up that rolled itself back; the
-            // deletions made stand and the family stays as it is.
+            // Handled: the compaction is a tidying up, rolled back in its own transaction;
+            // the deletions made stand and the family stays as it is.
         }
     }
     Ref<IResultat> resultat;
@@ -211,6 +211,8 @@ Ref<IResultat> TServiceCours::SupprimerCours(uint32_t ANumeroCours, TypeDomaine 
             D = D - V;
         }
 
+        // An imposed course was refused above, so active locking has nothing left to keep
+        // from going here.
         bool entiere = AAppelFils;
         if (!entiere && !pere) {
             entiere = ((mobileNonPlace ? C.DomainePotentiel : C.DomaineCours) - D).EstVide();
