@@ -54,8 +54,9 @@ void BM_ServiceCours_SupprimerTableau1000(benchmark::State& state) {
     const TCardinalDynArray cours = CoursPourSuppression(p);
     for (auto _ : state)
         IterationSuppression(state, p, [&] {
-            const Ref<IResultat> r = p.Service->SupprimerTableau(cours, cDomainePlein, false, true, false, 0,
-                                                                 TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+            const Ref<IResultat> r =
+                p.Service->SupprimerTableau(cours, cDomainePlein, false, true, false, 0,
+                                            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             const Ref<IResultatOperationTableau> t = Supports<IResultatOperationTableau>(r);
             state.counters["echecs"] = t ? double(t->NombreArticlesEnErreur()) : 0.0;
         });

@@ -62,8 +62,8 @@ protected:
         TProxyServiceInvocable* service = AClient.Proxy<IServiceCours>();
         if (!service) return u"pas de service"_qs;
         try {
-            AppelerDistant<&IServiceCours::SupprimerTableau>(*service, TCardinalDynArray{ACours}, cDomainePlein,
-                                                             false, true, false, 0u,
+            AppelerDistant<&IServiceCours::SupprimerTableau>(*service, TCardinalDynArray{ACours},
+                                                             cDomainePlein, false, true, false, 0u,
                                                              TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         } catch (const Exception& e) {
             return e.Message();
