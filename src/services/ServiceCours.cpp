@@ -1315,11 +1315,6 @@ Ref<IResultat> TServiceCours::ModifierUneDisponibiliteTableau(
         });
 }
 
-Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray&, TypeDomaine, bool, bool, bool,
-                                               uint32_t, TypeOptionOperationTableau) {
-    ServiceCoursNonOffert("SupprimerTableau");
-}
-
 void TServiceCours::ModifierAppelOblig(uint32_t ANumeroCours, bool AAppelOblig) {
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursAppelOblig);
     ExigerDroitModifierCours();

@@ -373,11 +373,23 @@ public:
     // it, its roll calls go and its booking requests are refused ("Suppression impossible"
     // when they cannot be). Raises what the tables and services raise.
     void SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAussiLesFils);
+    // The cancellation of the course's placed occurrences in ASemaines recorded with the
+    // reason (a reason that is not a row raises); a parent records nothing of its own, its
+    // children record theirs. Within the caller's transaction.
+    void HistoriserAnnulationCours(uint32_t ANumeroCours, TypeDomaine ASemaines, uint32_t ANumeroMotif);
+    // The parent's weeks, occurrences and state folded again from its children, then its
+    // relations.
+    void MettreAJourPereDepuisFils(uint32_t APere);
+    // Each relation of the course cut to the course's weeks, an emptied one deleted;
+    // TResultatBaseContexteIncorrect for a mobile child.
+    void RestreindreRelationsAuDomaineCours(uint32_t ANumeroCours);
     // Records the cancellation of the course on ADomaine (within its weeks) with the part
     // each resource had in it, in a transaction of its own; answers the record.
     // "Droits insuffisants" without a right on courses; a reason that is not a row is
     // refused by the table.
     uint32_t CreerAnnulationCours(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t ANumeroMotif);
+    // The same record within the caller's transaction, without the check of rights.
+    uint32_t AjouterAnnulationCours(uint32_t ANumeroCours, TypeDomaine ADomaine, uint32_t ANumeroMotif);
     uint32_t CreerRelationAnnulationRessource(uint32_t ANumeroAnnulation, uint32_t ANumeroRessource,
                                               TypeDomaine ADomaine);
     // Fractionnable: its Fractionnement is not NonFractionnable.
@@ -439,6 +451,13 @@ public:
     void EmboiterRelationsGroupeDeSalles(uint32_t ANumeroCours, uint32_t ANumeroGroupe);
 
 private:
+    // One course of a deletion, in a transaction of its own ended by its result: nil when
+    // the course lost the treated weeks, TResultatBaseSuppressionElementImpossible when it
+    // may not lose them. AAppelFils: a child of a parent being deleted wholly.
+    Ref<IResultat> SupprimerCours(uint32_t ANumeroCours, TypeDomaine ADomaineTraitement,
+                                  bool AForcerLesDroits, bool ALeVerrouillageEstActif, bool AAppelFils,
+                                  bool AAvecHistorique, uint32_t ANumeroMotifAnnulation);
+
     // Placement-property steps (ServiceCoursProprietesPlacement.cpp); each answers the
     // course that carries the family afterwards.
     bool CoursSuperposableSansFreresCommuns(const TypeCours& ACours, uint32_t ANumeroCours);

@@ -444,7 +444,7 @@ void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     const uint32_t restant =
         PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),
                    pose, true, false, cDomainePlein, false, f->DomainePotentiel);
-    DetruireCours(FBase, restant != 0 ? restant : AFils);
+    FService.SupprimerCoursEtDependances(restant != 0 ? restant : AFils, false);
 }
 
 void TCompactageServiceCours::CumulerFamilles(TypeCours& A, const TypeCours& B) {

@@ -29,11 +29,12 @@ inline constexpr uint16_t cCriteresCompactageProprietes = 26367;
 TypeEnsembleCompactabilite ComparerCoursCompactage(TBaseXiOV& ABase, uint32_t A, uint32_t B,
                                                    uint16_t ACriteres);
 
-// Deletes a course with the records that cannot live without it (its resource relations
-// and their booking links, parenthood, roll calls, curricula and family relations, its
-// memo when no other course shows it...);
-// copies made from it and booking requests naming it lose the reference. Raises what the
-// tables raise when something else still needs it.
+// Deletes a course with whatever record of any table still points at it: those that
+// cannot live without it go, copies made from it and booking requests naming it lose the
+// reference, its memo goes when no other course shows it. The course service's deletion
+// (TServiceCours::SupprimerCoursEtDependances) removes what hangs on a course through the
+// services first and ends with this sweep. Raises what the tables raise when something
+// else still needs it.
 void DetruireCours(TBaseXiOV& ABase, uint32_t ACours);
 
 // Sets, changes or removes (empty text) the memo of a course. A course's memo is its own

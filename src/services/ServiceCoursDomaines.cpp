@@ -18,6 +18,7 @@
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
+#include "placement/constraints/ControlesModificationCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
 #include "placement/model/AppelsLocauxServices.h"
@@ -45,83 +46,6 @@ bool CoursMobileOuSimple(const TypeCours& ACours) {
 bool GenrePromotion(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::Classe || AGenre == TypeGenreRessource::TD ||
            AGenre == TypeGenreRessource::Option;
-}
-
-// The outcome of the check made before a week change.
-enum class TypeVerdictExistence : uint8_t { Changement, RienAChanger, Refus };
-
-// The check of a week change on one course, the parameter cut to what changes: weeks
-// already present leave the additions, weeks absent the removals. Refused: a course
-// protected against the user, an imposed course under active locking, a parent asked to
-// change its own weeks or occurrences, a locked week added or removed, a course left
-// without weeks, too few potential weeks for the occurrences of a mobile course, fewer
-// occurrences than weeks on a fixed course. The engine's full check of a week change
-// answers the same questions; this one stands in its place until the service calls it.
-TypeVerdictExistence VerifierModificationExistence(TServiceCours& AService, uint32_t ANumeroCours,
-                                                   TypeParamModifExistenceCours& AParam) {
-    const TypeCours c = *AService.TableCours()->GetPointeurArticleExistant(ANumeroCours);
-    if (TParenteCours(AService.Parcours()).CoursEstProtege(ANumeroCours)) return TypeVerdictExistence::Refus;
-    if (c.Etat == Impose && AParam.LeVerrouillageEstActif) return TypeVerdictExistence::Refus;
-    const TypeDomaine verrouillees = AService.SemainesVerrouillees();
-    const bool pere = c.ParenteCours == TypeParenteCours::CoursPere;
-    const bool superposable = c.Fractionnement == TypeGenreFractionnement::Superposable;
-    const TypeDomaine potentiel = AService.DomainePotentielDeReference(ANumeroCours);
-    auto verdict = TypeVerdictExistence::RienAChanger;
-    const auto changer = [&](TypeDomaine ASemaines) {
-        if (!ASemaines.EstVide()) verdict = TypeVerdictExistence::Changement;
-    };
-    const auto semaines = [](TypeDomaine d) { return int32_t(d.NombreSemaines()); };
-
-    AParam.DPAAjouter = AParam.DPAAjouter * cDomainePlein - c.DomainePotentiel;
-    if (!AParam.DPAAjouter.EstVide() &&
-        (!c.CoursMobile || DomainesSeRencontrent(AParam.DPAAjouter, verrouillees)))
-        return TypeVerdictExistence::Refus;
-    changer(AParam.DPAAjouter);
-
-    AParam.DCAEnlever = AParam.DCAEnlever * c.DomaineCours;
-    AParam.DCAAjouter = AParam.DCAAjouter * cDomainePlein - c.DomaineCours;
-    if (pere && !(AParam.DCAEnlever + AParam.DCAAjouter).EstVide()) return TypeVerdictExistence::Refus;
-    if (DomainesSeRencontrent(AParam.DCAEnlever + AParam.DCAAjouter, verrouillees))
-        return TypeVerdictExistence::Refus;
-    if (!AParam.DCAEnlever.EstVide() && AParam.DCAEnlever == c.DomaineCours && AParam.DCAAjouter.EstVide())
-        return TypeVerdictExistence::Refus;
-    changer(AParam.DCAEnlever);
-    if (!AParam.DCAAjouter.EstVide()) {
-        if (c.DomaineCours.EstVide()) return TypeVerdictExistence::Refus;
-        if (c.CoursMobile && !superposable && !(AParam.DCAAjouter - potentiel).EstVide())
-            return TypeVerdictExistence::Refus;
-        if (semaines(c.DomaineCours + AParam.DCAAjouter - AParam.DCAEnlever) > 999)
-            return TypeVerdictExistence::Refus;
-    }
-    changer(AParam.DCAAjouter);
-
-    int32_t occurrences = c.NombreSemaines;
-    if (AParam.NouvNbSeances > 0 && AParam.NouvNbSeances != c.NombreSemaines) {
-        const int32_t n = AParam.NouvNbSeances;
-        if (pere || n > 999) return TypeVerdictExistence::Refus;
-        if (!c.CoursMobile && n < semaines(c.DomaineCours + AParam.DCAAjouter - AParam.DCAEnlever))
-            return TypeVerdictExistence::Refus;
-        occurrences = n;
-        verdict = TypeVerdictExistence::Changement;
-    }
-
-    AParam.DPAEnlever = AParam.DPAEnlever * c.DomainePotentiel;
-    if (!AParam.DPAEnlever.EstVide()) {
-        if (!c.CoursMobile || DomainesSeRencontrent(AParam.DPAEnlever, verrouillees) ||
-            AParam.DPAEnlever == c.DomainePotentiel)
-            return TypeVerdictExistence::Refus;
-        changer(AParam.DPAEnlever);
-    }
-    if (c.CoursMobile && !superposable && !pere &&
-        semaines(potentiel + AParam.DPAAjouter - AParam.DPAEnlever) < occurrences)
-        return TypeVerdictExistence::Refus;
-    return verdict;
-}
-
-// The cancelled occurrences are recorded with the deletion support of courses; until
-// then the reason is checked, as the record would check it (0: none).
-void HistoriserAnnulationDomaines(TBaseXiOV& ABase, uint32_t, TypeDomaine, uint32_t AMotif) {
-    if (auto* motifs = ABase.Objet<TXiMotifAnnulation>()) motifs->VerifierArticle(AMotif, true);
 }
 
 // The resource and the resources linked to it are told that these weeks changed, when
@@ -179,7 +103,7 @@ uint32_t TServiceCours::ModifierDomainesCours(uint32_t ANumeroCours,
         if (!DroitModifierDesCours(Appelant())) LeverRefus<TResultatBaseModificationImpossible>();
         FCours->GetPointeurArticleExistant(ANumeroCours);
         if (AAvecHistorique)
-            HistoriserAnnulationDomaines(*BaseOV(), ANumeroCours, AParam.DCAEnlever, ANumeroMotifAnnulation);
+            HistoriserAnnulationCours(ANumeroCours, AParam.DCAEnlever, ANumeroMotifAnnulation);
         uint32_t resultat = ANumeroCours;
         if (!ModifierExistenceCours(ANumeroCours, AParam, resultat))
             LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
@@ -190,9 +114,14 @@ uint32_t TServiceCours::ModifierDomainesCours(uint32_t ANumeroCours,
 bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypeParamModifExistenceCours& AParam,
                                            uint32_t& ADest) {
     ADest = ANumeroCours;
+    // The change goes ahead only when the engine's check allows it and finds something to
+    // change; the parameter comes back cut to what changes.
     TypeParamModifExistenceCours p = AParam;
-    if (VerifierModificationExistence(*this, ANumeroCours, p) != TypeVerdictExistence::Changement)
-        return false;
+    {
+        TParcoursPlanning::TSauvegarde sauvegarde(*FParcours);
+        FParcours->PositionnerCours(ANumeroCours);
+        if (TesterModificationExistenceCours(*FParcours, p, true) != cModifExistenceAutorisee) return false;
+    }
     const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     const auto& temps = *BaseOV()->ObjetRequis<TParametresTemps>();
     const int32_t placeIndefinie = temps.PlaceIndefinie();

@@ -143,7 +143,7 @@ void TPlacementServiceCours::SupprimerCoursSepare(uint32_t ACours) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     TCompactageServiceCours compactage(FService);
     if (!cours->EstCoursFils(ACours)) {
-        DetruireCours(FBase, ACours);
+        FService.SupprimerCoursEtDependances(ACours, true);
         return;
     }
     const uint32_t pere = FBase.ObjetRequis<TXiRelationParenteCours>()->GetCoursPere(ACours);
@@ -152,7 +152,7 @@ void TPlacementServiceCours::SupprimerCoursSepare(uint32_t ACours) {
     std::vector<uint32_t> fils;
     FBase.ObjetRequis<TXiRelationParenteCours>()->ListerCoursFils(pere, fils);
     if (fils.empty()) {
-        DetruireCours(FBase, pere);
+        FService.SupprimerCoursEtDependances(pere, true);
         return;
     }
     compactage.RecalculerCoursPere(pere);

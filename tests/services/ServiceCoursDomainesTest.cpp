@@ -4,8 +4,10 @@
 
 #include "model/interfaces/OperationTableau.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/reference/Calendrier.h"
+#include "placement/constraints/ControlesModificationCours.h"
 #include "services/ServiceCours.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceCours.h"
@@ -257,6 +259,44 @@ TEST_F(ServiceCoursDomainesTest, RemovingAClassesWeeksTakesThemFromTheGroupHoldi
     EXPECT_TRUE(SemainesRelations(prof, c).empty());
 }
 
+// With history asked, the weeks a placed course loses are recorded as cancelled, with
+// the reason; a reason that is not a row fails the course and changes nothing.
+TEST_F(ServiceCoursDomainesTest, RemovedWeeksAreRecordedAsCancelledWhenHistoryIsAsked) {
+    const uint32_t prof = Professeur(u"Historique"_qs);
+    const uint32_t c = CoursPlace(prof, 2, SemainesRC(1, 4));
+    auto* motifs = P.B.ObjetRequis<TXiMotifAnnulation>();
+    TypeMotifAnnulation m;
+    motifs->InitialiserArticle(&m);
+    m.Libelle = u"Examens"_qs;
+    const uint32_t motif = motifs->AjouterArticle(m);
+    auto* annulations = P.B.ObjetRequis<TXiAnnulationCours>();
+    const int32_t avant = annulations->NombreArticles();
+    TypeParamModifExistenceCours p;
+    p.DCAEnlever = SemainesRC(3, 3);
+    p.PeriodeAffichage = cDomainePlein;
+    TCardinalDynArray dest;
+
+    EXPECT_FALSE(
+        Echec(Service->ModifierDomainesTableau({c}, p, true, 0, dest, cContinuerDomaines)).isEmpty());
+    EXPECT_EQ(Cours(c).DomaineCours, SemainesRC(1, 4));
+    EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, false, 0, dest, cContinuerDomaines)), QString());
+    EXPECT_EQ(annulations->NombreArticles(), avant);
+
+    p.DCAEnlever = SemainesRC(4, 4);
+    EXPECT_EQ(Echec(Service->ModifierDomainesTableau({c}, p, true, motif, dest, cContinuerDomaines)),
+              QString());
+    EXPECT_EQ(Cours(c).DomaineCours, SemainesRC(1, 2));
+    ASSERT_EQ(annulations->NombreArticles(), avant + 1);
+    const TypeAnnulationCours* a = nullptr;
+    for (uint32_t n : annulations->ListeNumeros())
+        if (annulations->GetPointeurArticleExistant(n)->NumeroCours == c)
+            a = annulations->GetPointeurArticleExistant(n);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->DomaineAnnulation, SemainesRC(4, 4));
+    EXPECT_EQ(a->NumeroMotifAnnulation, motif);
+    EXPECT_EQ(a->Place, 2);
+}
+
 // --- one resource's weeks in courses ---
 
 TEST_F(ServiceCoursDomainesTest, ARoomGroupGainsOneRoomPerAskedWeekUpToItsRoomsAndLosesFromTheLastFirst) {
@@ -377,6 +417,50 @@ TEST_F(ServiceCoursDomainesTest, AParentAndItsChildInOneArrayChangeEachChildOnce
             u"Modification impossible"_qs);
     }
     EXPECT_EQ(SemainesRelations(prof, fils[0]), std::vector<TypeDomaine>{SemainesRC(2, 3)});
+}
+
+// The relations of a mobile course cover its potential weeks once an older base is read;
+// a fixed course, and one whose teachers share a week, are left as they are.
+TEST_F(ServiceCoursDomainesTest, MobileCoursesRelationsAreMendedToTheirPotentialWeeks) {
+    const auto mobile = [&](int32_t ASeances) {
+        return P.NouveauCours([&](TypeCours& c) {
+            c.Duree = 1;
+            c.Etat = APoser;
+            c.CoursMobile = true;
+            c.Fractionnement = TypeGenreFractionnement::SansSuperposition;
+            c.DomainePotentiel = SemainesRC(1, 8);
+            c.NombreSemaines = ASeances;
+        });
+    };
+    const uint32_t prof = Professeur(u"Mobile1"_qs), autre = Professeur(u"Mobile2"_qs);
+    const uint32_t simple = mobile(4);
+    P.Relier(simple, prof, SemainesRC(1, 4));
+    // Two teachers over week 3 both: which one the missing weeks belong to is unknown.
+    const uint32_t doute = mobile(4);
+    P.Relier(doute, prof, SemainesRC(1, 3));
+    P.Relier(doute, autre, SemainesRC(3, 4));
+    const uint32_t fixe = P.NouveauCours([](TypeCours& c) {
+        c.Duree = 1;
+        c.DomaineCours = c.DomainePotentiel = SemainesRC(1, 8);
+        c.NombreSemaines = 8;
+    });
+    P.Relier(fixe, prof, SemainesRC(1, 4));
+    // A mobile child is measured against its parent's potential weeks (a sibling with
+    // another teacher keeps the family from compacting).
+    const uint32_t pere = mobile(5), fils = mobile(3), frere = mobile(2);
+    P.Modifier(fils, [](TypeCours& c) { c.DomainePotentiel = SemainesRC(1, 5); });
+    P.Relier(fils, autre, SemainesRC(1, 5));
+    P.Relier(frere, prof, SemainesRC(1, 8));
+    P.Lier(pere, fils);
+    P.Lier(pere, frere);
+
+    ReparerRelationsCoursMobiles(P.B);
+    EXPECT_EQ(SemainesRelations(prof, simple), std::vector<TypeDomaine>{SemainesRC(1, 8)});
+    EXPECT_EQ(SemainesRelations(prof, doute), std::vector<TypeDomaine>{SemainesRC(1, 3)});
+    EXPECT_EQ(SemainesRelations(autre, doute), std::vector<TypeDomaine>{SemainesRC(3, 4)});
+    EXPECT_EQ(SemainesRelations(prof, fixe), std::vector<TypeDomaine>{SemainesRC(1, 4)});
+    ASSERT_TRUE(P.Cours->ArticleExiste(fils));
+    EXPECT_EQ(SemainesRelations(autre, fils), std::vector<TypeDomaine>{SemainesRC(1, 8)});
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ protected:
 TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
     const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
     const uint32_t cours = S.P.Cours.at(0);
-    uint32_t demande = 0;
+    uint32_t demande = 0, sansSemaine = 0;
+    auto* tableCours = S.Base().ObjetRequis<TXiCours>();
     struct Cas {
         const char* Nom;
         int32_t Decalage;
@@ -153,6 +154,18 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
          [&] {
              EXPECT_EQ(SemainesAppels(), (std::vector<uint32_t>{1, 2}));
          }},
+        // Placed in week 1 only: the course has no week left and is deleted.
+        {"a course left without weeks goes", 2,
+         [&] {
+             TypeCours c;
+             tableCours->InitialiserArticle(&c);
+             c.Etat = Pose;
+             c.Place = 1;
+             c.DomaineCours = c.DomainePotentiel = SemainesTemps({1});
+             c.NombreSemaines = 1;
+             sansSemaine = tableCours->AjouterArticle(c);
+         },
+         [&] { EXPECT_FALSE(tableCours->ArticleExiste(sansSemaine)); }},
         {"no shift drops absences, roll calls and booking requests", 0,
          [&] {
              Absence(eleve, 4, 6);

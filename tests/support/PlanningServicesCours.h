@@ -33,13 +33,16 @@ public:
     void JournaliserOperation(TypeOperationUtilisateur AType, uint8_t, uint32_t ANumero) override {
         Entrees.emplace_back(AType, ANumero);
     }
-    void JournaliserIntitule(const QString&, uint8_t, uint32_t) override {}
+    void JournaliserIntitule(const QString& AIntitule, uint8_t, uint32_t ANumero) override {
+        Intitules.emplace_back(AIntitule, ANumero);
+    }
     void SupprimerJournauxInutiles() override {}
     void JournaliserModeExclusif(bool, bool, const QString&) override {}
     void OuvrirJournalDuJour() override {}
     void FermerJournal() override {}
 
     std::vector<std::pair<TypeOperationUtilisateur, uint32_t>> Entrees;
+    std::vector<std::pair<QString, uint32_t>> Intitules;
 };
 
 // The message of the exception AAppel raises; empty when it raises none.

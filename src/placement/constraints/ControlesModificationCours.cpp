@@ -1,10 +1,12 @@
 #include "placement/constraints/ControlesModificationCours.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
@@ -335,6 +337,87 @@ TypeDomaine IntersectionDomainesCoursFils(TParcoursPlanning& AParcours, int32_t 
             resultat = resultat * domaine(*c);
     }
     return resultat;
+}
+
+namespace {
+
+// The kinds within which two relations of one course may not share a week.
+int32_t CategorieRelation(TypeGenreRessource AGenre) {
+    switch (AGenre) {
+        case TypeGenreRessource::Professeur:
+            return 0;
+        case TypeGenreRessource::Groupe:
+            return 1;
+        case TypeGenreRessource::Classe:
+        case TypeGenreRessource::TD:
+        case TypeGenreRessource::Option:
+            return 2;
+        case TypeGenreRessource::Salle:
+            return 3;
+    }
+    return 4;
+}
+
+}  // namespace
+
+void ReparerRelationsCoursMobiles(TBaseXiOV& ABase) {
+    auto* cours = ABase.Objet<TXiCours>();
+    auto* relations = ABase.Objet<TXiRelationCours>();
+    auto* parente = ABase.Objet<TXiRelationParenteCours>();
+    if (!cours || !relations) return;
+    const auto potentielDeReference = [&](uint32_t n, const TypeCours& c) {
+        if (c.ParenteCours != TypeParenteCours::CoursFils || !c.CoursMobile || !parente)
+            return c.DomainePotentiel;
+        const TypeCours* pere = cours->GetPointeurArticle(parente->GetCoursPere(n), TModeArticleAbsent::Nul);
+        return pere ? pere->DomainePotentiel : c.DomainePotentiel;
+    };
+    // The courses to mend are listed first: mending one changes no other's relations.
+    std::vector<uint32_t> aReparer;
+    for (const uint32_t n : cours->ListeNumeros()) {
+        const TypeCours& c = *cours->GetPointeurArticleExistant(n);
+        if (c.ParenteCours == TypeParenteCours::CoursPere) continue;
+        std::vector<uint32_t> liste;
+        relations->ListerRelationsDuCours(n, liste);
+        TypeDomaine reunion;
+        for (const uint32_t r : liste)
+            reunion = reunion + relations->GetPointeurArticleExistant(r)->DomaineRelation;
+        if (reunion != potentielDeReference(n, c)) aReparer.push_back(n);
+    }
+    for (const uint32_t n : aReparer) {
+        const TypeCours* lu = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+        if (!lu || !lu->CoursMobile || lu->ParenteCours == TypeParenteCours::CoursPere) continue;
+        const TypeCours c = *lu;
+        const bool fils = c.ParenteCours == TypeParenteCours::CoursFils;
+        std::vector<uint32_t> liste;
+        relations->ListerRelationsDuCours(n, liste);
+        std::array<TypeDomaine, 5> parCategorie;
+        bool chevauchement = false;
+        std::vector<uint32_t> ressources;
+        for (const uint32_t r : liste) {
+            const TypeRelationCours& rel = *relations->GetPointeurArticleExistant(r);
+            TypeDomaine& vus = parCategorie[size_t(CategorieRelation(rel.Genre))];
+            if (DomainesSeRencontrent(vus, rel.DomaineRelation * cDomainePlein)) chevauchement = true;
+            vus = vus + rel.DomaineRelation;
+            if (std::find(ressources.begin(), ressources.end(), rel.NumeroRessource) == ressources.end())
+                ressources.push_back(rel.NumeroRessource);
+        }
+        if (chevauchement) continue;
+        const TypeDomaine potentiel = potentielDeReference(n, c);
+        for (const uint32_t x : ressources) {
+            TypeParamModifDomaineRessource p;
+            p.Clear();
+            p.AffecterPartiellement = true;
+            p.DRCAAjouter = potentiel;
+            if (fils) {
+                std::vector<uint32_t> siennes;
+                relations->ListerRelationsRessourceCours(x, n, siennes);
+                for (const uint32_t r : siennes)
+                    p.DRCAAjouter = p.DRCAAjouter - relations->GetPointeurArticleExistant(r)->DomaineRelation;
+            }
+            if (!p.DRCAAjouter.EstVide())
+                ModifierDomaineRessourceParService(&ABase, TCardinalDynArray{n}, x, p);
+        }
+    }
 }
 
 }  // namespace orv

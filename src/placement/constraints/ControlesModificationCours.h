@@ -14,6 +14,7 @@
 
 namespace orv {
 
+class TBaseXiOV;
 class TParcoursPlanning;
 
 // Answers of TesterModificationExistenceCours.
@@ -91,6 +92,13 @@ void MarquerDomaineModifieCoursCourant(TParcoursPlanning& AParcours,
                                        const TypeMarquageDomaineModifie& AMarquage, bool AForce);
 // Each course's whole relations, placed courses only.
 void MarquerDomaineModifieTableauCours(TParcoursPlanning& AParcours, const TCardinalDynArray& ACours);
+
+// After an older base is read: each mobile course that is not a parent and whose relations
+// do not cover its potential weeks (its parent's for a child) has each of its resources
+// given those weeks through the course service, partly where the resource is not free.
+// A course whose relations of one kind (teachers, groups, classes with their parts, rooms)
+// share a week is left as it is: which of them the missing weeks belong to is not known.
+void ReparerRelationsCoursMobiles(TBaseXiOV& ABase);
 
 // For the current parent course: its course weeks (ALequel 1) or potential weeks (2)
 // intersected with the same weeks of each child.
