@@ -38,10 +38,12 @@ public:
         AjouterChamp(GroupeChamps(u"REQ", false, ChaineGroupe(u"M", true), ChaineGroupe(u"N", false)));
         AjouterChamp(GroupeChamps(u"MREQ", true, ChaineGroupe(u"P", true), ChaineGroupe(u"Q", false)));
         AjouterChamp(GroupeChamps(u"LIBRE", false, ChaineGroupe(u"E", false), ChaineGroupe(u"F", false)));
-        AjouterChamp(GroupeChamps(u"T", true, ChaineGroupe(u"K", true),
-                            GroupeChamps(u"SOUS", false, ChaineGroupe(u"X", true), ChaineGroupe(u"Y", false))));
-        AjouterChamp(GroupeChamps(u"IDENT", true, ChaineGroupe(u"CODE", false),
-                            GroupeChamps(u"NP", false, ChaineGroupe(u"NOM2", true), ChaineGroupe(u"PRENOM2", false))));
+        AjouterChamp(
+            GroupeChamps(u"T", true, ChaineGroupe(u"K", true),
+                         GroupeChamps(u"SOUS", false, ChaineGroupe(u"X", true), ChaineGroupe(u"Y", false))));
+        AjouterChamp(GroupeChamps(
+            u"IDENT", true, ChaineGroupe(u"CODE", false),
+            GroupeChamps(u"NP", false, ChaineGroupe(u"NOM2", true), ChaineGroupe(u"PRENOM2", false))));
     }
     void ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) override {}
     void InitialiserImport(TCorrespondanceImport&) override {}
@@ -104,7 +106,8 @@ TEST(ObligationsGroupes, ADependencyCheckReportsWhatTheFieldsGroupsMissWithTheTu
          {QStringLiteral("T~SOUS~X")},
          QStringLiteral("T~SOUS~Y"),
          false,
-         {{2, QStringLiteral("T~SOUS~Y"), 7, {QStringLiteral("T~K")}}, {1, QStringLiteral("T~SOUS~Y"), 7, {}}}},
+         {{2, QStringLiteral("T~SOUS~Y"), 7, {QStringLiteral("T~K")}},
+          {1, QStringLiteral("T~SOUS~Y"), 7, {}}}},
         {"nested: the top complete, the inner miss alone without code 1",
          {QStringLiteral("T~K"), QStringLiteral("T~SOUS~Y")},
          QStringLiteral("T~SOUS~Y"),
@@ -126,10 +129,12 @@ TEST(ObligationsGroupes, ADependencyCheckReportsWhatTheFieldsGroupsMissWithTheTu
         SCOPED_TRACE(c.Nom);
         auto imp = TImportExport::Creer<ImportGroupes>();
         imp->InitialiserChamps();
-        for (const QString& p : c.Remplis) static_cast<TChampImport*>(imp->Champ(p))->SetFrom(QStringLiteral("v"), options, false);
+        for (const QString& p : c.Remplis)
+            static_cast<TChampImport*>(imp->Champ(p))->SetFrom(QStringLiteral("v"), options, false);
         std::vector<RapportDependance> rapports;
-        const TypeHandlerImportExport handler = [&](int ACode, const void* ASender, const EExceptionImportExport*,
-                                                    int ANumero, const QStringList& AListe) {
+        const TypeHandlerImportExport handler = [&](int ACode, const void* ASender,
+                                                    const EExceptionImportExport*, int ANumero,
+                                                    const QStringList& AListe) {
             rapports.push_back(
                 {ACode, static_cast<const TChampImportExport*>(ASender)->GetPath(), ANumero, AListe});
         };
@@ -151,7 +156,10 @@ TEST(ObligationsGroupes, AMappingRequiresAndMissesFieldsAsTheirGroupsSay) {
         {"mandatory top-level field unmapped", {}, QStringLiteral("NOM"), true, true},
         {"mandatory top-level field mapped", {QStringLiteral("NOM")}, QStringLiteral("NOM"), true, false},
         {"one-of member while the group is unmapped", {}, QStringLiteral("UN~A"), true, true},
-        {"one-of member while another member is mapped", {QStringLiteral("UN~B")}, QStringLiteral("UN~A"), true,
+        {"one-of member while another member is mapped",
+         {QStringLiteral("UN~B")},
+         QStringLiteral("UN~A"),
+         true,
          false},
         {"required member of an untouched optional group", {}, QStringLiteral("REQ~M"), false, false},
         {"required member once its optional group is touched",
@@ -159,11 +167,18 @@ TEST(ObligationsGroupes, AMappingRequiresAndMissesFieldsAsTheirGroupsSay) {
          QStringLiteral("REQ~M"),
          true,
          true},
-        {"optional member of a group of required members", {QStringLiteral("REQ~N")}, QStringLiteral("REQ~N"),
-         false, false},
+        {"optional member of a group of required members",
+         {QStringLiteral("REQ~N")},
+         QStringLiteral("REQ~N"),
+         false,
+         false},
         {"required member of a mandatory group", {}, QStringLiteral("MREQ~P"), true, true},
         {"optional one-of group", {}, QStringLiteral("LIBRE~E"), false, false},
-        {"member group of a required one-of group, nothing mapped", {}, QStringLiteral("IDENT~NP"), true, true},
+        {"member group of a required one-of group, nothing mapped",
+         {},
+         QStringLiteral("IDENT~NP"),
+         true,
+         true},
         {"member group once the other member is mapped",
          {QStringLiteral("IDENT~CODE")},
          QStringLiteral("IDENT~NP"),
