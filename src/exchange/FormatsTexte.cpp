@@ -19,9 +19,16 @@ void TEcrivainTexte::Ecrire(const QByteArray& AOctets) {
 }
 
 void TEcrivainTexte::WriteLine(QStringView ALigne) {
-    QString l = ALigne.toString();
-    l += FinLigneCRLF();
-    Ecrire(FEncoding->GetBytes(l));
+    // The line and its end are encoded together from a buffer kept between lines, so that
+    // a line costs one encoding and no copy of its own.
+    FLigne.resize(0);
+    FLigne.append(ALigne);
+    FLigne.append(u"\r\n");
+    Ecrire(FEncoding->GetBytes(FLigne));
+}
+
+void TEcrivainTexte::Write(QStringView ATexte) {
+    Ecrire(FEncoding->GetBytes(ATexte));
 }
 
 // --- TSourceImportTxt ---
@@ -238,34 +245,52 @@ QString TCibleExportTxtXML::NomElement(const QString& ATexte) {
 }
 
 QString TCibleExportTxtXML::Echapper(const QString& ATexte) {
-    QString r = ATexte;
-    r.replace(u'&', QStringLiteral("&amp;"));
-    r.replace(u'<', QStringLiteral("&lt;"));
-    r.replace(u'>', QStringLiteral("&gt;"));
+    QString r;
+    AjouterEchappe(r, ATexte);
     return r;
 }
 
-void TCibleExportTxtXML::WriteLine(const QString& ALigne) {
-    if (FWriter->Encoding()->CodePage() != CP_WINDOWS_1252) {
-        FWriter->WriteLine(ALigne);
+void TCibleExportTxtXML::AjouterEchappe(QString& ADest, QStringView ATexte) {
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < ATexte.size(); ++i) {
+        const char16_t c = ATexte[i].unicode();
+        if (c != u'&' && c != u'<' && c != u'>') continue;
+        ADest.append(ATexte.mid(debut, i - debut));
+        ADest.append(c == u'&' ? u"&amp;" : c == u'<' ? u"&lt;" : u"&gt;");
+        debut = i + 1;
+    }
+    ADest.append(ATexte.mid(debut));
+}
+
+void TCibleExportTxtXML::Ecrire(QStringView AEnregistrement) {
+    if (!FAnsiLatin1) {
+        FWriter->Write(AEnregistrement);
         return;
     }
     // The declaration says ISO-8859-1: a character that code page lacks is written as a
     // character reference, so that a reader trusting the declaration reads it back.
-    QString l;
-    l.reserve(ALigne.size());
-    for (qsizetype i = 0; i < ALigne.size(); ++i) {
-        const QChar c = ALigne[i];
+    qsizetype i = 0;
+    while (i < AEnregistrement.size() && AEnregistrement[i].unicode() <= 0xFF) ++i;
+    if (i == AEnregistrement.size()) {
+        FWriter->Write(AEnregistrement);
+        return;
+    }
+    FAnsi.resize(0);
+    FAnsi.append(AEnregistrement.left(i));
+    for (; i < AEnregistrement.size(); ++i) {
+        const QChar c = AEnregistrement[i];
         if (c.unicode() <= 0xFF) {
-            l += c;
+            FAnsi += c;
             continue;
         }
         char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < ALigne.size() && ALigne[i + 1].isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, ALigne[++i]);
-        l += QStringLiteral("&#") + QString::number(uint32_t(code)) + u';';
+        if (c.isHighSurrogate() && i + 1 < AEnregistrement.size() && AEnregistrement[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, AEnregistrement[++i]);
+        FAnsi += u"&#";
+        FAnsi += QString::number(uint32_t(code));
+        FAnsi += u';';
     }
-    FWriter->WriteLine(l);
+    FWriter->Write(FAnsi);
 }
 
 void TCibleExportTxtXML::InitialiserCible(TCorrespondanceExport& ACorresp) {
@@ -274,59 +299,90 @@ void TCibleExportTxtXML::InitialiserCible(TCorrespondanceExport& ACorresp) {
     const QString encodage = cp == CP_UTF16LE        ? QStringLiteral("UTF-16")
                              : cp == CP_WINDOWS_1252 ? QStringLiteral("ISO-8859-1")
                                                      : QStringLiteral("UTF-8");
+    FAnsiLatin1 = cp == CP_WINDOWS_1252;
     FNomRacine = ACorresp.NomRacine();
     FElementRacine = NomElement(FNomRacine);
     FNomsElements.clear();
+    FProchainNom = 0;
     QString racine = FNomRacine;
     racine.replace(u' ', u'_');
-    WriteLine(QStringLiteral("<?xml version=\"1.0\" encoding=\"") + encodage +
-              QStringLiteral("\" standalone=\"yes\"?>") + QStringLiteral("<TABLE nom=\"") + racine +
-              QStringLiteral("\">"));
+    Ecrire(QStringLiteral("<?xml version=\"1.0\" encoding=\"") + encodage +
+           QStringLiteral("\" standalone=\"yes\"?>") + QStringLiteral("<TABLE nom=\"") + racine +
+           QStringLiteral("\">\r\n"));
 }
 
 const QString& TCibleExportTxtXML::NomElementChamp(const TChampExport* AChamp) {
-    auto it = FNomsElements.find(AChamp);
-    if (it == FNomsElements.end()) it = FNomsElements.insert(AChamp, NomElement(AChamp->GetNomColonne()));
-    return *it;
+    const size_t n = FNomsElements.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = (FProchainNom + k) % n;
+        if (FNomsElements[i].first == AChamp) {
+            FProchainNom = i + 1;
+            return FNomsElements[i].second;
+        }
+    }
+    FNomsElements.emplace_back(AChamp, NomElement(AChamp->GetNomColonne()));
+    FProchainNom = n + 1;
+    return FNomsElements.back().second;
 }
 
 void TCibleExportTxtXML::EcrireChamp(TChampExport* AChamp, const QString& AValeur, QString& AEnregistrement) {
-    const QString& n = NomElementChamp(AChamp);
+    // The name is copied (shared, no allocation): looking the sub-fields up may grow the
+    // list the reference points into.
+    const QString n = NomElementChamp(AChamp);
     if (AChamp->EstComposite()) {
-        AEnregistrement += u'<' + n + u'>' + FinLigneCRLF();
+        AEnregistrement += u'<';
+        AEnregistrement += n;
+        AEnregistrement += u">\r\n";
+        QString v;
         for (TChampImportExport* s : AChamp->GetListeSousChamps()) {
             auto* sous = static_cast<TChampExport*>(s);
-            QString v;
+            v.clear();
             sous->GetAs(v, *FOptionsFormat);
             EcrireChamp(sous, v, AEnregistrement);
         }
-        AEnregistrement += QStringLiteral("</") + n + u'>' + FinLigneCRLF();
+        AEnregistrement += u"</";
+        AEnregistrement += n;
+        AEnregistrement += u">\r\n";
     } else if (!AValeur.isEmpty()) {
-        AEnregistrement +=
-            u'<' + n + u'>' + Echapper(AValeur) + QStringLiteral("</") + n + u'>' + FinLigneCRLF();
+        AEnregistrement += u'<';
+        AEnregistrement += n;
+        AEnregistrement += u'>';
+        AjouterEchappe(AEnregistrement, AValeur);
+        AEnregistrement += u"</";
+        AEnregistrement += n;
+        AEnregistrement += u">\r\n";
     } else {
-        AEnregistrement += u'<' + n + QStringLiteral("/>") + FinLigneCRLF();
+        AEnregistrement += u'<';
+        AEnregistrement += n;
+        AEnregistrement += u"/>\r\n";
     }
 }
 
 void TCibleExportTxtXML::ExporterTuple(TCorrespondanceExport& ACorresp) {
-    const QString& racine = FElementRacine;
-    QString enregistrement = u'<' + racine + QStringLiteral(" numero=\"") + QString::number(FNumeroData) +
-                             QStringLiteral("\">") + FinLigneCRLF();
+    QString& e = FEnregistrement;
+    e.resize(0);
+    e += u'<';
+    e += FElementRacine;
+    e += u" numero=\"";
+    e += QString::number(FNumeroData);
+    e += u"\">\r\n";
     ACorresp.InitialiserParcoursArbre();
     TChampExport* champ = nullptr;
     QString valeur;
     while (ACorresp.GetNextDonneeExport(*FOptionsFormat, champ, valeur)) {
-        EcrireChamp(champ, valeur, enregistrement);
+        EcrireChamp(champ, valeur, e);
         valeur.clear();
     }
-    enregistrement += QStringLiteral("</") + racine + u'>' + FinLigneCRLF();
-    WriteLine(enregistrement);
+    // The record's end tag, then the empty line that parts records.
+    e += u"</";
+    e += FElementRacine;
+    e += u">\r\n\r\n";
+    Ecrire(e);
     ++FNumeroData;
 }
 
 void TCibleExportTxtXML::FinaliserCible() {
-    WriteLine(QStringLiteral("</TABLE>"));
+    Ecrire(u"</TABLE>\r\n");
 }
 
 TSourceImportTxt* TViewSourceImportTxt::SourceTxt() const {

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <QBuffer>
-#include <QHash>
 #include <QIODevice>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "exchange/ImportExport.h"
 #include "exchange/StreamReader.h"
@@ -27,12 +28,15 @@ class TEcrivainTexte {
 public:
     TEcrivainTexte(QIODevice* AStream, TEncoding* AEncoding);
     void WriteLine(QStringView ALigne);
+    // The text as it stands, without a line end.
+    void Write(QStringView ATexte);
     TEncoding* Encoding() const { return FEncoding; }
 
 private:
     void Ecrire(const QByteArray& AOctets);
     QIODevice* FStream;  // not owned
     TEncoding* FEncoding;
+    QString FLigne;  // the line being encoded, kept for its capacity
 };
 
 enum TypeSourceImport : uint8_t { tsiTexteAvecSeparateur, tsiClipboard, tsiLDAP, tsiSQL, tsiBaseKestrany };
@@ -153,15 +157,24 @@ public:
     // removed, then whatever else a name may not hold to "_".
     static QString NomElement(const QString& ATexte);
     static QString Echapper(const QString& ATexte);
+    // Appends ATexte escaped as Echapper does.
+    static void AjouterEchappe(QString& ADest, QStringView ATexte);
 
 private:
     void EcrireChamp(TChampExport* AChamp, const QString& AValeur, QString& AEnregistrement);
-    void WriteLine(const QString& ALigne);
+    // Writes AEnregistrement, which ends with its own line end(s).
+    void Ecrire(QStringView AEnregistrement);
     // The element name of a field's column, made once per field.
     const QString& NomElementChamp(const TChampExport* AChamp);
 
     std::unique_ptr<TEcrivainTexte> FWriter;
-    QHash<const TChampExport*, QString> FNomsElements;
+    // Field to element name, in the order the fields were first written: every record
+    // writes them in that order again, so the search starts after the last one found.
+    std::vector<std::pair<const TChampExport*, QString>> FNomsElements;
+    size_t FProchainNom = 0;
+    QString FEnregistrement;   // the record being written, kept for its capacity
+    QString FAnsi;             // the same with references, in ANSI
+    bool FAnsiLatin1 = false;  // the encoding is the ANSI code page, declared ISO-8859-1
     QString FElementRacine;
     TOptionsFormatImportExport* FOptionsFormat;
     int FNumeroData = 1;

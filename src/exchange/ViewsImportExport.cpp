@@ -334,7 +334,7 @@ void TViewExportCible::LireOptions(TProprietes& AProprietes) {
     FAvecEntete = LireBooleen(AProprietes, QStringLiteral("AVECENTETE"), true);
     FSeparateur = QChar(char16_t(LireEntier(AProprietes, QStringLiteral("SEPARATEUR"), 9)));
     const int enc = LireEntier(AProprietes, QStringLiteral("ENCODAGE"), 1);
-    FEncodage = enc >= 0 && enc <= 2 ? TypeEncodageFichier(enc) : TEF_Unicode;
+    FEncodage = enc >= 0 && enc <= 2 ? TypeEncodageFichier(enc) : TypeEncodageFichier::TEF_Unicode;
 }
 
 void TViewExportCible::EcrireOptions(TProprietes& AProprietes) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exchange/ImportExport.h"
+#include "foundation/runtime/EncodageFichier.h"
 #include "foundation/runtime/ResourceString.h"
 
 namespace orv {
@@ -184,7 +185,6 @@ enum TypeCibleExport : uint8_t {
     tceClipboard,
     tceSimulation
 };
-enum TypeEncodageFichier : uint8_t { TEF_Utf8, TEF_Unicode, TEF_ANSI };
 
 // The settings of an export target.
 class TViewExportCible {
@@ -202,7 +202,7 @@ public:
     QChar FSeparateur = u';';
     bool FAvecEntete = true;
     TypeCibleExport FTypeCible = tceTexteAvecSeparateur;
-    TypeEncodageFichier FEncodage = TEF_Unicode;
+    TypeEncodageFichier FEncodage = TypeEncodageFichier::TEF_Unicode;
 };
 
 // The settings of an import source.

@@ -224,6 +224,151 @@ TEST(ChampsImport, ListsCountTheirValuesWithAndWithoutBlanks) {
     EXPECT_EQ(liste.NbValeurs(), 2);
 }
 
+// A room reference names its group between angle brackets; lists split each value alike.
+TEST(ChampsImport, RoomsSplitTheirGroupFromTheRoom) {
+    struct CasSalle {
+        const char* Nom;
+        QString Entree;
+        QString Groupe, Salle;
+    };
+    const QString longue(300, u'x');
+    const std::vector<CasSalle> cas = {
+        {"group and room", QStringLiteral("<Bât A> 101"), QStringLiteral("Bât A"), QStringLiteral("101")},
+        {"blanks inside the brackets", QStringLiteral("< G1 >S2"), QStringLiteral("G1"),
+         QStringLiteral("S2")},
+        {"group alone", QStringLiteral("<G1>"), QStringLiteral("G1"), QString()},
+        {"room alone", QStringLiteral("101"), QString(), QStringLiteral("101")},
+        {"bracket not first", QStringLiteral("A<b>c"), QString(), QStringLiteral("A<b>c")},
+        {"no closing bracket", QStringLiteral("<G1 101"), QString(), QStringLiteral("<G1 101")},
+        {"room cut to 255", QStringLiteral("<G>") + longue, QStringLiteral("G"), longue.left(255)},
+    };
+    TOptionsFormatImportExport options;
+    options.FSeparateurListe = u';';
+    for (const CasSalle& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TChampImportSalle salle(QStringLiteral("SALLE"), false);
+        salle.InitialiserValeur();
+        salle.SetFrom(c.Entree, options, false);
+        EXPECT_EQ(salle.Groupe(), c.Groupe);
+        EXPECT_EQ(salle.Salle(), c.Salle);
+    }
+    // With correction the string rules trim first; the parts follow the trimmed value.
+    TChampImportSalle salle(QStringLiteral("SALLE"), false);
+    salle.SetFrom(QStringLiteral("  <G2>  B3 "), options, true);
+    EXPECT_EQ(salle.Groupe(), QStringLiteral("G2"));
+    EXPECT_EQ(salle.Salle(), QStringLiteral("B3"));
+
+    TChampImportSalles salles(QStringLiteral("SALLES"), false);
+    salles.SetFrom(QStringLiteral("<G1> 101;102;<G2>B3"), options, false);
+    ASSERT_EQ(salles.NbValeurs(), 3);
+    EXPECT_EQ(QStringList({salles.GetGroupe(0), salles.GetGroupe(1), salles.GetGroupe(2)}),
+              QStringList({QStringLiteral("G1"), QString(), QStringLiteral("G2")}));
+    EXPECT_EQ(QStringList({salles.GetSalle(0), salles.GetSalle(1), salles.GetSalle(2)}),
+              QStringList({QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("B3")}));
+    EXPECT_EQ(salles.GetSalle(3), QString());
+    // A new value leaves nothing of the last one.
+    salles.SetFrom(QStringLiteral("C4"), options, false);
+    EXPECT_EQ(salles.GetGroupe(0), QString());
+    EXPECT_EQ(salles.GetSalle(1), QString());
+}
+
+// Each date of a list is read, bounded and corrected on its own; every problem of the list
+// is told in one exception.
+TEST(ChampsImport, DateListsCheckEachDateAndTellEveryProblemAtOnce) {
+    struct CasDates {
+        const char* Nom;
+        QString Entree;
+        bool Correction;
+        QString Valeur;   // StrValeur when no exception is expected
+        QString Message;  // the exception's, when one is expected
+    };
+    const QString bornes = QStringLiteral("La valeur est hors bornes.") + CRLF +
+                           QStringLiteral(
+                               "Elle doit être supérieure ou égale à 01/01/2025 et inférieure "
+                               "ou égale à 31/12/2025.");
+    const std::vector<CasDates> cas = {
+        {"dates and a blank kept",
+         QStringLiteral("12/03/2025; ;120325"),
+         false,
+         QStringLiteral("12/03/2025; ;120325"),
+         {}},
+        {"below and above corrected to the bound passed",
+         QStringLiteral("12/03/2024;01/02/2026"),
+         true,
+         QStringLiteral("01/01/2025;31/12/2025"),
+         {}},
+        {"not a date emptied",
+         QStringLiteral("32/13/2025;12/03/2025"),
+         true,
+         QStringLiteral(";12/03/2025"),
+         {}},
+        {"every problem told",
+         QStringLiteral("32/13/2025;12/03/2024"),
+         false,
+         {},
+         QStringLiteral("Le format de date \"32/13/2025\" est incorrect") + CRLF + bornes},
+    };
+    TOptionsFormatImportExport options;
+    options.FSeparateurListe = u';';
+    for (const CasDates& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TChampImportListeDate dates(QStringLiteral("DATES"), false);
+        dates.SetValMin(EncodeDate(2025, 1, 1));
+        dates.SetValMax(EncodeDate(2025, 12, 31));
+        dates.InitialiserValeur();
+        try {
+            dates.SetFrom(c.Entree, options, c.Correction);
+            EXPECT_TRUE(c.Message.isEmpty()) << "no exception";
+            EXPECT_EQ(dates.StrValeur(), c.Valeur);
+        } catch (const EExceptionImportStatut& e) {
+            EXPECT_EQ(e.Message(), c.Message);
+            EXPECT_STREQ(e.ClassName(), "EExceptionImportStatut");
+            EXPECT_EQ(e.Solution(), SEI_Modification);
+            EXPECT_EQ(e.Valeur(), c.Entree);
+        }
+    }
+    TChampImportListeDate dates(QStringLiteral("DATES"), false);
+    dates.SetFrom(QStringLiteral("120325; "), options, false);
+    EXPECT_EQ(dates.GetValeurDate(0), EncodeDate(2025, 3, 12));
+    EXPECT_EQ(dates.GetValeurDate(1), 0.0);
+}
+
+TEST(ChampsImport, EnumerationsAcceptTheirValuesInAnyCaseAndNameTheirObject) {
+    TOptionsFormatImportExport options;
+    int cours = 0, td = 0, tp = 0;
+    TChampImportEnumere genre(QStringLiteral("GENRE"), false);
+    genre.SetListeValeurs({QStringLiteral("Cours"), QStringLiteral("TD"), QStringLiteral("TP")},
+                          {&cours, &td, &tp});
+
+    genre.SetFrom(QStringLiteral("td"), options, false);
+    EXPECT_TRUE(genre.ValeurEstRenseignee());
+    EXPECT_EQ(genre.GetValeurObjet(), &td);
+
+    try {
+        genre.SetFrom(QStringLiteral("CM"), options, false);
+        ADD_FAILURE() << "CM accepted";
+    } catch (const EExceptionImportExportEnumere& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("La valeur doit appartenir à la liste de valeurs suivantes : ") + CRLF +
+                      QStringLiteral(" Cours, TD, TP."));
+        EXPECT_EQ(e.Solution(), SEI_ValeurDefaut);
+    }
+    // Corrected, the value is the default: empty, so nothing is held.
+    genre.SetFrom(QStringLiteral("CM"), options, true);
+    EXPECT_FALSE(genre.ValeurEstRenseignee());
+    EXPECT_EQ(genre.GetValeurObjet(), nullptr);
+
+    // A line break after the eleventh value, then after every tenth, but never after the last.
+    QStringList douze, vingtEtUn;
+    for (int i = 1; i <= 21; ++i) (i <= 12 ? douze : vingtEtUn) << QString::number(i);
+    EXPECT_EQ(ListeValeursEnumere(douze),
+              QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, ") + CRLF + QStringLiteral("12."));
+    QStringList vingtEtUnValeurs = douze + vingtEtUn;
+    EXPECT_EQ(ListeValeursEnumere(vingtEtUnValeurs),
+              QStringLiteral("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, ") + CRLF +
+                  QStringLiteral("12, 13, 14, 15, 16, 17, 18, 19, 20, 21."));
+}
+
 TEST(ChampsExport, WriteTheirValuesInTheFrenchForms) {
     TOptionsFormatImportExport options;
     options.FSeparateurListe = u';';

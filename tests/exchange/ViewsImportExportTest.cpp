@@ -119,16 +119,16 @@ TEST(VuesExport, ATargetReadFromAnEmptyNodeIsTabSeparatedWithHeaderInUtf16) {
     EXPECT_EQ(cible.FSeparateur, QChar(u'\t'));
     EXPECT_TRUE(cible.FAvecEntete);
     EXPECT_EQ(cible.FTypeCible, tceTexteAvecSeparateur);
-    EXPECT_EQ(cible.FEncodage, TEF_Unicode);
+    EXPECT_EQ(cible.FEncodage, TypeEncodageFichier::TEF_Unicode);
 
     TProprietes props;
     props.Affecter(u"TYPECIBLE", int32_t(9));          // out of range
     props.Affecter(u"ENCODAGE", QStringLiteral("2"));  // wrong kind
     cible.FTypeCible = tceXML;
-    cible.FEncodage = TEF_ANSI;
+    cible.FEncodage = TypeEncodageFichier::TEF_ANSI;
     cible.LireOptions(props);
     EXPECT_EQ(cible.FTypeCible, tceTexteAvecSeparateur);
-    EXPECT_EQ(cible.FEncodage, TEF_Unicode);
+    EXPECT_EQ(cible.FEncodage, TypeEncodageFichier::TEF_Unicode);
 }
 
 TEST(LecteurTexte, ReadsEveryMarkAndLineEndAndAnEmptyStreamIsAtItsEnd) {

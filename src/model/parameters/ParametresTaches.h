@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/EncodageFichier.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresBaseOV.h"
 #include "model/sql/StructureTable.h"
@@ -36,8 +37,6 @@ enum class TypeGestionGroupeExportVersSemravel : uint8_t {
     GGEP_Suppression = 0,
     GGEP_ConservationDansListeGroupe = 1
 };
-
-enum class TypeEncodageFichier : uint8_t { TEF_Utf8 = 0, TEF_Unicode = 1, TEF_ANSI = 2 };
 
 enum class TypeExportAsciiAutomatique : uint8_t {
     teaMatiere,
