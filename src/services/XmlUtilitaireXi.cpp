@@ -189,48 +189,46 @@ bool TXmlUtilitaireXi::GetListeNumeroNoeud(std::vector<uint32_t>& AListe, TNoeud
 
 namespace {
 
-// "N" of an element, as its attribute node; nil when it has none. The documents carry no
-// DTD, so no default value can stand in for a missing attribute.
-xmlAttrPtr AttributN(TNoeudXml AElement) {
-    for (xmlAttrPtr a = AElement->properties; a; a = a->next)
-        if (a->name && a->name[0] == 'N' && a->name[1] == 0) return a;
-    return nullptr;
-}
-
 // The attribute's value read as a signed number, as the signed reading of an attribute
-// gives it. A plain decimal text (all the web side writes) is read in place; any other
-// spelling goes through the reading itself.
+// gives it.
 int32_t EntierAttribut(xmlAttrPtr AAttribut) {
-    const xmlNode* texte = AAttribut->children;
-    if (texte && texte->type == XML_TEXT_NODE && !texte->next && texte->content) {
-        const xmlChar* p = texte->content;
-        const bool negatif = *p == '-';
-        if (negatif) ++p;
-        int64_t v = 0;
-        int chiffres = 0;
-        // 18 digits cannot overflow; the reading keeps the low 32 bits of the 64-bit value.
-        for (; *p >= '0' && *p <= '9' && chiffres < 18; ++p, ++chiffres) v = v * 10 + (*p - '0');
-        if (chiffres > 0 && *p == 0) return int32_t(uint32_t(uint64_t(negatif ? -v : v)));
-    }
     xmlChar* valeur = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(AAttribut));
     const int32_t n = THttpChaine::StringToInteger(TexteXml(valeur));
     xmlFree(valeur);
     return n;
 }
 
+// Whether the attribute reads as AVirtuel (not 0), whose canonical text is ATexteVirtuel.
+// A text of at most 9 characters that starts with a digit 1 to 9, or with "-" and such a
+// digit, reads either as its own decimal number, spelt only so, or (with any other
+// character in it) as 0: it reads as AVirtuel exactly when it is that text. That is all the
+// web side writes, compared in place; any other spelling ("-05", a number beyond 32 bits,
+// hexadecimal, leading spaces) goes through the signed reading itself.
+bool LitLeVirtuel(xmlAttrPtr AAttribut, const xmlChar* ATexteVirtuel, int32_t AVirtuel) {
+    const xmlNode* texte = AAttribut->children;
+    if (AVirtuel != 0 && texte && texte->type == XML_TEXT_NODE && !texte->next && texte->content) {
+        const xmlChar* t = texte->content;
+        const xmlChar premier = t[0] == '-' ? t[1] : t[0];
+        if (premier >= '1' && premier <= '9' && xmlStrlen(t) <= 9) return xmlStrEqual(t, ATexteVirtuel);
+    }
+    return EntierAttribut(AAttribut) == AVirtuel;
+}
+
 }  // namespace
 
 bool TXmlUtilitaireXi::ActualiserNumeros(TNoeudXml ANoeud, int32_t ANumeroVirtuel, uint32_t ANumeroCree) {
     if (!ANoeud) return true;
+    const QByteArray virtuel = QByteArray::number(ANumeroVirtuel);
     const QByteArray nouveau = QByteArray::number(Ident(ANumeroCree));
-    // Depth first, each element before its descendants, without recursion. One pass over
-    // the attributes of each element, reading "N" in place: no copy of any text.
+    const auto* texteVirtuel = reinterpret_cast<const xmlChar*>(virtuel.constData());
+    const auto* n = reinterpret_cast<const xmlChar*>("N");
+    // Depth first, each element before its descendants, without recursion. "N" is read in
+    // place: no copy of any text but for an unusual spelling.
     TNoeudXml c = ANoeud->children;
     while (c) {
         if (c->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr a = AttributN(c); a && EntierAttribut(a) == ANumeroVirtuel)
-                xmlSetProp(c, reinterpret_cast<const xmlChar*>("N"),
-                           reinterpret_cast<const xmlChar*>(nouveau.constData()));
+            if (xmlAttrPtr a = xmlHasProp(c, n); a && LitLeVirtuel(a, texteVirtuel, ANumeroVirtuel))
+                xmlSetProp(c, n, reinterpret_cast<const xmlChar*>(nouveau.constData()));
             if (c->children) {
                 c = c->children;
                 continue;

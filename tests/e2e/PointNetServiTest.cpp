@@ -9,6 +9,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "services/ServicePointNet.h"
@@ -71,12 +72,25 @@ protected:
                 return Ressources()->IdentParNumero(n);
         return 0;
     }
-    // The users-base ident of the user with that login.
-    uint32_t IdentUtilisateur(const char16_t* ALogin) const {
-        TXiUtilisateur& u = *Banc.Controleur->Base().Utilisateurs();
+    // The number, in the data server's users base, of the user with that login.
+    uint32_t NumeroUtilisateur(const char16_t* ALogin) const {
         TypeLoginCrypte login;
         login.DepuisChaine(QString::fromUtf16(ALogin));
-        return u.IdentParNumero(u.ChercherParLogin(login));
+        return Banc.BaseServeur->GetBaseXi()->Utilisateurs()->ChercherParLogin(login);
+    }
+    uint32_t IdentUtilisateur(const char16_t* ALogin) const {
+        return Banc.BaseServeur->GetBaseXi()->Utilisateurs()->IdentParNumero(NumeroUtilisateur(ALogin));
+    }
+    // A copy of that user in the served planning, as the planning holds one for each user
+    // of its profile; its ident, which the web front end signs an administrative user's
+    // entries with.
+    uint32_t IdentCopie(const char16_t* ALogin) const {
+        TXiCopieUtilisateur* copies = Banc.BaseServie()->ObjetRequis<TXiCopieUtilisateur>();
+        TypeCopieUtilisateur c;
+        copies->InitialiserArticle(&c);
+        c.NoOriginal = NumeroUtilisateur(ALogin);
+        c.Nom = QString::fromUtf16(ALogin);
+        return copies->IdentParNumero(copies->AjouterArticle(c));
     }
     static QString Entree(const QString& ASignature) {
         return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Racine>\n  <_Signature_>\n    "_qs +
@@ -121,13 +135,14 @@ TEST_F(PointNetServiTest, FromTheWebLinkAnUnsignedEntryIsRefusedAndASignedOneCom
     ASSERT_TRUE(web->TraiterSaisiesNet(EntreeProfesseur()));
     EXPECT_EQ(Saisie->Appelant, superviseur);
 
-    // An administrative signer whom no copy names is taken as that users-base user, on the
-    // web link whoever it is; the entry's file comes with it.
+    // An administrative signer acts as the user its copy was made from, on the web link
+    // whoever it is; the entry's file comes with it.
     const uint32_t modif = IdentUtilisateur(test::LoginModificationEssai);
     ASSERT_NE(modif, superviseur);
     const QByteArray pdf("%PDF-1.4\n\0\x01\x02", 12);
-    const Ref<IResultat> r = web->TraiterSaisiesNet(
-        EntreeAdministratif(modif), {{u"justificatif.pdf"_qs, pdf}, {u"vide"_qs, QByteArray()}});
+    const Ref<IResultat> r =
+        web->TraiterSaisiesNet(EntreeAdministratif(IdentCopie(test::LoginModificationEssai)),
+                               {{u"justificatif.pdf"_qs, pdf}, {u"vide"_qs, QByteArray()}});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->GetMessage(), u"ResultatSaisieHttp [Succes] Salle ajoutée"_qs);
     EXPECT_EQ(Saisie->Appels, 2);
@@ -146,14 +161,13 @@ TEST_F(PointNetServiTest, FromADesktopLinkAnAdministrativeSignerMustBeTheLinksOw
                               QString::fromUtf16(test::MotDePasseModificationEssai));
     ASSERT_TRUE(client);
     const int32_t avant = Ressources()->NombreArticles();
-    EXPECT_EQ(Critique(*client, EntreeAdministratif(IdentUtilisateur(test::LoginServeurDonneesEssai))),
+    EXPECT_EQ(Critique(*client, EntreeAdministratif(IdentCopie(test::LoginServeurDonneesEssai))),
               u"ResultatSaisieHttp [Erreur Critique] ident utilisateur non trouvé"_qs);
     EXPECT_EQ(Saisie->Appels, 0);
     EXPECT_EQ(Ressources()->NombreArticles(), avant);
 
-    const uint32_t modif = IdentUtilisateur(test::LoginModificationEssai);
-    ASSERT_TRUE(client->TraiterSaisiesNet(EntreeAdministratif(modif)));
-    EXPECT_EQ(Saisie->Appelant, modif);
+    ASSERT_TRUE(client->TraiterSaisiesNet(EntreeAdministratif(IdentCopie(test::LoginModificationEssai))));
+    EXPECT_EQ(Saisie->Appelant, IdentUtilisateur(test::LoginModificationEssai));
     EXPECT_EQ(Ressources()->NombreArticles(), avant + 1);
 }
 

@@ -92,7 +92,7 @@ TEST(XmlUtilitaireXi, VirtualNumbersAreReplacedAtEveryDepthAndOnlyThem) {
     TXmlUtilitaireDonnee d(
         u"<R N=\"-5\"><a N=\"-5\"><b><c N=\"-5\"/></b><d N=\"5\"/></a><e N=\"-05\"/><f N=\"-6\"/><g "
         u"N=\"12\"/>"
-        u"<h N=\"$FFFFFFFB\"/><i N=\"-5x\"/></R>"_qs);
+        u"<h N=\"$FFFFFFFB\"/><i N=\"-5x\"/><j N=\"4294967291\"/><k N=\"5-\"/></R>"_qs);
     TNoeudXml r = nullptr;
     d.GetRacine(r);
     EXPECT_FALSE(s.Utilitaire.RemplacerNumerosVirtuelsDeNumeroDeNoeud(r, cree, r, u"g"_qs));
@@ -100,7 +100,7 @@ TEST(XmlUtilitaireXi, VirtualNumbersAreReplacedAtEveryDepthAndOnlyThem) {
     // The element given is not itself treated.
     EXPECT_EQ(TexteReference(r),
               u"<R N=\"-5\"><a N=\"77\"><b><c N=\"77\"/></b><d N=\"5\"/></a><e N=\"77\"/>"
-              u"<f N=\"-6\"/><g N=\"12\"/><h N=\"77\"/><i N=\"-5x\"/></R>"_qs);
+              u"<f N=\"-6\"/><g N=\"12\"/><h N=\"77\"/><i N=\"-5x\"/><j N=\"77\"/><k N=\"5-\"/></R>"_qs);
     EXPECT_TRUE(s.Utilitaire.RemplacerNumerosVirtuelsDeNumeroDeNoeud(r, cree, r, u"f"_qs));
     TNoeudXml f = nullptr;
     TXmlUtilitaire::GetNoeud(f, r, u"f"_qs);
@@ -157,7 +157,7 @@ TEST(XmlDonnee, RequestersAreWrittenFromTheTableOfTheirKind) {
     const uint32_t martin = ressources->AjouterArticle(prof);
     TXiCopieUtilisateur* copies = base->ObjetRequis<TXiCopieUtilisateur>();
     TypeCopieUtilisateur copie;
-    copie.Nom = u"Scolarité"_qs;
+    copie.Nom = u"Scolarite"_qs;
     copies->AjouterArticle(copie);
     // Numbers and idents apart, so that a number written in place of an ident shows.
     copies->SupprimerArticle(copies->AjouterArticle(copie));
@@ -172,10 +172,11 @@ TEST(XmlDonnee, RequestersAreWrittenFromTheTableOfTheirKind) {
     donnee.FDemandeur->CreerNoeud(r, u"Demandeur"_qs, secretariat, D::ddrUtilisateur, QString(), false, true);
     EXPECT_EQ(donnee.FDemandeur->CreerNoeud(r, u"Demandeur"_qs, martin, D(2), QString(), false, true),
               nullptr);
-    EXPECT_EQ(TexteReference(r),
+    EXPECT_EQ(TexteReference(r).toStdString(),
               u"<R><Demandeur G=\"0\" N=\"%1\" L=\"Martin\"/>"
-              u"<Demandeur G=\"1\" N=\"%2\" L=\"Scolarité\"/></R>"_qs.arg(ressources->IdentParNumero(martin))
-                  .arg(copies->IdentParNumero(secretariat)));
+              u"<Demandeur G=\"1\" N=\"%2\" L=\"Scolarite\"/></R>"_qs.arg(ressources->IdentParNumero(martin))
+                  .arg(copies->IdentParNumero(secretariat))
+                  .toStdString());
 }
 
 // A small tree of web-publication settings: two spaces, the reception's page and a
