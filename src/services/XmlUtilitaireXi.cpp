@@ -397,6 +397,8 @@ QString TXmlUtilitaireXiPublicationSurInternet::AjouterParametres(TNoeudXml ANoe
             }
             if (p->Nom == onglet) {
                 if (!gestionParEleves && OngletDeGestionParEleves(p->Indice)) continue;
+                // Without an identification the students' space has no "MesDonnees" tab; no
+                // other tab is left out for it.
                 if (AGenreEspace == TypeHttpEspace::HttpEspace_Etudiants && !avecIdentification &&
                     !AAvecIdentificationExterne &&
                     p->Indice == uint32_t(TypeHttpOngletInternet::OngletInternetMesDonnees))

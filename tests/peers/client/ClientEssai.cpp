@@ -127,10 +127,6 @@ void TClientEssai::ChargerProxiesDistants(bool AAvecBasePubliee) {
         FProxiesBase, CreerInvocateurReseau(Interlocuteur(), base, cTypeClientInterlocuteurServeur));
 }
 
-}  // namespace orv::test
-
-namespace orv::test {
-
 Ref<IResultat> TClientEssai::TraiterSaisiesNet(const QString& AXml,
                                                const std::map<QString, QByteArray>& AFlux) {
     TProxyServiceInvocable* service = Proxy<IServicePointNet>();
