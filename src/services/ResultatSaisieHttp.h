@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 
@@ -48,6 +49,11 @@ class TResultatSaisieHttp_ : public TResultat, public virtual IResultatSaisieHtt
     ORV_INTERFACES(TResultat, IResultatSaisieHttp)
 public:
     TResultatSaisieHttp_() = default;
+    // The self-freeing flag, as a result read back from a peer is made (by class name). Only
+    // a Boolean matches, so that a message given as characters is never taken for it.
+    template <class B>
+    requires std::same_as<B, bool>
+    explicit TResultatSaisieHttp_(B ALibererAZero) : TResultat(ALibererAZero) {}
     explicit TResultatSaisieHttp_(QString AMessage) : FMessage(std::move(AMessage)) {}
     TResultatSaisieHttp_(uint32_t ACode, QString AMessage) : FMessage(std::move(AMessage)), FCode(ACode) {}
 
@@ -93,6 +99,9 @@ class TResultatArticleSaisieHttp_ : public TResultatSaisieHttp_, public virtual 
     ORV_INTERFACES(TResultatSaisieHttp_, IResultatArticleSaisieHttp)
 public:
     TResultatArticleSaisieHttp_() = default;
+    template <class B>
+    requires std::same_as<B, bool>
+    explicit TResultatArticleSaisieHttp_(B ALibererAZero) : TResultatSaisieHttp_(ALibererAZero) {}
     // The table is not owned and outlives the result.
     TResultatArticleSaisieHttp_(uint32_t ACode, TXiClientServeur_* AXi, uint32_t ANumeroArticle)
         : TResultatSaisieHttp_(ACode, QString()), FNumeroArticle(ANumeroArticle), FXi(AXi) {}
@@ -130,6 +139,7 @@ class TResultatOperationSaisieHttp : public TResultat,
     ORV_INTERFACES(TResultat, IResultatOperationSaisieHttp, IResultatSaisieHttp)
 public:
     TResultatOperationSaisieHttp() = default;
+    explicit TResultatOperationSaisieHttp(bool ALibererAZero) : TResultat(ALibererAZero) {}
 
     // After the result's own part: the message.
     void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;

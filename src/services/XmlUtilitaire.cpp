@@ -256,6 +256,12 @@ TNoeudXml TXmlUtilitaireProduit::CreerUrl(TNoeudXml APere, const QString& ANom, 
                          ALibelle + QStringLiteral("####") + AUrl);
 }
 
+TNoeudXml TXmlUtilitaireProduit::CreerSetOf(TNoeudXml APere, const QString& ANom, const void* AValeur,
+                                            const TypeDesc* ATypeInfo) {
+    return CreerVariable(APere, ANom, TypeHttpVariable::TypeHttpSetOf,
+                         THttpChaine::SetOfToString(AValeur, ATypeInfo));
+}
+
 TNoeudXml TXmlUtilitaireProduit::CreerDateTime(TNoeudXml APere, const QString& ANom, TDateTime AValeur,
                                                bool AAvecHeure) {
     if (!(double(AValeur) > 0)) return APere;
@@ -270,6 +276,15 @@ bool TXmlUtilitaireProduit::SetDonnees(TNoeudXml ANoeud, const QString& ANom, co
 bool TXmlUtilitaireProduit::SetActif(TNoeudXml ANoeud, const QString& ANom, bool AActif) {
     if (AActif) return false;
     return AjouterAttribut(ANoeud, ANom, QStringLiteral("A"), QStringLiteral("1"));
+}
+
+bool TXmlUtilitaireProduit::SetActif(TNoeudXml ANoeud, const QString& ANom, const void* AValeur,
+                                     const TypeDesc* ATypeInfo) {
+    TNoeudXml e = Trouver(ANoeud, ANom);
+    if (!e) return false;
+    const QString valeur = THttpChaine::SetOfToString(AValeur, ATypeInfo);
+    if (valeur != QStringLiteral("0")) AjouterAttribut(e, QString(), QStringLiteral("A"), valeur);
+    return true;
 }
 
 bool TXmlUtilitaireProduit::SetChiffrement(TNoeudXml ANoeud, const QString& ANom,

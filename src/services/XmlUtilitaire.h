@@ -97,12 +97,27 @@ public:
                                    int32_t ANombre);
     static TNoeudXml CreerUrl(TNoeudXml APere, const QString& ANom, const QString& ALibelle,
                               const QString& AUrl);
+    // The set AValeur, of the set type ATypeInfo describes, as the number its storage reads.
+    static TNoeudXml CreerSetOf(TNoeudXml APere, const QString& ANom, const void* AValeur,
+                                const TypeDesc* ATypeInfo);
+    template <class E>
+    static TNoeudXml CreerSetOf(TNoeudXml APere, const QString& ANom, const E& AValeur) {
+        return CreerSetOf(APere, ANom, &AValeur, TypeInfo<E>());
+    }
     // Nothing written for a date of 0 or less: APere itself comes back.
     static TNoeudXml CreerDateTime(TNoeudXml APere, const QString& ANom, TDateTime AValeur, bool AAvecHeure);
 
     static bool SetDonnees(TNoeudXml ANoeud, const QString& ANom, const QString& ADonnees);
     // AActif False: "A" set to "1" on the child, True when found; True: nothing, False.
     static bool SetActif(TNoeudXml ANoeud, const QString& ANom, bool AActif);
+    // "A" set to the set's number (as CreerSetOf writes it) on the child, unless that is
+    // "0" (the empty set): then nothing is written. True when the child is found.
+    static bool SetActif(TNoeudXml ANoeud, const QString& ANom, const void* AValeur,
+                         const TypeDesc* ATypeInfo);
+    template <class E>
+    static bool SetActif(TNoeudXml ANoeud, const QString& ANom, const E& AValeur) {
+        return SetActif(ANoeud, ANom, &AValeur, TypeInfo<E>());
+    }
     static bool SetChiffrement(TNoeudXml ANoeud, const QString& ANom, TypeHttpChiffrement AGenreChiffrement);
     // Replaces the value text of an existing typed value element of kind AType; False,
     // nothing written, when the element is missing or of another kind.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
@@ -186,25 +187,48 @@ bool TXmlUtilitaireXi::GetListeNumeroNoeud(std::vector<uint32_t>& AListe, TNoeud
     return true;
 }
 
+namespace {
+
+// The attribute's value read as a signed number, as the signed reading of an attribute
+// gives it.
+int32_t EntierAttribut(xmlAttrPtr AAttribut) {
+    xmlChar* valeur = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(AAttribut));
+    const int32_t n = THttpChaine::StringToInteger(TexteXml(valeur));
+    xmlFree(valeur);
+    return n;
+}
+
+// Whether the attribute reads as AVirtuel (not 0), whose canonical text is ATexteVirtuel.
+// A text of at most 9 characters that starts with a digit 1 to 9, or with "-" and such a
+// digit, reads either as its own decimal number, spelt only so, or (with any other
+// character in it) as 0: it reads as AVirtuel exactly when it is that text. That is all the
+// web side writes, compared in place; any other spelling ("-05", a number beyond 32 bits,
+// hexadecimal, leading spaces) goes through the signed reading itself.
+bool LitLeVirtuel(xmlAttrPtr AAttribut, const xmlChar* ATexteVirtuel, int32_t AVirtuel) {
+    const xmlNode* texte = AAttribut->children;
+    if (AVirtuel != 0 && texte && texte->type == XML_TEXT_NODE && !texte->next && texte->content) {
+        const xmlChar* t = texte->content;
+        const xmlChar premier = t[0] == '-' ? t[1] : t[0];
+        if (premier >= '1' && premier <= '9' && xmlStrlen(t) <= 9) return xmlStrEqual(t, ATexteVirtuel);
+    }
+    return EntierAttribut(AAttribut) == AVirtuel;
+}
+
+}  // namespace
+
 bool TXmlUtilitaireXi::ActualiserNumeros(TNoeudXml ANoeud, int32_t ANumeroVirtuel, uint32_t ANumeroCree) {
     if (!ANoeud) return true;
-    // The canonical text is compared first; another spelling of the same number ("-05")
-    // is still read as a signed number.
     const QByteArray virtuel = QByteArray::number(ANumeroVirtuel);
     const QByteArray nouveau = QByteArray::number(Ident(ANumeroCree));
+    const auto* texteVirtuel = reinterpret_cast<const xmlChar*>(virtuel.constData());
     const auto* n = reinterpret_cast<const xmlChar*>("N");
-    // Depth first, each element before its descendants, without recursion.
+    // Depth first, each element before its descendants, without recursion. "N" is read in
+    // place: no copy of any text but for an unusual spelling.
     TNoeudXml c = ANoeud->children;
     while (c) {
         if (c->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr a = xmlHasProp(c, n)) {
-                xmlChar* valeur = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-                const bool egal =
-                    valeur && (xmlStrEqual(valeur, reinterpret_cast<const xmlChar*>(virtuel.constData())) ||
-                               THttpChaine::StringToInteger(TexteXml(valeur)) == ANumeroVirtuel);
-                xmlFree(valeur);
-                if (egal) xmlSetProp(c, n, reinterpret_cast<const xmlChar*>(nouveau.constData()));
-            }
+            if (xmlAttrPtr a = xmlHasProp(c, n); a && LitLeVirtuel(a, texteVirtuel, ANumeroVirtuel))
+                xmlSetProp(c, n, reinterpret_cast<const xmlChar*>(nouveau.constData()));
             if (c->children) {
                 c = c->children;
                 continue;
@@ -296,6 +320,103 @@ TNoeudXml TXmlUtilitaireXiRessourceInternet::CreerNoeud(TNoeudXml APere, const Q
              : nullptr;
 }
 
+// ---- TXmlUtilitaireXiDemandeur
+
+TNoeudXml TXmlUtilitaireXiDemandeur::CreerNoeud(TNoeudXml APere, const QString& ANom, uint32_t ANumero,
+                                                TypeDemandeurDemandeReservation AGenre,
+                                                const QString& ALibelle, bool AAvecIndex, bool AAvecDoublon) {
+    TXmlUtilitaireXi* u = nullptr;
+    switch (AGenre) {
+        case TypeDemandeurDemandeReservation::ddrProfesseur:
+            u = FRessource;
+            break;
+        case TypeDemandeurDemandeReservation::ddrUtilisateur:
+            u = FUtilisateur;
+            break;
+    }
+    return u ? u->CreerNoeud(APere, ANom, ANumero, int32_t(AGenre), ALibelle, AAvecIndex, AAvecDoublon)
+             : nullptr;
+}
+
+// ---- TXmlUtilitaireXiPublicationSurInternet
+
+TXmlUtilitaireXiPublicationSurInternet::TXmlUtilitaireXiPublicationSurInternet(
+    TXiPublicationSurInternet* AXi, TParametresConfiguration* AConfiguration)
+    : TXmlUtilitaireXiOv(AXi), FPublication(AXi), FConfiguration(AConfiguration) {}
+
+namespace {
+
+// The tabs that only make sense while the planning manages students.
+bool OngletDeGestionParEleves(uint32_t AIndice) {
+    using O = TypeHttpOngletInternet;
+    for (const O o : {O::OngletInternetEtudiants, O::OngletInternetSaisieAbsence,
+                      O::OngletInternetReleveAbsence, O::OngletInternetAbsences})
+        if (AIndice == uint32_t(o)) return true;
+    return false;
+}
+
+}  // namespace
+
+QString TXmlUtilitaireXiPublicationSurInternet::AjouterParametres(TNoeudXml ANoeud,
+                                                                  TNoeudXml /*ANoeudParametres*/,
+                                                                  TypeHttpEspace AGenreEspace,
+                                                                  uint32_t AIdentPere,
+                                                                  bool AAvecIdentificationExterne) {
+    if (!FPublication || !ANoeud) return {};
+    const bool gestionParEleves = !FConfiguration || FConfiguration->GestionParEleves();
+    // Read once per call: whether the students' space identifies its users itself.
+    bool avecIdentification = true;
+    if (AGenreEspace == TypeHttpEspace::HttpEspace_Etudiants && !AAvecIdentificationExterne) {
+        // A missing setting, or a missing space, reads False.
+        const uint32_t espace = FPublication->IdentEspace(TypeHttpEspace::HttpEspace_Etudiants);
+        avecIdentification =
+            espace && FPublication->GetValeurBooleen(espace, QStringLiteral("AvecIdentification"), 0);
+    }
+    const QString onglet = QStringLiteral("Onglet");
+    // Depth first, each category's children right under it, siblings in the table's key
+    // order. The tree is a few levels deep.
+    const std::function<void(uint32_t, TNoeudXml)> ecrire = [&](uint32_t APere, TNoeudXml AParent) {
+        std::vector<uint32_t> enfants;
+        FPublication->ListeVariables(APere, QString(), 0, false, enfants);
+        for (const uint32_t n : enfants) {
+            const TypePublicationSurInternet* p =
+                FPublication->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+            if (!p || !p->Publie) continue;
+            if (p->TypeVariable != TypeHttpVariable::TypeHttpCategorie) {
+                TXmlUtilitaireProduit::CreerVariable(AParent, p->Nom, p->TypeVariable, p->Valeur);
+                continue;
+            }
+            if (p->IdentPere == 0) {
+                if (AGenreEspace == TypeHttpEspace::HttpEspace_Accueil) {
+                    if (p->Nom != QStringLiteral("Divers") && p->Nom != QStringLiteral("PageAccueil"))
+                        continue;
+                } else if (p->Nom == QStringLiteral("PageAccueil") ||
+                           (p->Nom == QStringLiteral("Espace") && p->Indice != uint32_t(AGenreEspace))) {
+                    continue;
+                }
+            }
+            if (p->Nom == onglet) {
+                if (!gestionParEleves && OngletDeGestionParEleves(p->Indice)) continue;
+                // Without an identification the students' space has no "MesDonnees" tab; no
+                // other tab is left out for it.
+                if (AGenreEspace == TypeHttpEspace::HttpEspace_Etudiants && !avecIdentification &&
+                    !AAvecIdentificationExterne &&
+                    p->Indice == uint32_t(TypeHttpOngletInternet::OngletInternetMesDonnees))
+                    continue;
+                if (AAvecIdentificationExterne &&
+                    p->Indice == uint32_t(TypeHttpOngletInternet::OngletInternetCompte))
+                    continue;
+            }
+            if (!gestionParEleves && p->Nom == QStringLiteral("AccesEspace") && p->Indice == 1) continue;
+            const uint32_t ident = p->Ident;
+            TNoeudXml e = TXmlUtilitaireProduit::CreerNoeud(AParent, p->Nom, int32_t(p->Indice), QString());
+            ecrire(ident, e);
+        }
+    };
+    ecrire(AIdentPere, ANoeud);
+    return {};
+}
+
 // ---- TXmlDonnee
 
 TXmlDonnee::TXmlDonnee(TBaseXiOV* ABaseXiOv) : FBaseXiOv(ABaseXiOv) {
@@ -324,7 +445,9 @@ TXmlDonnee::TXmlDonnee(TBaseXiOV* ABaseXiOv) : FBaseXiOv(ABaseXiOv) {
     FPersonnel = UtilitaireChamp<TXiPersonnel>(b, &TypePersonnel::Nom);
     FProgramme = UtilitaireChamp<TXiProgramme>(b, &TypeProgramme::Nom);
     FProgrammeContenu = UtilitaireChamp<TXiProgrammeContenu>(b, &TypeProgrammeContenu::Nom);
-    FPublicationSurInternet = UtilitaireSansLibelle<TXiPublicationSurInternet>(b);
+    FPublicationSurInternet = std::make_unique<TXmlUtilitaireXiPublicationSurInternet>(
+        b ? b->Objet<TXiPublicationSurInternet>() : nullptr,
+        b ? b->Objet<TParametresConfiguration>() : nullptr);
     FRessource = UtilitaireChamp<TXiRessource>(b, &TypeRessource::Nom);
     {
         TXiSite* sites = b ? b->Objet<TXiSite>() : nullptr;
@@ -344,6 +467,7 @@ TXmlDonnee::TXmlDonnee(TBaseXiOV* ABaseXiOv) : FBaseXiOv(ABaseXiOv) {
     }
     FRessourceInternet = std::make_unique<TXmlUtilitaireXiRessourceInternet>(
         FRessource.get(), FEleve.get(), FUtilisateur.get(), FPersonnel.get(), FMatiere.get());
+    FDemandeur = std::make_unique<TXmlUtilitaireXiDemandeur>(FRessource.get(), FUtilisateur.get());
 }
 
 TXmlDonnee::~TXmlDonnee() = default;

@@ -8,6 +8,8 @@
 //   TXmlUtilitaireXi                   the reading and writing of such elements for one table
 //   TXmlUtilitaireXiOv                 the same with the label of the table's articles
 //   TXmlUtilitaireXiRessourceInternet  the table chosen from the kind of web resource
+//   TXmlUtilitaireXiDemandeur          the same for the requester of a room booking
+//   TXmlUtilitaireXiPublicationSurInternet  the web-publication settings of a web space
 //   TXmlDonnee                         one utility per table over a planning base, shared by
 //                                      the handlers of the web-entry service
 #pragma once
@@ -24,7 +26,10 @@
 namespace orv {
 
 class TBaseXiOV;
+class TParametresConfiguration;
 class TXiCopieUtilisateur;
+class TXiPublicationSurInternet;
+enum class TypeDemandeurDemandeReservation : uint8_t;
 class TXiRessource;
 
 enum class TypeXmlEtatNoeud : uint8_t {
@@ -173,6 +178,45 @@ private:
     TXmlUtilitaireXi* FMatiere;
 };
 
+// Who asked for a room booking: a teacher (the resources' table) or a user (the copies of
+// users), "G" being the TypeDemandeurDemandeReservation ordinal.
+class TXmlUtilitaireXiDemandeur : public TXmlUtilitaireOv {
+public:
+    // Neither is owned; each may be nil.
+    TXmlUtilitaireXiDemandeur(TXmlUtilitaireXi* ARessource, TXmlUtilitaireXi* AUtilisateur)
+        : FRessource(ARessource), FUtilisateur(AUtilisateur) {}
+    // Nil, nothing written, for a kind of requester without a table.
+    TNoeudXml CreerNoeud(TNoeudXml APere, const QString& ANom, uint32_t ANumero,
+                         TypeDemandeurDemandeReservation AGenre, const QString& ALibelle, bool AAvecIndex,
+                         bool AAvecDoublon);
+
+private:
+    TXmlUtilitaireXi* FRessource;
+    TXmlUtilitaireXi* FUtilisateur;
+};
+
+// The web-publication settings of a web space as the web side reads them: under an
+// element, the published settings below one node, each category as an element named after
+// it ("G" its number) holding its own, each other setting as a typed value element.
+class TXmlUtilitaireXiPublicationSurInternet : public TXmlUtilitaireXiOv {
+public:
+    // Neither is owned; each may be nil (no settings, students managed).
+    TXmlUtilitaireXiPublicationSurInternet(TXiPublicationSurInternet* AXi,
+                                           TParametresConfiguration* AConfiguration);
+    // Writes under ANoeud the published children of the setting AIdentPere (0: the top)
+    // for the web space AGenreEspace, recursively. At the top only the space's own
+    // "Espace" passes ("Divers" and "PageAccueil" alone in the reception space); tabs that
+    // need students managed, and the students' "MesDonnees" and the "Compte" tabs as
+    // identification asks, are left out. ANoeudParametres is not used. The answer is
+    // empty.
+    QString AjouterParametres(TNoeudXml ANoeud, TNoeudXml ANoeudParametres, TypeHttpEspace AGenreEspace,
+                              uint32_t AIdentPere, bool AAvecIdentificationExterne);
+
+private:
+    TXiPublicationSurInternet* FPublication;
+    TParametresConfiguration* FConfiguration;
+};
+
 // One utility per table of a planning base; the base outlives it. Tables the base does not
 // hold give utilities over no table.
 class TXmlDonnee {
@@ -188,9 +232,10 @@ public:
     TXmlUtilitaireOv FUtilitaire;
     std::unique_ptr<TXmlUtilitaireXiOv> FAbsenceEleve, FAnnulationCours, FCalendrier, FCours,
         FDemandeReservation, FDocumentJoint, FEleve, FFamille, FMatiere, FMotifAbsence, FPersonnel,
-        FProgramme, FProgrammeContenu, FPublicationSurInternet, FRessource, FSite, FSousFamille,
-        FTypologieCours, FUtilisateur;
+        FProgramme, FProgrammeContenu, FRessource, FSite, FSousFamille, FTypologieCours, FUtilisateur;
+    std::unique_ptr<TXmlUtilitaireXiPublicationSurInternet> FPublicationSurInternet;
     std::unique_ptr<TXmlUtilitaireXiRessourceInternet> FRessourceInternet;
+    std::unique_ptr<TXmlUtilitaireXiDemandeur> FDemandeur;
 
 private:
     TBaseXiOV* FBaseXiOv;  // not owned

@@ -156,5 +156,25 @@ TEST(ResultatSaisieHttp, AnArticleResultTravelsAsTableNameAndIdent) {
     EXPECT_THROW(relu->Deserialiser(poste.Formateur(octets).get(), {}), EExceptionArticleInexistant);
 }
 
+TEST(ResultatSaisieHttp, AResultReadBackByItsClassNameIsTheSameKindOfResult) {
+    // As a peer reads what a call answers: a result of the class its name gives.
+    for (const Ref<IResultat>& r :
+         {ResultatHttp<TSuccesSaisieHttp>(u"ok"_qs),
+          ResultatHttp<TErreurCritiqueSaisieHttp>(u"Noeud _Signature_ non trouvé"_qs),
+          NouveauResultat<TResultatOperationSaisieHttp>()}) {
+        SCOPED_TRACE(r->GetMessage().toStdString());
+        Possede<TBinaryFormatter> ecrivain(Creer<TBinaryFormatter>(TEncoding::UTF8(), true));
+        ecrivain->WriteObject(r.get(), TFSComplet::Format());
+        Possede<TBinaryFormatter> lecteur(Creer<TBinaryFormatter>(TEncoding::UTF8(), true));
+        lecteur->GetStream()->Memoire()->Charger(ecrivain->GetStream()->Memoire()->Donnees());
+        const Ref<IResultat> relu = Supports<IResultat>(lecteur->ReadObject(TFSComplet::Format()));
+        ASSERT_TRUE(relu);
+        EXPECT_EQ(relu->GetMessage(), r->GetMessage());
+        EXPECT_EQ(EstErreurCritiqueSaisieHttp(relu.get()), EstErreurCritiqueSaisieHttp(r.get()));
+        EXPECT_EQ(Supports<IResultatSaisieHttp>(relu)->EstSucces(),
+                  Supports<IResultatSaisieHttp>(r)->EstSucces());
+    }
+}
+
 }  // namespace
 }  // namespace orv

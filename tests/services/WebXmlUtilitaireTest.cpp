@@ -119,6 +119,21 @@ TEST(XmlUtilitaire, WritersFollowTheWebConventions) {
     EXPECT_EQ(c, 7u);
 }
 
+TEST(XmlUtilitaire, SetsAreWrittenAsTheNumberTheirStorageReads) {
+    DocumentUtilitaire d("<R><Vide/><Plein/></R>");
+    TNoeudXml r = d.Racine;
+    using Ensemble = TEnsembleOrdinal<0, 7>;
+    Ensemble premierEtTroisieme, vide;
+    premierEtTroisieme.Inclure(0);
+    premierEtTroisieme.Inclure(2);
+    TXmlUtilitaireProduit::CreerSetOf(r, QStringLiteral("S"), premierEtTroisieme);
+    // The empty set is the default the web side assumes: no "A" for it.
+    EXPECT_TRUE(TXmlUtilitaireProduit::SetActif(r, QStringLiteral("Vide"), vide));
+    EXPECT_TRUE(TXmlUtilitaireProduit::SetActif(r, QStringLiteral("Plein"), premierEtTroisieme));
+    EXPECT_FALSE(TXmlUtilitaireProduit::SetActif(r, QStringLiteral("Absent"), premierEtTroisieme));
+    EXPECT_EQ(TexteNoeud(r), QStringLiteral("<R><Vide/><Plein A=\"5\"/><S T=\"18\">5</S></R>"));
+}
+
 TEST(XmlUtilitaireDonnee, ParsesWithoutBlankTextsAndRefusesWhatIsNotXml) {
     DocumentUtilitaire d("<Racine>\n  <a>  x </a>\n  <b/>\n</Racine>");
     EXPECT_EQ(TexteNoeud(d.Racine), QStringLiteral("<Racine><a>  x </a><b/></Racine>"));

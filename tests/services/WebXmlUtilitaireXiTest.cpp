@@ -1,9 +1,13 @@
 // References from web documents to planning articles: idents, never article numbers.
 #include <gtest/gtest.h>
 
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
 #include "services/ServicePointNet.h"
 #include "services/XmlUtilitaireXi.h"
 #include "support/SallesTrans.h"
@@ -86,7 +90,9 @@ TEST(XmlUtilitaireXi, VirtualNumbersAreReplacedAtEveryDepthAndOnlyThem) {
     SallesReferencees s;
     const uint32_t cree = s.SalleDIdent(77);
     TXmlUtilitaireDonnee d(
-        u"<R N=\"-5\"><a N=\"-5\"><b><c N=\"-5\"/></b><d N=\"5\"/></a><e N=\"-05\"/><f N=\"-6\"/><g N=\"12\"/></R>"_qs);
+        u"<R N=\"-5\"><a N=\"-5\"><b><c N=\"-5\"/></b><d N=\"5\"/></a><e N=\"-05\"/><f N=\"-6\"/><g "
+        u"N=\"12\"/>"
+        u"<h N=\"$FFFFFFFB\"/><i N=\"-5x\"/><j N=\"4294967291\"/><k N=\"5-\"/></R>"_qs);
     TNoeudXml r = nullptr;
     d.GetRacine(r);
     EXPECT_FALSE(s.Utilitaire.RemplacerNumerosVirtuelsDeNumeroDeNoeud(r, cree, r, u"g"_qs));
@@ -94,7 +100,7 @@ TEST(XmlUtilitaireXi, VirtualNumbersAreReplacedAtEveryDepthAndOnlyThem) {
     // The element given is not itself treated.
     EXPECT_EQ(TexteReference(r),
               u"<R N=\"-5\"><a N=\"77\"><b><c N=\"77\"/></b><d N=\"5\"/></a><e N=\"77\"/>"
-              u"<f N=\"-6\"/><g N=\"12\"/></R>"_qs);
+              u"<f N=\"-6\"/><g N=\"12\"/><h N=\"77\"/><i N=\"-5x\"/><j N=\"77\"/><k N=\"5-\"/></R>"_qs);
     EXPECT_TRUE(s.Utilitaire.RemplacerNumerosVirtuelsDeNumeroDeNoeud(r, cree, r, u"f"_qs));
     TNoeudXml f = nullptr;
     TXmlUtilitaire::GetNoeud(f, r, u"f"_qs);
@@ -140,6 +146,100 @@ TEST(XmlDonnee, WebResourcesCheckTheirKindAndCalendarsWithoutLabelAreDefault) {
     EXPECT_TRUE(donnee.FRessourceInternet->GetNumeroEtGenre(numero, genre, r, u"Absent"_qs));
     EXPECT_EQ(numero, 0u);
     EXPECT_EQ(genre, TypeHttpRessourceInternet::RessourceInternetAucune);
+}
+
+TEST(XmlDonnee, RequestersAreWrittenFromTheTableOfTheirKind) {
+    std::unique_ptr<TBaseXiOV> base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
+    TXiRessource* ressources = base->ObjetRequis<TXiRessource>();
+    TypeRessource prof;
+    ressources->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);
+    prof.Nom = u"Martin"_qs;
+    const uint32_t martin = ressources->AjouterArticle(prof);
+    TXiCopieUtilisateur* copies = base->ObjetRequis<TXiCopieUtilisateur>();
+    TypeCopieUtilisateur copie;
+    copie.Nom = u"Scolarite"_qs;
+    copies->AjouterArticle(copie);
+    // Numbers and idents apart, so that a number written in place of an ident shows.
+    copies->SupprimerArticle(copies->AjouterArticle(copie));
+    const uint32_t secretariat = copies->AjouterArticle(copie);
+    ASSERT_NE(copies->IdentParNumero(secretariat), secretariat);
+    TXmlDonnee donnee(base.get());
+    TXmlUtilitaireDonnee d(u"<R/>"_qs);
+    TNoeudXml r = nullptr;
+    d.GetRacine(r);
+    using D = TypeDemandeurDemandeReservation;
+    donnee.FDemandeur->CreerNoeud(r, u"Demandeur"_qs, martin, D::ddrProfesseur, QString(), false, false);
+    donnee.FDemandeur->CreerNoeud(r, u"Demandeur"_qs, secretariat, D::ddrUtilisateur, QString(), false, true);
+    EXPECT_EQ(donnee.FDemandeur->CreerNoeud(r, u"Demandeur"_qs, martin, D(2), QString(), false, true),
+              nullptr);
+    EXPECT_EQ(TexteReference(r).toStdString(),
+              u"<R><Demandeur G=\"0\" N=\"%1\" L=\"Martin\"/>"
+              u"<Demandeur G=\"1\" N=\"%2\" L=\"Scolarite\"/></R>"_qs.arg(ressources->IdentParNumero(martin))
+                  .arg(copies->IdentParNumero(secretariat))
+                  .toStdString());
+}
+
+// A small tree of web-publication settings: two spaces, the reception's page and a
+// category shared by all, tabs that need students managed or an identification.
+struct ArbrePublication {
+    ArbrePublication() {
+        const uint32_t etudiants = Noeud(0, u"Espace"_qs, V::TypeHttpCategorie, 1);
+        Noeud(0, u"Espace"_qs, V::TypeHttpCategorie, 0);
+        Noeud(0, u"PageAccueil"_qs, V::TypeHttpCategorie, 0);
+        Noeud(Noeud(0, u"Divers"_qs, V::TypeHttpCategorie, 0), u"Contact"_qs, V::TypeHttpString, 0, u"x"_qs);
+        Noeud(etudiants, u"AvecIdentification"_qs, V::TypeHttpBoolean, 0, u"false"_qs);
+        Noeud(etudiants, u"AccesEspace"_qs, V::TypeHttpCategorie, 1);
+        for (const uint32_t onglet : {0u, 1u, 4u})
+            Noeud(etudiants, u"Onglet"_qs, V::TypeHttpCategorie, onglet);
+        const uint32_t salles = Noeud(etudiants, u"Onglet"_qs, V::TypeHttpCategorie, 5);
+        Noeud(salles, u"Titre"_qs, V::TypeHttpString, 0, u"Salles"_qs);
+        Noeud(salles, u"Cache"_qs, V::TypeHttpString, 0, u"non publié"_qs, false);
+    }
+    using V = TypeHttpVariable;
+    uint32_t Noeud(uint32_t APere, const QString& ANom, V AType, uint32_t AIndice,
+                   const QString& AValeur = {}, bool APublie = true) {
+        TypePublicationSurInternet p;
+        p.IdentPere = APere;
+        p.Nom = ANom;
+        p.TypeVariable = AType;
+        p.Indice = AIndice;
+        p.Valeur = AValeur;
+        p.Publie = APublie;
+        return Table->IdentParNumero(Table->AjouterArticle(p));
+    }
+    QString Parametres(TypeHttpEspace AEspace, bool AAvecIdentificationExterne) {
+        TXmlDonnee donnee(Base.get());
+        TXmlUtilitaireDonnee d(u"<R/>"_qs);
+        TNoeudXml r = nullptr;
+        d.GetRacine(r);
+        EXPECT_EQ(donnee.FPublicationSurInternet->AjouterParametres(r, nullptr, AEspace, 0,
+                                                                    AAvecIdentificationExterne),
+                  QString());
+        return TexteReference(r);
+    }
+    std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
+    TXiPublicationSurInternet* Table = Base->ObjetRequis<TXiPublicationSurInternet>();
+};
+
+TEST(XmlDonnee, PublishedSettingsOfASpaceLeaveOutWhatItsUsersCannotUse) {
+    ArbrePublication a;
+    const QString divers = u"<Divers G=\"0\"><Contact T=\"3\">x</Contact></Divers>"_qs;
+    const QString salles = u"<Onglet G=\"5\"><Titre T=\"3\">Salles</Titre></Onglet>"_qs;
+    const QString identification = u"<AvecIdentification T=\"2\">false</AvecIdentification>"_qs;
+    // Students managed, no identification anywhere: no "MesDonnees" tab.
+    EXPECT_EQ(a.Parametres(TypeHttpEspace::HttpEspace_Etudiants, false),
+              u"<R>"_qs + divers + u"<Espace G=\"1\"><AccesEspace G=\"1\"/>"_qs + identification +
+                  u"<Onglet G=\"1\"/><Onglet G=\"4\"/>"_qs + salles + u"</Espace></R>"_qs);
+    EXPECT_EQ(a.Parametres(TypeHttpEspace::HttpEspace_Accueil, false),
+              u"<R>"_qs + divers + u"<PageAccueil G=\"0\"/></R>"_qs);
+    // Students not managed, identification from outside: no students' tab, no access
+    // setting, no account tab.
+    a.Base->ObjetRequis<TParametresConfiguration>()->SetGestionParEleves(false);
+    EXPECT_EQ(a.Parametres(TypeHttpEspace::HttpEspace_Etudiants, true),
+              u"<R>"_qs + divers + u"<Espace G=\"1\">"_qs + identification + u"<Onglet G=\"0\"/>"_qs +
+                  salles + u"</Espace></R>"_qs);
+    EXPECT_EQ(a.Parametres(TypeHttpEspace::HttpEspace_Enseignants, false),
+              u"<R>"_qs + divers + u"<Espace G=\"0\"/></R>"_qs);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "peers/client/ClientEssai.h"
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/IServicePointNet.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/invocation/InvocationServices.h"
 #include "platform/CodePage.h"
@@ -10,10 +11,10 @@
 
 namespace orv::test {
 
-TClientEssai::TClientEssai(uint16_t APortServeur) {
+TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
     AssurerApplication();
     TOrdreDeclencherException::Declarer();
-    FKx.DefinirGenreProcess(GP_Client);
+    FKx.DefinirGenreProcess(AGenreProcess);
     // The fetch after login goes through interlocutor 8, which in this process is the
     // data server's link to the controller.
     FKx.RecupererBaseApresLogin = false;
@@ -124,6 +125,15 @@ void TClientEssai::ChargerProxiesDistants(bool AAvecBasePubliee) {
     const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
     orv::ChargerProxiesDistants(
         FProxiesBase, CreerInvocateurReseau(Interlocuteur(), base, cTypeClientInterlocuteurServeur));
+}
+
+Ref<IResultat> TClientEssai::TraiterSaisiesNet(const QString& AXml,
+                                               const std::map<QString, QByteArray>& AFlux) {
+    TProxyServiceInvocable* service = Proxy<IServicePointNet>();
+    if (!service) throw Exception(QStringLiteral("pas de service"));
+    Possede<TDictionnaireFlux> flux(Creer<TDictionnaireFlux>(false));
+    for (const auto& [nom, octets] : AFlux) flux->AjouterFlux(nom, octets);
+    return AppelerDistant<&IServicePointNet::TraiterSaisiesNet>(*service, AXml, flux.get());
 }
 
 }  // namespace orv::test

@@ -4,8 +4,10 @@
 // end. What the server sends back is recorded.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,6 +15,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/EcouteurExtremiteEssai.h"
@@ -25,7 +28,9 @@ inline constexpr int32_t cInterlocuteurServeurDonneesEssai = 1;
 
 class TClientEssai {
 public:
-    explicit TClientEssai(uint16_t APortServeur);
+    // AGenreProcess: the kind of program it says it is in its host record (GP_ServiceWeb
+    // for the web front end).
+    explicit TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess = GP_Client);
     ~TClientEssai();
     TClientEssai(const TClientEssai&) = delete;
     TClientEssai& operator=(const TClientEssai&) = delete;
@@ -76,6 +81,12 @@ public:
         }
         return {};
     }
+
+    // What the web front end does with each entry a user makes: the document and its files
+    // as named streams, through IServicePointNet. Raises as the remote call does (a
+    // critical refusal comes back as the exception carrying it); "pas de service" when
+    // neither list offers the service.
+    Ref<IResultat> TraiterSaisiesNet(const QString& AXml, const std::map<QString, QByteArray>& AFlux = {});
 
     TKxClient& Kx() { return FKx; }
     // Orders sent through it reach the data server's interlocutor 1.

@@ -99,6 +99,10 @@ public:
     // proxies fetched (the served base's through IServiceBasePubliee); nil when the login
     // failed.
     std::unique_ptr<TClientEssai> Client(const QString& ALogin, const QString& AMotDePasse);
+    // The web front end over loopback (GP_ServiceWeb), logged in as the guest with the
+    // supervisor behind it as the front end logs in, its proxies fetched; nil when the
+    // login failed.
+    std::unique_ptr<TClientEssai> ClientWeb();
 
     QTemporaryDir Dossier;
     TMulticastEventsManager Evenements;

@@ -135,4 +135,17 @@ std::unique_ptr<TClientEssai> TBancServeurDonnees::Client(const QString& ALogin,
     return client;
 }
 
+std::unique_ptr<TClientEssai> TBancServeurDonnees::ClientWeb() {
+    auto client = std::make_unique<TClientEssai>(Serveur->PortEcoute(), GP_ServiceWeb);
+    if (!client->Connecter()) return nullptr;
+    // The guest's pair with an administering user's behind it, and the statut it asks for
+    // as the identification's flag.
+    const auto reponse = client->Loguer(
+        QString::fromUtf16(LoginInvite), QString(), QString::fromUtf16(LoginServeurDonneesEssai),
+        QString::fromUtf16(MotDePasseSuperviseurEssai), DemandeInvite, DemandeInvite);
+    if (!reponse || reponse->second != LoginOk) return nullptr;
+    client->ChargerProxiesDistants();
+    return client;
+}
+
 }  // namespace orv::test
