@@ -27,6 +27,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
+#include "placement/constraints/ControlesModificationCours.h"
 #include "placement/constraints/ConversionGrilleCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/model/JournalOperationsCours.h"
@@ -342,6 +343,16 @@ bool PlaceCoursLibre(TBaseXiOV& ABase, uint32_t ACours, int32_t APlace, int32_t 
     return !conflit;
 }
 
+namespace {
+
+bool LueDUneVersionAnterieure(TNetBase& ANetBase) {
+    const TypeVersion origine = ANetBase.GetVersionOrigine();
+    return !origine.Numeros.isEmpty() && !ANetBase.GetVersionEcriture().Numeros.isEmpty() &&
+           TypeVersion(origine, 3) < TypeVersion(ANetBase.GetVersionEcriture(), 3);
+}
+
+}  // namespace
+
 void ReplacerCoursApresConversion(TNetBase& ANetBase, std::vector<uint32_t>* ACoursModifies) {
     TBaseXiOV* base = BaseOV(ANetBase);
     auto* cours = base ? base->Objet<TXiCours>() : nullptr;
@@ -446,6 +457,8 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     // The loading of a base converted to another grid runs the courses' batch after it.
     if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(*base); });
+    // Relations of mobile courses that older versions left short of the courses' weeks.
+    if (LueDUneVersionAnterieure(ANetBase)) Etape([&] { ReparerRelationsCoursMobiles(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
     // The subject contributions of an older base become subjects of curricula.
     if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });
@@ -474,9 +487,7 @@ void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {
     std::vector<uint32_t> cours;
     ConvertirApresLecture(ANetBase, modifie, &cours);
     // A base read from an earlier version is saved in this one before it is served.
-    const TypeVersion origine = ANetBase.GetVersionOrigine();
-    const bool anterieure = !origine.Numeros.isEmpty() && !ANetBase.GetVersionEcriture().Numeros.isEmpty() &&
-                            TypeVersion(origine, 3) < TypeVersion(ANetBase.GetVersionEcriture(), 3);
+    const bool anterieure = LueDUneVersionAnterieure(ANetBase);
     if (dejaModifiee || !(modifie || anterieure || !cours.empty() || ANetBase.EstBaseModifiee())) return;
     if (auto* signal = dynamic_cast<ISignalModificationNetXi*>(ANetBase.Session()))
         signal->ArticleModifie(nullptr);

@@ -22,6 +22,7 @@
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/RecensementServiceLocal.h"
+#include "support/ServiceCoursFactice.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
@@ -727,5 +728,55 @@ TEST(ConversionApresLecture, OldSubjectContributionsBecomeCurriculaOnlyFromBases
         const uint32_t mc = base.Objet<TXiMatiereCursus>()->ChercherMatiereCursus(
             TypeGenreApport::ApportCursus, p.Planning.Cursus[0], matiere);
         EXPECT_EQ(mc != 0, c.Converti);
+    }
+}
+
+// A mobile course whose relations fall short of its potential weeks asks the course service
+// to extend each resource's relation to them once the base comes from an earlier version,
+// and only then.
+TEST(ConversionApresLecture, AnEarlierVersionsMobileCourseRelationsAreExtendedToItsPotentialWeeks) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool Reparee;
+    };
+    const Cas cas[] = {{"an earlier version", {10, 0, 4}, true}, {"this version", {10, 0, 5, 3}, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningConversion p(c.Version);
+        test::TServiceCoursFactice service(*p.Planning.Base);
+        TXiRelationCours& relations = *p.Planning.Base->Objet<TXiRelationCours>();
+        const uint32_t n = p.Planning.CoursNonPose;
+        TypeDomaine potentiel, court;
+        potentiel.AjouterIntervalle(1, 8);
+        court.AjouterIntervalle(1, 4);
+        TypeCours cours = *p.Cours().GetPointeurArticleExistant(n);
+        cours.CoursMobile = true;
+        cours.Fractionnement = TypeGenreFractionnement::SansSuperposition;
+        cours.DomainePotentiel = potentiel;
+        cours.NombreSemaines = 4;
+        ASSERT_TRUE(p.Cours().ModifierArticleSansControle(n, cours));
+        std::vector<uint32_t> liste;
+        relations.ListerRelationsDuCours(n, liste);
+        ASSERT_FALSE(liste.empty());
+        std::vector<uint32_t> ressources;
+        for (const uint32_t r : liste) {
+            TypeRelationCours rel = *relations.GetPointeurArticleExistant(r);
+            rel.DomaineRelation = court;
+            ASSERT_TRUE(relations.ModifierArticleSansControle(r, rel));
+            ressources.push_back(rel.NumeroRessource);
+        }
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.NetBase, modifie);
+        std::vector<uint32_t> demandees;
+        for (const auto& a : service.DomainesRessource) {
+            if (a.Cours != n) continue;
+            demandees.push_back(a.Ressource);
+            EXPECT_EQ(a.Param.DRCAAjouter, potentiel);
+            EXPECT_TRUE(a.Param.AffecterPartiellement);
+        }
+        EXPECT_EQ(demandees, c.Reparee ? ressources : std::vector<uint32_t>{});
     }
 }

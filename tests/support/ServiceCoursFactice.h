@@ -61,6 +61,24 @@ public:
         if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
     }
 
+    // Kept with its arguments; changes nothing.
+    Ref<IResultat> ModifierDomaineRessourceTableau(const TCardinalDynArray& ATableauCours,
+                                                   uint32_t ANumeroRessource,
+                                                   const TypeParamModifDomaineRessource& AParamModif,
+                                                   int32_t& ANbCoursModifies,
+                                                   TypeOptionOperationTableau) override {
+        for (uint32_t c : ATableauCours) DomainesRessource.push_back({c, ANumeroRessource, AParamModif});
+        ANbCoursModifies = 0;
+        return {};
+    }
+
+    struct TAppelDomaineRessource {
+        uint32_t Cours = 0;
+        uint32_t Ressource = 0;
+        TypeParamModifDomaineRessource Param;
+    };
+    std::vector<TAppelDomaineRessource> DomainesRessource;
+
     struct TAppelFractionner {
         uint32_t Cours = 0;
         TypeDomaine Domaine;
