@@ -8,7 +8,8 @@ namespace orv {
 
 TObjetAffichage::TObjetAffichage(const QString& AID) : TObjetInterfacable(false), FID(AID) {}
 
-TObjetAffichage::TObjetAffichage(TCollectionAffichage* ACollection, const QString& AID) : TObjetAffichage(AID) {
+TObjetAffichage::TObjetAffichage(TCollectionAffichage* ACollection, const QString& AID)
+    : TObjetAffichage(AID) {
     if (ACollection) ACollection->Ajouter(this);
 }
 
@@ -114,7 +115,8 @@ bool TObjetAffichage::Activer(bool AAvecParents, bool ADepuisUtilisateur) {
 void TObjetAffichage::Desactiver(bool ADepuisUtilisateur) {
     if (OnDesactivation) OnDesactivation(this, ADepuisUtilisateur);
     if (FSousCollection)
-        if (TObjetAffichage* courant = FSousCollection->ObjetAffichageCourant()) courant->Desactiver(ADepuisUtilisateur);
+        if (TObjetAffichage* courant = FSousCollection->ObjetAffichageCourant())
+            courant->Desactiver(ADepuisUtilisateur);
 }
 
 TCollectionAffichage::TCollectionAffichage(TObjetAffichage* AOwner) : FOwner(AOwner) {}
@@ -130,7 +132,8 @@ TCollectionAffichage::~TCollectionAffichage() {
 
 bool TCollectionAffichage::IdentifiantPresent(const QString& AID) const {
     const QString cle = AnsiUpperCase(AID);
-    return std::any_of(FList.begin(), FList.end(), [&](const TObjetAffichage* o) { return AnsiUpperCase(o->ID()) == cle; });
+    return std::any_of(FList.begin(), FList.end(),
+                       [&](const TObjetAffichage* o) { return AnsiUpperCase(o->ID()) == cle; });
 }
 
 int TCollectionAffichage::Ajouter(TObjetAffichage* AObjetAffichage) {
@@ -170,7 +173,8 @@ int TCollectionAffichage::IndexOf(const TObjetAffichage* AObjetAffichage) const 
 }
 
 int TCollectionAffichage::NombreVisibles() const {
-    return int(std::count_if(FList.begin(), FList.end(), [](const TObjetAffichage* o) { return o->Visible(); }));
+    return int(
+        std::count_if(FList.begin(), FList.end(), [](const TObjetAffichage* o) { return o->Visible(); }));
 }
 
 std::optional<QStringList> TCollectionAffichage::SplitAdresse(const QString& AAdresse) {
@@ -193,7 +197,8 @@ std::optional<QStringList> TCollectionAffichage::SplitAdresse(const QString& AAd
     return elements;
 }
 
-void TCollectionAffichage::Update(QObject* AContexte, TypeChangementsUpdateCollectionAffichage& AChangements) {
+void TCollectionAffichage::Update(QObject* AContexte,
+                                  TypeChangementsUpdateCollectionAffichage& AChangements) {
     AChangements = {};
     // By index: a handler may not add or take objects, but a stale iterator must not follow.
     for (int i = 0; i < Nombre(); ++i) {

@@ -63,7 +63,8 @@ using TypeOnActivationObjetAffichage =
     std::function<void(TObjetAffichage* AObjet, bool ADepuisUtilisateur, bool AEstCible)>;
 using TypeOnQueryActivationObjetAffichage =
     std::function<void(TObjetAffichage* AObjet, bool ADepuisUtilisateur, bool& AAccepter)>;
-using TypeOnDesactivationObjetAffichage = std::function<void(TObjetAffichage* AObjet, bool ADepuisUtilisateur)>;
+using TypeOnDesactivationObjetAffichage =
+    std::function<void(TObjetAffichage* AObjet, bool ADepuisUtilisateur)>;
 
 class TObjetAffichage : public TObjetInterfacable {
     friend class TCollectionAffichage;
@@ -128,7 +129,9 @@ public:
     TColor CouleurFondMenu() const { return CouleurClaire(); }
     const QImage* ImageMenu() { return Image(); }
     int Index() const { return IndexDansCollection(); }
-    TObjetAffichage* AutreObjetActif(bool AMemeCollectionSeulement) { return Remplacant(AMemeCollectionSeulement); }
+    TObjetAffichage* AutreObjetActif(bool AMemeCollectionSeulement) {
+        return Remplacant(AMemeCollectionSeulement);
+    }
     const QString& LibelleCourt() const { return FLibelleSecondaire; }
     void SetLibelleCourt(const QString& A) { FLibelleSecondaire = A; }
     const QString& Infobulle() const { return FHint; }
@@ -161,7 +164,9 @@ class TSetupObjetAffichage {
 public:
     TSetupObjetAffichage() = delete;
     static void SetActif(TObjetAffichage* AObjetAffichage, bool AActif) { AObjetAffichage->FActif = AActif; }
-    static void SetVisible(TObjetAffichage* AObjetAffichage, bool AVisible) { AObjetAffichage->FVisible = AVisible; }
+    static void SetVisible(TObjetAffichage* AObjetAffichage, bool AVisible) {
+        AObjetAffichage->FVisible = AVisible;
+    }
 };
 
 class TCollectionAffichage {

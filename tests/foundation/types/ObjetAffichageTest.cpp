@@ -1,8 +1,8 @@
-#include "foundation/types/ObjetAffichage.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "foundation/types/ObjetAffichage.h"
 
 namespace orv {
 namespace {
@@ -60,7 +60,8 @@ TEST(ObjetAffichage, SplitAdresseAndFabriqueAdresse) {
         {"a.b.", QStringList{"a", "b", ""}},
         {"G.T.V", QStringList{"G", "T", "V"}},
     };
-    for (const auto& c : cas) EXPECT_EQ(TCollectionAffichage::SplitAdresse(c.adresse), c.attendu) << c.adresse;
+    for (const auto& c : cas)
+        EXPECT_EQ(TCollectionAffichage::SplitAdresse(c.adresse), c.attendu) << c.adresse;
     EXPECT_EQ(TCollectionAffichage::FabriqueAdresse("", "x"), ".x");
     EXPECT_EQ(TCollectionAffichage::FabriqueAdresse("G", "T"), "G.T");
     EXPECT_FALSE(TCollectionAffichage::IDValide("a.b"));
@@ -166,7 +167,9 @@ TEST(ObjetAffichage, ActivatingAGroupFollowsItsCurrentDescendants) {
     ASSERT_TRUE(a.v2->Activer(true, false));
     std::vector<QString> activations;
     for (TObjetAffichage* o : {a.g2, a.t3, a.v4})
-        o->OnActivation = [&](TObjetAffichage* x, bool, bool cible) { activations.push_back(x->ID() + (cible ? "*" : "")); };
+        o->OnActivation = [&](TObjetAffichage* x, bool, bool cible) {
+            activations.push_back(x->ID() + (cible ? "*" : ""));
+        };
     ASSERT_TRUE(a.g2->Activer(false, false));
     EXPECT_EQ(activations, (std::vector<QString>{"G2*", "T3", "V4"}));
     EXPECT_EQ(a.groupes.ObjetAffichageCourant(), a.g2);
