@@ -21,7 +21,9 @@ T* Typer(TObjetAffichage* AObjet) {
 TypeOnQueryActivationObjetAffichage HandlerDuGroupe(TGroupeDeTravail* AGroupe) {
     if (!AGroupe) return {};
     if (auto* groupes = dynamic_cast<TGroupesDeTravail*>(AGroupe->Collection()))
-        return [groupes](TObjetAffichage* o, bool u, bool& accepter) { groupes->OnQueryActivation(o, u, accepter); };
+        return [groupes](TObjetAffichage* o, bool u, bool& accepter) {
+            groupes->OnQueryActivation(o, u, accepter);
+        };
     return AGroupe->OnQueryActivation;
 }
 
@@ -142,7 +144,8 @@ TColor TAffichage::CouleurPrincipale() const {
     return racine ? racine->CouleurCourant() : 0;
 }
 
-TKXAffichage::TKXAffichage(TAffichages* AAffichages, const QString& AID) : TAffichageCommun(AAffichages, AID, false) {
+TKXAffichage::TKXAffichage(TAffichages* AAffichages, const QString& AID)
+    : TAffichageCommun(AAffichages, AID, false) {
     if (Collection()) OnQueryActivation = HandlerDuGroupe(dynamic_cast<TGroupeDeTravail*>(Racine()));
 }
 
@@ -193,7 +196,8 @@ TAffichage* TGroupesDeTravail::Affichage(const QString& AIDGroupeDeTravail, cons
                                   : onglet->Affichages()->GetItemFromID(AIDAffichage);
 }
 
-QString TGroupesDeTravail::Adresse(const QString& AIDGroupe, const QString& AIDOnglet, const QString& AIDAffichage) {
+QString TGroupesDeTravail::Adresse(const QString& AIDGroupe, const QString& AIDOnglet,
+                                   const QString& AIDAffichage) {
     QString adresse = AIDGroupe;
     if (!AIDOnglet.isEmpty()) {
         adresse = FabriqueAdresse(adresse, AIDOnglet);

@@ -174,7 +174,8 @@ public:
     void SetGroupeDeTravailCourant(TGroupeDeTravail* A) { SetObjetAffichageCourant(A); }
 
     // The before-activation handler the kit's tabs and displays adopt.
-    virtual void OnQueryActivation(TObjetAffichage* AObjetAffichage, bool AFromUserInterface, bool& AAccepter) = 0;
+    virtual void OnQueryActivation(TObjetAffichage* AObjetAffichage, bool AFromUserInterface,
+                                   bool& AAccepter) = 0;
 
     // Nil when the group or the tab is missing.
     TOnglet* Onglet(const QString& AIDGroupeDeTravail, const QString& AIDOnglet) const;

@@ -1,9 +1,9 @@
-#include "ui/kit/workspace/GroupesDeTravail.h"
-
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <vector>
+
+#include "ui/kit/workspace/GroupesDeTravail.h"
 
 namespace orv {
 namespace {
@@ -29,7 +29,8 @@ struct EspaceTravail {
         c.CouleurFoncee = 0x030303;
         c.CouleurSombre = 0x040404;
         principal->SetCouleurs(c);
-        for (const char* id : {"PLANGS", "UTLS", "PRM_CNX", "PRM_SECR"}) new TKXOnglet(principal->Onglets(), id);
+        for (const char* id : {"PLANGS", "UTLS", "PRM_CNX", "PRM_SECR"})
+            new TKXOnglet(principal->Onglets(), id);
         new TKXAffichage(onglet("PLANGS")->Affichages(), "LISTE");
         new TKXAffichage(onglet("UTLS")->Affichages(), "LST_UTIL");
         new TKXAffichage(onglet("UTLS")->Affichages(), "LST_PRF_UTIL");
