@@ -107,11 +107,13 @@ int TDispositionOnglets::IndexDe(const TObjetAffichage* AObjet) const {
 }
 
 int TDispositionOnglets::IndexCourant() const {
-    return FCollection && FCollection->ObjetAffichageCourant() ? IndexDe(FCollection->ObjetAffichageCourant()) : -1;
+    return FCollection && FCollection->ObjetAffichageCourant() ? IndexDe(FCollection->ObjetAffichageCourant())
+                                                               : -1;
 }
 
 QString TDispositionOnglets::LibelleMenu(const TObjetAffichage* AObjet) {
-    return AObjet->Libelle().isEmpty() ? AObjet->ID() + QStringLiteral(" Oubli de la description !") : AObjet->Libelle();
+    return AObjet->Libelle().isEmpty() ? AObjet->ID() + QStringLiteral(" Oubli de la description !")
+                                       : AObjet->Libelle();
 }
 
 void TMinuterieOnglets::Entree(const void* AOnglet) {

@@ -95,11 +95,11 @@ public:
     // What the tick sees of the screen.
     struct TypeEtatCurseur {
         bool ApplicationActive = true;
-        bool MenuVisible = false;     // a popup menu is open somewhere
-        bool SurLaBande = false;      // the window under the cursor is the strip
-        bool SurUnMenu = false;       // the window under the cursor is a popup menu
-        bool DansOnglet = false;      // the cursor is inside the tab's shape
-        bool DansZonePassage = false; // the cursor is in the band under the tab
+        bool MenuVisible = false;      // a popup menu is open somewhere
+        bool SurLaBande = false;       // the window under the cursor is the strip
+        bool SurUnMenu = false;        // the window under the cursor is a popup menu
+        bool DansOnglet = false;       // the cursor is inside the tab's shape
+        bool DansZonePassage = false;  // the cursor is in the band under the tab
     };
 
     // The mouse entered a tab: counting starts from zero.

@@ -1,7 +1,6 @@
-#include "ui/kit/workspace/DispositionOnglets.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/kit/workspace/DispositionOnglets.h"
 #include "ui/kit/workspace/GroupesDeTravail.h"
 
 namespace orv {
@@ -102,7 +101,8 @@ TEST(DispositionOnglets, TabWidths) {
     EXPECT_EQ(dispo.LargeurSelonMode(dispo.ListeOnglets[size_t(dispo.IndexDe(utls))], 0), 5 + 12 + 28 - 2);
     utls->SetLibelle("Utilisateurs");
     groupe.Onglets()->SetObjetAffichageCourant(utls);
-    EXPECT_EQ(dispo.LargeurSelonMode(dispo.ListeOnglets[size_t(dispo.IndexDe(utls))], 0), largeurTexte + 72 + 50);
+    EXPECT_EQ(dispo.LargeurSelonMode(dispo.ListeOnglets[size_t(dispo.IndexDe(utls))], 0),
+              largeurTexte + 72 + 50);
 
     EXPECT_EQ(TDispositionOnglets::LibelleMenu(vide), "VIDE Oubli de la description !");
     EXPECT_EQ(TDispositionOnglets::LibelleMenu(utls), "Utilisateurs");
