@@ -63,7 +63,8 @@ void TKXControleCollectionAffichage::changeEvent(QEvent* AEvent) {
     if (AEvent->type() == QEvent::EnabledChange) {
         FDispo.Enabled = isEnabled();
         for (TOngletDispose& o : FDispo.ListeOnglets) o.Enabled = isEnabled() && o.ObjetAffichage->Actif();
-        if (!isEnabled() && FDispo.CollectionAffichee()) FDispo.CollectionAffichee()->SetObjetAffichageCourant(nullptr);
+        if (!isEnabled() && FDispo.CollectionAffichee())
+            FDispo.CollectionAffichee()->SetObjetAffichageCourant(nullptr);
         Placer();
         update();
     }
@@ -94,7 +95,8 @@ int TKXControleCollectionAffichage::PositionTexteY(const TOngletDispose&, bool, 
     return FHauteurOnglet / 2 - AHauteurTexte / 2;
 }
 
-void TKXControleCollectionAffichage::PeindreTexte(QPainter& APainter, const TOngletDispose& AOnglet, bool ACourant) {
+void TKXControleCollectionAffichage::PeindreTexte(QPainter& APainter, const TOngletDispose& AOnglet,
+                                                  bool ACourant) {
     const bool actif = AOnglet.Enabled && isEnabled();
     TColor couleur = 0;
     if (!actif) {
@@ -302,7 +304,8 @@ void TKXControleOngletsEtAffichages::paintEvent(QPaintEvent* AEvent) {
         p.fillRect(QRect(QPoint(b.Rect.left() - 4, ch - 15), QPoint(b.Rect.right() + 4, ch - 6)),
                    VersQColor(c.CouleurLight));
         const int l = b.Rect.left();
-        const QPointF triangle[3] = {{l + 1.0, ch - 10.0}, {l + 18.0, ch - 10.0}, {l + b.Rect.width() / 2.0, ch - 1.0}};
+        const QPointF triangle[3] = {
+            {l + 1.0, ch - 10.0}, {l + 18.0, ch - 10.0}, {l + b.Rect.width() / 2.0, ch - 1.0}};
         p.setPen(Qt::NoPen);
         p.setBrush(VersQColor(c.CouleurFoncee));
         p.drawPolygon(triangle, 3);
@@ -353,8 +356,8 @@ void TKXControleOngletsEtAffichages::PlacerBoutonsAffichage() {
 bool TKXControleOngletsEtAffichages::ClicHorsOnglets(const QPoint& APoint) {
     for (const TypeBoutonAffichage& b : FBoutons) {
         if (!b.Rect.contains(APoint)) continue;
-        if (!b.Affichage->EstCourant() && AutoriserActivation(b.Affichage) && b.Affichage->Activer(false, true) &&
-            OnAffichageActivate)
+        if (!b.Affichage->EstCourant() && AutoriserActivation(b.Affichage) &&
+            b.Affichage->Activer(false, true) && OnAffichageActivate)
             OnAffichageActivate(this, b.Affichage);
         update();
         return true;

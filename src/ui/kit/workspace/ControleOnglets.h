@@ -54,7 +54,9 @@ protected:
     virtual void PeindreTexte(QPainter& APainter, const TOngletDispose& AOnglet, bool ACourant);
     virtual int PositionTexteY(const TOngletDispose& AOnglet, bool ACourant, int AHauteurTexte) const;
     virtual int HauteurSousOnglets() const { return 3; }
-    virtual TColor CouleurSurvol(const TOngletDispose& AOnglet) const { return AOnglet.ObjetAffichage->CouleurCourant(); }
+    virtual TColor CouleurSurvol(const TOngletDispose& AOnglet) const {
+        return AOnglet.ObjetAffichage->CouleurCourant();
+    }
     // Answers whether a click lands on something of the subclass (and handled it).
     virtual bool ClicHorsOnglets(const QPoint&) { return false; }
     void Placer();

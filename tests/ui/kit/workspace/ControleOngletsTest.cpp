@@ -1,9 +1,9 @@
-#include "ui/kit/workspace/ControleOnglets.h"
-
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QTest>
+
+#include "ui/kit/workspace/ControleOnglets.h"
 
 namespace orv {
 namespace {
@@ -38,7 +38,9 @@ struct BandeGroupe {
             if (o->ID() == refuse) activer = false;
         };
         bande.OnPageActivate = [this](QObject*, TObjetAffichage* o) { pages << o->ID(); };
-        bande.OnAffichageActivate = [this](QObject*, TObjetAffichage* o) { affichages << (o ? o->ID() : "nil"); };
+        bande.OnAffichageActivate = [this](QObject*, TObjetAffichage* o) {
+            affichages << (o ? o->ID() : "nil");
+        };
     }
     QRgb Pixel(const QPoint& p) { return bande.grab().toImage().pixel(p); }
 
@@ -63,7 +65,8 @@ TEST(ControleOnglets, ShowsTheGroupsTabsWithTheCurrentOneInFront) {
     EXPECT_EQ(QColor(e.Pixel(autre.topLeft() + QPoint(autre.width() - 3, 10))), VersQColor(0xB0B0B0));
     // The display squares of a tab that is not current: four, 7 px apart, at the bottom left.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(QColor(e.Pixel(autre.topLeft() + QPoint(6 + 2 + 7 * i + 2, 21 - 5))), VersQColor(0x707070)) << i;
+        EXPECT_EQ(QColor(e.Pixel(autre.topLeft() + QPoint(6 + 2 + 7 * i + 2, 21 - 5))), VersQColor(0x707070))
+            << i;
     // The two bands under the strip.
     EXPECT_EQ(QColor(e.Pixel({100, 54 - 13})), VersQColor(0x402010));
     EXPECT_EQ(QColor(e.Pixel({100, 54 - 3})), VersQColor(0xF0F0F0));
@@ -86,7 +89,8 @@ TEST(ControleOnglets, ClicksOnTabsAndDisplayButtonsActivateWhatTheOwnerAccepts) 
     EXPECT_EQ(e.principal->Onglets()->OngletCourant(), e.utls);
     EXPECT_EQ(e.pages, QStringList{"UTLS"});
     EXPECT_EQ(e.affichages, QStringList{"nil"});
-    const TOngletDispose& t = e.bande.Disposition().ListeOnglets[size_t(e.bande.Disposition().IndexDe(e.utls))];
+    const TOngletDispose& t =
+        e.bande.Disposition().ListeOnglets[size_t(e.bande.Disposition().IndexDe(e.utls))];
     EXPECT_EQ(t.Largeur, e.bande.Disposition().LargeurTexte(t, 0) + 72 + 50);
     ASSERT_EQ(e.bande.BoutonsAffichage().size(), 4u);
 
