@@ -49,9 +49,15 @@ public:
                 affichage->SetInfobulle(QString::fromUtf8(a));
             }
         }
-        principal->Onglets()->GetItemFromID(QStringLiteral("UTLS"))->Affichages()->SetObjetAffichageCourant(
-            principal->Onglets()->GetItemFromID(QStringLiteral("UTLS"))->Affichages()->GetItemFromIndex(1));
-        principal->Onglets()->SetObjetAffichageCourant(principal->Onglets()->GetItemFromID(QStringLiteral("UTLS")));
+        principal->Onglets()
+            ->GetItemFromID(QStringLiteral("UTLS"))
+            ->Affichages()
+            ->SetObjetAffichageCourant(principal->Onglets()
+                                           ->GetItemFromID(QStringLiteral("UTLS"))
+                                           ->Affichages()
+                                           ->GetItemFromIndex(1));
+        principal->Onglets()->SetObjetAffichageCourant(
+            principal->Onglets()->GetItemFromID(QStringLiteral("UTLS")));
 
         auto* v = new QVBoxLayout(this);
         FBande = new TKXControleOngletsEtAffichages;
@@ -68,7 +74,8 @@ public:
             journal->addItem(QStringLiteral("Onglet activé : %1").arg(o->ID()));
         };
         FBande->OnAffichageActivate = [journal](QObject*, TObjetAffichage* o) {
-            journal->addItem(QStringLiteral("Affichage activé : %1").arg(o ? o->ID() : QStringLiteral("aucun")));
+            journal->addItem(
+                QStringLiteral("Affichage activé : %1").arg(o ? o->ID() : QStringLiteral("aucun")));
         };
         QObject::connect(gris, &QCheckBox::toggled, this, [this, principal](bool b) {
             FGroupes.AffichageEnGris = b;
