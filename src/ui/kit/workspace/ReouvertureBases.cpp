@@ -6,12 +6,12 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "ui/kit/workspace/FicheNombreBases.h"
 
 namespace orv {
 
 std::function<void(TMenuItem*)> OnClicBaseMemorisee;
 std::function<void()> OnChangementNombreBases;
-std::function<void()> OuvrirParametrage;
 
 namespace {
 
@@ -58,9 +58,9 @@ void CreerMenuBases(TElementsBases& AElements, TMenuItem* AParent) {
         AElements[size_t(n++)] = item;
     }
     if (n > 0) AElements[size_t(n++)] = AParent->Ajouter(QStringLiteral("-"));
-    AElements[size_t(n)] = AParent->Ajouter(LoadResString(KXReouvertureBases_RS_Parametrage) + QStringLiteral("..."), [] {
-        if (OuvrirParametrage) OuvrirParametrage();
-    });
+    AElements[size_t(n)] =
+        AParent->Ajouter(LoadResString(KXReouvertureBases_RS_Parametrage) + QStringLiteral("..."),
+                         [] { OuvrirParametrageBases(nullptr); });
 }
 
 void MettreAJourMenuBases(TElementsBases& AElements, bool AAvecDate) {
@@ -75,7 +75,10 @@ void MettreAJourMenuBases(TElementsBases& AElements, bool AAvecDate) {
             if (AAvecDate)
                 item->Caption = QStringLiteral("%1 - %2").arg(DateFichier(chemin), chemin);
             else
-                item->Caption = (nombre >= 10 && p <= 9 ? QStringLiteral(" %1:  %2") : QStringLiteral("%1:  %2")).arg(p).arg(chemin);
+                item->Caption =
+                    (nombre >= 10 && p <= 9 ? QStringLiteral(" %1:  %2") : QStringLiteral("%1:  %2"))
+                        .arg(p)
+                        .arg(chemin);
             item->Visible = true;
             ++p;
         } else {

@@ -24,11 +24,9 @@ using TElementsBases = std::array<TMenuItem*, cMaxBasesMemorisees + 2>;
 // number, 1 to n), and what follows a new count saved by the dialog.
 extern std::function<void(TMenuItem*)> OnClicBaseMemorisee;
 extern std::function<void()> OnChangementNombreBases;
-// What the settings item opens (the count dialog, set by the window that shows it).
-extern std::function<void()> OuvrirParametrage;
 
 // Replaces the items of AElements under AParent with one hidden item per remembered base,
-// a separator and the settings item.
+// a separator and the settings item, which opens the count dialog.
 void CreerMenuBases(TElementsBases& AElements, TMenuItem* AParent);
 // Captions and visibility of the base items: "date - path" with AAvecDate, else "n:  path"
 // (with a leading blank for 1 to 9 when 10 or more are shown). A base whose folder exists

@@ -1,13 +1,15 @@
-#include "ui/kit/workspace/ReouvertureBases.h"
-
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/workspace/FicheNombreBases.h"
+#include "ui/kit/workspace/ReouvertureBases.h"
 
 namespace orv {
 namespace {
@@ -24,6 +26,7 @@ protected:
         LibererRegistre();
         platform::Registry::SetFolder({});
         OnClicBaseMemorisee = nullptr;
+        OnChangementNombreBases = nullptr;
     }
     QString Fichier(const QString& nom) {
         const QString chemin = dossier.filePath(nom);
@@ -32,7 +35,8 @@ protected:
         return chemin;
     }
     void Memoriser(const QStringList& chemins) {
-        for (int i = 0; i < chemins.size(); ++i) EcrireValeurSession("Base " + QString::number(i + 1), chemins[i]);
+        for (int i = 0; i < chemins.size(); ++i)
+            EcrireValeurSession("Base " + QString::number(i + 1), chemins[i]);
     }
     QStringList Visibles() const {
         QStringList l;
@@ -97,6 +101,29 @@ TEST_F(ReouvertureBases, AnEmptyListShowsOnlyTheSettingsItem) {
     ASSERT_EQ(menu.Nombre(), 1);
     EXPECT_EQ(elements[0], menu.Items[0].get());
     EXPECT_EQ(elements[1], nullptr);
+}
+
+TEST_F(ReouvertureBases, TheCountDialogSavesOnlyANewCount) {
+    NombreBasesMemorisees = 5;
+    int changements = 0;
+    OnChangementNombreBases = [&] { ++changements; };
+    TFicheNombreBases fiche;
+    EXPECT_EQ(fiche.ClientWidth(), 334);
+    EXPECT_EQ(fiche.ClientHeight(), 85);
+    fiche.FormShow();
+    ASSERT_EQ(fiche.ComboNombreBases->count(), 20);
+    EXPECT_EQ(fiche.ComboNombreBases->currentText(), "5");
+    EXPECT_FALSE(fiche.BtnValider->isEnabled());
+    fiche.ComboNombreBases->setCurrentIndex(7);
+    EXPECT_TRUE(fiche.BtnValider->isEnabled());
+    fiche.ComboNombreBases->setCurrentIndex(4);
+    EXPECT_FALSE(fiche.BtnValider->isEnabled());
+    fiche.ComboNombreBases->setCurrentIndex(7);
+    fiche.BtnValider->DeclencherClic();
+    EXPECT_EQ(NombreBasesMemorisees, 8);
+    EXPECT_EQ(LireValeurSession("NombreBasesMemorisees"), "8");
+    EXPECT_EQ(changements, 1);
+    EXPECT_EQ(fiche.result(), 1);  // OK
 }
 
 }  // namespace
