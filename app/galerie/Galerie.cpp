@@ -629,7 +629,9 @@ std::vector<Page> Pages() {
             {"messages", "Messages, cases à cocher et attente", PageMessages},
             {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
             {"espace-travail", "Espace de travail et onglets",
-             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }}};
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
+            {"reouverture", "Bases à rouvrir",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }}};
 }
 
 QString PoliceArial() {

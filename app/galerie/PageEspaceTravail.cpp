@@ -1,10 +1,21 @@
 #include "PageEspaceTravail.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include "foundation/settings/RegistreParametres.h"
+#include "platform/Registry.h"
 #include "ui/kit/workspace/ControleOnglets.h"
+#include "ui/kit/workspace/FicheNombreBases.h"
+#include "ui/kit/workspace/ReouvertureBases.h"
 
 namespace galerie {
 
@@ -96,6 +107,45 @@ private:
 
 QWidget* PageEspaceTravail(int AJeu) {
     return new PageEspace(AJeu);
+}
+
+QWidget* PageReouverture(int AJeu) {
+    // The gallery's own registry, never the user's.
+    static QTemporaryDir dossier;
+    platform::Registry::SetFolder(dossier.path() + QStringLiteral("/config"));
+    LibererRegistre();
+    InitialiserRegistre(TypeVersion({1, 0}, "Galerie"), cMaxBasesMemorisees);
+    NombreBasesMemorisees = 12;
+    for (int i = 1; i <= 12; ++i) {
+        const QString chemin = QDir(dossier.path()).filePath(QStringLiteral("Planning %1.pla").arg(i));
+        // The fourth is gone: the menu drops it and the others move up.
+        if (i != 4) QFile(chemin).open(QIODevice::WriteOnly);
+        EcrireValeurSession(QStringLiteral("Base %1").arg(i), chemin);
+    }
+    auto* page = new QWidget;
+    auto* h = new QHBoxLayout(page);
+    for (bool avecDate : {false, true}) {
+        TKXPopupMenu menu;
+        menu.UseSystemFont = false;
+        TMenuContextuel::AppliquerCouleursDegrade(menu, JeuCouleursPredefini(AJeu));
+        TElementsBases elements{};
+        CreerMenuBases(elements, &menu.Items);
+        MettreAJourMenuBases(elements, avecDate);
+        QMenu* vue = menu.ConstruireVue();
+        vue->adjustSize();
+        auto* v = new QVBoxLayout;
+        v->addWidget(new QLabel(avecDate ? QStringLiteral("Avec les dates") : QStringLiteral("Numérotées")));
+        auto* image = new QLabel;
+        image->setPixmap(QPixmap::fromImage(vue->grab().toImage()));
+        v->addWidget(image);
+        v->addStretch();
+        h->addLayout(v);
+        delete vue;
+    }
+    auto* bouton = new QPushButton(QStringLiteral("Nombre de bases..."));
+    QObject::connect(bouton, &QPushButton::clicked, page, [page] { OuvrirParametrageBases(page); });
+    h->addWidget(bouton, 0, Qt::AlignTop);
+    return page;
 }
 
 }  // namespace galerie

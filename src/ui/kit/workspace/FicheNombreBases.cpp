@@ -32,7 +32,8 @@ TFicheNombreBases::TFicheNombreBases(QWidget* AOwner) : TKXSkinFormArrondie(AOwn
     ligne->addWidget(LabelNombreBases);
     ligne->addWidget(ComboNombreBases);
     panneau->addLayout(ligne);
-    LabelAfficherMenuRouvrir = new QLabel(LoadResString(KXReouvertureBases_RS_AfficherMenu), PanelNombreBases);
+    LabelAfficherMenuRouvrir =
+        new QLabel(LoadResString(KXReouvertureBases_RS_AfficherMenu), PanelNombreBases);
     panneau->addWidget(LabelAfficherMenuRouvrir);
     auto* boutons = new QHBoxLayout;
     boutons->addStretch();
@@ -47,7 +48,8 @@ TFicheNombreBases::TFicheNombreBases(QWidget* AOwner) : TKXSkinFormArrondie(AOwn
     boutons->addWidget(BtnValider);
     boutons->addWidget(BtnAnnuler);
     panneau->addLayout(boutons);
-    QObject::connect(ComboNombreBases, &QComboBox::currentIndexChanged, this, [this] { MettreAJourBoutons(); });
+    QObject::connect(ComboNombreBases, &QComboBox::currentIndexChanged, this,
+                     [this] { MettreAJourBoutons(); });
 }
 
 void TFicheNombreBases::showEvent(QShowEvent* AEvent) {
