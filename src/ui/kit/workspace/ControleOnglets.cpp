@@ -1,5 +1,6 @@
 #include "ui/kit/workspace/ControleOnglets.h"
 
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +183,51 @@ bool TKXControleCollectionAffichage::AutoriserActivation(TObjetAffichage* AObjet
     bool activer = true;
     if (OnQueryPageActivate) OnQueryPageActivate(this, AObjet, activer);
     return activer;
+}
+
+void TKXControleCollectionAffichage::CreerMenu(TKXPopupMenu& AMenu, const TOngletDispose& AOnglet) {
+    const TObjetAffichage* o = AOnglet.ObjetAffichage;
+    AMenu.Degrade = true;
+    AMenu.MenuItemHeight = 20;
+    AMenu.BarWidth = 26;
+    AMenu.FlatMenu = true;
+    AMenu.PositionnementLikeBarMenu = true;
+    // Toned down and up as the kit's menus, buttons and tabs are.
+    AMenu.BarColor = AMenu.Color = TUtilitairesCouleur::DecalerHSL(o->CouleurFondMenu(), -0.3, -0.07);
+    AMenu.EndGradientColor = TUtilitairesCouleur::DecalerHSL(o->CouleurFinDegrade(), 0.3, 0.07);
+    AMenu.SelectedColor = AMenu.SelectedBorderColor = AMenu.SeparatorColor = o->CouleurSelection();
+    AMenu.BorderColor = AMenu.CheckedColor = o->CouleurFondMenu();
+    std::function<void(TMenuItem&, const TCollectionAffichage*)> remplir =
+        [&](TMenuItem& AParent, const TCollectionAffichage* ASous) {
+            for (int i = 0; ASous && i < ASous->Nombre(); ++i) {
+                TObjetAffichage* objet = ASous->GetItemFromIndex(i);
+                if (!objet->Visible()) continue;
+                TMenuItem* item = AParent.Ajouter(TDispositionOnglets::LibelleMenu(objet));
+                if (const QImage* image = objet->ImageMenu()) item->Bitmap = *image;
+                item->Checked = CocheSurMenuObjetCourant && objet->EstCourant();
+                const TCollectionAffichage* sousObjet = objet->SousCollection();
+                if (sousObjet && sousObjet->NombreVisibles() > 0) {
+                    remplir(*item, sousObjet);
+                    continue;
+                }
+                TObjetAffichage* onglet = AOnglet.ObjetAffichage;
+                item->OnClick = [this, onglet, objet] {
+                    if (AutoriserActivation(onglet) && objet->Activer(true, true)) Rafraichir();
+                };
+            }
+        };
+    remplir(AMenu.Items, o->SousCollection());
+}
+
+void TKXControleCollectionAffichage::contextMenuEvent(QContextMenuEvent* AEvent) {
+    const int i = OngletSous(AEvent->pos());
+    if (i < 0) return;
+    AEvent->accept();
+    const TOngletDispose& o = FDispo.ListeOnglets[size_t(i)];
+    TKXPopupMenu menu;
+    CreerMenu(menu, o);
+    const QPoint coin = mapToGlobal(QPoint(o.Gauche, cHautOnglets + FHauteurOnglet + DecalageMenu()));
+    menu.Popup(coin.x(), coin.y());
 }
 
 void TKXControleCollectionAffichage::OngletActive(int AIndex, bool) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "ui/kit/skin/Menus.h"
 #include "ui/kit/workspace/DispositionOnglets.h"
 #include "ui/kit/workspace/GroupesDeTravail.h"
 
@@ -39,11 +40,17 @@ public:
     void Rafraichir();
     // The rectangle of a tab in the strip; empty when the object has no tab.
     QRect RectangleOnglet(const TObjetAffichage* AObjet) const;
+    // Fills a tab's popup: the object's colours, one item per visible object of its
+    // sub-collection (a submenu for one with visible objects of its own); a click asks the
+    // owner, then activates the item's object with its parents.
+    void CreerMenu(TKXPopupMenu& AMenu, const TOngletDispose& AOnglet);
+    bool CocheSurMenuObjetCourant = false;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent* AEvent) override;
 
@@ -54,6 +61,8 @@ protected:
     virtual void PeindreTexte(QPainter& APainter, const TOngletDispose& AOnglet, bool ACourant);
     virtual int PositionTexteY(const TOngletDispose& AOnglet, bool ACourant, int AHauteurTexte) const;
     virtual int HauteurSousOnglets() const { return 3; }
+    // How far below the tab its popup opens.
+    virtual int DecalageMenu() const { return 0; }
     virtual TColor CouleurSurvol(const TOngletDispose& AOnglet) const {
         return AOnglet.ObjetAffichage->CouleurCourant();
     }
@@ -97,6 +106,7 @@ protected:
     void PeindreOnglet(QPainter& APainter, int AIndex) override;
     int PositionTexteY(const TOngletDispose& AOnglet, bool ACourant, int AHauteurTexte) const override;
     int HauteurSousOnglets() const override { return 18; }
+    int DecalageMenu() const override { return 5; }
     TColor CouleurSurvol(const TOngletDispose&) const override { return CouleurNonSelectionne; }
     bool ClicHorsOnglets(const QPoint& APoint) override;
 

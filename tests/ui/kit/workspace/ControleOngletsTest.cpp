@@ -105,5 +105,32 @@ TEST(ControleOnglets, ClicksOnTabsAndDisplayButtonsActivateWhatTheOwnerAccepts) 
     EXPECT_EQ(e.pages, QStringList{"UTLS"});
 }
 
+TEST(ControleOnglets, ATabsPopupListsItsVisibleDisplaysAndActivatesTheChosenOne) {
+    BandeGroupe e;
+    e.bande.CocheSurMenuObjetCourant = true;
+    e.bande.AffecterOnglets(e.principal->Onglets());
+    TAffichages* affichages = e.utls->Affichages();
+    affichages->GetItemFromIndex(0)->SetLibelle("Utilisateurs de la base");
+    TSetupObjetAffichage::SetVisible(affichages->GetItemFromIndex(1), false);
+    affichages->SetAffichageCourant(affichages->GetItemFromIndex(0));
+    TKXPopupMenu menu;
+    e.bande.CreerMenu(menu,
+                      e.bande.Disposition().ListeOnglets[size_t(e.bande.Disposition().IndexDe(e.utls))]);
+    ASSERT_EQ(menu.Items.Nombre(), 3);
+    EXPECT_EQ(menu.Items.Items[0]->Caption, "Utilisateurs de la base");
+    EXPECT_TRUE(menu.Items.Items[0]->Checked);
+    EXPECT_EQ(menu.Items.Items[1]->Caption, "AFF_UTL Oubli de la description !");
+    EXPECT_FALSE(menu.Items.Items[1]->Checked);
+    EXPECT_EQ(menu.Items.Items[2]->Caption, "GST_CONFLITBASE Oubli de la description !");
+    EXPECT_EQ(menu.SelectedColor, 0x707070);
+    EXPECT_EQ(menu.BorderColor, 0xF0F0F0);
+
+    // The item activates its display with the tab and the group: the strip follows.
+    menu.Items.Items[1]->OnClick();
+    EXPECT_EQ(affichages->AffichageCourant()->ID(), "AFF_UTL");
+    EXPECT_EQ(e.principal->Onglets()->OngletCourant(), e.utls);
+    EXPECT_EQ(e.bande.BoutonsAffichage().size(), 3u);
+}
+
 }  // namespace
 }  // namespace orv
