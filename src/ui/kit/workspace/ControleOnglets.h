@@ -34,9 +34,11 @@ public:
     virtual void SetHauteurOnglet(int AHauteur);
     TDispositionOnglets& Disposition() { return FDispo; }
 
-    // Shows a collection (not owned); nil empties the strip.
+    // Shows a collection (not owned); nil empties the strip. The collection must outlive the
+    // strip, or be replaced by nil before its objects are freed.
     void AffecterCollection(TCollectionAffichage* ACollection);
-    // After the owner changed the model: the tabs again, the current one activated.
+    // After the owner changed the model: the tabs are made again from the collection (rather
+    // than moved one by one: the strip holds no state of its own that a tab would lose).
     void Rafraichir();
     // The rectangle of a tab in the strip; empty when the object has no tab.
     QRect RectangleOnglet(const TObjetAffichage* AObjet) const;
