@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+#include "PageEspaceTravail.h"
 #include "PageListes.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
@@ -626,7 +627,11 @@ std::vector<Page> Pages() {
             {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
             {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
             {"messages", "Messages, cases à cocher et attente", PageMessages},
-            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }}};
+            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
+            {"espace-travail", "Espace de travail et onglets",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
+            {"reouverture", "Bases à rouvrir",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }}};
 }
 
 QString PoliceArial() {
