@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "PageListes.h"
+#include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -626,7 +627,9 @@ std::vector<Page> Pages() {
             {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
             {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
             {"messages", "Messages, cases à cocher et attente", PageMessages},
-            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }}};
+            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
+            {"saisies", "Saisies en place",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }}};
 }
 
 QString PoliceArial() {

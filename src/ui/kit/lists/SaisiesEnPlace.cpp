@@ -78,7 +78,9 @@ void TChampsSaisie<TEdit>::keyPressEvent(QKeyEvent* AEvent) {
     const bool debut = CurseursSignales && !this->hasSelectedText() && this->cursorPosition() == 0;
     const bool fin =
         CurseursSignales && !this->hasSelectedText() && this->cursorPosition() == this->text().size();
-    const auto valide = [&] { return Validation && Validation(touche, AEvent->modifiers(), debut, fin, ToucheFinale); };
+    const auto valide = [&] {
+        return Validation && Validation(touche, AEvent->modifiers(), debut, fin, ToucheFinale);
+    };
     // The text input offers Tab on its own first: accepted, it only sets the final key.
     if (CurseursSignales && touche == Qt::Key_Tab && valide()) return;
     if (valide()) {
@@ -97,7 +99,8 @@ void TChampsSaisie<TEdit>::focusOutEvent(QFocusEvent* AEvent) {
     // A menu of the edit itself, or the control hidden once its input is over, is not leaving.
     if (AEvent->reason() != Qt::PopupFocusReason && ControleDynamiqueEnregistre() == this) {
         if (EtatSaisie == 0)
-            EtatSaisie = VideInterdit() ? cSaisieAbandonnee : cSaisieTerminee | cSaisieValidee | cSaisieExterieure;
+            EtatSaisie =
+                VideInterdit() ? cSaisieAbandonnee : cSaisieTerminee | cSaisieValidee | cSaisieExterieure;
         else if ((EtatSaisie & cSaisieExterieure) && VideInterdit())
             EtatSaisie = cSaisieAbandonnee;
     }
@@ -119,9 +122,9 @@ bool AvecValeur() {
 // Places the control over the rectangle and runs the loop until the input ends and
 // AFinAcceptee agrees; the registration is cleared whatever happens.
 template <class TChamps>
-void Executer(TChamps& AChamps, QWidget* AParent, const QRect& ARect, const TypeFonctionValidation& AValidation,
-              bool AVerifierObligatoire, TypeToucheDeValidation& AToucheFinale,
-              const std::function<bool()>& AFinAcceptee = {}) {
+void Executer(TChamps& AChamps, QWidget* AParent, const QRect& ARect,
+              const TypeFonctionValidation& AValidation, bool AVerifierObligatoire,
+              TypeToucheDeValidation& AToucheFinale, const std::function<bool()>& AFinAcceptee = {}) {
     struct Enregistrement {
         explicit Enregistrement(IControleDynamiqueSaisie* c) { EnregistrerControleDynamique(c); }
         ~Enregistrement() { EnregistrerControleDynamique(nullptr); }
@@ -154,7 +157,8 @@ void Executer(TChamps& AChamps, QWidget* AParent, const QRect& ARect, const Type
     EnregistrerControleDynamique(nullptr);  // hiding the control is not the user leaving it
     AChamps.hide();
     AToucheFinale = AChamps.ToucheFinale;
-    if (AVerifierObligatoire && (EtatSaisie & cSaisieExterieure) && AChamps.Obligatoire && AChamps.text().isEmpty())
+    if (AVerifierObligatoire && (EtatSaisie & cSaisieExterieure) && AChamps.Obligatoire &&
+        AChamps.text().isEmpty())
         EtatSaisie = cSaisieAbandonnee;
 }
 
@@ -187,16 +191,16 @@ bool SaisirTexte(QWidget* AParent, const QRect& ARect, int ALongueurMax, bool AA
 bool SaisirTexteDansCellule(TTarquoCustomAbstractList* AListe, int ACol, int ARow, int ALongueurMax,
                             bool AAutoSelect, bool AObligatoire, const TypeFonctionValidation& AValidation,
                             TypeToucheDeValidation& AToucheFinale, QString& ATexte) {
-    return SaisirTexte(AListe->viewport(), AListe->RectCellule(ACol, ARow), ALongueurMax, AAutoSelect, AObligatoire,
-                       AValidation, true, AToucheFinale, ATexte);
+    return SaisirTexte(AListe->viewport(), AListe->RectCellule(ACol, ARow), ALongueurMax, AAutoSelect,
+                       AObligatoire, AValidation, true, AToucheFinale, ATexte);
 }
 
 bool SaisirTexteDansControle(QWidget* AControle, int ALongueurMax, bool AAutoSelect, bool AObligatoire,
                              const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AToucheFinale,
                              QString& ATexte) {
     if (TerminerSaisieEnCours(false)) return false;
-    return SaisirTexte(AControle, RectFacade(AControle, 0), ALongueurMax, AAutoSelect, AObligatoire, AValidation,
-                       false, AToucheFinale, ATexte);
+    return SaisirTexte(AControle, RectFacade(AControle, 0), ALongueurMax, AAutoSelect, AObligatoire,
+                       AValidation, false, AToucheFinale, ATexte);
 }
 
 bool SaisirMotDePasseDansCellule(TTarquoCustomAbstractList* AListe, int ACol, int ARow, int ALongueurMax,
@@ -240,14 +244,14 @@ bool SaisirHeureDansControle(QWidget* AControle, QChar ASeparateur, bool AAutoSe
                              TDateTime& AHeure, QString& ATexte) {
     ATexte.clear();
     if (TerminerSaisieEnCours(false)) return false;
-    return SaisirHeure(AControle, RectFacade(AControle, 2), ASeparateur, AAutoSelect, AObligatoire, AValidation,
-                       AToucheFinale, AHeure, ATexte);
+    return SaisirHeure(AControle, RectFacade(AControle, 2), ASeparateur, AAutoSelect, AObligatoire,
+                       AValidation, AToucheFinale, AHeure, ATexte);
 }
 
-bool SaisirEntierComplet(QWidget* AParent, const QRect& ARect, bool ANegatifs, int AMin, int AMax, bool AAutoSelect,
-                         bool AObligatoire, const TypeFonctionValidation& AValidation,
-                         TypeToucheDeValidation& AToucheFinale, int& AValeur, bool& AEstVide, bool AVideAutorise,
-                         bool AAfficherTexteVide, const QString& AMessageHorsBornes) {
+bool SaisirEntierComplet(QWidget* AParent, const QRect& ARect, bool ANegatifs, int AMin, int AMax,
+                         bool AAutoSelect, bool AObligatoire, const TypeFonctionValidation& AValidation,
+                         TypeToucheDeValidation& AToucheFinale, int& AValeur, bool& AEstVide,
+                         bool AVideAutorise, bool AAfficherTexteVide, const QString& AMessageHorsBornes) {
     auto champs = std::make_unique<TChampsSaisieEntier>(AParent);
     TChampsSaisieEntier& c = *champs;
     c.Obligatoire = AObligatoire;
@@ -270,7 +274,8 @@ bool SaisirEntierComplet(QWidget* AParent, const QRect& ARect, bool ANegatifs, i
         const QString message = AMessageHorsBornes.isEmpty()
                                     ? Format(LoadResString(SaisiesEnPlace_RS_HorsBornes), {AMin, AMax})
                                     : AMessageHorsBornes;
-        MessageSimple(true, message, LoadResString(SaisiesEnPlace_RS_SaisieIncorrecte), 3, 8, nullptr, false, true);
+        MessageSimple(true, message, LoadResString(SaisiesEnPlace_RS_SaisieIncorrecte), 3, 8, nullptr, false,
+                      true);
         EtatSaisie = 0;
         c.selectAll();
         if (c.isVisible()) c.setFocus(Qt::OtherFocusReason);
@@ -284,19 +289,21 @@ bool SaisirEntierComplet(QWidget* AParent, const QRect& ARect, bool ANegatifs, i
 }
 
 bool SaisirEntier(QWidget* AParent, const QRect& ARect, bool ANegatifs, int AMin, int AMax, bool AAutoSelect,
-                  bool AObligatoire, const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AToucheFinale,
-                  int& AValeur, bool AAfficherTexteVide, const QString& AMessageHorsBornes) {
+                  bool AObligatoire, const TypeFonctionValidation& AValidation,
+                  TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AAfficherTexteVide,
+                  const QString& AMessageHorsBornes) {
     bool vide = false;
     return SaisirEntierComplet(AParent, ARect, ANegatifs, AMin, AMax, AAutoSelect, AObligatoire, AValidation,
                                AToucheFinale, AValeur, vide, false, AAfficherTexteVide, AMessageHorsBornes);
 }
 
 bool SaisirEntierDansCellule(TTarquoCustomAbstractList* AListe, int ACol, int ARow, bool ANegatifs, int AMin,
-                             int AMax, bool AAutoSelect, bool AObligatoire, const TypeFonctionValidation& AValidation,
-                             TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AAfficherTexteVide,
-                             const QString& AMessageHorsBornes) {
-    return SaisirEntier(AListe->viewport(), AListe->RectCellule(ACol, ARow), ANegatifs, AMin, AMax, AAutoSelect,
-                        AObligatoire, AValidation, AToucheFinale, AValeur, AAfficherTexteVide, AMessageHorsBornes);
+                             int AMax, bool AAutoSelect, bool AObligatoire,
+                             const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AToucheFinale,
+                             int& AValeur, bool AAfficherTexteVide, const QString& AMessageHorsBornes) {
+    return SaisirEntier(AListe->viewport(), AListe->RectCellule(ACol, ARow), ANegatifs, AMin, AMax,
+                        AAutoSelect, AObligatoire, AValidation, AToucheFinale, AValeur, AAfficherTexteVide,
+                        AMessageHorsBornes);
 }
 
 bool SaisirEntierDansControle(QWidget* AControle, bool ANegatifs, int AMin, int AMax, bool AAutoSelect,

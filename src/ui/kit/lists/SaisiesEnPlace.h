@@ -26,8 +26,9 @@ ORV_RESOURCESTRING(SaisiesEnPlace_RS_SaisieIncorrecte, u"Saisie incorrecte");
 
 // Whether the key ends the input; sets the final key when it does. The caret flags are
 // true only in the text input (caret at the start, resp. the end, nothing selected).
-using TypeFonctionValidation = std::function<bool(int AKey, Qt::KeyboardModifiers AShift, bool ACurseurAuDebut,
-                                                  bool ACurseurALaFin, TypeToucheDeValidation& AToucheFinale)>;
+using TypeFonctionValidation =
+    std::function<bool(int AKey, Qt::KeyboardModifiers AShift, bool ACurseurAuDebut, bool ACurseurALaFin,
+                       TypeToucheDeValidation& AToucheFinale)>;
 // Enter (tvRetour); the default when a caller gives none.
 bool ValidationParEntree(int AKey, Qt::KeyboardModifiers AShift, bool ACurseurAuDebut, bool ACurseurALaFin,
                          TypeToucheDeValidation& AToucheFinale);
@@ -89,18 +90,37 @@ bool SaisirHeureDansControle(QWidget* AControle, QChar ASeparateur, bool AAutoSe
 // standard message, and the input goes on; the placeholder validated unchanged abandons.
 bool SaisirEntierComplet(QWidget* AParent, const QRect& ARect, bool ANegatifs, int AMin, int AMax,
                          bool AAutoSelect, bool AObligatoire, const TypeFonctionValidation& AValidation,
-                         TypeToucheDeValidation& AToucheFinale, int& AValeur, bool& AEstVide, bool AVideAutorise,
-                         bool AAfficherTexteVide, const QString& AMessageHorsBornes);
+                         TypeToucheDeValidation& AToucheFinale, int& AValeur, bool& AEstVide,
+                         bool AVideAutorise, bool AAfficherTexteVide, const QString& AMessageHorsBornes);
 bool SaisirEntier(QWidget* AParent, const QRect& ARect, bool ANegatifs, int AMin, int AMax, bool AAutoSelect,
-                  bool AObligatoire, const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AToucheFinale,
-                  int& AValeur, bool AAfficherTexteVide, const QString& AMessageHorsBornes);
+                  bool AObligatoire, const TypeFonctionValidation& AValidation,
+                  TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AAfficherTexteVide,
+                  const QString& AMessageHorsBornes);
 bool SaisirEntierDansCellule(TTarquoCustomAbstractList* AListe, int ACol, int ARow, bool ANegatifs, int AMin,
-                             int AMax, bool AAutoSelect, bool AObligatoire, const TypeFonctionValidation& AValidation,
-                             TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AAfficherTexteVide,
-                             const QString& AMessageHorsBornes);
+                             int AMax, bool AAutoSelect, bool AObligatoire,
+                             const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AToucheFinale,
+                             int& AValeur, bool AAfficherTexteVide, const QString& AMessageHorsBornes);
 bool SaisirEntierDansControle(QWidget* AControle, bool ANegatifs, int AMin, int AMax, bool AAutoSelect,
                               bool AObligatoire, const TypeFonctionValidation& AValidation,
                               TypeToucheDeValidation& AToucheFinale, int& AValeur, bool AAfficherTexteVide,
                               const QString& AMessageHorsBornes);
+
+// The forms the administration screens call: a text input over a rectangle of a control...
+inline bool SaisirTexteDansRect(QWidget* AControle, const QRect& ARect, int ALongueurMax, QString& ATexte,
+                                TypeToucheDeValidation& AFin, bool AVerifierObligatoireEnSortie,
+                                const TypeFonctionValidation& AValidation, bool AObligatoire,
+                                bool AAutoSelect) {
+    return SaisirTexte(AControle, ARect, ALongueurMax, AAutoSelect, AObligatoire, AValidation,
+                       AVerifierObligatoireEnSortie, AFin, ATexte);
+}
+// ... and an integer input there.
+inline bool SaisirEntierDansRect(QWidget* AControle, const QRect& ARect, bool ANegatifs, int AMin, int AMax,
+                                 bool AAutoSelect, bool AObligatoire,
+                                 const TypeFonctionValidation& AValidation, TypeToucheDeValidation& AFin,
+                                 int& AValeur, bool AAfficherTexteVide = false,
+                                 const QString& AMessageHorsBornes = {}) {
+    return SaisirEntier(AControle, ARect, ANegatifs, AMin, AMax, AAutoSelect, AObligatoire, AValidation, AFin,
+                        AValeur, AAfficherTexteVide, AMessageHorsBornes);
+}
 
 }  // namespace orv

@@ -23,7 +23,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "boutons",         "boutons-plats",
                                "bandeaux",        "formes",
                                "dialogues",       "bulles-orthographe",
-                               "messages",        "listes"};
+                               "messages",        "listes",
+                               "saisies"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

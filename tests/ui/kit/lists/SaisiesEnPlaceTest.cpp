@@ -168,8 +168,8 @@ TEST_F(SaisiesEnPlaceFixture, TimeInputGivesTheFractionOfADay) {
     TDateTime heure = 8.5 / 24;
     QString texte;
     TypeToucheDeValidation touche = tvAucune;
-    EXPECT_TRUE(SaisirHeure(&Parent, Cellule, u':', false, false, ValidationParEntreeOuTabulation, touche, heure,
-                            texte));
+    EXPECT_TRUE(SaisirHeure(&Parent, Cellule, u':', false, false, ValidationParEntreeOuTabulation, touche,
+                            heure, texte));
     EXPECT_DOUBLE_EQ(heure, 18.5 / 24);
     EXPECT_EQ(texte, "18:30");
     EXPECT_EQ(touche, tvTabulationAvant);
