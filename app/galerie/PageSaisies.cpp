@@ -37,8 +37,8 @@ public:
         const int i = ACellule.Y - Liste->FixedRows();
         if (i < 0 || i >= Textes.size()) return false;
         QString texte = Textes[i];
-        if (SaisirTexteDansCellule(Liste, ACellule.X, ACellule.Y, 40, true, true, ValidationParEntreeOuTabulation,
-                                   fin, texte))
+        if (SaisirTexteDansCellule(Liste, ACellule.X, ACellule.Y, 40, true, true,
+                                   ValidationParEntreeOuTabulation, fin, texte))
             Textes[i] = texte;
         Liste->viewport()->update();
         return false;
@@ -81,9 +81,11 @@ QWidget* PageSaisies() {
     QObject::connect(boutonEntier, &QPushButton::clicked, [=] {
         int valeur = valeurFacade->text().toInt();
         TypeToucheDeValidation fin = tvAucune;
-        const bool ok = SaisirEntierDansControle(facade, false, 1, 500, true, false, {}, fin, valeur, false, {});
+        const bool ok =
+            SaisirEntierDansControle(facade, false, 1, 500, true, false, {}, fin, valeur, false, {});
         if (ok) valeurFacade->setText(QString::number(valeur));
-        journal->setText(ok ? QStringLiteral("Places : %1").arg(valeur) : QStringLiteral("Saisie abandonnée"));
+        journal->setText(ok ? QStringLiteral("Places : %1").arg(valeur)
+                            : QStringLiteral("Saisie abandonnée"));
     });
     auto* boutonHeure = new QPushButton(QStringLiteral("Saisir une heure"));
     QObject::connect(boutonHeure, &QPushButton::clicked, [=] {

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QInputDevice>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include "ui/kit/lists/SaisiesEnPlace.h"
@@ -54,8 +54,7 @@ void BM_SaisieEnPlaceCellule(benchmark::State& state) {
         });
         QString texte = QStringLiteral("valeur");
         TypeToucheDeValidation fin = tvAucune;
-        benchmark::DoNotOptimize(
-            SaisirTexteDansCellule(&banc.liste, 1, 3, 0, false, false, {}, fin, texte));
+        benchmark::DoNotOptimize(SaisirTexteDansCellule(&banc.liste, 1, 3, 0, false, false, {}, fin, texte));
     }
 }
 BENCHMARK(BM_SaisieEnPlaceCellule)->Unit(benchmark::kMicrosecond);
