@@ -29,6 +29,7 @@
 
 #include "PageEspaceTravail.h"
 #include "PageListes.h"
+#include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -631,7 +632,9 @@ std::vector<Page> Pages() {
             {"espace-travail", "Espace de travail et onglets",
              [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
             {"reouverture", "Bases à rouvrir",
-             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }}};
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
+            {"saisies", "Saisies en place",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }}};
 }
 
 QString PoliceArial() {

@@ -4,6 +4,8 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "platform/Sockets.h"
+#include "ui/kit/lists/SaisiesEnPlace.h"
+#include "ui/kit/lists/TarquoCustomAbstractList.h"
 
 namespace orv {
 
@@ -61,6 +63,39 @@ bool VerifierPort(const QString& ATexte, uint8_t AProtocole, bool AAttendre) {
     }
     MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK, nullptr, false, AAttendre);
     return resultat;
+}
+
+bool SaisirPort(QString& ATexte, uint8_t AProtocole, QWidget* AControle, const QRect& ARect,
+                TypeToucheDeValidation& AFin, bool AModeTexte) {
+    bool valide;
+    QString texte = ATexte;
+    if (AModeTexte) {
+        valide =
+            SaisirTexteDansRect(AControle, ARect, 30, texte, AFin, false, ValidationParEntree, false, true);
+        if (valide) texte.remove(u' ');
+    } else {
+        bool ok = false;
+        int valeur = ATexte.toInt(&ok);
+        if (!ok) valeur = 49500;
+        valide = SaisirEntierDansRect(AControle, ARect, false, 1, 99999, true, false, ValidationParEntree,
+                                      AFin, valeur);
+        if (valide) texte = QString::number(valeur);
+    }
+    if (!valide) return false;
+    ATexte = texte;
+    return VerifierPort(ATexte, AProtocole, true);
+}
+
+bool SaisirPortDansRect(QString& ATexte, uint8_t AProtocole, QWidget* AControle, const QRect& ARect,
+                        TypeToucheDeValidation& AFin, bool AModeTexte) {
+    const QRect copie = ARect;
+    return SaisirPort(ATexte, AProtocole, AControle, copie, AFin, AModeTexte);
+}
+
+bool SaisirPortDansCellule(QString& ATexte, uint8_t AProtocole, TTarquoCustomAbstractList* AListe,
+                           int32_t AColonne, int32_t ALigne, TypeToucheDeValidation& AFin, bool AModeTexte) {
+    return SaisirPort(ATexte, AProtocole, AListe->viewport(), AListe->RectCellule(AColonne, ALigne), AFin,
+                      AModeTexte);
 }
 
 }  // namespace orv

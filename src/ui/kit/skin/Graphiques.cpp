@@ -315,4 +315,96 @@ QString TKXEcrireTexte::TruncatePath(const QString& APath, const TMesureTexte& A
     return r;
 }
 
+namespace {
+
+// Characters below 33 go at both ends.
+QString RognerTexte(const QString& S) {
+    qsizetype d = 0, f = S.size();
+    while (d < f && S[d].unicode() < 33) ++d;
+    while (f > d && S[f - 1].unicode() < 33) --f;
+    return S.mid(d, f - d);
+}
+
+qsizetype DernierSeparateur(const QString& S, qsizetype AFin, const QString& ASeparateur) {
+    for (qsizetype k = AFin - 1; k >= 0; --k)
+        if (ASeparateur.contains(S[k])) return k;
+    return -1;
+}
+
+}  // namespace
+
+bool TKXEcrireTexte::DecomposerTexte(const TMesureTexte& AMesure, const QString& AChaineADecouper,
+                                     int ALargeurMax, const QString& ASeparateur,
+                                     QStringList* ATableauChaine) {
+    if (!ATableauChaine || !AMesure) return false;
+    QString s = RognerTexte(AChaineADecouper);
+    if (s.isEmpty()) {
+        ATableauChaine->append(QString());
+        return true;
+    }
+    const auto tient = [&](const QString& t) { return AMesure(t) <= ALargeurMax; };
+    QStringList lignes;  // added only when no tail came out empty
+    QString report;      // what follows the current line, already trimmed
+    bool entier = true;
+    // The text is placed from its end: the words that do not fit go to the front of the
+    // carry, which is placed once the head has been written. A width too narrow for any
+    // character ends with the carry dropped: every piece of the head was moved out.
+    while (!s.isEmpty()) {
+        if (tient(s)) {
+            lignes.append(s);
+            break;
+        }
+        qsizetype p = DernierSeparateur(s, s.size(), ASeparateur);
+        if (p == s.size() - 1 && s.size() > 1) p = DernierSeparateur(s, s.size() - 1, ASeparateur);
+        QString queue = RognerTexte(p < 0 ? s : s.mid(p + 1));
+        if (queue.isEmpty()) return false;
+        QString tete = p < 0 ? QString() : RognerTexte(s.left(p + 1));
+        if (!tient(queue) && tient(tete)) {
+            tete = s;
+            queue.clear();
+            entier = false;
+            while (!tete.isEmpty() && !tient(tete)) {
+                qsizetype c = tete.lastIndexOf(u' ');
+                if (c < 0 || c == tete.size() - 1) c = tete.size() - 1;
+                queue = RognerTexte(tete.mid(c)) + queue;
+                tete = RognerTexte(tete.left(c));
+            }
+        }
+        report = report.isEmpty() ? queue : queue + u' ' + report;
+        s = tete;
+        if (!s.isEmpty() && tient(s)) {
+            lignes.append(s);
+            s = report;
+            report.clear();
+        }
+    }
+    ATableauChaine->append(lignes);
+    return entier;
+}
+
+bool TKXEcrireTexte::DecomposerTexteAvecRetourChariot(const TMesureTexte& AMesure,
+                                                      const QString& AChaineADecouper, int ALargeurMax,
+                                                      const QString& ASeparateur,
+                                                      QStringList* ATableauChaine) {
+    if (!ATableauChaine) return false;
+    bool entier = true;
+    const QStringList paragraphes = RognerTexte(AChaineADecouper).split(QStringLiteral("\r\n"));
+    for (const QString& p : paragraphes)
+        if (!DecomposerTexte(AMesure, p, ALargeurMax, ASeparateur, ATableauChaine)) entier = false;
+    return entier;
+}
+
+bool TKXEcrireTexte::DecomposerTexteAvecRetourChariot(const TMesureTexte& AMesure,
+                                                      const QString& AChaineADecouper, int ALargeurMax,
+                                                      const QString& ASeparateur,
+                                                      TypeListeString* ATableauChaine) {
+    if (!ATableauChaine) return false;
+    ATableauChaine->Clear();
+    QStringList lignes;
+    const bool entier =
+        DecomposerTexteAvecRetourChariot(AMesure, AChaineADecouper, ALargeurMax, ASeparateur, &lignes);
+    for (const QString& l : lignes) ATableauChaine->Append(l);
+    return entier;
+}
+
 }  // namespace orv

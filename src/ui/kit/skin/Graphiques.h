@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/runtime/ListeString.h"
 #include "ui/kit/skin/Couleurs.h"
 
 class QPainter;
@@ -139,6 +140,23 @@ public:
     // Keeps the root ("/" or "//host/share/"), "...", the last folder and the file name as
     // long as they fit.
     static QString TruncatePath(const QString& APath, const TMesureTexte& AMesure, int ATaille);
+
+    // Word wrapping on ALargeurMax: the trimmed text is cut after the last separator (any
+    // character of ASeparateur) that lets a line fit, line after line, into AListe. A word
+    // wider than the width is broken into pieces that fit; the answer is then false. An
+    // empty text adds one empty line. False without adding anything when the list is
+    // missing or a piece left after a separator is empty.
+    static bool DecomposerTexte(const TMesureTexte& AMesure, const QString& AChaineADecouper, int ALargeurMax,
+                                const QString& ASeparateur, QStringList* ATableauChaine);
+    // The same for each paragraph (cut at CR LF) into the same list; true when every
+    // paragraph was wrapped without breaking a word.
+    static bool DecomposerTexteAvecRetourChariot(const TMesureTexte& AMesure, const QString& AChaineADecouper,
+                                                 int ALargeurMax, const QString& ASeparateur,
+                                                 QStringList* ATableauChaine);
+    // The list is emptied first.
+    static bool DecomposerTexteAvecRetourChariot(const TMesureTexte& AMesure, const QString& AChaineADecouper,
+                                                 int ALargeurMax, const QString& ASeparateur,
+                                                 TypeListeString* ATableauChaine);
 };
 
 }  // namespace orv

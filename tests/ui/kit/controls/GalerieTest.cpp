@@ -24,7 +24,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "bandeaux",        "formes",
                                "dialogues",       "bulles-orthographe",
                                "messages",        "listes",
-                               "espace-travail",  "reouverture"};
+                               "espace-travail",  "reouverture",
+                               "saisies"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

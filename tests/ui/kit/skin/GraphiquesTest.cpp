@@ -99,6 +99,43 @@ TEST(EcrireTexteCanvas, CheminGardeRacineDernierDossierEtFichier) {
         EXPECT_EQ(TKXEcrireTexte::TruncatePath(c.chemin, mesure, c.largeur), c.attendu) << c.largeur;
 }
 
+TEST(EcrireTexteCanvas, DecouperEnLignes) {
+    const TMesureTexte mesure = [](const QString& s) { return int(s.size()); };
+    struct Cas {
+        QString texte;
+        int largeur;
+        QString separateurs;
+        QStringList lignes;
+        bool entier;
+    };
+    const Cas cas[] = {
+        {"", 10, " ", {""}, true},
+        {"  abc \t", 10, " ", {"abc"}, true},
+        {"abc, def", 4, ", ", {"abc,", "def"}, true},  // the comma stays with its word
+        {"un deux trois quatre", 9, " ", {"un deux", "trois", "quatre"}, true},
+        {"abcdefgh", 3, " ", {"abc", "def", "gh"}, false},  // a word wider than the width is broken
+        {"ab abcdefgh", 4, " ", {"ab", "abcd", "efgh"}, false},
+        {",", 0, ",", {}, false},  // nothing left after the separator: nothing added
+        {"Un\r\n\r\ndeux trois", 5, " ", {"Un", "", "deux", "trois"}, true},
+        {"ab\r\nabcdef\r\ncd", 3, " ", {"ab", "abc", "def", "cd"}, false},
+    };
+    for (const Cas& c : cas) {
+        QStringList lignes;
+        EXPECT_EQ(TKXEcrireTexte::DecomposerTexteAvecRetourChariot(mesure, c.texte, c.largeur, c.separateurs,
+                                                                   &lignes),
+                  c.entier)
+            << c.texte.toStdString();
+        EXPECT_EQ(lignes, c.lignes) << c.texte.toStdString();
+    }
+    EXPECT_FALSE(TKXEcrireTexte::DecomposerTexte(mesure, "abc", 3, " ", nullptr));
+    // A line break alone is not a paragraph's end; the typed list is emptied first.
+    TypeListeString liste;
+    liste.Append(QStringLiteral("ancienne"));
+    EXPECT_TRUE(TKXEcrireTexte::DecomposerTexteAvecRetourChariot(mesure, "ab\ncd", 5, " ", &liste));
+    ASSERT_EQ(liste.Count(), 1);
+    EXPECT_EQ(liste.GetVal(0), "ab\ncd");
+}
+
 TEST(DessinerObjet, HachuresTroisPleinsUnVide) {
     QImage i(12, 4, QImage::Format_RGB32);
     i.fill(Qt::white);
