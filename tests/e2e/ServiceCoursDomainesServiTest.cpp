@@ -12,17 +12,12 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
+#include "support/PlanningRequetesCours.h"
 #include "xi/ListeBases.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {
-
-TypeDomaine SemainesServies(int ADebut, int AFin) {
-    TypeDomaine d;
-    d.AjouterIntervalle(ADebut, AFin);
-    return d;
-}
 
 class ServiceCoursDomainesServiTest : public testing::Test {
 protected:
@@ -41,7 +36,7 @@ protected:
         c.Duree = 1;
         c.Etat = Pose;
         c.Place = APlace;
-        c.DomaineCours = c.DomainePotentiel = SemainesServies(1, 4);
+        c.DomaineCours = c.DomainePotentiel = test::SemainesRC(1, 4);
         c.NombreSemaines = 4;
         const uint32_t n = Cours()->AjouterArticle(c);
         auto* relations = base.ObjetRequis<TXiRelationCours>();
@@ -60,7 +55,7 @@ protected:
         TProxyServiceInvocable* service = AClient.Proxy<IServiceCours>();
         if (!service) return u"pas de service"_qs;
         TypeParamModifExistenceCours p;
-        p.DCAAjouter = SemainesServies(5, 6);
+        p.DCAAjouter = test::SemainesRC(5, 6);
         p.PeriodeAffichage = cDomainePlein;
         p.PlaceFutur = Banc.BaseServie()->ObjetRequis<TParametresTemps>()->PlaceIndefinie();
         TCardinalDynArray dest;
@@ -85,7 +80,7 @@ TEST_F(ServiceCoursDomainesServiTest, AddedWeeksArePlacedAtTheCoursesPlaceAndKep
     ASSERT_TRUE(client);
     EXPECT_EQ(AjouterSemaines(*client, cours), QString());
     const TypeCours& c = *Cours()->GetPointeurArticleExistant(cours);
-    EXPECT_EQ(c.DomaineCours, SemainesServies(1, 6));
+    EXPECT_EQ(c.DomaineCours, test::SemainesRC(1, 6));
     EXPECT_EQ(c.Place, 3);
     EXPECT_EQ(c.Etat, Pose);
     client.reset();
@@ -93,7 +88,7 @@ TEST_F(ServiceCoursDomainesServiTest, AddedWeeksArePlacedAtTheCoursesPlaceAndKep
     ASSERT_TRUE(Banc.EnregistrerEtRelire());
     const uint32_t relu = Cours()->NumeroParIdent(ident);
     ASSERT_NE(relu, 0u);
-    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, SemainesServies(1, 6));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, test::SemainesRC(1, 6));
     EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->Place, 3);
 }
 
@@ -104,7 +99,7 @@ TEST_F(ServiceCoursDomainesServiTest, AConsultantsWeekChangeChangesNothing) {
     ASSERT_TRUE(lecteur);
     EXPECT_EQ(AjouterSemaines(*lecteur, cours),
               u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
-    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, SemainesServies(1, 4));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, test::SemainesRC(1, 4));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
+#include "support/PlanningRequetesCours.h"
 #include "support/PlanningServicesCours.h"
 #include "xi/ListeBases.h"
 #include "xi/net/NetBase.h"
@@ -19,18 +20,12 @@
 namespace orv {
 namespace {
 
-TypeDomaine SemainesSupprimees(int ADebut, int AFin) {
-    TypeDomaine d;
-    d.AjouterIntervalle(ADebut, AFin);
-    return d;
-}
-
 class ServiceCoursSuppressionServiTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Banc.Pret());
         ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Banc.BaseServie()->ObjetRequis<TParametresTemps>()->SetDomaineVerrouillage(SemainesSupprimees(2, 2));
+        Banc.BaseServie()->ObjetRequis<TParametresTemps>()->SetDomaineVerrouillage(test::SemainesRC(2, 2));
     }
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A fixed course of a teacher of its own, placed at place 3 over weeks 1 to 4.
@@ -43,7 +38,7 @@ protected:
         c.Duree = 1;
         c.Etat = Pose;
         c.Place = 3;
-        c.DomaineCours = c.DomainePotentiel = SemainesSupprimees(1, 4);
+        c.DomaineCours = c.DomainePotentiel = test::SemainesRC(1, 4);
         c.NombreSemaines = 4;
         const uint32_t n = Cours()->AjouterArticle(c);
         auto* relations = base.ObjetRequis<TXiRelationCours>();
@@ -83,7 +78,7 @@ TEST_F(ServiceCoursSuppressionServiTest, ADeletedPlacedCourseKeepsItsLockedWeekA
     ASSERT_TRUE(client);
     EXPECT_EQ(Supprimer(*client, cours), QString());
     ASSERT_TRUE(Cours()->ArticleExiste(cours));
-    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, SemainesSupprimees(2, 2));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, test::SemainesRC(2, 2));
     EXPECT_EQ(journal.Intitules,
               (std::vector<std::pair<QString, uint32_t>>{{u"Succès de la suppression"_qs, cours}}));
     client.reset();
@@ -91,7 +86,7 @@ TEST_F(ServiceCoursSuppressionServiTest, ADeletedPlacedCourseKeepsItsLockedWeekA
     ASSERT_TRUE(Banc.EnregistrerEtRelire());
     const uint32_t relu = Cours()->NumeroParIdent(ident);
     ASSERT_NE(relu, 0u);
-    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, SemainesSupprimees(2, 2));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->DomaineCours, test::SemainesRC(2, 2));
     EXPECT_EQ(Cours()->GetPointeurArticleExistant(relu)->NombreSemaines, 1);
 }
 
@@ -102,7 +97,7 @@ TEST_F(ServiceCoursSuppressionServiTest, AConsultantsDeletionChangesNothing) {
     ASSERT_TRUE(lecteur);
     EXPECT_EQ(Supprimer(*lecteur, cours), u"Erreur(s) lors de la modification d'un tableau d'articles"_qs);
     ASSERT_TRUE(Cours()->ArticleExiste(cours));
-    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, SemainesSupprimees(1, 4));
+    EXPECT_EQ(Cours()->GetPointeurArticleExistant(cours)->DomaineCours, test::SemainesRC(1, 4));
 }
 
 }  // namespace
