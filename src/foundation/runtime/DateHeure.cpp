@@ -247,13 +247,14 @@ bool TryStrToDate(QStringView texte, TDateTime& resultat, const TFormatSettings&
     int jour = 0, mois = 0, annee = 0;
     qsizetype chiffres = 0;
     if (!LireNombre(champs[0], jour, chiffres) || !LireNombre(champs[1], mois, chiffres)) return false;
-    const QDate aujourdhui = QDate::currentDate();
+    // Today is asked only when the text leaves the year to it: reading the clock in local
+    // time consults the time-zone file, which costs more than the whole date read.
     if (champs.size() == 2) {
-        annee = aujourdhui.year();
+        annee = QDate::currentDate().year();
     } else {
         if (!LireNombre(champs[2], annee, chiffres)) return false;
         if (chiffres <= 2 && fs.TwoDigitYearCenturyWindow > 0) {
-            const int siecle = aujourdhui.year() - fs.TwoDigitYearCenturyWindow;
+            const int siecle = QDate::currentDate().year() - fs.TwoDigitYearCenturyWindow;
             annee += siecle / 100 * 100;
             if (annee < siecle) annee += 100;
         }
