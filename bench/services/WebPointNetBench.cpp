@@ -73,8 +73,8 @@ void BM_PointNet_TraiterSaisie_Baseline(benchmark::State& state) {
     const QString xml = banc.Entree(100 * 1024);
     for (auto _ : state) {
         const QByteArray octets = xml.toUtf8();
-        xmlDocPtr d =
-            xmlReadMemory(octets.constData(), int(octets.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlDocPtr d = xmlReadMemory(octets.constData(), int(octets.size()), nullptr, nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         benchmark::DoNotOptimize(d);
         xmlFreeDoc(d);
     }
