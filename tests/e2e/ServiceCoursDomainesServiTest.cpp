@@ -28,26 +28,8 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A fixed course of a teacher of its own, placed at APlace over weeks 1 to 4.
     uint32_t CoursPlaceServi(int32_t APlace) {
-        TBaseXiOV& base = *Banc.BaseServie();
-        const uint32_t prof = test::AjouterRessource(base.ObjetRequis<TXiRessource>(),
-                                                     TypeGenreRessource::Professeur, u"Semaines"_qs);
-        TypeCours c;
-        Cours()->InitialiserArticle(&c);
-        c.Duree = 1;
-        c.Etat = Pose;
-        c.Place = APlace;
-        c.DomaineCours = c.DomainePotentiel = test::SemainesRC(1, 4);
-        c.NombreSemaines = 4;
-        const uint32_t n = Cours()->AjouterArticle(c);
-        auto* relations = base.ObjetRequis<TXiRelationCours>();
-        TypeRelationCours r;
-        relations->InitialiserArticle(&r);
-        r.NumeroCours = n;
-        r.NumeroRessource = prof;
-        r.Genre = TypeGenreRessource::Professeur;
-        r.DomaineRelation = c.DomaineCours;
-        relations->AjouterArticle(r);
-        return n;
+        return test::AjouterCoursPlaceDeProfesseur(*Banc.BaseServie(), APlace, test::SemainesRC(1, 4),
+                                                   u"Semaines"_qs);
     }
     // The weeks 5 and 6 added, at the course's own place; the refusal's message, empty
     // when the call went through.

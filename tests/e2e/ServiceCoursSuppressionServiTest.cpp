@@ -30,26 +30,8 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A fixed course of a teacher of its own, placed at place 3 over weeks 1 to 4.
     uint32_t CoursPlaceSupprime() {
-        TBaseXiOV& base = *Banc.BaseServie();
-        const uint32_t prof = test::AjouterRessource(base.ObjetRequis<TXiRessource>(),
-                                                     TypeGenreRessource::Professeur, u"Suppression"_qs);
-        TypeCours c;
-        Cours()->InitialiserArticle(&c);
-        c.Duree = 1;
-        c.Etat = Pose;
-        c.Place = 3;
-        c.DomaineCours = c.DomainePotentiel = test::SemainesRC(1, 4);
-        c.NombreSemaines = 4;
-        const uint32_t n = Cours()->AjouterArticle(c);
-        auto* relations = base.ObjetRequis<TXiRelationCours>();
-        TypeRelationCours r;
-        relations->InitialiserArticle(&r);
-        r.NumeroCours = n;
-        r.NumeroRessource = prof;
-        r.Genre = TypeGenreRessource::Professeur;
-        r.DomaineRelation = c.DomaineCours;
-        relations->AjouterArticle(r);
-        return n;
+        return test::AjouterCoursPlaceDeProfesseur(*Banc.BaseServie(), 3, test::SemainesRC(1, 4),
+                                                   u"Suppression"_qs);
     }
     // The course deleted over every week; the refusal's message, empty when the call went
     // through.

@@ -24,6 +24,32 @@ inline TypeDomaine SemainesRC(int ADebut, int AFin) {
     return d;
 }
 
+// A fixed course placed (Pose) at APlace over the weeks, one place long, of a teacher of its
+// own named ANomProfesseur, in any base (a served one too).
+inline uint32_t AjouterCoursPlaceDeProfesseur(TBaseXiOV& ABase, int32_t APlace, TypeDomaine ASemaines,
+                                              const QString& ANomProfesseur) {
+    const uint32_t prof =
+        AjouterRessource(ABase.ObjetRequis<TXiRessource>(), TypeGenreRessource::Professeur, ANomProfesseur);
+    auto* cours = ABase.ObjetRequis<TXiCours>();
+    TypeCours c;
+    cours->InitialiserArticle(&c);
+    c.Duree = 1;
+    c.Etat = Pose;
+    c.Place = APlace;
+    c.DomaineCours = c.DomainePotentiel = ASemaines;
+    c.NombreSemaines = ASemaines.NombreSemaines();
+    const uint32_t n = cours->AjouterArticle(c);
+    auto* relations = ABase.ObjetRequis<TXiRelationCours>();
+    TypeRelationCours r;
+    relations->InitialiserArticle(&r);
+    r.NumeroCours = n;
+    r.NumeroRessource = prof;
+    r.Genre = TypeGenreRessource::Professeur;
+    r.DomaineRelation = ASemaines;
+    relations->AjouterArticle(r);
+    return n;
+}
+
 struct TPlanningRequetesCours {
     TPlanningGenere P = GenererPlanning(TDescriptionPlanning::Minuscule());
     TBaseXiOV& B = *P.Base;
