@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <array>
+#include <mutex>
+#include <utility>
 
 #include "platform/FolderOverride.h"
 
@@ -141,6 +144,30 @@ int Shell::CreateShortcut(const Shortcut& shortcut, ShellLocation location, cons
         // The contract answers an error code.
         return SHORTCUT_ERROR;
     }
+}
+
+}  // namespace orv::platform
+
+namespace orv::platform {
+
+namespace {
+std::mutex g_openerLock;
+Shell::Opener g_opener;
+}  // namespace
+
+Shell::Opener Shell::SetOpener(Opener opener) {
+    std::lock_guard<std::mutex> lock(g_openerLock);
+    return std::exchange(g_opener, std::move(opener));
+}
+
+bool Shell::Open(const QString& target) {
+    Opener opener;
+    {
+        std::lock_guard<std::mutex> lock(g_openerLock);
+        opener = g_opener;
+    }
+    if (opener) return opener(target);
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {target});
 }
 
 }  // namespace orv::platform

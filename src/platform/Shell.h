@@ -4,10 +4,12 @@
 //
 // Each folder can be redirected (SetFolder) so that tests never touch a real desktop;
 // the desktop also follows the environment variable ORV_DESKTOP_DIR. No operation raises.
+// Open hands a document to the desktop, through a launcher that tests replace.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace orv::platform {
 
@@ -55,6 +57,14 @@ public:
     // never over an existing file.
     static int CreateShortcut(const Shortcut& shortcut, ShellLocation location,
                               const QString& subFolder = {});
+
+    // Opens a document, a folder or an address with the desktop's program for it
+    // (xdg-open, started detached). True when the launcher started.
+    static bool Open(const QString& target);
+    // Replaces the launcher (tests record instead of opening); an empty one restores
+    // xdg-open. Returns the one replaced.
+    using Opener = std::function<bool(const QString& target)>;
+    static Opener SetOpener(Opener opener);
 };
 
 }  // namespace orv::platform

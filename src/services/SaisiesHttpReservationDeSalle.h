@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/types/TypeDomaine.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/reference/Calendrier.h"
-#include "foundation/types/TypeDomaine.h"
 
 namespace orv {
 
@@ -17,15 +17,16 @@ namespace orv {
 // ANumeroCree designates a live request; False when the service refused (nothing raised).
 bool CreerDemandeAvecCours(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
                            uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
-                           uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
-                           TypeEtatLorsDemande AEtatLorsDemande, const std::vector<uint32_t>& ATableauSalle,
-                           const std::vector<uint32_t>& ATableauSousFamille, const QString& ACommentaireDemandeur,
-                           uint32_t& ANumeroCree);
+                           uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
+                           uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
+                           const std::vector<uint32_t>& ATableauSalle,
+                           const std::vector<uint32_t>& ATableauSousFamille,
+                           const QString& ACommentaireDemandeur, uint32_t& ANumeroCree);
 
 // Moves one request to AEtat without forcing and without deleting its course.
 // AUnCoursEnProbleme tells that its course could not be let go. True unless the service
 // answered an error or raised (nothing raised).
-bool ModifierEtatUneDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat, uint32_t ANumeroDemandeurProfesseur,
-                            bool& AUnCoursEnProbleme);
+bool ModifierEtatUneDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat,
+                            uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme);
 
 }  // namespace orv

@@ -5,14 +5,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-#include <mutex>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
+#include "platform/Shell.h"
 
 namespace orv {
 
@@ -36,9 +35,6 @@ bool JournauxEvenementsDisponibles(Ref<IJournauxEvenements>& journaux) {
 
 namespace {
 
-std::mutex g_verrouOuverture;
-TypeOuvrirDocument g_ouvrir;
-
 QString CheminProgramme() {
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
@@ -46,18 +42,11 @@ QString CheminProgramme() {
 }  // namespace
 
 TypeOuvrirDocument DefinirOuvertureDocument(TypeOuvrirDocument ouvrir) {
-    std::lock_guard<std::mutex> garde(g_verrouOuverture);
-    return std::exchange(g_ouvrir, std::move(ouvrir));
+    return platform::Shell::SetOpener(std::move(ouvrir));
 }
 
 bool OuvrirDocument(const QString& chemin) {
-    TypeOuvrirDocument ouvrir;
-    {
-        std::lock_guard<std::mutex> garde(g_verrouOuverture);
-        ouvrir = g_ouvrir;
-    }
-    if (ouvrir) return ouvrir(chemin);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {chemin});
+    return platform::Shell::Open(chemin);
 }
 
 // ---- TJournaux ----------------------------------------------------------------

@@ -101,8 +101,8 @@ struct IJournauxEvenements : virtual IInterface {
 Ref<IJournauxEvenements> GetJournauxEvenements();
 bool JournauxEvenementsDisponibles(Ref<IJournauxEvenements>& journaux);
 
-// Opens a document with the desktop's default program ("open" verb). Replaceable, so
-// that tests and headless runs open nothing; the default runs xdg-open detached.
+// Opens a document with the desktop's default program ("open" verb), through
+// platform::Shell::Open; replacing the launcher replaces the shell's.
 using TypeOuvrirDocument = std::function<bool(const QString& chemin)>;
 TypeOuvrirDocument DefinirOuvertureDocument(TypeOuvrirDocument ouvrir);
 bool OuvrirDocument(const QString& chemin);
