@@ -77,6 +77,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
     auto* absences = AService.BaseOV()->Objet<TXiAbsenceEleve>();
     if (!absences) return;
     std::vector<std::pair<uint32_t, TypeAbsenceEleve>> moves;
+    TSuppressionsGroupees groupe(*absences);  // the absences leaving the year go together
     for (uint32_t n : absences->ListeNumeros()) {
         const TypeAbsenceEleve* lu = absences->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!lu) continue;
@@ -91,6 +92,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
         a.SemaineFin = uint32_t(std::min<int64_t>(fin, cDerniereSemaine));
         if (a.SemaineDebut != lu->SemaineDebut || a.SemaineFin != lu->SemaineFin) moves.emplace_back(n, a);
     }
+    groupe.Terminer();
     std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
         return k > 0 ? x.second.SemaineFin < y.second.SemaineFin : x.second.SemaineFin > y.second.SemaineFin;
     });
@@ -102,6 +104,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
     auto* appels = AService.BaseOV()->Objet<TXiAppel>();
     if (!appels) return;
     std::vector<std::pair<uint32_t, TypeAppel>> moves;
+    TSuppressionsGroupees groupe(*appels);  // the roll calls leaving the year go together
     for (uint32_t n : appels->ListeNumeros()) {
         const TypeAppel* lu = appels->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!lu) continue;
@@ -114,6 +117,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
         a.Semaine = uint32_t(semaine);
         moves.emplace_back(n, a);
     }
+    groupe.Terminer();
     std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
         return k > 0 ? x.second.Semaine < y.second.Semaine : x.second.Semaine > y.second.Semaine;
     });

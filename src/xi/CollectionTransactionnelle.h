@@ -143,6 +143,28 @@ public:
         if (Journalise()) FJournal->Enregistrer(TypeGenreRollback::opInsert, p, Bits(v));
         return v;
     }
+    // Removes the values at `positions` (ascending, distinct, each below Count) in one
+    // pass. Journaled as the same removals made one by one from the lowest, so that a
+    // rollback puts each back where it was.
+    void RetirerPositions(const std::vector<int32_t>& positions) {
+        if (positions.empty()) return;
+        ORV_REQUIRE(positions.front() >= 0 && positions.back() < FCount);
+        if (Journalise())
+            for (size_t k = 0; k < positions.size(); ++k)
+                FJournal->Enregistrer(TypeGenreRollback::opInsert, positions[k] - int32_t(k),
+                                      Bits(FItems[positions[k]]));
+        int32_t ecrit = positions.front();
+        size_t k = 0;
+        for (int32_t lu = ecrit; lu < FCount; ++lu) {
+            if (k < positions.size() && positions[k] == lu) {
+                ++k;
+                continue;
+            }
+            FItems[ecrit++] = FItems[lu];
+        }
+        for (int32_t i = ecrit; i < FCount; ++i) FItems[i] = T{};
+        FCount = ecrit;
+    }
     // Moves the value at `from` to `to`, shifting the values between by one.
     // Requires: 0 <= from, to < Count.
     void Deplacer(int32_t from, int32_t to) {

@@ -33,6 +33,8 @@ public:
         return true;
     }
     virtual void ApresSuppression(uint32_t n) { (void)n; }
+    // Takes out the removals noted while they were grouped (TSuppressionsGroupees).
+    virtual void AppliquerSuppressionsDifferees() {}
     virtual void Vider() {}
     // Prepares the hook for a new transaction level of its table; answers what the hook
     // keeps for that level, or nullptr.

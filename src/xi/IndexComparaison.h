@@ -216,6 +216,7 @@ public:
     // Hook side. The creations of a read, each key after the last, take the first branch
     // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
+        AppliquerSuppressionsDifferees();
         FAjoutEnFin = false;
         if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
             FDecl = cDeclCleUnique;
@@ -236,6 +237,7 @@ public:
         return AvantCreationCherchee(n, record, false);
     }
     void ApresCreation(uint32_t n) override {
+        AppliquerSuppressionsDifferees();  // a number noted removed may come back
         // Not asked before (AccepteToutesCreations): FDecl may be another change's.
         if (FAccepteToutesCreations) {
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
@@ -252,6 +254,7 @@ public:
     // uncertain, read again with a search at each creation.
     bool AccepteCreationsDifferees() const override { return FChargement; }
     void CreerDifferees(uint32_t premier, uint32_t dernier) override {
+        AppliquerSuppressionsDifferees();
         try {
             for (uint32_t n = premier; n <= dernier; ++n) {
                 if (!FAccepteToutesCreations && !TIndexComparaisonImpl::AvantCreation(n, Rec(n))) {
@@ -403,17 +406,30 @@ public:
         }
     }
     bool AvantSuppression(uint32_t n, const void* stocke) override {
+        if constexpr (!kPrefixe) {
+            // Grouped removals are noted, then taken out together: no search, no shift.
+            FSuppressionNotee = FXi->SuppressionsGroupees() && FCharges.empty() && FRecents.empty();
+            if (FSuppressionNotee) return true;
+        }
         FusionnerRecents();
         LocaliserAncien(n, stocke, Decl(stocke));
         return true;
     }
-    void ApresSuppression(uint32_t) override {
+    void ApresSuppression(uint32_t n) override {
+        if constexpr (!kPrefixe) {
+            if (FSuppressionNotee) {
+                FSuppressionNotee = false;
+                FSupprimesDifferes.push_back(n);
+                return;
+            }
+        }
         if (FAncien == aEnAttente)
             FEnAttente.Delete(FPlaceAncienne);
         else if (FAncien == aPlace)
             FListeTriee.Delete(FPlaceAncienne);
     }
     void Reserver(uint32_t n) override {
+        AppliquerSuppressionsDifferees();
         FReserveCharges = n;
         if constexpr (!kPrefixe) {
             const uint64_t places = uint64_t(FListeTriee.Count()) + n;
@@ -421,6 +437,7 @@ public:
         }
     }
     void Vider() override {
+        FSupprimesDifferes.clear();
         FCharges.clear();
         FChargesTriees = true;
         FCreationChargee = false;
@@ -435,10 +452,14 @@ public:
         return nullptr;
     }
     void ValiderTransactionHook(TSauvegardeHook*) override {
+        AppliquerSuppressionsDifferees();
         FListeTriee.Commit();
         FEnAttente.Commit();
     }
     void AnnulerTransactionHook(TSauvegardeHook*) override {
+        // Every level change takes the noted removals out first, so those noted belong to
+        // this level, whose rollback gives back the entries as they were: still in.
+        FSupprimesDifferes.clear();
         FEnAttente.Rollback();
         FListeTriee.Rollback();
     }
@@ -599,6 +620,28 @@ public:
             resultat.push_back(a->FNumeroArticle);
         }
     }
+    void AppliquerSuppressionsDifferees() override {
+        if constexpr (!kPrefixe) {
+            if (FSupprimesDifferes.empty()) return;
+            const uint32_t plusGrand =
+                *std::max_element(FSupprimesDifferes.begin(), FSupprimesDifferes.end());
+            std::vector<bool> retire(size_t(plusGrand) + 1);
+            for (uint32_t n : FSupprimesDifferes) retire[n] = true;
+            std::vector<int32_t> positions;
+            const auto retirer = [&](auto& liste) {
+                positions.clear();
+                const uint32_t* numeros = liste.begin();
+                for (int32_t i = 0; i < liste.Count(); ++i)
+                    if (numeros[i] <= plusGrand && retire[numeros[i]]) positions.push_back(i);
+                liste.RetirerPositions(positions);
+            };
+            retirer(FListeTriee);
+            retirer(FEnAttente);
+            FSupprimesDifferes.clear();
+            FDernierRang = 0;
+            FPlaceVue = -1;
+        }
+    }
     void VerifierTri() override {
         FusionnerRecents();
         const std::vector<uint32_t> numeros = FListeTriee.Items();
@@ -617,6 +660,7 @@ public:
     }
 
     void DebuterChargement() override {
+        AppliquerSuppressionsDifferees();
         ORV_REQUIRE(NombrePlaces() == 0 && FCharges.empty());
         FChargement = true;
         FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;
@@ -652,7 +696,9 @@ public:
     // created, at the place noted beside it, and the placed entries have not changed
     // since, so one pass of copies merges them without comparing a key.
     void FusionnerRecents() {
-        // Every query passes here: the call is made only when a load left entries.
+        // Every query passes here: the calls are made only when there is something to do.
+        if constexpr (!kPrefixe)
+            if (!FSupprimesDifferes.empty()) AppliquerSuppressionsDifferees();
         if (!FCharges.empty()) PlacerCharges();
         if constexpr (!kPrefixe) {
             if (FRecents.empty()) return;
@@ -1451,6 +1497,10 @@ protected:
     std::conditional_t<kPrefixe, TEntreesIndex<true>, TEntreesPlates> FListeTriee;
     Cmp FCmp;
     std::vector<TArticleXi_*> FTampon;
+    // Grouped removals (TSuppressionsGroupees) noted and not yet taken out; flat lists
+    // only: the blocks shift one block per removal.
+    std::vector<uint32_t> FSupprimesDifferes;
+    bool FSuppressionNotee = false;  // AvantSuppression noted the removal to come
 };
 
 // An index on a routine given at run time. Every index on named fields is one, so its

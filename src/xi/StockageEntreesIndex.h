@@ -78,6 +78,11 @@ public:
         if (FAvecPrefixes) FPrefixes.Delete(i);
         return TListe_Transactionnelle::Delete(i);
     }
+    // The entries at `positions` (ascending, distinct) removed in one pass.
+    void RetirerPositions(const std::vector<int32_t>& positions) {
+        if (FAvecPrefixes) FPrefixes.RetirerPositions(positions);
+        TListe_Transactionnelle::RetirerPositions(positions);
+    }
     // Moves the entry at `de` to rank `vers`, with the prefix of its new key.
     void MovePos(int32_t de, int32_t vers, uint64_t prefixe) {
         Deplacer(de, vers);

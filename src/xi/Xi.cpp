@@ -276,6 +276,10 @@ bool TXi::Supprimer(uint32_t n) {
     return true;
 }
 
+void TXi::AppliquerSuppressionsDifferees() {
+    for (const auto& h : FHooks) h->AppliquerSuppressionsDifferees();
+}
+
 void TXi::Vider() {
     AvantChangementEtat();
     ++FGeneration;

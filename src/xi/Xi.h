@@ -26,6 +26,7 @@ namespace orv {
 ORV_RESOURCESTRING(XiObj_RS_ArticleInexistant, u"Article inexistant");
 
 class TXi;
+class TSuppressionsGroupees;
 class THookXi;
 class TIndexCreation_;
 struct TInfosTransaction;
@@ -239,6 +240,11 @@ public:
     }
     int32_t NombreHooks() const { return int32_t(FHooks.size()); }
     THookXi* Hook(int32_t i) const { return FHooks[i].get(); }
+    // Whether removals are grouped (TSuppressionsGroupees): the indexes then note each
+    // removal and take the noted entries out in one pass, at the first other use.
+    bool SuppressionsGroupees() const { return FSuppressionsGroupees > 0; }
+    // Takes the noted removals out of every index now.
+    void AppliquerSuppressionsDifferees();
     THookXi* HookRefus() const { return FHookRefus; }
     int32_t Statut() const { return FStatut; }
     void SetStatut(int32_t s) { FStatut = s; }
@@ -375,17 +381,43 @@ protected:
     std::unique_ptr<TIndexCreation_> FIndexCreation;
     THookXi* FHookRefus = nullptr;
     int32_t FStatut = 0;
+    int32_t FSuppressionsGroupees = 0;
     uint64_t FGeneration = 0;                                      // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 
     friend struct TypeTransactionXi;
+    friend class TSuppressionsGroupees;
 
 private:
     TArticleXi_* FArticlePrepare = nullptr;  // allocated, in no slot: a loader's
 
     // Fills a table in bulk: its prepared and reserved articles, its deferred creations.
     friend class TChargeurTable;
+};
+
+// Many removals from one table in a row (a purge): a sorted index would shift all the
+// entries after each one removed; while this is open, it notes them instead and takes
+// them out together, at the end or at its first other use, whichever comes first.
+class TSuppressionsGroupees {
+public:
+    explicit TSuppressionsGroupees(TXi& xi) : FXi(xi) { ++FXi.FSuppressionsGroupees; }
+    ~TSuppressionsGroupees() {
+        if (!FTermine) --FXi.FSuppressionsGroupees;
+    }
+    TSuppressionsGroupees(const TSuppressionsGroupees&) = delete;
+    TSuppressionsGroupees& operator=(const TSuppressionsGroupees&) = delete;
+    // Ends the group, the noted removals taken out.
+    void Terminer() {
+        if (FTermine) return;
+        FTermine = true;
+        --FXi.FSuppressionsGroupees;
+        FXi.AppliquerSuppressionsDifferees();
+    }
+
+private:
+    TXi& FXi;
+    bool FTermine = false;
 };
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "model/interfaces/AppelLocal.h"
@@ -429,6 +431,146 @@ TEST_F(ServiceParametresTempsTest, CoursesDropTheirWeeksThroughTheServiceThenMov
     EXPECT_EQ(std::count(service.Suppressions.begin(), service.Suppressions.end(), numeros[4]), 1);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(std::count(service.Suppressions.begin(), service.Suppressions.end(), numeros[i]), 0);
+}
+
+// Every index of the table holds every article once, in the order of the articles' keys
+// as they now stand.
+void VerifierIndexesTemps(TXi* ATable) {
+    const std::vector<uint32_t> numeros = ATable->ListeNumeros();
+    for (int32_t i = 0; i < ATable->NombreHooks(); ++i) {
+        auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i));
+        if (!index) continue;
+        SCOPED_TRACE(index->ToString().toStdString());
+        EXPECT_NO_THROW(index->VerifierTri());
+        std::vector<uint32_t> liste, attendu;
+        index->ListeNumeros(liste);
+        index->TrierNumeros(numeros, attendu, true);
+        EXPECT_EQ(liste, attendu);
+    }
+}
+
+// Each index's entries, for a comparison before and after.
+std::vector<std::vector<uint32_t>> EntreesIndexesTemps(TXi* ATable) {
+    std::vector<std::vector<uint32_t>> r;
+    for (int32_t i = 0; i < ATable->NombreHooks(); ++i)
+        if (auto* index = dynamic_cast<TIndexComparaison_*>(ATable->Hook(i))) {
+            r.emplace_back();
+            index->ListeNumeros(r.back());
+        }
+    return r;
+}
+
+// Rows across the year's ends: some leave, some are clamped (a start raised to week 1 that
+// overtakes a later start, an end capped at 52 beside another), the others all move by
+// the same number of weeks; the indexes whose keys hold weeks must follow every one.
+TEST_F(ServiceParametresTempsTest, ShiftedRowsKeepTheirIndexesInKeyOrder) {
+    const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
+    const uint32_t cours = S.P.Cours.at(0);
+    const auto absence = [&](uint32_t AEleve, uint32_t ADebut, int32_t APlaceDebut, uint32_t AFin,
+                             int32_t APlaceFin) {
+        TypeAbsenceEleve a;
+        Absences->InitialiserArticle(&a);
+        a.NumeroEleve = AEleve;
+        a.SemaineDebut = ADebut;
+        a.PlaceDebut = APlaceDebut;
+        a.SemaineFin = AFin;
+        a.PlaceFin = APlaceFin;
+        Absences->AjouterArticle(a);
+    };
+    struct Semaines {
+        uint32_t Debut;
+        int32_t PlaceDebut;
+        uint32_t Fin;
+        int32_t PlaceFin;
+        bool operator==(const Semaines&) const = default;
+    };
+    for (int32_t k : {2, -1}) {
+        SCOPED_TRACE(k);
+        for (uint32_t n : Absences->ListeNumeros()) Absences->SupprimerArticle(n);
+        for (uint32_t n : Appels->ListeNumeros()) Appels->SupprimerArticle(n);
+        absence(eleve, 1, 5, 3, 1);  // start raised to week 1 for k = 2, still place 5
+        absence(eleve, 2, 0, 4, 2);  // ... and this one then starts before it
+        absence(autre, 1, 0, 2, 0);  // leaves for k = 2
+        absence(autre, 51, 2, 52, 3);
+        absence(autre, 52, 0, 52, 6);  // for k = -1 both end in week 52, at other places
+        absence(eleve, 20, 0, 30, 4);
+        for (uint32_t s = 1; s <= 52; ++s) Appel(cours, s);
+        // What each row becomes, or nothing when it leaves the year.
+        std::map<uint32_t, std::optional<Semaines>> attendues;
+        for (uint32_t n : Absences->ListeNumeros()) {
+            const TypeAbsenceEleve& a = *Absences->GetPointeurArticleExistant(n);
+            const int64_t debut = int64_t(a.SemaineDebut) - k, fin = int64_t(a.SemaineFin) - k;
+            if (debut > 52 || fin < 1)
+                attendues[n] = std::nullopt;
+            else
+                attendues[n] = Semaines{uint32_t(std::max<int64_t>(debut, 1)), a.PlaceDebut,
+                                        uint32_t(std::min<int64_t>(fin, 52)), a.PlaceFin};
+        }
+        std::map<uint32_t, std::optional<uint32_t>> appelsAttendus;
+        for (uint32_t n : Appels->ListeNumeros()) {
+            const int64_t s = int64_t(Appels->GetPointeurArticleExistant(n)->Semaine) - k;
+            appelsAttendus[n] = s < 1 || s > 52 ? std::nullopt : std::optional<uint32_t>(uint32_t(s));
+        }
+        // The entries placed, as in a base in use (new ones wait to be sorted until read).
+        VerifierIndexesTemps(Absences);
+        VerifierIndexesTemps(Appels);
+
+        Service->ModifierPremiereDate(Temps->PremiereDate() + 7 * k, k);
+
+        for (const auto& [n, e] : attendues) {
+            ASSERT_EQ(Absences->ArticleExiste(n), e.has_value()) << n;
+            if (!e) continue;
+            const TypeAbsenceEleve& a = *Absences->GetPointeurArticleExistant(n);
+            EXPECT_EQ((Semaines{a.SemaineDebut, a.PlaceDebut, a.SemaineFin, a.PlaceFin}), *e) << n;
+        }
+        for (const auto& [n, s] : appelsAttendus) {
+            ASSERT_EQ(Appels->ArticleExiste(n), s.has_value()) << n;
+            if (s) EXPECT_EQ(Appels->GetPointeurArticleExistant(n)->Semaine, *s) << n;
+        }
+        VerifierIndexesTemps(Absences);
+        VerifierIndexesTemps(Appels);
+        // Lookups by key find the moved rows.
+        const uint32_t semaine10 = Appels->AppelDuCoursEnSemaine(cours, 10);
+        ASSERT_NE(semaine10, 0u);
+        EXPECT_EQ(Appels->GetPointeurArticleExistant(semaine10)->Semaine, 10u);
+        EXPECT_EQ(Appels->AppelsDuCours(cours).size(), size_t(52 - std::abs(k)));
+        EXPECT_EQ(Absences->AbsencesDEleve(eleve).size(), 3u);
+    }
+}
+
+// A shift rolled back by its caller's transaction leaves every row and every index entry
+// where it was.
+TEST_F(ServiceParametresTempsTest, RolledBackShiftRestoresRowsAndIndexes) {
+    const uint32_t eleve = S.P.Eleves.at(0), cours = S.P.Cours.at(0);
+    Absence(eleve, 1, 3);
+    Absence(eleve, 5, 7);
+    Absence(S.P.Eleves.at(1), 1, 1);
+    for (uint32_t s = 1; s <= 52; ++s) Appel(cours, s);
+    const auto lignes = [&] {
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> r;
+        for (uint32_t n : Absences->ListeNumeros()) {
+            const TypeAbsenceEleve& a = *Absences->GetPointeurArticleExistant(n);
+            r.push_back({n, {a.SemaineDebut, uint32_t(a.PlaceDebut), a.SemaineFin, uint32_t(a.PlaceFin)}});
+        }
+        for (uint32_t n : Appels->ListeNumeros())
+            r.push_back({n, {Appels->GetPointeurArticleExistant(n)->Semaine}});
+        return r;
+    };
+    const auto avant = lignes();
+    const auto indexesAbsences = EntreesIndexesTemps(Absences), indexesAppels = EntreesIndexesTemps(Appels);
+    const TDateTime premiere = Temps->PremiereDate();
+
+    Ref<ITransactionBase> t;
+    Objet().DebuterTransaction(false, t);
+    Service->ModifierPremiereDate(premiere + 14, 2);
+    ASSERT_NE(lignes(), avant);
+    t->Annuler();
+
+    EXPECT_EQ(lignes(), avant);
+    EXPECT_EQ(EntreesIndexesTemps(Absences), indexesAbsences);
+    EXPECT_EQ(EntreesIndexesTemps(Appels), indexesAppels);
+    VerifierIndexesTemps(Absences);
+    VerifierIndexesTemps(Appels);
 }
 
 TEST(EtapesDecalagePremiereDate, RunInTheirOrderAroundTheLaterServices) {
