@@ -54,7 +54,7 @@ bool LireReel(QStringView ATexte, QChar ASeparateur, double& AValeur) {
             }
         }
         if (simple && chiffres <= 15) {
-            static constexpr double Puissances[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+            static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
             const double v = double(mantisse) / Puissances[decimales];
             AValeur = negatif ? -v : v;

@@ -94,7 +94,8 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& ACorresp) {
     TOptionsFormatImportExport defaut;
     TOptionsFormatImportExport& options = FOptionsFormat ? *FOptionsFormat : defaut;
     for (int i = 0; i < FChampSource.size() && i < ACorresp.NbChampsSources(); ++i)
-        ACorresp.NotifierDonneeImport(FChampSource[i], options, i < FValeurs.size() ? FValeurs[i] : QString());
+        ACorresp.NotifierDonneeImport(FChampSource[i], options,
+                                      i < FValeurs.size() ? FValeurs[i] : QString());
 }
 
 const QString& TSourceImportTxt::StrLigne() const {
