@@ -31,6 +31,36 @@ const TypeDuree DureeInfinie{std::numeric_limits<double>::infinity()};
 // A strict decimal reading with the given separator: an optional sign, digits, at most one
 // separator, digits, an optional exponent; nothing else.
 bool LireReel(QStringView ATexte, QChar ASeparateur, double& AValeur) {
+    // The usual form, an optional minus, at most 15 digits and at most one separator, is
+    // read here: its digits make an exact integer and its power of ten is exact, so one
+    // division gives the correctly rounded value the general reading below gives too.
+    {
+        qsizetype i = 0;
+        const qsizetype n = ATexte.size();
+        const bool negatif = n > 0 && ATexte[0] == u'-';
+        if (negatif) i = 1;
+        int64_t mantisse = 0;
+        int chiffres = 0, decimales = 0;
+        bool separateur = false, simple = i < n;
+        for (; i < n && simple; ++i) {
+            const char16_t c = ATexte[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                mantisse = mantisse * 10 + (c - u'0');
+                ++chiffres;
+                if (separateur) ++decimales;
+            } else {
+                simple = c == ASeparateur && !separateur && chiffres > 0 && i + 1 < n;
+                separateur = true;
+            }
+        }
+        if (simple && chiffres <= 15) {
+            static constexpr double Puissances[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            const double v = double(mantisse) / Puissances[decimales];
+            AValeur = negatif ? -v : v;
+            return true;
+        }
+    }
     QString t = ATexte.toString();
     const QChar autre = ASeparateur == u',' ? u'.' : u',';
     if (t.contains(autre)) return false;
@@ -40,6 +70,12 @@ bool LireReel(QStringView ATexte, QChar ASeparateur, double& AValeur) {
     if (!ok || !std::isfinite(v)) return false;
     AValeur = v;
     return true;
+}
+
+// The value without its surrounding blanks; shared, not copied, when it has none.
+QString SansBlancs(const QString& AVal) {
+    const QStringView r = Rogner(AVal);
+    return r.size() == AVal.size() ? AVal : r.toString();
 }
 
 // The common checks of an empty value; answers false when the caller takes its default.
@@ -177,7 +213,7 @@ void TChampImportInteger::InitialiserValeur() {
 void TChampImportInteger::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                   bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) return;
-    const QString t = Rogner(AVal).toString();
+    const QString t = SansBlancs(AVal);
     if (t.isEmpty()) {
         VerifierVide(*this, AAutoCorrection);
         FVal = FValDefaut;
@@ -220,7 +256,7 @@ void TChampImportDouble::InitialiserValeur() {
 void TChampImportDouble::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                  bool AAutoCorrection) {
     if (AFormat.FTypeFormat != ieFormatString) return;
-    const QString t = Rogner(AVal).toString();
+    const QString t = SansBlancs(AVal);
     const QChar sep = FormatSettingsImportExport().DecimalSeparator;
     // Read with the decimal comma, then with the point: 12,5 and 12.5 read alike.
     const QChar echange = sep == u',' ? u'.' : (sep == u'.' ? u',' : sep);
@@ -273,7 +309,7 @@ void TChampImportDate::InitialiserValeur() {
 }
 
 void TChampImportDate::SetFrom(const QString& AVal, TOptionsFormatImportExport&, bool AAutoCorrection) {
-    const QString t = Rogner(AVal).toString();
+    const QString t = SansBlancs(AVal);
     if (t.isEmpty()) {
         VerifierVide(*this, AAutoCorrection);
         FVal = FValDefaut;
@@ -351,8 +387,8 @@ TypeDuree TChampImportDuree::LireDuree(QString ATexte, bool AAutoCorrection) con
     TypeDuree d;
     bool ok = genre != Erreur;
     if (genre == HeuresMinutes) {
-        const QString heures = pos < 0 ? ATexte : ATexte.left(pos);
-        const QString minutes = pos < 0 ? QString() : ATexte.mid(pos + 1);
+        const QStringView heures = pos < 0 ? QStringView(ATexte) : QStringView(ATexte).left(pos);
+        const QStringView minutes = pos < 0 ? QStringView() : QStringView(ATexte).mid(pos + 1);
         int h = 0, m = 0;
         if (!TryStrToInt(heures, h) || (!minutes.isEmpty() && !TryStrToInt(minutes, m)))
             throw EConvertError(SysConst_SInvalidInteger, {ATexte});
@@ -380,7 +416,7 @@ TypeDuree TChampImportDuree::LireDuree(QString ATexte, bool AAutoCorrection) con
 
 void TChampImportDuree::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                 bool AAutoCorrection) {
-    const QString t = AFormat.FTypeFormat == ieFormatString ? Rogner(AVal).toString() : QString();
+    const QString t = AFormat.FTypeFormat == ieFormatString ? SansBlancs(AVal) : QString();
     if (t.isEmpty()) {
         VerifierVide(*this, AAutoCorrection);
         FVal = FValDefaut;

@@ -89,12 +89,21 @@ void TSourceImportTxt::ImporterTuple(TCorrespondanceImport& ACorresp) {
             ++S.FCompteur;
         }
     } suite{*this};
-    const QStringList valeurs = DecouperLigneDelimitee(FReader.ReadLine(), FSeparateurChamps);
-    FStrLigne = JoindreLigneDelimitee(valeurs, FSeparateurChamps);
+    FValeurs = DecouperLigneDelimitee(FReader.ReadLine(), FSeparateurChamps);
+    FStrLigneAJour = false;
     TOptionsFormatImportExport defaut;
     TOptionsFormatImportExport& options = FOptionsFormat ? *FOptionsFormat : defaut;
     for (int i = 0; i < FChampSource.size() && i < ACorresp.NbChampsSources(); ++i)
-        ACorresp.NotifierDonneeImport(FChampSource[i], options, i < valeurs.size() ? valeurs[i] : QString());
+        ACorresp.NotifierDonneeImport(FChampSource[i], options,
+                                      i < FValeurs.size() ? FValeurs[i] : QString());
+}
+
+const QString& TSourceImportTxt::StrLigne() const {
+    if (!FStrLigneAJour) {
+        FStrLigne = JoindreLigneDelimitee(FValeurs, FSeparateurChamps);
+        FStrLigneAJour = true;
+    }
+    return FStrLigne;
 }
 
 std::unique_ptr<QStringList> TSourceImportTxt::GetEntreeCourante() {

@@ -62,7 +62,9 @@ public:
 
     int NombreTuplesAImporter() const { return FNombreTuple; }
     void SetNombreTuplesAImporter(int AValeur) { FNombreTuple = AValeur; }
-    const QString& StrLigne() const { return FStrLigne; }
+    // The last line read, its values joined again; joined on demand, since only reports of
+    // refused lines ask for it.
+    const QString& StrLigne() const;
     int NbLignesIgnorees() const { return FNbLignesIgnorees; }
 
 protected:
@@ -72,7 +74,9 @@ protected:
     QChar FSeparateurChamps;
     int FNombreTuple = -1;  // -1: no limit; a limit of N lets N + 1 lines through
     int FCompteur = 0;      // lines imported since InitialiserSource
-    QString FStrLigne;
+    QStringList FValeurs;   // of the last line read
+    mutable QString FStrLigne;
+    mutable bool FStrLigneAJour = true;
     int FNbLignesIgnorees;
 };
 

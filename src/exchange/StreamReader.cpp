@@ -1,6 +1,24 @@
 #include "exchange/StreamReader.h"
 
+#include <QBuffer>
+
 namespace orv {
+
+namespace {
+
+// The stream's bytes from its start. A memory buffer open for reading in binary mode hands
+// its bytes over shared, without a copy, and is left at its end as reading would leave it.
+QByteArray LireTout(QIODevice& AStream) {
+    AStream.seek(0);
+    auto* tampon = qobject_cast<QBuffer*>(&AStream);
+    if (tampon && tampon->isReadable() && !tampon->isTextModeEnabled()) {
+        tampon->seek(tampon->size());
+        return tampon->data();
+    }
+    return AStream.readAll();
+}
+
+}  // namespace
 
 TTextStreamReader::TTextStreamReader(QIODevice* AStream, TEncoding* AEncodingSiPasBOM)
     : FStream(AStream), FDefaultEncoding(AEncodingSiPasBOM ? AEncodingSiPasBOM : TEncoding::ANSI()) {
@@ -9,7 +27,7 @@ TTextStreamReader::TTextStreamReader(QIODevice* AStream, TEncoding* AEncodingSiP
 
 void TTextStreamReader::Rembobiner() {
     if (FStream) FStream->seek(0);
-    FStrs.reset();
+    FLignesChargees = false;
     FCurseur = 0;
 }
 
@@ -31,15 +49,20 @@ QStringList TTextStreamReader::DecouperLignes(QStringView ATexte) {
 }
 
 const QStringList& TTextStreamReader::Lignes() {
-    if (!FStrs) {
+    if (!FLignesChargees) {
         QByteArray octets;
-        if (FStream) {
-            FStream->seek(0);
-            octets = FStream->readAll();
+        if (FStream) octets = LireTout(*FStream);
+        // Shared bytes are the same bytes; otherwise they are compared, far cheaper than
+        // decoding and cutting them again.
+        const bool memes = octets.size() == FOctetsDecodes.size() &&
+                           (octets.constData() == FOctetsDecodes.constData() || octets == FOctetsDecodes);
+        if (!memes) {
+            FLignesDecodees = DecouperLignes(DecoderTexte(octets, FDefaultEncoding));
+            FOctetsDecodes = std::move(octets);
         }
-        FStrs = DecouperLignes(DecoderTexte(octets, FDefaultEncoding));
+        FLignesChargees = true;
     }
-    return *FStrs;
+    return FLignesDecodees;
 }
 
 QString TTextStreamReader::ReadLine() {

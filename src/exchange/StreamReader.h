@@ -6,7 +6,6 @@
 
 #include <QIODevice>
 #include <QStringList>
-#include <optional>
 
 #include "platform/CodePage.h"
 
@@ -34,7 +33,12 @@ public:
 private:
     const QStringList& Lignes();
 
-    std::optional<QStringList> FStrs;
+    // Rembobiner forgets the lines, but the bytes last decoded are kept beside them: a
+    // source rewinds several times before it imports, and the same bytes would decode to
+    // the same lines.
+    bool FLignesChargees = false;
+    QByteArray FOctetsDecodes;
+    QStringList FLignesDecodees;
     int FCurseur = 0;
     QIODevice* FStream;
     TEncoding* FDefaultEncoding;

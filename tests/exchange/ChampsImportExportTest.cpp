@@ -1,6 +1,8 @@
 // The standard field kinds: readings, corrections and messages as one table of cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "exchange/ChampsImportExport.h"
 
 namespace orv {
@@ -210,6 +212,43 @@ TEST(ChampsImport, ReadCorrectOrRefuseEachValueAsTheirKindSays) {
             EXPECT_STREQ(e.ClassName(), c.Classe);
             if (!c.Message.isEmpty()) EXPECT_EQ(e.Message(), c.Message);
         }
+    }
+}
+
+// Every reading must give the correctly rounded double, the short forms as the long ones.
+TEST(ChampsImport, RealsReadToTheNearestDouble) {
+    struct Lecture {
+        QString Entree;
+        double Valeur;
+    };
+    const std::vector<Lecture> lectures = {
+        {QStringLiteral("0,1"), 0.1},
+        {QStringLiteral("0.3"), 0.3},
+        {QStringLiteral(" 007,50 "), 7.5},
+        {QStringLiteral("2,675"), 2.675},
+        {QStringLiteral("0,000000000000001"), 1e-15},
+        {QStringLiteral("123456789012345"), 123456789012345.0},
+        {QStringLiteral("1234567890,12345"), 1234567890.12345},
+        {QStringLiteral("0,1234567890123456789"), 0.1234567890123456789},
+        {QStringLiteral("9007199254740993"), 9007199254740992.0},
+        {QStringLiteral("1,5e3"), 1500.0},
+        {QStringLiteral("-0"), -0.0},
+        {QStringLiteral("12,"), 12.0},
+        {QStringLiteral(",5"), 0.5},
+    };
+    TOptionsFormatImportExport options;
+    for (const Lecture& l : lectures) {
+        SCOPED_TRACE(l.Entree.toStdString());
+        TChampImportDouble r(QStringLiteral("R"), false);
+        r.SetFrom(l.Entree, options, false);
+        EXPECT_EQ(r.Val(), l.Valeur);
+        EXPECT_EQ(std::signbit(r.Val()), std::signbit(l.Valeur));
+    }
+    for (const char16_t* refuse : {u"1,2,3", u"-", u"1.2,3", u"1 2"}) {
+        SCOPED_TRACE(QString::fromUtf16(refuse).toStdString());
+        TChampImportDouble r(QStringLiteral("R"), false);
+        EXPECT_THROW(r.SetFrom(QString::fromUtf16(refuse), options, false),
+                     EExceptionImportExportFormatDouble);
     }
 }
 

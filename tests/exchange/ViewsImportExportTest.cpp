@@ -171,5 +171,35 @@ TEST(LecteurTexte, ReadsEveryMarkAndLineEndAndAnEmptyStreamIsAtItsEnd) {
     }
 }
 
+TEST(LecteurTexte, ARewoundReaderReadsWhatTheStreamHoldsNow) {
+    QBuffer flux;
+    flux.setData(QByteArray("a\nb\n"));
+    flux.open(QIODevice::ReadWrite);
+    TTextStreamReader lecteur(&flux, nullptr);
+    EXPECT_EQ(lecteur.AllLines(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    // The same number of bytes, other bytes.
+    flux.seek(0);
+    flux.write("x\ny\n");
+    lecteur.Rembobiner();
+    EXPECT_EQ(lecteur.AllLines(), (QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    flux.write("z\n");
+    lecteur.Rembobiner();
+    EXPECT_EQ(lecteur.ReadLine(), QStringLiteral("x"));
+    EXPECT_EQ(lecteur.GetNbLignes(), 3);
+
+    // A stream in text mode reads as the device gives it, a write-only one reads nothing.
+    QBuffer texte;
+    texte.setData(QByteArray("a\rb\r\nc"));
+    texte.open(QIODevice::ReadOnly | QIODevice::Text);
+    const QStringList lues = TTextStreamReader(&texte, nullptr).AllLines();
+    texte.seek(0);
+    EXPECT_EQ(lues, TTextStreamReader::DecouperLignes(QString::fromLatin1(texte.readAll())));
+    EXPECT_EQ(lues.size(), 2);  // the device dropped the lone CR
+    QBuffer ecriture;
+    ecriture.setData(QByteArray("a\n"));
+    ecriture.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(TTextStreamReader(&ecriture, nullptr).Eof());
+}
+
 }  // namespace
 }  // namespace orv
