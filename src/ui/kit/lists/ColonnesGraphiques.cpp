@@ -23,7 +23,8 @@ void AppliquerStyle(QPainter& ACanvas, TFontStyles AStyle) {
 }  // namespace
 
 void TKXInfoColonneClientGraphique::InitialiserParametresEdition(TypeInfosEdition& AInfosEdition, int ACol,
-                                                                 int ARow, TypeToucheDeValidation AToucheFinale,
+                                                                 int ARow,
+                                                                 TypeToucheDeValidation AToucheFinale,
                                                                  bool AContinuerEdition, bool ATrier) {
     AInfosEdition = {ACol, ARow, AToucheFinale, AContinuerEdition, ATrier};
 }
@@ -41,7 +42,8 @@ void TKXInfoColonneClientGraphique::InitialiserParametresCellule(TypeInfosCellul
     AInfosCellule = {ACol, ARow, ARect, AState};
 }
 
-void TKXInfoColonneClientGraphique::RestituerParametresCellule(QRect& ARect, const TypeInfosCellule& AInfosCellule) {
+void TKXInfoColonneClientGraphique::RestituerParametresCellule(QRect& ARect,
+                                                               const TypeInfosCellule& AInfosCellule) {
     ARect = AInfosCellule.Rect;
 }
 
@@ -75,24 +77,26 @@ void TKXInfoColonneClientGraphique::AfficherTitreEnCouleurSurFondEnCouleur(const
     DessinerTexteCentreMultiLigne(*c, ARect, AChaine, TarquoStringList->isEnabled());
 }
 
-void TKXInfoColonneClientGraphique::AfficherCouleur(const TypeInfosCellule& AInfosCellule, const QColor& ACouleur) {
+void TKXInfoColonneClientGraphique::AfficherCouleur(const TypeInfosCellule& AInfosCellule,
+                                                    const QColor& ACouleur) {
     if (QPainter* c = Canevas()) c->fillRect(AInfosCellule.Rect, ACouleur);
 }
 
-void TKXInfoColonneClientGraphique::AfficherImage(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
-                                                  const QImage& AImage) {
+void TKXInfoColonneClientGraphique::AfficherImage(const TypeInfosCellule& AInfosCellule,
+                                                  bool ACouleurNonEditable, const QImage& AImage) {
     QPainter* c = Canevas();
     if (!c) return;
     Fond(*c, AInfosCellule, ACouleurNonEditable);
     const QRect& r = AInfosCellule.Rect;
     c->fillRect(r, c->brush());
     if (AImage.isNull()) return;
-    c->drawImage(QPoint(r.left() + (r.width() - AImage.width()) / 2, r.top() + (r.height() - AImage.height()) / 2),
-                 AImage);
+    c->drawImage(
+        QPoint(r.left() + (r.width() - AImage.width()) / 2, r.top() + (r.height() - AImage.height()) / 2),
+        AImage);
 }
 
-void TKXInfoColonneClientGraphique::AfficherImageGauche(TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
-                                                        const QImage& AImage) {
+void TKXInfoColonneClientGraphique::AfficherImageGauche(TypeInfosCellule& AInfosCellule,
+                                                        bool ACouleurNonEditable, const QImage& AImage) {
     QPainter* c = Canevas();
     if (!c) return;
     Fond(*c, AInfosCellule, ACouleurNonEditable);
@@ -103,8 +107,9 @@ void TKXInfoColonneClientGraphique::AfficherImageGauche(TypeInfosCellule& AInfos
     r.setLeft(r.left() + AImage.width() + 5);
 }
 
-void TKXInfoColonneClientGraphique::AfficherChaine(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
-                                                   const QString& ATexte, TFormatTexte AFormat) {
+void TKXInfoColonneClientGraphique::AfficherChaine(const TypeInfosCellule& AInfosCellule,
+                                                   bool ACouleurNonEditable, const QString& ATexte,
+                                                   TFormatTexte AFormat) {
     QPainter* c = Canevas();
     if (!c) return;
     Fond(*c, AInfosCellule, ACouleurNonEditable);
@@ -112,7 +117,8 @@ void TKXInfoColonneClientGraphique::AfficherChaine(const TypeInfosCellule& AInfo
 }
 
 void TKXInfoColonneClientGraphique::AfficherChaineEnCouleur(const TypeInfosCellule& AInfosCellule,
-                                                            bool ACouleurNonEditable, const QColor& ACouleurTexte,
+                                                            bool ACouleurNonEditable,
+                                                            const QColor& ACouleurTexte,
                                                             bool AConditionCouleurTxt, const QString& ATexte,
                                                             TFormatTexte AFormat) {
     QPainter* c = Canevas();
@@ -121,12 +127,9 @@ void TKXInfoColonneClientGraphique::AfficherChaineEnCouleur(const TypeInfosCellu
     AfficherChaine(AInfosCellule, ACouleurNonEditable, ATexte, AFormat);
 }
 
-void TKXInfoColonneClientGraphique::AfficherChaineSurFondDeCouleur(const TypeInfosCellule& AInfosCellule,
-                                                                   bool ACouleurNonEditable,
-                                                                   const QColor& ACouleurFond,
-                                                                   bool AConditionCouleurFond,
-                                                                   const QString& ATexte, TFormatTexte AFormat,
-                                                                   TFontStyles AStyleFont) {
+void TKXInfoColonneClientGraphique::AfficherChaineSurFondDeCouleur(
+    const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable, const QColor& ACouleurFond,
+    bool AConditionCouleurFond, const QString& ATexte, TFormatTexte AFormat, TFontStyles AStyleFont) {
     QPainter* c = Canevas();
     if (!c) return;
     const QBrush garde = c->brush();

@@ -55,11 +55,11 @@ public:
     // Fills the cell; an image is drawn at the left and Rect moves past it so a text can follow.
     void AfficherImageGauche(TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable, const QImage& AImage);
     // Fills the cell and draws the text with margins of 2 pixels.
-    void AfficherChaine(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable, const QString& ATexte,
-                        TFormatTexte AFormat);
+    void AfficherChaine(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
+                        const QString& ATexte, TFormatTexte AFormat);
     void AfficherChaineEnCouleur(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
-                                 const QColor& ACouleurTexte, bool AConditionCouleurTxt, const QString& ATexte,
-                                 TFormatTexte AFormat);
+                                 const QColor& ACouleurTexte, bool AConditionCouleurTxt,
+                                 const QString& ATexte, TFormatTexte AFormat);
     // The brush is put back as it was found; the font style stays AStyleFont.
     void AfficherChaineSurFondDeCouleur(const TypeInfosCellule& AInfosCellule, bool ACouleurNonEditable,
                                         const QColor& ACouleurFond, bool AConditionCouleurFond,

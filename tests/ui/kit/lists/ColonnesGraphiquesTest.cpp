@@ -14,7 +14,8 @@ namespace {
 class ColonnePeinteEssai : public TKXInfoColonneSkinnee {
 public:
     using Peintre = std::function<void(ColonnePeinteEssai&, TypeInfosCellule&)>;
-    ColonnePeinteEssai(Peintre APeintre) : TKXInfoColonneSkinnee("Essai", 60, {}), FPeintre(std::move(APeintre)) {}
+    ColonnePeinteEssai(Peintre APeintre)
+        : TKXInfoColonneSkinnee("Essai", 60, {}), FPeintre(std::move(APeintre)) {}
     void DessinerCellule(int ACol, int ARow, QRect& ARect, TListTarquoDrawState AState) override {
         TypeInfosCellule infos;
         InitialiserParametresCellule(infos, ACol, ARow, ARect, AState | EtatAjoute);
@@ -103,15 +104,17 @@ TEST(ColonnesGraphiques, FondDesCellulesNonEditables) {
     liste.AjouterColonne(std::make_unique<ColonneGraphiqueEssai>());
     liste.DefinirNombreLignes(1, 0, 0);
     liste.resize(120, 80);
-    EXPECT_EQ(liste.viewport()->grab().toImage().pixelColor(liste.RectCellule(0, 1).center()), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(liste.viewport()->grab().toImage().pixelColor(liste.RectCellule(0, 1).center()),
+              QColor(0x80, 0x80, 0x80));
 }
 
 TEST(ColonnesGraphiques, ColonneSkinneeDansUneListeSkinneeSansSkin) {
     TKXSkinListe skin;
     skin.Liste()->SetColCount(1);
     skin.Liste()->SetFixedCols(0);
-    auto c = std::make_unique<ColonnePeinteEssai>(
-        [](ColonnePeinteEssai& col, TypeInfosCellule& infos) { col.AfficherChaine(infos, true, {}, ftGauche); });
+    auto c = std::make_unique<ColonnePeinteEssai>([](ColonnePeinteEssai& col, TypeInfosCellule& infos) {
+        col.AfficherChaine(infos, true, {}, ftGauche);
+    });
     const ColonnePeinteEssai* colonne = c.get();
     skin.Liste()->AjouterColonne(std::move(c));
     EXPECT_EQ(colonne->CouleurNonEditable(), 0x808080);
