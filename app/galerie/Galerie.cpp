@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+#include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
 #include "PageListes.h"
@@ -639,7 +640,9 @@ std::vector<Page> Pages() {
          [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }},
         {"edits", "Champs de saisie", [](const Reglages&, TGestionSkin&) { return galerie::PageEdits(); }},
         {"calendrier", "Calendrier et date",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }}};
+         [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }},
+        {"dialogues-fichiers", "Dialogues de fichiers",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }}};
 }
 
 QString PoliceArial() {

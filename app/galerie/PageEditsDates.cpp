@@ -84,8 +84,8 @@ QWidget* PageCalendrier() {
         TJoursSemaine semaine = 0;
         for (int i = 0; i < 7; ++i)
             if (cases[size_t(i)]->isChecked()) semaine |= TJoursSemaine(1u << ((i + 1) % 7));
-        for (IGestionCalendrier* g : {static_cast<IGestionCalendrier*>(calendrier),
-                                      static_cast<IGestionCalendrier*>(edition)})
+        for (IGestionCalendrier* g :
+             {static_cast<IGestionCalendrier*>(calendrier), static_cast<IGestionCalendrier*>(edition)})
             g->DefinirDatesInterdites(interdites);
         calendrier->SetJoursInterdits(semaine);
         edition->SetJoursInterdits(semaine);

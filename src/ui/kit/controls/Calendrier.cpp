@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
-#include <utility>
 #include <QToolButton>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/Locale.h"
@@ -53,14 +53,14 @@ bool Interdite(TDateTime ADate, TDateTime AMin, TDateTime AMax, TJoursSemaine AJ
 // The loop drawn around a day: the ring of the selected day, or the open stroke of today.
 void DessinerBoucle(QImage& AImage, QPainter& p, int cx, int cy, int ALargeur, int AHauteur, bool ASelection,
                     const QColor& ACouleur) {
-    static constexpr int Commun[15][4] = {{2, -6, 8, -4},   {7, -5, 11, -3},  {11, -4, 13, -3}, {11, -3, 14, -2},
-                                          {12, -2, 14, 3},  {10, 3, 13, 4},   {6, 4, 11, 6},    {-10, 5, 7, 7},
-                                          {-12, 4, -9, 6},  {-14, 3, -12, 5}, {-15, 2, -13, 3}, {-16, 1, -14, 2},
-                                          {-15, 0, -13, 1}, {-14, -2, -12, 0}, {-12, -3, -10, -1}};
+    static constexpr int Commun[15][4] = {
+        {2, -6, 8, -4},   {7, -5, 11, -3},  {11, -4, 13, -3}, {11, -3, 14, -2},  {12, -2, 14, 3},
+        {10, 3, 13, 4},   {6, 4, 11, 6},    {-10, 5, 7, 7},   {-12, 4, -9, 6},   {-14, 3, -12, 5},
+        {-15, 2, -13, 3}, {-16, 1, -14, 2}, {-15, 0, -13, 1}, {-14, -2, -12, 0}, {-12, -3, -10, -1}};
     static constexpr int Selection[3][4] = {{-10, -4, -7, -2}, {-7, -5, -5, -4}, {-5, -6, 2, -5}};
     static constexpr int Jour[2][4] = {{-10, -4, -8, -2}, {-16, -7, 3, -5}};
     QRegion region;
-    const auto ajouter = [&](const int (&r)[4]) {
+    const auto ajouter = [&](const int(&r)[4]) {
         region += QRect(QPoint(cx + r[0], cy + r[1]), QPoint(cx + r[2] - 1, cy + r[3] - 1));
     };
     for (const auto& r : Commun) ajouter(r);
@@ -473,7 +473,8 @@ void TKXbsSkinDateEdit::AjouterJourInterdit(int AJour) {
 }
 
 bool TKXbsSkinDateEdit::EstDateInterdite(TDateTime ADate) const {
-    return Interdite(ADate, FMinDate, FMaxDate, FJoursInterdits, FCalendrier ? &FCalendrier->DatesInterdites() : nullptr);
+    return Interdite(ADate, FMinDate, FMaxDate, FJoursInterdits,
+                     FCalendrier ? &FCalendrier->DatesInterdites() : nullptr);
 }
 
 bool TKXbsSkinDateEdit::TexteAcceptable(const QString& ATexte) const {
@@ -529,7 +530,8 @@ bool TKXbsSkinDateEdit::TexteAcceptable(const QString& ATexte) const {
     if (ATexte.contains(u' '))
         return (anneeJuste || anneeBlanc) && (moisJuste || moisBlanc) && (jourJuste || jourBlanc);
     TDateTime d = 0;
-    return anneeJuste && moisJuste && jourJuste && TryEncodeDate(annee, mois, jour, d) && !EstDateInterdite(d);
+    return anneeJuste && moisJuste && jourJuste && TryEncodeDate(annee, mois, jour, d) &&
+           !EstDateInterdite(d);
 }
 
 void TKXbsSkinDateEdit::keyPressEvent(QKeyEvent* AEvent) {

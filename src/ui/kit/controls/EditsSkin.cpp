@@ -52,7 +52,8 @@ int TKXbsSkinComboBox::LargeurListe() const {
     const QFontMetrics mesure(view()->font());
     int max = 0;
     for (int i = 0; i < count(); ++i) max = std::max(max, mesure.horizontalAdvance(itemText(i)));
-    return LargeurListe(width(), max, view()->verticalScrollBar()->sizeHint().width(), count() > maxVisibleItems());
+    return LargeurListe(width(), max, view()->verticalScrollBar()->sizeHint().width(),
+                        count() > maxVisibleItems());
 }
 
 void TKXbsSkinComboBox::showPopup() {

@@ -68,7 +68,8 @@ void InsererPanneaux(QFileDialog& ADialogue, QWidget* AHaut, QWidget* AMilieu) {
         places.push_back(p);
     }
     // Row 0: look-in and tool bar; row 1: the file list; then the name and type rows.
-    for (const Place& p : places) grille->addItem(p.item, p.ligne + (p.ligne >= 2 ? 2 : 1), p.colonne, p.lignes, p.colonnes);
+    for (const Place& p : places)
+        grille->addItem(p.item, p.ligne + (p.ligne >= 2 ? 2 : 1), p.colonne, p.lignes, p.colonnes);
     const int colonnes = std::max(grille->columnCount(), 1);
     grille->addWidget(AHaut, 0, 0, 1, colonnes);
     grille->addWidget(AMilieu, 3, 0, 1, colonnes);
@@ -188,7 +189,8 @@ TCustomCheckBoxOpenDialog::TCustomCheckBoxOpenDialog(QWidget* AOwner) : TCustomC
 void TCustomCheckBoxOpenDialog::PreparerAffichage() {
     for (unsigned i = 1; i <= 10; ++i) {
         QCheckBox* c = FCases[i - 1];
-        c->setGeometry(10, 20 * int(i), std::max(FGroupe->width() - 15, 60), 20);
+        // At least the caption's width: the group box may not be laid out yet.
+        c->setGeometry(10, 20 * int(i), std::max(FGroupe->width() - 15, c->sizeHint().width()), 20);
         c->setVisible(i <= FNombre);
     }
     HauteurPanelMilieu = 20 * int(FNombre) + 30;
@@ -208,9 +210,11 @@ TParametreZipSaveDialog::TParametreZipSaveDialog(QWidget* AOwner) : TCustomCheck
     auto* ligne = new QHBoxLayout(PanelHaut());
     ligne->setContentsMargins(0, 0, 0, 0);
     auto* gauche = NouveauPanneau(PanelHaut(), "PanelGauche");
-    gauche->setFixedWidth(93);
     auto* libelle = new QLabel(LoadResString(DialoguesFichiers_RS_BaseACompacter), gauche);
+    libelle->adjustSize();
     libelle->move(0, 5);
+    // 93 pixels, or the label's width where the font is wider.
+    gauche->setFixedWidth(std::max(93, libelle->sizeHint().width() + 4));
     FChemin = new TPanelEdit(PanelHaut());
     FChemin->setFixedHeight(HauteurPanelHaut);
     FChemin->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -227,8 +231,9 @@ TParametreZipSaveDialog::TParametreZipSaveDialog(QWidget* AOwner) : TCustomCheck
     ligne->addWidget(gauche);
     ligne->addWidget(FChemin, 1);
     ligne->addWidget(droit);
-    const TResourceString* libelles[] = {&DialoguesFichiers_RS_AvecPhotos, &DialoguesFichiers_RS_AvecLettresTypes,
-                                        &DialoguesFichiers_RS_AvecCourriers, &DialoguesFichiers_RS_AvecDocuments};
+    const TResourceString* libelles[] = {
+        &DialoguesFichiers_RS_AvecPhotos, &DialoguesFichiers_RS_AvecLettresTypes,
+        &DialoguesFichiers_RS_AvecCourriers, &DialoguesFichiers_RS_AvecDocuments};
     for (int i = 0; i < 4; ++i) Parametre(i + 1)->setText(LoadResString(*libelles[i]));
     TitreGroupe = LoadResString(DialoguesFichiers_RS_OptionsCompactage);
     FParcourirDialogue = new QFileDialog(this);
@@ -264,7 +269,8 @@ void TParametreZipSaveDialog::ParcourirClick() {
 void TParametreZipSaveDialog::ChampCheminDblClick() {
     QString texte = FChemin->text();
     TypeToucheDeValidation fin = tvAucune;
-    if (SaisirTexteDansControle(FChemin, 255, true, false, ValidationParEntree, fin, texte)) FChemin->setText(texte);
+    if (SaisirTexteDansControle(FChemin, 255, true, false, ValidationParEntree, fin, texte))
+        FChemin->setText(texte);
 }
 
 // --- The choices ---
@@ -287,8 +293,9 @@ bool ExecuterDialogueFichier(QFileDialog& ADialogue, const QString& AFilter, con
 
 }  // namespace
 
-bool TKXDialogueFichiers::ChoisirRepertoire(QString& ANomPath, const QString& ATitre, const QString& ALabelButton,
-                                            QWidget* AOwner, bool AActualiseCurrentDir) {
+bool TKXDialogueFichiers::ChoisirRepertoire(QString& ANomPath, const QString& ATitre,
+                                            const QString& ALabelButton, QWidget* AOwner,
+                                            bool AActualiseCurrentDir) {
     QFileDialog d(AOwner);
     Preparer(d);
     d.setFileMode(QFileDialog::Directory);
@@ -308,16 +315,17 @@ bool TKXDialogueFichiers::ChoisirFichier(QString& ANomFile, const QString& AFilt
                                          QWidget* AOwner) {
     QFileDialog d(AOwner);
     d.setFileMode(QFileDialog::ExistingFile);
-    if (!ExecuterDialogueFichier(d, AFilter, AExtension, AInitialRep, ATitre, ALabelButton, AOptions, ANomFile))
+    if (!ExecuterDialogueFichier(d, AFilter, AExtension, AInitialRep, ATitre, ALabelButton, AOptions,
+                                 ANomFile))
         return false;
     ANomFile = d.selectedFiles().constFirst();
     return true;
 }
 
-bool TKXDialogueFichiers::ChoisirFichiers(QStringList& AFiles, const QString& AFilter, const QString& AExtension,
-                                          const QString& AInitialRep, const QString& ATitre,
-                                          const QString& ALabelButton, QFileDialog::Options AOptions,
-                                          QWidget* AOwner) {
+bool TKXDialogueFichiers::ChoisirFichiers(QStringList& AFiles, const QString& AFilter,
+                                          const QString& AExtension, const QString& AInitialRep,
+                                          const QString& ATitre, const QString& ALabelButton,
+                                          QFileDialog::Options AOptions, QWidget* AOwner) {
     QFileDialog d(AOwner);
     d.setFileMode(QFileDialog::ExistingFiles);
     if (!ExecuterDialogueFichier(d, AFilter, AExtension, AInitialRep, ATitre, ALabelButton, AOptions, {}))
@@ -333,7 +341,8 @@ bool TKXDialogueFichiers::ChoisirFichierPourSauvegarde(QString& ANomFile, const 
     QFileDialog d(AOwner);
     d.setAcceptMode(QFileDialog::AcceptSave);
     const QString extension = AExtension.startsWith(u'.') ? AExtension.mid(1) : AExtension;
-    if (!ExecuterDialogueFichier(d, AFilter, extension, AInitialRep, ATitre, ALabelButton, AOptions, ANomFile))
+    if (!ExecuterDialogueFichier(d, AFilter, extension, AInitialRep, ATitre, ALabelButton, AOptions,
+                                 ANomFile))
         return false;
     ANomFile = d.selectedFiles().constFirst();
     return true;
@@ -341,8 +350,8 @@ bool TKXDialogueFichiers::ChoisirFichierPourSauvegarde(QString& ANomFile, const 
 
 bool TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
     QString& ANomFile, const QString& AFilter, const QString& AExtension, const QString& ATitreGroupe,
-    const QStringList& ALibelles, std::vector<bool>& ACoches, const QString& AInitialRep, const QString& ATitre,
-    QFileDialog::Options AOptions, QWidget* AOwner) {
+    const QStringList& ALibelles, std::vector<bool>& ACoches, const QString& AInitialRep,
+    const QString& ATitre, QFileDialog::Options AOptions, QWidget* AOwner) {
     TParametreZipSaveDialog d(AOwner);
     d.PanelHautVisible = false;
     d.SetNombreDeParametre(unsigned(ACoches.size()));
@@ -354,7 +363,8 @@ bool TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
         d.Parametre(i + 1)->setText(ALibelles.value(i));
         d.Parametre(i + 1)->setChecked(ACoches[size_t(i)]);
     }
-    if (!ExecuterDialogueFichier(d, AFilter, AExtension, AInitialRep, ATitre, {}, AOptions, ANomFile)) return false;
+    if (!ExecuterDialogueFichier(d, AFilter, AExtension, AInitialRep, ATitre, {}, AOptions, ANomFile))
+        return false;
     ANomFile = d.selectedFiles().constFirst();
     for (int i = 0; i < nombre; ++i) ACoches[size_t(i)] = d.Parametre(i + 1)->isChecked();
     return true;
@@ -386,10 +396,11 @@ bool TKXDialogueFichiers::EnregistrerLeFichierSous(QString& ANomRepertoire, QStr
         QFileDialog::Options options;
         if (!AConfirmationEcrasement) options |= QFileDialog::DontConfirmOverwrite;
         const bool ok = ChoisirFichierPourSauvegarde(
-            chemin, LoadResString(DialoguesFichiers_RS_Fichiers) + u' ' + type + QStringLiteral("|*") + AExtension,
+            chemin,
+            LoadResString(DialoguesFichiers_RS_Fichiers) + u' ' + type + QStringLiteral("|*") + AExtension,
             ATypeFichier, AvecSeparateur(ANomRepertoire),
-            LoadResString(DialoguesFichiers_RS_EnregistrerLesFichiers) + QStringLiteral(" *") + AExtension + u' ' +
-                LoadResString(DialoguesFichiers_RS_Sous) + QStringLiteral(" :"),
+            LoadResString(DialoguesFichiers_RS_EnregistrerLesFichiers) + QStringLiteral(" *") + AExtension +
+                u' ' + LoadResString(DialoguesFichiers_RS_Sous) + QStringLiteral(" :"),
             {}, options, nullptr);
         QString dossier;
         if (ok) {
@@ -415,8 +426,9 @@ bool TKXDialogueFichiers::EnregistrerLesFichiersDans(QString& ANomRepertoire, co
         const bool cree = PreparerRepertoire(ANomRepertoire, ATypeFichier);
         const QString prepare = ANomRepertoire;
         QString copie = ANomRepertoire;
-        const bool ok = ChoisirRepertoire(copie, LoadResString(DialoguesFichiers_RS_EnregistrerDans),
-                                          LoadResString(DialoguesFichiers_RS_Valider), nullptr, AActualiseCurrentDir);
+        const bool ok =
+            ChoisirRepertoire(copie, LoadResString(DialoguesFichiers_RS_EnregistrerDans),
+                              LoadResString(DialoguesFichiers_RS_Valider), nullptr, AActualiseCurrentDir);
         if (ok) copie = QDir::cleanPath(copie);
         if (cree && QDir(prepare).exists() && (!ok || !copie.startsWith(prepare))) QDir().rmdir(prepare);
         ANomRepertoire = copie;

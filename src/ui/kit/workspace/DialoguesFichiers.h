@@ -152,21 +152,22 @@ public:
                                const QString& AInitialRep, const QString& ATitre, const QString& ALabelButton,
                                QFileDialog::Options AOptions, QWidget* AOwner);
     static bool ChoisirFichiers(QStringList& AFiles, const QString& AFilter, const QString& AExtension,
-                                const QString& AInitialRep, const QString& ATitre, const QString& ALabelButton,
-                                QFileDialog::Options AOptions, QWidget* AOwner);
+                                const QString& AInitialRep, const QString& ATitre,
+                                const QString& ALabelButton, QFileDialog::Options AOptions, QWidget* AOwner);
     // The default extension loses a leading dot.
-    static bool ChoisirFichierPourSauvegarde(QString& ANomFile, const QString& AFilter, const QString& AExtension,
-                                             const QString& AInitialRep, const QString& ATitre,
-                                             const QString& ALabelButton, QFileDialog::Options AOptions,
-                                             QWidget* AOwner);
+    static bool ChoisirFichierPourSauvegarde(QString& ANomFile, const QString& AFilter,
+                                             const QString& AExtension, const QString& AInitialRep,
+                                             const QString& ATitre, const QString& ALabelButton,
+                                             QFileDialog::Options AOptions, QWidget* AOwner);
     // Boxes 1 to 5, as far as the states reach, take the labels and states.
     static bool ChoisirFichierPourSauvegardeAvecBoitesACocher(
         QString& ANomFile, const QString& AFilter, const QString& AExtension, const QString& ATitreGroupe,
-        const QStringList& ALibelles, std::vector<bool>& ACoches, const QString& AInitialRep, const QString& ATitre,
-        QFileDialog::Options AOptions, QWidget* AOwner);
+        const QStringList& ALibelles, std::vector<bool>& ACoches, const QString& AInitialRep,
+        const QString& ATitre, QFileDialog::Options AOptions, QWidget* AOwner);
     // A folder prepared when missing (removed again unless saved into), then the file asked.
-    static bool EnregistrerLeFichierSous(QString& ANomRepertoire, QString& ANomFichier, bool AConfirmationEcrasement,
-                                         const QString& ATypeFichier, const QString& AExtension);
+    static bool EnregistrerLeFichierSous(QString& ANomRepertoire, QString& ANomFichier,
+                                         bool AConfirmationEcrasement, const QString& ATypeFichier,
+                                         const QString& AExtension);
     static bool EnregistrerLesFichiersDans(QString& ANomRepertoire, const QString& ATypeFichier,
                                            bool AActualiseCurrentDir);
     // The type's own folder under the data folder ("pdf" gives <data>/PDF).

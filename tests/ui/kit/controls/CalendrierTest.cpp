@@ -58,7 +58,7 @@ TEST(Calendrier, PremiereLigneDuLundi) {
     TKXbsSkinMonthCalendar c;
     c.resize(200, 150);
     c.SetDate(EncodeDate(2026, 3, 15));  // 1 March 2026 is a Sunday
-    (void)c.grab();  // the grid's geometry comes from painting
+    (void)c.grab();                      // the grid's geometry comes from painting
     // The first cell (Monday) of the first row is 23 February; the 1st is in the last column.
     const int cw = (200 - 4) / 7;
     int ligne = -1;
@@ -109,10 +109,10 @@ TEST(Calendrier, TexteDeLaDateSaisie) {
     TKXbsSkinDateEdit e;
     e.AjouterDateInterdite(EncodeDate(2020, 1, 15));
     const std::pair<const char*, bool> cas[] = {
-        {"  /  /    ", true},    {"5 /  /    ", true},   {"9 /  /    ", true},    {"45/  /    ", false},
-        {"31/1 /    ", true},    {"31/2 /    ", true},  {"12/13/    ", false}, {"12/3 /    ", true},   {"12/01/2   ", true},
-        {"32/01/2020", false},   {"29/02/2021", false},  {"29/02/2020", true},    {"15/01/2020", false},
-        {"16/01/2020", true},    {"00/01/2020", false},  {"01/01/0000", false},
+        {"  /  /    ", true},  {"5 /  /    ", true},  {"9 /  /    ", true},  {"45/  /    ", false},
+        {"31/1 /    ", true},  {"31/2 /    ", true},  {"12/13/    ", false}, {"12/3 /    ", true},
+        {"12/01/2   ", true},  {"32/01/2020", false}, {"29/02/2021", false}, {"29/02/2020", true},
+        {"15/01/2020", false}, {"16/01/2020", true},  {"00/01/2020", false}, {"01/01/0000", false},
     };
     for (const auto& [texte, attendu] : cas) EXPECT_EQ(e.TexteAcceptable(texte), attendu) << texte;
 }

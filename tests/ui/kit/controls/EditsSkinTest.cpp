@@ -39,7 +39,8 @@ TEST(EditsSkin, LaListeOuverteSuitSonPlusLongItem) {
     fenetre.show();
     const int attendu = combo.LargeurListe();
     ASSERT_GT(attendu, 100);
-    EXPECT_EQ(attendu, std::min(QFontMetrics(combo.view()->font()).horizontalAdvance(QString(60, u'W')) + 20, 300));
+    EXPECT_EQ(attendu,
+              std::min(QFontMetrics(combo.view()->font()).horizontalAdvance(QString(60, u'W')) + 20, 300));
     combo.showPopup();
     EXPECT_GE(combo.view()->width(), attendu);
     combo.hidePopup();

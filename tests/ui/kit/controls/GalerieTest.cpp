@@ -26,7 +26,7 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "messages",        "listes",
                                "espace-travail",  "reouverture",
                                "saisies",         "edits",
-                               "calendrier"};
+                               "calendrier",      "dialogues-fichiers"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

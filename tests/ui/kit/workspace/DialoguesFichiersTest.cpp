@@ -127,14 +127,14 @@ TEST_F(DialoguesFichiersFixture, ExtensionParDefautEtAnnulation) {
         EXPECT_EQ(f.nameFilters(), QStringList{"Fichiers PDF (*.pdf)"});
         Accepter(f);
     });
-    EXPECT_TRUE(TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, "Fichiers PDF|*.pdf", ".pdf", Dossier.path(),
-                                                                  "Titre", "Garder", {}, nullptr));
+    EXPECT_TRUE(TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+        nom, "Fichiers PDF|*.pdf", ".pdf", Dossier.path(), "Titre", "Garder", {}, nullptr));
     EXPECT_EQ(nom, Chemin("rapport.pdf"));
 
     PendantDialogue([](QFileDialog& f) { f.reject(); });
     QString inchange = "a.pdf";
-    EXPECT_FALSE(TKXDialogueFichiers::ChoisirFichier(inchange, "Fichiers PDF|*.pdf", ".pdf", Dossier.path(), {}, {},
-                                                     {}, nullptr));
+    EXPECT_FALSE(TKXDialogueFichiers::ChoisirFichier(inchange, "Fichiers PDF|*.pdf", ".pdf", Dossier.path(),
+                                                     {}, {}, {}, nullptr));
     EXPECT_EQ(inchange, "a.pdf");
 
     std::vector<bool> coches{true, false, true};
@@ -148,7 +148,8 @@ TEST_F(DialoguesFichiersFixture, ExtensionParDefautEtAnnulation) {
         Choisir(f, Chemin("archive.zip"));
     });
     EXPECT_TRUE(TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
-        zip, "Zip|*.zip", "zip", "Options", {"Un", "Deux", "Trois"}, coches, Dossier.path(), {}, {}, nullptr));
+        zip, "Zip|*.zip", "zip", "Options", {"Un", "Deux", "Trois"}, coches, Dossier.path(), {}, {},
+        nullptr));
     EXPECT_EQ(zip, Chemin("archive.zip"));
     EXPECT_EQ(coches, (std::vector<bool>{true, true, true}));
 }
@@ -176,7 +177,8 @@ TEST_F(DialoguesFichiersFixture, EnregistrerSousRetireLeDossierPrepareSiOnNyEnre
                 Choisir(f, c.choix);
         });
         QString repertoire = Chemin("nouveau"), fichier = "Mon rapport";
-        EXPECT_EQ(TKXDialogueFichiers::EnregistrerLeFichierSous(repertoire, fichier, true, "pdf", "pdf"), c.resultat)
+        EXPECT_EQ(TKXDialogueFichiers::EnregistrerLeFichierSous(repertoire, fichier, true, "pdf", "pdf"),
+                  c.resultat)
             << c.nom;
         EXPECT_EQ(QDir(Chemin("nouveau")).exists(), c.dossierReste) << c.nom;
         EXPECT_EQ(repertoire, c.repertoire) << c.nom;
@@ -205,8 +207,10 @@ TEST_F(DialoguesFichiersFixture, EnregistrerDansAnnuleRendLeDossierPrepare) {
 }
 
 TEST_F(DialoguesFichiersFixture, DossierParDefautFichiersEtExplorateur) {
-    EXPECT_EQ(TKXDialogueFichiers::RepertoireFichierLocalParDefaut("pdf"), Contexte.RepertoireDonnees() + "PDF");
-    EXPECT_EQ(TKXDialogueFichiers::RepertoireFichierLocalParDefaut("p-d_f2"), Contexte.RepertoireDonnees() + "PDF");
+    EXPECT_EQ(TKXDialogueFichiers::RepertoireFichierLocalParDefaut("pdf"),
+              Contexte.RepertoireDonnees() + "PDF");
+    EXPECT_EQ(TKXDialogueFichiers::RepertoireFichierLocalParDefaut("p-d_f2"),
+              Contexte.RepertoireDonnees() + "PDF");
     // A folder that cannot be made falls back to the type's default folder, made anew.
     QFile bouchon(Chemin("bouchon"));
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
