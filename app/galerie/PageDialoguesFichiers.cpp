@@ -28,7 +28,8 @@ QWidget* PageDialoguesFichiers() {
     auto* colonne = new QVBoxLayout(page);
     auto* boutons = new QHBoxLayout;
     colonne->addLayout(boutons);
-    auto* journal = new QLabel(QStringLiteral("Les dialogues s'ouvrent sur un dossier temporaire de la galerie."));
+    auto* journal =
+        new QLabel(QStringLiteral("Les dialogues s'ouvrent sur un dossier temporaire de la galerie."));
     colonne->addWidget(journal);
     const auto bouton = [&](const QString& ATexte, std::function<QString()> AAction) {
         auto* b = new QPushButton(ATexte);
@@ -40,16 +41,16 @@ QWidget* PageDialoguesFichiers() {
     };
     bouton(QStringLiteral("Ouvrir…"), [=] {
         QString nom;
-        const bool ok = TKXDialogueFichiers::ChoisirFichier(nom, QStringLiteral("Documents PDF|*.pdf|Tous|*.*"),
-                                                            QStringLiteral(".pdf"), racine + QStringLiteral("/Exports"),
-                                                            QStringLiteral("Ouvrir un document"),
-                                                            QStringLiteral("Prendre"), {}, nullptr);
+        const bool ok = TKXDialogueFichiers::ChoisirFichier(
+            nom, QStringLiteral("Documents PDF|*.pdf|Tous|*.*"), QStringLiteral(".pdf"),
+            racine + QStringLiteral("/Exports"), QStringLiteral("Ouvrir un document"),
+            QStringLiteral("Prendre"), {}, nullptr);
         return resultat(ok, nom);
     });
     bouton(QStringLiteral("Enregistrer sous…"), [=] {
         QString repertoire = racine + QStringLiteral("/Nouveau"), nom = QStringLiteral("Emploi du temps");
-        const bool ok =
-            TKXDialogueFichiers::EnregistrerLeFichierSous(repertoire, nom, true, QStringLiteral("pdf"), QStringLiteral("pdf"));
+        const bool ok = TKXDialogueFichiers::EnregistrerLeFichierSous(
+            repertoire, nom, true, QStringLiteral("pdf"), QStringLiteral("pdf"));
         return resultat(ok, nom);
     });
     bouton(QStringLiteral("Dossier…"), [=] {

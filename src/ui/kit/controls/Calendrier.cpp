@@ -424,7 +424,8 @@ TDateTime TKXbsSkinDateEdit::Date() const {
 
 void TKXbsSkinDateEdit::SetDate(TDateTime ADate) {
     setText(ADate == 0 ? QString() : DateToStr(ADate));
-    if (OnDateChange) OnDateChange();
+    // Called through a copy: the handler may detach and restore itself meanwhile.
+    if (const auto evenement = OnDateChange) evenement();
 }
 
 void TKXbsSkinDateEdit::SetDateSansEvenement(TDateTime ADate) {

@@ -150,6 +150,36 @@ TEST(Calendrier, LeCalendrierDeroulantSeCacheQuandLePointeurEstDehors) {
     EXPECT_FALSE(p.isVisible());
 }
 
+TEST(Calendrier, LaDateSaisieSuitSonCalendrierEtSesBornes) {
+    TKXbsSkinDateEdit e;
+    e.SetMinDate(EncodeDate(2026, 3, 10));
+    e.AjouterJourInterdit(0);
+    EXPECT_EQ(e.Calendrier()->DateMin(), EncodeDate(2026, 3, 10));
+    EXPECT_EQ(e.Calendrier()->JoursInterdits(), 1);
+    EXPECT_TRUE(e.EstDateInterdite(EncodeDate(2026, 3, 9)));
+    EXPECT_TRUE(e.EstDateInterdite(EncodeDate(2026, 3, 15)));  // a Sunday
+    // A change handler corrects the date without being told again.
+    int appels = 0;
+    e.OnDateChange = [&] {
+        ++appels;
+        e.SetDateSansEvenement(EncodeDate(2026, 3, 16));
+    };
+    e.SetDate(EncodeDate(2026, 3, 18));
+    EXPECT_EQ(appels, 1);
+    EXPECT_EQ(e.Date(), EncodeDate(2026, 3, 16));
+    EXPECT_TRUE(e.OnDateChange);
+    // A day taken in the dropped calendar becomes the edit's date and closes it.
+    e.OnDateChange = {};
+    e.show();
+    e.OuvrirCalendrier();
+    EXPECT_TRUE(e.Calendrier()->isVisible());
+    EXPECT_EQ(e.Calendrier()->Date(), EncodeDate(2026, 3, 16));
+    e.Calendrier()->SetDate(EncodeDate(2026, 3, 20));
+    e.Calendrier()->OnNumberClick();
+    EXPECT_EQ(e.displayText(), "20/03/2026");
+    EXPECT_FALSE(e.Calendrier()->isVisible());
+}
+
 TEST(Calendrier, Golden) {
     TKXbsSkinMonthCalendar c;
     c.Aujourdhui = [] { return EncodeDate(2026, 3, 4); };
