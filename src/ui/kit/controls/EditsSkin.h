@@ -41,8 +41,7 @@ public:
     void showPopup() override;
 
 protected:
-    // Tab and Enter keep their meaning in dialogs.
-    bool focusNextPrevChild(bool ASuivant) override { return QWidget::focusNextPrevChild(ASuivant); }
+    std::optional<TGenreRegionControle> GenreRegion() const override { return TGenreRegionControle::Encoche; }
 };
 
 class TKXbsSkinSpinEdit : public TKXbsSkinPack<QSpinBox> {
@@ -110,6 +109,7 @@ public:
     explicit TKXbsSkinScrollBox(QWidget* AParent = nullptr);
 
 protected:
+    std::optional<TGenreRegionControle> GenreRegion() const override { return std::nullopt; }
     // Takes the skin's light colour.
     void ElementLu() override;
 };
