@@ -27,6 +27,8 @@
 #include <functional>
 #include <vector>
 
+#include "PageDialoguesFichiers.h"
+#include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
 #include "PageListes.h"
 #include "PageSaisies.h"
@@ -615,26 +617,32 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
 }
 
 std::vector<Page> Pages() {
-    return {{"planche", "Planche d'images", PagePlanche},
-            {"couleurs", "Jeux de couleurs", PageCouleurs},
-            {"menus", "Menus", PageMenus},
-            {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
-            {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
-            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
-            {"boutons", "Boutons", PageBoutons},
-            {"boutons-plats", "Boutons plats", PageBoutonsPlats},
-            {"bandeaux", "Bandeaux de titre", PageBandeaux},
-            {"formes", "Fiches arrondies", PageFormes},
-            {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
-            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
-            {"messages", "Messages, cases à cocher et attente", PageMessages},
-            {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
-            {"espace-travail", "Espace de travail et onglets",
-             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
-            {"reouverture", "Bases à rouvrir",
-             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
-            {"saisies", "Saisies en place",
-             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }}};
+    return {
+        {"planche", "Planche d'images", PagePlanche},
+        {"couleurs", "Jeux de couleurs", PageCouleurs},
+        {"menus", "Menus", PageMenus},
+        {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
+        {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
+        {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
+        {"boutons", "Boutons", PageBoutons},
+        {"boutons-plats", "Boutons plats", PageBoutonsPlats},
+        {"bandeaux", "Bandeaux de titre", PageBandeaux},
+        {"formes", "Fiches arrondies", PageFormes},
+        {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
+        {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
+        {"messages", "Messages, cases à cocher et attente", PageMessages},
+        {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
+        {"espace-travail", "Espace de travail et onglets",
+         [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
+        {"reouverture", "Bases à rouvrir",
+         [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
+        {"saisies", "Saisies en place",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }},
+        {"edits", "Champs de saisie", [](const Reglages&, TGestionSkin&) { return galerie::PageEdits(); }},
+        {"calendrier", "Calendrier et date",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }},
+        {"dialogues-fichiers", "Dialogues de fichiers",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }}};
 }
 
 QString PoliceArial() {

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSlider>
+#include <optional>
 
 #include "ui/kit/controls/OutilsSkin.h"
 #include "ui/kit/skin/FichierSkin.h"
@@ -60,9 +61,12 @@ protected:
         Base::resizeEvent(e);
         MettreAJourRegion();
     }
+    // The window shape's kind; none: the control keeps its rectangle.
+    virtual std::optional<TGenreRegionControle> GenreRegion() const { return TGenreRegionControle::Arrondi; }
     void MettreAJourRegion() {
-        if (ElementSkin())
-            this->setMask(CreerRegionControle(this->size(), TGenreRegionControle::Arrondi));
+        const auto genre = GenreRegion();
+        if (ElementSkin() && genre)
+            this->setMask(CreerRegionControle(this->size(), *genre));
         else
             this->clearMask();
     }

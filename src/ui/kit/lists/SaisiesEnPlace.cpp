@@ -232,7 +232,21 @@ bool SaisirHeure(QWidget* AParent, const QRect& ARect, QChar ASeparateur, bool, 
     champs->SetHeure(AHeure);
     champs->deselect();
     champs->end(false);
-    Executer(*champs, AParent, ARect, AValidation, false, AToucheFinale);
+    // A text that is no time of day (pasted, since typing cannot make one) is refused like an
+    // integer out of its bounds: the user is told and the input goes on.
+    TChampsSaisieHeure& c = *champs;
+    const auto finAcceptee = [&] {
+        if (!AvecValeur()) return true;
+        int h = 0, m = 0;
+        if (LireHeuresMinutes(c.displayText(), h, m) && h <= 23 && m <= 59) return true;
+        const QString titre = LoadResString(SaisiesEnPlace_RS_SaisieIncorrecte);
+        MessageSimple(true, titre, titre, 3, 8, nullptr, false, true);
+        EtatSaisie = 0;
+        c.selectAll();
+        if (c.isVisible()) c.setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    Executer(c, AParent, ARect, AValidation, false, AToucheFinale, finAcceptee);
     if (!AvecValeur()) return false;
     AHeure = champs->GetHeure();
     ATexte = champs->text();

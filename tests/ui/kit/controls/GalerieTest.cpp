@@ -25,7 +25,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "dialogues",       "bulles-orthographe",
                                "messages",        "listes",
                                "espace-travail",  "reouverture",
-                               "saisies"};
+                               "saisies",         "edits",
+                               "calendrier",      "dialogues-fichiers"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

@@ -175,5 +175,28 @@ TEST_F(SaisiesEnPlaceFixture, TimeInputGivesTheFractionOfADay) {
     EXPECT_EQ(touche, tvTabulationAvant);
 }
 
+TEST_F(SaisiesEnPlaceFixture, AMalformedTimeIsRefusedWithAMessageAndGoesOn) {
+    test::MessagesSimplesTemoin messages;
+    Pendant([](QLineEdit* e) {
+        e->selectAll();
+        e->insert("27:80");  // as a paste would
+        QTest::keyClick(e, Qt::Key_Return);
+    });
+    Pendant(
+        [](QLineEdit* e) {
+            EXPECT_TRUE(e->hasSelectedText());
+            e->setText("09:15");
+            QTest::keyClick(e, Qt::Key_Return);
+        },
+        50);
+    TDateTime heure = 8.5 / 24;
+    QString texte;
+    TypeToucheDeValidation touche = tvAucune;
+    EXPECT_TRUE(SaisirHeure(&Parent, Cellule, u':', false, false, {}, touche, heure, texte));
+    EXPECT_EQ(texte, "09:15");
+    ASSERT_EQ(messages->Titres, QStringList{"Saisie incorrecte"});
+    EXPECT_EQ(messages->Genres.value(0), 3);
+}
+
 }  // namespace
 }  // namespace orv
