@@ -31,13 +31,6 @@ class TDemandesReservationTemoin : public TObjetInterfacable, public virtual ISe
     ORV_INTERFACES(TObjetInterfacable, IServiceDemandeReservation)
 public:
     TDemandesReservationTemoin() : TObjetInterfacable(false) {}
-    void CreerHistoriqueCours(int32_t, uint32_t, uint32_t, int32_t, uint32_t& ANumeroCree) override {
-        ANumeroCree = 0;
-    }
-    void CreerRelationReservationHistoriqueCoursRessource(uint32_t, uint32_t, TypeDomaine,
-                                                          uint32_t& ANumeroCree) override {
-        ANumeroCree = 0;
-    }
     Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableau,
                                               TypeEtatDemandeReservation AEtat, uint32_t, bool ASuppression,
                                               int32_t& ANombreCoursProbleme, bool,
