@@ -13,11 +13,30 @@ namespace orv {
 
 namespace {
 
-// The booking service of the planning base in service; raises when there is none.
-Ref<IServiceDemandeReservation> ServiceDemandesBaseEnService() {
-    TBaseXiOV* base = GetBaseXiOV();
-    if (!base || !base->ProxiesServices()) throw Exception(u"Service non recensé"_qs);
-    return ServiceLocalRequis<IServiceDemandeReservation>(*base->ProxiesServices());
+// The booking service of ABase; raises when there is none.
+Ref<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
+    if (!ABase || !ABase->ProxiesServices()) throw Exception(u"Service non recensé"_qs);
+    return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices());
+}
+
+// ModifierEtatUneDemande on a given base: the withdrawal handler runs on the base of its
+// own web-entry service, which is the base in service whenever the server serves one.
+bool ModifierEtatUneDemandeDeBase(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemandeReservation AEtat,
+                                  uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
+    AUnCoursEnProbleme = false;
+    try {
+        int32_t problemes = 0;
+        const Ref<IResultat> r = ServiceDemandesDeBase(ABase)->ModifierEtatDemandeTableau(
+            TCardinalDynArray{ADemande}, AEtat, ANumeroDemandeurProfesseur, false, problemes, false,
+            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        AUnCoursEnProbleme = problemes == 1;
+        return !r || !r->EstErreur();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // A refusal of the service is a plain no.
+        return false;
+    }
 }
 
 }  // namespace
@@ -31,7 +50,7 @@ bool CreerDemandeAvecCours(TypeDemandeurDemandeReservation AGenreDemandeur, uint
                            const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
     ANumeroCree = 0;
     try {
-        const Ref<IServiceDemandeReservation> service = ServiceDemandesBaseEnService();
+        const Ref<IServiceDemandeReservation> service = ServiceDemandesDeBase(GetBaseXiOV());
         TCardinalDynArray salles, sousFamilles;
         for (const uint32_t s : ATableauSalle) salles.append(s);
         for (const uint32_t s : ATableauSousFamille) sousFamilles.append(s);
@@ -53,20 +72,8 @@ bool CreerDemandeAvecCours(TypeDemandeurDemandeReservation AGenreDemandeur, uint
 
 bool ModifierEtatUneDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat,
                             uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
-    AUnCoursEnProbleme = false;
-    try {
-        int32_t problemes = 0;
-        const Ref<IResultat> r = ServiceDemandesBaseEnService()->ModifierEtatDemandeTableau(
-            TCardinalDynArray{ADemande}, AEtat, ANumeroDemandeurProfesseur, false, problemes, false,
-            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
-        AUnCoursEnProbleme = problemes == 1;
-        return !r || !r->EstErreur();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A refusal of the service is a plain no.
-        return false;
-    }
+    return ModifierEtatUneDemandeDeBase(GetBaseXiOV(), ADemande, AEtat, ANumeroDemandeurProfesseur,
+                                        AUnCoursEnProbleme);
 }
 
 // ---- withdrawals from the web
@@ -122,8 +129,8 @@ void THttpSaisiesReservationDeSalle::AnnulerDemande(TNoeudXml /*ADemandeNoeud*/,
                                                     uint32_t ANumeroDemandeurProfesseur, uint32_t ADemande) {
     // A withdrawal the service refuses is silent.
     bool probleme = false;
-    ModifierEtatUneDemande(ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
-                           ANumeroDemandeurProfesseur, probleme);
+    ModifierEtatUneDemandeDeBase(FBaseXi, ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
+                                 ANumeroDemandeurProfesseur, probleme);
 }
 
 }  // namespace orv

@@ -43,7 +43,9 @@ TCardinalDynArray TableauDeNumerosResa(const std::set<uint32_t>& AEnsemble) {
     return t;
 }
 
-bool CoursResaPlace(const TypeCours& ACours) { return EtatCoursPlace(ACours.Etat); }
+bool CoursResaPlace(const TypeCours& ACours) {
+    return EtatCoursPlace(ACours.Etat);
+}
 
 }  // namespace
 
@@ -74,7 +76,8 @@ TServiceDemandeReservation::TServiceDemandeReservation(TListeProxiesServicesInvo
 void TServiceDemandeReservation::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDemandeReservation>();
     IProxyServiceInvocable* p = proxy.get();
-    const auto article = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto article = [&](const char16_t* AMethode, const char16_t* AParametre,
+                             TXiClientServeur_* ATable) {
         DeclarerSerialisateurNumeroArticle(p, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
                                            ATable);
     };
@@ -148,13 +151,11 @@ void TServiceDemandeReservation::ExigerDemandeTraitable(uint32_t ADemande) {
 // ---------------------------------------------------------------------------
 // Creation
 
-uint32_t TServiceDemandeReservation::CreerUneDemande(TypeDemandeurDemandeReservation AGenre, uint32_t ADemandeur,
-                                                     TypeDomaine ADomaine, uint32_t ASite, uint32_t ACalendrier,
-                                                     TypeGenreCalendrier APeriode, uint32_t AEffectif,
-                                                     TypeEtatLorsDemande AEtatLorsDemande, uint32_t ASalle,
-                                                     const TypeEnsembleCardinal& ASallesProbleme,
-                                                     const TCardinalDynArray& ASousFamilles,
-                                                     const QString& ACommentaire) {
+uint32_t TServiceDemandeReservation::CreerUneDemande(
+    TypeDemandeurDemandeReservation AGenre, uint32_t ADemandeur, TypeDomaine ADomaine, uint32_t ASite,
+    uint32_t ACalendrier, TypeGenreCalendrier APeriode, uint32_t AEffectif,
+    TypeEtatLorsDemande AEtatLorsDemande, uint32_t ASalle, const TypeEnsembleCardinal& ASallesProbleme,
+    const TCardinalDynArray& ASousFamilles, const QString& ACommentaire) {
     if (AGenre == TypeDemandeurDemandeReservation::ddrProfesseur) {
         const TypeRessource& r = *FRessources->GetPointeurArticleExistant(ADemandeur);
         if (r.Genre != TypeGenreRessource::Professeur) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -185,8 +186,9 @@ uint32_t TServiceDemandeReservation::CreerUneDemande(TypeDemandeurDemandeReserva
         FSallesInitiales->InitialiserArticle(&lien);
         lien.NumeroDemandeReservation = demande;
         lien.NumeroRessource = ASalle;
-        lien.EtatRessourceDemande = ASallesProbleme.Contains(ASalle) ? TypeEtatRessourceDemande::erd_InitialProblemes
-                                                                     : TypeEtatRessourceDemande::erd_InitialLibre;
+        lien.EtatRessourceDemande = ASallesProbleme.Contains(ASalle)
+                                        ? TypeEtatRessourceDemande::erd_InitialProblemes
+                                        : TypeEtatRessourceDemande::erd_InitialLibre;
         FSallesInitiales->AjouterArticle(lien);
     }
     for (const uint32_t s : ASousFamilles) {
@@ -206,10 +208,11 @@ uint32_t TServiceDemandeReservation::CreerUneDemande(TypeDemandeurDemandeReserva
 void TServiceDemandeReservation::CreerSansCourExistant(
     TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur, int32_t ADureeDemande,
     TypeDomaine ADomaineDemande, uint32_t ANumeroMatiere, uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
-    TColor ACouleurMatiere, TypeGenreCalendrier APeriodeCalendrier, uint32_t ANumeroTypologie, int32_t AEffectif,
-    int32_t APlace, TypeEtatLorsDemande AEtatLorsDemande, const TCardinalDynArray& ATableauRessource,
-    const TCardinalDynArray& /*ATableauRessourceProbleme*/, const TCardinalDynArray& ATableauSousFamille,
-    const QString& ACommentaireDemandeur, uint32_t& ANumeroCoursCree, uint32_t& ANumeroCree) {
+    TColor ACouleurMatiere, TypeGenreCalendrier APeriodeCalendrier, uint32_t ANumeroTypologie,
+    int32_t AEffectif, int32_t APlace, TypeEtatLorsDemande AEtatLorsDemande,
+    const TCardinalDynArray& ATableauRessource, const TCardinalDynArray& /*ATableauRessourceProbleme*/,
+    const TCardinalDynArray& ATableauSousFamille, const QString& ACommentaireDemandeur,
+    uint32_t& ANumeroCoursCree, uint32_t& ANumeroCree) {
     ANumeroCoursCree = 0;
     ANumeroCree = 0;
     // The rooms a teacher names are asked for; a user asks only for the rooms protected
@@ -239,13 +242,13 @@ void TServiceDemandeReservation::CreerSansCourExistant(
             if (salles.empty()) salles.insert(0);
             std::set<uint32_t> demandes;
             for (const uint32_t s : salles)
-                demandes.insert(CreerUneDemande(AGenreDemandeur, ANumeroDemandeur, ADomaineDemande, ANumeroSite,
-                                                ANumeroCalendrier, APeriodeCalendrier, uint32_t(std::max(AEffectif, 0)),
-                                                AEtatLorsDemande, s, TypeEnsembleCardinal(), ATableauSousFamille,
-                                                ACommentaireDemandeur));
+                demandes.insert(CreerUneDemande(
+                    AGenreDemandeur, ANumeroDemandeur, ADomaineDemande, ANumeroSite, ANumeroCalendrier,
+                    APeriodeCalendrier, uint32_t(std::max(AEffectif, 0)), AEtatLorsDemande, s,
+                    TypeEnsembleCardinal(), ATableauSousFamille, ACommentaireDemandeur));
             const uint32_t premiere = *demandes.begin();
-            ANumeroCoursCree = CreerCoursAssocie(premiere, APlace, ADureeDemande, ANumeroTypologie, ANumeroMatiere,
-                                                 ACouleurMatiere, ressourcesCours);
+            ANumeroCoursCree = CreerCoursAssocie(premiere, APlace, ADureeDemande, ANumeroTypologie,
+                                                 ANumeroMatiere, ACouleurMatiere, ressourcesCours);
             for (const uint32_t d : demandes) AssocierCoursADemande(d, ANumeroCoursCree);
             ANumeroCree = premiere;
         });
@@ -269,12 +272,14 @@ uint32_t TServiceDemandeReservation::MatiereReservation(TColor ACouleur) {
         m.CouleurMatiere = ACouleur;
         return FMatieres->AjouterArticle(m);
     } catch (const Exception&) {
+        // No subject then: the course service refuses the course, which the caller reports.
         return 0;
     }
 }
 
 uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_t APlace, int32_t ADuree,
-                                                       uint32_t ATypologie, uint32_t AMatiere, TColor ACouleur,
+                                                       uint32_t ATypologie, uint32_t AMatiere,
+                                                       TColor ACouleur,
                                                        const TCardinalDynArray& ARessources) {
     const TypeDemandeReservation d = *FDemandes->GetPointeurArticleExistant(ADemande);
     if ((d.NumeroCours != 0 && FCours->ArticleExiste(d.NumeroCours)) ||
@@ -294,19 +299,20 @@ uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_
                               FCours->GetPointeurArticleExistant(numero)->Proprietaire);
     TCardinalDynArray tableau{numero}, dest;
     constexpr auto cOption = TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces;
-    if (ATypologie != 0) cours->ModifierTypologieTableau(tableau, ATypologie, d.DomaineDemande, dest, cOption);
+    if (ATypologie != 0)
+        cours->ModifierTypologieTableau(tableau, ATypologie, d.DomaineDemande, dest, cOption);
     if (d.Effectif != 0) cours->ModifierEffectifTableau(tableau, d.Effectif, cOption);
     if (d.NumeroSite != 0) cours->ModifierSiteTableau(tableau, d.NumeroSite, d.DomaineDemande, dest, cOption);
     if (d.GenreDemandeur == TypeDemandeurDemandeReservation::ddrProfesseur) {
         // Public holidays: the booking settings of the teachers' space, where teachers book.
         auto* publication = BaseOV()->Objet<TXiPublicationSurInternet>();
-        const bool surJourFerie =
-            !(publication && publication->GetAutoriserJourFerieInvalide(TypeHttpEspace::HttpEspace_Enseignants));
+        const bool surJourFerie = !(publication && publication->GetAutoriserJourFerieInvalide(
+                                                       TypeHttpEspace::HttpEspace_Enseignants));
         try {
             uint32_t destination = 0, horsPlacement = 0;
-            cours->ModifierPlaceSurDomaine(numero, destination, horsPlacement, APlace, Impose, d.DomaineDemande,
-                                           true, false, surJourFerie, true, d.DomaineDemande, TypeDomaine(),
-                                           false);
+            cours->ModifierPlaceSurDomaine(numero, destination, horsPlacement, APlace, Impose,
+                                           d.DomaineDemande, true, false, surJourFerie, true,
+                                           d.DomaineDemande, TypeDomaine(), false);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -336,10 +342,10 @@ void TServiceDemandeReservation::CreerAvecCoursExistant(
             std::set<uint32_t> salles(ATableauSalle.begin(), ATableauSalle.end());
             if (salles.empty()) salles.insert(0);
             for (const uint32_t s : salles) {
-                const uint32_t n = CreerUneDemande(AGenreDemandeur, ANumeroDemandeur, ADomaineDemande, ANumeroSite,
-                                                   ANumeroCalendrier, APeriodeCalendrier, AEffectif, AEtatLorsDemande,
-                                                   s, TypeEnsembleCardinal(), ATableauSousFamille,
-                                                   ACommentaireDemandeur);
+                const uint32_t n =
+                    CreerUneDemande(AGenreDemandeur, ANumeroDemandeur, ADomaineDemande, ANumeroSite,
+                                    ANumeroCalendrier, APeriodeCalendrier, AEffectif, AEtatLorsDemande, s,
+                                    TypeEnsembleCardinal(), ATableauSousFamille, ACommentaireDemandeur);
                 const TypeDemandeReservation* lue = FDemandes->GetPointeurArticle(n, TModeArticleAbsent::Nul);
                 if (!lue) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
                 TypeDemandeReservation d = *lue;
@@ -354,7 +360,8 @@ void TServiceDemandeReservation::CreerAvecCoursExistant(
     }
 }
 
-Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(int32_t ADureeDemande, uint32_t ANumeroMatiere,
+Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(int32_t ADureeDemande,
+                                                                uint32_t ANumeroMatiere,
                                                                 uint32_t ANumeroTypologie, int32_t APlace,
                                                                 uint32_t& ANumeroCree) {
     TypeDemandeReservationHistoriqueCours h;
@@ -368,8 +375,8 @@ Ref<IResultat> TServiceDemandeReservation::CreerHistoriqueCours(int32_t ADureeDe
 }
 
 Ref<IResultat> TServiceDemandeReservation::CreerRelationReservationHistoriqueCoursRessource(
-    uint32_t ANumeroDemandeReservationHistoriqueCours, uint32_t ANumeroRessource, TypeDomaine ADomaineRessource,
-    uint32_t& ANumeroCree) {
+    uint32_t ANumeroDemandeReservationHistoriqueCours, uint32_t ANumeroRessource,
+    TypeDomaine ADomaineRessource, uint32_t& ANumeroCree) {
     ANumeroCree = 0;
     FHistoriques->VerifierArticle(ANumeroDemandeReservationHistoriqueCours, false);
     FRessources->VerifierArticle(ANumeroRessource, false);
@@ -385,29 +392,35 @@ Ref<IResultat> TServiceDemandeReservation::CreerRelationReservationHistoriqueCou
 // ---------------------------------------------------------------------------
 // Recipients
 
-void TServiceDemandeReservation::DestinatairesParDefautSalle(uint32_t ASalle, TCardinalDynArray& AUtilisateurs,
+void TServiceDemandeReservation::DestinatairesParDefautSalle(uint32_t ASalle,
+                                                             TCardinalDynArray& AUtilisateurs,
                                                              TCardinalDynArray& AGroupes) {
     AUtilisateurs.clear();
     AGroupes.clear();
     std::set<uint32_t> utilisateurs, groupes;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    const TypeRessource* salle = ASalle ? FRessources->GetPointeurArticle(ASalle, TModeArticleAbsent::Nul) : nullptr;
+    const TypeRessource* salle =
+        ASalle ? FRessources->GetPointeurArticle(ASalle, TModeArticleAbsent::Nul) : nullptr;
     if (!salle || salle->Protection == TypeProtectionAcces::AccesLibre) {
         for (const uint32_t g : FCopiesGroupe->ListeNumeros()) groupes.insert(g);
     } else {
         TParcoursPlanning parcours(*BaseOV());
         TProtectionEleves protection(parcours);
-        for (const uint32_t g : protection.AdministresDeRessource(ASalle, TypeGenreAdministre::Grp).GetItems())
+        for (const uint32_t g :
+             protection.AdministresDeRessource(ASalle, TypeGenreAdministre::Grp).GetItems())
             groupes.insert(g);
-        for (const uint32_t u : protection.AdministresDeRessource(ASalle, TypeGenreAdministre::User).GetItems())
+        for (const uint32_t u :
+             protection.AdministresDeRessource(ASalle, TypeGenreAdministre::User).GetItems())
             utilisateurs.insert(u);
         if (base)
-            if (const uint32_t g = FCopiesGroupe->GetCopieDuGroupe(base->Groupes()->NumeroGroupeAdministration()))
+            if (const uint32_t g =
+                    FCopiesGroupe->GetCopieDuGroupe(base->Groupes()->NumeroGroupeAdministration()))
                 groupes.insert(g);
         if (salle->Proprietaire != 0) utilisateurs.insert(salle->Proprietaire);
     }
     if (base)
-        if (const uint32_t u = FCopiesUtilisateur->GetCopieDeUtilisateur(base->Utilisateurs()->NumeroSuperviseur()))
+        if (const uint32_t u =
+                FCopiesUtilisateur->GetCopieDeUtilisateur(base->Utilisateurs()->NumeroSuperviseur()))
             utilisateurs.insert(u);
     utilisateurs.erase(0);
     groupes.erase(0);
@@ -419,12 +432,15 @@ void TServiceDemandeReservation::AjouterDestinataire(uint32_t ADemande, const Ty
     FDemandes->VerifierArticle(ADemande, false);
     // A user and the group holding them are not both recipients: the newer one stays.
     if (AAdministre.Genre == TypeGenreAdministre::User) {
-        const TypeCopieUtilisateur& u = *FCopiesUtilisateur->GetPointeurArticleExistant(AAdministre.NumeroAdministre);
-        if (const uint32_t lien = FDestinataires->ChercherRelation({TypeGenreAdministre::Grp, u.NoCopieGroupe}, ADemande))
+        const TypeCopieUtilisateur& u =
+            *FCopiesUtilisateur->GetPointeurArticleExistant(AAdministre.NumeroAdministre);
+        if (const uint32_t lien =
+                FDestinataires->ChercherRelation({TypeGenreAdministre::Grp, u.NoCopieGroupe}, ADemande))
             FDestinataires->SupprimerArticle(lien);
     } else {
         for (const uint32_t membre : FCopiesUtilisateur->CopiesDuGroupe(AAdministre.NumeroAdministre))
-            if (const uint32_t lien = FDestinataires->ChercherRelation({TypeGenreAdministre::User, membre}, ADemande))
+            if (const uint32_t lien =
+                    FDestinataires->ChercherRelation({TypeGenreAdministre::User, membre}, ADemande))
                 FDestinataires->SupprimerArticle(lien);
     }
     if (FDestinataires->ChercherRelation(AAdministre, ADemande) != 0) return;
@@ -435,7 +451,8 @@ void TServiceDemandeReservation::AjouterDestinataire(uint32_t ADemande, const Ty
     FDestinataires->AjouterArticle(r);
 }
 
-void TServiceDemandeReservation::AjouterDestinataires(uint32_t ADemande, const TCardinalDynArray& AUtilisateurs,
+void TServiceDemandeReservation::AjouterDestinataires(uint32_t ADemande,
+                                                      const TCardinalDynArray& AUtilisateurs,
                                                       const TCardinalDynArray& AGroupes, bool ASansControle) {
     if (!ASansControle) ExigerDemandeTraitable(ADemande);
     const auto ajouter = [&](TypeGenreAdministre AGenre, uint32_t n) {
@@ -461,11 +478,13 @@ void TServiceDemandeReservation::SupprimerDestinataire(uint32_t ADemande, const 
     FDestinataires->SupprimerArticle(lien);
 }
 
-void TServiceDemandeReservation::SupprimerDestinataires(uint32_t ADemande, const TCardinalDynArray& AUtilisateurs,
+void TServiceDemandeReservation::SupprimerDestinataires(uint32_t ADemande,
+                                                        const TCardinalDynArray& AUtilisateurs,
                                                         const TCardinalDynArray& AGroupes) {
     ExigerDemandeTraitable(ADemande);
     DansTransaction([&] {
-        for (const uint32_t u : AUtilisateurs) SupprimerDestinataire(ADemande, {TypeGenreAdministre::User, u});
+        for (const uint32_t u : AUtilisateurs)
+            SupprimerDestinataire(ADemande, {TypeGenreAdministre::User, u});
         for (const uint32_t g : AGroupes) SupprimerDestinataire(ADemande, {TypeGenreAdministre::Grp, g});
         ReporterDestinatairesSurCours(ADemande);
         ModifierTransferePar(ADemande, CopieConnectee());
@@ -499,9 +518,12 @@ Ref<IResultat> TServiceDemandeReservation::AjouterDestinatairesTableau(
     const TCardinalDynArray& ATableauCopieGroupeUtilisateur, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
-        DansTransaction([&] { AjouterDestinataires(n, ATableauCopieUtilisateur, ATableauCopieGroupeUtilisateur, false); });
-    });
+    return ExecuterOperationTableau(
+        collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                AjouterDestinataires(n, ATableauCopieUtilisateur, ATableauCopieGroupeUtilisateur, false);
+            });
+        });
 }
 
 Ref<IResultat> TServiceDemandeReservation::SupprimerDestinatairesTableau(
@@ -509,9 +531,10 @@ Ref<IResultat> TServiceDemandeReservation::SupprimerDestinatairesTableau(
     const TCardinalDynArray& ATableauCopieGroupeUtilisateur, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
-        SupprimerDestinataires(n, ATableauCopieUtilisateur, ATableauCopieGroupeUtilisateur);
-    });
+    return ExecuterOperationTableau(
+        collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
+            SupprimerDestinataires(n, ATableauCopieUtilisateur, ATableauCopieGroupeUtilisateur);
+        });
 }
 
 // Safe form: a recipient link goes only for a caller who may answer its request, as with
@@ -521,8 +544,9 @@ void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
     DansTransaction([&] {
         FDestinataires->VerifierArticle(ANumeroRelationDemandeReservationDestinataire, false);
         VerifierArticleSupprimable(FDestinataires, ANumeroRelationDemandeReservationDestinataire);
-        ExigerDemandeTraitable(FDestinataires->GetPointeurArticleExistant(ANumeroRelationDemandeReservationDestinataire)
-                                   ->NumeroDemandeReservation);
+        ExigerDemandeTraitable(
+            FDestinataires->GetPointeurArticleExistant(ANumeroRelationDemandeReservationDestinataire)
+                ->NumeroDemandeReservation);
         FDestinataires->SupprimerArticle(ANumeroRelationDemandeReservationDestinataire);
     });
 }
@@ -530,10 +554,12 @@ void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
 // ---------------------------------------------------------------------------
 // Changes of state
 
-uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat) {
+uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADemande,
+                                                                   TypeEtatDemandeReservation AEtat) {
     const TypeDemandeReservation* d = FDemandes->GetPointeurArticle(ADemande, TModeArticleAbsent::Nul);
     const TypeCours* c = d ? FCours->GetPointeurArticle(d->NumeroCours, TModeArticleAbsent::Nul) : nullptr;
-    if (AEtat == EtatResa::tdrDemandeAttente || !d || !c) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
+    if (AEtat == EtatResa::tdrDemandeAttente || !d || !c)
+        LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
     const TypeCours cours = *c;
     const TypeDemandeReservation demande = *d;
     std::vector<uint32_t> famille;
@@ -550,7 +576,8 @@ uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADem
         // Each value the family agrees on, else the first child's.
         std::vector<TypeCours> enfants;
         for (const uint32_t f : famille)
-            if (const TypeCours* e = FCours->GetPointeurArticle(f, TModeArticleAbsent::Nul)) enfants.push_back(*e);
+            if (const TypeCours* e = FCours->GetPointeurArticle(f, TModeArticleAbsent::Nul))
+                enfants.push_back(*e);
         if (!enfants.empty()) {
             const TypeCours& premier = enfants.front();
             const auto commun = [&](auto AChamp) {
@@ -578,13 +605,14 @@ uint32_t TServiceDemandeReservation::CreerHistoriqueCoursDeDemande(uint32_t ADem
             const TypeRelationCours& rel = *FRelationsCours->GetPointeurArticleExistant(r);
             if (!genres.Contient(FRessources->GetGenre(rel.NumeroRessource))) continue;
             if (rel.DomaineRelation.EstDisjoint(demande.DomaineDemande)) continue;
-            CreerRelationReservationHistoriqueCoursRessource(historique, rel.NumeroRessource, rel.DomaineRelation,
-                                                             cree);
+            CreerRelationReservationHistoriqueCoursRessource(historique, rel.NumeroRessource,
+                                                             rel.DomaineRelation, cree);
         }
         if (AEtat != EtatResa::tdrDemandeValidee) continue;
         for (const uint32_t l : liens) {
             const uint32_t r = FRelationsCoursDemande->GetPointeurArticleExistant(l)->NumeroRelationCours;
-            if (const TypeRelationCours* rel = FRelationsCours->GetPointeurArticle(r, TModeArticleAbsent::Nul))
+            if (const TypeRelationCours* rel =
+                    FRelationsCours->GetPointeurArticle(r, TModeArticleAbsent::Nul))
                 CreerRelationReservationHistoriqueCoursRessource(historique, rel->NumeroRessource,
                                                                  rel->DomaineRelation, cree);
         }
@@ -625,11 +653,12 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
                     const Ref<IServiceCours> service = ServiceCours();
                     constexpr auto cAnnuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
                     const TypeCours& c = *FCours->GetPointeurArticleExistant(cours);
-                    if (c.Etat == Impose || c.Etat == TjsPose) service->DeverrouillerTableau({cours}, cAnnuler);
+                    if (EtatCoursVerrouille(c.Etat)) service->DeverrouillerTableau({cours}, cAnnuler);
                     service->SupprimerTableau({cours}, cDomainePlein, true, false, false, 0, cAnnuler);
                 } catch (const std::bad_alloc&) {
                     throw;
                 } catch (const std::exception&) {
+                    // The request is cancelled all the same; the caller counts the course.
                     AUnCoursEnProbleme = true;
                 }
             }
@@ -642,7 +671,8 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
         d.HistoriqueCours = historique;
         d.EtatDemande = AEtat;
         d.DateReponse = MaintenantParametres();
-        if (AEtat == EtatResa::tdrDemandeValidee || (AEtat == EtatResa::tdrDemandeRefusee && AProfesseur == 0))
+        if (AEtat == EtatResa::tdrDemandeValidee ||
+            (AEtat == EtatResa::tdrDemandeRefusee && AProfesseur == 0))
             d.TraiteePar = CopieConnectee();
         FDemandes->ModifierArticle(ADemande, d);
     });
@@ -656,12 +686,13 @@ Ref<IResultat> TServiceDemandeReservation::ModifierEtatDemandeTableau(
     const bool force = ForceAccordee(AOnForce);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
-        bool probleme = false;
-        ModifierEtatDemande(n, AEtatDemande, ANumeroDemandeurProfesseur, AAvecSupprDuCoursPourAnnulation, force,
-                            probleme);
-        if (probleme) ++ANombreCoursProbleme;
-    });
+    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption,
+                                    [&](uint32_t n) {
+                                        bool probleme = false;
+                                        ModifierEtatDemande(n, AEtatDemande, ANumeroDemandeurProfesseur,
+                                                            AAvecSupprDuCoursPourAnnulation, force, probleme);
+                                        if (probleme) ++ANombreCoursProbleme;
+                                    });
 }
 
 // ---------------------------------------------------------------------------
@@ -679,17 +710,21 @@ TypeDomaine TServiceDemandeReservation::DomaineLibrePourSalles(TypeDomaine ADoma
         if (const TypeCours* rc = FCours->GetPointeurArticle(rel->NumeroCours, TModeArticleAbsent::Nul))
             couvert = couvert + rel->DomaineRelation * rc->DomaineCours;
     }
-    return (ADomaine - FParametresTemps->DomaineVerrouillage()) * c->DomaineCours * d.DomaineDemande - couvert;
+    return (ADomaine - FParametresTemps->DomaineVerrouillage()) * c->DomaineCours * d.DomaineDemande -
+           couvert;
 }
 
 bool TServiceDemandeReservation::RelationCoursDejaLieeADemande(uint32_t ADemande, uint32_t ARelationCours) {
     for (const uint32_t l : FRelationsCoursDemande->GetRelationsDeRelationCours(ARelationCours))
-        if (FRelationsCoursDemande->GetPointeurArticleExistant(l)->NumeroDemandeReservation == ADemande) return true;
+        if (FRelationsCoursDemande->GetPointeurArticleExistant(l)->NumeroDemandeReservation == ADemande)
+            return true;
     return false;
 }
 
-uint32_t TServiceDemandeReservation::AjouterSallesDansCoursAssocie(uint32_t ADemande, const TCardinalDynArray& ASalles,
-                                                                   TypeDomaine ADomaine, bool AAffectationPartielle) {
+uint32_t TServiceDemandeReservation::AjouterSallesDansCoursAssocie(uint32_t ADemande,
+                                                                   const TCardinalDynArray& ASalles,
+                                                                   TypeDomaine ADomaine,
+                                                                   bool AAffectationPartielle) {
     if (ASalles.isEmpty()) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
     const TypeDemandeReservation d = *FDemandes->GetPointeurArticleExistant(ADemande);
     if (d.EtatDemande != EtatResa::tdrDemandeAttente || !FCours->ArticleExiste(d.NumeroCours) ||
@@ -744,7 +779,8 @@ uint32_t TServiceDemandeReservation::AjouterSallesDansCoursAssocie(uint32_t ADem
 }
 
 Ref<IResultat> TServiceDemandeReservation::AjouterSalleDansCoursAssocie(uint32_t ANumeroDemandeReservation,
-                                                                        uint32_t ANumeroSalle, TypeDomaine ADomaine,
+                                                                        uint32_t ANumeroSalle,
+                                                                        TypeDomaine ADomaine,
                                                                         bool AAffectationPartielle) {
     AjouterSallesDansCoursAssocie(ANumeroDemandeReservation, {ANumeroSalle}, ADomaine, AAffectationPartielle);
     return nullptr;
@@ -760,8 +796,8 @@ Ref<IResultat> TServiceDemandeReservation::CopierSallesDansCoursAssociePourTable
             TypeEnsembleCardinal salles;
             FRequetes->GetSallesInitialesDeDemande(n, salles);
             if (salles.Count() == 0) continue;  // neither a success nor a failure
-            AjouterSallesDansCoursAssocie(n, salles.GetItems(), FDemandes->GetPointeurArticleExistant(n)->DomaineDemande,
-                                          false);
+            AjouterSallesDansCoursAssocie(n, salles.GetItems(),
+                                          FDemandes->GetPointeurArticleExistant(n)->DomaineDemande, false);
             collecteur->AjouterSucces();
         } catch (const Exception& e) {
             if (EstRefusDuCollecteur(e, collecteur.get())) throw;
@@ -778,8 +814,9 @@ Ref<IResultat> TServiceDemandeReservation::CopierSallesDansCoursAssociePourTable
 
 void TServiceDemandeReservation::SupprimerDemande(uint32_t ADemande, bool AForce) {
     if (!AForce) {
-        const Ref<IGestionUtilisateurConnecte> connecte = UtilisateurConnecteDe(Base());
-        if (!connecte->ConnecteEstAdministrateur()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+        IGestionUtilisateurConnecte* connecte = BaseOV()->UtilisateurConnecte();
+        if (!connecte || !connecte->ConnecteEstAdministrateur())
+            LeverRefus<TResultatBaseDroitsInsuffisants>();
         if (FDemandes->GetPointeurArticleExistant(ADemande)->EtatDemande == EtatResa::tdrDemandeAttente)
             LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
     }
@@ -788,7 +825,8 @@ void TServiceDemandeReservation::SupprimerDemande(uint32_t ADemande, bool AForce
         for (const uint32_t l : FSousFamillesDemande->GetSousFamillesDeDemande(ADemande))
             FSousFamillesDemande->SupprimerArticle(l);
         const TypeEnsembleGenreAdministre tous{TypeGenreAdministre::Grp, TypeGenreAdministre::User};
-        for (const uint32_t l : FDestinataires->GetRelationsDeDemande(ADemande, tous)) FDestinataires->SupprimerArticle(l);
+        for (const uint32_t l : FDestinataires->GetRelationsDeDemande(ADemande, tous))
+            FDestinataires->SupprimerArticle(l);
         for (const uint32_t l : FSallesInitiales->GetSallesInitialesDeDemande(ADemande))
             FSallesInitiales->SupprimerArticle(l);
         if (d.HistoriqueCours != 0) {
@@ -802,8 +840,8 @@ void TServiceDemandeReservation::SupprimerDemande(uint32_t ADemande, bool AForce
     });
 }
 
-Ref<IResultat> TServiceDemandeReservation::SupprimerTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                                            bool AOnforce, TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceDemandeReservation::SupprimerTableau(
+    const TCardinalDynArray& ATableauDemandeReservation, bool AOnforce, TypeOptionOperationTableau AOption) {
     const bool force = ForceAccordee(AOnforce);
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -826,10 +864,11 @@ Ref<IResultat> TServiceDemandeReservation::ModifierMotifTransfertTableau(
     TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption, [&](uint32_t n) {
-        ExigerDemandeTraitable(n);
-        ModifierMotifTransfert(n, AMotifTransfert);
-    });
+    return ExecuterOperationTableau(collecteur, FDemandes, ATableauDemandeReservation, AOption,
+                                    [&](uint32_t n) {
+                                        ExigerDemandeTraitable(n);
+                                        ModifierMotifTransfert(n, AMotifTransfert);
+                                    });
 }
 
 }  // namespace orv

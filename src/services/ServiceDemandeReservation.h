@@ -33,7 +33,8 @@ class TServiceDemandeReservation : public TServiceOV, public virtual IServiceDem
     ORV_INTERFACES(TServiceOV, IServiceDemandeReservation)
 public:
     // The base must hold the booking tables, the courses and the resources.
-    TServiceDemandeReservation(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    TServiceDemandeReservation(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
     void CreerSansCourExistant(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
@@ -43,20 +44,22 @@ public:
                                int32_t AEffectif, int32_t APlace, TypeEtatLorsDemande AEtatLorsDemande,
                                const TCardinalDynArray& ATableauRessource,
                                const TCardinalDynArray& ATableauRessourceProbleme,
-                               const TCardinalDynArray& ATableauSousFamille, const QString& ACommentaireDemandeur,
-                               uint32_t& ANumeroCoursCree, uint32_t& ANumeroCree) override;
+                               const TCardinalDynArray& ATableauSousFamille,
+                               const QString& ACommentaireDemandeur, uint32_t& ANumeroCoursCree,
+                               uint32_t& ANumeroCree) override;
     void CreerAvecCoursExistant(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
                                 uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
                                 uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
                                 uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
-                                const TCardinalDynArray& ATableauSalle, const TCardinalDynArray& ATableauSousFamille,
+                                const TCardinalDynArray& ATableauSalle,
+                                const TCardinalDynArray& ATableauSousFamille,
                                 const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) override;
-    Ref<IResultat> CreerHistoriqueCours(int32_t ADureeDemande, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
-                                        int32_t APlace, uint32_t& ANumeroCree) override;
-    Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroDemandeReservationHistoriqueCours,
-                                                                    uint32_t ANumeroRessource,
-                                                                    TypeDomaine ADomaineRessource,
-                                                                    uint32_t& ANumeroCree) override;
+    Ref<IResultat> CreerHistoriqueCours(int32_t ADureeDemande, uint32_t ANumeroMatiere,
+                                        uint32_t ANumeroTypologie, int32_t APlace,
+                                        uint32_t& ANumeroCree) override;
+    Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(
+        uint32_t ANumeroDemandeReservationHistoriqueCours, uint32_t ANumeroRessource,
+        TypeDomaine ADomaineRessource, uint32_t& ANumeroCree) override;
     Ref<IResultat> AjouterDestinatairesTableau(const TCardinalDynArray& ATableauDemandeReservation,
                                                const TCardinalDynArray& ATableauCopieUtilisateur,
                                                const TCardinalDynArray& ATableauCopieGroupeUtilisateur,
@@ -68,13 +71,15 @@ public:
     Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableauDemandeReservation,
                                               TypeEtatDemandeReservation AEtatDemande,
                                               uint32_t ANumeroDemandeurProfesseur,
-                                              bool AAvecSupprDuCoursPourAnnulation, int32_t& ANombreCoursProbleme,
-                                              bool AOnForce, TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> CopierSallesDansCoursAssociePourTableau(const TCardinalDynArray& ATableauDemandeReservation,
-                                                           TypeOptionOperationTableau AOption) override;
+                                              bool AAvecSupprDuCoursPourAnnulation,
+                                              int32_t& ANombreCoursProbleme, bool AOnForce,
+                                              TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> CopierSallesDansCoursAssociePourTableau(
+        const TCardinalDynArray& ATableauDemandeReservation, TypeOptionOperationTableau AOption) override;
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDemandeReservation, bool AOnforce,
                                     TypeOptionOperationTableau AOption) override;
-    void SupprimerDemandeReservationDestinataire(uint32_t ANumeroRelationDemandeReservationDestinataire) override;
+    void SupprimerDemandeReservationDestinataire(
+        uint32_t ANumeroRelationDemandeReservationDestinataire) override;
     Ref<IResultat> ModifierMotifTransfertTableau(const TCardinalDynArray& ATableauDemandeReservation,
                                                  const QString& AMotifTransfert,
                                                  TypeOptionOperationTableau AOption) override;
@@ -93,11 +98,12 @@ private:
     // the connected user may answer it.
     void ExigerDemandeTraitable(uint32_t ADemande);
 
-    uint32_t CreerUneDemande(TypeDemandeurDemandeReservation AGenre, uint32_t ADemandeur, TypeDomaine ADomaine,
-                             uint32_t ASite, uint32_t ACalendrier, TypeGenreCalendrier APeriode, uint32_t AEffectif,
+    uint32_t CreerUneDemande(TypeDemandeurDemandeReservation AGenre, uint32_t ADemandeur,
+                             TypeDomaine ADomaine, uint32_t ASite, uint32_t ACalendrier,
+                             TypeGenreCalendrier APeriode, uint32_t AEffectif,
                              TypeEtatLorsDemande AEtatLorsDemande, uint32_t ASalle,
-                             const TypeEnsembleCardinal& ASallesProbleme, const TCardinalDynArray& ASousFamilles,
-                             const QString& ACommentaire);
+                             const TypeEnsembleCardinal& ASallesProbleme,
+                             const TCardinalDynArray& ASousFamilles, const QString& ACommentaire);
     uint32_t CreerCoursAssocie(uint32_t ADemande, int32_t APlace, int32_t ADuree, uint32_t ATypologie,
                                uint32_t AMatiere, TColor ACouleur, const TCardinalDynArray& ARessources);
     void AssocierCoursADemande(uint32_t ADemande, uint32_t ACours);
