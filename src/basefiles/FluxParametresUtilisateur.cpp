@@ -67,10 +67,7 @@ bool TGestionFluxParametresUtilisateur::AutorisePour(const TypeAppelant& AAppela
     if (AGenre == 0 && ident != 0 && ident == ANumero) return true;
     TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
     if (!utilisateurs || ident == 0) return false;
-    const uint32_t numero = utilisateurs->Utilisateurs()->NumeroParIdent(ident);
-    TXiAffectationUtilisateur* affectations = utilisateurs->Affectations();
-    return numero != 0 && affectations &&
-           affectations->EstAdministrateur(numero, GetNumeroProfilServeurEnService());
+    return UtilisateurAdministrePlanningEnService(utilisateurs->Utilisateurs()->NumeroParIdent(ident));
 }
 
 bool TGestionFluxParametresUtilisateur::EstGere(TInfosFlux* AInfos, bool) {

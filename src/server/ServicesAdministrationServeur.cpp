@@ -60,9 +60,8 @@ uint32_t NumeroUtilisateurConnecteServeur() {
 }
 
 bool UtilisateurConnecteAdministrePlanning() {
-    const uint32_t utilisateur = NumeroUtilisateurConnecteServeur();
-    return utilisateur != 0 && GetBaseXiUtilisateurs()->Affectations()->EstAdministrateur(
-                                   utilisateur, GetNumeroProfilServeurEnService());
+    // The order runs with its context on the base of orders.
+    return UtilisateurConnecteDe(BaseXiOrdres())->ConnecteEstAdministrateur();
 }
 
 // --- display table

@@ -12,6 +12,7 @@
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/ProtectionRessource.h"
@@ -21,6 +22,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/Stage.h"
+#include "model/queries/RequetesDemandeReservation.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
@@ -35,6 +37,7 @@
 #include "services/ServiceClasse.h"
 #include "services/ServiceCopieUtilisateur.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceDemandeReservation.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceParametres.h"
@@ -132,6 +135,13 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
              CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Between the courses and the families, as the object kinds go.
+    {43, "TServiceDemandeReservation",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDemandeReservation>() && ABaseXiOV->Objet<TXiCours>() &&
+             ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
+             CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
      }},
     {45, "TServiceFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -10,6 +10,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/reference/Calendrier.h"
+#include "services/ServicePointNet.h"
 
 namespace orv {
 
@@ -28,5 +29,21 @@ bool CreerDemandeAvecCours(TypeDemandeurDemandeReservation AGenreDemandeur, uint
 // answered an error or raised (nothing raised).
 bool ModifierEtatUneDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat,
                             uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme);
+
+// The web's withdrawals of booking requests (entry kind 2): a teacher or a secretary moves
+// their own waiting requests to cancelled. Any other signer is refused; a request of
+// someone else is a cancellation of its element; a withdrawal the service refuses is silent.
+class THttpSaisiesReservationDeSalle : public THttpSaisie {
+public:
+    using THttpSaisie::THttpSaisie;
+
+protected:
+    Ref<IResultat> Traiter(TParametresHttpSaisie& AParametres) override;
+
+private:
+    // Withdraws the request when the element's state is a modification; nothing otherwise.
+    void TraiterDemande(TParametresHttpSaisie& AParametres, TNoeudXml ADemandeNoeud, uint32_t ADemande);
+    void AnnulerDemande(TNoeudXml ADemandeNoeud, uint32_t ANumeroDemandeurProfesseur, uint32_t ADemande);
+};
 
 }  // namespace orv

@@ -97,12 +97,12 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
             if (r && r->EstErreur()) throw EResultat(r);
         }
     }
-    // Its booking requests are refused through the booking service, when there is one.
+    // Its booking requests are refused through the booking service.
     if (auto* demandes = base.Objet<TXiDemandeReservation>()) {
         const std::vector<uint32_t> liste = demandes->GetDemandesDuCours(ANumeroCours);
-        const Ref<IServiceDemandeReservation> service =
-            liste.empty() ? nullptr : ServiceLocal<IServiceDemandeReservation>(Liste());
-        if (service) {
+        if (!liste.empty()) {
+            const Ref<IServiceDemandeReservation> service =
+                ServiceLocalRequis<IServiceDemandeReservation>(*Liste());
             TCardinalDynArray tableau;
             for (const uint32_t d : liste) tableau.append(d);
             const uint32_t demandeur = FCours->GenreAuteurOperation() == TypeGenreModifiant::dmRessource

@@ -208,6 +208,22 @@ void DecalerCours(TServiceParametresTemps& AService, int32_t k) {
     }
 }
 
+// Booking requests go through the booking service, forced, with their rooms, recipients
+// and course pictures; past those that cannot. Without the service, the rows alone.
+void SupprimerDemandesReservationParService(TServiceParametresTemps& AService,
+                                            const std::vector<uint32_t>& ADemandes) {
+    auto* demandes = AService.BaseOV()->Objet<TXiDemandeReservation>();
+    if (!demandes || ADemandes.empty()) return;
+    if (const Ref<IServiceDemandeReservation> service =
+            ServiceLocal<IServiceDemandeReservation>(AService.Liste())) {
+        TCardinalDynArray tableau;
+        for (const uint32_t n : ADemandes) tableau.append(n);
+        service->SupprimerTableau(tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        return;
+    }
+    for (const uint32_t n : ADemandes) SupprimerEnContinuant(AService, demandes, n);
+}
+
 // The booking requests left without a week go together, past those that cannot.
 void DecalerDemandesReservation(TServiceParametresTemps& AService, int32_t k) {
     auto* demandes = AService.BaseOV()->Objet<TXiDemandeReservation>();
@@ -215,7 +231,7 @@ void DecalerDemandesReservation(TServiceParametresTemps& AService, int32_t k) {
     DecalerDomaines(
         demandes, k, [](TypeDemandeReservation& d) -> TypeDomaine& { return d.DomaineDemande; },
         [&](uint32_t n) { sansSemaine.push_back(n); });
-    for (uint32_t n : sansSemaine) SupprimerEnContinuant(AService, demandes, n);
+    SupprimerDemandesReservationParService(AService, sansSemaine);
 }
 
 void DecalerRessourcesHistoriques(TServiceParametresTemps& AService, int32_t k) {
@@ -304,7 +320,8 @@ const TTableEtapesDecalage cEtapesDecalage = {
     {"StatutsProfesseurs", TypePhaseDecalage::Decalage, DecalerStatutsProfesseurs},
     {"DemandesReservation", TypePhaseDecalage::SansDecalage,
      [](TServiceParametresTemps& S, int32_t) {
-         SupprimerToutEnContinuant(S, S.BaseOV()->Objet<TXiDemandeReservation>());
+         if (auto* demandes = S.BaseOV()->Objet<TXiDemandeReservation>())
+             SupprimerDemandesReservationParService(S, demandes->ListeNumeros());
      }},
     {"Absences", TypePhaseDecalage::SansDecalage,
      [](TServiceParametresTemps& S, int32_t) {

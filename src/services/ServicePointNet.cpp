@@ -13,6 +13,7 @@
 #include "model/users/TablesUtilisateurs.h"
 #include "network/ends/KxExtremites.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "services/SaisiesHttpReservationDeSalle.h"
 
 namespace orv {
 
@@ -123,6 +124,8 @@ void TServicePointNet::DeclarerProxies() {
 void TServicePointNet::RecenserSaisies() {
     // The handlers of the kinds of entry file themselves here as they are built, in the
     // order 7, 4, 0, 2, 5, 6, 3, 1, 8; kind 9 has none.
+    AjouterSaisie(TypeHttpSaisieClientLeger::HttpSaisieClientLeger_ReservationDeSalle,
+                  std::make_unique<THttpSaisiesReservationDeSalle>(FBaseOV, &FXmlDonnee));
 }
 
 void TServicePointNet::AjouterSaisie(TypeHttpSaisieClientLeger AGenre, std::unique_ptr<THttpSaisie> ASaisie) {

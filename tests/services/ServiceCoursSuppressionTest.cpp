@@ -31,13 +31,6 @@ class TDemandesReservationTemoin : public TObjetInterfacable, public virtual ISe
     ORV_INTERFACES(TObjetInterfacable, IServiceDemandeReservation)
 public:
     TDemandesReservationTemoin() : TObjetInterfacable(false) {}
-    void CreerHistoriqueCours(int32_t, uint32_t, uint32_t, int32_t, uint32_t& ANumeroCree) override {
-        ANumeroCree = 0;
-    }
-    void CreerRelationReservationHistoriqueCoursRessource(uint32_t, uint32_t, TypeDomaine,
-                                                          uint32_t& ANumeroCree) override {
-        ANumeroCree = 0;
-    }
     Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& ATableau,
                                               TypeEtatDemandeReservation AEtat, uint32_t, bool ASuppression,
                                               int32_t& ANombreCoursProbleme, bool,
@@ -116,7 +109,7 @@ TEST_F(SuppressionCoursTest, ACourseGoesWithWhatHangsOnItWhileCopiesAndCancellat
     EXPECT_EQ(annulations->GetPointeurArticleExistant(annulation)->NumeroCours, 0u);
 }
 
-TEST_F(SuppressionCoursTest, BookingRequestsAreRefusedOrLetGoOfTheDeletedCourse) {
+TEST_F(SuppressionCoursTest, BookingRequestsAreRefusedThroughTheBookingService) {
     auto* demandes = P.B.ObjetRequis<TXiDemandeReservation>();
     const uint32_t n = P.CoursPlace(3, SemainesRC(1, 4));
     TypeDemandeReservation d;
@@ -124,12 +117,20 @@ TEST_F(SuppressionCoursTest, BookingRequestsAreRefusedOrLetGoOfTheDeletedCourse)
     d.NumeroDemandeur = Prof;
     d.NumeroCours = n;
     const uint32_t demande = demandes->AjouterArticle(d);
+    // The connected user answers it as one of its recipients.
+    TypeRelationDemandeReservationDestinataire dest;
+    dest.NumeroDemandeReservation = demande;
+    dest.Destinataire = {TypeGenreAdministre::User, P.P.Utilisateurs.front()};
+    P.B.ObjetRequis<TXiRelationDemandeReservationDestinataire>()->AjouterArticle(dest);
     P.Service->DansTransaction([&] { P.Service->SupprimerCoursEtDependances(n, true); });
     EXPECT_FALSE(P.Cours->ArticleExiste(n));
     ASSERT_TRUE(demandes->ArticleExiste(demande));
-    EXPECT_EQ(demandes->GetPointeurArticleExistant(demande)->NumeroCours, 0u);
+    const TypeDemandeReservation& refusee = *demandes->GetPointeurArticleExistant(demande);
+    EXPECT_EQ(refusee.EtatDemande, TypeEtatDemandeReservation::tdrDemandeRefusee);
+    EXPECT_EQ(refusee.NumeroCours, 0u);
+    EXPECT_NE(refusee.HistoriqueCours, 0u);
 
-    // With the booking service, they are refused; a refusal that fails keeps the course.
+    // A refusal that fails keeps the course.
     const uint32_t m = P.CoursPlace(3, SemainesRC(1, 4));
     d.NumeroCours = m;
     const uint32_t autre = demandes->AjouterArticle(d);

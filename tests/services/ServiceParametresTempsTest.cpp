@@ -12,6 +12,7 @@
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/reference/Calendrier.h"
+#include "model/users/CopieUtilisateur.h"
 #include "services/ServiceParametresTemps.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
@@ -89,13 +90,60 @@ protected:
         return v;
     }
     // A booking request like a generated one, without rooms, recipients or courses of its
-    // own: the booking service, built later, deletes those with the request.
+    // own.
     uint32_t NouvelleDemande() {
-        TypeDemandeReservation d = *Demandes->GetPointeurArticleExistant(Demandes->ListeNumeros().front());
-        d.Ident = 0;
-        d.NumeroCours = 0;
-        d.HistoriqueCours = 0;
+        TypeDemandeReservation d;
+        Demandes->InitialiserArticle(&d);
+        d.GenreDemandeur = TypeDemandeurDemandeReservation::ddrProfesseur;
+        d.NumeroDemandeur = S.P.Professeurs.front();
+        d.DomaineDemande = IntervalleTemps(10, 12);
         return Demandes->AjouterArticle(d);
+    }
+    // A refused request over ASemaines with what the booking service deletes with it: an
+    // initial room, a recipient and its course picture with one resource.
+    uint32_t DemandeAvecLiens(TypeDomaine ASemaines) {
+        TBaseXiOV& b = S.Base();
+        const uint32_t salle = S.P.Salles.front();
+        TypeDemandeReservationHistoriqueCours h;
+        b.ObjetRequis<TXiDemandeReservationHistoriqueCours>()->InitialiserArticle(&h);
+        h.DureeDemande = 2;
+        const uint32_t historique = b.ObjetRequis<TXiDemandeReservationHistoriqueCours>()->AjouterArticle(h);
+        TypeRelationDemandeReservationHistoriqueCoursRessource hr;
+        hr.NumeroDemandeReservationHistoriqueCours = historique;
+        hr.NumeroRessource = S.P.Professeurs.front();
+        hr.DomaineRessource = ASemaines;
+        b.ObjetRequis<TXiRelationDemandeReservationHistoriqueCoursRessource>()->AjouterArticle(hr);
+        const uint32_t d = NouvelleDemande();
+        TypeDemandeReservation x = *Demandes->GetPointeurArticleExistant(d);
+        x.DomaineDemande = ASemaines;
+        x.EtatDemande = TypeEtatDemandeReservation::tdrDemandeRefusee;
+        x.HistoriqueCours = historique;
+        Demandes->ModifierArticle(d, x);
+        TypeRelationDemandeReservationSalleInitiale si;
+        si.NumeroDemandeReservation = d;
+        si.NumeroRessource = salle;
+        b.ObjetRequis<TXiRelationDemandeReservationSalleInitiale>()->AjouterArticle(si);
+        TypeRelationDemandeReservationDestinataire dest;
+        dest.NumeroDemandeReservation = d;
+        dest.Destinataire = {TypeGenreAdministre::Grp,
+                             b.ObjetRequis<TXiCopieGroupeUtilisateur>()->ListeNumeros().front()};
+        b.ObjetRequis<TXiRelationDemandeReservationDestinataire>()->AjouterArticle(dest);
+        return d;
+    }
+    // Whether the request left anything behind: a row, a room, a recipient or a picture.
+    bool DemandeEtLiensPartis(uint32_t d, uint32_t AHistorique) const {
+        TBaseXiOV& b = S.Base();
+        return !Demandes->ArticleExiste(d) &&
+               b.ObjetRequis<TXiRelationDemandeReservationSalleInitiale>()
+                   ->GetSallesInitialesDeDemande(d)
+                   .empty() &&
+               b.ObjetRequis<TXiRelationDemandeReservationDestinataire>()
+                   ->GetRelationsDeDemande(d, {TypeGenreAdministre::Grp, TypeGenreAdministre::User})
+                   .empty() &&
+               !b.ObjetRequis<TXiDemandeReservationHistoriqueCours>()->ArticleExiste(AHistorique) &&
+               b.ObjetRequis<TXiRelationDemandeReservationHistoriqueCoursRessource>()
+                   ->GetRessourcesDeHistorique(AHistorique)
+                   .empty();
     }
     TServiceParametresTemps& Objet() { return dynamic_cast<TServiceParametresTemps&>(*Service); }
 
@@ -113,7 +161,7 @@ protected:
 TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
     const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
     const uint32_t cours = S.P.Cours.at(0);
-    uint32_t demande = 0, sansSemaine = 0;
+    uint32_t demande = 0, sansSemaine = 0, historique = 0, gardee = 0;
     auto* tableCours = S.Base().ObjetRequis<TXiCours>();
     struct Cas {
         const char* Nom;
@@ -168,6 +216,27 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
              sansSemaine = tableCours->AjouterArticle(c);
          },
          [&] { EXPECT_FALSE(tableCours->ArticleExiste(sansSemaine)); }},
+        // The booking service takes a request's rooms, recipients and picture with it.
+        {"a booking request left without weeks goes with its links, the others move", 2,
+         [&] {
+             demande = DemandeAvecLiens(SemainesTemps({1, 2}));
+             historique = Demandes->GetPointeurArticleExistant(demande)->HistoriqueCours;
+             gardee = DemandeAvecLiens(SemainesTemps({2, 3}));
+         },
+         [&] {
+             EXPECT_TRUE(DemandeEtLiensPartis(demande, historique));
+             ASSERT_TRUE(Demandes->ArticleExiste(gardee));
+             EXPECT_EQ(Demandes->GetPointeurArticleExistant(gardee)->DomaineDemande, SemainesTemps({1}));
+         }},
+        {"no shift drops every booking request with its links", 0,
+         [&] {
+             demande = DemandeAvecLiens(SemainesTemps({20}));
+             historique = Demandes->GetPointeurArticleExistant(demande)->HistoriqueCours;
+         },
+         [&] {
+             EXPECT_TRUE(DemandeEtLiensPartis(demande, historique));
+             EXPECT_EQ(Demandes->NombreArticles(), 0);
+         }},
         {"no shift drops absences, roll calls and booking requests", 0,
          [&] {
              Absence(eleve, 4, 6);

@@ -23,6 +23,7 @@ public:
         : TObjetInterfacable(true), Ident(AIdent), Numero(ANumero) {}
     uint32_t GetIdent() override { return Ident; }
     uint32_t GetNumeroArticle() override { return Numero; }
+    bool ConnecteEstAdministrateur() override { return UtilisateurAdministrePlanningEnService(Numero); }
 
     uint32_t Ident;   // 0: nobody
     uint32_t Numero;  // in the users table

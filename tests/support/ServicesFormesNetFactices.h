@@ -46,8 +46,8 @@ public:
         g.Libelle = TypeChaineCourte25(ALibelle);
         ANumeroCree = Base->Objet<TXiGenreEtablissement>()->AjouterArticle(g);
     }
-    void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
-                              int32_t APlace, uint32_t& ANumeroCree) override {
+    Ref<IResultat> CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
+                                        int32_t APlace, uint32_t& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerHistoriqueCours %1 %2 %3 %4"_qs.arg(ADuree)
                       .arg(ANumeroMatiere)
                       .arg(ANumeroTypologie)
@@ -61,10 +61,12 @@ public:
         h.NumeroTypologie = ANumeroTypologie;
         h.Place = APlace;
         ANumeroCree = historiques->AjouterArticle(h);
+        return nullptr;
     }
-    void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
-                                                          uint32_t ANumeroRessource, TypeDomaine ADomaine,
-                                                          uint32_t& ANumeroCree) override {
+    Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
+                                                                    uint32_t ANumeroRessource,
+                                                                    TypeDomaine ADomaine,
+                                                                    uint32_t& ANumeroCree) override {
         Appels << u"DemandeReservation.CreerRelationReservationHistoriqueCoursRessource %1 %2 %3"_qs
                       .arg(ANumeroHistorique)
                       .arg(ANumeroRessource)
@@ -76,6 +78,7 @@ public:
         r.NumeroRessource = ANumeroRessource;
         r.DomaineRessource = ADomaine;
         ANumeroCree = relations->AjouterArticle(r);
+        return nullptr;
     }
 
     TBaseXiOV* Base = nullptr;

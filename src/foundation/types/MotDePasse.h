@@ -100,6 +100,8 @@ struct IGestionUtilisateurConnecte : virtual IInterface {
     virtual uint32_t GetIdent() = 0;
     // That user's article number in the users table; 0 when none.
     virtual uint32_t GetNumeroArticle() = 0;
+    // Whether that user administers the planning in service.
+    virtual bool ConnecteEstAdministrateur() = 0;
 };
 inline constexpr TGUID IID_IGestionUtilisateurConnecte = IGestionUtilisateurConnecte::IID;
 

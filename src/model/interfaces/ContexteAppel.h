@@ -60,5 +60,8 @@ TypeAppelant AppelantDe(const TBaseXi* ABase);
 // the planning base the server serves (base 0 of the list of open bases), else the users
 // base, which the server always holds; nil when there is neither.
 TBaseXi* BaseXiOrdres();
+// The caller of the call running on ABase (AppelantDe), as the connected-user interface
+// gives it; ABase must outlive it.
+Ref<IGestionUtilisateurConnecte> UtilisateurConnecteDe(const TBaseXi* ABase);
 
 }  // namespace orv

@@ -20,4 +20,8 @@ struct IPlanningEnService : virtual IInterface {
 // The registered answer; 0 when nothing is registered or no planning is in service.
 uint32_t GetNumeroProfilServeurEnService();
 
+// Whether user AUtilisateur (a number of the users table) administers the planning in
+// service; false for 0, without a users base or without a planning in service.
+bool UtilisateurAdministrePlanningEnService(uint32_t AUtilisateur);
+
 }  // namespace orv

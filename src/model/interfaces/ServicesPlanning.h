@@ -566,20 +566,72 @@ struct IServiceEntete : virtual IInterface {
     static constexpr int32_t NombreMethodes = 2;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceEntete);
+// Room-booking requests: made by a teacher or a user for a course, answered by their
+// recipients. Slot order is the wire's.
 struct IServiceDemandeReservation : virtual IInterface {
     ORV_INTERFACE_ID("{37171724-D6A3-4923-8BB5-2DC4B572ABD8}");
     static constexpr int32_t NombreMethodes = 12;
-    // A course picture of these four values, unchecked.
-    virtual void CreerHistoriqueCours(int32_t ADuree, uint32_t ANumeroMatiere, uint32_t ANumeroTypologie,
-                                      int32_t APlace, uint32_t& ANumeroCree) = 0;
-    // Raises EExceptionArticleInexistant when the picture or the resource is not a row.
-    virtual void CreerRelationReservationHistoriqueCoursRessource(uint32_t ANumeroHistorique,
-                                                                  uint32_t ANumeroRessource,
-                                                                  TypeDomaine ADomaine,
-                                                                  uint32_t& ANumeroCree) = 0;
+    // Each method raises ENotSupportedException unless the implementation offers it.
+    // One request per room asked for (rooms ascending), on one new course holding the other
+    // resources; ANumeroCree is the lowest request made.
+    virtual void CreerSansCourExistant(TypeDemandeurDemandeReservation /*AGenreDemandeur*/,
+                                       uint32_t /*ANumeroDemandeur*/, int32_t /*ADureeDemande*/,
+                                       TypeDomaine /*ADomaineDemande*/, uint32_t /*ANumeroMatiere*/,
+                                       uint32_t /*ANumeroSite*/, uint32_t /*ANumeroCalendrier*/,
+                                       TColor /*ACouleurMatiere*/, TypeGenreCalendrier /*APeriodeCalendrier*/,
+                                       uint32_t /*ANumeroTypologie*/, int32_t /*AEffectif*/,
+                                       int32_t /*APlace*/, TypeEtatLorsDemande /*AEtatLorsDemande*/,
+                                       const TCardinalDynArray& /*ATableauRessource*/,
+                                       const TCardinalDynArray& /*ATableauRessourceProbleme*/,
+                                       const TCardinalDynArray& /*ATableauSousFamille*/,
+                                       const QString& /*ACommentaireDemandeur*/, uint32_t& ANumeroCoursCree,
+                                       uint32_t& ANumeroCree) {
+        ANumeroCoursCree = 0;
+        ANumeroCree = 0;
+        throw ENotSupportedException(u"CreerSansCourExistant"_qs);
+    }
+    // One request per room on the existing course; ANumeroCree is the last made.
+    virtual void CreerAvecCoursExistant(TypeDemandeurDemandeReservation /*AGenreDemandeur*/,
+                                        uint32_t /*ANumeroDemandeur*/, uint32_t /*ANumeroCours*/,
+                                        TypeDomaine /*ADomaineDemande*/, uint32_t /*ANumeroSite*/,
+                                        uint32_t /*ANumeroCalendrier*/,
+                                        TypeGenreCalendrier /*APeriodeCalendrier*/, uint32_t /*AEffectif*/,
+                                        TypeEtatLorsDemande /*AEtatLorsDemande*/,
+                                        const TCardinalDynArray& /*ATableauSalle*/,
+                                        const TCardinalDynArray& /*ATableauSousFamille*/,
+                                        const QString& /*ACommentaireDemandeur*/, uint32_t& ANumeroCree) {
+        ANumeroCree = 0;
+        throw ENotSupportedException(u"CreerAvecCoursExistant"_qs);
+    }
+    // A course picture of these four values, unchecked; answers nil.
+    virtual Ref<IResultat> CreerHistoriqueCours(int32_t /*ADureeDemande*/, uint32_t /*ANumeroMatiere*/,
+                                                uint32_t /*ANumeroTypologie*/, int32_t /*APlace*/,
+                                                uint32_t& ANumeroCree) {
+        ANumeroCree = 0;
+        throw ENotSupportedException(u"CreerHistoriqueCours"_qs);
+    }
+    // Raises EExceptionArticleInexistant when the picture or the resource is not a row;
+    // answers nil.
+    virtual Ref<IResultat> CreerRelationReservationHistoriqueCoursRessource(
+        uint32_t /*ANumeroDemandeReservationHistoriqueCours*/, uint32_t /*ANumeroRessource*/,
+        TypeDomaine /*ADomaineRessource*/, uint32_t& ANumeroCree) {
+        ANumeroCree = 0;
+        throw ENotSupportedException(u"CreerRelationReservationHistoriqueCoursRessource"_qs);
+    }
+    virtual Ref<IResultat> AjouterDestinatairesTableau(
+        const TCardinalDynArray& /*ATableauDemandeReservation*/,
+        const TCardinalDynArray& /*ATableauCopieUtilisateur*/,
+        const TCardinalDynArray& /*ATableauCopieGroupeUtilisateur*/, TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"AjouterDestinatairesTableau"_qs);
+    }
+    virtual Ref<IResultat> SupprimerDestinatairesTableau(
+        const TCardinalDynArray& /*ATableauDemandeReservation*/,
+        const TCardinalDynArray& /*ATableauCopieUtilisateur*/,
+        const TCardinalDynArray& /*ATableauCopieGroupeUtilisateur*/, TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"SupprimerDestinatairesTableau"_qs);
+    }
     // Each request's state set in turn; ANombreCoursProbleme counts the requests whose
-    // course could not be deleted. Raises ENotSupportedException until the booking
-    // service offers it.
+    // course could not be deleted.
     virtual Ref<IResultat> ModifierEtatDemandeTableau(const TCardinalDynArray& /*ATableauDemandeReservation*/,
                                                       TypeEtatDemandeReservation /*AEtatDemande*/,
                                                       uint32_t /*ANumeroDemandeurProfesseur*/,
@@ -589,8 +641,45 @@ struct IServiceDemandeReservation : virtual IInterface {
         ANombreCoursProbleme = 0;
         throw ENotSupportedException(u"ModifierEtatDemandeTableau"_qs);
     }
+    virtual Ref<IResultat> CopierSallesDansCoursAssociePourTableau(
+        const TCardinalDynArray& /*ATableauDemandeReservation*/, TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"CopierSallesDansCoursAssociePourTableau"_qs);
+    }
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& /*ATableauDemandeReservation*/,
+                                            bool /*AOnforce*/, TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"SupprimerTableau"_qs);
+    }
+    virtual void SupprimerDemandeReservationDestinataire(
+        uint32_t /*ANumeroRelationDemandeReservationDestinataire*/) {
+        throw ENotSupportedException(u"SupprimerDemandeReservationDestinataire"_qs);
+    }
+    virtual Ref<IResultat> ModifierMotifTransfertTableau(
+        const TCardinalDynArray& /*ATableauDemandeReservation*/, const QString& /*AMotifTransfert*/,
+        TypeOptionOperationTableau /*AOption*/) {
+        throw ENotSupportedException(u"ModifierMotifTransfertTableau"_qs);
+    }
+    // Answers nil.
+    virtual Ref<IResultat> AjouterSalleDansCoursAssocie(uint32_t /*ANumeroDemandeReservation*/,
+                                                        uint32_t /*ANumeroSalle*/, TypeDomaine /*ADomaine*/,
+                                                        bool /*AAffectationPartielle*/) {
+        throw ENotSupportedException(u"AjouterSalleDansCoursAssocie"_qs);
+    }
 };
-ORV_INTERFACE_SANS_METHODES(IServiceDemandeReservation);
+// clang-format off
+ORV_INTERFACE(IServiceDemandeReservation, nullptr,
+    ORV_METHODE(CreerSansCourExistant, "AGenreDemandeur", "ANumeroDemandeur", "ADureeDemande", "ADomaineDemande", "ANumeroMatiere", "ANumeroSite", "ANumeroCalendrier", "ACouleurMatiere", "APeriodeCalendrier", "ANumeroTypologie", "AEffectif", "APlace", "AEtatLorsDemande", "ATableauRessource", "ATableauRessourceProbleme", "ATableauSousFamille", "ACommentaireDemandeur", "out ANumeroCoursCree", "out ANumeroCree"),
+    ORV_METHODE(CreerAvecCoursExistant, "AGenreDemandeur", "ANumeroDemandeur", "ANumeroCours", "ADomaineDemande", "ANumeroSite", "ANumeroCalendrier", "APeriodeCalendrier", "AEffectif", "AEtatLorsDemande", "ATableauSalle", "ATableauSousFamille", "ACommentaireDemandeur", "out ANumeroCree"),
+    ORV_METHODE(CreerHistoriqueCours, "ADureeDemande", "ANumeroMatiere", "ANumeroTypologie", "APlace", "out ANumeroCree"),
+    ORV_METHODE(CreerRelationReservationHistoriqueCoursRessource, "ANumeroDemandeReservationHistoriqueCours", "ANumeroRessource", "ADomaineRessource", "out ANumeroCree"),
+    ORV_METHODE(AjouterDestinatairesTableau, "ATableauDemandeReservation", "ATableauCopieUtilisateur", "ATableauCopieGroupeUtilisateur", "AOption"),
+    ORV_METHODE(SupprimerDestinatairesTableau, "ATableauDemandeReservation", "ATableauCopieUtilisateur", "ATableauCopieGroupeUtilisateur", "AOption"),
+    ORV_METHODE(ModifierEtatDemandeTableau, "ATableauDemandeReservation", "AEtatDemande", "ANumeroDemandeurProfesseur", "AAvecSupprDuCoursPourAnnulation", "out ANombreCoursProbleme", "AOnForce", "AOption"),
+    ORV_METHODE(CopierSallesDansCoursAssociePourTableau, "ATableauDemandeReservation", "AOption"),
+    ORV_METHODE(SupprimerTableau, "ATableauDemandeReservation", "AOnforce", "AOption"),
+    ORV_METHODE(SupprimerDemandeReservationDestinataire, "ANumeroRelationDemandeReservationDestinataire"),
+    ORV_METHODE(ModifierMotifTransfertTableau, "ATableauDemandeReservation", "AMotifTransfert", "AOption"),
+    ORV_METHODE(AjouterSalleDansCoursAssocie, "ANumeroDemandeReservation", "ANumeroSalle", "ADomaine", "AAffectationPartielle"));
+// clang-format on
 struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;

@@ -36,9 +36,7 @@ uint8_t TRequetesDemandeReservation::EtatDestinataire(const std::vector<TypeAdmi
     const TypeCopieUtilisateur* u =
         FCopiesUtilisateur->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul);
     bool dehors = true;
-    TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
-    if (u && affectations &&
-        affectations->EstAdministrateur(u->NoOriginal, GetNumeroProfilServeurEnService())) {
+    if (u && UtilisateurAdministrePlanningEnService(u->NoOriginal)) {
         dehors = false;
     } else if (u) {
         // A recipient by name, or through the group the user belongs to.

@@ -14,31 +14,13 @@ namespace {
 // a base of another kind).
 TBaseXi* g_basesXiOV[NombreBasesXiOVSuivies];
 
-// The user of the call running on the base, as the tables ask for it.
-class TUtilisateurConnecteBaseXiOV : public TObjetInterfacable, public virtual IGestionUtilisateurConnecte {
-    ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
-public:
-    explicit TUtilisateurConnecteBaseXiOV(const TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
-    uint32_t GetIdent() override { return AppelantDe(FBase).Ident; }
-    uint32_t GetNumeroArticle() override {
-        const uint32_t ident = GetIdent();
-        TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
-        return utilisateurs && ident ? utilisateurs->Utilisateurs()->NumeroParIdent(ident) : 0;
-    }
-
-private:
-    const TBaseXi* FBase;  // the owner
-};
-
 }  // namespace
 
 TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe,
                      const TSchemaBaseXiOV& ASchema)
     : TBaseXi(ANumero),
-      FUtilisateurConnecte(AUtilisateurFixe
-                               ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
-                               : Ref<IGestionUtilisateurConnecte>(static_cast<IGestionUtilisateurConnecte*>(
-                                     orv::Creer<TUtilisateurConnecteBaseXiOV>(this)))),
+      FUtilisateurConnecte(AUtilisateurFixe ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
+                                            : UtilisateurConnecteDe(this)),
       FSchema(ASchema) {}
 
 TBaseXiOV::~TBaseXiOV() {

@@ -17,11 +17,9 @@ bool AccesAdministreAutorise(TBaseXiOV& ABase, const TypeAdministre& AAdministre
         if (const TypeCopieUtilisateur* copie = ABase.ObjetRequis<TXiCopieUtilisateur>()->GetPointeurArticle(
                 AAdministre.NumeroAdministre, TModeArticleAbsent::Nul))
             original = copie->NoOriginal;
+    if (utilisateur && UtilisateurAdministrePlanningEnService(original)) return true;
     TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs();
     const uint32_t profil = GetNumeroProfilServeurEnService();
-    if (utilisateur && original != 0 && utilisateurs &&
-        utilisateurs->Affectations()->EstAdministrateur(original, profil))
-        return true;
     if (utilisateur && AAdministre.NumeroAdministre == AProprietaire) return true;
     if (AEstNomme(AAdministre)) return true;
     if (!utilisateur || original == 0 || !utilisateurs ||

@@ -90,7 +90,8 @@ public:
     // reads the base it serves; false when either failed. BaseServie() is then the base read.
     bool EnregistrerEtRelire();
     // Adds a user with a password, in the group of the level given (GA_Consult: the
-    // consultation group; any other: the modification group) for the test planning, through
+    // consultation group; GA_Admin: the administration group; any other: the modification
+    // group) for the test planning, through
     // the controller's changes, and waits for the data server's copy to hold it; its
     // number in the controller's base, 0 when the copy did not get it.
     uint32_t AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse,

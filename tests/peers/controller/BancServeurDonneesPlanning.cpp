@@ -98,7 +98,10 @@ bool TBancServeurDonnees::EnregistrerEtRelire() {
 uint32_t TBancServeurDonnees::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse,
                                                  TypeGenreAutorisation AAutorisation) {
     const uint32_t groupe =
-        AAutorisation == GA_Consult ? Controleur->GroupeConsultation : Controleur->GroupeModification;
+        AAutorisation == GA_Consult ? Controleur->GroupeConsultation
+        : AAutorisation == GA_Admin
+            ? Controleur->Base().Groupes()->ChercherParNom(QString::fromUtf16(NomGroupeAdministration))
+            : Controleur->GroupeModification;
     uint32_t numero = 0;
     Controleur->AppliquerChangements([&](TChangementsBaseUtilisateursEssai& c) {
         TypeUtilisateur u;
