@@ -46,8 +46,9 @@ struct TBancSaisiesWebBench {
         pub->AjouterArticle(p);
     }
     QString Document(int AGenre, const QString& ADonnees) const {
-        return QStringLiteral("<Racine><_Signature_><Saisie G=\"%1\"/><Utilisateur G=\"0\" N=\"%2\"/>"
-                              "<Espace G=\"0\"/></_Signature_>")
+        return QStringLiteral(
+                   "<Racine><_Signature_><Saisie G=\"%1\"/><Utilisateur G=\"0\" N=\"%2\"/>"
+                   "<Espace G=\"0\"/></_Signature_>")
                    .arg(AGenre)
                    .arg(S.Base().ObjetRequis<TXiRessource>()->IdentParNumero(Professeur)) +
                ADonnees + QStringLiteral("</Racine>");
@@ -62,7 +63,7 @@ struct TBancSaisiesWebBench {
                        "<Cours E=\"1\" N=\"-%1\"><DomainePlacement T=\"8\">%2</DomainePlacement>"
                        "<Place T=\"20\">%3</Place><Duree T=\"20\">1</Duree><Matiere N=\"%4\"/></Cours>")
                        .arg(i + 1)
-                       .arg(THttpChaine::TypeDomaineToString(Semaines))
+                       .arg(THttpChaine::TypeDomaineToStringCourte(Semaines))
                        .arg(i)
                        .arg(matiere);
         return Document(6, xml);
@@ -78,7 +79,7 @@ struct TBancSaisiesWebBench {
                 .arg(QLatin1String(ANom), THttpChaine::EnsembleCardinalToString(AValeur));
         };
         return Document(8, QStringLiteral("<domaine T=\"8\">%1</domaine>")
-                               .arg(THttpChaine::TypeDomaineToString(cDomainePlein)) +
+                                   .arg(THttpChaine::TypeDomaineToStringCourte(cDomainePlein)) +
                                ensemble("DispoAjout", cellules) + ensemble("VoeuAjout", {}) +
                                ensemble("DispoSupp", {}) + ensemble("VoeuSupp", {}));
     }
@@ -105,7 +106,8 @@ TBancSaisiesWebBench& Banc() {
 void BM_SaisieWeb_Cours20(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const QString xml = b.EntreeCours();
-    for (auto _ : state) b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
+    for (auto _ : state)
+        b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
 }
 BENCHMARK(BM_SaisieWeb_Cours20)->Unit(benchmark::kMillisecond);
 
@@ -113,7 +115,8 @@ BENCHMARK(BM_SaisieWeb_Cours20)->Unit(benchmark::kMillisecond);
 // creation with the teacher, its owner, its placing.
 void BM_SaisieWeb_Cours20_Baseline(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
-    const uint32_t proprietaire = b.S.Base().ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(b.Professeur)->Proprietaire;
+    const uint32_t proprietaire =
+        b.S.Base().ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(b.Professeur)->Proprietaire;
     for (auto _ : state)
         b.SansSuite([&] {
             for (int i = 0; i < cNombreCours; ++i) {
@@ -121,8 +124,8 @@ void BM_SaisieWeb_Cours20_Baseline(benchmark::State& state) {
                 b.S.Service->Creer(b.Matiere, 1, {b.Professeur}, {b.Semaines}, false, b.Semaines, b.Semaines,
                                    b.Semaines.NombreSemaines(), false, false, {}, cours);
                 b.S.Service->ModifierProtection(cours, TypeProtectionAcces::AccesLibre, proprietaire);
-                b.S.Service->ModifierPlaceSurDomaine(cours, cours, hors, i, Pose, b.Semaines, true, true, true, true,
-                                                     b.Semaines, {}, false);
+                b.S.Service->ModifierPlaceSurDomaine(cours, cours, hors, i, Pose, b.Semaines, true, true,
+                                                     true, true, b.Semaines, {}, false);
                 benchmark::DoNotOptimize(cours);
             }
         });
@@ -132,7 +135,8 @@ BENCHMARK(BM_SaisieWeb_Cours20_Baseline)->Unit(benchmark::kMillisecond);
 void BM_SaisieWeb_IndisposGrille(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const QString xml = b.EntreeGrille();
-    for (auto _ : state) b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
+    for (auto _ : state)
+        b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
 }
 BENCHMARK(BM_SaisieWeb_IndisposGrille)->Unit(benchmark::kMillisecond);
 
@@ -140,14 +144,15 @@ BENCHMARK(BM_SaisieWeb_IndisposGrille)->Unit(benchmark::kMillisecond);
 void BM_SaisieWeb_IndisposGrille_Baseline(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(b.S.Liste());
-    const TypeDomaine semaines = cDomainePlein - b.S.Base().ObjetRequis<TParametresTemps>()->DomaineVerrouillage();
+    const TypeDomaine semaines =
+        cDomainePlein - b.S.Base().ObjetRequis<TParametresTemps>()->DomaineVerrouillage();
     const int32_t places = std::min(cPlacesGrille, b.PlacesParJour());
     for (auto _ : state)
         b.SansSuite([&] {
             for (int j = 0; j < cJoursGrille; ++j) {
                 TypeResultatModificationDisponibilite r{};
-                service->AjouterUneDisponibilite(b.Professeur, TypeGenreDisponibilite::GRDisponibilite, semaines, j,
-                                                 j, 0, places - 1, r);
+                service->AjouterUneDisponibilite(b.Professeur, TypeGenreDisponibilite::GRDisponibilite,
+                                                 semaines, j, j, 0, places - 1, r);
                 benchmark::DoNotOptimize(r);
             }
         });

@@ -29,7 +29,7 @@ Ref<IResultat> THttpSaisieAbsence::Traiter(TParametresHttpSaisie& AParametres) {
             break;
         case TypeHttpEspace::HttpEspace_Secretariat:
             Verifier(FXmlDonnee->FRessourceInternet->GetNumeroEtGenre(ressource, genre, racine,
-                                                                       QStringLiteral("RessourceInternet")));
+                                                                      QStringLiteral("RessourceInternet")));
             if (genre != R::RessourceInternetEnseignants && genre != R::RessourceInternetDiplomes)
                 LeverResultatSaisieHttp<TErreurCritiqueSaisieHttp>(
                     QStringLiteral("Genre ressource internet incorrect !"));
@@ -111,14 +111,15 @@ void THttpSaisieAbsence::TraiterAbsence(TNoeudXml AAbsenceNoeud, uint32_t AEleve
             bool reglee = false;
             uint32_t motif = 0;
             Verifier(TXmlUtilitaireProduit::GetBoolean(reglee, AAbsenceNoeud, QStringLiteral("Reglee")));
-            Verifier(FXmlDonnee->FMotifAbsence->GetNumeroNoeud(motif, AAbsenceNoeud, QStringLiteral("Motif")));
+            Verifier(
+                FXmlDonnee->FMotifAbsence->GetNumeroNoeud(motif, AAbsenceNoeud, QStringLiteral("Motif")));
             ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi)->AjouterPeriode(
                 AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin), reglee, motif);
             break;
         }
         case TypeXmlEtatNoeud::XmlEtatNoeud_Suppression:
-            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi)->SupprimerPeriode(AEleve, ASemaine, int32_t(debut),
-                                                                                ASemaine, int32_t(fin));
+            ServiceSaisieHttp<IServiceAbsenceEleve>(*FBaseXi)->SupprimerPeriode(
+                AEleve, ASemaine, int32_t(debut), ASemaine, int32_t(fin));
             break;
         default:
             break;

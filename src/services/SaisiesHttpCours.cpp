@@ -36,7 +36,6 @@ namespace orv {
 
 namespace {
 
-
 // Diagnostics that forbid the place whatever the rights, and those that only a signer
 // allowed to place on red may pass.
 constexpr uint32_t cDiagnosticsOccupe = 0x3E;
@@ -79,8 +78,12 @@ public:
     Ref<IResultat> TraiterCours(TNoeudXml ANoeud);
 
 private:
-    bool EstProfesseur() const { return P.GenreUtilisateur == TypeHttpRessourceInternet::RessourceInternetEnseignants; }
-    bool EstAdministratif() const { return P.GenreUtilisateur == TypeHttpRessourceInternet::RessourceInternetAdministratifs; }
+    bool EstProfesseur() const {
+        return P.GenreUtilisateur == TypeHttpRessourceInternet::RessourceInternetEnseignants;
+    }
+    bool EstAdministratif() const {
+        return P.GenreUtilisateur == TypeHttpRessourceInternet::RessourceInternetAdministratifs;
+    }
     bool CoursExiste(uint32_t ACours) const { return ACours != 0 && FCours->ArticleExiste(ACours); }
 
     Ref<IResultat> CreerCours(TNoeudXml ANoeud, uint32_t& ACours);
@@ -189,7 +192,8 @@ bool TTraitementSaisieCours::EstProtege(uint32_t ACours) {
     return true;
 }
 
-Ref<INotifieurDebutFinOperationCours> TTraitementSaisieCours::NoterOperation(TypeOperationUtilisateur AOperation) {
+Ref<INotifieurDebutFinOperationCours> TTraitementSaisieCours::NoterOperation(
+    TypeOperationUtilisateur AOperation) {
     return TOperationUtilisateur::SetOperation(AOperation, FCours, P.NumeroUtilisateur,
                                                P.GenreEspace == TypeHttpEspace::HttpEspace_Secretariat
                                                    ? TypeGenreModifiant::dmUtilisateur
@@ -226,7 +230,8 @@ Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& AC
     QString memo;
     TXmlUtilitaireProduit::GetString(memo, ANoeud, QStringLiteral("Memo"));
     uint32_t etat = 3;
-    if (!TXmlUtilitaireProduit::GetCardinal(etat, ANoeud, QStringLiteral("EtatCours")) || etat < 1 || etat > 3)
+    if (!TXmlUtilitaireProduit::GetCardinal(etat, ANoeud, QStringLiteral("EtatCours")) || etat < 1 ||
+        etat > 3)
         etat = 3;
     const uint32_t matiere = MatiereDuNoeud(ANoeud);
     if (matiere == 0 || !FXml.FMatiere->Xi()->ArticleExiste(matiere))
@@ -245,34 +250,37 @@ Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& AC
     GarderSaisieHttp(*resultat, [&] {
         const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursCreation);
         try {
-            FService->Creer(matiere, duree, initiales, domaines, false, d, d, d.NombreSemaines(), false, false,
-                            options, ACours);
+            FService->Creer(matiere, duree, initiales, domaines, false, d, d, d.NombreSemaines(), false,
+                            false, options, ACours);
         } catch (const Exception&) {
             // The service's own refusal means nothing on the web page.
             LeverCode<TErreurSaisieHttp>(2, u"Le cours n'a pas pu etre crée");
         }
-        TCardinalDynArray demandees =
-            RessourcesDuNoeud(ANoeud, FDroits | cDroitSaisieCoursModifier, {});
+        TCardinalDynArray demandees = RessourcesDuNoeud(ANoeud, FDroits | cDroitSaisieCoursModifier, {});
         if (EstProfesseur())
-            demandees.erase(std::remove(demandees.begin(), demandees.end(), P.NumeroUtilisateur), demandees.end());
+            demandees.erase(std::remove(demandees.begin(), demandees.end(), P.NumeroUtilisateur),
+                            demandees.end());
         AjouterSousResultat(*resultat, AjouterRessources(ACours, demandees, d));
 
         TCardinalDynArray presentes;
         FBase.ObjetRequis<TRequetesCours>()->GetRessourcesSurDomaine(
             ACours, d,
             TypeListeGenreRessource{TypeGenreRessource::Professeur, TypeGenreRessource::Groupe,
-                                    TypeGenreRessource::Classe, TypeGenreRessource::TD, TypeGenreRessource::Option,
-                                    TypeGenreRessource::Salle},
+                                    TypeGenreRessource::Classe, TypeGenreRessource::TD,
+                                    TypeGenreRessource::Option, TypeGenreRessource::Salle},
             presentes);
         for (const uint32_t r : demandees)
             if (std::find(presentes.begin(), presentes.end(), r) == presentes.end())
-                LeverCode<TErreurSaisieHttp>(2, u"Le cours n'a pas pu etre crée, des ressource sont manquantes");
+                LeverCode<TErreurSaisieHttp>(2,
+                                             u"Le cours n'a pas pu etre crée, des ressource sont manquantes");
 
         if (!memo.isEmpty()) AjouterSousResultat(*resultat, ModifierMemo(memo, ACours, d));
 
         uint32_t proprietaire = P.NumeroUtilisateur;
         if (EstProfesseur())
-            proprietaire = FBase.ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(P.NumeroUtilisateur)->Proprietaire;
+            proprietaire = FBase.ObjetRequis<TXiRessource>()
+                               ->GetPointeurArticleExistant(P.NumeroUtilisateur)
+                               ->Proprietaire;
         if (proprietaire == 0 || !FBase.ObjetRequis<TXiCopieUtilisateur>()->ArticleExiste(proprietaire))
             proprietaire = FBase.ObjetRequis<TRequetesAdministreUtilisateur>()->NumeroCopieSuperviseur();
         try {
@@ -286,7 +294,8 @@ Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& AC
     return ResultatFinalSaisieHttp(*resultat);
 }
 
-Ref<IResultat> TTraitementSaisieCours::AjouterRessources(uint32_t& ACours, const TCardinalDynArray& ARessources,
+Ref<IResultat> TTraitementSaisieCours::AjouterRessources(uint32_t& ACours,
+                                                         const TCardinalDynArray& ARessources,
                                                          TypeDomaine D) {
     const Ref<IResultatOperationSaisieHttp> resultat = CreerResultatOperationSaisieHttp();
     for (const uint32_t r : ARessources)
@@ -295,7 +304,8 @@ Ref<IResultat> TTraitementSaisieCours::AjouterRessources(uint32_t& ACours, const
             Ref<IResultat> rapport;
             try {
                 rapport = FService->RemplacerRessourcesPourTableau(
-                    {ACours}, dest, 0, {r}, D, false, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
+                    {ACours}, dest, 0, {r}, D, false,
+                    TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
             } catch (const Exception&) {
                 // Refused like a reported failure: the resource alone is dropped.
                 rapport = nullptr;
@@ -339,7 +349,8 @@ Ref<IResultat> TTraitementSaisieCours::ModifierCours(TNoeudXml ANoeud, uint32_t&
     GarderSaisieHttp(*resultat, [&] {
         const TypeDomaine d = LireDomainePlacement(ANoeud);
         TypeDomaine a, o;
-        THttpSaisie::Verifier(TXmlUtilitaireProduit::GetDomaine(a, ANoeud, QStringLiteral("DomaineAffichage")));
+        THttpSaisie::Verifier(
+            TXmlUtilitaireProduit::GetDomaine(a, ANoeud, QStringLiteral("DomaineAffichage")));
         THttpSaisie::Verifier(TXmlUtilitaireProduit::GetDomaine(o, ANoeud, QStringLiteral("DomaineOrigine")));
         o = DomaineSaisissable(FBase, o);
         THttpSaisie::Verifier(!o.EstVide(), QStringLiteral("Domaine origine du cours vide !"));
@@ -373,15 +384,17 @@ Ref<IResultat> TTraitementSaisieCours::ModifierCours(TNoeudXml ANoeud, uint32_t&
             }
         }
         const bool autresQueRessources = deplacement || changeMemo || dureeParLeHaut || changeDuree;
-        if (EstProtege(ACours) && (EstProfesseur() || (EstAdministratif() && autresQueRessources)))
+        // A protected course still takes a change of resources alone from an administrative signer.
+        const bool ressourcesSeules = ressources && !autresQueRessources;
+        if (EstProtege(ACours) && (EstProfesseur() || (EstAdministratif() && !ressourcesSeules)))
             LeverCode<TErreurSaisieHttp>(1, u"Modification de cours non autorisée");
         if (!(FDroits & cDroitSaisieCoursModifier)) {
             deplacement = changeMemo = dureeParLeHaut = changeDuree = false;
         } else {
             ModifierVerrouillage(ANoeud, ACours);
         }
-        const int nombre = int(ressources) + int(deplacement) + int(changeMemo) + int(dureeParLeHaut) +
-                           int(changeDuree);
+        const int nombre =
+            int(ressources) + int(deplacement) + int(changeMemo) + int(dureeParLeHaut) + int(changeDuree);
         if (nombre == 0) return;
         if (nombre > 1) {
             const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursModification);
@@ -437,8 +450,10 @@ Ref<IResultat> TTraitementSaisieCours::ModifierRessources(TNoeudXml ANoeud, uint
                 LeverResultatSaisieHttp<TErreurArticleSaisieHttp>(6u, FXml.FMatiere->Xi(), matiere);
             }
         }
-        const TCardinalDynArray ajoutes = RessourcesDuNoeud(ANoeud, FDroits, {TypeXmlEtatNoeud::XmlEtatNoeud_Creation});
-        TCardinalDynArray enleves = RessourcesDuNoeud(ANoeud, FDroits, {TypeXmlEtatNoeud::XmlEtatNoeud_Suppression});
+        const TCardinalDynArray ajoutes =
+            RessourcesDuNoeud(ANoeud, FDroits, {TypeXmlEtatNoeud::XmlEtatNoeud_Creation});
+        TCardinalDynArray enleves =
+            RessourcesDuNoeud(ANoeud, FDroits, {TypeXmlEtatNoeud::XmlEtatNoeud_Suppression});
         // A teacher cannot take itself out of its course from its own space.
         if (P.GenreEspace == TypeHttpEspace::HttpEspace_Enseignants)
             enleves.erase(std::remove(enleves.begin(), enleves.end(), P.NumeroUtilisateur), enleves.end());
@@ -467,7 +482,8 @@ Ref<IResultat> TTraitementSaisieCours::RemplacerRessources(uint32_t& ACours, Typ
     bool echec = false;
     try {
         rapport = FService->RemplacerRessourcesPourTableau(
-            {ACours}, dest, 0, AAjoutes, D, false, TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
+            {ACours}, dest, 0, AAjoutes, D, false,
+            TypeOptionOperationTableau::OOT_ContinuerSiErreurRetourSucces);
     } catch (const Exception&) {
         // Recorded as a cancellation below.
         echec = true;
@@ -508,7 +524,8 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
                 // Reported below in the web page's words.
                 echec = true;
             }
-            if (echec || dest.size() != 1) LeverCode<TErreurSaisieHttp>(4, u"Erreur modification domaine cours");
+            if (echec || dest.size() != 1)
+                LeverCode<TErreurSaisieHttp>(4, u"Erreur modification domaine cours");
             ACours = dest.front();
         }
     }
@@ -543,7 +560,8 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
 void TTraitementSaisieCours::DepositionnerCours(uint32_t& ACours, TypeDomaine D) {
     TCardinalDynArray dest;
     try {
-        FService->DepositionnerTableau({ACours}, false, D, 0, dest, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        FService->DepositionnerTableau({ACours}, false, D, 0, dest,
+                                       TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     } catch (const Exception&) {
         // Reported in the web page's words; the entry ends.
         LeverCode<TErreurSaisieHttp>(4, u"Erreur deposition cours");
@@ -555,7 +573,8 @@ Ref<IResultat> TTraitementSaisieCours::ModifierMemo(const QString& AMemo, uint32
     const auto operation = NoterOperation(TypeOperationUtilisateur::TO_CoursMemo);
     TCardinalDynArray dest;
     try {
-        FService->ModifierMemoTableau({ACours}, AMemo, D, dest, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        FService->ModifierMemoTableau({ACours}, AMemo, D, dest,
+                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     } catch (const Exception&) {
         // A memo refused drops the memo alone: the answer says so and the course goes on.
         return NouveauResultatCode(7, u"Erreur sur modification memo");
@@ -642,7 +661,8 @@ void TTraitementSaisieCours::AnnulerDemande(TNoeudXml ANoeud) {
             0, u"Erreur suppression demande de reservation, le prof n'est pas proprietaire de la demande");
     if (EstAdministratif() && d && !proprietaire(TypeDemandeurDemandeReservation::ddrUtilisateur))
         LeverCode<TAnnulationSaisieHttp>(
-            0, u"Erreur suppression demande de reservation, l'utilisateur n'est pas proprietaire de la demande");
+            0,
+            u"Erreur suppression demande de reservation, l'utilisateur n'est pas proprietaire de la demande");
     if (!d || (!EstProfesseur() && !EstAdministratif()))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur suppression demande de reservation");
     bool probleme = false;
@@ -674,7 +694,8 @@ uint32_t THttpSaisieCours::DroitsSaisie(const TParametresHttpSaisie& AParametres
             if (!copies || !groupes || u == 0 || !copies->ArticleExiste(u)) return 0;
             const uint32_t g = copies->GetPointeurArticleExistant(u)->NoCopieGroupe;
             if (g == 0 || !groupes->ArticleExiste(g)) return 0;
-            const TypeDroitGroupeUtilisateurs droits = DroitsGroupe(groupes->GetPointeurArticleExistant(g)->NoOriginal);
+            const TypeDroitGroupeUtilisateurs droits =
+                DroitsGroupe(groupes->GetPointeurArticleExistant(g)->NoOriginal);
             uint32_t d = cDroitSaisieCoursSalles | cDroitSaisieCoursDiagnoRouge;
             if (droits.CreerDesCours) d |= cDroitSaisieCoursCreer;
             if (droits.ModifierDesCours) d |= cDroitSaisieCoursModifier;

@@ -15,7 +15,7 @@ enum : uint32_t {
     cDroitSaisieCoursModifier = 0x02,  // subject, resources but rooms, length, place, weeks, memo, lock
     cDroitSaisieCoursSalles = 0x04,
     cDroitSaisieCoursSupprimer = 0x08,
-    cDroitSaisieCoursReserver = 0x10,   // attach a room-booking request
+    cDroitSaisieCoursReserver = 0x10,     // attach a room-booking request
     cDroitSaisieCoursDiagnoRouge = 0x20,  // place where the diagnostics are red
 };
 

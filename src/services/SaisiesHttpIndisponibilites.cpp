@@ -164,11 +164,11 @@ Ref<IResultat> THttpSaisieIndisponibilite::Traiter(TParametresHttpSaisie& AParam
         TypeResultatModificationDisponibilite r{};
         try {
             if (AAjouter)
-                service->AjouterUneDisponibilite(ressource, TypeGenreDisponibilite::GRDisponibilite, ADomaine, g, g,
-                                                 APremiere, ADerniere, r);
+                service->AjouterUneDisponibilite(ressource, TypeGenreDisponibilite::GRDisponibilite, ADomaine,
+                                                 g, g, APremiere, ADerniere, r);
             else
-                service->EnleverUneDisponibilite(ressource, TypeGenreDisponibilite::GRDisponibilite, ADomaine, g, g,
-                                                 APremiere, ADerniere, r);
+                service->EnleverUneDisponibilite(ressource, TypeGenreDisponibilite::GRDisponibilite, ADomaine,
+                                                 g, g, APremiere, ADerniere, r);
         } catch (const Exception&) {
             // A refused change leaves that part as it was; the rest of the form still
             // applies, as the web page expects.
@@ -190,7 +190,8 @@ Ref<IResultat> THttpSaisieIndisponibilite::Traiter(TParametresHttpSaisie& AParam
             if (partie > 2 || !PlacesPartie(int(partie), separation, premiere, derniere)) return;
             TypeDomaine complet, partiel;
             TXmlUtilitaireProduit::GetDomaine(complet, partieNoeud, QStringLiteral("Indisponibilite"));
-            TXmlUtilitaireProduit::GetDomaine(partiel, partieNoeud, QStringLiteral("PartiellementIndisponibilite"));
+            TXmlUtilitaireProduit::GetDomaine(partiel, partieNoeud,
+                                              QStringLiteral("PartiellementIndisponibilite"));
             const size_t j = jourOV - 1;
             const bool completChange = complet != actuel.Complet[j][partie];
             if (completChange) appliquer(true, complet, g, premiere, derniere);
@@ -217,16 +218,19 @@ Ref<IResultat> THttpSaisieIndisponibilitesEnGrille::Traiter(TParametresHttpSaisi
         case TypeHttpEspace::HttpEspace_Enseignants: {
             ressource = AParametres.NumeroUtilisateur;
             TXiPublicationSurInternet* publication = FBaseXi->Objet<TXiPublicationSurInternet>();
-            const uint32_t espace = publication ? publication->IdentEspace(TypeHttpEspace::HttpEspace_Enseignants) : 0;
+            const uint32_t espace =
+                publication ? publication->IdentEspace(TypeHttpEspace::HttpEspace_Enseignants) : 0;
             // Without the teachers' settings nothing is open to them.
             semaines = semaines * (espace ? publication->GetValeurDomaine(
                                                 espace, QStringLiteral("PeriodeConsultationIndispos"), 0)
                                           : cDomaineVide);
-            if (espace && publication->GetValeurBooleen(espace, QStringLiteral("AvecDelaiMinSaisieIndispos"), 0)) {
+            if (espace &&
+                publication->GetValeurBooleen(espace, QStringLiteral("AvecDelaiMinSaisieIndispos"), 0)) {
                 const TParametresTemps* temps = FBaseXi->ObjetRequis<TParametresTemps>();
                 const int64_t t = TMethodesCalendrier::NumeroSemaine(AParametres.DateSaisieServeurHttp,
                                                                      temps->PremiereDate(), false);
-                int64_t u = t + publication->GetValeurCardinal(espace, QStringLiteral("DelaiMinSaisieIndispos"), 0);
+                int64_t u =
+                    t + publication->GetValeurCardinal(espace, QStringLiteral("DelaiMinSaisieIndispos"), 0);
                 if (u >= 52) u = 52;
                 TypeDomaine delai;
                 delai.AjouterIntervalle(int(std::clamp<int64_t>(t, 0, 63)), int(u));

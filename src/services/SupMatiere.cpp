@@ -29,7 +29,8 @@ QString LibelleMatiereReservationSalles() {
     return TexteOuRepli(SupMatiere_RS_MatiereReservationSalles, u"Réservation de salles");
 }
 
-uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle, TColor ACouleur) {
+uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
+                                TColor ACouleur) {
     return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurException>(
         ABase.ProxiesServices(), uint32_t(0), [&](IServiceMatiere& AService) {
             uint32_t cree = 0;

@@ -20,7 +20,8 @@ QString LibelleMatiereReservationSalles();
 
 // A new subject through the base's subject service; its number, 0 when the service raised
 // or the base has none.
-uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle, TColor ACouleur);
+uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
+                                TColor ACouleur);
 // The subject of that code and label (as the code-label key compares them); 0 when none.
 uint32_t ChercherMatiere(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle);
 // The subject without a code labelled ALibelle, found or else created with ACouleur;

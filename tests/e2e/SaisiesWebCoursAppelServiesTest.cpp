@@ -66,9 +66,10 @@ TEST_F(SaisiesWebCoursAppelServiesTest, ATeachersRollCallAndCourseAreCommittedFo
         break;
     }
     ASSERT_NE(cours, 0u);
-    Web->TraiterSaisiesNet(Document(5, Ident<TXiRessource>(prof),
-                                    u"<Semaine T=\"1\">%1</Semaine><Cours N=\"%2\" L=\"True\"/>"_qs.arg(semaine).arg(
-                                        Ident<TXiCours>(cours))));
+    Web->TraiterSaisiesNet(
+        Document(5, Ident<TXiRessource>(prof),
+                 u"<Semaine T=\"1\">%1</Semaine><Cours N=\"%2\" L=\"True\"/>"_qs.arg(semaine).arg(
+                     Ident<TXiCours>(cours))));
     const uint32_t appel = Table<TXiAppel>()->AppelDuCoursEnSemaine(cours, semaine);
     ASSERT_NE(appel, 0u);
 
@@ -93,7 +94,8 @@ TEST_F(SaisiesWebCoursAppelServiesTest, ATeachersRollCallAndCourseAreCommittedFo
     const Ref<IResultat> r = Web->TraiterSaisiesNet(Document(
         6, Ident<TXiRessource>(prof),
         u"<Cours E=\"1\" N=\"-1\"><DomainePlacement T=\"8\">%1</DomainePlacement><Place T=\"20\">%2</Place>"
-        u"<Duree T=\"20\">1</Duree><Matiere N=\"%3\"/></Cours>"_qs.arg(THttpChaine::TypeDomaineToString(semaines))
+        u"<Duree T=\"20\">1</Duree><Matiere N=\"%3\"/></Cours>"_qs
+            .arg(THttpChaine::TypeDomaineToStringCourte(semaines))
             .arg(place)
             .arg(Ident<TXiMatiere>(matiere))));
     ASSERT_TRUE(r);

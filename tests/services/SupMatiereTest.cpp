@@ -14,7 +14,8 @@ class TServiceMatiereTemoin : public TObjetInterfacable, public virtual IService
     ORV_INTERFACES(TObjetInterfacable, IServiceMatiere)
 public:
     explicit TServiceMatiereTemoin(TXiMatiere* AMatieres) : TObjetInterfacable(false), FMatieres(AMatieres) {}
-    void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur, uint32_t& ANumeroCree) override {
+    void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
+               uint32_t& ANumeroCree) override {
         ++Appels;
         if (Refuser) throw Exception(u"refusé"_qs);
         TypeMatiere m;

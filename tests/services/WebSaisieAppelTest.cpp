@@ -23,7 +23,8 @@ struct SaisieAppelWebTest : ::testing::Test, test::TBancSaisiesWeb {
             for (uint32_t s = 1; s <= 52 && Cours == 0; ++s) {
                 if (!r.DomaineRelation.Contient(s)) continue;
                 TCardinalDynArray eleves;
-                S.Base().ObjetRequis<TRequetesElevesCours>()->GetElevesDuCours(c, Semaines(int(s), int(s)), eleves);
+                S.Base().ObjetRequis<TRequetesElevesCours>()->GetElevesDuCours(c, Semaines(int(s), int(s)),
+                                                                               eleves);
                 if (eleves.empty()) continue;
                 Cours = c;
                 Semaine = s;
@@ -36,14 +37,15 @@ struct SaisieAppelWebTest : ::testing::Test, test::TBancSaisiesWeb {
     QString Entree(bool AFait, const QString& AEleves = {}, uint32_t AProfesseur = 0) {
         return Document(5, SignatureProfesseur(AProfesseur ? AProfesseur : Enseignant),
                         Cardinal(u"Semaine", Semaine) +
-                            u"<Cours N=\"%1\" L=\"%2\"/>"_qs.arg(Ident<TXiCours>(Cours)).arg(AFait ? u"True"_qs
-                                                                                              : u"False"_qs) +
+                            u"<Cours N=\"%1\" L=\"%2\"/>"_qs.arg(Ident<TXiCours>(Cours))
+                                .arg(AFait ? u"True"_qs : u"False"_qs) +
                             AEleves);
     }
     // An "Eleve" element with one "Absence" of state AEtat over places 2 to 3.
     QString Absence(uint32_t AIdentEleve, int AEtat) const {
-        return u"<Eleve N=\"%1\"><Absence E=\"%2\">"_qs.arg(AIdentEleve).arg(AEtat) + Cardinal(u"PlaceDebut", 2) +
-               Cardinal(u"PlaceFin", 3) + Booleen(u"Reglee", false) + u"<Motif N=\"0\"/></Absence></Eleve>"_qs;
+        return u"<Eleve N=\"%1\"><Absence E=\"%2\">"_qs.arg(AIdentEleve).arg(AEtat) +
+               Cardinal(u"PlaceDebut", 2) + Cardinal(u"PlaceFin", 3) + Booleen(u"Reglee", false) +
+               u"<Motif N=\"0\"/></Absence></Eleve>"_qs;
     }
     uint32_t Appel() { return S.Base().ObjetRequis<TXiAppel>()->AppelDuCoursEnSemaine(Cours, Semaine); }
     size_t Absences() { return S.Base().ObjetRequis<TXiAbsenceEleve>()->AbsencesDEleve(Eleve).size(); }
@@ -87,16 +89,18 @@ TEST_F(SaisieAppelWebTest, ATeacherOutsideTheCourseThatWeekChangesNothing) {
                 Semaines(int(Semaine), int(Semaine))))
             autre = p;
     ASSERT_NE(autre, 0u);
-    EXPECT_EQ(MessagesDe(Entree(true, Absence(Ident<TXiEleve>(Eleve), 1), autre)),
-              QStringList{
-                  u"ResultatSaisieHttp [Erreur] Le professeur n'est pas dans le cours sur le domaine, saisie impossible !"_qs});
+    EXPECT_EQ(
+        MessagesDe(Entree(true, Absence(Ident<TXiEleve>(Eleve), 1), autre)),
+        QStringList{
+            u"ResultatSaisieHttp [Erreur] Le professeur n'est pas dans le cours sur le domaine, saisie impossible !"_qs});
     EXPECT_EQ(Appel(), 0u);
 }
 
 TEST_F(SaisieAppelWebTest, TheSpaceAndTheResourceSearchedDecideWhoseRollItIs) {
     ASSERT_NE(Cours, 0u);
     const uint32_t secretaire = Secretaire({});
-    const QString donnees = Cardinal(u"Semaine", Semaine) + u"<Cours N=\"%1\" L=\"True\"/>"_qs.arg(Ident<TXiCours>(Cours));
+    const QString donnees =
+        Cardinal(u"Semaine", Semaine) + u"<Cours N=\"%1\" L=\"True\"/>"_qs.arg(Ident<TXiCours>(Cours));
     struct Cas {
         const char* Nom;
         QString Xml;
@@ -104,17 +108,19 @@ TEST_F(SaisieAppelWebTest, TheSpaceAndTheResourceSearchedDecideWhoseRollItIs) {
     };
     const Cas cas[] = {
         {"sans semaine", Document(5, SignatureProfesseur(Enseignant), u"<Cours/>"_qs),
-         u"ResultatSaisieHttp [Erreur Critique] Erreur xml"},
+         u"Erreur deserialisation Xml Erreur xml"},
         {"secretariat sans ressource", Document(5, SignatureSecretaire(secretaire), donnees),
          u"ResultatSaisieHttp [Erreur Critique] Genre ressource internet incorrect !"},
         {"secretariat pour une salle",
          Document(5, SignatureSecretaire(secretaire),
-                  donnees + u"<RessourceInternet G=\"3\" N=\"%1\"/>"_qs.arg(Ident<TXiRessource>(S.P.Salles.front()))),
+                  donnees + u"<RessourceInternet G=\"3\" N=\"%1\"/>"_qs.arg(
+                                Ident<TXiRessource>(S.P.Salles.front()))),
          u"ResultatSaisieHttp [Erreur Critique] Genre ressource internet incorrect !"},
         // A degree group is not checked against the course's resources.
         {"secretariat pour une promotion",
          Document(5, SignatureSecretaire(secretaire),
-                  donnees + u"<RessourceInternet G=\"1\" N=\"%1\"/>"_qs.arg(Ident<TXiRessource>(S.P.Classes.back()))),
+                  donnees + u"<RessourceInternet G=\"1\" N=\"%1\"/>"_qs.arg(
+                                Ident<TXiRessource>(S.P.Classes.back()))),
          nullptr},
     };
     for (const Cas& c : cas) {

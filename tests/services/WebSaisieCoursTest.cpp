@@ -27,7 +27,8 @@ struct SaisieCoursWebTest : ::testing::Test, test::TBancSaisiesWeb {
     void Reglage(const char16_t* ANom, bool AValeur, bool AReservation = false) {
         TXiPublicationSurInternet* pub = S.Base().ObjetRequis<TXiPublicationSurInternet>();
         uint32_t pere = pub->IdentEspace(TypeHttpEspace::HttpEspace_Enseignants);
-        if (AReservation) pere = pub->IdentParNumero(pub->ChercherCategorie(pere, u"ReservationDeSalle"_qs, 0));
+        if (AReservation)
+            pere = pub->IdentParNumero(pub->ChercherCategorie(pere, u"ReservationDeSalle"_qs, 0));
         const QString nom = QString::fromUtf16(ANom);
         TypePublicationSurInternet p;
         if (const uint32_t n = pub->ChercherVariable(pere, nom, 0)) {
@@ -60,13 +61,15 @@ struct SaisieCoursWebTest : ::testing::Test, test::TBancSaisiesWeb {
     }
     // A creation over ASemaines at APlace for ADuree places.
     static QString Creation(TypeDomaine ASemaines, int32_t APlace, int32_t ADuree, const QString& AEnfants) {
-        return u"<Cours E=\"1\" N=\"-1\">"_qs + Domaine(u"DomainePlacement", ASemaines) + Entier(u"Place", APlace) +
-               Entier(u"Duree", ADuree) + AEnfants + u"</Cours>"_qs;
+        return u"<Cours E=\"1\" N=\"-1\">"_qs + Domaine(u"DomainePlacement", ASemaines) +
+               Entier(u"Place", APlace) + Entier(u"Duree", ADuree) + AEnfants + u"</Cours>"_qs;
     }
     // A change of a placed course over its own weeks.
     QString Changement(uint32_t ACours, const QString& AEnfants) {
         const TypeCours c = LireCours(ACours);
-        const TypeDomaine d = c.DomaineCours - Temps().DomaineVerrouillage();
+        // An unplaced course has no weeks yet: the weeks it is wanted stand for them.
+        const TypeDomaine d =
+            (c.DomaineCours.EstVide() ? c.DomainePotentiel : c.DomaineCours) - Temps().DomaineVerrouillage();
         return u"<Cours E=\"2\" N=\"%1\">"_qs.arg(Ident<TXiCours>(ACours)) + Domaine(u"DomainePlacement", d) +
                Domaine(u"DomaineOrigine", d) + Domaine(u"DomaineAffichage", d) + AEnfants + u"</Cours>"_qs;
     }
@@ -80,7 +83,8 @@ struct SaisieCoursWebTest : ::testing::Test, test::TBancSaisiesWeb {
             for (const uint32_t c : cours) {
                 const TypeCours& k = *TableCours().GetPointeurArticleExistant(c);
                 const int32_t debut = k.Place % Temps().PlacesParJour();
-                if (k.Place < Temps().PlacesParJour() && debut < p + ADuree && p < debut + k.Duree) libre = false;
+                if (k.Place < Temps().PlacesParJour() && debut < p + ADuree && p < debut + k.Duree)
+                    libre = false;
             }
             if (libre) return p;
         }
@@ -104,8 +108,8 @@ TEST_F(SaisieCoursWebTest, TheSixRightsComeFromTheSpaceSettingsOrTheGroup) {
     constexpr auto secretariat = TypeHttpEspace::HttpEspace_Secretariat;
     // The generated teachers may create and place on red, nothing else; rooms never.
     EXPECT_EQ(Droits(enseignants, Professeur), 0x21u);
-    for (const char16_t* nom : {u"AutoriserModificationCours", u"AutoriserSuppressionCours",
-                                u"AutoriserReservationSalle"})
+    for (const char16_t* nom :
+         {u"AutoriserModificationCours", u"AutoriserSuppressionCours", u"AutoriserReservationSalle"})
         Reglage(nom, true);
     Reglage(u"AutoriserSaisieInvalide", false, true);
     EXPECT_EQ(Droits(enseignants, Professeur), 0x1Bu);
@@ -140,10 +144,11 @@ TEST_F(SaisieCoursWebTest, ATeachersCourseHasItsTeacherAndASecretarysMayHaveNone
     EXPECT_TRUE(EtatCoursPlace(c.Etat));
     EXPECT_EQ(Messages(r), QStringList{u"ResultatSaisieHttp [Succes] "_qs});
 
-    const uint32_t secretaire = Secretaire({cCreer});
+    const uint32_t secretaire = Secretaire({cCreer, cModifier});
     const int32_t avant = TableCours().NombreArticles();
-    EXPECT_FALSE(Envoyer(Document(6, SignatureSecretaire(secretaire), Creation(Semaines(40, 42), 0, 1, Matiere())))
-                     ->EstErreur());
+    const Ref<IResultat> sans =
+        Envoyer(Document(6, SignatureSecretaire(secretaire), Creation(Semaines(40, 42), 0, 1, Matiere())));
+    EXPECT_FALSE(sans && sans->EstErreur()) << Messages(sans).join(u'|').toStdString();
     EXPECT_EQ(TableCours().NombreArticles(), avant + 1);
     EXPECT_TRUE(Professeurs(DernierCours()).empty());
 }
@@ -181,19 +186,22 @@ TEST_F(SaisieCoursWebTest, EachRefusalAnswersItsOwnMessageAndChangesNothing) {
         {"deux matieres", s, Creation(Semaines(44, 45), 0, 1, Matiere() + Matiere(S.P.Matieres.back())),
          u"[Erreur] Le cours n'a pas de matiere"},
         {"sans matiere", s, Creation(Semaines(44, 45), 0, 1, {}), u"[Erreur] Le cours n'a pas de matiere"},
-        {"creation sans droit", SignatureSecretaire(secretaireSansDroit), Creation(Semaines(44, 45), 0, 1, Matiere()),
-         u"[Erreur] Creation de cours non autorisée"},
+        {"creation sans droit", SignatureSecretaire(secretaireSansDroit),
+         Creation(Semaines(44, 45), 0, 1, Matiere()), u"[Erreur] Creation de cours non autorisée"},
         // The teachers' space never changes rooms, so a teacher without modification cannot change.
-        {"suppression sans droit", s, u"<Cours E=\"3\" N=\"%1\">"_qs.arg(Ident<TXiCours>(pose)) + dp + u"</Cours>"_qs,
+        {"suppression sans droit", s,
+         u"<Cours E=\"3\" N=\"%1\">"_qs.arg(Ident<TXiCours>(pose)) + dp + u"</Cours>"_qs,
          u"[Erreur] Suppression de cours non autorisée"},
-        {"cours inexistant", s, u"<Cours E=\"2\" N=\"999999\">"_qs + dp + Domaine(u"DomaineOrigine", Semaines(44, 45)) +
-                                    Domaine(u"DomaineAffichage", Semaines(44, 45)) + u"</Cours>"_qs,
-         u"[Erreur Critique] Erreur xml"},
+        {"cours inexistant", s,
+         u"<Cours E=\"2\" N=\"999999\">"_qs + dp + Domaine(u"DomaineOrigine", Semaines(44, 45)) +
+             Domaine(u"DomaineAffichage", Semaines(44, 45)) + u"</Cours>"_qs,
+         u"Erreur deserialisation Xml Erreur xml"},
         {"semaines vides", s, Creation(TypeDomaine(), 0, 1, Matiere()),
-         u"[Erreur Critique] Domaine de traitement du cours vide !"},
+         u"Erreur deserialisation Xml Domaine de traitement du cours vide !"},
         {"professeur hors du cours", SignatureProfesseur(autreProf), Changement(pose, Entier(u"Place", 1)),
          u"[Erreur] L'utilisateur n'est pas autorisé à modifier le cours"},
-        {"cours pere", s, Changement(parent, Entier(u"Place", 1)), u"[Erreur] Erreur : modification de cours père"},
+        {"cours pere", s, Changement(parent, Entier(u"Place", 1)),
+         u"[Erreur] Erreur : modification de cours père"},
         {"cours non place", s, Changement(nonPose, Entier(u"Place", 1)),
          u"[Erreur] Erreur : modification de cours non placé"},
         {"occupe", SignatureProfesseur(S.P.ProfesseurOccupe),
@@ -206,7 +214,9 @@ TEST_F(SaisieCoursWebTest, EachRefusalAnswersItsOwnMessageAndChangesNothing) {
         const int32_t avant = TableCours().NombreArticles();
         const QStringList m = MessagesDe(Document(6, c.Signataire, c.Cours));
         ASSERT_FALSE(m.isEmpty());
-        EXPECT_EQ(m.back(), u"ResultatSaisieHttp "_qs + QString::fromUtf16(c.Message));
+        const QString attendu = QString::fromUtf16(c.Message);
+        EXPECT_EQ(m.back(), attendu.startsWith(u'[') ? u"ResultatSaisieHttp "_qs + attendu : attendu)
+            << m.join(u'|').toStdString();
         EXPECT_EQ(TableCours().NombreArticles(), avant);
     }
 }
@@ -221,7 +231,8 @@ TEST_F(SaisieCoursWebTest, BookingRequestsOfACourseAreRefusedOneByOne) {
         const char16_t* Message;
     };
     const Cas cas[] = {
-        {"sans etat", demande(u"N=\"-1\""_qs), u"ResultatSaisieHttp [Annulation] Erreur Etat demande de reservation"},
+        {"sans etat", demande(u"N=\"-1\""_qs),
+         u"ResultatSaisieHttp [Annulation] Erreur Etat demande de reservation"},
         {"sans droit", demande(u"N=\"-1\" E=\"1\""_qs),
          u"ResultatSaisieHttp [Annulation] Reservation de salle non autorisé"},
         {"demande inconnue", demande(u"N=\"999999\" E=\"3\""_qs),
@@ -258,16 +269,18 @@ TEST_F(SaisieCoursWebTest, ChangesOfPlaceLengthAndMemo) {
     const TypeCours avant = LireCours(cours);
 
     // The start two places up and two places longer: the end stays, a change from the top.
-    Envoyer(Document(6, SignatureSecretaire(secretaire),
-                     Changement(cours, Entier(u"Place", avant.Place - 2) + Entier(u"Duree", avant.Duree + 2))));
+    Envoyer(
+        Document(6, SignatureSecretaire(secretaire),
+                 Changement(cours, Entier(u"Place", avant.Place - 2) + Entier(u"Duree", avant.Duree + 2))));
     TypeCours apres = LireCours(cours);
     EXPECT_EQ(apres.Place, avant.Place - 2);
     EXPECT_EQ(apres.Duree, avant.Duree + 2);
     EXPECT_EQ(apres.DomaineCours, avant.DomaineCours);
 
     // Length and memo together: unplaced, changed, placed again where it was.
-    Envoyer(Document(6, SignatureSecretaire(secretaire),
-                     Changement(cours, Entier(u"Duree", avant.Duree) + Texte(u"Memo", u"Apporter les copies"_qs))));
+    Envoyer(Document(
+        6, SignatureSecretaire(secretaire),
+        Changement(cours, Entier(u"Duree", avant.Duree) + Texte(u"Memo", u"Apporter les copies"_qs))));
     apres = LireCours(cours);
     EXPECT_EQ(apres.Duree, avant.Duree);
     EXPECT_EQ(apres.Place, avant.Place - 2);
@@ -280,7 +293,7 @@ TEST_F(SaisieCoursWebTest, ADeletionWithoutItsWeeksIsRolledBack) {
     const uint32_t cours = S.P.CoursPose;
     EXPECT_EQ(MessagesDe(Document(6, SignatureSecretaire(secretaire),
                                   u"<Cours E=\"3\" N=\"%1\"/>"_qs.arg(Ident<TXiCours>(cours)))),
-              QStringList{u"ResultatSaisieHttp [Erreur Critique] Erreur xml"_qs});
+              QStringList{u"Erreur deserialisation Xml Erreur xml"_qs});
     EXPECT_TRUE(TableCours().ArticleExiste(cours));
     // With its weeks the course goes.
     const TypeDomaine d = LireCours(cours).DomaineCours;

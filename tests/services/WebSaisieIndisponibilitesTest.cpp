@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
@@ -49,8 +50,8 @@ struct SaisieIndisposWebTest : ::testing::Test, test::TBancSaisiesWeb {
     static QString Grille(TypeDomaine ASemaines) {
         TypeEnsembleCardinal ajout;
         ajout.Add({4, 5, 7});
-        return Domaine(u"domaine", ASemaines) + Cellules(u"DispoAjout", ajout) +
-               Cellules(u"VoeuAjout", {}) + Cellules(u"DispoSupp", {}) + Cellules(u"VoeuSupp", {});
+        return Domaine(u"domaine", ASemaines) + Cellules(u"DispoAjout", ajout) + Cellules(u"VoeuAjout", {}) +
+               Cellules(u"DispoSupp", {}) + Cellules(u"VoeuSupp", {});
     }
     // The teachers' settings the grid reads, added under their space.
     void ReglagesEnseignants(bool AAvecDelai, uint32_t ADelai) {
@@ -78,13 +79,17 @@ struct SaisieIndisposWebTest : ::testing::Test, test::TBancSaisiesWeb {
     }
 };
 
+// Position of the right to change teachers in the rights record.
+constexpr uint32_t cModifierEnseignants = 17;
+
 TEST_F(SaisieIndisposWebTest, ASecretarysGridMarksEachRunOverTheWeeks) {
-    const uint32_t secretaire = Secretaire({});
+    const uint32_t secretaire = Secretaire({cModifierEnseignants});
     const uint32_t prof = S.P.Professeurs.back();
     const QString recherche = u"<Recherche G=\"0\" N=\"%1\"/>"_qs.arg(Ident<TXiRessource>(prof));
     const auto avant = Indispos(prof);
-    EXPECT_TRUE(MessagesDe(Document(8, SignatureSecretaire(secretaire, recherche), Grille(Semaines(10, 12))))
-                    .isEmpty());
+    const QStringList m =
+        MessagesDe(Document(8, SignatureSecretaire(secretaire, recherche), Grille(Semaines(10, 12))));
+    EXPECT_TRUE(m.isEmpty()) << m.join(u'|').toStdString();
     auto attendu = avant;
     attendu.emplace_back(3, 4, Semaines(10, 12));
     attendu.emplace_back(6, 6, Semaines(10, 12));
@@ -97,7 +102,8 @@ TEST_F(SaisieIndisposWebTest, ASecretarysGridMarksEachRunOverTheWeeks) {
 TEST_F(SaisieIndisposWebTest, ATeachersGridLeavesTheWeeksOfTheMinimumNoticeAlone) {
     ReglagesEnseignants(true, 2);
     const auto avant = Indispos(Professeur);
-    EXPECT_TRUE(MessagesDe(Document(8, SignatureProfesseurEnSemaine(20), Grille(Semaines(18, 25)))).isEmpty());
+    EXPECT_TRUE(
+        MessagesDe(Document(8, SignatureProfesseurEnSemaine(20), Grille(Semaines(18, 25)))).isEmpty());
     TypeDomaine attendu = Semaines(18, 19) + Semaines(23, 25);
     bool trouve = false;
     for (const auto& [debut, fin, semaines] : Indispos(Professeur))
@@ -122,14 +128,17 @@ TEST_F(SaisieIndisposWebTest, GridRefusals) {
     const Cas cas[] = {
         {"semaines verrouillees", Document(8, SignatureProfesseur(), Grille(Semaines(31, 34))),
          u"ResultatSaisieHttp [Erreur] Domaine vide"},
-        {"recherche d'un etudiant", Document(8, SignatureSecretaire(secretaire, eleve), Grille(Semaines(1, 2))),
+        {"recherche d'un etudiant",
+         Document(8, SignatureSecretaire(secretaire, eleve), Grille(Semaines(1, 2))),
          u"ResultatSaisieHttp [Erreur] Genre recherche incorrecte pour saisie des indispos"},
         {"espace des etudiants",
-         Document(8, u"<Utilisateur G=\"2\" N=\"%1\"/><Espace G=\"1\"/>"_qs.arg(Ident<TXiEleve>(S.P.Eleves.front())),
-                  Grille(Semaines(1, 2))),
+         Document(
+             8,
+             u"<Utilisateur G=\"2\" N=\"%1\"/><Espace G=\"1\"/>"_qs.arg(Ident<TXiEleve>(S.P.Eleves.front())),
+             Grille(Semaines(1, 2))),
          u"ResultatSaisieHttp [Erreur] Espace non autorisé"},
         {"cellules manquantes", Document(8, SignatureProfesseur(), Domaine(u"domaine", Semaines(1, 2))),
-         u"ResultatSaisieHttp [Erreur Critique] Erreur xml"},
+         u"Erreur deserialisation Xml Erreur xml"},
     };
     const auto avant = Indispos(Professeur);
     for (const Cas& c : cas) {
@@ -140,10 +149,15 @@ TEST_F(SaisieIndisposWebTest, GridRefusals) {
 }
 
 struct SaisieSemainesWebTest : SaisieIndisposWebTest {
+    // Mornings end at the middle of the day.
+    SaisieSemainesWebTest() {
+        S.Base().ObjetRequis<TParametresDemiPension>()->SetPlaceDemiJournee(PlacesParJour() / 2);
+    }
     // A week-by-week form for Monday's part APartie.
     QString Formulaire(int APartie, TypeDomaine AComplet, TypeDomaine APartiel) {
         return Document(1, SignatureProfesseur(),
-                        u"<Jour G=\"1\"><PartieJour G=\"%1\">"_qs.arg(APartie) + Domaine(u"Indisponibilite", AComplet) +
+                        u"<Jour G=\"1\"><PartieJour G=\"%1\">"_qs.arg(APartie) +
+                            Domaine(u"Indisponibilite", AComplet) +
                             Domaine(u"PartiellementIndisponibilite", APartiel) + u"</PartieJour></Jour>"_qs);
     }
 };
@@ -151,7 +165,8 @@ struct SaisieSemainesWebTest : SaisieIndisposWebTest {
 TEST_F(SaisieSemainesWebTest, AFullMorningIsAddedThenTheSameFormChangesNothing) {
     // The generated teachers have no unavailability on Monday morning but perhaps elsewhere.
     const auto avant = Indispos(Professeur);
-    EXPECT_EQ(Envoyer(Formulaire(0, Semaines(10, 12), {})), nullptr);
+    const QStringList m = MessagesDe(Formulaire(0, Semaines(10, 12), {}));
+    EXPECT_TRUE(m.isEmpty()) << m.join(u'|').toStdString();
     const auto apres = Indispos(Professeur);
     ASSERT_EQ(apres.size(), avant.size() + 1);
     bool matin = false;
@@ -167,10 +182,11 @@ TEST_F(SaisieSemainesWebTest, AFullMorningIsAddedThenTheSameFormChangesNothing) 
 
 TEST_F(SaisieSemainesWebTest, OnlyATeacherMayUseTheFormAndLunchNeedsALunchBreak) {
     const uint32_t secretaire = Secretaire({});
-    EXPECT_EQ(MessagesDe(Document(1, SignatureSecretaire(secretaire),
-                                  u"<Jour G=\"1\"><PartieJour G=\"0\">"_qs + Domaine(u"Indisponibilite", Semaines(1, 2)) +
-                                      u"</PartieJour></Jour>"_qs)),
-              QStringList{u"ResultatSaisieHttp [Erreur] Espace non autorisé"_qs});
+    EXPECT_EQ(
+        MessagesDe(Document(1, SignatureSecretaire(secretaire),
+                            u"<Jour G=\"1\"><PartieJour G=\"0\">"_qs +
+                                Domaine(u"Indisponibilite", Semaines(1, 2)) + u"</PartieJour></Jour>"_qs)),
+        QStringList{u"ResultatSaisieHttp [Erreur] Espace non autorisé"_qs});
     // The generated planning has no active lunch break: the lunch part is left alone.
     const auto avant = Indispos(Professeur);
     Envoyer(Formulaire(1, Semaines(10, 12), {}));

@@ -29,27 +29,30 @@ public:
         Professeur = S.P.Professeurs.front();
     }
 
-    // A secretary: a users-base user in a group holding ADroits (right numbers), assigned to
+    // A secretary: a users-base user in a group holding ADroits (positions of the rights
+    // record, as TypeDroitGroupeUtilisateurs orders them), assigned to
     // the planning, and its copy in the planning under a copy of its group. The copy's ident,
     // which signs its entries.
     uint32_t Secretaire(std::initializer_list<uint32_t> ADroits) {
         TypeEnsembleDroits droits;
         droits.Inclure(DroitFormatCourant);
-        for (const uint32_t d : ADroits) droits.Inclure(d);
+        for (const uint32_t d : ADroits) droits.Inclure(BitsDroits[d]);
         const QByteArray octets = DroitsEnOctets(droits);
-        const uint32_t groupe = Utilisateurs.Groupe(u"Secrétariat"_qs, GA_Modif, &octets);
-        const uint32_t utilisateur = Utilisateurs.Utilisateur(u"SECR%1"_qs.arg(++FSecretaires));
+        ++FSecretaires;
+        const uint32_t groupe =
+            Utilisateurs.Groupe(u"Secrétariat %1"_qs.arg(FSecretaires), GA_Modif, &octets);
+        const uint32_t utilisateur = Utilisateurs.Utilisateur(u"SECR%1"_qs.arg(FSecretaires));
         Utilisateurs.Affecter(utilisateur, Profil, groupe);
         TXiCopieGroupeUtilisateur* groupes = S.Base().ObjetRequis<TXiCopieGroupeUtilisateur>();
         TypeCopieGroupeUtilisateur g;
         groupes->InitialiserArticle(&g);
         g.NoOriginal = groupe;
-        g.Nom = u"Secrétariat"_qs;
+        g.Nom = u"Secrétariat %1"_qs.arg(FSecretaires);
         TXiCopieUtilisateur* copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
         TypeCopieUtilisateur c;
         copies->InitialiserArticle(&c);
         c.NoOriginal = utilisateur;
-        c.Nom = u"Secr"_qs;
+        c.Nom = u"Secr %1"_qs.arg(FSecretaires);
         c.NoCopieGroupe = groupes->AjouterArticle(g);
         CopieSecretaire = copies->AjouterArticle(c);
         return copies->IdentParNumero(CopieSecretaire);
@@ -66,8 +69,8 @@ public:
     // The document of an entry of kind AGenre signed by ASignataire, with AData after the
     // signature.
     static QString Document(int AGenre, const QString& ASignataire, const QString& ADonnees) {
-        return u"<Racine><_Signature_><Saisie G=\"%1\"/>"_qs.arg(AGenre) + ASignataire + u"</_Signature_>"_qs +
-               ADonnees + u"</Racine>"_qs;
+        return u"<Racine><_Signature_><Saisie G=\"%1\"/>"_qs.arg(AGenre) + ASignataire +
+               u"</_Signature_>"_qs + ADonnees + u"</Racine>"_qs;
     }
     QString SignatureProfesseur(uint32_t AProfesseur = 0) const {
         return u"<Utilisateur G=\"0\" N=\"%1\"/><Espace G=\"0\"/>"_qs.arg(
@@ -90,11 +93,12 @@ public:
         return u"<%1 T=\"3\">%2</%1>"_qs.arg(QString::fromUtf16(ANom), AValeur);
     }
     static QString Domaine(const char16_t* ANom, TypeDomaine AValeur) {
-        return u"<%1 T=\"8\">%2</%1>"_qs.arg(QString::fromUtf16(ANom), THttpChaine::TypeDomaineToString(AValeur));
+        return u"<%1 T=\"8\">%2</%1>"_qs.arg(QString::fromUtf16(ANom),
+                                             THttpChaine::TypeDomaineToStringCourte(AValeur));
     }
     static QString Cellules(const char16_t* ANom, const TypeEnsembleCardinal& AValeur) {
         return u"<%1 T=\"11\">%2</%1>"_qs.arg(QString::fromUtf16(ANom),
-                                               THttpChaine::EnsembleCardinalToString(AValeur));
+                                              THttpChaine::EnsembleCardinalToString(AValeur));
     }
     static TypeDomaine Semaines(int ADebut, int AFin) {
         TypeDomaine d;
