@@ -11,6 +11,7 @@
 #include "model/interfaces/IServicePointNet.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/Ressource.h"
@@ -106,6 +107,14 @@ TBancSaisiesWebBench& Banc() {
 void BM_SaisieWeb_Cours20(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const QString xml = b.EntreeCours();
+    // The entry must do its work, not stop at a refusal.
+    b.SansSuite([&] {
+        const int32_t avant = b.S.Base().ObjetRequis<TXiCours>()->NombreArticles();
+        const Ref<IResultat> r = b.Service->TraiterSaisiesNet(xml, nullptr);
+        if ((r && r->EstErreur()) ||
+            b.S.Base().ObjetRequis<TXiCours>()->NombreArticles() != avant + cNombreCours)
+            state.SkipWithError("the entry did not create its courses");
+    });
     for (auto _ : state)
         b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
 }
@@ -135,6 +144,9 @@ BENCHMARK(BM_SaisieWeb_Cours20_Baseline)->Unit(benchmark::kMillisecond);
 void BM_SaisieWeb_IndisposGrille(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const QString xml = b.EntreeGrille();
+    b.SansSuite([&] {
+        if (b.Service->TraiterSaisiesNet(xml, nullptr)) state.SkipWithError("the entry reported a failure");
+    });
     for (auto _ : state)
         b.SansSuite([&] { benchmark::DoNotOptimize(b.Service->TraiterSaisiesNet(xml, nullptr)); });
 }
