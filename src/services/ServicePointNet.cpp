@@ -13,6 +13,9 @@
 #include "model/users/TablesUtilisateurs.h"
 #include "network/ends/KxExtremites.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "services/SaisiesHttpAppel.h"
+#include "services/SaisiesHttpCours.h"
+#include "services/SaisiesHttpIndisponibilites.h"
 #include "services/SaisiesHttpReservationDeSalle.h"
 
 namespace orv {
@@ -124,8 +127,16 @@ void TServicePointNet::DeclarerProxies() {
 void TServicePointNet::RecenserSaisies() {
     // The handlers of the kinds of entry file themselves here as they are built, in the
     // order 7, 4, 0, 2, 5, 6, 3, 1, 8; kind 9 has none.
-    AjouterSaisie(TypeHttpSaisieClientLeger::HttpSaisieClientLeger_ReservationDeSalle,
+    using G = TypeHttpSaisieClientLeger;
+    AjouterSaisie(G::HttpSaisieClientLeger_ReservationDeSalle,
                   std::make_unique<THttpSaisiesReservationDeSalle>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_Absence,
+                  std::make_unique<THttpSaisieAbsence>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_Cours, std::make_unique<THttpSaisieCours>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_Indisponibilite,
+                  std::make_unique<THttpSaisieIndisponibilite>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_IndisponibiliteEnGrille,
+                  std::make_unique<THttpSaisieIndisponibilitesEnGrille>(FBaseOV, &FXmlDonnee));
 }
 
 void TServicePointNet::AjouterSaisie(TypeHttpSaisieClientLeger AGenre, std::unique_ptr<THttpSaisie> ASaisie) {

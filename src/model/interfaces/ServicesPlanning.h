@@ -1020,6 +1020,12 @@ struct IServiceEtablissement : virtual IInterface {
 };
 struct IServiceMatiere : virtual IInterface {
     ORV_INTERFACE_ID("{732C38A1-BD26-4647-B21C-B8E4D4F44771}");
+    // A new subject; ANumeroCree receives its number. Raises ENotSupportedException until
+    // the service offers it.
+    virtual void Creer(const QString& /*ACodeMatiere*/, const QString& /*ALibelle*/, TColor /*ACouleur*/,
+                       uint32_t& /*ANumeroCree*/) {
+        throw ENotSupportedException(u"Creer"_qs);
+    }
     // Hands the articles to another user copy; raises ENotSupportedException until the
     // service offers it.
     virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,

@@ -24,6 +24,13 @@ void TXiMatiere::RemplirValeursParDefaut(TypeMatiere& AMatiere) {
     AMatiere.CouleurMatiere = cCouleurMatiereParDefaut;
 }
 
+uint32_t TXiMatiere::ChercherCodeLibelle(const QString& ACode, const QString& ALibelle) {
+    TypeMatiere cle;
+    cle.CodeMatiere = ACode;
+    cle.Libelle = ALibelle;
+    return FCleCodeLibelle->ChercherPremier(&cle, 2);
+}
+
 std::vector<uint32_t> TXiMatiere::MatieresDuProprietaire(uint32_t ACopie) {
     TypeMatiere cle;
     cle.Proprietaire = ACopie;

@@ -76,6 +76,9 @@ public:
     }
     bool EstModifiable(uint32_t n) override { return EstSupprimable(n); }
 
+    // The first subject of that code and label, as the code-label key compares them; 0
+    // when none.
+    uint32_t ChercherCodeLibelle(const QString& ACode, const QString& ALibelle);
     // The subjects user copy ACopie owns, by label then code.
     std::vector<uint32_t> MatieresDuProprietaire(uint32_t ACopie);
 };

@@ -1,0 +1,31 @@
+// Operations on subjects shared by the room-booking requests, the subject service, the
+// import and the timetable prints: the default labels, and finding or making the subject
+// of a label. They go through the base's subject service; what it refuses is answered as
+// 0 and never raised.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "foundation/types/ConversionChaine.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+// "Matière à préciser", or its fallback when the resource text is empty.
+QString LibelleMatiereAPreciser();
+// "Réservation de salles", the same way.
+QString LibelleMatiereReservationSalles();
+
+// A new subject through the base's subject service; its number, 0 when the service raised
+// or the base has none.
+uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
+                                TColor ACouleur);
+// The subject of that code and label (as the code-label key compares them); 0 when none.
+uint32_t ChercherMatiere(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle);
+// The subject without a code labelled ALibelle, found or else created with ACouleur;
+// ADefaut for an empty label, which touches nothing, and when it could not be created.
+uint32_t MatiereParLibelle(TBaseXiOV& ABase, const QString& ALibelle, uint32_t ADefaut, TColor ACouleur);
+
+}  // namespace orv
