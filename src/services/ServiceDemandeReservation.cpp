@@ -24,18 +24,13 @@
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
+#include "services/SupMatiere.h"
 
 namespace orv {
 
 namespace {
 
 using EtatResa = TypeEtatDemandeReservation;
-
-// The label of the subject a request's course gets when none is given.
-const QString& LibelleMatiereReservationSalles() {
-    static const QString libelle = u"Réservation de salles"_qs;
-    return libelle;
-}
 
 TCardinalDynArray TableauDeNumerosResa(const std::set<uint32_t>& AEnsemble) {
     TCardinalDynArray t;
@@ -261,10 +256,9 @@ void TServiceDemandeReservation::CreerSansCourExistant(
 
 uint32_t TServiceDemandeReservation::MatiereReservation(TColor ACouleur) {
     // A subject without code under that label, found or made.
-    const QString& libelle = LibelleMatiereReservationSalles();
-    for (const uint32_t n : FMatieres->ListeNumeros())
-        if (const TypeMatiere* m = FMatieres->GetPointeurArticle(n, TModeArticleAbsent::Nul))
-            if (m->CodeMatiere.isEmpty() && m->Libelle == libelle) return n;
+    const QString libelle = LibelleMatiereReservationSalles();
+    if (const uint32_t n = MatiereParLibelle(*BaseOV(), libelle, 0, ACouleur)) return n;
+    // A base without a subject service yet: the subject is written in its table.
     try {
         TypeMatiere m;
         FMatieres->InitialiserArticle(&m);
