@@ -45,7 +45,8 @@ void Passe(benchmark::State& state, F&& APasse) {
 void BM_VerificationBase(benchmark::State& state) {
     TBaseXiOV& base = *Universite().Base;
     for (auto _ : state)
-        benchmark::DoNotOptimize(VerifierCoursBaseEnMode(base, TypeGenreVerification::AvecExtraction, nullptr));
+        benchmark::DoNotOptimize(
+            VerifierCoursBaseEnMode(base, TypeGenreVerification::AvecExtraction, nullptr));
 }
 BENCHMARK(BM_VerificationBase)->Unit(benchmark::kMillisecond);
 
@@ -121,7 +122,8 @@ void BM_VerifierUnCours_Baseline(benchmark::State& state) {
             semaines.AjouterDomaine(cours->GetPointeurArticleExistant(n)->DomaineCours);
             std::vector<uint32_t> r;
             relations->ListerRelationsDuCours(n, r);
-            for (const uint32_t k : r) semaines.AjouterDomaine(relations->GetPointeurArticleExistant(k)->DomaineRelation);
+            for (const uint32_t k : r)
+                semaines.AjouterDomaine(relations->GetPointeurArticleExistant(k)->DomaineRelation);
             std::vector<uint32_t> d;
             dispos->ListerDisponibilitesDuCours(n, d);
             for (const uint32_t k : d)

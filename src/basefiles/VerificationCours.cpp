@@ -8,13 +8,20 @@
 #include "foundation/runtime/ResourceString.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/queries/RequetesEleves.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/model/SupCours.h"
@@ -88,10 +95,10 @@ TypeEnsembleCompactabilite CompactabiliteDesNiveaux(uint32_t ANiveaux) {
 template <class F>
 void AppelerServiceRessource(TBaseXiOV& ABase, F&& AAppel) {
     AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurToutEchec>(ABase.ProxiesServices(), false,
-                                                                             [&](IServiceRessource& s) {
-                                                                                 AAppel(s);
-                                                                                 return true;
-                                                                             });
+                                                                              [&](IServiceRessource& s) {
+                                                                                  AAppel(s);
+                                                                                  return true;
+                                                                              });
 }
 
 }  // namespace
@@ -135,11 +142,21 @@ TVerificateurCours::TVerificateurCours(TBaseXiOV& ABase)
 
 TVerificateurCours::~TVerificateurCours() = default;
 
-int32_t TVerificateurCours::NombrePlaces() const { return FTemps->NombrePlacesSemaine(); }
-int32_t TVerificateurCours::PlacesParJour() const { return FTemps->PlacesParJour(); }
-int32_t TVerificateurCours::PlacesParHeure() const { return FTemps->PlacesParHeure(); }
-bool TVerificateurCours::Existe(uint32_t ACours) const { return ACours != 0 && FCours->ArticleExiste(ACours); }
-TypeCours TVerificateurCours::Cours(uint32_t ACours) const { return *FCours->GetPointeurArticleExistant(ACours); }
+int32_t TVerificateurCours::NombrePlaces() const {
+    return FTemps->NombrePlacesSemaine();
+}
+int32_t TVerificateurCours::PlacesParJour() const {
+    return FTemps->PlacesParJour();
+}
+int32_t TVerificateurCours::PlacesParHeure() const {
+    return FTemps->PlacesParHeure();
+}
+bool TVerificateurCours::Existe(uint32_t ACours) const {
+    return ACours != 0 && FCours->ArticleExiste(ACours);
+}
+TypeCours TVerificateurCours::Cours(uint32_t ACours) const {
+    return *FCours->GetPointeurArticleExistant(ACours);
+}
 
 std::vector<uint32_t> TVerificateurCours::Fils(uint32_t APere) const {
     std::vector<uint32_t> fils;
@@ -164,7 +181,8 @@ void TVerificateurCours::SignalerCauseCours(TypeCauseReparation ACause, uint32_t
         c.CauseReparation.Inclure(ACause);
         EcrireCours(ACours, c);
     }
-    if (!AListable || !FEtat.PoursuivreSurErreur || !FEtat.CoursRepares || CauseSilencieuse(ACause, c.CoursMobile))
+    if (!AListable || !FEtat.PoursuivreSurErreur || !FEtat.CoursRepares ||
+        CauseSilencieuse(ACause, c.CoursMobile))
         return;
     uint32_t liste = ACours;
     if (c.ParenteCours == TypeParenteCours::CoursFils)
@@ -181,7 +199,9 @@ bool TVerificateurCours::SignalerCauseRessource(TypeCauseReparation ACause, uint
     return EcrireRessource(ARessource, r);
 }
 
-void TVerificateurCours::SignalerCauseBase(TypeCauseReparation ACause) { FEtat.CausesTrouvees.Inclure(ACause); }
+void TVerificateurCours::SignalerCauseBase(TypeCauseReparation ACause) {
+    FEtat.CausesTrouvees.Inclure(ACause);
+}
 
 bool TVerificateurCours::EcrireCours(uint32_t ACours, const TypeCours& ARecord) {
     return EcrireArticle(FCours, ACours, ARecord);
@@ -206,7 +226,8 @@ void TVerificateurCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
 
 void TVerificateurCours::CorrigerParente(uint32_t ACours, TypeParenteCours AParente) {
     Corriger(
-        ACours, TypeCauseReparation::ParenteInvalide, [&](const TypeCours& c) { return c.ParenteCours == AParente; },
+        ACours, TypeCauseReparation::ParenteInvalide,
+        [&](const TypeCours& c) { return c.ParenteCours == AParente; },
         [&](TypeCours& c) {
             // A parent left alone keeps no place: it is placed again as a simple course.
             if (c.ParenteCours == TypeParenteCours::CoursPere && AParente == TypeParenteCours::CoursSimple &&
@@ -274,7 +295,8 @@ void TVerificateurCours::CorrigerFractionnement(uint32_t ACours, TypeGenreFracti
 
 void TVerificateurCours::CorrigerMobilite(uint32_t ACours, bool AMobile) {
     Corriger(
-        ACours, TypeCauseReparation::MobiliteInvalide, [&](const TypeCours& c) { return c.CoursMobile == AMobile; },
+        ACours, TypeCauseReparation::MobiliteInvalide,
+        [&](const TypeCours& c) { return c.CoursMobile == AMobile; },
         [&](TypeCours& c) { c.CoursMobile = AMobile; });
 }
 
@@ -309,8 +331,9 @@ void TVerificateurCours::CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine
     const TypeRelationCours r = *FRelations->GetPointeurArticleExistant(ARelation);
     if (!Existe(r.NumeroCours)) return;
     const TypeCours c = Cours(r.NumeroCours);
-    const auto cause = c.ParenteCours == TypeParenteCours::CoursFils ? TypeCauseReparation::DomaineRelationFilsInvalide
-                                                                     : TypeCauseReparation::DomaineRelationInvalide;
+    const auto cause = c.ParenteCours == TypeParenteCours::CoursFils
+                           ? TypeCauseReparation::DomaineRelationFilsInvalide
+                           : TypeCauseReparation::DomaineRelationInvalide;
     const TypeDomaine w = ADomaine * cDomainePlein;
     if (w.EstVide() || (!c.CoursMobile && w.EstDisjoint(c.DomaineCours))) {
         SignalerCauseCours(cause, r.NumeroCours);
@@ -331,6 +354,57 @@ void TVerificateurCours::ViderCausesDesCours() {
         c.CauseReparation = {};
         EcrireCours(n, c);
     }
+}
+
+// --- pass 3: family relations, always corrected, without cause ---
+
+void TVerificateurCours::CorrigerRelationsFamilles() {
+    auto* relations = FBase.Objet<TXiRelationFamille>();
+    auto* familles = FBase.Objet<TXiFamille>();
+    if (!relations || !familles) return;
+    auto* matieres = FBase.Objet<TXiMatiere>();
+    using F = TypeGenreFamilles;
+    const auto genreRessource = [&](uint32_t n, TypeGenreRessource AGenre) {
+        return FRessources->ArticleExiste(n) && FRessources->GetGenre(n) == AGenre;
+    };
+    TCardinalDynArray horsGenres;
+    for (const uint32_t n : relations->ListeNumeros()) {
+        if (!relations->ArticleExiste(n)) continue;
+        const TypeRelationFamille r = *relations->GetPointeurArticleExistant(n);
+        if (!familles->ArticleExiste(r.NumeroFamille)) continue;
+        const TypeGenresFamilles genres = familles->GetPointeurArticleExistant(r.NumeroFamille)->Genres;
+        bool supprimer = false;
+        switch (r.GenreFamille) {
+            case F::GF_Professeurs:
+                supprimer = genreRessource(r.NumeroElement, TypeGenreRessource::Professeur) &&
+                            !genres.Contient(F::GF_Professeurs);
+                break;
+            case F::GF_Classes:
+                supprimer = genreRessource(r.NumeroElement, TypeGenreRessource::Classe) &&
+                            !genres.Contient(F::GF_Classes);
+                break;
+            case F::GF_Salles:
+                supprimer = genreRessource(r.NumeroElement, TypeGenreRessource::Salle) &&
+                            !genres.Contient(F::GF_Salles);
+                break;
+            case F::GF_Matieres:
+                supprimer = !genres.Contient(F::GF_Matieres) || !matieres ||
+                            !matieres->ArticleExiste(r.NumeroElement);
+                break;
+            default:
+                break;
+        }
+        if (supprimer)
+            SupprimerArticle(relations, n);
+        else if (!genres.Contient(r.GenreFamille))
+            horsGenres.append(n);
+    }
+    if (horsGenres.isEmpty()) return;
+    AppelerServiceLocal<IServiceFamille, TypeRepliAppelLocal::SurToutEchec>(
+        FBase.ProxiesServices(), false, [&](IServiceFamille& s) {
+            s.SupprimerTableauRelationsFamille(horsGenres, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+            return true;
+        });
 }
 
 // --- pass 4: the bounds of the availabilities ---
@@ -490,7 +564,8 @@ void TVerificateurCours::TraiterCoursSansSemaines(uint32_t ACours) {
     std::vector<uint32_t> relations;
     FRelations->ListerRelationsDuCours(ACours, relations);
     TypeDomaine semaines;
-    for (const uint32_t r : relations) semaines.AjouterDomaine(FRelations->GetPointeurArticleExistant(r)->DomaineRelation);
+    for (const uint32_t r : relations)
+        semaines.AjouterDomaine(FRelations->GetPointeurArticleExistant(r)->DomaineRelation);
     if (!semaines.EstVide()) return;
     SignalerCauseCours(TypeCauseReparation::CoursSansRessource, ACours);
     if (!FEtat.ReparationActive) return;
@@ -584,10 +659,11 @@ void TVerificateurCours::DeriverSemainesPere(uint32_t APere) {
     if (A.NombrePlaces + A.NombreNonPlaces > cNombreSemainesMaxCours)
         A.NombreNonPlaces = cNombreSemainesMaxCours - A.NombrePlaces;
     const int32_t total = A.NombrePlaces + A.NombreNonPlaces;
-    const TypeGenreFractionnement fractionnement =
-        superposes || A.UnionPotentiels.NombreSemaines() < total ? TypeGenreFractionnement::Superposable
-                                                                : p.Fractionnement;
-    const bool mobile = A.Mobilite || p.CoursMobile || fractionnement == TypeGenreFractionnement::Superposable;
+    const TypeGenreFractionnement fractionnement = superposes || A.UnionPotentiels.NombreSemaines() < total
+                                                       ? TypeGenreFractionnement::Superposable
+                                                       : p.Fractionnement;
+    const bool mobile =
+        A.Mobilite || p.CoursMobile || fractionnement == TypeGenreFractionnement::Superposable;
     // The parent's fields get their final values at once: a mobile parent keeps no weeks
     // of its own, and a fixed one holds its children's. Passing through the intermediate
     // value first would report a sound parent.
@@ -629,7 +705,8 @@ void TVerificateurCours::DeriverSemainesPere(uint32_t APere) {
             SupprimerCoursParReparation(f);
             continue;
         }
-        if (FEtat.ReparationActive && Existe(f) && Cours(f).NombreSemaines == 0) SupprimerCoursParReparation(f);
+        if (FEtat.ReparationActive && Existe(f) && Cours(f).NombreSemaines == 0)
+            SupprimerCoursParReparation(f);
     }
 }
 
@@ -710,7 +787,8 @@ void TVerificateurCours::VerifierRelationsDuCours(uint32_t ACours) {
         const auto enfants = Fils(ACours);
         for (const uint32_t res : ressources) {
             TypeDomaine semaines;
-            for (const uint32_t f : enfants) semaines.AjouterDomaine(FRelations->DomaineRelationsRessourceCours(res, f));
+            for (const uint32_t f : enfants)
+                semaines.AjouterDomaine(FRelations->DomaineRelationsRessourceCours(res, f));
             std::vector<uint32_t> duPere;
             FRelations->ListerRelationsRessourceCours(res, ACours, duPere);
             const bool juste = std::any_of(duPere.begin(), duPere.end(), [&](uint32_t r) {
@@ -751,8 +829,9 @@ void TVerificateurCours::VerifierCompactabiliteFamille(uint32_t APere) {
             if (ensemble.Contient(TypeGenreCompactabilite::NonEvaluable)) break;
             const TypeEnsembleCompactabilite e =
                 CompactabiliteDesNiveaux(parente.ComparerCours(fils[i], fils[j], cTousCriteresComparaison));
-            for (const auto g : {TypeGenreCompactabilite::NonIdentique, TypeGenreCompactabilite::NonCompactable,
-                                 TypeGenreCompactabilite::NonEvaluable})
+            for (const auto g :
+                 {TypeGenreCompactabilite::NonIdentique, TypeGenreCompactabilite::NonCompactable,
+                  TypeGenreCompactabilite::NonEvaluable})
                 if (e.Contient(g)) ensemble.Inclure(g);
         }
     CorrigerCompactabilite(APere, ensemble);
@@ -828,7 +907,8 @@ void TVerificateurCours::ReparerSemainesDesCours() {
         FRelations->ListerRelationsDuCours(n, relations);
         for (const uint32_t r : relations)
             if (FRelations->ArticleExiste(r))
-                CorrigerDomaineRelation(r, FRelations->GetPointeurArticleExistant(r)->DomaineRelation * reference);
+                CorrigerDomaineRelation(
+                    r, FRelations->GetPointeurArticleExistant(r)->DomaineRelation * reference);
     }
 }
 
@@ -844,12 +924,22 @@ void TVerificateurCours::VerifierRelationsEntreRessources() {
         const G g2 = r.GenreRessource2;
         bool valide = true;
         switch (r.GenreRessource1) {
-            case G::Professeur: valide = meme; break;
-            case G::Groupe: valide = meme || g2 == G::Classe || g2 == G::TD || g2 == G::Option; break;
-            case G::Classe: valide = meme || g2 == G::TD || g2 == G::Option; break;
+            case G::Professeur:
+                valide = meme;
+                break;
+            case G::Groupe:
+                valide = meme || g2 == G::Classe || g2 == G::TD || g2 == G::Option;
+                break;
+            case G::Classe:
+                valide = meme || g2 == G::TD || g2 == G::Option;
+                break;
             case G::TD:
-            case G::Option: valide = g2 == G::TD || g2 == G::Option; break;
-            case G::Salle: valide = g2 == G::Salle; break;
+            case G::Option:
+                valide = g2 == G::TD || g2 == G::Option;
+                break;
+            case G::Salle:
+                valide = g2 == G::Salle;
+                break;
         }
         if (valide) continue;
         SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
@@ -870,6 +960,15 @@ void TVerificateurCours::VerifierLesRessources() {
             s.SupprimerTableau({ARessource}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         });
     };
+    // The classes that hold their partition of option parts (the one without a name).
+    std::vector<uint32_t> classesAvecOptions;
+    auto* partitions = FBase.Objet<TXiPartition>();
+    if (partitions)
+        for (const uint32_t n : partitions->ListeNumeros()) {
+            const TypePartition& p = *partitions->GetPointeurArticleExistant(n);
+            if (p.Nom.isEmpty()) classesAvecOptions.push_back(p.NumeroClasse);
+        }
+    std::sort(classesAvecOptions.begin(), classesAvecOptions.end());
     for (const uint32_t n : FRessources->ListeNumeros()) {
         if (FEtat.ArretDemande()) return;
         if (!FRessources->ArticleExiste(n)) continue;
@@ -901,6 +1000,18 @@ void TVerificateurCours::VerifierLesRessources() {
         }
         if (!FRessources->ArticleExiste(n)) continue;
         r = *FRessources->GetPointeurArticleExistant(n);
+        if (partitions && r.Genre == G::Classe &&
+            !std::binary_search(classesAvecOptions.begin(), classesAvecOptions.end(), n)) {
+            SignalerCauseRessource(TypeCauseReparation::PartitionOptionManquante, n);
+            if (FEtat.ReparationActive)
+                AppelerServiceLocal<IServicePartition, TypeRepliAppelLocal::SurToutEchec>(
+                    FBase.ProxiesServices(), false, [&](IServicePartition& s) {
+                        uint32_t cree = 0;
+                        s.Creer(QString(), n, cree);
+                        return true;
+                    });
+            r = *FRessources->GetPointeurArticleExistant(n);
+        }
         if (r.Genre != G::Professeur && !r.Prenom.isEmpty()) {
             SignalerCauseRessource(TypeCauseReparation::PrenomInvalide, n);
             if (FEtat.ReparationActive) {
@@ -924,7 +1035,8 @@ void TVerificateurCours::VerifierLesRessources() {
                 EcrireRessource(n, r);
             }
         }
-        if (relationsRessources && !r.Nom.isEmpty() && relationsRessources->ChercherRelationEntre(n, n) == 0) {
+        if (relationsRessources && !r.Nom.isEmpty() &&
+            relationsRessources->ChercherRelationEntre(n, n) == 0) {
             SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
             if (FEtat.ReparationActive)
                 AppelerServiceRessource(FBase, [&](IServiceRessource& s) {
@@ -935,10 +1047,51 @@ void TVerificateurCours::VerifierLesRessources() {
     }
 }
 
+// --- pass 10: links between parts of classes ---
+
+void TVerificateurCours::VerifierLiensEntreParties() {
+    auto* liens = FBase.Objet<TXiLiensPartie>();
+    if (!liens) return;
+    const auto* configuration = FBase.Objet<TParametresConfiguration>();
+    const bool parEleves = configuration && configuration->GestionParEleves();
+    auto* eleves = FBase.Objet<TRequetesEleves>();
+    TParcoursPlanning parcours(FBase);
+    const auto proprietaire = [&](uint32_t ARessource) {
+        parcours.PositionnerRessource(ARessource);
+        return parcours.PositionnerSurRessourceDeRattachement() ? parcours.RessourceCourante() : ARessource;
+    };
+    const auto estClasse = [&](uint32_t ARessource) {
+        return FRessources->ArticleExiste(ARessource) &&
+               FRessources->GetGenre(ARessource) == TypeGenreRessource::Classe;
+    };
+    for (const uint32_t n : liens->ListeNumeros()) {
+        if (!liens->ArticleExiste(n)) continue;
+        const TypeLiensPartie l = *liens->GetPointeurArticleExistant(n);
+        const uint32_t a = l.NumeroRessource1, b = l.NumeroRessource2;
+        if ((estClasse(a) && proprietaire(b) == a) || (estClasse(b) && proprietaire(a) == b)) continue;
+        if (proprietaire(a) == proprietaire(b)) continue;
+        if (parEleves && eleves) {
+            bool commun = false;
+            try {
+                commun = eleves->ExisteEleveCommun(a, b);
+            } catch (const Exception&) {
+                // A membership that cannot be read shares no student.
+                commun = false;
+            }
+            if (commun) continue;
+        }
+        SignalerCauseBase(TypeCauseReparation::LiensPartieInvalide);
+        if (FEtat.ReparationActive)
+            AppelerServiceRessource(FBase, [&](IServiceRessource& s) { s.SupprimerLien(a, b, true); });
+    }
+}
+
 // --- the whole run ---
 
 void TVerificateurCours::VerifierCoursDeLaBase() {
+    // The half-board place (first of the passes) waits for the half-board service.
     if (FEtat.VerificationComplete) ViderCausesDesCours();
+    CorrigerRelationsFamilles();
     CorrigerBornesDisponibilites();
     VerifierChevauchementsDisponibilitesCours();
     if (FEtat.ArretDemande()) return;
@@ -949,6 +1102,8 @@ void TVerificateurCours::VerifierCoursDeLaBase() {
     VerifierRelationsEntreRessources();
     if (FEtat.ArretDemande()) return;
     VerifierLesRessources();
+    if (FEtat.ArretDemande()) return;
+    VerifierLiensEntreParties();
 }
 
 bool TVerificateurCours::VerifierCoursCourant(uint32_t ACours, bool AReparer) {
@@ -996,7 +1151,8 @@ void ReparerCoursHorsSemaines(TBaseXiOV& ABase) {
     TVerificateurCours(ABase).ReparerSemainesDesCours();
 }
 
-bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre, TypeEnsembleCardinal* ACoursRepares) {
+bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
+                             TypeEnsembleCardinal* ACoursRepares) {
     TEtatVerificationCours& etat = EtatVerificationCours();
     etat.AppliquerGenre(AGenre);
     etat.VerificationEnCours = true;
@@ -1013,9 +1169,9 @@ bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre, Typ
     return !etat.CausesTrouvees.EstVide();
 }
 
-bool LancerVerificationBase(TypeGenreVerification AGenre, IProgression* AProgression,
-                            TypeEnsembleCardinal* ACoursRepares,
-                            const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase) {
+bool LancerVerificationBase(
+    TypeGenreVerification AGenre, IProgression* AProgression, TypeEnsembleCardinal* ACoursRepares,
+    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase) {
     if (AProgression) {
         AProgression->ChangerTexte(LoadResString(SupTests_RS_TestsVerificationEnCours));
         AProgression->Afficher();

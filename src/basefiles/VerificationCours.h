@@ -98,13 +98,15 @@ public:
     void CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine ADomaine);
 
     // --- passes, in their order ---
-    void ViderCausesDesCours();                                        // 2
-    void CorrigerBornesDisponibilites();                               // 4
-    bool VerifierChevauchementsDisponibilitesCours();                  // 5
-    bool VerifierChevauchementsDisponibilitesRessources();             // 6
-    void VerifierLesCours();                                           // 7
-    void VerifierRelationsEntreRessources();                           // 8
-    void VerifierLesRessources();                                      // 9
+    void ViderCausesDesCours();                             // 2
+    void CorrigerRelationsFamilles();                       // 3
+    void CorrigerBornesDisponibilites();                    // 4
+    bool VerifierChevauchementsDisponibilitesCours();       // 5
+    bool VerifierChevauchementsDisponibilitesRessources();  // 6
+    void VerifierLesCours();                                // 7
+    void VerifierRelationsEntreRessources();                // 8
+    void VerifierLesRessources();                           // 9
+    void VerifierLiensEntreParties();                       // 10
     // All passes on the base with the state as the caller set it.
     void VerifierCoursDeLaBase();
 
@@ -130,7 +132,8 @@ private:
     std::vector<uint32_t> Fils(uint32_t APere) const;
     uint32_t Pere(uint32_t AFils) const;
     // Compares a field and corrects it (see the correctors above).
-    void Corriger(uint32_t ACours, TypeCauseReparation ACause, const std::function<bool(const TypeCours&)>& AEgal,
+    void Corriger(uint32_t ACours, TypeCauseReparation ACause,
+                  const std::function<bool(const TypeCours&)>& AEgal,
                   const std::function<void(TypeCours&)>& AAffecter);
     void VerifierLiensParente(uint32_t ACours);
     void TraiterCoursSansSemaines(uint32_t ACours);
@@ -174,13 +177,14 @@ void ReparerCoursHorsSemaines(TBaseXiOV& ABase);
 // A whole-base run of the passes in a mode, as the verification service frames it: the
 // state set from the mode, the repaired courses collected into ACoursRepares (when
 // given), then put back. True when a defect was found.
-bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre, TypeEnsembleCardinal* ACoursRepares);
+bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
+                             TypeEnsembleCardinal* ACoursRepares);
 
 // The client side of a whole-base verification: the wait window through AProgression
 // (none: not shown) while AVerifierBase, the remote call, runs; any exception answers
 // False. True when defects were found.
-bool LancerVerificationBase(TypeGenreVerification AGenre, IProgression* AProgression,
-                            TypeEnsembleCardinal* ACoursRepares,
-                            const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase);
+bool LancerVerificationBase(
+    TypeGenreVerification AGenre, IProgression* AProgression, TypeEnsembleCardinal* ACoursRepares,
+    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase);
 
 }  // namespace orv

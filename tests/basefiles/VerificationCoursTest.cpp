@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "basefiles/VerificationCours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/SatellitesCours.h"
 #include "support/PlanningServiceCours.h"
 
@@ -20,15 +23,22 @@ using G = TypeGenreVerification;
 
 // What the passes may correct in a course.
 auto Champs(const TypeCours& c) {
-    return std::tuple(c.ParenteCours, c.Etat, c.DomaineCours.Image(), c.DomainePotentiel.Image(), c.CoursMobile,
-                      c.Compactabilite, c.Fractionnement, c.Place, c.Duree, c.NombreSemaines, c.Protection,
-                      c.Proprietaire);
+    return std::tuple(c.ParenteCours, c.Etat, c.DomaineCours.Image(), c.DomainePotentiel.Image(),
+                      c.CoursMobile, c.Compactabilite, c.Fractionnement, c.Place, c.Duree, c.NombreSemaines,
+                      c.Protection, c.Proprietaire);
 }
 
-QString NomsCauses(const TypeCausesReparation& ACauses) { return NomsEnsembleEnumeration(ACauses); }
+QString NomsCauses(const TypeCausesReparation& ACauses) {
+    return NomsEnsembleEnumeration(ACauses);
+}
 
 class VerificationCoursTest : public testing::Test {
 protected:
+    // The generator gives the classes no partition of option parts, which the partition
+    // service (not here yet) would make: each gets one.
+    VerificationCoursTest() {
+        for (const uint32_t classe : P.P.Classes) PartitionOptions(classe);
+    }
     ~VerificationCoursTest() override { EtatVerificationCours() = {}; }
 
     bool Verifier(G AGenre, TypeEnsembleCardinal* ARepares = nullptr) {
@@ -46,6 +56,13 @@ protected:
         });
         P.Relier(n, Prof, SemainesRC(1, 4));
         return n;
+    }
+    uint32_t PartitionOptions(uint32_t AClasse) {
+        auto* partitions = P.B.ObjetRequis<TXiPartition>();
+        TypePartition p;
+        partitions->InitialiserArticle(&p);
+        p.NumeroClasse = AClasse;
+        return partitions->AjouterArticle(p);
     }
     uint32_t Disponibilite(uint32_t ACours, int32_t ADebut, int32_t AFin) {
         TypeDisponibiliteCours d;
@@ -106,7 +123,8 @@ TEST_F(VerificationCoursTest, TheModesSetRepairAndGoingOn) {
     const struct {
         G Genre;
         bool Reparation, Poursuivre;
-    } cas[] = {{G::AvecReparation, true, true}, {G::AvecExtraction, false, true}, {G::AvecArret, false, false}};
+    } cas[] = {
+        {G::AvecReparation, true, true}, {G::AvecExtraction, false, true}, {G::AvecArret, false, false}};
     for (const auto& k : cas) {
         TEtatVerificationCours e;
         e.AppliquerGenre(k.Genre);
@@ -301,6 +319,67 @@ TEST_F(VerificationCoursTest, NamelessResourcesAreNamedOrDeleted) {
     EXPECT_TRUE(Causes().Contient(C::NomRessourceVide));
     EXPECT_EQ(P.Ressources->GetPointeurArticleExistant(salle)->Nom, u"ABC"_qs);
     EXPECT_FALSE(P.Ressources->ArticleExiste(groupeVide));
+}
+
+TEST_F(VerificationCoursTest, AFamilyRelationOfAKindItsFamilyLacksGoesWithoutCause) {
+    auto* familles = P.B.ObjetRequis<TXiFamille>();
+    auto* relations = P.B.ObjetRequis<TXiRelationFamille>();
+    TypeFamille f;
+    familles->InitialiserArticle(&f);
+    f.Nom = u"Matières seules"_qs;
+    f.Genres = {TypeGenreFamilles::GF_Matieres};
+    const uint32_t famille = familles->AjouterArticle(f);
+    auto* sousFamilles = P.B.ObjetRequis<TXiSousFamille>();
+    TypeSousFamille sf;
+    sousFamilles->InitialiserArticle(&sf);
+    sf.NumeroFamille = famille;
+    sf.Nom = u"Première"_qs;
+    const uint32_t sousFamille = sousFamilles->AjouterArticle(sf);
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    TypeRelationFamille r;
+    relations->InitialiserArticle(&r);
+    r.NumeroFamille = famille;
+    r.GenreFamille = TypeGenreFamilles::GF_Professeurs;
+    r.NumeroElement = Prof;
+    r.NumeroSousFamille = sousFamille;
+    const uint32_t n = relations->AjouterArticle(r);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+    EXPECT_FALSE(relations->ArticleExiste(n));
+}
+
+TEST_F(VerificationCoursTest, ALinkBetweenPartsOfTwoClassesGoes) {
+    auto* liens = P.B.ObjetRequis<TXiLiensPartie>();
+    ASSERT_GE(P.P.TD.size(), 4u);
+    const auto lier = [&](uint32_t a, uint32_t b) {
+        TypeLiensPartie l;
+        liens->InitialiserArticle(&l);
+        l.NumeroRessource1 = a;
+        l.NumeroRessource2 = b;
+        return liens->AjouterArticle(l);
+    };
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    const uint32_t memeClasse = liens->ChercherLienOrdonne(P.P.TD[0], P.P.TD[1]) != 0
+                                    ? liens->ChercherLienOrdonne(P.P.TD[0], P.P.TD[1])
+                                    : lier(P.P.TD[0], P.P.TD[1]);
+    const uint32_t autreClasse = lier(P.P.TD[0], P.P.TD.back());
+    EXPECT_TRUE(Verifier(G::AvecExtraction));
+    EXPECT_EQ(Causes(), TypeCausesReparation{C::LiensPartieInvalide});
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_TRUE(liens->ArticleExiste(memeClasse));
+    EXPECT_FALSE(liens->ArticleExiste(autreClasse));
+}
+
+TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionIsReportedAndTheRunGoesOn) {
+    const uint32_t classe = P.Ressource(TypeGenreRessource::Classe, u"Classe sans partition"_qs);
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    // The partition service is not offered yet: the defect stays, the other is mended.
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_TRUE(Causes().Contient(C::PartitionOptionManquante));
+    EXPECT_TRUE(P.Ressources->GetPointeurArticleExistant(classe)->CauseReparation.Contient(
+        C::PartitionOptionManquante));
+    EXPECT_NE(P.Article(sansDuree).Duree, 0);
+    PartitionOptions(classe);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
 }
 
 TEST_F(VerificationCoursTest, AOneCourseCheckAnswersAtOnceDuringAWholeBaseRun) {

@@ -30,7 +30,8 @@ protected:
     static QString Dupliquer(test::TClientEssai& AClient, uint32_t ACours) {
         return AClient.MessageRefus<IServiceCours>([&](TProxyServiceInvocable& s) {
             TCardinalDynArray copies;
-            AppelerDistant<&IServiceCours::DupliquerTableau>(s, TCardinalDynArray{ACours}, cDomainePlein, copies,
+            AppelerDistant<&IServiceCours::DupliquerTableau>(s, TCardinalDynArray{ACours}, cDomainePlein,
+                                                             copies,
                                                              TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         });
     }
