@@ -382,6 +382,25 @@ TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionIsReportedAndTheRun
     EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
 }
 
+TEST_F(VerificationCoursTest, CoursesOutsideTheirWeeksAreRepairedAfterReading) {
+    const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [](TypeCours& c) {
+        c.Duree = 2;
+        c.DomainePotentiel = SemainesRC(1, 2);
+        c.NombreSemaines = 2;
+    });
+    const uint32_t large = P.Relier(n, Prof, SemainesRC(1, 8));
+    const uint32_t dehors = P.Relier(n, P.P.Salles.front(), SemainesRC(20, 22));
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    ReparerCoursHorsSemaines(P.B);
+    EXPECT_EQ(P.Article(n).DomainePotentiel, SemainesRC(1, 4));
+    EXPECT_EQ(P.Article(n).NombreSemaines, 4);
+    EXPECT_EQ(P.Relations->GetPointeurArticleExistant(large)->DomaineRelation, SemainesRC(1, 4));
+    EXPECT_FALSE(P.Relations->ArticleExiste(dehors));
+    // Only the weeks are its business.
+    EXPECT_EQ(P.Article(sansDuree).Duree, 0);
+    EXPECT_FALSE(EtatVerificationCours().ReparationActive);
+}
+
 TEST_F(VerificationCoursTest, AOneCourseCheckAnswersAtOnceDuringAWholeBaseRun) {
     const uint32_t sain = CoursSimple();
     const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
