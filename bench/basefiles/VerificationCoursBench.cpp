@@ -21,7 +21,7 @@ using namespace orv::test;
 namespace {
 
 TPlanningGenere& Universite() {
-    static TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 0);
+    static TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 2);
     return p;
 }
 
@@ -61,12 +61,12 @@ void BM_VerificationBase_Baseline(benchmark::State& state) {
     ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
     TPorteeChargement coteACote(false);
     for (auto _ : state) {
-        auto* netBase = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(1));
+        auto* netBase = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
         Ref<IErreur> resultat;
         netBase->LireFichierBase(f.Chemin, {}, resultat);
         benchmark::DoNotOptimize(instanciateur->GetBasePubliee());
         state.PauseTiming();
-        LibererNetBase(1);
+        LibererNetBase(0);
         state.ResumeTiming();
     }
     ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
