@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "basefiles/VerificationCours.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
@@ -460,6 +461,9 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     // Relations of mobile courses that older versions left short of the courses' weeks.
     if (LueDUneVersionAnterieure(ANetBase)) Etape([&] { ReparerRelationsCoursMobiles(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
+    // Bases written between 6.0.3.1 and 6.0.6 hold courses placed outside their weeks.
+    if (avant({6, 0, 6}) && TypeVersion({6, 0, 3, 1}) < origine)
+        Etape([&] { ReparerCoursHorsSemaines(*base); });
     // The subject contributions of an older base become subjects of curricula.
     if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });
     Etape([&] { ReprendreTachesApresLecture(*base); });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "basefiles/VerificationCours.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/IServiceFamille.h"
@@ -184,19 +185,24 @@ const TypeSerialisationCours cSerialisationsCours[] = {
     {u"Permuter", u"ANumeroCoursPermuter2", TableSerialisee::Cours},
 };
 
-class TVerificationCoursParDefaut : public TObjetInterfacable, public virtual IVerificationCours {
+// The base verification's check of one course, without repair; its relations mended.
+class TVerificationCoursBase : public TObjetInterfacable, public virtual IVerificationCours {
     ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
 public:
-    TVerificationCoursParDefaut() : TObjetInterfacable(true) {}
-    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return true; }
-    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
+    TVerificationCoursBase() : TObjetInterfacable(true) {}
+    bool VerifierCoursCoherent(TBaseXiOV& ABase, uint32_t ANumeroCours) override {
+        return VerifierUnCours(ABase, ANumeroCours);
+    }
+    void VerifierRelationsCours(TBaseXiOV& ABase, uint32_t ANumeroCours) override {
+        ReparerRelationsCours(ABase, ANumeroCours);
+    }
 };
 
 }  // namespace
 
 Ref<IVerificationCours> GetVerificationCours() {
     if (Ref<IVerificationCours> v = ExtensionEnregistree<IVerificationCours>()) return v;
-    return Ref<IVerificationCours>(Creer<TVerificationCoursParDefaut>());
+    return Ref<IVerificationCours>(Creer<TVerificationCoursBase>());
 }
 
 TServiceCours::TServiceCours(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)

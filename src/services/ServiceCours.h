@@ -24,8 +24,8 @@ class TXiRessource;
 class TParcoursPlanning;
 struct INotifieurDebutFinOperationCours;
 
-// The check of one course after a change; the registered one (the base verification)
-// replaces the default, which finds nothing to say.
+// The check of one course after a change: the base verification's course check, unless
+// another is registered (tests register their own).
 struct IVerificationCours : virtual IInterface {
     ORV_INTERFACE_ID("{6D3C1E55-2B7A-4E0F-9C51-8B2E7A4D9F10}");
     // True when the course is consistent.
@@ -33,7 +33,7 @@ struct IVerificationCours : virtual IInterface {
     // Checks the course's relations and mends what it can.
     virtual void VerifierRelationsCours(TBaseXiOV& ABase, uint32_t ANumeroCours) = 0;
 };
-// The registered check, else one that finds every course consistent.
+// The registered check, else the base verification's.
 Ref<IVerificationCours> GetVerificationCours();
 
 // The mobilities a course may be switched to.

@@ -331,7 +331,28 @@ TEST_F(ServiceCoursTest, ACourseWhoseOnlyResourcesAreProtectedIsNotCopied) {
     EXPECT_EQ(Semaines(autre, Salle), std::vector<TypeDomaine>{SemainesCours(1, 2)});
 }
 
+// A course check registered for a scope, answering always the same.
+class TVerificationCoursFixe : public TObjetInterfacable, public virtual IVerificationCours {
+    ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
+public:
+    explicit TVerificationCoursFixe(bool ACoherent) : TObjetInterfacable(false), FCoherent(ACoherent) {
+        TSingletonDictionnaireExtensions::AjouterExtension(IVerificationCours::IID,
+                                                           static_cast<IVerificationCours*>(this));
+    }
+    ~TVerificationCoursFixe() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IVerificationCours::IID);
+    }
+    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return FCoherent; }
+    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
+
+private:
+    bool FCoherent;
+};
+
 TEST_F(ServiceCoursTest, AMobileParentsCopyCountsItsChildrensWeeksInTheReferenceDomain) {
+    // The generator's parents are placed, and hold relations their children lack: the
+    // course check would refuse their copies. The count is what this test is about.
+    TVerificationCoursFixe verification(true);
     const uint32_t pere = S.P.CoursParent;
     const TCardinalDynArray fils = [&] {
         TCardinalDynArray f;
@@ -393,23 +414,9 @@ TEST_F(ServiceCoursTest, ArrayOperationsAnswerByTheirOption) {
 }
 
 // A course the registered check finds inconsistent is refused and leaves nothing behind.
-class TVerificationCoursRefusante : public TObjetInterfacable, public virtual IVerificationCours {
-    ORV_INTERFACES(TObjetInterfacable, IVerificationCours)
-public:
-    TVerificationCoursRefusante() : TObjetInterfacable(false) {
-        TSingletonDictionnaireExtensions::AjouterExtension(IVerificationCours::IID,
-                                                           static_cast<IVerificationCours*>(this));
-    }
-    ~TVerificationCoursRefusante() override {
-        TSingletonDictionnaireExtensions::SupprimerExtension(IVerificationCours::IID);
-    }
-    bool VerifierCoursCoherent(TBaseXiOV&, uint32_t) override { return false; }
-    void VerifierRelationsCours(TBaseXiOV&, uint32_t) override {}
-};
-
 TEST_F(ServiceCoursTest, AnInconsistentNewCourseIsRolledBack) {
     const int32_t cours = Cours->NombreArticles(), relations = Relations->NombreArticles();
-    TVerificationCoursRefusante verification;
+    TVerificationCoursFixe verification(false);
     EXPECT_EQ(test::MessageRefus([&] {
                   CoursFixe(SemainesCours(1, 4), {{Prof, SemainesCours(1, 4)}});
               }),
@@ -451,6 +458,8 @@ TEST_F(ServiceCoursTest, AChangeOverTreatedWeeksIsRefusedOutsideTheCourse) {
 // The copy of a parent on the demo planning too.
 TEST(ServiceCoursDemo, AParentIsCopiedWithItsChildren) {
     test::TPlanningServicesCours s(test::TDescriptionPlanning::Demo());
+    // As above: the generated parent is not in the shape the course check expects.
+    TVerificationCoursFixe verification(true);
     ASSERT_NE(s.P.CoursParent, 0u);
     TCardinalDynArray copies;
     EXPECT_FALSE(s.Service->DupliquerTableau({s.P.CoursParent}, cDomainePlein, copies,

@@ -1,0 +1,137 @@
+// The course-level verification of the university planning without repair, pass by pass
+// and whole, beside loading the same base from its file (what a user compares it with);
+// and the check of one busy course, which the course service runs after every creation
+// and grouping, beside walking that course's relations, children and availabilities
+// through the queries alone.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "basefiles/VerificationCours.h"
+#include "foundation/runtime/ChargementSerie.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/SatellitesCours.h"
+#include "support/FichierUniversite.h"
+#include "support/GenerateurPlanning.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+TPlanningGenere& Universite() {
+    static TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 2);
+    return p;
+}
+
+// One pass (or all) in extraction mode: every defect found, nothing corrected.
+template <class F>
+void Passe(benchmark::State& state, F&& APasse) {
+    TBaseXiOV& base = *Universite().Base;
+    TVerificateurCours verificateur(base);
+    TEtatVerificationCours& etat = EtatVerificationCours();
+    for (auto _ : state) {
+        etat.AppliquerGenre(TypeGenreVerification::AvecExtraction);
+        etat.CausesTrouvees = {};
+        etat.VerificationEnCours = true;
+        APasse(verificateur);
+        etat.VerificationEnCours = false;
+        benchmark::DoNotOptimize(etat.CausesTrouvees);
+    }
+    etat = {};
+}
+
+void BM_VerificationBase(benchmark::State& state) {
+    TBaseXiOV& base = *Universite().Base;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            VerifierCoursBaseEnMode(base, TypeGenreVerification::AvecExtraction, nullptr));
+}
+BENCHMARK(BM_VerificationBase)->Unit(benchmark::kMillisecond);
+
+void BM_VerificationBase_Baseline(benchmark::State& state) {
+    TFichierUniversite& f = FichierUniversite();
+    if (!f.Erreur.isEmpty() || f.Taille == 0) {
+        state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
+        return;
+    }
+    DefinirInformationApplication(TypeVersion{10, 0, 5});
+    Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
+    ListeNetBasesGlobale().SetInstanciateurBase(instanciateur.get());
+    TPorteeChargement coteACote(false);
+    for (auto _ : state) {
+        auto* netBase = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
+        Ref<IErreur> resultat;
+        netBase->LireFichierBase(f.Chemin, {}, resultat);
+        benchmark::DoNotOptimize(instanciateur->GetBasePubliee());
+        state.PauseTiming();
+        LibererNetBase(0);
+        state.ResumeTiming();
+    }
+    ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
+}
+BENCHMARK(BM_VerificationBase_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VerificationBase_Disponibilites(benchmark::State& state) {
+    Passe(state, [](TVerificateurCours& v) {
+        v.CorrigerBornesDisponibilites();
+        v.VerifierChevauchementsDisponibilitesCours();
+        v.VerifierChevauchementsDisponibilitesRessources();
+    });
+}
+BENCHMARK(BM_VerificationBase_Disponibilites)->Unit(benchmark::kMillisecond);
+
+void BM_VerificationBase_Cours(benchmark::State& state) {
+    Passe(state, [](TVerificateurCours& v) { v.VerifierLesCours(); });
+}
+BENCHMARK(BM_VerificationBase_Cours)->Unit(benchmark::kMillisecond);
+
+void BM_VerificationBase_RelationsRessources(benchmark::State& state) {
+    Passe(state, [](TVerificateurCours& v) { v.VerifierRelationsEntreRessources(); });
+}
+BENCHMARK(BM_VerificationBase_RelationsRessources)->Unit(benchmark::kMillisecond);
+
+void BM_VerificationBase_Ressources(benchmark::State& state) {
+    Passe(state, [](TVerificateurCours& v) { v.VerifierLesRessources(); });
+}
+BENCHMARK(BM_VerificationBase_Ressources)->Unit(benchmark::kMillisecond);
+
+void BM_VerifierUnCours(benchmark::State& state) {
+    TPlanningGenere& p = Universite();
+    for (auto _ : state) benchmark::DoNotOptimize(VerifierUnCours(*p.Base, p.CoursCharge));
+    EtatVerificationCours() = {};
+}
+BENCHMARK(BM_VerifierUnCours)->Unit(benchmark::kMicrosecond);
+
+void BM_VerifierUnCours_Baseline(benchmark::State& state) {
+    TPlanningGenere& p = Universite();
+    auto* cours = p.Base->ObjetRequis<TXiCours>();
+    auto* relations = p.Base->ObjetRequis<TXiRelationCours>();
+    auto* parentes = p.Base->ObjetRequis<TXiRelationParenteCours>();
+    auto* dispos = p.Base->ObjetRequis<TXiDisponibiliteCours>();
+    std::vector<uint32_t> liste;
+    for (auto _ : state) {
+        TypeDomaine semaines;
+        const uint32_t pere = parentes->GetCoursPere(p.CoursCharge);
+        const uint32_t tete = pere && cours->ArticleExiste(pere) ? pere : p.CoursCharge;
+        liste.clear();
+        parentes->ListerCoursFils(tete, liste);
+        liste.push_back(tete);
+        for (const uint32_t n : std::vector<uint32_t>(liste)) {
+            semaines.AjouterDomaine(cours->GetPointeurArticleExistant(n)->DomaineCours);
+            std::vector<uint32_t> r;
+            relations->ListerRelationsDuCours(n, r);
+            for (const uint32_t k : r)
+                semaines.AjouterDomaine(relations->GetPointeurArticleExistant(k)->DomaineRelation);
+            std::vector<uint32_t> d;
+            dispos->ListerDisponibilitesDuCours(n, d);
+            for (const uint32_t k : d)
+                semaines.AjouterDomaine(dispos->GetPointeurArticleExistant(k)->DomaineDisponibilite);
+        }
+        benchmark::DoNotOptimize(semaines);
+    }
+}
+BENCHMARK(BM_VerifierUnCours_Baseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "basefiles/VerificationCours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Partition.h"
+#include "model/planning/ProtectionRessource.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/SatellitesCours.h"
+#include "support/PlanningServiceCours.h"
+
+namespace orv {
+namespace {
+
+using test::SemainesRC;
+using C = TypeCauseReparation;
+using G = TypeGenreVerification;
+
+// What the passes may correct in a course.
+auto Champs(const TypeCours& c) {
+    return std::tuple(c.ParenteCours, c.Etat, c.DomaineCours.Image(), c.DomainePotentiel.Image(),
+                      c.CoursMobile, c.Compactabilite, c.Fractionnement, c.Place, c.Duree, c.NombreSemaines,
+                      c.Protection, c.Proprietaire);
+}
+
+QString NomsCauses(const TypeCausesReparation& ACauses) {
+    return NomsEnsembleEnumeration(ACauses);
+}
+
+class VerificationCoursTest : public testing::Test {
+protected:
+    // The generator gives the classes no partition of option parts, which the partition
+    // service (not here yet) would make: each gets one.
+    VerificationCoursTest() {
+        for (const uint32_t classe : P.P.Classes) PartitionOptions(classe);
+    }
+    ~VerificationCoursTest() override { EtatVerificationCours() = {}; }
+
+    bool Verifier(G AGenre, TypeEnsembleCardinal* ARepares = nullptr) {
+        return VerifierCoursBaseEnMode(P.B, AGenre, ARepares);
+    }
+    const TypeCausesReparation& Causes() const { return EtatVerificationCours().CausesTrouvees; }
+    bool ACause(uint32_t ACours, C ACauseCherchee) const {
+        return P.Article(ACours).CauseReparation.Contient(ACauseCherchee);
+    }
+    // A simple course placed at the start of the first day over weeks 1 to 4, with its teacher.
+    uint32_t CoursSimple(const std::function<void(TypeCours&)>& AModifier = {}) {
+        const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [&](TypeCours& c) {
+            c.Duree = 2;
+            if (AModifier) AModifier(c);
+        });
+        P.Relier(n, Prof, SemainesRC(1, 4));
+        return n;
+    }
+    uint32_t PartitionOptions(uint32_t AClasse) {
+        auto* partitions = P.B.ObjetRequis<TXiPartition>();
+        TypePartition p;
+        partitions->InitialiserArticle(&p);
+        p.NumeroClasse = AClasse;
+        return partitions->AjouterArticle(p);
+    }
+    uint32_t Disponibilite(uint32_t ACours, int32_t ADebut, int32_t AFin) {
+        TypeDisponibiliteCours d;
+        Dispos->InitialiserArticle(&d);
+        d.NumeroCours = ACours;
+        d.Genre = TypeGenreDisponibilite::GRVoeu;
+        d.PlaceDebut = ADebut;
+        d.PlaceFin = AFin;
+        d.DomaineDisponibilite = SemainesRC(1, 4);
+        return Dispos->AjouterArticle(d);
+    }
+    std::vector<std::pair<int32_t, int32_t>> Disponibilites(uint32_t ACours) {
+        std::vector<uint32_t> liste;
+        Dispos->ListerDisponibilitesDuCours(ACours, liste);
+        std::vector<std::pair<int32_t, int32_t>> plages;
+        for (const uint32_t n : liste) {
+            const auto* d = Dispos->GetPointeurArticleExistant(n);
+            plages.emplace_back(d->PlaceDebut, d->PlaceFin);
+        }
+        std::sort(plages.begin(), plages.end());
+        return plages;
+    }
+
+    test::TPlanningServiceCours P;
+    TXiDisponibiliteCours* Dispos = P.B.ObjetRequis<TXiDisponibiliteCours>();
+    uint32_t Prof = P.Ressource(TypeGenreRessource::Professeur, u"Verif"_qs);
+};
+
+TEST_F(VerificationCoursTest, ExtractionChangesNothingButCausesAndOneRepairLeavesASoundBase) {
+    // The generator takes shortcuts a verification reports: placed parents, children whose
+    // mobility is not their parent's, no relation of a resource with itself.
+    std::vector<TypeCours> avant;
+    for (const uint32_t n : P.Cours->ListeNumeros()) avant.push_back(P.Article(n));
+    const int32_t relations = P.Relations->NombreArticles();
+    TypeEnsembleCardinal repares;
+    EXPECT_TRUE(Verifier(G::AvecExtraction, &repares));
+    EXPECT_GT(repares.Count(), 0);
+    size_t i = 0;
+    for (const uint32_t n : P.Cours->ListeNumeros()) {
+        EXPECT_EQ(Champs(P.Article(n)), Champs(avant[i])) << n;
+        ++i;
+    }
+    EXPECT_EQ(P.Relations->NombreArticles(), relations);
+
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    for (const G genre : {G::AvecExtraction, G::AvecArret, G::AvecReparation}) {
+        repares = {};
+        EXPECT_FALSE(Verifier(genre, &repares)) << NomsCauses(Causes()).toStdString();
+        EXPECT_EQ(repares.Count(), 0);
+        EXPECT_FALSE(EtatVerificationCours().VerificationEnCours);
+        EXPECT_EQ(EtatVerificationCours().CoursRepares, nullptr);
+    }
+    // The causes of the last run with defects are cleared by the next whole run.
+    for (const uint32_t n : P.Cours->ListeNumeros()) EXPECT_TRUE(P.Article(n).CauseReparation.EstVide()) << n;
+}
+
+TEST_F(VerificationCoursTest, TheModesSetRepairAndGoingOn) {
+    const struct {
+        G Genre;
+        bool Reparation, Poursuivre;
+    } cas[] = {
+        {G::AvecReparation, true, true}, {G::AvecExtraction, false, true}, {G::AvecArret, false, false}};
+    for (const auto& k : cas) {
+        TEtatVerificationCours e;
+        e.AppliquerGenre(k.Genre);
+        EXPECT_EQ(e.ReparationActive, k.Reparation);
+        EXPECT_EQ(e.PoursuivreSurErreur, k.Poursuivre);
+        EXPECT_TRUE(e.VerificationComplete);
+    }
+    // The ordinals are those of the five stored bytes.
+    EXPECT_EQ(int(C::DomaineHorsPlein), 8);
+    EXPECT_EQ(int(C::RelationRessourceInvalide), 22);
+    EXPECT_EQ(int(C::IndisponibiliteInvalide), 34);
+    EXPECT_EQ(int(C::ProtectionCoursSansCours), 36);
+}
+
+TEST_F(VerificationCoursTest, ACauseListsTheCourseOrItsParentUnlessSilent) {
+    const uint32_t pere = P.NouveauCours();
+    const uint32_t fils = CoursSimple();
+    P.Lier(pere, fils);
+    const uint32_t fixe = CoursSimple();
+    const uint32_t mobile = CoursSimple([](TypeCours& c) { c.CoursMobile = true; });
+
+    TEtatVerificationCours& etat = EtatVerificationCours();
+    TypeEnsembleCardinal repares;
+    etat.PoursuivreSurErreur = true;
+    etat.CoursRepares = &repares;
+    TVerificateurCours v(P.B);
+    v.SignalerCauseCours(C::PlaceInvalide, fils);
+    v.SignalerCauseCours(C::DomainePotentielInvalide, fixe);
+    v.SignalerCauseCours(C::DomainePotentielInvalide, mobile);
+    EXPECT_EQ(repares.GetItems(), (TCardinalDynArray{pere, mobile}));
+    // Every course holds its cause, listed or not.
+    EXPECT_TRUE(ACause(fils, C::PlaceInvalide));
+    EXPECT_TRUE(ACause(fixe, C::DomainePotentielInvalide));
+
+    // Stopping at the first defect lists nothing.
+    etat.PoursuivreSurErreur = false;
+    v.SignalerCauseCours(C::DureeInvalide, fixe);
+    EXPECT_EQ(repares.Count(), 2);
+    EXPECT_TRUE(etat.CausesTrouvees.Contient(C::DureeInvalide));
+}
+
+TEST_F(VerificationCoursTest, ACorrectorWritesOnlyAValueThatDiffers) {
+    const uint32_t n = CoursSimple();
+    TVerificateurCours v(P.B);
+    const uint64_t generation = P.Cours->Generation();
+    v.CorrigerDuree(n, 2);
+    v.CorrigerProtection(n, TypeProtectionAcces::AccesLibre, 0);
+    EXPECT_EQ(P.Cours->Generation(), generation);
+    EXPECT_TRUE(Causes().EstVide());
+
+    // Without repair the cause is written, the field is not.
+    v.CorrigerDuree(n, 4);
+    EXPECT_EQ(P.Article(n).Duree, 2);
+    EXPECT_TRUE(ACause(n, C::DureeInvalide));
+    // With repair both are.
+    EtatVerificationCours().ReparationActive = true;
+    v.CorrigerEtat(n, EnEchec);
+    EXPECT_EQ(P.Article(n).Etat, EnEchec);
+    EXPECT_TRUE(ACause(n, C::EtatInvalide));
+}
+
+TEST_F(VerificationCoursTest, StoppingAtTheFirstDefectEndsAfterTheCourseAvailabilities) {
+    const uint32_t n = CoursSimple();
+    Disponibilite(n, 2, 6);
+    Disponibilite(n, 4, 9);
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    TypeEnsembleCardinal repares;
+    EXPECT_TRUE(Verifier(G::AvecArret, &repares));
+    EXPECT_EQ(Causes(), TypeCausesReparation{C::IndisponibiliteInvalide});
+    EXPECT_EQ(P.Article(sansDuree).Duree, 0);
+    EXPECT_TRUE(P.Article(sansDuree).CauseReparation.EstVide());
+    EXPECT_EQ(Disponibilites(n), (std::vector<std::pair<int32_t, int32_t>>{{2, 6}, {4, 9}}));
+    EXPECT_EQ(repares.Count(), 0);
+}
+
+TEST_F(VerificationCoursTest, ExtractionRecordsEveryDefectAndCorrectsNothing) {
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    const uint32_t sansNom = P.Ressource(TypeGenreRessource::Salle, u"Salle sans nom"_qs);
+    TypeRessource r = *P.Ressources->GetPointeurArticleExistant(sansNom);
+    r.Code = u"ABC"_qs;
+    r.Nom.clear();
+    P.Ressources->ModifierArticle(sansNom, &r);
+
+    TypeEnsembleCardinal repares;
+    EXPECT_TRUE(Verifier(G::AvecExtraction, &repares));
+    EXPECT_EQ(P.Article(sansDuree).Duree, 0);
+    EXPECT_TRUE(ACause(sansDuree, C::DureeInvalide));
+    EXPECT_TRUE(repares.Contains(sansDuree));
+    const TypeRessource& apres = *P.Ressources->GetPointeurArticleExistant(sansNom);
+    EXPECT_TRUE(apres.Nom.isEmpty());
+    EXPECT_TRUE(apres.CauseReparation.Contient(C::NomRessourceVide));
+}
+
+TEST_F(VerificationCoursTest, OverlappingAvailabilitiesAreCutInTheirOrder) {
+    using Plages = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        Plages Avant, Apres;
+    } cas[] = {
+        {{{2, 6}, {4, 9}}, {{2, 6}, {7, 9}}},
+        {{{2, 9}, {4, 6}}, {{2, 9}}},
+        {{{4, 6}, {2, 9}}, {{2, 3}, {4, 6}, {7, 9}}},
+    };
+    for (const auto& k : cas) {
+        const uint32_t n = CoursSimple();
+        for (const auto& [debut, fin] : k.Avant) Disponibilite(n, debut, fin);
+        EXPECT_TRUE(Verifier(G::AvecReparation));
+        EXPECT_TRUE(Causes().Contient(C::IndisponibiliteInvalide));
+        EXPECT_EQ(Disponibilites(n), k.Apres);
+        // Mended, the base is sound.
+        EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+    }
+}
+
+TEST_F(VerificationCoursTest, ADurationOutsideTheDayIsMended) {
+    const int32_t parJour = P.Temps->PlacesParJour();
+    const struct {
+        int32_t Avant, Apres;
+    } cas[] = {{0, parJour / P.Temps->HeuresParJour()}, {parJour + 3, parJour}};
+    for (const auto& k : cas) {
+        const uint32_t n = CoursSimple([&](TypeCours& c) { c.Duree = k.Avant; });
+        TypeEnsembleCardinal repares;
+        EXPECT_TRUE(Verifier(G::AvecReparation, &repares));
+        EXPECT_EQ(P.Article(n).Duree, k.Apres);
+        EXPECT_TRUE(ACause(n, C::DureeInvalide));
+        EXPECT_TRUE(repares.Contains(n));
+        // Placed at the start of a day, the mended course still fits.
+        EXPECT_EQ(P.Article(n).Etat, Pose);
+    }
+}
+
+TEST_F(VerificationCoursTest, ParentAndChildLinksAreMended) {
+    // A parent with a single child is compacted.
+    const uint32_t pere = P.NouveauCours([](TypeCours& c) { c.Place = 0; });
+    const uint32_t seul = CoursSimple();
+    P.Lier(pere, seul);
+    // A child without a parent becomes a simple course.
+    const uint32_t orphelin = CoursSimple([](TypeCours& c) { c.ParenteCours = TypeParenteCours::CoursFils; });
+    // A row that names two simple courses goes.
+    const uint32_t a = CoursSimple();
+    const uint32_t b = CoursSimple();
+    TypeRelationParenteCours l;
+    P.Parentes->InitialiserArticle(&l);
+    l.NumeroCoursPere = a;
+    l.NumeroCoursFils = b;
+    const uint32_t ligne = P.Parentes->AjouterArticle(l);
+
+    EXPECT_TRUE(Verifier(G::AvecExtraction));
+    EXPECT_TRUE(ACause(pere, C::CompactageInvalide));
+    EXPECT_TRUE(ACause(orphelin, C::ParenteInvalide));
+    EXPECT_TRUE(ACause(a, C::RelationParenteInvalide));
+
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_EQ(P.Article(orphelin).ParenteCours, TypeParenteCours::CoursSimple);
+    EXPECT_FALSE(P.Parentes->ArticleExiste(ligne));
+    for (const uint32_t n : {pere, seul})
+        if (P.Cours->ArticleExiste(n)) EXPECT_NE(P.Article(n).ParenteCours, TypeParenteCours::CoursPere) << n;
+    EXPECT_TRUE(P.Cours->ArticleExiste(pere) || P.Cours->ArticleExiste(seul));
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+}
+
+TEST_F(VerificationCoursTest, AResourceHeldTooOftenIsADuplicate) {
+    const uint32_t salleDouble = P.Ressource(TypeGenreRessource::Salle, u"Salle double"_qs);
+    TypeRessource r = *P.Ressources->GetPointeurArticleExistant(salleDouble);
+    r.NombreSalles = 2;
+    P.Ressources->ModifierArticle(salleDouble, &r);
+    const struct {
+        uint32_t Ressource;
+        int Relations;
+        bool Doublon;
+    } cas[] = {{Prof, 2, false}, {Prof, 3, true}, {salleDouble, 3, false}, {salleDouble, 4, true}};
+    for (const auto& k : cas) {
+        const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [](TypeCours& c) { c.Duree = 2; });
+        for (int i = 0; i < k.Relations; ++i) P.Relier(n, k.Ressource, SemainesRC(1, 4));
+        Verifier(G::AvecExtraction);
+        EXPECT_EQ(ACause(n, C::DoublonRelationCours), k.Doublon) << k.Relations;
+        EXPECT_FALSE(ACause(n, C::RelationCoursInvalide)) << k.Relations;
+    }
+}
+
+TEST_F(VerificationCoursTest, NamelessResourcesAreNamedOrDeleted) {
+    const auto sansNom = [&](TypeGenreRessource AGenre, const QString& ANom) {
+        const uint32_t n = P.Ressource(AGenre, ANom);
+        TypeRessource r = *P.Ressources->GetPointeurArticleExistant(n);
+        r.Code = u"ABC"_qs;
+        r.Nom.clear();
+        P.Ressources->ModifierArticle(n, &r);
+        return n;
+    };
+    const uint32_t salle = sansNom(TypeGenreRessource::Salle, u"S"_qs);
+    const uint32_t groupeVide = sansNom(TypeGenreRessource::Groupe, u"G"_qs);
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_TRUE(Causes().Contient(C::NomRessourceVide));
+    EXPECT_EQ(P.Ressources->GetPointeurArticleExistant(salle)->Nom, u"ABC"_qs);
+    EXPECT_FALSE(P.Ressources->ArticleExiste(groupeVide));
+}
+
+TEST_F(VerificationCoursTest, AFamilyRelationOfAKindItsFamilyLacksGoesWithoutCause) {
+    auto* familles = P.B.ObjetRequis<TXiFamille>();
+    auto* relations = P.B.ObjetRequis<TXiRelationFamille>();
+    TypeFamille f;
+    familles->InitialiserArticle(&f);
+    f.Nom = u"Matières seules"_qs;
+    f.Genres = {TypeGenreFamilles::GF_Matieres};
+    const uint32_t famille = familles->AjouterArticle(f);
+    auto* sousFamilles = P.B.ObjetRequis<TXiSousFamille>();
+    TypeSousFamille sf;
+    sousFamilles->InitialiserArticle(&sf);
+    sf.NumeroFamille = famille;
+    sf.Nom = u"Première"_qs;
+    const uint32_t sousFamille = sousFamilles->AjouterArticle(sf);
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    TypeRelationFamille r;
+    relations->InitialiserArticle(&r);
+    r.NumeroFamille = famille;
+    r.GenreFamille = TypeGenreFamilles::GF_Professeurs;
+    r.NumeroElement = Prof;
+    r.NumeroSousFamille = sousFamille;
+    const uint32_t n = relations->AjouterArticle(r);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+    EXPECT_FALSE(relations->ArticleExiste(n));
+}
+
+TEST_F(VerificationCoursTest, ALinkBetweenPartsOfTwoClassesGoes) {
+    auto* liens = P.B.ObjetRequis<TXiLiensPartie>();
+    ASSERT_GE(P.P.TD.size(), 4u);
+    const auto lier = [&](uint32_t a, uint32_t b) {
+        TypeLiensPartie l;
+        liens->InitialiserArticle(&l);
+        l.NumeroRessource1 = a;
+        l.NumeroRessource2 = b;
+        return liens->AjouterArticle(l);
+    };
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    const uint32_t memeClasse = liens->ChercherLienOrdonne(P.P.TD[0], P.P.TD[1]) != 0
+                                    ? liens->ChercherLienOrdonne(P.P.TD[0], P.P.TD[1])
+                                    : lier(P.P.TD[0], P.P.TD[1]);
+    const uint32_t autreClasse = lier(P.P.TD[0], P.P.TD.back());
+    EXPECT_TRUE(Verifier(G::AvecExtraction));
+    EXPECT_EQ(Causes(), TypeCausesReparation{C::LiensPartieInvalide});
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_TRUE(liens->ArticleExiste(memeClasse));
+    EXPECT_FALSE(liens->ArticleExiste(autreClasse));
+}
+
+TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionIsReportedAndTheRunGoesOn) {
+    const uint32_t classe = P.Ressource(TypeGenreRessource::Classe, u"Classe sans partition"_qs);
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    // The partition service is not offered yet: the defect stays, the other is mended.
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_TRUE(Causes().Contient(C::PartitionOptionManquante));
+    EXPECT_TRUE(P.Ressources->GetPointeurArticleExistant(classe)->CauseReparation.Contient(
+        C::PartitionOptionManquante));
+    EXPECT_NE(P.Article(sansDuree).Duree, 0);
+    PartitionOptions(classe);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+}
+
+TEST_F(VerificationCoursTest, CoursesOutsideTheirWeeksAreRepairedAfterReading) {
+    const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [](TypeCours& c) {
+        c.Duree = 2;
+        c.DomainePotentiel = SemainesRC(1, 2);
+        c.NombreSemaines = 2;
+    });
+    const uint32_t large = P.Relier(n, Prof, SemainesRC(1, 8));
+    const uint32_t dehors = P.Relier(n, P.P.Salles.front(), SemainesRC(20, 22));
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    ReparerCoursHorsSemaines(P.B);
+    EXPECT_EQ(P.Article(n).DomainePotentiel, SemainesRC(1, 4));
+    EXPECT_EQ(P.Article(n).NombreSemaines, 4);
+    EXPECT_EQ(P.Relations->GetPointeurArticleExistant(large)->DomaineRelation, SemainesRC(1, 4));
+    EXPECT_FALSE(P.Relations->ArticleExiste(dehors));
+    // Only the weeks are its business.
+    EXPECT_EQ(P.Article(sansDuree).Duree, 0);
+    EXPECT_FALSE(EtatVerificationCours().ReparationActive);
+}
+
+TEST_F(VerificationCoursTest, AOneCourseCheckAnswersAtOnceDuringAWholeBaseRun) {
+    const uint32_t sain = CoursSimple();
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    EXPECT_TRUE(VerifierUnCours(P.B, sain));
+    EXPECT_FALSE(VerifierUnCours(P.B, sansDuree));
+    // Without repair: the duration stays.
+    EXPECT_EQ(P.Article(sansDuree).Duree, 0);
+    EXPECT_TRUE(VerifierUnCours(P.B, 999999));
+    EtatVerificationCours().VerificationEnCours = true;
+    EXPECT_TRUE(VerifierUnCours(P.B, sansDuree));
+}
+
+}  // namespace
+}  // namespace orv
