@@ -1,8 +1,9 @@
 #include "basefiles/VerificateursRegles.h"
 
 #include <QHash>
-#include <cstring>
+#include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "basefiles/VerificateursTables.h"
@@ -11,13 +12,13 @@
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
-#include "model/reference/ListesPersonnes.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
-#include "model/planning/RelationsCours.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
@@ -83,8 +84,8 @@ public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
         erreur = nullptr;
         auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
-        const TypeCours* c = cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours"))
-                                   : nullptr;
+        const TypeCours* c =
+            cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours")) : nullptr;
         if (c && c->ParenteCours == TypeParenteCours::CoursPere)
             GenerationErreurStandard(QStringLiteral("pas d'appels sur les cours pères"), n, erreur);
     }
@@ -96,8 +97,8 @@ public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
         erreur = nullptr;
         auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
-        const TypeCours* c = cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours"))
-                                   : nullptr;
+        const TypeCours* c =
+            cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours")) : nullptr;
         if (c && c->ParenteCours == TypeParenteCours::CoursFils)
             GenerationErreurStandard(QStringLiteral("NumeroCours est cours fils"), n, erreur);
     }
@@ -126,12 +127,13 @@ public:
         const TInfoChamp* info = TInfosChamps::GetInfoChamp(FXiObj->GetInfosChamps(), u"Niveau");
         TArticleXi_* article = info ? FXiObj->Article(n) : nullptr;
         if (!article) return;
-        const int64_t niveau = info->FTypeInfo && info->FTypeInfo->LireOrdinal
-                                   ? info->FTypeInfo->LireOrdinal(static_cast<const char*>(FXiObj->ContenuArticle(
-                                                                      article)) +
-                                                                  info->FOffset)
-                                   : 1;
-        if (niveau == 0 || niveau > 2) GenerationErreurStandard(QStringLiteral("Niveau incorrect"), n, erreur);
+        const int64_t niveau =
+            info->FTypeInfo && info->FTypeInfo->LireOrdinal
+                ? info->FTypeInfo->LireOrdinal(static_cast<const char*>(FXiObj->ContenuArticle(article)) +
+                                               info->FOffset)
+                : 1;
+        if (niveau == 0 || niveau > 2)
+            GenerationErreurStandard(QStringLiteral("Niveau incorrect"), n, erreur);
     }
 };
 
@@ -141,9 +143,24 @@ public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
         erreur = nullptr;
         auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
-        if (cours && !FXiObj->EstReferencePar(n, cours))
-            erreur = NouvelleErreur(u"Le mémo cours n°"_qs + NumeroTexte(n) + u" n'a pas de cours associé."_qs);
+        if (!cours) return;
+        // The memos in use, gathered once per run (a run tests the memos in increasing
+        // order); deleting an unused memo changes nothing for the others.
+        if (n <= FDernierTeste) {
+            FUtilises.clear();
+            for (uint32_t c : cours->ListeNumeros())
+                if (const TypeCours* a = ArticleRegle<TypeCours>(cours, c); a && a->NumeroMemo)
+                    FUtilises.insert(a->NumeroMemo);
+        }
+        FDernierTeste = n;
+        if (!FUtilises.contains(n))
+            erreur =
+                NouvelleErreur(u"Le mémo cours n°"_qs + NumeroTexte(n) + u" n'a pas de cours associé."_qs);
     }
+
+private:
+    QSet<uint32_t> FUtilises;
+    uint32_t FDernierTeste = std::numeric_limits<uint32_t>::max();
 };
 
 // A letter or SMS names its recipient and its target in the table of their kind.
@@ -190,18 +207,21 @@ public:
         CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
             const auto porteurs = [&](const char* table) {
                 std::vector<uint32_t> r;
-                TXiClientServeur_* xi = FBaseXiOV ? FBaseXiOV->TableParNom(QString::fromLatin1(table)) : nullptr;
+                TXiClientServeur_* xi =
+                    FBaseXiOV ? FBaseXiOV->TableParNom(QString::fromLatin1(table)) : nullptr;
                 if (xi)
                     for (uint32_t a : xi->ListeNumeros())
                         if (ChampCardinalRegle(xi, a, u"NumeroCivilite") == n) r.push_back(a);
                 return r;
             };
-            for (uint32_t e : porteurs("TXiEleve")) ServiceRegle<IServiceEleve>(FBaseXi)->ModifierCivilite(e, 0);
+            for (uint32_t e : porteurs("TXiEleve"))
+                ServiceRegle<IServiceEleve>(FBaseXi)->ModifierCivilite(e, 0);
             // The guardian and teacher services do not offer the change of civility yet.
             if (!porteurs("TXiResponsable").empty()) ServiceNonOffert("ModifierCivilite");
             auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
             for (uint32_t p : porteurs("TXiRessource"))
-                if (ressources->GetGenre(p) == TypeGenreRessource::Professeur) ServiceNonOffert("ModifierCivilite");
+                if (ressources->GetGenre(p) == TypeGenreRessource::Professeur)
+                    ServiceNonOffert("ModifierCivilite");
             ServiceRegle<IServiceCivilite>(FBaseXi)->Supprimer(n);
         });
         if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
@@ -281,7 +301,8 @@ public:
         uint32_t site = 0;
         const TypeRessource* r = SalleEtSiteDuGroupe(n, site);
         if (r && r->NumeroSite != site)
-            erreur = NouvelleErreur(u"La salle"_qs + r->Nom + u"n'a pas le même site que son groupe de salles"_qs);
+            erreur =
+                NouvelleErreur(u"La salle"_qs + r->Nom + u"n'a pas le même site que son groupe de salles"_qs);
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (CorrectionDejaTentee(options, erreur)) return;
@@ -311,9 +332,10 @@ public:
         erreur = nullptr;
         uint32_t groupe = 0;
         if (Insuffisante(n, groupe))
-            erreur = NouvelleErreur(u"La salle n°"_qs + NumeroTexte(n) +
-                                    u" a une capacité insuffisante pour être dans le groupe de salles n° "_qs +
-                                    NumeroTexte(groupe));
+            erreur =
+                NouvelleErreur(u"La salle n°"_qs + NumeroTexte(n) +
+                               u" a une capacité insuffisante pour être dans le groupe de salles n° "_qs +
+                               NumeroTexte(groupe));
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (CorrectionDejaTentee(options, erreur)) return;
@@ -368,8 +390,8 @@ private:
         if (r.Genre == TypeGenreRessource::TD || r.Genre == TypeGenreRessource::Option)
             if (auto* p = FBaseXiOV ? FBaseXiOV->Objet<TXiRelationRessourcePartition>() : nullptr)
                 partition = p->GetPartitionDeRessource(n);
-        return QString::number(int(r.Genre)) + u'\x1f' + r.Nom + u'\x1f' + r.Prenom + u'\x1f' + r.Code + u'\x1f' +
-               QString::number(partition);
+        return QString::number(int(r.Genre)) + u'\x1f' + r.Nom + u'\x1f' + r.Prenom + u'\x1f' + r.Code +
+               u'\x1f' + QString::number(partition);
     }
     void Indexer() {
         FIndex.clear();

@@ -18,7 +18,8 @@ void TVerificationArticleOV::Init(TBaseXi* baseXi, TXiClientServeur_* xi) {
     FBaseXiOV = dynamic_cast<TBaseXiOV*>(baseXi);
 }
 
-bool TVerificationArticleOV::CorrectionDejaTentee(TOptionsVerificationArticle* options, Ref<IErreur>& erreur) {
+bool TVerificationArticleOV::CorrectionDejaTentee(TOptionsVerificationArticle* options,
+                                                  Ref<IErreur>& erreur) {
     if (!options || options->FNombreCorrections <= 1) return false;
     erreur = NouvelleErreur(LoadResString(VerificateursTables_RS_CorrectionSansEffet));
     options->FContinuer = false;
@@ -40,7 +41,8 @@ void TVerificationArticleOVCorrectionModificationAvecNumero::Corriger(uint32_t n
     bool corrigee = false;
     try {
         corrigee = FXiObj->EssayerLireArticle(numeroArticle, copie) &&
-                   (!options || options->FNombreCorrections <= 1) && CorrigerArticleNumero(copie, numeroArticle);
+                   (!options || options->FNombreCorrections <= 1) &&
+                   CorrigerArticleNumero(copie, numeroArticle);
         if (corrigee) ModificationArticle(numeroArticle, copie, erreur);
     } catch (...) {
         FXiObj->LibererTampon(copie, true);
@@ -129,24 +131,24 @@ constexpr auto PD = TypeReparationReference::PonderationDefaut;
 
 // Two classes per table: the one ending in _Base declares the reference correctors, the
 // other adds the record verifiers.
-#define ORV_VERIFICATEUR_TABLE(Nom, Regles, ...)                                                   \
-    class TVerificateur##Nom##_Base : public TVerificateurTableOV {                                 \
-        ORV_CLASSE(TVerificateur##Nom##_Base, TVerificateurTableOV)                                 \
-    public:                                                                                         \
-        using TVerificateurTableOV::TVerificateurTableOV;                                           \
-        void AjouterVerificateurs() override { DeclarerCorrections({__VA_ARGS__}); }                \
-    };                                                                                              \
-    class TVerificateur##Nom : public TVerificateur##Nom##_Base {                                   \
-        ORV_CLASSE(TVerificateur##Nom, TVerificateur##Nom##_Base)                                   \
-    public:                                                                                         \
-        using TVerificateur##Nom##_Base::TVerificateur##Nom##_Base;                                 \
-        void AjouterVerificateurs() override {                                                      \
-            TVerificateur##Nom##_Base::AjouterVerificateurs();                                      \
-            if (TypeFabriqueVerifications regles = Regles) regles(*this);                           \
-        }                                                                                           \
+#define ORV_VERIFICATEUR_TABLE(Nom, Regles, ...)                                                     \
+    class TVerificateur##Nom##_Base : public TVerificateurTableOV {                                  \
+        ORV_CLASSE(TVerificateur##Nom##_Base, TVerificateurTableOV)                                  \
+    public:                                                                                          \
+        using TVerificateurTableOV::TVerificateurTableOV;                                            \
+        void AjouterVerificateurs() override { DeclarerCorrections({__VA_ARGS__}); }                 \
+    };                                                                                               \
+    class TVerificateur##Nom : public TVerificateur##Nom##_Base {                                    \
+        ORV_CLASSE(TVerificateur##Nom, TVerificateur##Nom##_Base)                                    \
+    public:                                                                                          \
+        using TVerificateur##Nom##_Base::TVerificateur##Nom##_Base;                                  \
+        void AjouterVerificateurs() override {                                                       \
+            TVerificateur##Nom##_Base::AjouterVerificateurs();                                       \
+            if (TypeFabriqueVerifications regles = Regles) regles(*this);                            \
+        }                                                                                            \
         static std::unique_ptr<TVerificateurTable> Fabriquer(TBaseXi* base, TXiClientServeur_* xi) { \
-            return TVerificateurTable::CreerVerificateur<TVerificateur##Nom>(base, xi, true);       \
-        }                                                                                           \
+            return TVerificateurTable::CreerVerificateur<TVerificateur##Nom>(base, xi, true);        \
+        }                                                                                            \
     };
 
 // clang-format off
@@ -243,12 +245,14 @@ void TVerificateurPublicationSurInternet::AjouterVerificateurs() {
 }
 
 std::unique_ptr<TVerificateurTable> TVerificateurPublicationSurInternet::Fabriquer(TBaseXi* base,
-                                                                                  TXiClientServeur_* xi) {
+                                                                                   TXiClientServeur_* xi) {
     return TVerificateurTable::CreerVerificateur<TVerificateurPublicationSurInternet>(base, xi, true);
 }
 
-void TVerificateurPublicationSurInternet::VerifierPublicationOnglet(TBaseXiOV* baseXi, Ref<IErreur>& resultat) {
-    TXiClientServeur_* table = baseXi ? baseXi->TableParNom(QStringLiteral("TXiPublicationSurInternet")) : nullptr;
+void TVerificateurPublicationSurInternet::VerifierPublicationOnglet(TBaseXiOV* baseXi,
+                                                                    Ref<IErreur>& resultat) {
+    TXiClientServeur_* table =
+        baseXi ? baseXi->TableParNom(QStringLiteral("TXiPublicationSurInternet")) : nullptr;
     if (!table) return;
     std::vector<std::unique_ptr<TVerificationUnitaire>> regle;
     regle.push_back(CreerVerificateurPublicationOnglet());

@@ -17,8 +17,7 @@ namespace orv {
 class TBaseXiOV;
 class TNetBase;
 
-ORV_RESOURCESTRING(VerificateursTables_RS_CorrectionSansEffet,
-                   u"Correction sans effet, article non corrigé");
+ORV_RESOURCESTRING(VerificateursTables_RS_CorrectionSansEffet, u"Correction sans effet, article non corrigé");
 
 // --- record verifiers ---
 
@@ -41,7 +40,8 @@ protected:
 class TVerificationArticleOVCorrectionSuppression : public TVerificationArticleOV {
     ORV_CLASSE(TVerificationArticleOVCorrectionSuppression, TVerificationArticleOV)
 public:
-    void Corriger(uint32_t numeroArticle, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override;
+    void Corriger(uint32_t numeroArticle, TOptionsVerificationArticle* options,
+                  Ref<IErreur>& erreur) override;
 };
 
 // Corrects a copy of the record and writes it back, then tests again; a record that
@@ -51,11 +51,14 @@ class TVerificationArticleOVCorrectionModificationAvecNumero : public TVerificat
     ORV_CLASSE(TVerificationArticleOVCorrectionModificationAvecNumero, TVerificationArticleOV)
 public:
     virtual bool CorrigerArticleNumero(void* article, uint32_t numeroArticle) = 0;
-    void Corriger(uint32_t numeroArticle, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override;
+    void Corriger(uint32_t numeroArticle, TOptionsVerificationArticle* options,
+                  Ref<IErreur>& erreur) override;
 };
 
-class TVerificationArticleOVCorrectionModification : public TVerificationArticleOVCorrectionModificationAvecNumero {
-    ORV_CLASSE(TVerificationArticleOVCorrectionModification, TVerificationArticleOVCorrectionModificationAvecNumero)
+class TVerificationArticleOVCorrectionModification
+    : public TVerificationArticleOVCorrectionModificationAvecNumero {
+    ORV_CLASSE(TVerificationArticleOVCorrectionModification,
+               TVerificationArticleOVCorrectionModificationAvecNumero)
 public:
     virtual void CorrigerArticle(void* article) = 0;
     bool CorrigerArticleNumero(void* article, uint32_t) override {
@@ -133,9 +136,9 @@ public:
 protected:
     // Registers the verifier made by `creer` on the base's table of that class name;
     // a table the base does not hold gets none.
-    void AjouterVerificateurDeTable(
-        const QString& classeTable,
-        std::unique_ptr<TVerificateurTable> (*creer)(TBaseXi*, TXiClientServeur_*));
+    void AjouterVerificateurDeTable(const QString& classeTable,
+                                    std::unique_ptr<TVerificateurTable> (*creer)(TBaseXi*,
+                                                                                 TXiClientServeur_*));
 };
 
 // The planning's tables, after the shared ones.
