@@ -10,6 +10,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
@@ -25,8 +26,9 @@ namespace {
 // of head count are made for real so that the retest sees them, unless told to refuse.
 class TServicesVerificationEssai : public TObjetInterfacable,
                                    public virtual IServiceRessource,
-                                   public virtual IServiceCivilite {
-    ORV_INTERFACES(TObjetInterfacable, IServiceRessource, IServiceCivilite)
+                                   public virtual IServiceCivilite,
+                                   public virtual IServicePublicationSurInternet {
+    ORV_INTERFACES(TObjetInterfacable, IServiceRessource, IServiceCivilite, IServicePublicationSurInternet)
 public:
     TServicesVerificationEssai() : TObjetInterfacable(true) {}
     TBaseXiOV* Base = nullptr;
@@ -52,7 +54,18 @@ public:
         Appels << u"SupprimerCivilite %1"_qs.arg(n);
         Base->Objet<TXiCivilite>()->SupprimerArticle(n);
     }
+    void ModifierPublie(uint32_t n, bool publie, bool modifie) override {
+        Appels << u"ModifierPublie %1 %2 %3"_qs.arg(n).arg(publie).arg(modifie);
+        auto* t = Base->Objet<TXiPublicationSurInternet>();
+        TypePublicationSurInternet p = *t->GetPointeurArticleExistant(n);
+        p.Publie = publie;
+        t->ModifierArticle(n, p);
+    }
     // Not called by the verifiers.
+    void Creer(uint32_t, const QString&, uint32_t, const QString&, TypeHttpVariable, uint32_t&, bool,
+               bool) override {}
+    void ModifierValeur(uint32_t, const QString&, bool) override {}
+    void ModifierIndice(uint32_t, uint32_t) override {}
     void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
     void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
     void Modifier(uint32_t, TypeRessource&) override {}
@@ -60,7 +73,8 @@ public:
     void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
     void MettreAJourDomaineModifie(uint32_t, bool, TypeDomaine) override {}
     Ref<IResultat> AjouterUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t, TypeResultatModificationDisponibilite&) override {
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
         return nullptr;
     }
     void SupprimerDisponibilites(uint32_t) override {}
@@ -68,13 +82,17 @@ public:
         return nullptr;
     }
     void SupprimerLien(uint32_t, uint32_t, bool) override {}
-    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> SupprimerTousLesLiens(uint32_t, bool, TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
-                                               const TCardinalDynArray&, TypeOptionOperationTableau) override {
+                                               const TCardinalDynArray&,
+                                               TypeOptionOperationTableau) override {
         return nullptr;
     }
     Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
-                                           int32_t, int32_t, TypeResultatModificationDisponibilite&) override {
+                                           int32_t, int32_t,
+                                           TypeResultatModificationDisponibilite&) override {
         return nullptr;
     }
     void Creer(const QString&, uint32_t&) override {}
@@ -89,8 +107,8 @@ protected:
         Services->Base = Base;
         ColorerPartitionsGenerees();
         OterMemosOrphelins();
-        Verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(static_cast<TBaseXi*>(Base),
-                                                                                   false, TypeOptionsVerification{});
+        Verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
+            static_cast<TBaseXi*>(Base), false, TypeOptionsVerification{});
     }
     QString Verifier(TypeOptionsVerification options) {
         Ref<IOptionsVerification> o;
@@ -128,7 +146,8 @@ protected:
         auto* memos = Base->Objet<TXiMemoCours>();
         QSet<uint32_t> utilises;
         auto* cours = Base->Objet<TXiCours>();
-        for (uint32_t c : cours->ListeNumeros()) utilises.insert(cours->GetPointeurArticleExistant(c)->NumeroMemo);
+        for (uint32_t c : cours->ListeNumeros())
+            utilises.insert(cours->GetPointeurArticleExistant(c)->NumeroMemo);
         for (uint32_t m : memos->ListeNumeros())
             if (!utilises.contains(m)) memos->SupprimerArticle(m);
     }
@@ -144,7 +163,9 @@ protected:
 
     test::TPlanningGenere Planning;
     TBaseXiOV* Base = nullptr;
-    test::TListeServicesFactices<TServicesVerificationEssai, IServiceRessource, IServiceCivilite> Services;
+    test::TListeServicesFactices<TServicesVerificationEssai, IServiceRessource, IServiceCivilite,
+                                 IServicePublicationSurInternet>
+        Services;
     Possede<TVerificateurBaseOV> Verificateur;
 };
 
@@ -157,7 +178,8 @@ TEST_F(VerificateursTablesTest, EveryTableHasItsVerifierAndTheGeneratedBaseIsSou
     // A table the verifiers do not cover is skipped.
     EXPECT_EQ(Verificateur->ChercherVerificateurDeTable(Base->TableParNom(u"TXiPays"_qs)), nullptr);
     // The sent letters: the shared table's three references and the two record rules.
-    TVerificateurTable* lettres = Verificateur->ChercherVerificateurDeTable(Base->TableParNom(u"TXiLettreEnvoyee"_qs));
+    TVerificateurTable* lettres =
+        Verificateur->ChercherVerificateurDeTable(Base->TableParNom(u"TXiLettreEnvoyee"_qs));
     EXPECT_EQ(lettres->NombreCorrecteurs(), 3);
     EXPECT_EQ(lettres->NombreVerificationsArticles(), 2);
     EXPECT_EQ(Verifier({OV_InvocationManuelle}).toStdString(), "");
@@ -165,7 +187,8 @@ TEST_F(VerificateursTablesTest, EveryTableHasItsVerifierAndTheGeneratedBaseIsSou
 
 TEST_F(VerificateursTablesTest, ARoomGroupTakesTheCapacityOfItsSmallestRoom) {
     ASSERT_GE(Planning.Salles.size(), 3u);
-    const uint32_t groupe = Planning.Salles.at(0), grande = Planning.Salles.at(1), petite = Planning.Salles.at(2);
+    const uint32_t groupe = Planning.Salles.at(0), grande = Planning.Salles.at(1),
+                   petite = Planning.Salles.at(2);
     auto* relations = Base->Objet<TXiRelationRessources>();
     for (uint32_t s : {grande, petite}) {
         TypeRelationRessources r;
@@ -182,9 +205,9 @@ TEST_F(VerificateursTablesTest, ARoomGroupTakesTheCapacityOfItsSmallestRoom) {
         r.NumeroSite = 0;
         Ecrire(salle, r);
     }
-    const QString attendu = u"La salle n°%1 a une capacité insuffisante pour être dans le groupe de salles n° %2"_qs
-                                .arg(petite)
-                                .arg(groupe);
+    const QString attendu =
+        u"La salle n°%1 a une capacité insuffisante pour être dans le groupe de salles n° %2"_qs.arg(petite)
+            .arg(groupe);
     EXPECT_TRUE(Verifier({OV_InvocationManuelle}).contains(attendu));
     Verifier({OV_InvocationManuelle, OV_AvecCorrection});
     EXPECT_EQ(Services->Appels, QStringList{u"ModifierEffectifSaisi %1 20"_qs.arg(groupe)});
@@ -243,7 +266,8 @@ TEST_F(VerificateursTablesTest, ACivilityHeldByATeacherWaitsForTheTeacherService
     p.NumeroCivilite = n;
     Ecrire(Planning.Professeurs.at(0), p);
     const QString rapport = Verifier({OV_InvocationManuelle, OV_AvecCorrection});
-    EXPECT_TRUE(rapport.contains(u"Suppression article impossible (ModifierCivilite)"_qs)) << rapport.toStdString();
+    EXPECT_TRUE(rapport.contains(u"Suppression article impossible (ModifierCivilite)"_qs))
+        << rapport.toStdString();
     EXPECT_TRUE(civilites->ArticleExiste(n));
 }
 
@@ -275,7 +299,8 @@ TEST_F(VerificateursTablesTest, PartitionsOfAClassAreYellowThenTealAndPurple) {
     const uint32_t seconde = partition(u"B"_qs, 0x800080, true);
     partition(u"C"_qs, 0x123456, false);  // a named partition without parts is left alone
     EXPECT_EQ(Verifier({OV_InvocationManuelle}).toStdString(), "");
-    const QString defaut = u"Les parties de la promotion n°%1n'ont pas les bonnes couleurs de partition"_qs.arg(classe);
+    const QString defaut =
+        u"Les parties de la promotion n°%1n'ont pas les bonnes couleurs de partition"_qs.arg(classe);
     for (uint32_t n : {sansNom, premiere, seconde}) {
         TypePartition p = *partitions->GetPointeurArticleExistant(n);
         const TColor juste = p.CouleurParties;
@@ -291,6 +316,44 @@ TEST_F(VerificateursTablesTest, PartitionsOfAClassAreYellowThenTealAndPurple) {
     partitions->ModifierArticle(seconde, p);
     const QString rapport = Verifier({OV_InvocationManuelle, OV_AvecCorrection});
     EXPECT_TRUE(rapport.contains(u"Modification article impossible"_qs)) << rapport.toStdString();
+}
+
+TEST_F(VerificateursTablesTest, PublicationTabsAndTheirSubTabsAgreeAfterTheirCheck) {
+    auto* t = Base->Objet<TXiPublicationSurInternet>();
+    const auto ligne = [&](uint32_t pere, const QString& nom, uint32_t indice, bool publie) {
+        TypePublicationSurInternet p;
+        t->InitialiserArticle(&p);
+        p.IdentPere = pere ? t->IdentParNumero(pere) : 0;
+        p.Nom = nom;
+        p.Indice = indice;
+        p.Publie = publie;
+        return t->AjouterArticle(p);
+    };
+    const uint32_t espace = ligne(0, u"Espace"_qs, 900, true);
+    // Published without a published sub-tab: the one of smallest index gets published.
+    const uint32_t publie = ligne(espace, u"Onglet"_qs, 901, true);
+    ligne(publie, u"Onglet"_qs, 2, false);
+    const uint32_t premier = ligne(publie, u"Onglet"_qs, 1, false);
+    // Unpublished with published sub-tabs: those get unpublished.
+    const uint32_t depublie = ligne(espace, u"Onglet"_qs, 902, false);
+    const uint32_t a = ligne(depublie, u"Onglet"_qs, 1, true);
+    const uint32_t b = ligne(depublie, u"Onglet"_qs, 2, true);
+    // Sound: a published tab with one published sub-tab; a tab without sub-tabs.
+    const uint32_t sain = ligne(espace, u"Onglet"_qs, 903, true);
+    ligne(sain, u"Onglet"_qs, 1, true);
+    ligne(espace, u"Onglet"_qs, 904, true);
+    Ref<IErreur> resultat;
+    TVerificateurPublicationSurInternet::VerifierPublicationOnglet(Base, resultat);
+    ASSERT_TRUE(resultat);
+    const QString rapport = MessageResultatComplet(resultat.get(), u"\n"_qs);
+    EXPECT_TRUE(rapport.contains(u"Onglets publié sans sous-onglets publiés"_qs)) << rapport.toStdString();
+    EXPECT_TRUE(rapport.contains(u"Onglets depublié avec sous-onglets publiés"_qs));
+    EXPECT_EQ(Services->Appels,
+              (QStringList{u"ModifierPublie %1 1 1"_qs.arg(premier), u"ModifierPublie %1 0 1"_qs.arg(a),
+                           u"ModifierPublie %1 0 1"_qs.arg(b)}));
+    Ref<IErreur> encore;
+    TVerificateurPublicationSurInternet::VerifierPublicationOnglet(Base, encore);
+    EXPECT_FALSE(encore);
 }
 
 // References: one planted broken reference per repair.
