@@ -11,10 +11,13 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
@@ -161,6 +164,50 @@ public:
 private:
     QSet<uint32_t> FUtilises;
     uint32_t FDernierTeste = std::numeric_limits<uint32_t>::max();
+};
+
+// A family relation holds the courses students attend, never a parent course.
+class TVerificateurCoursPere : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurCoursPere, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeRelationFamille* r = ArticleRegle<TypeRelationFamille>(FXiObj, n);
+        auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
+        if (!r || !cours || r->GenreFamille != TypeGenreFamilles::GF_Cours) return;
+        const TypeCours* c = ArticleRegle<TypeCours>(cours, r->NumeroElement);
+        if (c && c->ParenteCours == TypeParenteCours::CoursPere)
+            erreur = NouvelleErreur(QStringLiteral("Problème avec une relation famille sur un cours père"));
+    }
+};
+
+// A resource's part of a cancellation lies within the cancelled weeks.
+class TVerificateurRelationAnnulationCoursRessourceDomaine
+    : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurRelationAnnulationCoursRessourceDomaine,
+               TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeRelationAnnulationCoursRessource* r =
+            ArticleRegle<TypeRelationAnnulationCoursRessource>(FXiObj, n);
+        const TypeAnnulationCours* a = r ? Annulation(*r) : nullptr;
+        if (a && !((r->DomaineRelation - a->DomaineAnnulation) == TypeDomaine()))
+            erreur = NouvelleErreur(
+                QStringLiteral("Domaine AnnulationCoursRessource plus grand que le domaine AnnulationCours"));
+    }
+    void CorrigerArticle(void* article) override {
+        auto& r = *static_cast<TypeRelationAnnulationCoursRessource*>(article);
+        if (const TypeAnnulationCours* a = Annulation(r))
+            r.DomaineRelation = r.DomaineRelation * a->DomaineAnnulation;
+    }
+
+private:
+    const TypeAnnulationCours* Annulation(const TypeRelationAnnulationCoursRessource& r) const {
+        auto* annulations = FBaseXiOV ? FBaseXiOV->Objet<TXiAnnulationCours>() : nullptr;
+        return annulations ? ArticleRegle<TypeAnnulationCours>(annulations, r.NumeroAnnulationCours)
+                           : nullptr;
+    }
 };
 
 // A letter or SMS names its recipient and its target in the table of their kind.
@@ -564,6 +611,14 @@ void AjouterReglesQuotitesProfesseur(TVerificateurTable& v) {
 
 void AjouterReglesRelationEleveResponsable(TVerificateurTable& v) {
     AjouterRegle<TVerificateurNiveauDeRelationEleveResponsable>(v);
+}
+
+void AjouterReglesRelationFamille(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCoursPere>(v);
+}
+
+void AjouterReglesRelationAnnulationCoursRessource(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurRelationAnnulationCoursRessourceDomaine>(v);
 }
 
 void AjouterReglesRessource(TVerificateurTable& v) {

@@ -18,6 +18,8 @@ void AjouterReglesPublicationSurInternet(TVerificateurTable& AVerificateur);
 std::unique_ptr<TVerificationUnitaire> CreerVerificateurPublicationOnglet();
 void AjouterReglesQuotitesProfesseur(TVerificateurTable& AVerificateur);
 void AjouterReglesRelationEleveResponsable(TVerificateurTable& AVerificateur);
+void AjouterReglesRelationAnnulationCoursRessource(TVerificateurTable& AVerificateur);
+void AjouterReglesRelationFamille(TVerificateurTable& AVerificateur);
 void AjouterReglesRessource(TVerificateurTable& AVerificateur);
 // Added to the shared tables' verifiers by the planning's base verifier.
 void AjouterReglesLettreEnvoyee(TVerificateurTable& AVerificateur);

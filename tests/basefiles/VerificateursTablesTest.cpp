@@ -12,6 +12,7 @@
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
@@ -354,6 +355,22 @@ TEST_F(VerificateursTablesTest, PublicationTabsAndTheirSubTabsAgreeAfterTheirChe
     Ref<IErreur> encore;
     TVerificateurPublicationSurInternet::VerifierPublicationOnglet(Base, encore);
     EXPECT_FALSE(encore);
+}
+
+TEST_F(VerificateursTablesTest, AFamilyRelationOnAParentCourseIsDeleted) {
+    auto* relations = Base->Objet<TXiRelationFamille>();
+    const std::vector<uint32_t> existantes = relations->ListeNumeros();
+    ASSERT_FALSE(existantes.empty());
+    ASSERT_NE(Planning.CoursParent, 0u);
+    TypeRelationFamille r = *relations->GetPointeurArticleExistant(existantes.front());
+    r.GenreFamille = TypeGenreFamilles::GF_Cours;
+    r.NumeroElement = Planning.CoursParent;
+    const uint32_t n = relations->AjouterArticle(r);
+    EXPECT_TRUE(Verifier({OV_InvocationManuelle})
+                    .contains(u"Problème avec une relation famille sur un cours père"_qs));
+    Verifier({OV_InvocationManuelle, OV_AvecCorrection});
+    EXPECT_FALSE(relations->ArticleExiste(n));
+    EXPECT_EQ(Verifier({OV_InvocationManuelle}).toStdString(), "");
 }
 
 // References: one planted broken reference per repair.
