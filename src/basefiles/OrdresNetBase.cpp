@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/FichierExterne.h"
@@ -280,7 +281,8 @@ Ref<IResultat> TOrdreVerifierBase::Traiter() {
                                               TypeOptionsVerification{OV_AvecMessage, OV_InvocationManuelle}))
                     .get(),
                 erreur);
-            if (erreur) Texte = erreur->GetMessage();
+            // The whole report: its headers and every table's lines.
+            if (erreur) Texte = MessageResultatComplet(erreur.get(), QStringLiteral("\r\n"));
         }
     } catch (const std::bad_alloc&) {
         throw;

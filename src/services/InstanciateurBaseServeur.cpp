@@ -5,6 +5,7 @@
 #include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/GestionSqueletteNetBase.h"
 #include "basefiles/SqueletteNetFichier.h"
+#include "basefiles/VerificateursTables.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/OptionsCommunProduits.h"
@@ -26,6 +27,14 @@ namespace orv {
 
 namespace {
 constexpr int64_t cTailleBlocSqueletteServeur = 32768;
+
+// A report joins the read's result.
+void AjouterRapport(Ref<IErreur>& AResultat, const Ref<IErreur>& ARapport) {
+    if (!AResultat)
+        AResultat = ARapport;
+    else
+        AResultat->AjouterResultat(ARapport.get());
+}
 
 Ref<IServeurDonnees> ServeurDonneesEnregistre() {
     return Supports<IServeurDonnees>(ExtensionEnregistree<IServeur>());
@@ -147,6 +156,11 @@ TModeOuvertureFichierDynArray TSupNetBaseServeur::ModesOuvertureFichier() {
 
 void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
     TNetBaseClientServeurOV::DeclencherEvenement(AEvenement);
+    // Its tables read, the planning base gets its verifier, inactive until someone asks.
+    if (AEvenement == evt_FinLectureDonnees)
+        if (auto* base = dynamic_cast<TBaseXiOV*>(BaseXi()))
+            SetVerificateur(
+                Possede<TVerificateurBase>(TVerificateurBaseOV::CreerPourServeur(base).release()));
     if (AEvenement == evt_FinLectureBase && EstChargee() && Personnalisation())
         Personnalisation()->PublierBase(this);
     if (AEvenement == evt_FinLectureBase && EstChargee() && ServeurConcerne())
@@ -174,7 +188,19 @@ void TSupNetBaseServeur::ApresLectureVersion(IProgression* AProgression, Ref<IEr
         FCopiesAEcrire = !modifiee && EstBaseModifiee();
         if (!modifiee && Session()) Session()->ApresEcriture();
     }
+    if (auto* verificateur = dynamic_cast<TVerificateurBaseOV*>(Verificateur())) {
+        Ref<IErreur> rapport;
+        verificateur->VerifierChargement(rapport);
+        if (rapport) AjouterRapport(AResultat, rapport);
+    }
     if (!(TypeVersion(GetVersionOrigine(), 3) < TypeVersion{8, 0, 0})) return;
+    // Older versions could leave a tab published without any published sub-tab, or the
+    // reverse: checked and corrected once.
+    if (base) {
+        Ref<IErreur> onglets;
+        TVerificateurPublicationSurInternet::VerifierPublicationOnglet(base, onglets);
+        if (onglets) AjouterRapport(AResultat, onglets);
+    }
     DeplacerFichiersUtilisateursAnciens(GetCheminFichier(), [](const QString& ALogin, uint8_t& AGenre,
                                                                uint32_t& AIdent) {
         TXiUtilisateur* utilisateurs = GetXiUtilisateur();

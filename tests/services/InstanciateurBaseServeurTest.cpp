@@ -5,8 +5,11 @@
 
 #include <QTemporaryDir>
 
+#include "basefiles/VerificateursTables.h"
+#include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ApplicationDB.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "network/ends/KxServeurDonnees.h"
@@ -230,6 +233,50 @@ TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre
     relue->LireFichierBase(chemin, {}, resultat);
     ASSERT_TRUE(relue->EstChargee());
     EXPECT_NE(copies(relue)->GetCopieDeUtilisateur(demo), 0u);
+}
+
+// The settings of the verification at load: the report joins the read's result; with
+// correction the planted defect is gone once the base is loaded.
+TEST_F(InstanciateurBaseServeurTest, VerifyingAtLoadReportsADefectAndCorrectingAtLoadRemovesIt) {
+    TSupNetBaseServeur* base = Instancier(0);
+    CreerVide(base, u"Verifiee.orv"_qs);
+    const QString chemin = base->GetCheminFichier();
+    const auto ressources = [&] {
+        return dynamic_cast<TBaseXiOV*>(base->BaseXi())->ObjetRequis<TXiRessource>();
+    };
+    const auto sansNom = [&] {
+        int n = 0;
+        for (uint32_t a : ressources()->ListeNumeros())
+            n += ressources()->GetPointeurArticleExistant(a)->Nom.isEmpty();
+        return n;
+    };
+    TypeRessource r;
+    ressources()->InitialiserArticleDeGenre(r, TypeGenreRessource::Salle);
+    ressources()->AjouterArticle(r);
+    TMemoryStream image;
+    base->EcrireBase(&image, nullptr);
+    base->FermerFichier();
+    base->ViderBase();
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(static_cast<const char*>(image.Memory()), image.Size()), image.Size());
+    }
+    const TypeOptionsVerificationChargement avant = OptionsVerificationChargement;
+    for (const auto& [verifier, corriger] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        OptionsVerificationChargement = {verifier, corriger};
+        Ref<IErreur> resultat;
+        base->LireFichierBase(chemin, {}, resultat);
+        ASSERT_TRUE(base->EstChargee());
+        const QString rapport = resultat ? MessageResultatComplet(resultat.get(), u"\n"_qs) : QString();
+        EXPECT_EQ(rapport.contains(u"ERREURS VERIFICATIONS FIN LECTURE"_qs), verifier || corriger)
+            << verifier;
+        EXPECT_EQ(rapport.contains(u"a un nom vide."_qs), verifier || corriger) << rapport.toStdString();
+        EXPECT_EQ(sansNom(), corriger ? 0 : 1);
+        base->FermerFichier();
+        base->ViderBase();
+    }
+    OptionsVerificationChargement = avant;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
@@ -184,6 +185,22 @@ TEST_F(OrdresNetBaseTest, AVerificationOfASoundBaseAnswersNoText) {
     EXPECT_EQ(o.Texte, QString());
     o.NumeroBase = -1;
     EXPECT_THROW(Executer(*Client, o), Exception);
+}
+
+TEST_F(OrdresNetBaseTest, AVerificationAnswersTheLineOfAPlantedDefect) {
+    // The end of a read of the tables gives the served base its verifier.
+    Base->DeclencherEvenement(evt_FinLectureDonnees);
+    ASSERT_NE(Base->GetVerifiable(), nullptr);
+    TOrdreVerifierBase sain;
+    Executer(*Client, sain);
+    EXPECT_EQ(sain.Texte.toStdString(), "");
+    auto* ressources = Base->BaseXiOV()->Objet<TXiRessource>();
+    TypeRessource r;
+    ressources->InitialiserArticleDeGenre(r, TypeGenreRessource::Salle);
+    const uint32_t n = ressources->AjouterArticle(r);
+    TOrdreVerifierBase o;
+    Executer(*Client, o);
+    EXPECT_TRUE(o.Texte.contains(u"La ressource n°%1 a un nom vide."_qs.arg(n))) << o.Texte.toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,641 @@
+#include "basefiles/VerificateursRegles.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "basefiles/VerificateursTables.h"
+#include "foundation/runtime/Format.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/AnnulationCours.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Partition.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsCours.h"
+#include "model/planning/Ressource.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+namespace {
+
+// The 32-bit field of that name in article n; 0 when the table has no such field or no
+// such article.
+uint32_t ChampCardinalRegle(TXiClientServeur_* AXi, uint32_t n, QStringView AChamp) {
+    const TInfoChamp* info = AXi ? TInfosChamps::GetInfoChamp(AXi->GetInfosChamps(), AChamp) : nullptr;
+    TArticleXi_* article = info ? AXi->Article(n) : nullptr;
+    if (!article) return 0;
+    uint32_t v = 0;
+    std::memcpy(&v, static_cast<const char*>(AXi->ContenuArticle(article)) + info->FOffset, sizeof v);
+    return v;
+}
+
+// The service I of the base's local services; raises when the base has none registered,
+// so that the correction reports why it could not be made.
+template <class I>
+Ref<I> ServiceRegle(TBaseXi* ABase) {
+    TListeProxiesServicesInvocables* liste = ABase ? ABase->ProxiesServices() : nullptr;
+    if (!liste) throw Exception(QStringLiteral("Pas de services locaux"));
+    Ref<I> service = ServiceLocalRequis<I>(*liste);
+    if (!service) throw Exception(QStringLiteral("Service absent"));
+    return service;
+}
+
+// A correction whose service is not built yet: reported as impossible, the run going on.
+[[noreturn]] void ServiceNonOffert(const char* AMethode) {
+    throw ENotSupportedException(QString::fromLatin1(AMethode));
+}
+
+QString NumeroTexte(uint32_t n) {
+    return QString::number(n);
+}
+
+// A correction through a service whose failure is reported, the run going on.
+template <class F>
+void CorrectionGardee(Ref<IErreur>& erreur, const TResourceString& AEchec, F&& AAppel) {
+    try {
+        AAppel();
+        erreur = nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const Exception& e) {
+        // The refusal (or a service not offered yet) is the check's report; the run goes on.
+        erreur = NouvelleErreur(Format(LoadResString(AEchec), {e.Message()}));
+    }
+}
+
+template <class T>
+const T* ArticleRegle(TXiClientServeur_* AXi, uint32_t n) {
+    return static_cast<TXiClientServeur<T>*>(AXi)->GetPointeurArticle(n, TModeArticleAbsent::Nul);
+}
+
+// --- roll calls, protections, relations: deleted when wrong ---
+
+// A roll call is taken on the courses students attend, never on a parent course.
+class TVerificateurNumeroCours : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurNumeroCours, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
+        const TypeCours* c =
+            cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours")) : nullptr;
+        if (c && c->ParenteCours == TypeParenteCours::CoursPere)
+            GenerationErreurStandard(QStringLiteral("pas d'appels sur les cours pères"), n, erreur);
+    }
+};
+
+class TVerificateurParenteCoursDeProtectionCours : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurParenteCoursDeProtectionCours, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
+        const TypeCours* c =
+            cours ? ArticleRegle<TypeCours>(cours, ChampCardinalRegle(FXiObj, n, u"NumeroCours")) : nullptr;
+        if (c && c->ParenteCours == TypeParenteCours::CoursFils)
+            GenerationErreurStandard(QStringLiteral("NumeroCours est cours fils"), n, erreur);
+    }
+};
+
+class TVerificateurQuotitesGenre : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurQuotitesGenre, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
+        if (!ressources) return;
+        const TypeRessource* r =
+            ArticleRegle<TypeRessource>(ressources, ChampCardinalRegle(FXiObj, n, u"NumeroProfesseur"));
+        if (!r || r->Genre != TypeGenreRessource::Professeur)
+            erreur = NouvelleErreur(
+                QStringLiteral("Une quotite ne peut être associée qu'à une ressource du genre professeur"));
+    }
+};
+
+class TVerificateurNiveauDeRelationEleveResponsable : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurNiveauDeRelationEleveResponsable, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TInfoChamp* info = TInfosChamps::GetInfoChamp(FXiObj->GetInfosChamps(), u"Niveau");
+        TArticleXi_* article = info ? FXiObj->Article(n) : nullptr;
+        if (!article) return;
+        const int64_t niveau =
+            info->FTypeInfo && info->FTypeInfo->LireOrdinal
+                ? info->FTypeInfo->LireOrdinal(static_cast<const char*>(FXiObj->ContenuArticle(article)) +
+                                               info->FOffset)
+                : 1;
+        if (niveau == 0 || niveau > 2)
+            GenerationErreurStandard(QStringLiteral("Niveau incorrect"), n, erreur);
+    }
+};
+
+class TVerificateurCoursDeMemoCours : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurCoursDeMemoCours, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
+        if (!cours) return;
+        // The memos in use, gathered once per run (a run tests the memos in increasing
+        // order); deleting an unused memo changes nothing for the others.
+        if (n <= FDernierTeste) {
+            FUtilises.clear();
+            for (uint32_t c : cours->ListeNumeros())
+                if (const TypeCours* a = ArticleRegle<TypeCours>(cours, c); a && a->NumeroMemo)
+                    FUtilises.insert(a->NumeroMemo);
+        }
+        FDernierTeste = n;
+        if (!FUtilises.contains(n))
+            erreur =
+                NouvelleErreur(u"Le mémo cours n°"_qs + NumeroTexte(n) + u" n'a pas de cours associé."_qs);
+    }
+
+private:
+    QSet<uint32_t> FUtilises;
+    uint32_t FDernierTeste = std::numeric_limits<uint32_t>::max();
+};
+
+// A family relation holds the courses students attend, never a parent course.
+class TVerificateurCoursPere : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurCoursPere, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeRelationFamille* r = ArticleRegle<TypeRelationFamille>(FXiObj, n);
+        auto* cours = FBaseXiOV ? FBaseXiOV->Objet<TXiCours>() : nullptr;
+        if (!r || !cours || r->GenreFamille != TypeGenreFamilles::GF_Cours) return;
+        const TypeCours* c = ArticleRegle<TypeCours>(cours, r->NumeroElement);
+        if (c && c->ParenteCours == TypeParenteCours::CoursPere)
+            erreur = NouvelleErreur(QStringLiteral("Problème avec une relation famille sur un cours père"));
+    }
+};
+
+// A resource's part of a cancellation lies within the cancelled weeks.
+class TVerificateurRelationAnnulationCoursRessourceDomaine
+    : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurRelationAnnulationCoursRessourceDomaine,
+               TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeRelationAnnulationCoursRessource* r =
+            ArticleRegle<TypeRelationAnnulationCoursRessource>(FXiObj, n);
+        const TypeAnnulationCours* a = r ? Annulation(*r) : nullptr;
+        if (a && !((r->DomaineRelation - a->DomaineAnnulation) == TypeDomaine()))
+            erreur = NouvelleErreur(
+                QStringLiteral("Domaine AnnulationCoursRessource plus grand que le domaine AnnulationCours"));
+    }
+    void CorrigerArticle(void* article) override {
+        auto& r = *static_cast<TypeRelationAnnulationCoursRessource*>(article);
+        if (const TypeAnnulationCours* a = Annulation(r))
+            r.DomaineRelation = r.DomaineRelation * a->DomaineAnnulation;
+    }
+
+private:
+    const TypeAnnulationCours* Annulation(const TypeRelationAnnulationCoursRessource& r) const {
+        auto* annulations = FBaseXiOV ? FBaseXiOV->Objet<TXiAnnulationCours>() : nullptr;
+        return annulations ? ArticleRegle<TypeAnnulationCours>(annulations, r.NumeroAnnulationCours)
+                           : nullptr;
+    }
+};
+
+// A letter or SMS names its recipient and its target in the table of their kind.
+class TVerificateurIndividuMessage : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurIndividuMessage, TVerificationArticleOVCorrectionSuppression)
+public:
+    TVerificateurIndividuMessage(const char16_t* AChampGenre, const char16_t* AChampNumero)
+        : FChampGenre(AChampGenre), FChampNumero(AChampNumero) {}
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const uint32_t numero = ChampCardinalRegle(FXiObj, n, FChampNumero);
+        if (numero == 0 || !FBaseXiOV) return;
+        static const char* const tables[] = {"TXiRessource", "TXiEleve",      "TXiResponsable",
+                                             "TXiPersonnel", "TXiEntreprise", "TXiMaitreDeStage"};
+        const uint32_t genre = ChampCardinalRegle(FXiObj, n, FChampGenre);
+        if (genre >= std::size(tables)) return;  // other kinds are not tested
+        TXiClientServeur_* table = FBaseXiOV->TableParNom(QString::fromLatin1(tables[genre]));
+        if (table && !table->ArticleExiste(numero))
+            GenerationErreurStandard(QStringView(FChampNumero).toString() + u" incorrect"_qs, n, erreur);
+    }
+
+private:
+    const char16_t* FChampGenre;
+    const char16_t* FChampNumero;
+};
+
+// --- civilities ---
+
+// An unnamed civility is taken off every student, guardian and teacher that has it, then
+// deleted, through their services.
+class TVerificateurCiviliteVide : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurCiviliteVide, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCivilite* c = ArticleRegle<TypeCivilite>(FXiObj, n);
+        if (c && c->Nom.isEmpty())
+            erreur = NouvelleErreur(u"La civilité n°"_qs + NumeroTexte(n) + u" a un libellé vide."_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (options) options->FContinuer = false;
+        // The services may refuse, or not offer the call yet: the record is reported and
+        // the run goes on rather than ending the whole verification.
+        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+            const auto porteurs = [&](const char* table) {
+                std::vector<uint32_t> r;
+                TXiClientServeur_* xi =
+                    FBaseXiOV ? FBaseXiOV->TableParNom(QString::fromLatin1(table)) : nullptr;
+                if (xi)
+                    for (uint32_t a : xi->ListeNumeros())
+                        if (ChampCardinalRegle(xi, a, u"NumeroCivilite") == n) r.push_back(a);
+                return r;
+            };
+            for (uint32_t e : porteurs("TXiEleve"))
+                ServiceRegle<IServiceEleve>(FBaseXi)->ModifierCivilite(e, 0);
+            // The guardian and teacher services do not offer the change of civility yet.
+            if (!porteurs("TXiResponsable").empty()) ServiceNonOffert("ModifierCivilite");
+            auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
+            for (uint32_t p : porteurs("TXiRessource"))
+                if (ressources->GetGenre(p) == TypeGenreRessource::Professeur)
+                    ServiceNonOffert("ModifierCivilite");
+            ServiceRegle<IServiceCivilite>(FBaseXi)->Supprimer(n);
+        });
+        if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
+    }
+};
+
+// --- courses ---
+
+class TVerificateurTypologieCours : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurTypologieCours, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCours* c = ArticleRegle<TypeCours>(FXiObj, n);
+        auto* typologies = FBaseXiOV ? FBaseXiOV->Objet<TXiTypologieCours>() : nullptr;
+        if (c && typologies && !typologies->ArticleExiste(c->NumeroTypologie))
+            GenerationErreurStandard(QStringLiteral("NumeroTypologie incorrect"), n, erreur);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        auto* typologies = FBaseXiOV->Objet<TXiTypologieCours>();
+        // The course service answers without raising; the retest tells whether it worked.
+        ModifierTypologieParService(FBaseXi, n, typologies->TypologieParDefaut(), cDomainePlein);
+        erreur = nullptr;
+    }
+};
+
+class TVerificateurRespecterPausesCours : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurRespecterPausesCours, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCours* pere = nullptr;
+        const TypeCours* c = CoursEtPere(n, pere);
+        if (c && pere && c->RespecterPauses != pere->RespecterPauses)
+            erreur = NouvelleErreur(QStringLiteral("Problème avec du RespecterPauses différent du père"));
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        const TypeCours* pere = nullptr;
+        const TypeCours* c = CoursEtPere(n, pere);
+        if (!c || !pere) return;
+        TypeCours copie = *c;
+        copie.RespecterPauses = pere->RespecterPauses;
+        ModificationArticle(n, &copie, erreur);
+    }
+
+private:
+    const TypeCours* CoursEtPere(uint32_t n, const TypeCours*& APere) {
+        APere = nullptr;
+        const TypeCours* c = ArticleRegle<TypeCours>(FXiObj, n);
+        if (!c || c->ParenteCours != TypeParenteCours::CoursFils || !FBaseXiOV) return c;
+        if (auto* parente = FBaseXiOV->Objet<TXiRelationParenteCours>())
+            APere = ArticleRegle<TypeCours>(FXiObj, parente->GetCoursPere(n));
+        return c;
+    }
+};
+
+// --- resources ---
+
+class TVerificateurRessourceVide : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurRessourceVide, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, n);
+        if (r && r->Nom.isEmpty())
+            erreur = NouvelleErreur(u"La ressource n°"_qs + NumeroTexte(n) + u" a un nom vide."_qs);
+    }
+};
+
+class TVerificateurSiteDeSalle : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurSiteDeSalle, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        uint32_t site = 0;
+        const TypeRessource* r = SalleEtSiteDuGroupe(n, site);
+        if (r && r->NumeroSite != site)
+            erreur =
+                NouvelleErreur(u"La salle"_qs + r->Nom + u"n'a pas le même site que son groupe de salles"_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        uint32_t site = 0;
+        if (!SalleEtSiteDuGroupe(n, site)) return;
+        CorrectionGardee(erreur, Verification_RS_ModificationImpossible,
+                         [&] { ServiceRegle<IServiceSalle>(FBaseXi)->ModifierSite(n, site); });
+    }
+
+private:
+    const TypeRessource* SalleEtSiteDuGroupe(uint32_t n, uint32_t& ASite) {
+        const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, n);
+        auto* salles = FBaseXiOV ? FBaseXiOV->Objet<TRequetesSalles>() : nullptr;
+        if (!r || r->Genre != TypeGenreRessource::Salle || !salles) return nullptr;
+        const uint32_t groupe = salles->GroupeDeSalle(n);
+        const TypeRessource* g = groupe ? ArticleRegle<TypeRessource>(FXiObj, groupe) : nullptr;
+        if (!g) return nullptr;
+        ASite = g->NumeroSite;
+        return r;
+    }
+};
+
+class TVerificateurCapaciteGroupeSalle : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurCapaciteGroupeSalle, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        uint32_t groupe = 0;
+        if (Insuffisante(n, groupe))
+            erreur =
+                NouvelleErreur(u"La salle n°"_qs + NumeroTexte(n) +
+                               u" a une capacité insuffisante pour être dans le groupe de salles n° "_qs +
+                               NumeroTexte(groupe));
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        uint32_t groupe = 0;
+        if (!Insuffisante(n, groupe)) return;
+        TRequetesSalles* salles = FBaseXiOV->Objet<TRequetesSalles>();
+        int32_t minimum = salles->CapaciteSalle(groupe);
+        TypeEnsembleCardinal membres;
+        salles->SallesDuGroupe(groupe, membres);
+        for (uint32_t s : membres) minimum = std::min(minimum, salles->CapaciteSalle(s));
+        CorrectionGardee(erreur, Verification_RS_ModificationImpossible, [&] {
+            ServiceRegle<IServiceRessource>(FBaseXi)->ModifierEffectifSaisi(groupe, minimum);
+        });
+    }
+
+private:
+    bool Insuffisante(uint32_t n, uint32_t& AGroupe) {
+        auto* salles = FBaseXiOV ? FBaseXiOV->Objet<TRequetesSalles>() : nullptr;
+        AGroupe = salles ? salles->GroupeDeSalle(n) : 0;
+        return AGroupe && salles->CapaciteSalle(n) < salles->CapaciteSalle(AGroupe);
+    }
+};
+
+// Two resources of one kind with the same name, first name and code (and, for parts, the
+// same partition) cannot be told apart: the first one tested is renamed.
+class TVerificateurUniciteRessource : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurUniciteRessource, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        // The table is indexed once per run (a run tests the articles in increasing
+        // order), and again after a correction renamed one.
+        if (FIndexPerime || n <= FDernierTeste) Indexer();
+        FDernierTeste = n;
+        const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, n);
+        if (r && FIndex.value(Cle(n, *r)) > 1)
+            erreur = NouvelleErreur(u"La ressource n°"_qs + NumeroTexte(n) + u"est en doublon"_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, n);
+        if (!r) return;
+        const QString nom = u"###"_qs + r->Nom;
+        FIndexPerime = true;
+        CorrectionGardee(erreur, Verification_RS_ModificationImpossible,
+                         [&] { ServiceRegle<IServiceRessource>(FBaseXi)->ModifierNom(n, nom); });
+    }
+
+private:
+    QString Cle(uint32_t n, const TypeRessource& r) {
+        uint32_t partition = 0;
+        if (r.Genre == TypeGenreRessource::TD || r.Genre == TypeGenreRessource::Option)
+            if (auto* p = FBaseXiOV ? FBaseXiOV->Objet<TXiRelationRessourcePartition>() : nullptr)
+                partition = p->GetPartitionDeRessource(n);
+        return QString::number(int(r.Genre)) + u'\x1f' + r.Nom + u'\x1f' + r.Prenom + u'\x1f' + r.Code +
+               u'\x1f' + QString::number(partition);
+    }
+    void Indexer() {
+        FIndex.clear();
+        for (uint32_t a : FXiObj->ListeNumeros())
+            if (const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, a)) ++FIndex[Cle(a, *r)];
+        FIndexPerime = false;
+    }
+
+    QHash<QString, int> FIndex;
+    uint32_t FDernierTeste = std::numeric_limits<uint32_t>::max();
+    bool FIndexPerime = true;
+};
+
+// The partitions of a class are told apart by colour: the unnamed one yellow, the named
+// ones with parts alternating teal and purple, TD partitions first, then options.
+class TVerificateurCouleurPartitionPromotion : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurCouleurPartitionPromotion, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        for (const auto& [partition, couleur] : Attendues(n))
+            if (const TypePartition* p = ArticleRegle<TypePartition>(Partitions(), partition);
+                p && p->CouleurParties != couleur) {
+                erreur = NouvelleErreur(u"Les parties de la promotion n°"_qs + NumeroTexte(n) +
+                                        u"n'ont pas les bonnes couleurs de partition"_qs);
+                return;
+            }
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        erreur = nullptr;
+        for (const auto& [partition, couleur] : Attendues(n)) {
+            const TypePartition* p = ArticleRegle<TypePartition>(Partitions(), partition);
+            if (!p || p->CouleurParties == couleur) continue;
+            Ref<IErreur> e;
+            // Each partition on its own: one refused write does not keep the others back.
+            // The partition service does not offer the change of colour yet.
+            CorrectionGardee(e, Verification_RS_ModificationImpossible, [this] {
+                ServiceRegle<IServicePartition>(FBaseXi);
+                ServiceNonOffert("ModifierCouleurParties");
+            });
+            if (e && !erreur) erreur = e;
+        }
+    }
+
+private:
+    TXiPartition* Partitions() const { return FBaseXiOV ? FBaseXiOV->Objet<TXiPartition>() : nullptr; }
+    std::vector<std::pair<uint32_t, TColor>> Attendues(uint32_t n) {
+        std::vector<std::pair<uint32_t, TColor>> r;
+        const TypeRessource* classe = ArticleRegle<TypeRessource>(FXiObj, n);
+        TXiPartition* partitions = Partitions();
+        auto* relations = FBaseXiOV ? FBaseXiOV->Objet<TXiRelationRessourcePartition>() : nullptr;
+        if (!classe || classe->Genre != TypeGenreRessource::Classe || !partitions || !relations) return r;
+        TColor courante = 0xFFFF;
+        for (TypeGenreRessource genre : {TypeGenreRessource::TD, TypeGenreRessource::Option}) {
+            std::vector<uint32_t> liste;
+            partitions->ListerPartitionsDeClasse(n, genre, liste);
+            for (uint32_t p : liste) {
+                const TypePartition* partition = ArticleRegle<TypePartition>(partitions, p);
+                if (!partition) continue;
+                if (partition->Nom.isEmpty()) {
+                    r.emplace_back(p, 0xFFFF);
+                    courante = 0x808000;
+                } else if (!relations->ListerRessourcesDePartition(p).empty()) {
+                    courante = courante == 0xFFFF ? 0x808000 : courante == 0x808000 ? 0x800080 : 0x808000;
+                    r.emplace_back(p, courante);
+                }
+            }
+        }
+        return r;
+    }
+};
+
+// --- web publication tabs ---
+
+class TVerificateurPublicationOnglet : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurPublicationOnglet, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        QString texte;
+        if (!AChanger(n, texte).empty()) GenerationErreurStandard(texte, n, erreur);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        QString texte;
+        erreur = nullptr;
+        for (uint32_t a : AChanger(n, texte)) {
+            const TypePublicationSurInternet* p = ArticleRegle<TypePublicationSurInternet>(FXiObj, a);
+            if (!p) continue;
+            const bool publie = !p->Publie;
+            Ref<IErreur> e;
+            CorrectionGardee(e, Verification_RS_ModificationImpossible, [&] {
+                ServiceRegle<IServicePublicationSurInternet>(FBaseXi)->ModifierPublie(a, publie, true);
+            });
+            if (e && !erreur) erreur = e;
+        }
+    }
+
+private:
+    // The rows whose flag must change for tab n; empty when n is no tab or is sound.
+    std::vector<uint32_t> AChanger(uint32_t n, QString& ATexte) {
+        std::vector<uint32_t> r;
+        const TypePublicationSurInternet* onglet = ArticleRegle<TypePublicationSurInternet>(FXiObj, n);
+        if (!onglet || onglet->Nom != u"Onglet"_qs || onglet->IdentPere == 0) return r;
+        const TypePublicationSurInternet* pere =
+            ArticleRegle<TypePublicationSurInternet>(FXiObj, FXiObj->NumeroParIdent(onglet->IdentPere));
+        if (!pere || pere->IdentPere != 0 || pere->Nom != u"Espace"_qs) return r;
+        std::vector<uint32_t> sousOnglets, publies;
+        uint32_t plusPetit = 0;
+        for (uint32_t a : FXiObj->ListeNumeros()) {
+            const TypePublicationSurInternet* s = ArticleRegle<TypePublicationSurInternet>(FXiObj, a);
+            if (!s || s->IdentPere != onglet->Ident || s->Nom != u"Onglet"_qs) continue;
+            sousOnglets.push_back(a);
+            if (s->Publie) publies.push_back(a);
+            if (!plusPetit || s->Indice < ArticleRegle<TypePublicationSurInternet>(FXiObj, plusPetit)->Indice)
+                plusPetit = a;
+        }
+        if (sousOnglets.empty()) return r;
+        if (onglet->Publie && publies.empty()) {
+            ATexte = QStringLiteral("Onglets publié sans sous-onglets publiés");
+            r.push_back(plusPetit);
+        } else if (!onglet->Publie && !publies.empty()) {
+            ATexte = QStringLiteral("Onglets depublié avec sous-onglets publiés");
+            r = publies;
+        }
+        return r;
+    }
+};
+
+template <class V, class... A>
+void AjouterRegle(TVerificateurTable& AVerificateur, A&&... args) {
+    AVerificateur.AjouterVerificationArticle(std::make_unique<V>(std::forward<A>(args)...));
+}
+
+}  // namespace
+
+void AjouterReglesAppel(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurNumeroCours>(v);
+}
+
+void AjouterReglesCivilite(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCiviliteVide>(v);
+}
+
+void AjouterReglesCours(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurTypologieCours>(v);
+    AjouterRegle<TVerificateurRespecterPausesCours>(v);
+}
+
+void AjouterReglesMemoCours(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCoursDeMemoCours>(v);
+}
+
+void AjouterReglesProtectionCours(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurParenteCoursDeProtectionCours>(v);
+}
+
+void AjouterReglesPublicationSurInternet(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurPublicationOnglet>(v);
+}
+
+std::unique_ptr<TVerificationUnitaire> CreerVerificateurPublicationOnglet() {
+    return std::make_unique<TVerificateurPublicationOnglet>();
+}
+
+void AjouterReglesQuotitesProfesseur(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurQuotitesGenre>(v);
+}
+
+void AjouterReglesRelationEleveResponsable(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurNiveauDeRelationEleveResponsable>(v);
+}
+
+void AjouterReglesRelationFamille(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCoursPere>(v);
+}
+
+void AjouterReglesRelationAnnulationCoursRessource(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurRelationAnnulationCoursRessourceDomaine>(v);
+}
+
+void AjouterReglesRessource(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurSiteDeSalle>(v);
+    AjouterRegle<TVerificateurUniciteRessource>(v);
+    AjouterRegle<TVerificateurCouleurPartitionPromotion>(v);
+    AjouterRegle<TVerificateurRessourceVide>(v);
+    AjouterRegle<TVerificateurCapaciteGroupeSalle>(v);
+}
+
+void AjouterReglesLettreEnvoyee(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurIndividuMessage>(v, u"_GenreDestinataire", u"NumeroDestinataire");
+    AjouterRegle<TVerificateurIndividuMessage>(v, u"_GenreCible", u"NumeroCible");
+}
+
+void AjouterReglesSMSEnvoye(TVerificateurTable& v) {
+    AjouterReglesLettreEnvoyee(v);
+}
+
+}  // namespace orv
