@@ -149,7 +149,8 @@ void RemplirDeroulante(const TKXMainMenu* AMenu, QStyle* AStyle, QMenu* AVue, co
             RemplirDeroulante(AMenu, AStyle, sous, *item);
             a = AVue->addMenu(sous);
         } else {
-            a = AVue->addAction(item->ShortCut.isEmpty() ? item->Caption : item->Caption + u'\t' + item->ShortCut);
+            a = AVue->addAction(item->ShortCut.isEmpty() ? item->Caption
+                                                         : item->Caption + u'\t' + item->ShortCut);
             if (item->OnClick) QObject::connect(a, &QAction::triggered, AVue, [item] { item->OnClick(); });
         }
         AttacherAction(a, *item);
@@ -248,8 +249,8 @@ void TKXMainMenu::DessinerElement(QPainter& ACanvas, const TMenuItem& AItem, QRe
         if (degrade) {
             ACanvas.save();
             ACanvas.translate(r.topLeft());
-            TKXDessinerObjet::DrawGradient(ACanvas, QRect(0, 0, r.width(), r.height()), {Color, EndGradientColor},
-                                           true);
+            TKXDessinerObjet::DrawGradient(ACanvas, QRect(0, 0, r.width(), r.height()),
+                                           {Color, EndGradientColor}, true);
             ACanvas.restore();
             return;
         }
@@ -259,7 +260,8 @@ void TKXMainMenu::DessinerElement(QPainter& ACanvas, const TMenuItem& AItem, QRe
     QRect r = ARect;
     // The first visible item of a drop-down starts 4 px lower, over the background.
     if (!barre && AItem.Parent &&
-        AItem.Parent->Items[size_t(TMenuUtilitaires::GetFirstVisibleMenuIndex(*AItem.Parent))].get() == &AItem) {
+        AItem.Parent->Items[size_t(TMenuUtilitaires::GetFirstVisibleMenuIndex(*AItem.Parent))].get() ==
+            &AItem) {
         fond(QRect(ARect.left(), ARect.top(), ARect.width(), 4));
         r.setTop(r.top() + 4);
     }
@@ -294,8 +296,8 @@ void TKXMainMenu::DessinerElement(QPainter& ACanvas, const TMenuItem& AItem, QRe
     if (barre)
         ACanvas.drawText(r, format | Qt::AlignHCenter, AItem.Caption);
     else
-        ACanvas.drawText(QRect(r.left() + f + 4, r.top(), r.width() - f - 4, r.height()), format | Qt::AlignLeft,
-                         AItem.Caption);
+        ACanvas.drawText(QRect(r.left() + f + 4, r.top(), r.width() - f - 4, r.height()),
+                         format | Qt::AlignLeft, AItem.Caption);
     if (!AItem.ShortCut.isEmpty()) {
         const int l = ACanvas.fontMetrics().horizontalAdvance(AItem.ShortCut);
         ACanvas.drawText(QRect(r.right() + 1 - 16 - l, r.top(), l, r.height()), format, AItem.ShortCut);
@@ -307,11 +309,13 @@ void TKXMainMenu::DessinerElement(QPainter& ACanvas, const TMenuItem& AItem, QRe
     const int x = r.left() + 4;
     if (AItem.Checked) {
         if (!AItem.Bitmap.isNull()) {
-            ACanvas.fillRect(QRect(QPoint(x - 2, r.top() + 1), QPoint(x + AItem.Bitmap.width() + 1, r.bottom() - 1)),
-                             VersQColor(CheckedColor));
+            ACanvas.fillRect(
+                QRect(QPoint(x - 2, r.top() + 1), QPoint(x + AItem.Bitmap.width() + 1, r.bottom() - 1)),
+                VersQColor(CheckedColor));
         } else if (image) {
             ACanvas.fillRect(QRect(QPoint(x - 2, r.top() + 1), QPoint(x + 16, r.top() + 19)), Qt::black);
-            ACanvas.fillRect(QRect(QPoint(x - 1, r.top() + 2), QPoint(x + 15, r.top() + 18)), VersQColor(CheckedColor));
+            ACanvas.fillRect(QRect(QPoint(x - 1, r.top() + 2), QPoint(x + 15, r.top() + 18)),
+                             VersQColor(CheckedColor));
         } else {
             ACanvas.drawImage(x, r.top() + 3, AItem.Enabled ? ImageCoche() : Grisee(ImageCoche()));
         }
