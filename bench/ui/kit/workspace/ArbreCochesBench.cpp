@@ -39,8 +39,9 @@ void BM_RemplirArbreCoches(benchmark::State& AState) {
             TKXSkinDataNoeud* r = arbre.AjouterNoeud(nullptr, TypeControlNoeud::cCaseCocherPropager, true,
                                                      QStringLiteral("Racine %1").arg(i), i, &racines, i);
             for (int j = cFils - 1; j >= 0; --j)
-                arbre.AjouterNoeud(r, TypeControlNoeud::cCaseCocher, j % 2 == 0, QStringLiteral("Fils %1").arg(j),
-                                   1000 + i * cFils + j, ordres[size_t(i)].get(), j);
+                arbre.AjouterNoeud(r, TypeControlNoeud::cCaseCocher, j % 2 == 0,
+                                   QStringLiteral("Fils %1").arg(j), 1000 + i * cFils + j,
+                                   ordres[size_t(i)].get(), j);
         }
         benchmark::DoNotOptimize(arbre.PremierNoeud());
     }
@@ -55,7 +56,8 @@ void BM_RemplirArbreCoches_Baseline(benchmark::State& AState) {
         for (int i = 0; i < cRacines; ++i) {
             auto* r = new QTreeWidgetItem(QStringList{QStringLiteral("Racine %1").arg(i)});
             arbre.addTopLevelItem(r);
-            for (int j = 0; j < cFils; ++j) r->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Fils %1").arg(j)}));
+            for (int j = 0; j < cFils; ++j)
+                r->addChild(new QTreeWidgetItem(QStringList{QStringLiteral("Fils %1").arg(j)}));
         }
         arbre.expandAll();
         benchmark::DoNotOptimize(arbre.topLevelItem(0));

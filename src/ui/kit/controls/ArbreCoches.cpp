@@ -63,7 +63,8 @@ QString TKXSkinDataNoeud::ImageIndex(bool AEtatClique) const {
         etat = radio ? QStringLiteral("Enfonce") : QStringLiteral("Enfoncee");
     else
         etat = radio ? QStringLiteral("Actif") : QStringLiteral("Active");
-    if (radio) return (Coche ? QStringLiteral("BoutonRadioCoche") : QStringLiteral("BoutonRadioNonCoche")) + etat;
+    if (radio)
+        return (Coche ? QStringLiteral("BoutonRadioCoche") : QStringLiteral("BoutonRadioNonCoche")) + etat;
     return (Coche ? QStringLiteral("BoiteCochee") : QStringLiteral("BoiteNonCochee")) + etat;
 }
 
@@ -75,8 +76,8 @@ bool TKXSkinDataNoeud::EstAncetreDe(const TKXSkinDataNoeud* ANoeud) const {
 
 // --- The model ---
 
-TKXSkinDataNoeud* TArbreCochesModele::Ajouter(TKXSkinDataNoeud* APere, TypeControlNoeud ATypeControl, bool ACheck,
-                                              const QString& ATexte, int AIdent,
+TKXSkinDataNoeud* TArbreCochesModele::Ajouter(TKXSkinDataNoeud* APere, TypeControlNoeud ATypeControl,
+                                              bool ACheck, const QString& ATexte, int AIdent,
                                               TOrdresNodeTreeControl* AOrdresNoeud, int AElementOrdonne) {
     FNoeuds.push_back(
         std::make_unique<TKXSkinDataNoeud>(APere, AOrdresNoeud, AElementOrdonne, ATypeControl, AIdent));
@@ -136,8 +137,9 @@ void TArbreCochesModele::TrierFreres(TKXSkinDataNoeud* APere) {
             places.push_back(i);
             ordonnes.push_back(liste[i]);
         }
-    std::stable_sort(ordonnes.begin(), ordonnes.end(),
-                     [](const TKXSkinDataNoeud* a, const TKXSkinDataNoeud* b) { return a->GetOrdre() < b->GetOrdre(); });
+    std::stable_sort(
+        ordonnes.begin(), ordonnes.end(),
+        [](const TKXSkinDataNoeud* a, const TKXSkinDataNoeud* b) { return a->GetOrdre() < b->GetOrdre(); });
     for (size_t i = 0; i < places.size(); ++i) liste[places[i]] = ordonnes[i];
 }
 
@@ -157,8 +159,9 @@ void TArbreCochesModele::Cocher(TKXSkinDataNoeud* ANoeud, bool AValeur, int AMod
             // At least one box of a linked group stays checked.
             const std::vector<TKXSkinDataNoeud*>& freres = Freres(ANoeud);
             if (!ANoeud->Pere || freres.size() < 2) break;
-            const bool autreCoche = std::any_of(freres.begin(), freres.end(),
-                                                [&](const TKXSkinDataNoeud* f) { return f != ANoeud && f->Coche; });
+            const bool autreCoche = std::any_of(freres.begin(), freres.end(), [&](const TKXSkinDataNoeud* f) {
+                return f != ANoeud && f->Coche;
+            });
             ANoeud->Coche = false;
             if (!autreCoche) {
                 TKXSkinDataNoeud* premier = freres.front() != ANoeud ? freres.front() : freres[1];
@@ -207,7 +210,8 @@ void TArbreCochesModele::Valider(TKXSkinDataNoeud* ANoeud) {
     const bool propager = ANoeud->NodeTypeControl == TypeControlNoeud::cCaseCocherPropager;
     if (!(propager && ANoeud->Manuel) && ANoeud->Pere) {
         const TKXSkinDataNoeud* p = ANoeud->Pere;
-        ANoeud->Valide = (p->Coche || propager || p->NodeTypeControl == TypeControlNoeud::cLibelle) && p->Valide;
+        ANoeud->Valide =
+            (p->Coche || propager || p->NodeTypeControl == TypeControlNoeud::cLibelle) && p->Valide;
     }
     for (TKXSkinDataNoeud* f : ANoeud->Enfants) Valider(f);
 }
@@ -243,8 +247,10 @@ TKXSkinDataNoeud* TArbreCochesModele::CibleGlisser(TKXSkinDataNoeud* AGlisse, TK
 }
 
 bool TArbreCochesModele::Deplacer(TKXSkinDataNoeud* ANoeud, TKXSkinDataNoeud* ACible, bool AAvantCible) {
-    if (!ANoeud || !ACible || !ANoeud->OrdresNoeud || ANoeud->OrdresNoeud != ACible->OrdresNoeud) return false;
-    if (!ANoeud->OrdresNoeud->Inserer(ANoeud->ElementOrdonne, ACible->ElementOrdonne, AAvantCible)) return false;
+    if (!ANoeud || !ACible || !ANoeud->OrdresNoeud || ANoeud->OrdresNoeud != ACible->OrdresNoeud)
+        return false;
+    if (!ANoeud->OrdresNoeud->Inserer(ANoeud->ElementOrdonne, ACible->ElementOrdonne, AAvantCible))
+        return false;
     TrierFreres(ANoeud->Pere);
     return true;
 }
@@ -280,7 +286,8 @@ constexpr int cLargeurDeploiement = 9;
 constexpr TColor cCouleurCadre = 0xB3B3B3;  // the kit's grey CouleurMoyen1
 
 TKXSkinDataNoeud* NoeudItem(const QTreeWidgetItem* AItem) {
-    return AItem ? reinterpret_cast<TKXSkinDataNoeud*>(AItem->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+    return AItem ? reinterpret_cast<TKXSkinDataNoeud*>(AItem->data(0, Qt::UserRole).value<quintptr>())
+                 : nullptr;
 }
 
 }  // namespace
@@ -288,7 +295,8 @@ TKXSkinDataNoeud* NoeudItem(const QTreeWidgetItem* AItem) {
 // Paints a node: its expand state, its box, radio or label picture, and its text.
 class DelegueArbreCoches : public QStyledItemDelegate {
 public:
-    explicit DelegueArbreCoches(TKXSkinTreeControl* AControle) : QStyledItemDelegate(AControle), FControle(AControle) {}
+    explicit DelegueArbreCoches(TKXSkinTreeControl* AControle)
+        : QStyledItemDelegate(AControle), FControle(AControle) {}
 
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
         QSize s = QStyledItemDelegate::sizeHint(AOption, AIndex);
@@ -297,7 +305,8 @@ public:
         return s;
     }
 
-    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption,
+               const QModelIndex& AIndex) const override {
         const QTreeWidgetItem* item = FControle->FArbre->itemFromIndex(AIndex);
         const TKXSkinDataNoeud* n = NoeudItem(item);
         if (!n) return;
@@ -373,7 +382,10 @@ private:
 };
 
 TKXSkinTreeControl::TKXSkinTreeControl(QWidget* AParent)
-    : QWidget(AParent), FArbre(new QTreeWidget(this)), FMonter(new QToolButton(this)), FDescendre(new QToolButton(this)) {
+    : QWidget(AParent),
+      FArbre(new QTreeWidget(this)),
+      FMonter(new QToolButton(this)),
+      FDescendre(new QToolButton(this)) {
     FArbre->setObjectName(QStringLiteral("TreeControl"));
     FArbre->setHeaderHidden(true);
     FArbre->setRootIsDecorated(false);
@@ -416,7 +428,8 @@ TKXSkinTreeControl::TKXSkinTreeControl(QWidget* AParent)
     }
     QObject::connect(FMonter, &QToolButton::clicked, this, [this] { Monter(); });
     QObject::connect(FDescendre, &QToolButton::clicked, this, [this] { Descendre(); });
-    QObject::connect(FArbre->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { MettreAJourBarres(); });
+    QObject::connect(FArbre->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { MettreAJourBarres(); });
     MettreAJourBoutons();
 }
 
@@ -437,7 +450,8 @@ TKXSkinDataNoeud* TKXSkinTreeControl::AjouterNoeud(TKXSkinDataNoeud* APere, Type
                                                    bool ACheck, const QString& ATexte, int AIdent,
                                                    TOrdresNodeTreeControl* AOrdresNoeud, int AElementOrdonne,
                                                    bool AReductible) {
-    TKXSkinDataNoeud* n = FModele.Ajouter(APere, ATypeControl, ACheck, ATexte, AIdent, AOrdresNoeud, AElementOrdonne);
+    TKXSkinDataNoeud* n =
+        FModele.Ajouter(APere, ATypeControl, ACheck, ATexte, AIdent, AOrdresNoeud, AElementOrdonne);
     n->ReductionPossible = AReductible && FAvecChoixReduction;
     n->FontName = font().family();
     auto* item = new QTreeWidgetItem(QStringList{ATexte});
@@ -458,7 +472,8 @@ TKXSkinDataNoeud* TKXSkinTreeControl::AjouterNoeud(TKXSkinDataNoeud* APere, Type
     return n;
 }
 
-void TKXSkinTreeControl::AppliquerOrdre(QTreeWidgetItem* AParent, const std::vector<TKXSkinDataNoeud*>& AEnfants) {
+void TKXSkinTreeControl::AppliquerOrdre(QTreeWidgetItem* AParent,
+                                        const std::vector<TKXSkinDataNoeud*>& AEnfants) {
     auto item = [&](int i) { return AParent ? AParent->child(i) : FArbre->topLevelItem(i); };
     // Only misplaced items move (a new node usually): taking an item out of the tree costs
     // the view a layout, and collapses it.
@@ -669,7 +684,8 @@ bool TKXSkinTreeControl::eventFilter(QObject* AObjet, QEvent* AEvent) {
     if (AObjet == FArbre) {
         if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::KeyRelease) {
             const auto* e = static_cast<QKeyEvent*>(AEvent);
-            if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Selection()) {
+            if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                Selection()) {
                 if (AEvent->type() == QEvent::KeyPress) {
                     FEtatClique = true;
                     FNoeudAppuye = Selection();
@@ -722,7 +738,8 @@ bool TKXSkinTreeControl::eventFilter(QObject* AObjet, QEvent* AEvent) {
                 if (!avant) {
                     // Below the target's last visible descendant.
                     const TKXSkinDataNoeud* dernier = cible;
-                    while (!dernier->Enfants.empty() && static_cast<QTreeWidgetItem*>(dernier->Vue)->isExpanded())
+                    while (!dernier->Enfants.empty() &&
+                           static_cast<QTreeWidgetItem*>(dernier->Vue)->isExpanded())
                         dernier = dernier->Enfants.back();
                     r = RectangleNoeud(dernier);
                 }

@@ -41,7 +41,13 @@ private:
     std::vector<int> FListe;
 };
 
-enum class TypeControlNoeud : uint8_t { cCaseCocherLier, cCaseCocherPropager, cCaseCocher, cRadioBouton, cLibelle };
+enum class TypeControlNoeud : uint8_t {
+    cCaseCocherLier,
+    cCaseCocherPropager,
+    cCaseCocher,
+    cRadioBouton,
+    cLibelle
+};
 
 class TKXSkinDataNoeud {
 public:

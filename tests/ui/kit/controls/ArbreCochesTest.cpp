@@ -18,11 +18,9 @@ TEST(ArbreCoches, InsertingInAnOrder) {
         std::vector<int> apres;
     } cas[] = {
         {5, 6, true, false, {5, 6, 7}},  // already before 6
-        {5, 6, false, true, {6, 5, 7}},
-        {7, 5, true, true, {7, 5, 6}},
+        {5, 6, false, true, {6, 5, 7}},  {7, 5, true, true, {7, 5, 6}},
         {7, 6, false, false, {5, 6, 7}},  // already after 6
-        {5, 7, false, true, {6, 7, 5}},
-        {5, 5, true, false, {5, 6, 7}},
+        {5, 7, false, true, {6, 7, 5}},  {5, 5, true, false, {5, 6, 7}},
         {9, 5, true, false, {5, 6, 7}},  // not in the order
     };
     for (const auto& c : cas) {
@@ -140,7 +138,8 @@ struct ArbreOrdonne {
     }
     QStringList Racines() {
         QStringList l;
-        for (int i = 0; i < arbre.Arbre()->topLevelItemCount(); ++i) l << arbre.Arbre()->topLevelItem(i)->text(0);
+        for (int i = 0; i < arbre.Arbre()->topLevelItemCount(); ++i)
+            l << arbre.Arbre()->topLevelItem(i)->text(0);
         return l;
     }
     TOrdresNodeTreeControl ordres, fils;
