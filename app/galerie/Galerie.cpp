@@ -29,6 +29,7 @@
 
 #include "PageEspaceTravail.h"
 #include "PageListes.h"
+#include "PageOptions.h"
 #include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
@@ -634,7 +635,13 @@ std::vector<Page> Pages() {
             {"reouverture", "Bases à rouvrir",
              [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
             {"saisies", "Saisies en place",
-             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }}};
+             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }},
+            {"menu-principal", "Menu principal",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
+            {"arbre-options", "Arbre d'options",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
+            {"saisie-valeur", "Saisie d'une valeur",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }}};
 }
 
 QString PoliceArial() {

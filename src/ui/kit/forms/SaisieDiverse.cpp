@@ -74,12 +74,13 @@ void TFrameDeSaisieDiverse::ModeNumerique(bool AEntier) {
     }
 }
 
-void TFrameDeSaisieDiverse::PreparerSaisie(int AGenre, const TProprietes::TypeValeurProp& AValeur, int ATaille,
-                                           const TypeListeString& AListe) {
+void TFrameDeSaisieDiverse::PreparerSaisie(int AGenre, const TProprietes::TypeValeurProp& AValeur,
+                                           int ATaille, const TypeListeString& AListe) {
     GenreSaisie = AGenre;
     ListeChoix = AListe;
     TailleEnsemble = ATaille;
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboSaisie, EditChaine, EditNumerique, EditDate}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboSaisie, EditChaine, EditNumerique, EditDate})
+        w->hide();
     for (TKXSkinCheckBox* c : CasesACocher) c->hide();
     const int largeur = (ScrollBoxSaisie->width() - cMarge) * 80 / 100;
     const QRect place(cMarge, cMarge, largeur, cHauteurEditeur);
@@ -95,7 +96,8 @@ void TFrameDeSaisieDiverse::PreparerSaisie(int AGenre, const TProprietes::TypeVa
                 ControleSaisie = ComboSaisie;
             } else {
                 ModeNumerique(true);
-                EditNumerique->setValue(AGenre == gsInteger ? double(AValeur.VInteger) : double(AValeur.VCardinal));
+                EditNumerique->setValue(AGenre == gsInteger ? double(AValeur.VInteger)
+                                                            : double(AValeur.VCardinal));
                 ControleSaisie = EditNumerique;
             }
             break;
@@ -189,7 +191,8 @@ bool TFrameDeSaisieDiverse::LireSaisie(TProprietes::TypeValeurProp& AValeur) con
             if (avecListe) {
                 for (size_t i = 0; i < CasesACocher.size() && i < 256; ++i)
                     if (CasesACocher[i]->Checked()) ensemble[i / 8] |= uint8_t(1u << (i % 8));
-            } else if (TailleEnsemble < 1 || !TEncodageSetOf::DecoderChaineEnSetOf(EditChaine->text(), ensemble)) {
+            } else if (TailleEnsemble < 1 ||
+                       !TEncodageSetOf::DecoderChaineEnSetOf(EditChaine->text(), ensemble)) {
                 return false;
             }
             // Only the set's own bytes are copied.
@@ -247,8 +250,8 @@ bool EditerValeur(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur
     return true;
 }
 
-bool EditerValeurPropriete(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur, const QString& ATitre,
-                           const TypeListeString& AListe, QWidget* AControle) {
+bool EditerValeurPropriete(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur,
+                           const QString& ATitre, const TypeListeString& AListe, QWidget* AControle) {
     int genre = 0, taille = 0;
     switch (AValeur.TypeProp) {
         case TProprietes::tvInteger:

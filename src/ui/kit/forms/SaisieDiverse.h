@@ -70,7 +70,8 @@ private:
 bool EditerValeur(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur, const QString& ATitre,
                   int ATaille, const TypeListeString& AListe, int AGenre, QWidget* AControle = nullptr);
 // Edits a property's value by its type; booleans, sub-trees and blobs answer false at once.
-bool EditerValeurPropriete(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur, const QString& ATitre,
-                           const TypeListeString& AListe, QWidget* AControle = nullptr);
+bool EditerValeurPropriete(TKXbsSkinData* ASkinData, TProprietes::TypeValeurProp& AValeur,
+                           const QString& ATitre, const TypeListeString& AListe,
+                           QWidget* AControle = nullptr);
 
 }  // namespace orv

@@ -46,9 +46,10 @@ TEST(SaisieDiverse, EachKindShowsItsEditorAndReadsItsValueBack) {
         SCOPED_TRACE(c.genre);
         TFrameDeSaisieDiverse cadre;
         cadre.PreparerSaisie(c.genre, c.valeur, c.taille, {});
-        const QWidget* attendu = QString(c.editeur) == "numerique" ? static_cast<QWidget*>(cadre.EditNumerique)
-                                 : QString(c.editeur) == "chaine"  ? static_cast<QWidget*>(cadre.EditChaine)
-                                                                   : static_cast<QWidget*>(cadre.EditDate);
+        const QWidget* attendu = QString(c.editeur) == "numerique"
+                                     ? static_cast<QWidget*>(cadre.EditNumerique)
+                                 : QString(c.editeur) == "chaine" ? static_cast<QWidget*>(cadre.EditChaine)
+                                                                  : static_cast<QWidget*>(cadre.EditDate);
         EXPECT_EQ(cadre.ControleSaisie, attendu);
         EXPECT_EQ(attendu->geometry(), QRect(10, 10, (cadre.ScrollBoxSaisie->width() - 10) * 80 / 100, 17));
         Valeur lue;
@@ -62,7 +63,8 @@ TEST(SaisieDiverse, EachKindShowsItsEditorAndReadsItsValueBack) {
 
 TEST(SaisieDiverse, ChoicesInACombo) {
     TFrameDeSaisieDiverse cadre;
-    cadre.PreparerSaisie(TFrameDeSaisieDiverse::gsCardinal, Valeur(uint32_t(1)), 0, Choix({"un", "deux", "trois"}));
+    cadre.PreparerSaisie(TFrameDeSaisieDiverse::gsCardinal, Valeur(uint32_t(1)), 0,
+                         Choix({"un", "deux", "trois"}));
     ASSERT_EQ(cadre.ControleSaisie, cadre.ComboSaisie);
     EXPECT_EQ(cadre.ComboSaisie->currentText(), "deux");
     cadre.ComboSaisie->setCurrentIndex(2);
