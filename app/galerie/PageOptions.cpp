@@ -59,10 +59,12 @@ public:
         arbre->SetAvecGlisserDeplacer(true);
         arbre->setFixedSize(320, 260);
         using enum TypeControlNoeud;
-        TKXSkinDataNoeud* texte = arbre->AjouterNoeud(nullptr, cCaseCocherPropager, true, "Texte de l'événement", 1);
+        TKXSkinDataNoeud* texte =
+            arbre->AjouterNoeud(nullptr, cCaseCocherPropager, true, "Texte de l'événement", 1);
         const char* pieces[] = {"Matière", "Enseignants", "Salles", "Groupes", "Mémo"};
         for (int i = 0; i < 5; ++i)
-            arbre->AjouterNoeud(texte, cCaseCocherPropager, i != 4, QString::fromUtf8(pieces[i]), 10 + i, &FOrdres, i);
+            arbre->AjouterNoeud(texte, cCaseCocherPropager, i != 4, QString::fromUtf8(pieces[i]), 10 + i,
+                                &FOrdres, i);
         TKXSkinDataNoeud* titre = arbre->AjouterNoeud(nullptr, cLibelle, false, "Titre", 2);
         arbre->AjouterNoeud(titre, cCaseCocherLier, true, "Matière", 20);
         arbre->AjouterNoeud(titre, cCaseCocherLier, false, "Libellé long", 21);
@@ -90,7 +92,8 @@ QWidget* PageSaisieValeur() {
     auto* g = new QGridLayout(page);
     using V = TProprietes::TypeValeurProp;
     TypeListeString choix;
-    choix.Assign({QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"), QStringLiteral("Jeudi")});
+    choix.Assign({QStringLiteral("Lundi"), QStringLiteral("Mardi"), QStringLiteral("Mercredi"),
+                  QStringLiteral("Jeudi")});
     V ensemble;
     ensemble.TypeProp = TProprietes::tvSet;
     ensemble.VSet[0] = 0x05;
