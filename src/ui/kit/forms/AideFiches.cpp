@@ -69,10 +69,17 @@ QList<QPair<QString, QString>> LireProprietes(const QString& ATexte) {
 }
 
 TKXBDBoutons LireBoutons(const QString& AValeur) {
-    static const QPair<const char*, TKXBDBouton> noms[] = {
-        {"KXBYes", KXBYes},       {"KXBYesToAll", KXBYesToAll}, {"KXBNo", KXBNo},       {"KXBNoToAll", KXBNoToAll},
-        {"KXBCancel", KXBCancel}, {"KXBOK", KXBOK},             {"KXBRetry", KXBRetry}, {"KXBFermer", KXBFermer},
-        {"KXBCreer", KXBCreer},   {"KXBInterrompre", KXBInterrompre}, {"KXBExporter", KXBExporter}};
+    static const QPair<const char*, TKXBDBouton> noms[] = {{"KXBYes", KXBYes},
+                                                           {"KXBYesToAll", KXBYesToAll},
+                                                           {"KXBNo", KXBNo},
+                                                           {"KXBNoToAll", KXBNoToAll},
+                                                           {"KXBCancel", KXBCancel},
+                                                           {"KXBOK", KXBOK},
+                                                           {"KXBRetry", KXBRetry},
+                                                           {"KXBFermer", KXBFermer},
+                                                           {"KXBCreer", KXBCreer},
+                                                           {"KXBInterrompre", KXBInterrompre},
+                                                           {"KXBExporter", KXBExporter}};
     TKXBDBoutons r = 0;
     QString liste = AValeur;
     liste.remove(u'[').remove(u']');
@@ -123,8 +130,9 @@ TKXSkinCadreEditeur::TKXSkinCadreEditeur(QWidget* AOwner)
 void TKXSkinCadreEditeur::SetMode(TKXModeEditeur AMode) {
     FMode = AMode;
     Editeur->setReadOnly(AMode == KXMVisualisation);
-    Editeur->setTextInteractionFlags(AMode == KXMVisualisation ? Qt::LinksAccessibleByMouse
-                                                               : Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
+    Editeur->setTextInteractionFlags(AMode == KXMVisualisation
+                                         ? Qt::LinksAccessibleByMouse
+                                         : Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
     Editeur->setFocusPolicy(AMode == KXMVisualisation ? Qt::NoFocus : Qt::StrongFocus);
 }
 
@@ -246,8 +254,8 @@ void TKXTraductionEditeur::Heberger() {
         hote = FCadre;
     } else {
         // Every dialog kind is the kit's dialog box with the kind's buttons around the document.
-        FDialogue = new TKXSkinBoiteDeDialogue(FSansParent ? nullptr : this, FPossibles[FTypeCourant].Boutons, FTitre,
-                                               &ClasseCadre<TKXSkinCadreEditeur>(), FSkinData);
+        FDialogue = new TKXSkinBoiteDeDialogue(FSansParent ? nullptr : this, FPossibles[FTypeCourant].Boutons,
+                                               FTitre, &ClasseCadre<TKXSkinCadreEditeur>(), FSkinData);
         FDialogue->setObjectName(QStringLiteral("BoiteDialogue"));
         FCadre = static_cast<TKXSkinCadreEditeur*>(FDialogue->Cadre());
         hote = FDialogue;
@@ -271,7 +279,8 @@ void TKXTraductionEditeur::SetPossibilite(TKXTypeEditeur AType, const TEditeurPo
     VerifierPossibilites();
     if (FTypeCourant != avant)
         Heberger();
-    else if (AType == FTypeCourant && boutonsChanges && FDialogue && (AType == KXBoite || AType == KXConfirmation))
+    else if (AType == FTypeCourant && boutonsChanges && FDialogue &&
+             (AType == KXBoite || AType == KXConfirmation))
         FDialogue->SetBoutons(AValeur.Boutons);
 }
 
@@ -295,9 +304,11 @@ void TKXTraductionEditeur::SetHeader(const QSize& APage) {
 bool TKXTraductionEditeur::ChargerDepuisRessource(const QString& ANomRessource) {
     const QString texte = TexteFicheAide(ANomRessource);
     if (texte.isEmpty()) return false;
-    static const QPair<const char*, TKXTypeEditeur> genres[] = {
-        {"Aucun", KXAucun}, {"Boite", KXBoite}, {"Information", KXInformation}, {"Confirmation", KXConfirmation},
-        {"Aide", KXAide}};
+    static const QPair<const char*, TKXTypeEditeur> genres[] = {{"Aucun", KXAucun},
+                                                                {"Boite", KXBoite},
+                                                                {"Information", KXInformation},
+                                                                {"Confirmation", KXConfirmation},
+                                                                {"Aide", KXAide}};
     TKXTypeEditeur type = FTypeCourant;
     QSize page;
     FChargement = true;
@@ -394,8 +405,10 @@ int TMonsieurFiche::AfficherAide(const QString& ANomRessource) {
         TKXCustomBoiteDeDialogue* boite = editeur.DialogueHeberge();
         boite->ShowModal();
         return ResultatModal(boite->Resultat());
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
-        // A sheet that cannot be shown shows nothing.
+        // A sheet that cannot be shown shows nothing: the help button stays without effect.
         return 0;
     }
 }

@@ -19,14 +19,15 @@ TEST(AideFiches, TitleLines) {
     } cas[] = {
         {" 'Aide '#233't'#233\n", u"Aide été"},
         {" 'Plannings'\n", u"Plannings"},
-        {" #65'ide'\n", u""},           // the value starts with a quote
-        {" 'l''aide'\n", u""},          // a doubled quote
+        {" #65'ide'\n", u""},                // the value starts with a quote
+        {" 'l''aide'\n", u""},               // a doubled quote
         {" 'Aide' +\n    ' suite'\n", u""},  // a continuation
-        {" 'Aide '#2x'\n", u""},       // a bad code
+        {" 'Aide '#2x'\n", u""},             // a bad code
         {" 'Aide '#33#34\n", u"Aide !\""},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(TMonsieurFiche::DecoderTitre(QString::fromUtf8(c.ligne)), QString::fromUtf16(c.titre)) << c.ligne;
+        EXPECT_EQ(TMonsieurFiche::DecoderTitre(QString::fromUtf8(c.ligne)), QString::fromUtf16(c.titre))
+            << c.ligne;
     TMonsieurFiche service;
     QString titre = "avant";
     service.TitreAide("AideExemple", titre);
@@ -44,7 +45,8 @@ TEST(AideFiches, ASheetFromTheResourcesIsAHelpWindow) {
     EXPECT_EQ(editeur.Titre(), u"Aide été");
     ASSERT_NE(editeur.DialogueHeberge(), nullptr);
     EXPECT_EQ(editeur.DialogueHeberge()->GetCaption(), u"Aide été");
-    EXPECT_TRUE(editeur.CadreHeberge()->Editeur->toPlainText().contains(u"Un planning réunit les cours d'une période"));
+    EXPECT_TRUE(editeur.CadreHeberge()->Editeur->toPlainText().contains(
+        u"Un planning réunit les cours d'une période"));
     EXPECT_EQ(editeur.DialogueHeberge()->ClientWidth(), 420);
     // Without help, the first possible kind: a dialog box with its own buttons.
     editeur.SetPossibilite(KXBoite, {true, Boutons({KXBOK})});
