@@ -11,6 +11,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "ui/kit/controls/MonsieurFiche.h"
+#include "ui/kit/forms/BoiteDeDialogue.h"
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/forms/Cadre.h"
 
@@ -20,7 +21,6 @@ class QTextBrowser;
 namespace orv {
 
 class TKXbsSkinData;
-class TKXCustomBoiteDeDialogue;
 
 enum TKXModeEditeur : uint8_t { KXMVisualisation, KXMConception };
 enum TKXTypeEditeur : uint8_t { KXAucun, KXBoite, KXInformation, KXConfirmation, KXAide };
