@@ -31,6 +31,7 @@
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
 #include "PageListes.h"
+#include "PageOptions.h"
 #include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonImagePlat.h"
@@ -642,7 +643,13 @@ std::vector<Page> Pages() {
         {"calendrier", "Calendrier et date",
          [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }},
         {"dialogues-fichiers", "Dialogues de fichiers",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }}};
+         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }},
+        {"menu-principal", "Menu principal",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
+        {"arbre-options", "Arbre d'options",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
+        {"saisie-valeur", "Saisie d'une valeur",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }}};
 }
 
 QString PoliceArial() {

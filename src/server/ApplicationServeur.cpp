@@ -35,6 +35,7 @@
 #include "server/RecuperateurConfiguration.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
+#include "ui/kit/forms/AideFiches.h"
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/CacheImages.h"
@@ -217,6 +218,9 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
         IGestionCacheImages::IID, static_cast<IGestionCacheImages*>(Creer<TGestionCacheImages>()));
     // Hints: balloons by default, every hint of the application through the manager.
     InstallerGestionnaireHints();
+    // The help sheets behind the help buttons of title bands and dialog boxes.
+    TSingletonDictionnaireExtensions::AjouterExtension(IMonsieurFiche::IID,
+                                                       Ref<IMonsieurFiche>(Creer<TMonsieurFiche>()));
     const Ref<IInformationApplication> information = CreerInformationApplication();
     TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, information);
     // The clipboard of the text imports and exports.
@@ -452,6 +456,7 @@ void TApplicationServeur::Finaliser() {
         RetirerExtensionServeur<IInformationApplication>();
         RetirerExtensionServeur<IPressePapiers>();
         DesinstallerGestionnaireHints();
+        RetirerExtensionServeur<IMonsieurFiche>();
         RetirerExtensionServeur<IJournauxEvenements>();
         LibererRegistre();
     }

@@ -45,7 +45,9 @@ protected:
         ASSERT_NE(Classe * Salle, 0u);
     }
     TXiRessource* Ressources() const { return Banc.BaseServie()->ObjetRequis<TXiRessource>(); }
-    TXiDemandeReservation* Demandes() const { return Banc.BaseServie()->ObjetRequis<TXiDemandeReservation>(); }
+    TXiDemandeReservation* Demandes() const {
+        return Banc.BaseServie()->ObjetRequis<TXiDemandeReservation>();
+    }
     uint32_t IdentRessource(uint32_t n) const { return Ressources()->IdentParNumero(n); }
     // A copy in the served planning of the users-base user with that login, as the planning
     // holds one for each user of its profile.
@@ -75,16 +77,17 @@ protected:
     // number in the served base.
     uint32_t Demande(test::TClientEssai& AClient, uint32_t AProfesseur) {
         uint32_t cours = 0, cree = 0;
-        EXPECT_EQ(Appeler(AClient,
-                          [&](TProxyServiceInvocable& s) {
-                              AppelerDistant<&IServiceDemandeReservation::CreerSansCourExistant>(
-                                  s, TypeDemandeurDemandeReservation::ddrProfesseur, IdentRessource(AProfesseur),
-                                  2, SemainesServies(10, 12), 0u, 0u, 0u, TColor(0),
-                                  TypeGenreCalendrier::P1, 0u, 0, 0, TypeEtatLorsDemande::eld_Libre,
-                                  TCardinalDynArray{IdentRessource(Classe), IdentRessource(Salle)},
-                                  TCardinalDynArray{}, TCardinalDynArray{}, u"Vidéoprojecteur"_qs, cours, cree);
-                          }),
-                  QString());
+        EXPECT_EQ(
+            Appeler(AClient,
+                    [&](TProxyServiceInvocable& s) {
+                        AppelerDistant<&IServiceDemandeReservation::CreerSansCourExistant>(
+                            s, TypeDemandeurDemandeReservation::ddrProfesseur, IdentRessource(AProfesseur), 2,
+                            SemainesServies(10, 12), 0u, 0u, 0u, TColor(0), TypeGenreCalendrier::P1, 0u, 0, 0,
+                            TypeEtatLorsDemande::eld_Libre,
+                            TCardinalDynArray{IdentRessource(Classe), IdentRessource(Salle)},
+                            TCardinalDynArray{}, TCardinalDynArray{}, u"Vidéoprojecteur"_qs, cours, cree);
+                    }),
+            QString());
         return Demandes()->NumeroParIdent(cree);
     }
     QString Accepter(test::TClientEssai& AClient, uint32_t ADemande, bool AForce) {
@@ -122,8 +125,8 @@ TEST_F(DemandesReservationServiesTest, ATeachersRequestIsAcceptedByAnAdministrat
     EXPECT_EQ(Appeler(*admin,
                       [&](TProxyServiceInvocable& s) {
                           AppelerDistant<&IServiceDemandeReservation::AjouterSalleDansCoursAssocie>(
-                              s, Demandes()->IdentParNumero(d), IdentRessource(Salle), SemainesServies(10, 12),
-                              false);
+                              s, Demandes()->IdentParNumero(d), IdentRessource(Salle),
+                              SemainesServies(10, 12), false);
                       }),
               QString());
     EXPECT_FALSE(Accepter(*lecteur, d, true).isEmpty()) << "a consultant's call is never forced";
@@ -140,7 +143,8 @@ TEST_F(DemandesReservationServiesTest, AWebWithdrawalOfAColleaguesRequestAnswers
     auto web = Banc.ClientWeb();
     ASSERT_TRUE(web);
     const QString entree =
-        u"<Racine><_Signature_><Saisie G=\"2\"/><Utilisateur G=\"0\" N=\"%1\"/><Espace G=\"0\"/></_Signature_>"
+        u"<Racine><_Signature_><Saisie G=\"2\"/><Utilisateur G=\"0\" N=\"%1\"/><Espace "
+        u"G=\"0\"/></_Signature_>"
         u"<Demande N=\"%2\" E=\"2\"/></Racine>"_qs.arg(IdentRessource(Professeurs[0]))
             .arg(Demandes()->IdentParNumero(collegue));
     const Ref<IResultat> r = web->TraiterSaisiesNet(entree);

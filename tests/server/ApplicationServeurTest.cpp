@@ -182,7 +182,8 @@ std::vector<std::pair<const char*, TGUID>> SingletonsServeur() {
             {"IDefinitionImpression", IDefinitionImpression::IID},
             {"IGestionnaireTransfertFluxServeur", IGestionnaireTransfertFluxServeur::IID},
             {"IJournalisationOperationCours", IJournalisationOperationCours::IID},
-            {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID}};
+            {"IGestionModeExclusifServeur", IGestionModeExclusifServeur::IID},
+            {"IMonsieurFiche", IMonsieurFiche::IID}};
 }
 
 TApplicationServeur* NouvelleApplicationServeur() {
@@ -245,10 +246,13 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     ASSERT_TRUE(cache);
     EXPECT_EQ(cache->Nombre(), 35);
     EXPECT_EQ(VariantesDaltonien().size(), 35);
-    // Hints are balloons by default; no help-sheet service until its screens register one.
+    // Hints are balloons by default; help buttons show the sheets of the program's resources.
     ASSERT_TRUE(GestionnaireHints());
     EXPECT_EQ(GestionnaireHints()->DefautTypeHint, &ClasseHint<TKXHintBulle>());
-    EXPECT_FALSE(ExtensionMonsieurFiche());
+    ASSERT_TRUE(ExtensionMonsieurFiche());
+    QString titre;
+    ExtensionMonsieurFiche()->TitreAide("AideExemple", titre);
+    EXPECT_EQ(titre, u"Aide été");
     EXPECT_EQ(temoin->Categories,
               (QStringList{"Application=Application", "Base=Base de donn\u00e9es", "Archivage=Archivage",
                            "Sauvegarde=Sauvegarde", "Import=Import", "Export=Export",

@@ -31,8 +31,8 @@ TypeDomaine SemainesConversion(int ADebut, int AFin) {
 }
 
 // A request of a 7.x base (102 bytes, read as one buffer), over weeks 5 to 7.
-QByteArray DemandeSeptX(uint32_t AIdent, uint32_t AProf, int32_t ADuree, uint32_t ATypologie, uint32_t AMatiere,
-                        int32_t APlace, uint8_t AEtat) {
+QByteArray DemandeSeptX(uint32_t AIdent, uint32_t AProf, int32_t ADuree, uint32_t ATypologie,
+                        uint32_t AMatiere, int32_t APlace, uint8_t AEtat) {
     const TypeDomaine semaines = SemainesConversion(5, 7);
     test::TEcrivainFormesAnciennes e;
     e.Entier(0).Cardinal(AIdent).Cardinal(AProf).Entier(ADuree);
@@ -111,14 +111,16 @@ TEST_F(ConversionDemandesReservation, AnAcceptedSevenXRequestGetsItsPictureAndRo
     EXPECT_EQ(h.Place, 10);
 
     // The room it was given (state 2) becomes a resource of the picture over its weeks.
-    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATIONRESSOURCE"_qs),
-                                        test::TableAncienneEssai(1, {SalleSeptX(1, 1, id(Xi<TXiRessource>(), salle), 2)}))
+    EXPECT_TRUE(test::LireNetTableEssai(
+                    Table(u"DEMRESERVATIONRESSOURCE"_qs),
+                    test::TableAncienneEssai(1, {SalleSeptX(1, 1, id(Xi<TXiRessource>(), salle), 2)}))
                     .isEmpty());
     auto& ressources = Xi<TXiRelationDemandeReservationHistoriqueCoursRessource>();
     const std::vector<uint32_t> liens = ressources.GetRessourcesDeHistorique(acceptee.HistoriqueCours);
     ASSERT_EQ(liens.size(), 1u);
     EXPECT_EQ(ressources.GetPointeurArticleExistant(liens.front())->NumeroRessource, salle);
-    EXPECT_EQ(ressources.GetPointeurArticleExistant(liens.front())->DomaineRessource, SemainesConversion(5, 7));
+    EXPECT_EQ(ressources.GetPointeurArticleExistant(liens.front())->DomaineRessource,
+              SemainesConversion(5, 7));
 }
 
 }  // namespace

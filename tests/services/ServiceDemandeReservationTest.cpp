@@ -96,27 +96,31 @@ protected:
     uint32_t DemandeProfesseur(uint32_t AProfesseur, const TCardinalDynArray& ARessources,
                                TypeDomaine ASemaines = SemainesDR(10, 12), uint32_t* ACours = nullptr) {
         uint32_t cours = 0, n = 0;
-        Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrProfesseur, AProfesseur, 2, ASemaines,
-                                       0, 0, 0, TColor(0x00FF00), TypeGenreCalendrier::P1, 0, 0, 0,
-                                       TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, u"Merci"_qs, cours, n);
+        Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrProfesseur, AProfesseur, 2,
+                                       ASemaines, 0, 0, 0, TColor(0x00FF00), TypeGenreCalendrier::P1, 0, 0, 0,
+                                       TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, u"Merci"_qs,
+                                       cours, n);
         if (ACours) *ACours = cours;
         return n;
     }
     uint32_t DemandeSecretaire(const TCardinalDynArray& ARessources, uint32_t* ACours = nullptr) {
         uint32_t cours = 0, n = 0;
         Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieSecretaire, 2,
-                                       SemainesDR(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1, 0, 0, 0,
-                                       TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, QString(), cours, n);
+                                       SemainesDR(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1, 0, 0,
+                                       0, TypeEtatLorsDemande::eld_Libre, ARessources, {}, {}, QString(),
+                                       cours, n);
         if (ACours) *ACours = cours;
         return n;
     }
     Ref<IResultat> Changer(uint32_t ADemande, EtatDR AEtat, uint32_t AProfesseur = 0, bool AForce = false,
                            bool ASupprimerCours = false) {
         int32_t problemes = 0;
-        return Service->ModifierEtatDemandeTableau({ADemande}, AEtat, AProfesseur, ASupprimerCours, problemes, AForce,
-                                                   cContinuerDR);
+        return Service->ModifierEtatDemandeTableau({ADemande}, AEtat, AProfesseur, ASupprimerCours, problemes,
+                                                   AForce, cContinuerDR);
     }
-    const TypeDemandeReservation& Demande(uint32_t n) const { return *Demandes->GetPointeurArticleExistant(n); }
+    const TypeDemandeReservation& Demande(uint32_t n) const {
+        return *Demandes->GetPointeurArticleExistant(n);
+    }
     std::vector<TypeAdministre> Destinataires(uint32_t n) const {
         return S.Base().ObjetRequis<TXiRelationDemandeReservationDestinataire>()->GetDestinatairesDeDemande(
             n, {TypeGenreAdministre::Grp, TypeGenreAdministre::User});
@@ -150,7 +154,8 @@ TEST_F(ServiceDemandeReservationTest, ATeacherAsksOneRequestPerRoomOnOneCourseHo
     const uint32_t n = DemandeProfesseur(prof, {haute, classe, basse, haute}, SemainesDR(10, 12), &cours);
 
     std::vector<uint32_t> siennes;
-    for (const uint32_t d : Demandes->GetDemandesDuDemandeur(prof, TypeDemandeurDemandeReservation::ddrProfesseur))
+    for (const uint32_t d :
+         Demandes->GetDemandesDuDemandeur(prof, TypeDemandeurDemandeReservation::ddrProfesseur))
         if (std::find(avant.begin(), avant.end(), d) == avant.end()) siennes.push_back(d);
     ASSERT_EQ(siennes.size(), 2u);
     EXPECT_EQ(n, siennes.front());
@@ -203,10 +208,10 @@ TEST_F(ServiceDemandeReservationTest, CreationRefusals) {
          [&] {
              Connecter(Consultant);
              uint32_t cours = 0, n = 0;
-             Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieConsultant, 2,
-                                            SemainesDR(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1, 0, 0,
-                                            0, TypeEtatLorsDemande::eld_Libre, {Salles.front()}, {}, {},
-                                            QString(), cours, n);
+             Service->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrUtilisateur, CopieConsultant,
+                                            2, SemainesDR(10, 12), 0, 0, 0, TColor(0),
+                                            TypeGenreCalendrier::P1, 0, 0, 0, TypeEtatLorsDemande::eld_Libre,
+                                            {Salles.front()}, {}, {}, QString(), cours, n);
          },
          u"Droits insuffisants"},
     };
@@ -222,9 +227,13 @@ TEST_F(ServiceDemandeReservationTest, AUserWithFreeRoomsMakesOneRequestWhoseCour
     Connecter(Secretaire);
     uint32_t cours = 0;
     const uint32_t n = DemandeSecretaire({Salles[0], Salles[1]}, &cours);
-    EXPECT_EQ(Demandes->GetDemandesDuDemandeur(CopieSecretaire, TypeDemandeurDemandeReservation::ddrUtilisateur),
-              std::vector<uint32_t>{n});
-    EXPECT_TRUE(S.Base().ObjetRequis<TXiRelationDemandeReservationSalleInitiale>()->GetSallesInitialesDeDemande(n).empty());
+    EXPECT_EQ(
+        Demandes->GetDemandesDuDemandeur(CopieSecretaire, TypeDemandeurDemandeReservation::ddrUtilisateur),
+        std::vector<uint32_t>{n});
+    EXPECT_TRUE(S.Base()
+                    .ObjetRequis<TXiRelationDemandeReservationSalleInitiale>()
+                    ->GetSallesInitialesDeDemande(n)
+                    .empty());
     TCardinalDynArray salles{Salles[0], Salles[1]};
     std::sort(salles.begin(), salles.end());
     EXPECT_EQ(RessourcesCours(cours), salles);
@@ -246,17 +255,27 @@ TEST_F(ServiceDemandeReservationTest, StatesFollowTheTableOfChanges) {
         bool TraiteeParAdmin;
     };
     const std::vector<Cas> cas = {
-        {"a colleague cannot cancel", [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeAnnulee, collegue); },
-         echec, EtatDR::tdrDemandeAttente, false},
-        {"the requester cancels", [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeAnnulee, prof); }, {},
-         EtatDR::tdrDemandeAnnulee, false},
-        {"an administrator refuses", [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeRefusee); }, {},
-         EtatDR::tdrDemandeRefusee, true},
-        {"a refusal for a teacher is not signed", [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeRefusee, prof); },
-         {}, EtatDR::tdrDemandeRefusee, false},
-        {"no room given: no acceptance, even forced",
-         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeValidee, 0, true); }, echec, EtatDR::tdrDemandeAttente,
+        {"a colleague cannot cancel",
+         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeAnnulee, collegue); }, echec,
+         EtatDR::tdrDemandeAttente, false},
+        {"the requester cancels",
+         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeAnnulee, prof); },
+         {},
+         EtatDR::tdrDemandeAnnulee,
          false},
+        {"an administrator refuses",
+         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeRefusee); },
+         {},
+         EtatDR::tdrDemandeRefusee,
+         true},
+        {"a refusal for a teacher is not signed",
+         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeRefusee, prof); },
+         {},
+         EtatDR::tdrDemandeRefusee,
+         false},
+        {"no room given: no acceptance, even forced",
+         [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeValidee, 0, true); }, echec,
+         EtatDR::tdrDemandeAttente, false},
         {"nothing goes back to waiting", [&](uint32_t d) { return Changer(d, EtatDR::tdrDemandeAttente); },
          u"Contexte d'appel incorrect"_qs, EtatDR::tdrDemandeAttente, false},
         {"a consultant's forced refusal is not forced",
@@ -282,7 +301,10 @@ TEST_F(ServiceDemandeReservationTest, StatesFollowTheTableOfChanges) {
         // Answered once and for all: the course is let go, its state recorded.
         EXPECT_EQ(x.NumeroCours, 0u);
         ASSERT_NE(x.HistoriqueCours, 0u);
-        EXPECT_EQ(S.Base().ObjetRequis<TXiDemandeReservationHistoriqueCours>()->GetPointeurArticleExistant(x.HistoriqueCours)->DureeDemande,
+        EXPECT_EQ(S.Base()
+                      .ObjetRequis<TXiDemandeReservationHistoriqueCours>()
+                      ->GetPointeurArticleExistant(x.HistoriqueCours)
+                      ->DureeDemande,
                   2);
         EXPECT_TRUE(Cours->ArticleExiste(cours));
         Connecter(Admin);
@@ -293,7 +315,8 @@ TEST_F(ServiceDemandeReservationTest, StatesFollowTheTableOfChanges) {
 TEST_F(ServiceDemandeReservationTest, AGrantedRoomLetsTheRequestBeAccepted) {
     const uint32_t prof = S.P.Professeurs[0];
     uint32_t cours = 0;
-    const uint32_t d = DemandeProfesseur(prof, {S.P.Classes.front(), Salles.front()}, SemainesDR(10, 12), &cours);
+    const uint32_t d =
+        DemandeProfesseur(prof, {S.P.Classes.front(), Salles.front()}, SemainesDR(10, 12), &cours);
     ASSERT_TRUE(EtatCoursPlace(Cours->GetPointeurArticleExistant(cours)->Etat));
     Service->AjouterSalleDansCoursAssocie(d, Salles.front(), SemainesDR(10, 12), false);
     auto* liens = S.Base().ObjetRequis<TXiRelationDemandeReservationRelationCours>();
@@ -343,7 +366,8 @@ TEST_F(ServiceDemandeReservationTest, RecipientsReplaceEachOtherAndTheLastOneSta
     for (const TypeAdministre& a : Destinataires(d))
         (a.Genre == TypeGenreAdministre::User ? utilisateurs : groupes).append(a.NumeroAdministre);
     groupes.removeAll(GroupeSalles);
-    EXPECT_EQ(RefusElement(Service->SupprimerDestinatairesTableau({d}, utilisateurs, groupes, cContinuerDR)), QString());
+    EXPECT_EQ(RefusElement(Service->SupprimerDestinatairesTableau({d}, utilisateurs, groupes, cContinuerDR)),
+              QString());
     const auto seul = [&](TypeGenreAdministre AGenre, uint32_t n) {
         const std::vector<TypeAdministre> v = Destinataires(d);
         return v.size() == 1 && v.front().Genre == AGenre && v.front().NumeroAdministre == n;
@@ -360,7 +384,8 @@ TEST_F(ServiceDemandeReservationTest, RecipientsReplaceEachOtherAndTheLastOneSta
     EXPECT_TRUE(seul(TypeGenreAdministre::Grp, GroupeSalles));
     // The link itself may still go, the last one included.
     auto* liens = S.Base().ObjetRequis<TXiRelationDemandeReservationDestinataire>();
-    Service->SupprimerDemandeReservationDestinataire(liens->ChercherRelation({TypeGenreAdministre::Grp, GroupeSalles}, d));
+    Service->SupprimerDemandeReservationDestinataire(
+        liens->ChercherRelation({TypeGenreAdministre::Grp, GroupeSalles}, d));
     EXPECT_TRUE(Destinataires(d).empty());
 }
 

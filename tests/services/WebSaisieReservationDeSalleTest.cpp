@@ -46,9 +46,9 @@ protected:
     uint32_t Demande(uint32_t AProfesseur) {
         uint32_t cours = 0, n = 0;
         Reservations->CreerSansCourExistant(TypeDemandeurDemandeReservation::ddrProfesseur, AProfesseur, 2,
-                                            SemainesWeb(10, 12), 0, 0, 0, TColor(0),
-                                            TypeGenreCalendrier::P1, 0, 0, 0, TypeEtatLorsDemande::eld_Libre,
-                                            {S.P.Classes.front()}, {}, {}, QString(), cours, n);
+                                            SemainesWeb(10, 12), 0, 0, 0, TColor(0), TypeGenreCalendrier::P1,
+                                            0, 0, 0, TypeEtatLorsDemande::eld_Libre, {S.P.Classes.front()},
+                                            {}, {}, QString(), cours, n);
         return n;
     }
     EtatWeb Etat(uint32_t n) const { return Demandes->GetPointeurArticleExistant(n)->EtatDemande; }
@@ -56,8 +56,8 @@ protected:
     // A signer's entry of kind 2 with these elements.
     QString Entree(const QString& AElements, int AGenreUtilisateur = 0, uint32_t AIdentUtilisateur = 0,
                    int AEspace = 0) const {
-        const uint32_t ident =
-            AIdentUtilisateur ? AIdentUtilisateur : S.Base().ObjetRequis<TXiRessource>()->IdentParNumero(Prof);
+        const uint32_t ident = AIdentUtilisateur ? AIdentUtilisateur
+                                                 : S.Base().ObjetRequis<TXiRessource>()->IdentParNumero(Prof);
         return u"<Racine><_Signature_><Saisie G=\"2\"/><Utilisateur G=\"%1\" N=\"%2\"/><Espace G=\"%3\"/>"
                u"</_Signature_>%4</Racine>"_qs.arg(AGenreUtilisateur)
                    .arg(ident)
@@ -88,8 +88,8 @@ TEST_F(SaisieReservationDeSalleTest, ATeacherWithdrawsOwnWaitingRequestsOnly) {
     const uint32_t sienne = Demande(Prof), autre = Demande(Prof), repondue = Demande(Prof);
     const uint32_t collegue = Demande(Collegue);
     int32_t problemes = 0;
-    Reservations->ModifierEtatDemandeTableau({repondue}, EtatWeb::tdrDemandeRefusee, 0, false, problemes, false,
-                                             TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+    Reservations->ModifierEtatDemandeTableau({repondue}, EtatWeb::tdrDemandeRefusee, 0, false, problemes,
+                                             false, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     const QString nonSaisissable = u"Demande non saisissable, n'appartient pas à l'utilisateur"_qs;
     struct Cas {
         const char* Nom;
@@ -113,7 +113,8 @@ TEST_F(SaisieReservationDeSalleTest, ATeacherWithdrawsOwnWaitingRequestsOnly) {
         }
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->EstAnnulation());
-        EXPECT_EQ(Messages(r).filter(nonSaisissable).size(), c.Annulations) << Messages(r).join(u'|').toStdString();
+        EXPECT_EQ(Messages(r).filter(nonSaisissable).size(), c.Annulations)
+            << Messages(r).join(u'|').toStdString();
     }
     // The withdrawal is kept although the entry recorded cancellations.
     EXPECT_EQ(Etat(sienne), EtatWeb::tdrDemandeAnnulee);
@@ -126,8 +127,8 @@ TEST_F(SaisieReservationDeSalleTest, ATeacherWithdrawsOwnWaitingRequestsOnly) {
 TEST_F(SaisieReservationDeSalleTest, AStudentSignerIsRefused) {
     const uint32_t d = Demande(Prof);
     auto* eleves = S.Base().ObjetRequis<TXiEleve>();
-    const Ref<IResultat> r =
-        PointNet->TraiterSaisiesNet(Entree(Element(d), 2, eleves->IdentParNumero(S.P.Eleves.front()), 1), nullptr);
+    const Ref<IResultat> r = PointNet->TraiterSaisiesNet(
+        Entree(Element(d), 2, eleves->IdentParNumero(S.P.Eleves.front()), 1), nullptr);
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->EstErreur());
     EXPECT_TRUE(r->GetMessage().contains(u"Genre utilisateur incorrect"_qs)) << r->GetMessage().toStdString();

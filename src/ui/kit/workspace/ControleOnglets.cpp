@@ -1,9 +1,14 @@
 #include "ui/kit/workspace/ControleOnglets.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "ui/kit/skin/Couleurs.h"
 
@@ -21,6 +26,90 @@ QFont PoliceGras(const QFont& AFont) {
 
 }  // namespace
 
+TMinuterieBandes& TMinuterieBandes::Instance() {
+    static TMinuterieBandes minuterie;
+    return minuterie;
+}
+
+int64_t TMinuterieBandes::Temps() const {
+    if (Maintenant) return Maintenant();
+    static QElapsedTimer horloge = [] {
+        QElapsedTimer h;
+        h.start();
+        return h;
+    }();
+    return horloge.elapsed() + 1;  // 0 stands for "no popup closed yet"
+}
+
+bool TMinuterieBandes::EnMarche() const {
+    return FTimer && FTimer->isActive();
+}
+
+void TMinuterieBandes::Entree(TKXControleCollectionAffichage* ABande, TObjetAffichage* AObjet) {
+    if (!FTimer) {
+        // Freed with the application.
+        FTimer = new QTimer(QCoreApplication::instance());
+        FTimer->setInterval(TMinuterieOnglets::cIntervalle);
+        QObject::connect(FTimer, &QTimer::timeout, FTimer, [this] { Tick(); });
+    }
+    FBande = ABande;
+    FEtat.Entree(AObjet);
+    FTimer->start();
+}
+
+void TMinuterieBandes::Arreter() {
+    if (FTimer) FTimer->stop();
+}
+
+void TMinuterieBandes::Tick() {
+    TKXControleCollectionAffichage* bande = FBande;
+    const auto* objet = static_cast<const TObjetAffichage*>(FEtat.Onglet());
+    const int index = bande ? bande->FDispo.IndexDe(objet) : -1;
+    TMinuterieOnglets::TypeEtatCurseur etat;
+    etat.ApplicationActive =
+        index >= 0 && (ApplicationActive ? ApplicationActive()
+                                         : QGuiApplication::applicationState() == Qt::ApplicationActive);
+    QWidget* popup = QApplication::activePopupWidget();
+    etat.MenuVisible = qobject_cast<QMenu*>(popup) != nullptr;
+    bool appuye = false;
+    if (index >= 0) {
+        const QPoint curseur = PositionCurseur ? PositionCurseur() : QCursor::pos();
+        const QPoint local = bande->mapFromGlobal(curseur);
+        etat.SurUnMenu = etat.MenuVisible && popup->geometry().contains(curseur);
+        etat.SurLaBande = !etat.SurUnMenu && bande->isVisible() && bande->rect().contains(local);
+        etat.DansOnglet = bande->PointDansOnglet(index, local);
+        etat.DansZonePassage = bande->DansZonePassage(index, local);
+        appuye = bande->FDispo.ListeOnglets[size_t(index)].Appuye;
+    }
+    switch (FEtat.Tick(Temps(), etat, appuye)) {
+        case TMinuterieOnglets::TypeAction::Rien:
+            break;
+        case TMinuterieOnglets::TypeAction::OuvrirMenu:
+            bande->OuvrirMenu(index);
+            break;
+        case TMinuterieOnglets::TypeAction::FermerMenu:
+            // What Escape does to a popup.
+            popup->close();
+            break;
+        case TMinuterieOnglets::TypeAction::Sortie:
+            bande->SortieOnglet(index);
+            break;
+        case TMinuterieOnglets::TypeAction::Arret:
+            Arreter();
+            break;
+    }
+}
+
+void TMinuterieBandes::MenuFerme(TKXControleCollectionAffichage* ABande) {
+    if (FBande != ABande) return;
+    const auto* objet = static_cast<const TObjetAffichage*>(FEtat.Onglet());
+    const int index = ABande->FDispo.IndexDe(objet);
+    const QPoint local = ABande->mapFromGlobal(PositionCurseur ? PositionCurseur() : QCursor::pos());
+    const bool dedans = index >= 0 && ABande->PointDansOnglet(index, local);
+    if (FEtat.MenuFerme(Temps(), dedans) && index >= 0) ABande->QuitterOnglet(index);
+    Arreter();
+}
+
 TKXControleCollectionAffichage::TKXControleCollectionAffichage(QWidget* AParent, bool AOngletsGroupe)
     : QWidget(AParent),
       FDispo([this](const QString& s) { return QFontMetrics(font()).horizontalAdvance(s); }, AOngletsGroupe) {
@@ -32,6 +121,12 @@ TKXControleCollectionAffichage::TKXControleCollectionAffichage(QWidget* AParent,
     FDispo.RayonCourbure = 13;
     FDispo.MargeTexte = 10;
     setFixedHeight(FHauteurOnglet + HauteurSousOnglets());
+    setMouseTracking(true);
+}
+
+TKXControleCollectionAffichage::~TKXControleCollectionAffichage() {
+    TMinuterieBandes& minuterie = TMinuterieBandes::Instance();
+    if (minuterie.Bande() == this) minuterie.Arreter();
 }
 
 void TKXControleCollectionAffichage::SetHauteurOnglet(int AHauteur) {
@@ -40,6 +135,12 @@ void TKXControleCollectionAffichage::SetHauteurOnglet(int AHauteur) {
 }
 
 void TKXControleCollectionAffichage::AffecterCollection(TCollectionAffichage* ACollection) {
+    TMinuterieBandes& minuterie = TMinuterieBandes::Instance();
+    if (minuterie.Bande() == this) minuterie.Arreter();
+    Reconstruire(ACollection);
+}
+
+void TKXControleCollectionAffichage::Reconstruire(TCollectionAffichage* ACollection) {
     FDispo.Enabled = isEnabled();
     const int courant = FDispo.AffecterCollection(ACollection);
     Placer();
@@ -49,7 +150,106 @@ void TKXControleCollectionAffichage::AffecterCollection(TCollectionAffichage* AC
 
 void TKXControleCollectionAffichage::Rafraichir() {
     if (!FDispo.CollectionAffichee()) return;
-    AffecterCollection(FDispo.CollectionAffichee());
+    // The hovered tab stays hovered, and the hover timer keeps running.
+    const int survole = IndexSurvole();
+    const TObjetAffichage* objet =
+        survole >= 0 ? FDispo.ListeOnglets[size_t(survole)].ObjetAffichage : nullptr;
+    Reconstruire(FDispo.CollectionAffichee());
+    if (const int i = FDispo.IndexDe(objet); i >= 0) FDispo.ListeOnglets[size_t(i)].Survole = true;
+}
+
+int TKXControleCollectionAffichage::IndexSurvole() const {
+    for (size_t i = 0; i < FDispo.ListeOnglets.size(); ++i)
+        if (FDispo.ListeOnglets[i].Survole) return int(i);
+    return -1;
+}
+
+bool TKXControleCollectionAffichage::PointDansOnglet(int AIndex, const QPoint& APoint) const {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size())) return false;
+    const TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    return Region(o).contains(QPointF(APoint - QPoint(o.Gauche, cHautOnglets)));
+}
+
+bool TKXControleCollectionAffichage::DansZonePassage(int AIndex, const QPoint& APoint) const {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size())) return false;
+    const TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    return QRect(o.Gauche, cHautOnglets + FHauteurOnglet, o.Largeur, 5).contains(APoint);
+}
+
+void TKXControleCollectionAffichage::EntreeOnglet(int AIndex) {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size()) || !isEnabled()) return;
+    TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    if (!o.Enabled) return;
+    for (int i = 0; i < int(FDispo.ListeOnglets.size()); ++i)
+        if (i != AIndex && FDispo.ListeOnglets[size_t(i)].Survole) SortieOnglet(i);
+    o.Survole = true;
+    if (OnPageEnter) OnPageEnter(this, o.ObjetAffichage);
+    update();
+    TMinuterieBandes::Instance().Entree(this, o.ObjetAffichage);
+}
+
+void TKXControleCollectionAffichage::SortieOnglet(int AIndex) {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size())) return;
+    if (!FDispo.ListeOnglets[size_t(AIndex)].Enabled) return;
+    // While a popup is open, the tab stays hovered: the timer decides when to close it. The
+    // strip hears of the mouse leaving while its own popup is being shown.
+    if (FMenuActif || qobject_cast<QMenu*>(QApplication::activePopupWidget())) return;
+    TMinuterieBandes& minuterie = TMinuterieBandes::Instance();
+    if (minuterie.Bande() == this) {
+        minuterie.Arreter();
+        minuterie.Etat().Sortie(false);
+    }
+    QuitterOnglet(AIndex);
+}
+
+void TKXControleCollectionAffichage::QuitterOnglet(int AIndex) {
+    TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    if (!o.Survole) return;
+    o.Survole = false;
+    if (OnPageLeave) OnPageLeave(this, o.ObjetAffichage);
+    update();
+}
+
+void TKXControleCollectionAffichage::mouseMoveEvent(QMouseEvent* AEvent) {
+    const int sous = OngletSous(AEvent->position().toPoint());
+    const int survole = IndexSurvole();
+    if (sous == survole) return;
+    if (survole >= 0) SortieOnglet(survole);
+    if (sous >= 0) EntreeOnglet(sous);
+}
+
+void TKXControleCollectionAffichage::leaveEvent(QEvent*) {
+    if (const int survole = IndexSurvole(); survole >= 0) SortieOnglet(survole);
+}
+
+QMenu* TKXControleCollectionAffichage::MenuOuvert() const {
+    return FMenu && FMenu->Vue() && FMenu->Vue()->isVisible() ? FMenu->Vue() : nullptr;
+}
+
+void TKXControleCollectionAffichage::OuvrirMenu(int AIndex) {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size()) || MenuOuvert()) return;
+    const TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    FMenu = std::make_unique<TKXPopupMenu>();
+    CreerMenu(*FMenu, o);
+    QMenu* vue = FMenu->ConstruireVue();
+    vue->setObjectName(o.ObjetAffichage->ID());
+    QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
+    connect(vue, &QMenu::aboutToHide, this, [this] { ApresFermetureMenu(); });
+    FMenuActif = true;
+    const QPoint coin = mapToGlobal(QPoint(o.Gauche, cHautOnglets + FHauteurOnglet + DecalageMenu()));
+    vue->popup(coin);
+}
+
+void TKXControleCollectionAffichage::ApresFermetureMenu() {
+    FMenuActif = false;
+    TMinuterieBandes::Instance().MenuFerme(this);
+    // The menu is freed once its chosen item has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this, menu = FMenu.get()] {
+            if (FMenu.get() == menu) FMenu.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 void TKXControleCollectionAffichage::Placer() {
@@ -148,10 +348,7 @@ void TKXControleCollectionAffichage::paintEvent(QPaintEvent*) {
 
 int TKXControleCollectionAffichage::OngletSous(const QPoint& APoint) const {
     const int c = FDispo.IndexCourant();
-    auto dedans = [&](int i) {
-        const TOngletDispose& o = FDispo.ListeOnglets[size_t(i)];
-        return Region(o).contains(QPointF(APoint - QPoint(o.Gauche, cHautOnglets)));
-    };
+    auto dedans = [&](int i) { return PointDansOnglet(i, APoint); };
     if (c >= 0 && dedans(c)) return c;
     for (int i = 0; i < int(FDispo.ListeOnglets.size()); ++i)
         if (dedans(i)) return i;
@@ -223,11 +420,7 @@ void TKXControleCollectionAffichage::contextMenuEvent(QContextMenuEvent* AEvent)
     const int i = OngletSous(AEvent->pos());
     if (i < 0) return;
     AEvent->accept();
-    const TOngletDispose& o = FDispo.ListeOnglets[size_t(i)];
-    TKXPopupMenu menu;
-    CreerMenu(menu, o);
-    const QPoint coin = mapToGlobal(QPoint(o.Gauche, cHautOnglets + FHauteurOnglet + DecalageMenu()));
-    menu.Popup(coin.x(), coin.y());
+    OuvrirMenu(i);
 }
 
 void TKXControleCollectionAffichage::OngletActive(int AIndex, bool) {
@@ -397,6 +590,16 @@ void TKXControleOngletsEtAffichages::PlacerBoutonsAffichage() {
         FBoutons.push_back({a, QRect(x, top, cCoteBouton, cCoteBouton)});
         x += cCoteBouton + 10;
     }
+}
+
+bool TKXControleOngletsEtAffichages::PointDansOnglet(int AIndex, const QPoint& APoint) const {
+    if (AIndex < 0 || AIndex >= int(FDispo.ListeOnglets.size())) return false;
+    const TOngletDispose& o = FDispo.ListeOnglets[size_t(AIndex)];
+    // The current tab's button row is not part of the tab.
+    if (!o.ObjetAffichage->EstCourant())
+        return TKXControleCollectionAffichage::PointDansOnglet(AIndex, APoint);
+    return QRect(o.Gauche, cHautOnglets, FDispo.LargeurTexte(o, FDispo.ModeLibelle), FHauteurOnglet)
+        .contains(APoint);
 }
 
 bool TKXControleOngletsEtAffichages::ClicHorsOnglets(const QPoint& APoint) {

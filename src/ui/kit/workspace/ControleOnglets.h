@@ -7,12 +7,17 @@
 
 #include <QFont>
 #include <QPainterPath>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "ui/kit/skin/Menus.h"
 #include "ui/kit/workspace/DispositionOnglets.h"
 #include "ui/kit/workspace/GroupesDeTravail.h"
+
+class QMenu;
+class QTimer;
 
 namespace orv {
 
@@ -20,14 +25,49 @@ using TNotifyActionObjetAffichage = std::function<void(QObject* ASender, TObjetA
 using TNotifyQueryActionObjetAffichage =
     std::function<void(QObject* ASender, TObjetAffichage* AObjetAffichage, bool& AActiver)>;
 
+class TKXControleCollectionAffichage;
+
+// The hover timer every strip of the process shares: a TMinuterieOnglets ticked every 100 ms
+// by a QTimer made at the first mouse entry into a tab. Time, cursor and the application's
+// state can be replaced, and tests call Tick themselves.
+class TMinuterieBandes {
+public:
+    static TMinuterieBandes& Instance();
+
+    std::function<int64_t()> Maintenant;      // ms; a monotonic clock by default
+    std::function<QPoint()> PositionCurseur;  // screen coordinates; QCursor::pos by default
+    std::function<bool()> ApplicationActive;  // the application's state by default
+
+    // The mouse entered a tab of a strip.
+    void Entree(TKXControleCollectionAffichage* ABande, TObjetAffichage* AObjet);
+    // One tick: opens, keeps or closes the tab's popup, or leaves the tab.
+    void Tick();
+    void Arreter();
+    // The strip's popup closed.
+    void MenuFerme(TKXControleCollectionAffichage* ABande);
+    TMinuterieOnglets& Etat() { return FEtat; }
+    TKXControleCollectionAffichage* Bande() const { return FBande; }
+    bool EnMarche() const;
+    int64_t Temps() const;
+
+private:
+    TMinuterieBandes() = default;
+    TMinuterieOnglets FEtat;
+    QPointer<TKXControleCollectionAffichage> FBande;
+    QPointer<QTimer> FTimer;
+};
+
 class TKXControleCollectionAffichage : public QWidget {
 public:
     explicit TKXControleCollectionAffichage(QWidget* AParent = nullptr, bool AOngletsGroupe = false);
+    ~TKXControleCollectionAffichage() override;
 
     TColor CouleurNonSelectionne = 0xC0C0C0;  // clSilver
     TColor Color = 0xF0F0F0;
     TNotifyQueryActionObjetAffichage OnQueryPageActivate;
     TNotifyActionObjetAffichage OnPageActivate;
+    TNotifyActionObjetAffichage OnPageEnter;  // the mouse entered a tab
+    TNotifyActionObjetAffichage OnPageLeave;  // the mouse left a tab
 
     int HauteurOnglet() const { return FHauteurOnglet; }
     // Sets the strip's height to the tab height plus the room under the tabs.
@@ -48,6 +88,18 @@ public:
     void CreerMenu(TKXPopupMenu& AMenu, const TOngletDispose& AOnglet);
     bool CocheSurMenuObjetCourant = false;
 
+    // Hover: whether a point of the strip lies in a tab's shape, or in the band just under it
+    // that leads into its popup.
+    virtual bool PointDansOnglet(int AIndex, const QPoint& APoint) const;
+    virtual bool DansZonePassage(int AIndex, const QPoint& APoint) const;
+    // Opens a tab's popup under it, unless a point is given outside its shape; the popup
+    // stays open without holding the caller (the hover timer closes it).
+    void OuvrirMenu(int AIndex);
+    QMenu* MenuOuvert() const;
+    // The mouse entered or left a tab.
+    void EntreeOnglet(int AIndex);
+    void SortieOnglet(int AIndex);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
@@ -55,6 +107,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* AEvent) override;
     void resizeEvent(QResizeEvent*) override;
     void changeEvent(QEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void leaveEvent(QEvent* AEvent) override;
 
     // A tab became current (ASansAnimation: placed at once).
     virtual void OngletActive(int AIndex, bool ASansAnimation);
@@ -80,7 +134,17 @@ protected:
     TColor CouleurPoliceCourant = 0, CouleurPoliceInactive = 0x808080, CouleurPoliceSurvol = 0xFFFFFF;
 
 private:
-    int FAppuye = -1;  // the tab the left button went down on
+    friend class TMinuterieBandes;
+    void Reconstruire(TCollectionAffichage* ACollection);
+    // The popup of a tab closed.
+    void ApresFermetureMenu();
+    int IndexSurvole() const;
+    // The hovered look goes and the owner hears of it.
+    void QuitterOnglet(int AIndex);
+
+    int FAppuye = -1;                     // the tab the left button went down on
+    std::unique_ptr<TKXPopupMenu> FMenu;  // the open popup, freed after it closed
+    bool FMenuActif = false;              // from its showing until it closed
 };
 
 class TKXControleOngletsEtAffichages : public TKXControleCollectionAffichage {
@@ -111,6 +175,7 @@ protected:
     int DecalageMenu() const override { return 5; }
     TColor CouleurSurvol(const TOngletDispose&) const override { return CouleurNonSelectionne; }
     bool ClicHorsOnglets(const QPoint& APoint) override;
+    bool PointDansOnglet(int AIndex, const QPoint& APoint) const override;
 
 private:
     void PlacerBoutonsAffichage();

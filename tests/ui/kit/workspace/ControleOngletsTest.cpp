@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QMenu>
 #include <QTest>
 
+#include "support/Goldens.h"
 #include "ui/kit/workspace/ControleOnglets.h"
 
 namespace orv {
@@ -41,6 +43,8 @@ struct BandeGroupe {
         bande.OnAffichageActivate = [this](QObject*, TObjetAffichage* o) {
             affichages << (o ? o->ID() : "nil");
         };
+        bande.OnPageEnter = [this](QObject*, TObjetAffichage* o) { survols << "+" + o->ID(); };
+        bande.OnPageLeave = [this](QObject*, TObjetAffichage* o) { survols << "-" + o->ID(); };
     }
     QRgb Pixel(const QPoint& p) { return bande.grab().toImage().pixel(p); }
 
@@ -49,7 +53,36 @@ struct BandeGroupe {
     TOnglet* utls = nullptr;
     TKXControleOngletsEtAffichages bande;
     QString refuse;
-    QStringList pages, affichages;
+    QStringList pages, affichages, survols;
+};
+
+// The shared hover timer on the test's clock and cursor; the test ticks it by hand.
+struct HorlogeSurvol {
+    HorlogeSurvol() {
+        m.Maintenant = [this] { return maintenant; };
+        m.PositionCurseur = [this] { return curseur; };
+        m.ApplicationActive = [] { return true; };
+    }
+    ~HorlogeSurvol() {
+        m.Arreter();
+        m.Maintenant = {};
+        m.PositionCurseur = {};
+        m.ApplicationActive = {};
+    }
+    void Ticks(int ANombre) {
+        for (int i = 0; i < ANombre; ++i) {
+            maintenant += TMinuterieOnglets::cIntervalle;
+            m.Tick();
+        }
+    }
+    // Moves the mouse to a point of the strip, as the tick and the strip see it.
+    void Vers(QWidget& ABande, const QPoint& APoint) {
+        curseur = ABande.mapToGlobal(APoint);
+        QTest::mouseMove(&ABande, APoint);
+    }
+    TMinuterieBandes& m = TMinuterieBandes::Instance();
+    int64_t maintenant = 100000;
+    QPoint curseur;
 };
 
 TEST(ControleOnglets, ShowsTheGroupsTabsWithTheCurrentOneInFront) {
@@ -130,6 +163,73 @@ TEST(ControleOnglets, ATabsPopupListsItsVisibleDisplaysAndActivatesTheChosenOne)
     EXPECT_EQ(affichages->AffichageCourant()->ID(), "AFF_UTL");
     EXPECT_EQ(e.principal->Onglets()->OngletCourant(), e.utls);
     EXPECT_EQ(e.bande.BoutonsAffichage().size(), 3u);
+}
+
+TEST(ControleOnglets, RestingOnATabOpensItsPopupAndTheBandUnderTheTabKeepsItOpen) {
+    BandeGroupe e;
+    HorlogeSurvol h;
+    e.bande.AffecterOnglets(e.principal->Onglets());
+    e.bande.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e.bande));
+    const QRect utls = e.bande.RectangleOnglet(e.utls);
+    h.Vers(e.bande, utls.topLeft() + QPoint(5, 5));
+    EXPECT_EQ(e.survols, QStringList{"+UTLS"});
+
+    // 1.5 s of rest are counted; the popup opens at the next tick.
+    h.Ticks(15);
+    EXPECT_EQ(e.bande.MenuOuvert(), nullptr);
+    h.Ticks(1);
+    QMenu* menu = e.bande.MenuOuvert();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), "UTLS");
+    EXPECT_EQ(menu->actions().size(), 4);
+
+    // On the way down into the popup: the 5-px band under the tab.
+    h.curseur = e.bande.mapToGlobal(utls.bottomLeft() + QPoint(5, 4));
+    h.Ticks(3);
+    EXPECT_EQ(e.bande.MenuOuvert(), menu);
+    h.curseur = e.bande.mapToGlobal(utls.topRight() + QPoint(3, 5));
+    h.Ticks(1);
+    EXPECT_EQ(e.bande.MenuOuvert(), nullptr);
+    // The cursor was outside the tab when the popup closed: the tab is left.
+    EXPECT_EQ(e.survols, (QStringList{"+UTLS", "-UTLS"}));
+    EXPECT_EQ(h.m.Etat().DerniereFermeture(), h.maintenant);
+
+    // Within 1.5 s of a popup closing, another tab's popup opens at the first tick.
+    h.maintenant += 1000;
+    const QRect plangs = e.bande.RectangleOnglet(e.principal->Onglets()->GetItemFromID("PLANGS"));
+    h.Vers(e.bande, plangs.topLeft() + QPoint(5, 5));
+    h.Ticks(1);
+    ASSERT_NE(e.bande.MenuOuvert(), nullptr);
+    EXPECT_EQ(e.bande.MenuOuvert()->objectName(), "PLANGS");
+    // Elsewhere on the strip the popup closes.
+    h.curseur = e.bande.mapToGlobal(QPoint(690, 10));
+    h.Ticks(1);
+    EXPECT_EQ(e.bande.MenuOuvert(), nullptr);
+
+    // Later than 1.5 s, resting counts from zero again.
+    h.maintenant += 2000;
+    h.Vers(e.bande, utls.topLeft() + QPoint(5, 5));
+    h.Ticks(1);
+    EXPECT_EQ(e.bande.MenuOuvert(), nullptr);
+    // Leaving the tab before the end stops the count.
+    h.Vers(e.bande, QPoint(690, 10));
+    h.Ticks(20);
+    EXPECT_EQ(e.bande.MenuOuvert(), nullptr);
+    EXPECT_EQ(e.survols.last(), "-UTLS");
+}
+
+TEST(ControleOnglets, GoldenStripWithFourDisplays) {
+    BandeGroupe e;
+    e.bande.resize(520, e.bande.height());
+    e.principal->Onglets()->SetOngletCourant(e.utls);
+    e.bande.AffecterOnglets(e.principal->Onglets());
+    e.utls->Affichages()->SetAffichageCourant(e.utls->Affichages()->GetItemFromIndex(1));
+    e.bande.Rafraichir();
+    ASSERT_EQ(e.bande.BoutonsAffichage().size(), 4u);
+    const QImage image = e.bande.grab().toImage();
+    EXPECT_EQ(image.height(), 54);
+    EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "bande-quatre-affichages"));
 }
 
 }  // namespace
