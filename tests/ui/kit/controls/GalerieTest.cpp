@@ -26,7 +26,9 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "messages",        "listes",
                                "espace-travail",  "reouverture",
                                "saisies",         "edits",
-                               "calendrier",      "dialogues-fichiers"};
+                               "calendrier",      "dialogues-fichiers",
+                               "menu-principal",  "arbre-options",
+                               "saisie-valeur"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());
