@@ -29,7 +29,7 @@ TPlanningGenere& Universite() {
 template <class F>
 void Passe(benchmark::State& state, F&& APasse) {
     TBaseXiOV& base = *Universite().Base;
-    TVerificateurCours verificateur(base);
+    TPassesVerificationCours verificateur(base);
     TEtatVerificationCours& etat = EtatVerificationCours();
     for (auto _ : state) {
         etat.AppliquerGenre(TypeGenreVerification::AvecExtraction);
@@ -74,7 +74,7 @@ void BM_VerificationBase_Baseline(benchmark::State& state) {
 BENCHMARK(BM_VerificationBase_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_VerificationBase_Disponibilites(benchmark::State& state) {
-    Passe(state, [](TVerificateurCours& v) {
+    Passe(state, [](TPassesVerificationCours& v) {
         v.CorrigerBornesDisponibilites();
         v.VerifierChevauchementsDisponibilitesCours();
         v.VerifierChevauchementsDisponibilitesRessources();
@@ -83,17 +83,17 @@ void BM_VerificationBase_Disponibilites(benchmark::State& state) {
 BENCHMARK(BM_VerificationBase_Disponibilites)->Unit(benchmark::kMillisecond);
 
 void BM_VerificationBase_Cours(benchmark::State& state) {
-    Passe(state, [](TVerificateurCours& v) { v.VerifierLesCours(); });
+    Passe(state, [](TPassesVerificationCours& v) { v.VerifierLesCours(); });
 }
 BENCHMARK(BM_VerificationBase_Cours)->Unit(benchmark::kMillisecond);
 
 void BM_VerificationBase_RelationsRessources(benchmark::State& state) {
-    Passe(state, [](TVerificateurCours& v) { v.VerifierRelationsEntreRessources(); });
+    Passe(state, [](TPassesVerificationCours& v) { v.VerifierRelationsEntreRessources(); });
 }
 BENCHMARK(BM_VerificationBase_RelationsRessources)->Unit(benchmark::kMillisecond);
 
 void BM_VerificationBase_Ressources(benchmark::State& state) {
-    Passe(state, [](TVerificateurCours& v) { v.VerifierLesRessources(); });
+    Passe(state, [](TPassesVerificationCours& v) { v.VerifierLesRessources(); });
 }
 BENCHMARK(BM_VerificationBase_Ressources)->Unit(benchmark::kMillisecond);
 

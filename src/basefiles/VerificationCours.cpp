@@ -120,7 +120,7 @@ bool CauseSilencieuse(TypeCauseReparation ACause, bool ACoursMobile) {
     return !ACoursMobile && (ACause == C::DomainePotentielInvalide || ACause == C::NombreSeancesInvalide);
 }
 
-struct TVerificateurCours::TAccumulateurFils {
+struct TPassesVerificationCours::TAccumulateurFils {
     TypeDomaine UnionPotentiels;
     TypeDomaine UnionSemaines;
     TypeDomaine UnionPlaces;
@@ -131,7 +131,7 @@ struct TVerificateurCours::TAccumulateurFils {
     TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
 };
 
-TVerificateurCours::TVerificateurCours(TBaseXiOV& ABase)
+TPassesVerificationCours::TPassesVerificationCours(TBaseXiOV& ABase)
     : FBase(ABase),
       FEtat(EtatVerificationCours()),
       FTemps(ABase.ObjetRequis<TParametresTemps>()),
@@ -140,39 +140,40 @@ TVerificateurCours::TVerificateurCours(TBaseXiOV& ABase)
       FParente(ABase.ObjetRequis<TXiRelationParenteCours>()),
       FRessources(ABase.ObjetRequis<TXiRessource>()) {}
 
-TVerificateurCours::~TVerificateurCours() = default;
+TPassesVerificationCours::~TPassesVerificationCours() = default;
 
-int32_t TVerificateurCours::NombrePlaces() const {
+int32_t TPassesVerificationCours::NombrePlaces() const {
     return FTemps->NombrePlacesSemaine();
 }
-int32_t TVerificateurCours::PlacesParJour() const {
+int32_t TPassesVerificationCours::PlacesParJour() const {
     return FTemps->PlacesParJour();
 }
-int32_t TVerificateurCours::PlacesParHeure() const {
+int32_t TPassesVerificationCours::PlacesParHeure() const {
     return FTemps->PlacesParHeure();
 }
-bool TVerificateurCours::Existe(uint32_t ACours) const {
+bool TPassesVerificationCours::Existe(uint32_t ACours) const {
     return ACours != 0 && FCours->ArticleExiste(ACours);
 }
-TypeCours TVerificateurCours::Cours(uint32_t ACours) const {
+TypeCours TPassesVerificationCours::Cours(uint32_t ACours) const {
     return *FCours->GetPointeurArticleExistant(ACours);
 }
 
-std::vector<uint32_t> TVerificateurCours::Fils(uint32_t APere) const {
+std::vector<uint32_t> TPassesVerificationCours::Fils(uint32_t APere) const {
     std::vector<uint32_t> fils;
     FParente->ListerCoursFils(APere, fils);
     std::erase_if(fils, [&](uint32_t f) { return f == APere || !Existe(f); });
     return fils;
 }
 
-uint32_t TVerificateurCours::Pere(uint32_t AFils) const {
+uint32_t TPassesVerificationCours::Pere(uint32_t AFils) const {
     const uint32_t p = FParente->GetCoursPere(AFils);
     return p != AFils && Existe(p) ? p : 0;
 }
 
 // --- causes ---
 
-void TVerificateurCours::SignalerCauseCours(TypeCauseReparation ACause, uint32_t ACours, bool AListable) {
+void TPassesVerificationCours::SignalerCauseCours(TypeCauseReparation ACause, uint32_t ACours,
+                                                  bool AListable) {
     FEtat.CausesTrouvees.Inclure(ACause);
     if (!Existe(ACours)) return;
     TypeCours c = Cours(ACours);
@@ -190,7 +191,7 @@ void TVerificateurCours::SignalerCauseCours(TypeCauseReparation ACause, uint32_t
     FEtat.CoursRepares->Add(liste);
 }
 
-bool TVerificateurCours::SignalerCauseRessource(TypeCauseReparation ACause, uint32_t ARessource) {
+bool TPassesVerificationCours::SignalerCauseRessource(TypeCauseReparation ACause, uint32_t ARessource) {
     FEtat.CausesTrouvees.Inclure(ACause);
     if (!FRessources->ArticleExiste(ARessource)) return false;
     TypeRessource r = *FRessources->GetPointeurArticleExistant(ARessource);
@@ -199,23 +200,23 @@ bool TVerificateurCours::SignalerCauseRessource(TypeCauseReparation ACause, uint
     return EcrireRessource(ARessource, r);
 }
 
-void TVerificateurCours::SignalerCauseBase(TypeCauseReparation ACause) {
+void TPassesVerificationCours::SignalerCauseBase(TypeCauseReparation ACause) {
     FEtat.CausesTrouvees.Inclure(ACause);
 }
 
-bool TVerificateurCours::EcrireCours(uint32_t ACours, const TypeCours& ARecord) {
+bool TPassesVerificationCours::EcrireCours(uint32_t ACours, const TypeCours& ARecord) {
     return EcrireArticle(FCours, ACours, ARecord);
 }
 
-bool TVerificateurCours::EcrireRessource(uint32_t ARessource, const TypeRessource& ARecord) {
+bool TPassesVerificationCours::EcrireRessource(uint32_t ARessource, const TypeRessource& ARecord) {
     return EcrireArticle(FRessources, ARessource, ARecord);
 }
 
 // --- correctors ---
 
-void TVerificateurCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
-                                  const std::function<bool(const TypeCours&)>& AEgal,
-                                  const std::function<void(TypeCours&)>& AAffecter) {
+void TPassesVerificationCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
+                                        const std::function<bool(const TypeCours&)>& AEgal,
+                                        const std::function<void(TypeCours&)>& AAffecter) {
     if (!Existe(ACours) || AEgal(Cours(ACours))) return;
     SignalerCauseCours(ACause, ACours);
     if (!FEtat.ReparationActive) return;
@@ -224,7 +225,7 @@ void TVerificateurCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
     EcrireCours(ACours, c);
 }
 
-void TVerificateurCours::CorrigerParente(uint32_t ACours, TypeParenteCours AParente) {
+void TPassesVerificationCours::CorrigerParente(uint32_t ACours, TypeParenteCours AParente) {
     Corriger(
         ACours, TypeCauseReparation::ParenteInvalide,
         [&](const TypeCours& c) { return c.ParenteCours == AParente; },
@@ -237,13 +238,13 @@ void TVerificateurCours::CorrigerParente(uint32_t ACours, TypeParenteCours APare
         });
 }
 
-void TVerificateurCours::CorrigerDuree(uint32_t ACours, int32_t ADuree) {
+void TPassesVerificationCours::CorrigerDuree(uint32_t ACours, int32_t ADuree) {
     Corriger(
         ACours, TypeCauseReparation::DureeInvalide, [&](const TypeCours& c) { return c.Duree == ADuree; },
         [&](TypeCours& c) { c.Duree = ADuree; });
 }
 
-void TVerificateurCours::CorrigerEtat(uint32_t ACours, TypeEtatCours AEtat) {
+void TPassesVerificationCours::CorrigerEtat(uint32_t ACours, TypeEtatCours AEtat) {
     if (!Existe(ACours)) return;
     const auto cause = FCours->EstCoursPere(ACours) ? TypeCauseReparation::EtatPereInvalide
                                                     : TypeCauseReparation::EtatInvalide;
@@ -255,7 +256,7 @@ void TVerificateurCours::CorrigerEtat(uint32_t ACours, TypeEtatCours AEtat) {
         });
 }
 
-void TVerificateurCours::CorrigerPlace(uint32_t ACours, int32_t APlace) {
+void TPassesVerificationCours::CorrigerPlace(uint32_t ACours, int32_t APlace) {
     if (!Existe(ACours)) return;
     const auto cause = FCours->EstCoursPere(ACours) ? TypeCauseReparation::PlacePereInvalide
                                                     : TypeCauseReparation::PlaceInvalide;
@@ -264,7 +265,7 @@ void TVerificateurCours::CorrigerPlace(uint32_t ACours, int32_t APlace) {
         [&](TypeCours& c) { c.Place = APlace; });
 }
 
-void TVerificateurCours::CorrigerDomaineCours(uint32_t ACours, TypeDomaine ADomaine) {
+void TPassesVerificationCours::CorrigerDomaineCours(uint32_t ACours, TypeDomaine ADomaine) {
     // Compared under the valid weeks, which TypeDomaine's equality looks at.
     Corriger(
         ACours, TypeCauseReparation::DomaineCoursInvalide,
@@ -272,36 +273,37 @@ void TVerificateurCours::CorrigerDomaineCours(uint32_t ACours, TypeDomaine ADoma
         [&](TypeCours& c) { c.DomaineCours = ADomaine * cDomainePlein; });
 }
 
-void TVerificateurCours::CorrigerDomainePotentiel(uint32_t ACours, TypeDomaine ADomaine) {
+void TPassesVerificationCours::CorrigerDomainePotentiel(uint32_t ACours, TypeDomaine ADomaine) {
     Corriger(
         ACours, TypeCauseReparation::DomainePotentielInvalide,
         [&](const TypeCours& c) { return c.DomainePotentiel.Image() == ADomaine.Image(); },
         [&](TypeCours& c) { c.DomainePotentiel = ADomaine; });
 }
 
-void TVerificateurCours::CorrigerNombreSemaines(uint32_t ACours, int32_t ANombre) {
+void TPassesVerificationCours::CorrigerNombreSemaines(uint32_t ACours, int32_t ANombre) {
     Corriger(
         ACours, TypeCauseReparation::NombreSeancesInvalide,
         [&](const TypeCours& c) { return c.NombreSemaines == ANombre; },
         [&](TypeCours& c) { c.NombreSemaines = ANombre; });
 }
 
-void TVerificateurCours::CorrigerFractionnement(uint32_t ACours, TypeGenreFractionnement AFractionnement) {
+void TPassesVerificationCours::CorrigerFractionnement(uint32_t ACours,
+                                                      TypeGenreFractionnement AFractionnement) {
     Corriger(
         ACours, TypeCauseReparation::FractionnementInvalide,
         [&](const TypeCours& c) { return c.Fractionnement == AFractionnement; },
         [&](TypeCours& c) { c.Fractionnement = AFractionnement; });
 }
 
-void TVerificateurCours::CorrigerMobilite(uint32_t ACours, bool AMobile) {
+void TPassesVerificationCours::CorrigerMobilite(uint32_t ACours, bool AMobile) {
     Corriger(
         ACours, TypeCauseReparation::MobiliteInvalide,
         [&](const TypeCours& c) { return c.CoursMobile == AMobile; },
         [&](TypeCours& c) { c.CoursMobile = AMobile; });
 }
 
-void TVerificateurCours::CorrigerProtection(uint32_t ACours, TypeProtectionAcces AProtection,
-                                            uint32_t AProprietaire) {
+void TPassesVerificationCours::CorrigerProtection(uint32_t ACours, TypeProtectionAcces AProtection,
+                                                  uint32_t AProprietaire) {
     Corriger(
         ACours, TypeCauseReparation::ProtectionInvalide,
         [&](const TypeCours& c) { return c.Protection == AProtection && c.Proprietaire == AProprietaire; },
@@ -311,7 +313,7 @@ void TVerificateurCours::CorrigerProtection(uint32_t ACours, TypeProtectionAcces
         });
 }
 
-void TVerificateurCours::CorrigerCompactabilite(uint32_t ACours, TypeEnsembleCompactabilite AEnsemble) {
+void TPassesVerificationCours::CorrigerCompactabilite(uint32_t ACours, TypeEnsembleCompactabilite AEnsemble) {
     AEnsemble.Exclure(TypeGenreCompactabilite::NonIdentique);
     Corriger(
         ACours, TypeCauseReparation::CompactabiliteInvalide,
@@ -319,14 +321,14 @@ void TVerificateurCours::CorrigerCompactabilite(uint32_t ACours, TypeEnsembleCom
         [&](TypeCours& c) { c.Compactabilite = AEnsemble; });
 }
 
-uint32_t TVerificateurCours::CorrigerCompactage(uint32_t ACours) {
+uint32_t TPassesVerificationCours::CorrigerCompactage(uint32_t ACours) {
     SignalerCauseCours(TypeCauseReparation::CompactageInvalide, ACours);
     if (!FEtat.ReparationActive) return ACours;
     const uint32_t resultat = CompacterCours(&FBase, ACours);
     return Existe(resultat) ? resultat : ACours;
 }
 
-void TVerificateurCours::CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine ADomaine) {
+void TPassesVerificationCours::CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine ADomaine) {
     if (!FRelations->ArticleExiste(ARelation)) return;
     const TypeRelationCours r = *FRelations->GetPointeurArticleExistant(ARelation);
     if (!Existe(r.NumeroCours)) return;
@@ -346,7 +348,7 @@ void TVerificateurCours::CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine
 
 // --- pass 2: the causes of the courses cleared ---
 
-void TVerificateurCours::ViderCausesDesCours() {
+void TPassesVerificationCours::ViderCausesDesCours() {
     THorodatageSuspendu horodatage;
     for (const uint32_t n : FCours->ListeNumeros()) {
         TypeCours c = Cours(n);
@@ -358,7 +360,7 @@ void TVerificateurCours::ViderCausesDesCours() {
 
 // --- pass 3: family relations, always corrected, without cause ---
 
-void TVerificateurCours::CorrigerRelationsFamilles() {
+void TPassesVerificationCours::CorrigerRelationsFamilles() {
     auto* relations = FBase.Objet<TXiRelationFamille>();
     auto* familles = FBase.Objet<TXiFamille>();
     if (!relations || !familles) return;
@@ -428,7 +430,7 @@ void CorrigerBornes(X* ATable, int32_t ANombrePlaces) {
 
 }  // namespace
 
-void TVerificateurCours::CorrigerBornesDisponibilites() {
+void TPassesVerificationCours::CorrigerBornesDisponibilites() {
     CorrigerBornes<TypeDisponibiliteRessource>(FBase.Objet<TXiDisponibiliteRessource>(), NombrePlaces());
     CorrigerBornes<TypeDisponibiliteCours>(FBase.Objet<TXiDisponibiliteCours>(), NombrePlaces());
 }
@@ -436,7 +438,7 @@ void TVerificateurCours::CorrigerBornesDisponibilites() {
 // --- passes 5 and 6: overlapping availabilities ---
 
 template <class D, class X>
-bool TVerificateurCours::VerifierChevauchements(X* ATable, uint32_t D::*AProprietaire) {
+bool TPassesVerificationCours::VerifierChevauchements(X* ATable, uint32_t D::*AProprietaire) {
     if (!ATable) return true;
     // Grouped by (genre, owner); in a group the rows keep their numbers' order.
     std::vector<std::tuple<int, uint32_t, uint32_t>> lignes;
@@ -503,26 +505,26 @@ bool TVerificateurCours::VerifierChevauchements(X* ATable, uint32_t D::*AProprie
     return !echec;
 }
 
-bool TVerificateurCours::VerifierChevauchementsDisponibilitesCours() {
+bool TPassesVerificationCours::VerifierChevauchementsDisponibilitesCours() {
     return VerifierChevauchements<TypeDisponibiliteCours>(FBase.Objet<TXiDisponibiliteCours>(),
                                                           &TypeDisponibiliteCours::NumeroCours);
 }
 
-bool TVerificateurCours::VerifierChevauchementsDisponibilitesRessources() {
+bool TPassesVerificationCours::VerifierChevauchementsDisponibilitesRessources() {
     return VerifierChevauchements<TypeDisponibiliteRessource>(FBase.Objet<TXiDisponibiliteRessource>(),
                                                               &TypeDisponibiliteRessource::NumeroRessource);
 }
 
 // --- pass 7: courses ---
 
-void TVerificateurCours::VerifierLesCours() {
+void TPassesVerificationCours::VerifierLesCours() {
     for (const uint32_t n : FCours->ListeNumeros()) {
         if (FEtat.ArretDemande()) return;
         if (Existe(n)) VerifierCoherenceCours(n);
     }
 }
 
-void TVerificateurCours::VerifierLiensParente(uint32_t ACours) {
+void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
     const TypeParenteCours parente = Cours(ACours).ParenteCours;
     TParcoursPlanning parcours(FBase);
     bool pereTrouve = false;
@@ -553,12 +555,12 @@ void TVerificateurCours::VerifierLiensParente(uint32_t ACours) {
     }
 }
 
-void TVerificateurCours::SupprimerCoursParReparation(uint32_t ACours) {
+void TPassesVerificationCours::SupprimerCoursParReparation(uint32_t ACours) {
     TCompactageSuspendu compactage;
     SupprimerCoursParService(&FBase, ACours, cDomainePlein, false, false, 0);
 }
 
-void TVerificateurCours::TraiterCoursSansSemaines(uint32_t ACours) {
+void TPassesVerificationCours::TraiterCoursSansSemaines(uint32_t ACours) {
     TypeCours c = Cours(ACours);
     if (!(c.DomainePotentiel * cDomainePlein).EstVide()) return;
     std::vector<uint32_t> relations;
@@ -578,7 +580,7 @@ void TVerificateurCours::TraiterCoursSansSemaines(uint32_t ACours) {
     SupprimerCoursParReparation(ACours);
 }
 
-void TVerificateurCours::VerifierPlace(uint32_t ACours, TypeEtatCours* AEtatPorte) {
+void TPassesVerificationCours::VerifierPlace(uint32_t ACours, TypeEtatCours* AEtatPorte) {
     if (!Existe(ACours)) return;
     const TypeCours c = Cours(ACours);
     const int32_t np = NombrePlaces();
@@ -593,7 +595,7 @@ void TVerificateurCours::VerifierPlace(uint32_t ACours, TypeEtatCours* AEtatPort
     if (AEtatPorte && Existe(ACours)) *AEtatPorte = EtatCoursDominant(*AEtatPorte, Cours(ACours).Etat);
 }
 
-void TVerificateurCours::VerifierSemainesCoursSimple(uint32_t ACours) {
+void TPassesVerificationCours::VerifierSemainesCoursSimple(uint32_t ACours) {
     const TypeCours c = Cours(ACours);
     TypeCours k = c;
     k.DomaineCours = k.DomaineCours * cDomainePlein;
@@ -629,7 +631,7 @@ void TVerificateurCours::VerifierSemainesCoursSimple(uint32_t ACours) {
     CorrigerMobilite(ACours, k.CoursMobile);
 }
 
-void TVerificateurCours::AccumulerSemainesFils(uint32_t AFils, TAccumulateurFils& A) {
+void TPassesVerificationCours::AccumulerSemainesFils(uint32_t AFils, TAccumulateurFils& A) {
     TypeCours k = Cours(AFils);
     k.DomaineCours = k.DomaineCours * cDomainePlein;
     k.DomainePotentiel = (k.DomainePotentiel * cDomainePlein) + k.DomaineCours;
@@ -651,7 +653,7 @@ void TVerificateurCours::AccumulerSemainesFils(uint32_t AFils, TAccumulateurFils
     CorrigerNombreSemaines(AFils, k.NombreSemaines);
 }
 
-void TVerificateurCours::DeriverSemainesPere(uint32_t APere) {
+void TPassesVerificationCours::DeriverSemainesPere(uint32_t APere) {
     TAccumulateurFils A;
     for (const uint32_t f : Fils(APere)) AccumulerSemainesFils(f, A);
     const TypeCours p = Cours(APere);
@@ -710,7 +712,7 @@ void TVerificateurCours::DeriverSemainesPere(uint32_t APere) {
     }
 }
 
-void TVerificateurCours::VerifierDoublonsRelations(uint32_t ACours) {
+void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours) {
     std::vector<uint32_t> relations;
     FRelations->ListerRelationsDuCours(ACours, relations);
     std::vector<std::pair<uint32_t, uint32_t>> triees;  // (resource, relation)
@@ -760,7 +762,7 @@ void TVerificateurCours::VerifierDoublonsRelations(uint32_t ACours) {
     for (const uint32_t r : aSupprimer) SupprimerRelationCoursParService(&FBase, r, true);
 }
 
-void TVerificateurCours::VerifierRelationsDuCours(uint32_t ACours) {
+void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
     if (!Existe(ACours)) return;
     std::vector<uint32_t> relations;
     FRelations->ListerRelationsDuCours(ACours, relations);
@@ -819,7 +821,7 @@ void TVerificateurCours::VerifierRelationsDuCours(uint32_t ACours) {
     if (fils && FEtat.ReparationActive && Existe(ACours)) MAJRelationsCoursPourPereParService(&FBase, ACours);
 }
 
-void TVerificateurCours::VerifierCompactabiliteFamille(uint32_t APere) {
+void TPassesVerificationCours::VerifierCompactabiliteFamille(uint32_t APere) {
     const auto fils = Fils(APere);
     TParcoursPlanning parcours(FBase);
     TParenteCours parente(parcours);
@@ -839,7 +841,7 @@ void TVerificateurCours::VerifierCompactabiliteFamille(uint32_t APere) {
     if (ensemble.EstVide() && Existe(APere) && FCours->EstCoursPere(APere)) CorrigerCompactage(APere);
 }
 
-void TVerificateurCours::VerifierCoherenceCours(uint32_t ACours) {
+void TPassesVerificationCours::VerifierCoherenceCours(uint32_t ACours) {
     if (!Existe(ACours) || Cours(ACours).Persistance == TypePersistance::epLocale) return;
     THorodatageSuspendu horodatage;
     uint32_t n = ACours;
@@ -888,7 +890,7 @@ void TVerificateurCours::VerifierCoherenceCours(uint32_t ACours) {
         if (const uint32_t p = Pere(n)) VerifierCompactabiliteFamille(p);
 }
 
-void TVerificateurCours::ReparerSemainesDesCours() {
+void TPassesVerificationCours::ReparerSemainesDesCours() {
     THorodatageSuspendu horodatage;
     for (const uint32_t n : FCours->ListeNumeros()) {
         if (!Existe(n) || Cours(n).Persistance == TypePersistance::epLocale) continue;
@@ -914,7 +916,7 @@ void TVerificateurCours::ReparerSemainesDesCours() {
 
 // --- pass 8: relations between resources ---
 
-void TVerificateurCours::VerifierRelationsEntreRessources() {
+void TPassesVerificationCours::VerifierRelationsEntreRessources() {
     auto* table = FBase.Objet<TXiRelationRessources>();
     if (!table) return;
     using G = TypeGenreRessource;
@@ -952,7 +954,7 @@ void TVerificateurCours::VerifierRelationsEntreRessources() {
 
 // --- pass 9: resources ---
 
-void TVerificateurCours::VerifierLesRessources() {
+void TPassesVerificationCours::VerifierLesRessources() {
     using G = TypeGenreRessource;
     auto* relationsRessources = FBase.Objet<TXiRelationRessources>();
     const auto supprimer = [&](uint32_t ARessource) {
@@ -1049,7 +1051,7 @@ void TVerificateurCours::VerifierLesRessources() {
 
 // --- pass 10: links between parts of classes ---
 
-void TVerificateurCours::VerifierLiensEntreParties() {
+void TPassesVerificationCours::VerifierLiensEntreParties() {
     auto* liens = FBase.Objet<TXiLiensPartie>();
     if (!liens) return;
     const auto* configuration = FBase.Objet<TParametresConfiguration>();
@@ -1088,7 +1090,7 @@ void TVerificateurCours::VerifierLiensEntreParties() {
 
 // --- the whole run ---
 
-void TVerificateurCours::VerifierCoursDeLaBase() {
+void TPassesVerificationCours::VerifierCoursDeLaBase() {
     // The half-board place (first of the passes) waits for the half-board service.
     if (FEtat.VerificationComplete) ViderCausesDesCours();
     CorrigerRelationsFamilles();
@@ -1106,7 +1108,7 @@ void TVerificateurCours::VerifierCoursDeLaBase() {
     VerifierLiensEntreParties();
 }
 
-bool TVerificateurCours::VerifierCoursCourant(uint32_t ACours, bool AReparer) {
+bool TPassesVerificationCours::VerifierCoursCourant(uint32_t ACours, bool AReparer) {
     if (!Existe(ACours) || FEtat.VerificationEnCours) return true;
     FEtat.ReparationActive = AReparer;
     FEtat.PoursuivreSurErreur = AReparer;
@@ -1118,7 +1120,7 @@ bool TVerificateurCours::VerifierCoursCourant(uint32_t ACours, bool AReparer) {
 
 bool VerifierUnCours(TBaseXiOV& ABase, uint32_t ACours) {
     if (EtatVerificationCours().VerificationEnCours) return true;
-    TVerificateurCours verificateur(ABase);
+    TPassesVerificationCours verificateur(ABase);
     return verificateur.VerifierCoursCourant(ACours, false);
 }
 
@@ -1134,7 +1136,7 @@ void ReparerRelationsCours(TBaseXiOV& ABase, uint32_t ACours) {
         const TEtatVerificationCours& Avant;
         ~TFin() { Etat = Avant; }
     } fin{etat, avant};
-    TVerificateurCours(ABase).VerifierRelationsDuCours(ACours);
+    TPassesVerificationCours(ABase).VerifierRelationsDuCours(ACours);
 }
 
 void ReparerCoursHorsSemaines(TBaseXiOV& ABase) {
@@ -1148,7 +1150,7 @@ void ReparerCoursHorsSemaines(TBaseXiOV& ABase) {
         const TEtatVerificationCours& Avant;
         ~TFin() { Etat = Avant; }
     } fin{etat, avant};
-    TVerificateurCours(ABase).ReparerSemainesDesCours();
+    TPassesVerificationCours(ABase).ReparerSemainesDesCours();
 }
 
 bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
@@ -1165,7 +1167,7 @@ bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
             Etat.VerificationEnCours = false;
         }
     } fin{etat};
-    TVerificateurCours(ABase).VerifierCoursDeLaBase();
+    TPassesVerificationCours(ABase).VerifierCoursDeLaBase();
     return !etat.CausesTrouvees.EstVide();
 }
 

@@ -55,12 +55,12 @@ TEtatVerificationCours& EtatVerificationCours();
 bool CauseSilencieuse(TypeCauseReparation ACause, bool ACoursMobile);
 
 // The verifier of one base, over the module state. Cheap to make: it only finds tables.
-class TVerificateurCours {
+class TPassesVerificationCours {
 public:
-    explicit TVerificateurCours(TBaseXiOV& ABase);
-    ~TVerificateurCours();
-    TVerificateurCours(const TVerificateurCours&) = delete;
-    TVerificateurCours& operator=(const TVerificateurCours&) = delete;
+    explicit TPassesVerificationCours(TBaseXiOV& ABase);
+    ~TPassesVerificationCours();
+    TPassesVerificationCours(const TPassesVerificationCours&) = delete;
+    TPassesVerificationCours& operator=(const TPassesVerificationCours&) = delete;
 
     TEtatVerificationCours& Etat() const { return FEtat; }
 

@@ -150,7 +150,7 @@ TEST_F(VerificationCoursTest, ACauseListsTheCourseOrItsParentUnlessSilent) {
     TypeEnsembleCardinal repares;
     etat.PoursuivreSurErreur = true;
     etat.CoursRepares = &repares;
-    TVerificateurCours v(P.B);
+    TPassesVerificationCours v(P.B);
     v.SignalerCauseCours(C::PlaceInvalide, fils);
     v.SignalerCauseCours(C::DomainePotentielInvalide, fixe);
     v.SignalerCauseCours(C::DomainePotentielInvalide, mobile);
@@ -168,7 +168,7 @@ TEST_F(VerificationCoursTest, ACauseListsTheCourseOrItsParentUnlessSilent) {
 
 TEST_F(VerificationCoursTest, ACorrectorWritesOnlyAValueThatDiffers) {
     const uint32_t n = CoursSimple();
-    TVerificateurCours v(P.B);
+    TPassesVerificationCours v(P.B);
     const uint64_t generation = P.Cours->Generation();
     v.CorrigerDuree(n, 2);
     v.CorrigerProtection(n, TypeProtectionAcces::AccesLibre, 0);
