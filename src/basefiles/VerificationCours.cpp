@@ -1124,9 +1124,13 @@ bool VerifierUnCours(TBaseXiOV& ABase, uint32_t ACours) {
     return verificateur.VerifierCoursCourant(ACours, false);
 }
 
-void ReparerRelationsCours(TBaseXiOV& ABase, uint32_t ACours) {
+namespace {
+
+// Runs AReparation with repair on, going on after errors and listing no course; the state
+// is put back as it was afterwards, even when AReparation raises.
+template <class F>
+void EnReparationSansListe(F&& AReparation) {
     TEtatVerificationCours& etat = EtatVerificationCours();
-    if (etat.VerificationEnCours) return;
     const TEtatVerificationCours avant = etat;
     etat.ReparationActive = true;
     etat.PoursuivreSurErreur = true;
@@ -1136,21 +1140,18 @@ void ReparerRelationsCours(TBaseXiOV& ABase, uint32_t ACours) {
         const TEtatVerificationCours& Avant;
         ~TFin() { Etat = Avant; }
     } fin{etat, avant};
-    TPassesVerificationCours(ABase).VerifierRelationsDuCours(ACours);
+    AReparation();
+}
+
+}  // namespace
+
+void ReparerRelationsCours(TBaseXiOV& ABase, uint32_t ACours) {
+    if (EtatVerificationCours().VerificationEnCours) return;
+    EnReparationSansListe([&] { TPassesVerificationCours(ABase).VerifierRelationsDuCours(ACours); });
 }
 
 void ReparerCoursHorsSemaines(TBaseXiOV& ABase) {
-    TEtatVerificationCours& etat = EtatVerificationCours();
-    const TEtatVerificationCours avant = etat;
-    etat.ReparationActive = true;
-    etat.PoursuivreSurErreur = true;
-    etat.CoursRepares = nullptr;
-    struct TFin {
-        TEtatVerificationCours& Etat;
-        const TEtatVerificationCours& Avant;
-        ~TFin() { Etat = Avant; }
-    } fin{etat, avant};
-    TPassesVerificationCours(ABase).ReparerSemainesDesCours();
+    EnReparationSansListe([&] { TPassesVerificationCours(ABase).ReparerSemainesDesCours(); });
 }
 
 bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
