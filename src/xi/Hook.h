@@ -35,6 +35,10 @@ public:
     virtual void ApresSuppression(uint32_t n) { (void)n; }
     // Takes out the removals noted while they were grouped (TSuppressionsGroupees).
     virtual void AppliquerSuppressionsDifferees() {}
+    // At the end of grouped modifications (TModificationsGroupees): puts the entries that
+    // the group's modifications left out of order back in key order. False when a unique
+    // key now appears twice.
+    virtual bool TerminerModificationsGroupees() { return true; }
     virtual void Vider() {}
     // Prepares the hook for a new transaction level of its table; answers what the hook
     // keeps for that level, or nullptr.

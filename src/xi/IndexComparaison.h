@@ -216,7 +216,7 @@ public:
     // Hook side. The creations of a read, each key after the last, take the first branch
     // of AvantCreation and ApresCreation, inlined without the others' stack frame.
     bool AvantCreation(uint32_t n, const void* record) override {
-        AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         FAjoutEnFin = false;
         if (FDeclConstante == cDeclCleUnique && SansAttenteAjout() && !FXi->EstEnTransaction()) {
             FDecl = cDeclCleUnique;
@@ -254,7 +254,7 @@ public:
     // uncertain, read again with a search at each creation.
     bool AccepteCreationsDifferees() const override { return FChargement; }
     void CreerDifferees(uint32_t premier, uint32_t dernier) override {
-        AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         try {
             for (uint32_t n = premier; n <= dernier; ++n) {
                 if (!FAccepteToutesCreations && !TIndexComparaisonImpl::AvantCreation(n, Rec(n))) {
@@ -365,6 +365,15 @@ protected:
 
 public:
     bool AvantModification(uint32_t n, const void* stocke, const void* nouveau) override {
+        if (FXi->ModificationsGroupees() && SansFiltre()) {
+            // Grouped: the entry stays where it is, the entries re-sorted once, later. What
+            // waits beside the placed entries goes in first, while they are in order.
+            if (!FAReclasser) FusionnerRecents();
+            FRien = FCmp(stocke, nouveau, 0) == 0;
+            FModificationNotee = !FRien;
+            return true;
+        }
+        FModificationNotee = false;
         FusionnerRecents();
         FListeSure = false;  // a key that changes meets neighbours it was never compared with
         FDecl = Decl(nouveau);
@@ -380,6 +389,11 @@ public:
     }
     void ApresModification(uint32_t n) override {
         if (FRien) return;
+        if (FModificationNotee) {
+            FModificationNotee = false;
+            FAReclasser = FModifieEnGroupe = true;
+            return;
+        }
         if (FAncien == aEnAttente) {
             if (FDecl == 2) return;
             FEnAttente.Delete(FPlaceAncienne);
@@ -429,7 +443,7 @@ public:
             FListeTriee.Delete(FPlaceAncienne);
     }
     void Reserver(uint32_t n) override {
-        AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         FReserveCharges = n;
         if constexpr (!kPrefixe) {
             const uint64_t places = uint64_t(FListeTriee.Count()) + n;
@@ -438,6 +452,7 @@ public:
     }
     void Vider() override {
         FSupprimesDifferes.clear();
+        FAReclasser = false;
         FCharges.clear();
         FChargesTriees = true;
         FCreationChargee = false;
@@ -452,14 +467,16 @@ public:
         return nullptr;
     }
     void ValiderTransactionHook(TSauvegardeHook*) override {
-        AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         FListeTriee.Commit();
         FEnAttente.Commit();
     }
     void AnnulerTransactionHook(TSauvegardeHook*) override {
-        // Every level change takes the noted removals out first, so those noted belong to
-        // this level, whose rollback gives back the entries as they were: still in.
+        // Every level change takes the noted removals out and re-sorts first, so those
+        // noted and the disorder belong to this level, whose rollback gives back the
+        // entries as they were: still in, in the order of the rows it gives back.
         FSupprimesDifferes.clear();
+        FAReclasser = false;
         FEnAttente.Rollback();
         FListeTriee.Rollback();
     }
@@ -642,6 +659,78 @@ public:
             FPlaceVue = -1;
         }
     }
+    bool TerminerModificationsGroupees() override {
+        // A query in the group may have re-sorted already, and met a repeated key that no
+        // one was told of: each index the group changed is checked once more.
+        if (!std::exchange(FModifieEnGroupe, false)) return true;
+        return Reclasser();
+    }
+    // Puts the placed entries back in entry order after grouped modifications changed
+    // keys in place, their prefixes made again: one pass when they still are in order (a
+    // shift of every key by the same amount), else one sort, which runs along what is in
+    // order. False when a unique key now appears twice; the entries are in order all the
+    // same, ties side by side.
+    bool Reclasser() {
+        AppliquerSuppressionsDifferees();  // the entries read below are all live
+        FAReclasser = false;
+        std::vector<uint32_t> numeros;
+        std::vector<uint64_t> prefixes;
+        ExporterPlaces(numeros, prefixes);
+        bool avecPrefixes = kPrefixe;
+        if constexpr (!kPrefixe) avecPrefixes = FListeTriee.GardePrefixes();
+        bool aEcrire = false, repetee = false;
+        if (!EnOrdreEntrees(numeros, repetee)) {
+            FTampon.clear();
+            for (uint32_t n : numeros) FTampon.push_back(FXi->Article(n));
+            Trier(FTampon);
+            for (size_t i = 0; i < numeros.size(); ++i) numeros[i] = FTampon[i]->FNumeroArticle;
+            FTampon.clear();
+            aEcrire = true;
+        }
+        if (avecPrefixes)
+            for (size_t i = 0; i < numeros.size(); ++i) {
+                const uint64_t p = Prefixe(Rec(numeros[i]));
+                aEcrire = aEcrire || p != prefixes[i];
+                prefixes[i] = p;
+            }
+        if (aEcrire) FListeTriee.Assign(numeros.data(), prefixes.data(), int32_t(numeros.size()));
+        FDernierRang = 0;
+        FPlaceVue = -1;
+        FListeSure = false;
+        // Sorted, the ties are side by side only now.
+        if (aEcrire && Unique()) repetee = !SansCleUniqueRepetee();
+        if (repetee) return false;
+        VerifierSiDemande();
+        return true;
+    }
+    // Whether the placed entries `numeros` are in entry order; `repetee`, when they are:
+    // two of them tie on a unique key. Entries sit in key order and records in number
+    // order: the slot and the record of an entry a few steps on are fetched meanwhile.
+    bool EnOrdreEntrees(const std::vector<uint32_t>& numeros, bool& repetee) const {
+        TArticleXi_* const* slots = FXi->Emplacements();
+        const size_t nombre = numeros.size();
+        for (size_t i = 1; i < nombre; ++i) {
+            if (i + 16 < nombre) __builtin_prefetch(slots + numeros[i + 16] - 1);
+            if (i + 8 < nombre) __builtin_prefetch(slots[numeros[i + 8] - 1]);
+            const TArticleXi_* a = slots[numeros[i - 1] - 1];
+            const TArticleXi_* b = slots[numeros[i] - 1];
+            const int32_t c = FCmp(FXi->ContenuArticle(a), FXi->ContenuArticle(b), 0);
+            if (c > 0 || (c == 0 && DepartagerEntrees(a, b) > 0)) return false;
+            repetee = repetee || (c == 0 && Unique());
+        }
+        return true;
+    }
+    // The placed entries, with their prefixes where they keep them (else none).
+    void ExporterPlaces(std::vector<uint32_t>& numeros, std::vector<uint64_t>& prefixes) const {
+        if constexpr (kPrefixe) {
+            FListeTriee.Exporter(numeros, prefixes);
+        } else {
+            numeros = FListeTriee.Items();
+            prefixes.clear();
+            if (FListeTriee.GardePrefixes())
+                prefixes.assign(FListeTriee.Prefixes(), FListeTriee.Prefixes() + numeros.size());
+        }
+    }
     void VerifierTri() override {
         FusionnerRecents();
         const std::vector<uint32_t> numeros = FListeTriee.Items();
@@ -660,7 +749,7 @@ public:
     }
 
     void DebuterChargement() override {
-        AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         ORV_REQUIRE(NombrePlaces() == 0 && FCharges.empty());
         FChargement = true;
         FChargementIncertain = FCreationChargee = FChargeAuMoinsUne = FCleRepetee = false;
@@ -687,6 +776,14 @@ public:
         if (VerificationDemandee()) VerifierTri();
     }
 
+    // What grouped removals and modifications left to do, done before the placed entries
+    // are read or changed one by one.
+    void AppliquerDifferes() {
+        if (FAReclasser)
+            Reclasser();  // a repeated key is told at the group's end
+        else if constexpr (!kPrefixe)
+            if (!FSupprimesDifferes.empty()) AppliquerSuppressionsDifferees();
+    }
     // Places the pending entries (done by every query).
     void FusionnerEnAttente() {
         FusionnerRecents();
@@ -697,8 +794,7 @@ public:
     // since, so one pass of copies merges them without comparing a key.
     void FusionnerRecents() {
         // Every query passes here: the calls are made only when there is something to do.
-        if constexpr (!kPrefixe)
-            if (!FSupprimesDifferes.empty()) AppliquerSuppressionsDifferees();
+        AppliquerDifferes();
         if (!FCharges.empty()) PlacerCharges();
         if constexpr (!kPrefixe) {
             if (FRecents.empty()) return;
@@ -1401,13 +1497,7 @@ protected:
     bool SansCleUniqueRepetee() {
         std::vector<uint32_t> numeros;
         std::vector<uint64_t> prefixes;
-        if constexpr (kPrefixe) {
-            FListeTriee.Exporter(numeros, prefixes);
-        } else {
-            numeros = FListeTriee.Items();
-            if (FListeTriee.GardePrefixes())
-                prefixes.assign(FListeTriee.Prefixes(), FListeTriee.Prefixes() + numeros.size());
-        }
+        ExporterPlaces(numeros, prefixes);
         for (size_t i = 1; i < numeros.size(); ++i) {
             if (!prefixes.empty() && ComparerPrefixesTri(prefixes[i - 1], prefixes[i]) != 0) continue;
             const void* r1 = Rec(numeros[i - 1]);
@@ -1501,6 +1591,12 @@ protected:
     // only: the blocks shift one block per removal.
     std::vector<uint32_t> FSupprimesDifferes;
     bool FSuppressionNotee = false;  // AvantSuppression noted the removal to come
+    // Grouped modifications (TModificationsGroupees): AvantModification let the one to
+    // come change its key in place; keys changed so, the placed entries may be out of
+    // order until re-sorted; and the group changed a key since it began.
+    bool FModificationNotee = false;
+    bool FAReclasser = false;
+    bool FModifieEnGroupe = false;
 };
 
 // An index on a routine given at run time. Every index on named fields is one, so its

@@ -280,6 +280,19 @@ void TXi::AppliquerSuppressionsDifferees() {
     for (const auto& h : FHooks) h->AppliquerSuppressionsDifferees();
 }
 
+bool TModificationsGroupees::Terminer() {
+    if (FTermine) return true;
+    FTermine = true;
+    --FXi.FModificationsGroupees;
+    // Every index is put back in order, the first to refuse named.
+    FXi.FHookRefus = nullptr;
+    for (const auto& h : FXi.FHooks)
+        if (!h->TerminerModificationsGroupees() && !FXi.FHookRefus) FXi.FHookRefus = h.get();
+    if (!FXi.FHookRefus) return true;
+    FXi.FStatut = cStatutModificationRefusee;
+    return false;
+}
+
 void TXi::Vider() {
     AvantChangementEtat();
     ++FGeneration;

@@ -27,6 +27,7 @@ ORV_RESOURCESTRING(XiObj_RS_ArticleInexistant, u"Article inexistant");
 
 class TXi;
 class TSuppressionsGroupees;
+class TModificationsGroupees;
 class THookXi;
 class TIndexCreation_;
 struct TInfosTransaction;
@@ -245,6 +246,9 @@ public:
     bool SuppressionsGroupees() const { return FSuppressionsGroupees > 0; }
     // Takes the noted removals out of every index now.
     void AppliquerSuppressionsDifferees();
+    // Whether modifications are grouped (TModificationsGroupees): the indexes then leave
+    // the entry of a changed key where it is and re-sort their entries once, later.
+    bool ModificationsGroupees() const { return FModificationsGroupees > 0; }
     THookXi* HookRefus() const { return FHookRefus; }
     int32_t Statut() const { return FStatut; }
     void SetStatut(int32_t s) { FStatut = s; }
@@ -382,12 +386,14 @@ protected:
     THookXi* FHookRefus = nullptr;
     int32_t FStatut = 0;
     int32_t FSuppressionsGroupees = 0;
+    int32_t FModificationsGroupees = 0;
     uint64_t FGeneration = 0;                                      // never restored: it only ever moves on
     std::vector<std::unique_ptr<TInfosTransaction>> FInfosLibres;  // recycled level records
     mutable std::unique_ptr<TInfosChamps> FInfosChamps;
 
     friend struct TypeTransactionXi;
     friend class TSuppressionsGroupees;
+    friend class TModificationsGroupees;
 
 private:
     TArticleXi_* FArticlePrepare = nullptr;  // allocated, in no slot: a loader's
@@ -414,6 +420,35 @@ public:
         --FXi.FSuppressionsGroupees;
         FXi.AppliquerSuppressionsDifferees();
     }
+
+private:
+    TXi& FXi;
+    bool FTermine = false;
+};
+
+// Many modifications of one table in a row (every row moved by a shift of the year): a
+// sorted index would move the entry of each changed key, one search and one shift of
+// the entries between its two places each. While this is open, the indexes leave the
+// entries where they are, marked out of order, and re-sort them once: at the end or at
+// their first other use (a query, a creation, a removal outside a group, a transaction
+// level's start or end), whichever comes first. A rollback gives back the rows and the
+// entries as they were when the level began.
+// A unique key is checked only when its index re-sorts: the modifications must run inside
+// a transaction that the caller rolls back when Terminer answers false.
+class TModificationsGroupees {
+public:
+    explicit TModificationsGroupees(TXi& xi) : FXi(xi) { ++FXi.FModificationsGroupees; }
+    // Left open (an exception), the indexes re-sort at their next use.
+    ~TModificationsGroupees() {
+        if (!FTermine) --FXi.FModificationsGroupees;
+    }
+    TModificationsGroupees(const TModificationsGroupees&) = delete;
+    TModificationsGroupees& operator=(const TModificationsGroupees&) = delete;
+    // Ends the group, every index that a modification changed back in key order. False
+    // when one of them now holds a unique key twice (HookRefus names it, the statut is
+    // cStatutModificationRefusee): its entries stay in order, ties side by side, until
+    // the caller's rollback.
+    bool Terminer();
 
 private:
     TXi& FXi;
