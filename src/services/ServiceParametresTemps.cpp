@@ -68,11 +68,22 @@ void DecalerDomaines(TTable* ATable, int32_t ADecalage, FDomaine&& ADomaine, FVi
     }
 }
 
+// Writes the moves in the order given, as one group: each index of the table re-sorts
+// its entries once, at the end, rather than moving one entry at each. A unique key left
+// twice refuses the whole shift, as a refused modification does.
+template <class TTable, class TArticle>
+void ModifierEnGroupe(TTable* ATable, const std::vector<std::pair<uint32_t, TArticle>>& AMoves) {
+    TModificationsGroupees groupe(*ATable);
+    for (const auto& [n, a] : AMoves) ATable->ModifierArticle(n, a);
+    if (!groupe.Terminer()) LeverRefus<TResultatBaseModificationImpossible>();
+}
+
 // The absences: the start raised to week 1, the end lowered to week 52; an absence wholly
 // outside the year goes. The shift is computed signed: the weeks are stored unsigned.
 // Mended fault: a student's absences never end at the same week and place, so the
 // deletions go first and the moves then run from the side the weeks move to, so that no
-// absence meets, on the way, the one it will replace.
+// absence meets, on the way, the one it will replace: here the indexes re-sort once at
+// the end, but whoever replays the changes one by one meets each state between.
 void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
     auto* absences = AService.BaseOV()->Objet<TXiAbsenceEleve>();
     if (!absences) return;
@@ -96,7 +107,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
     std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
         return k > 0 ? x.second.SemaineFin < y.second.SemaineFin : x.second.SemaineFin > y.second.SemaineFin;
     });
-    for (const auto& [n, a] : moves) absences->ModifierArticle(n, a);
+    ModifierEnGroupe(absences, moves);
 }
 
 // The roll calls: one per course and week, so they move as the absences do.
@@ -121,7 +132,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
     std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
         return k > 0 ? x.second.Semaine < y.second.Semaine : x.second.Semaine > y.second.Semaine;
     });
-    for (const auto& [n, a] : moves) appels->ModifierArticle(n, a);
+    ModifierEnGroupe(appels, moves);
 }
 
 // A calendar left without any week takes the default content, keeping who it is.
