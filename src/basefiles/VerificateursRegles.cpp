@@ -669,8 +669,27 @@ protected:
     TXiClientServeur_* Originaux() const override { return GetXiUtilisateur(); }
 };
 
-class TVerificateurCopieGroupeUtilisateurNom : public TVerificationArticleOV {
-    ORV_CLASSE(TVerificateurCopieGroupeUtilisateurNom, TVerificationArticleOV)
+// The name of a copy follows its original through the copies' service; a copy of nothing
+// that has no name either is deleted. The tests of the record end there.
+class TVerificateurNomCopie : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurNomCopie, TVerificationArticleOV)
+protected:
+    template <class F>
+    void CorrigerNomCopie(uint32_t n, bool AAvecOriginal, bool ASansRien,
+                          TOptionsVerificationArticle* options, Ref<IErreur>& erreur, F&& AAppel) {
+        if (options) options->FContinuer = false;
+        erreur = nullptr;
+        if (AAvecOriginal) {
+            CorrectionGardee(erreur, Verification_RS_ModificationImpossible, std::forward<F>(AAppel));
+            if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
+        } else if (ASansRien) {
+            SuppressionArticle(n, erreur);
+        }
+    }
+};
+
+class TVerificateurCopieGroupeUtilisateurNom : public TVerificateurNomCopie {
+    ORV_CLASSE(TVerificateurCopieGroupeUtilisateurNom, TVerificateurNomCopie)
 public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
         erreur = nullptr;
@@ -684,19 +703,11 @@ public:
             erreur = NouvelleErreur(u"La copie groupe utilisateur n°"_qs + NumeroTexte(n) + defaut);
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
-        if (options) options->FContinuer = false;
-        erreur = nullptr;
         const TypeCopieGroupeUtilisateur* c = ArticleRegle<TypeCopieGroupeUtilisateur>(FXiObj, n);
-        if (!c) return;
-        if (const TypeGroupeUtilisateurs* g = Original(*c)) {
-            const QString nom = g->Nom;
-            CorrectionGardee(erreur, Verification_RS_ModificationImpossible, [&] {
-                ServiceRegle<IServiceCopieGroupeUtilisateur>(FBaseXi)->ModifierNom(n, nom);
-            });
-            if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
-        } else if (c->NoOriginal == 0 && c->Nom.isEmpty()) {
-            SuppressionArticle(n, erreur);
-        }
+        const TypeGroupeUtilisateurs* g = c ? Original(*c) : nullptr;
+        const QString nom = g ? g->Nom : QString();
+        CorrigerNomCopie(n, g, c && c->NoOriginal == 0 && c->Nom.isEmpty(), options, erreur,
+                         [&] { ServiceRegle<IServiceCopieGroupeUtilisateur>(FBaseXi)->ModifierNom(n, nom); });
     }
 
 private:
@@ -705,8 +716,8 @@ private:
     }
 };
 
-class TVerificateurCopieUtilisateurNom : public TVerificationArticleOV {
-    ORV_CLASSE(TVerificateurCopieUtilisateurNom, TVerificationArticleOV)
+class TVerificateurCopieUtilisateurNom : public TVerificateurNomCopie {
+    ORV_CLASSE(TVerificateurCopieUtilisateurNom, TVerificateurNomCopie)
 public:
     void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
         erreur = nullptr;
@@ -723,19 +734,12 @@ public:
             erreur = NouvelleErreur(u"La copie utilisateur n°"_qs + NumeroTexte(n) + defaut);
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
-        if (options) options->FContinuer = false;
-        erreur = nullptr;
         const TypeCopieUtilisateur* c = ArticleRegle<TypeCopieUtilisateur>(FXiObj, n);
-        if (!c) return;
-        if (const TypeUtilisateur* u = Original(*c)) {
-            const QString nom = u->Nom, prenom = u->Prenom;
-            CorrectionGardee(erreur, Verification_RS_ModificationImpossible, [&] {
-                ServiceRegle<IServiceCopieUtilisateur>(FBaseXi)->ModifierIdentite(n, nom, prenom);
-            });
-            if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
-        } else if (c->NoOriginal == 0 && c->Nom.isEmpty()) {
-            SuppressionArticle(n, erreur);
-        }
+        const TypeUtilisateur* u = c ? Original(*c) : nullptr;
+        const QString nom = u ? u->Nom : QString(), prenom = u ? u->Prenom : QString();
+        CorrigerNomCopie(n, u, c && c->NoOriginal == 0 && c->Nom.isEmpty(), options, erreur, [&] {
+            ServiceRegle<IServiceCopieUtilisateur>(FBaseXi)->ModifierIdentite(n, nom, prenom);
+        });
     }
 
 private:

@@ -780,13 +780,7 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         }
     } else {
         // Each resource of the parent holds exactly the weeks its children have it.
-        relations.clear();
-        FRelations->ListerRelationsDuCours(ACours, relations);
-        std::vector<uint32_t> ressources;
-        for (const uint32_t r : relations)
-            ressources.push_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource);
-        std::sort(ressources.begin(), ressources.end());
-        ressources.erase(std::unique(ressources.begin(), ressources.end()), ressources.end());
+        const std::vector<uint32_t> ressources = RessourcesDuCours(ACours);
         const auto enfants = Fils(ACours);
         for (const uint32_t res : ressources) {
             TypeDomaine semaines;
@@ -1080,6 +1074,16 @@ void TPassesVerificationCours::EnleverProtectionsSalleSansProprietaire(uint32_t 
     }
 }
 
+std::vector<uint32_t> TPassesVerificationCours::RessourcesDuCours(uint32_t ACours) const {
+    std::vector<uint32_t> relations, ressources;
+    FRelations->ListerRelationsDuCours(ACours, relations);
+    for (const uint32_t r : relations)
+        ressources.push_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource);
+    std::sort(ressources.begin(), ressources.end());
+    ressources.erase(std::unique(ressources.begin(), ressources.end()), ressources.end());
+    return ressources;
+}
+
 // --- pass 10: links between parts of classes ---
 
 void TPassesVerificationCours::VerifierLiensEntreParties() {
@@ -1203,15 +1207,8 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
     // 2. A placed course whose resource is not free at its place: another course holds it.
     const TypeCours c = Cours(ACours);
     if (!EtatCoursPlace(c.Etat) || c.Persistance == TypePersistance::epLocale) return ACours;
-    std::vector<uint32_t> relations;
-    FRelations->ListerRelationsDuCours(ACours, relations);
-    std::vector<uint32_t> ressources;
-    for (const uint32_t rel : relations)
-        ressources.push_back(FRelations->GetPointeurArticleExistant(rel)->NumeroRessource);
-    std::sort(ressources.begin(), ressources.end());
-    ressources.erase(std::unique(ressources.begin(), ressources.end()), ressources.end());
     TSupEdite edite(parcours);
-    for (const uint32_t r : ressources) {
+    for (const uint32_t r : RessourcesDuCours(ACours)) {
         std::vector<uint32_t> siennes;
         FRelations->ListerRelationsRessourceCours(r, ACours, siennes);
         if (siennes.empty()) continue;

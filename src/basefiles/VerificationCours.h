@@ -153,6 +153,8 @@ private:
     void VerifierCompactabiliteFamille(uint32_t APere);
     void SupprimerCoursParReparation(uint32_t ACours);
     void EnleverProtectionsSalleSansProprietaire(uint32_t ASalle);
+    // The resources the course has relations with, each once, ascending.
+    std::vector<uint32_t> RessourcesDuCours(uint32_t ACours) const;
     template <class D, class X>
     bool VerifierChevauchements(X* ATable, uint32_t D::*AProprietaire);
 
