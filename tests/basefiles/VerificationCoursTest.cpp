@@ -245,7 +245,10 @@ TEST_F(VerificationCoursTest, ADurationOutsideTheDayIsMended) {
         int32_t Avant, Apres;
     } cas[] = {{0, parJour / P.Temps->HeuresParJour()}, {parJour + 3, parJour}};
     for (const auto& k : cas) {
-        const uint32_t n = CoursSimple([&](TypeCours& c) { c.Duree = k.Avant; });
+        // A teacher of its own: two courses of one teacher at one place would superpose.
+        const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [&](TypeCours& c) { c.Duree = k.Avant; });
+        P.Relier(n, P.Ressource(TypeGenreRessource::Professeur, u"Durée %1"_qs.arg(k.Avant)),
+                 SemainesRC(1, 4));
         TypeEnsembleCardinal repares;
         EXPECT_TRUE(Verifier(G::AvecReparation, &repares));
         EXPECT_EQ(P.Article(n).Duree, k.Apres);
@@ -387,6 +390,9 @@ TEST_F(VerificationCoursTest, ARoomThatNoOneOwnsLosesItsProtections) {
     auto* protections = P.B.ObjetRequis<TXiProtectionRessource>();
     auto* copiesGroupes = P.B.ObjetRequis<TXiCopieGroupeUtilisateur>();
     const uint32_t salle = P.Ressource(TypeGenreRessource::Salle, u"Salle protégée"_qs);
+    TypeRessource r = *P.Ressources->GetPointeurArticleExistant(salle);
+    r.Proprietaire = 0;
+    P.Ressources->ModifierArticle(salle, &r);
     ASSERT_FALSE(P.P.Utilisateurs.empty());
     ASSERT_FALSE(copiesGroupes->ListeNumeros().empty());
     const auto proteger = [&](TypeGenreAdministre AGenre, uint32_t ACopie) {
