@@ -97,6 +97,11 @@ void BM_VerificationBase_Ressources(benchmark::State& state) {
 }
 BENCHMARK(BM_VerificationBase_Ressources)->Unit(benchmark::kMillisecond);
 
+void BM_VerificationBase_Superpositions(benchmark::State& state) {
+    Passe(state, [](TPassesVerificationCours& v) { v.VerifierSuperpositions(); });
+}
+BENCHMARK(BM_VerificationBase_Superpositions)->Unit(benchmark::kMillisecond);
+
 void BM_VerifierUnCours(benchmark::State& state) {
     TPlanningGenere& p = Universite();
     for (auto _ : state) benchmark::DoNotOptimize(VerifierUnCours(*p.Base, p.CoursCharge));

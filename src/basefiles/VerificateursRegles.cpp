@@ -10,19 +10,30 @@
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/PlanningEnService.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
+#include "model/users/CopieUtilisateur.h"
+#include "placement/ops/Parcours.h"
 
 namespace orv {
 
@@ -293,6 +304,52 @@ public:
         // The course service answers without raising; the retest tells whether it worked.
         ModifierTypologieParService(FBaseXi, n, typologies->TypologieParDefaut(), cDomainePlein);
         erreur = nullptr;
+    }
+};
+
+int32_t NombrePlacesGrille(TBaseXiOV* ABase) {
+    auto* temps = ABase ? ABase->Objet<TParametresTemps>() : nullptr;
+    return temps ? temps->NombrePlacesSemaine() : 0;
+}
+
+class TVerificateurEtatCours : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurEtatCours, TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCours* c = ArticleRegle<TypeCours>(FXiObj, n);
+        if (c && int(c->Etat) > int(TypeEtatCours::NonPlacable))
+            GenerationErreurStandard(QStringLiteral("Etat du cours incorrect"), n, erreur);
+    }
+    // A course off the grid waits to be placed; one on the grid is taken as placed.
+    void CorrigerArticle(void* article) override {
+        auto& c = *static_cast<TypeCours*>(article);
+        c.Etat = c.Place == NombrePlacesGrille(FBaseXiOV) ? TypeEtatCours::APoser : TypeEtatCours::Pose;
+    }
+};
+
+// The week sets compare and combine on weeks 1..52 only: the bits outside them are read
+// from the raw image.
+bool SemainesHorsAnnee(const TypeDomaine& ADomaine) {
+    return (uint64_t(ADomaine.Image()) & ~TypeDomaine::cMasque) != 0;
+}
+TypeDomaine SemainesDansAnnee(const TypeDomaine& ADomaine) {
+    return TypeDomaine::DepuisImage(int64_t(uint64_t(ADomaine.Image()) & TypeDomaine::cMasque));
+}
+
+class TVerificateurDomainesCours : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurDomainesCours, TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCours* c = ArticleRegle<TypeCours>(FXiObj, n);
+        if (c && (SemainesHorsAnnee(c->DomaineCours) || SemainesHorsAnnee(c->DomainePotentiel)))
+            GenerationErreurStandard(QStringLiteral("Domaines du cours incorrects"), n, erreur);
+    }
+    void CorrigerArticle(void* article) override {
+        auto& c = *static_cast<TypeCours*>(article);
+        c.DomaineCours = SemainesDansAnnee(c.DomaineCours);
+        c.DomainePotentiel = SemainesDansAnnee(c.DomainePotentiel);
     }
 };
 
@@ -569,6 +626,364 @@ private:
     }
 };
 
+// --- copies of the users base's groups and users ---
+
+// Reads of the users base: nil when no users base is loaded, and then nothing is tested
+// against it (a planning opened without its users base keeps its copies as they are).
+template <class T>
+const T* ArticleUtilisateurs(TXiClientServeur<T>* AXi, uint32_t n) {
+    return AXi ? AXi->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+}
+
+// A copy names its original in the users base, or nothing.
+class TVerificateurNoOriginalCopie : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurNoOriginalCopie, TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const uint32_t original = ChampCardinalRegle(FXiObj, n, u"NoOriginal");
+        TXiClientServeur_* originaux = Originaux();
+        if (original && originaux && !originaux->ArticleExiste(original))
+            GenerationErreurStandard(QStringLiteral("NoOriginal incorrect"), n, erreur);
+    }
+    void CorrigerArticle(void* article) override {
+        const TInfoChamp* info = TInfosChamps::GetInfoChamp(FXiObj->GetInfosChamps(), u"NoOriginal");
+        const uint32_t zero = 0;
+        if (info) std::memcpy(static_cast<char*>(article) + info->FOffset, &zero, sizeof zero);
+    }
+
+protected:
+    // The users base's table of the originals; nil without a users base.
+    virtual TXiClientServeur_* Originaux() const = 0;
+};
+
+class TVerificateurCopieGroupeUtilisateurNoOriginal : public TVerificateurNoOriginalCopie {
+    ORV_CLASSE(TVerificateurCopieGroupeUtilisateurNoOriginal, TVerificateurNoOriginalCopie)
+protected:
+    TXiClientServeur_* Originaux() const override { return GetXiGroupeUtilisateurs(); }
+};
+
+class TVerificateurCopieUtilisateurNoOriginal : public TVerificateurNoOriginalCopie {
+    ORV_CLASSE(TVerificateurCopieUtilisateurNoOriginal, TVerificateurNoOriginalCopie)
+protected:
+    TXiClientServeur_* Originaux() const override { return GetXiUtilisateur(); }
+};
+
+// The name of a copy follows its original through the copies' service; a copy of nothing
+// that has no name either is deleted. The tests of the record end there.
+class TVerificateurNomCopie : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurNomCopie, TVerificationArticleOV)
+protected:
+    template <class F>
+    void CorrigerNomCopie(uint32_t n, bool AAvecOriginal, bool ASansRien,
+                          TOptionsVerificationArticle* options, Ref<IErreur>& erreur, F&& AAppel) {
+        if (options) options->FContinuer = false;
+        erreur = nullptr;
+        if (AAvecOriginal) {
+            CorrectionGardee(erreur, Verification_RS_ModificationImpossible, std::forward<F>(AAppel));
+            if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
+        } else if (ASansRien) {
+            SuppressionArticle(n, erreur);
+        }
+    }
+};
+
+class TVerificateurCopieGroupeUtilisateurNom : public TVerificateurNomCopie {
+    ORV_CLASSE(TVerificateurCopieGroupeUtilisateurNom, TVerificateurNomCopie)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCopieGroupeUtilisateur* c = ArticleRegle<TypeCopieGroupeUtilisateur>(FXiObj, n);
+        if (!c) return;
+        QString defaut;
+        if (c->Nom.isEmpty()) defaut = QStringLiteral(" a un champ nom non renseigné.");
+        if (const TypeGroupeUtilisateurs* g = Original(*c); g && g->Nom != c->Nom)
+            defaut = QStringLiteral(" a un champ nom pas à jour.");
+        if (!defaut.isEmpty())
+            erreur = NouvelleErreur(u"La copie groupe utilisateur n°"_qs + NumeroTexte(n) + defaut);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        const TypeCopieGroupeUtilisateur* c = ArticleRegle<TypeCopieGroupeUtilisateur>(FXiObj, n);
+        const TypeGroupeUtilisateurs* g = c ? Original(*c) : nullptr;
+        const QString nom = g ? g->Nom : QString();
+        CorrigerNomCopie(n, g, c && c->NoOriginal == 0 && c->Nom.isEmpty(), options, erreur,
+                         [&] { ServiceRegle<IServiceCopieGroupeUtilisateur>(FBaseXi)->ModifierNom(n, nom); });
+    }
+
+private:
+    const TypeGroupeUtilisateurs* Original(const TypeCopieGroupeUtilisateur& c) {
+        return c.NoOriginal ? ArticleUtilisateurs(GetXiGroupeUtilisateurs(), c.NoOriginal) : nullptr;
+    }
+};
+
+class TVerificateurCopieUtilisateurNom : public TVerificateurNomCopie {
+    ORV_CLASSE(TVerificateurCopieUtilisateurNom, TVerificateurNomCopie)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeCopieUtilisateur* c = ArticleRegle<TypeCopieUtilisateur>(FXiObj, n);
+        if (!c) return;
+        // The last defect found is the one reported.
+        QString defaut;
+        if (c->Nom.isEmpty()) defaut = QStringLiteral(" a un champ nom non renseigné.");
+        if (const TypeUtilisateur* u = Original(*c)) {
+            if (u->Nom != c->Nom) defaut = QStringLiteral(" a un champ nom pas à jour.");
+            if (u->Prenom != c->Prenom) defaut = QStringLiteral(" a un champ prenom pas à jour.");
+        }
+        if (!defaut.isEmpty())
+            erreur = NouvelleErreur(u"La copie utilisateur n°"_qs + NumeroTexte(n) + defaut);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        const TypeCopieUtilisateur* c = ArticleRegle<TypeCopieUtilisateur>(FXiObj, n);
+        const TypeUtilisateur* u = c ? Original(*c) : nullptr;
+        const QString nom = u ? u->Nom : QString(), prenom = u ? u->Prenom : QString();
+        CorrigerNomCopie(n, u, c && c->NoOriginal == 0 && c->Nom.isEmpty(), options, erreur, [&] {
+            ServiceRegle<IServiceCopieUtilisateur>(FBaseXi)->ModifierIdentite(n, nom, prenom);
+        });
+    }
+
+private:
+    const TypeUtilisateur* Original(const TypeCopieUtilisateur& c) {
+        return c.NoOriginal ? ArticleUtilisateurs(GetXiUtilisateur(), c.NoOriginal) : nullptr;
+    }
+};
+
+// While a planning is in service, a user copy names the copy of its user's group there.
+class TVerificateurCopieUtilisateurNoCopieGroupe : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurCopieUtilisateurNoCopieGroupe, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        uint32_t copieAttendue = 0;
+        if (PasAJour(n, copieAttendue))
+            erreur = NouvelleErreur(u"La copie utilisateur n°"_qs + NumeroTexte(n) +
+                                    u" a un champ NoCopieGroupe pas à jour."_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (options) options->FContinuer = false;
+        erreur = nullptr;
+        uint32_t copieAttendue = 0;
+        if (!PasAJour(n, copieAttendue)) return;
+        TypeCopieUtilisateur copie = *ArticleRegle<TypeCopieUtilisateur>(FXiObj, n);
+        copie.NoCopieGroupe = copieAttendue;
+        ModificationArticle(n, &copie, erreur);
+    }
+
+private:
+    bool PasAJour(uint32_t n, uint32_t& ACopieAttendue) {
+        const TypeCopieUtilisateur* c = ArticleRegle<TypeCopieUtilisateur>(FXiObj, n);
+        if (!c || !c->NoOriginal || !c->NoCopieGroupe || !FBaseXiOV) return false;
+        const uint32_t profil = GetNumeroProfilServeurEnService();
+        TXiAffectationUtilisateur* affectations = profil ? GetXiAffectationUtilisateur() : nullptr;
+        auto* copiesGroupes = FBaseXiOV->Objet<TXiCopieGroupeUtilisateur>();
+        if (!affectations || !copiesGroupes) return false;
+        const uint32_t groupe = affectations->GroupeUtilisateur(c->NoOriginal, profil);
+        const TypeCopieGroupeUtilisateur* g =
+            ArticleRegle<TypeCopieGroupeUtilisateur>(copiesGroupes, c->NoCopieGroupe);
+        if (g && g->NoOriginal == groupe) return false;
+        ACopieAttendue = copiesGroupes->GetCopieDuGroupe(groupe);
+        return true;
+    }
+};
+
+// --- booking requests ---
+
+class TVerificateurDemandeReservationNumeroHistorique : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurDemandeReservationNumeroHistorique, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        using E = TypeEtatDemandeReservation;
+        const TypeDemandeReservation* d = ArticleRegle<TypeDemandeReservation>(FXiObj, n);
+        if (!d) return;
+        auto* historiques = FBaseXiOV ? FBaseXiOV->Objet<TXiDemandeReservationHistoriqueCours>() : nullptr;
+        const bool repondue = d->EtatDemande == E::tdrDemandeAnnulee ||
+                              d->EtatDemande == E::tdrDemandeValidee ||
+                              d->EtatDemande == E::tdrDemandeRefusee;
+        if (repondue && historiques && !historiques->ArticleExiste(d->HistoriqueCours))
+            erreur = NouvelleErreur(
+                QStringLiteral("Demande Annulée/Validée/Refusée sans historique cours affecté"));
+        else if (d->EtatDemande == E::tdrDemandeAttente && d->HistoriqueCours != 0)
+            erreur = NouvelleErreur(QStringLiteral("Demande en attente avec un historique cours affecté"));
+    }
+    // Reported only: which history a request should have cannot be told from the base.
+};
+
+class TVerificateurDemandeReservationHistoriqueCoursPlace
+    : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurDemandeReservationHistoriqueCoursPlace,
+               TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const auto* h = ArticleRegle<TypeDemandeReservationHistoriqueCours>(FXiObj, n);
+        if (h && h->Place > NombrePlacesGrille(FBaseXiOV))
+            erreur = NouvelleErreur(QStringLiteral("Une place plus grande que NONPLACE"));
+    }
+    void CorrigerArticle(void* article) override {
+        static_cast<TypeDemandeReservationHistoriqueCours*>(article)->Place = NombrePlacesGrille(FBaseXiOV);
+    }
+};
+
+// --- print formats, establishment kinds, subjects ---
+
+// A print format lives in an external file of its own kind.
+class TVerificateurFormatImpressionPerso : public TVerificationArticleOVCorrectionSuppression {
+    ORV_CLASSE(TVerificateurFormatImpressionPerso, TVerificationArticleOVCorrectionSuppression)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeFormatImpression* f = ArticleRegle<TypeFormatImpression>(FXiObj, n);
+        auto* fichiers = FBaseXiOV ? FBaseXiOV->Objet<TXiFichierExterne>() : nullptr;
+        if (!f || !fichiers) return;
+        const TypeFichierExterne* fichier =
+            ArticleRegle<TypeFichierExterne>(fichiers, f->NumeroFichierExterne);
+        const uint32_t genre = f->GenreFormat == TypeGenreFormatImpression::GFI_Modele
+                                   ? GFEX_ModeleFormatImpression
+                                   : GFEX_FormatImpression;
+        if (!fichier)
+            erreur = NouvelleErreur(u"Les parametres d'impression  n°"_qs + NumeroTexte(n) +
+                                    u" référence un fichier externe inexistant"_qs);
+        else if (fichier->Genre != genre)
+            erreur = NouvelleErreur(u"Les parametres d'impression n°"_qs + NumeroTexte(n) +
+                                    u" référence un fichier du mauvais genre"_qs);
+    }
+};
+
+class TVerificateurGenreEtablissementVide : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurGenreEtablissementVide, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeGenreEtablissement* g = ArticleRegle<TypeGenreEtablissement>(FXiObj, n);
+        if (g && g->Libelle.FLongueur == 0)
+            erreur =
+                NouvelleErreur(u"Le genre établissement n°"_qs + NumeroTexte(n) + u" a un libellé vide."_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (options) options->FContinuer = false;
+        // As for an empty civility: a refusal is reported and the run goes on.
+        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+            if (auto* etablissements = FBaseXiOV ? FBaseXiOV->Objet<TXiEtablissement>() : nullptr)
+                for (uint32_t e : etablissements->ListeNumeros())
+                    if (ArticleRegle<TypeEtablissement>(etablissements, e)->NumeroGenreEtablissement == n)
+                        ServiceRegle<IServiceEtablissement>(FBaseXi)->ModifierGenreEtablissement(e, 0);
+            ServiceRegle<IServiceGenreEtablissement>(FBaseXi)->Supprimer(n);
+        });
+        if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
+    }
+};
+
+// The subject's two flags are Booleans on file: any other byte was written by a fault.
+class TVerificateurMatiereBoolean : public TVerificationArticleOVCorrectionModification {
+    ORV_CLASSE(TVerificateurMatiereBoolean, TVerificationArticleOVCorrectionModification)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        TArticleXi_* article = FXiObj->Article(n);
+        if (!article) return;
+        const void* contenu = FXiObj->ContenuArticle(article);
+        bool defaut = false;
+        for (size_t offset : Offsets()) defaut = defaut || OctetBooleen(contenu, offset) > 1;
+        if (defaut)
+            erreur = NouvelleErreur(u"La matière n°"_qs + NumeroTexte(n) +
+                                    u" a un champ de type booléen dont l'ORD ne vaut ni 0 ni 1."_qs);
+    }
+    // Written byte by byte: the copy's flags must not be read as bool before they are 0 or 1.
+    void CorrigerArticle(void* article) override {
+        for (size_t offset : Offsets()) {
+            const uint8_t v = OctetBooleen(article, offset) != 0;
+            std::memcpy(static_cast<char*>(article) + offset, &v, 1);
+        }
+    }
+
+private:
+    std::vector<size_t> Offsets() const {
+        std::vector<size_t> r;
+        for (const char16_t* champ : {u"EstPublie", u"NonImprimable"})
+            if (const TInfoChamp* info = TInfosChamps::GetInfoChamp(FXiObj->GetInfosChamps(), champ))
+                r.push_back(size_t(info->FOffset));
+        return r;
+    }
+    static uint8_t OctetBooleen(const void* AContenu, size_t AOffset) {
+        uint8_t v = 0;
+        std::memcpy(&v, static_cast<const char*>(AContenu) + AOffset, 1);
+        return v;
+    }
+};
+
+class TVerificateurMatiereVide : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurMatiereVide, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeMatiere* m = ArticleRegle<TypeMatiere>(FXiObj, n);
+        if (m && m->Libelle.isEmpty())
+            erreur = NouvelleErreur(u"La matière n°"_qs + NumeroTexte(n) + u" a un libellé vide."_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (options) options->FContinuer = false;
+        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible,
+                         [&] { ServiceRegle<IServiceMatiere>(FBaseXi)->Supprimer(n); });
+        if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
+    }
+};
+
+// --- links between parts of classes ---
+
+// A link joins two parts of one class, or resources that share a student.
+class TVerificateurLienLegitime : public TVerificationArticleOV {
+    ORV_CLASSE(TVerificateurLienLegitime, TVerificationArticleOV)
+public:
+    void Tester(uint32_t n, TOptionsVerificationArticle*, Ref<IErreur>& erreur) override {
+        erreur = nullptr;
+        const TypeLiensPartie* l = ArticleRegle<TypeLiensPartie>(FXiObj, n);
+        auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
+        if (!l || !ressources || Legitime(l->NumeroRessource1, l->NumeroRessource2)) return;
+        const auto nom = [&](uint32_t r) {
+            const TypeRessource* a = ArticleRegle<TypeRessource>(ressources, r);
+            return a ? a->Nom : QString();
+        };
+        erreur = NouvelleErreur(u"Le lien entre \""_qs + nom(l->NumeroRessource1) + u"\" et \""_qs +
+                                nom(l->NumeroRessource2) +
+                                u"\"ne peut pas exister, il n'y a pas d'étudiant en commun !"_qs);
+    }
+    void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
+        if (CorrectionDejaTentee(options, erreur)) return;
+        const TypeLiensPartie* l = ArticleRegle<TypeLiensPartie>(FXiObj, n);
+        if (!l) return;
+        const uint32_t a = l->NumeroRessource1, b = l->NumeroRessource2;
+        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible,
+                         [&] { ServiceRegle<IServiceRessource>(FBaseXi)->SupprimerLien(a, b, true); });
+    }
+
+private:
+    bool Legitime(uint32_t a, uint32_t b) {
+        auto* ressources = FBaseXiOV->Objet<TXiRessource>();
+        const auto estPartie = [&](uint32_t r) {
+            if (!ressources->ArticleExiste(r)) return false;
+            const TypeGenreRessource g = ressources->GetGenre(r);
+            return g == TypeGenreRessource::TD || g == TypeGenreRessource::Option;
+        };
+        if (estPartie(a) && estPartie(b)) {
+            TParcoursPlanning parcours(*FBaseXiOV);
+            const auto proprietaire = [&](uint32_t r) {
+                parcours.PositionnerRessource(r);
+                return parcours.PositionnerSurRessourceDeRattachement() ? parcours.RessourceCourante() : 0u;
+            };
+            const uint32_t pa = proprietaire(a);
+            if (pa && pa == proprietaire(b)) return true;
+        }
+        auto* eleves = FBaseXiOV->Objet<TRequetesEleves>();
+        try {
+            return eleves && eleves->ExisteEleveCommun(a, b);
+        } catch (const Exception&) {
+            // A membership that cannot be read shares no student.
+            return false;
+        }
+    }
+};
+
 template <class V, class... A>
 void AjouterRegle(TVerificateurTable& AVerificateur, A&&... args) {
     AVerificateur.AjouterVerificationArticle(std::make_unique<V>(std::forward<A>(args)...));
@@ -586,7 +1001,45 @@ void AjouterReglesCivilite(TVerificateurTable& v) {
 
 void AjouterReglesCours(TVerificateurTable& v) {
     AjouterRegle<TVerificateurTypologieCours>(v);
+    AjouterRegle<TVerificateurEtatCours>(v);
+    AjouterRegle<TVerificateurDomainesCours>(v);
     AjouterRegle<TVerificateurRespecterPausesCours>(v);
+}
+
+void AjouterReglesCopieGroupeUtilisateur(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCopieGroupeUtilisateurNoOriginal>(v);
+    AjouterRegle<TVerificateurCopieGroupeUtilisateurNom>(v);
+}
+
+void AjouterReglesCopieUtilisateur(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurCopieUtilisateurNoOriginal>(v);
+    AjouterRegle<TVerificateurCopieUtilisateurNom>(v);
+    AjouterRegle<TVerificateurCopieUtilisateurNoCopieGroupe>(v);
+}
+
+void AjouterReglesDemandeReservation(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurDemandeReservationNumeroHistorique>(v);
+}
+
+void AjouterReglesDemandeReservationHistoriqueCours(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurDemandeReservationHistoriqueCoursPlace>(v);
+}
+
+void AjouterReglesFormatImpression(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurFormatImpressionPerso>(v);
+}
+
+void AjouterReglesGenreEtablissement(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurGenreEtablissementVide>(v);
+}
+
+void AjouterReglesLiensPartie(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurLienLegitime>(v);
+}
+
+void AjouterReglesMatiere(TVerificateurTable& v) {
+    AjouterRegle<TVerificateurMatiereBoolean>(v);
+    AjouterRegle<TVerificateurMatiereVide>(v);
 }
 
 void AjouterReglesMemoCours(TVerificateurTable& v) {

@@ -10,7 +10,15 @@ namespace orv {
 
 void AjouterReglesAppel(TVerificateurTable& AVerificateur);
 void AjouterReglesCivilite(TVerificateurTable& AVerificateur);
+void AjouterReglesCopieGroupeUtilisateur(TVerificateurTable& AVerificateur);
+void AjouterReglesCopieUtilisateur(TVerificateurTable& AVerificateur);
 void AjouterReglesCours(TVerificateurTable& AVerificateur);
+void AjouterReglesDemandeReservation(TVerificateurTable& AVerificateur);
+void AjouterReglesDemandeReservationHistoriqueCours(TVerificateurTable& AVerificateur);
+void AjouterReglesFormatImpression(TVerificateurTable& AVerificateur);
+void AjouterReglesGenreEtablissement(TVerificateurTable& AVerificateur);
+void AjouterReglesLiensPartie(TVerificateurTable& AVerificateur);
+void AjouterReglesMatiere(TVerificateurTable& AVerificateur);
 void AjouterReglesMemoCours(TVerificateurTable& AVerificateur);
 void AjouterReglesProtectionCours(TVerificateurTable& AVerificateur);
 void AjouterReglesPublicationSurInternet(TVerificateurTable& AVerificateur);

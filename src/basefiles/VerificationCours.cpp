@@ -23,6 +23,7 @@
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesEleves.h"
 #include "model/schema/BaseXiOV.h"
+#include "placement/constraints/PlacementCours.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/model/SupCours.h"
 #include "placement/model/SupEdite.h"
@@ -779,13 +780,7 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         }
     } else {
         // Each resource of the parent holds exactly the weeks its children have it.
-        relations.clear();
-        FRelations->ListerRelationsDuCours(ACours, relations);
-        std::vector<uint32_t> ressources;
-        for (const uint32_t r : relations)
-            ressources.push_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource);
-        std::sort(ressources.begin(), ressources.end());
-        ressources.erase(std::unique(ressources.begin(), ressources.end()), ressources.end());
+        const std::vector<uint32_t> ressources = RessourcesDuCours(ACours);
         const auto enfants = Fils(ACours);
         for (const uint32_t res : ressources) {
             TypeDomaine semaines;
@@ -1037,6 +1032,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
                 EcrireRessource(n, r);
             }
         }
+        if (r.Genre == G::Salle && r.Proprietaire == 0) EnleverProtectionsSalleSansProprietaire(n);
         if (relationsRessources && !r.Nom.isEmpty() &&
             relationsRessources->ChercherRelationEntre(n, n) == 0) {
             SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
@@ -1047,6 +1043,45 @@ void TPassesVerificationCours::VerifierLesRessources() {
                 });
         }
     }
+}
+
+// A room that no one owns protects nothing: each protection row is a defect, removed
+// through the resource service one at a time, the rows looked up again after each removal.
+void TPassesVerificationCours::EnleverProtectionsSalleSansProprietaire(uint32_t ASalle) {
+    auto* protections = FBase.Objet<TXiProtectionRessource>();
+    if (!protections) return;
+    uint32_t enlevee = 0;
+    for (;;) {
+        const std::vector<uint32_t> lignes = protections->ProtectionsDeRessource(ASalle);
+        if (lignes.empty()) return;
+        const uint32_t p = lignes.front();
+        // A service that answered without removing the row would have us find it forever.
+        if (p == enlevee) return;
+        SignalerCauseRessource(TypeCauseReparation::ProtectionInvalide, ASalle);
+        if (!FEtat.ReparationActive) return;
+        const TypeAdministre administre = protections->GetPointeurArticleExistant(p)->Administre;
+        TCardinalDynArray groupes, utilisateurs;
+        (administre.Genre == TypeGenreAdministre::Grp ? groupes : utilisateurs)
+            .append(administre.NumeroAdministre);
+        const bool enleve = AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurToutEchec>(
+            FBase.ProxiesServices(), false, [&](IServiceRessource& s) {
+                s.EnleverProtectionsAuTableau({ASalle}, groupes, utilisateurs,
+                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+                return true;
+            });
+        if (!enleve) return;
+        enlevee = p;
+    }
+}
+
+std::vector<uint32_t> TPassesVerificationCours::RessourcesDuCours(uint32_t ACours) const {
+    std::vector<uint32_t> relations, ressources;
+    FRelations->ListerRelationsDuCours(ACours, relations);
+    for (const uint32_t r : relations)
+        ressources.push_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource);
+    std::sort(ressources.begin(), ressources.end());
+    ressources.erase(std::unique(ressources.begin(), ressources.end()), ressources.end());
+    return ressources;
 }
 
 // --- pass 10: links between parts of classes ---
@@ -1088,6 +1123,129 @@ void TPassesVerificationCours::VerifierLiensEntreParties() {
     }
 }
 
+// --- pass 11: superpositions ---
+
+void TPassesVerificationCours::VerifierSuperpositions() {
+    TypeEnsembleCardinal coursEnConflit, relationsEnConflit;
+    for (const uint32_t n : FCours->ListeNumeros()) {
+        if (!Existe(n) || FCours->EstCoursPere(n)) continue;
+        const int32_t avantCours = coursEnConflit.Count(), avantRelations = relationsEnConflit.Count();
+        const uint32_t courant = VerifierSuperpositionsCours(n, coursEnConflit, relationsEnConflit);
+        if (coursEnConflit.Count() != avantCours || relationsEnConflit.Count() != avantRelations)
+            SignalerCauseCours(TypeCauseReparation::Superposition, Existe(courant) ? courant : n);
+    }
+}
+
+uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
+                                                               TypeEnsembleCardinal& ACoursEnConflit,
+                                                               TypeEnsembleCardinal& ARelationsEnConflit) {
+    if (!Existe(ACours) || FCours->EstCoursPere(ACours)) return ACours;
+    using G = TypeGenreRessource;
+    THorodatageSuspendu horodatage;
+    TParcoursPlanning parcours(FBase);
+    // The course's relations with resources of that kind.
+    const auto relationsDeGenre = [&](G AGenre) {
+        std::vector<uint32_t> relations, r;
+        FRelations->ListerRelationsDuCours(ACours, relations);
+        for (const uint32_t rel : relations)
+            if (FRelations->ArticleExiste(rel) &&
+                FRelations->GetPointeurArticleExistant(rel)->Genre == AGenre)
+                r.push_back(rel);
+        return r;
+    };
+    // Takes the overlap off every relation of resource ARessource with the course;
+    // answers the overlap found, and records it.
+    const auto retirer = [&](uint32_t ARessource, TypeDomaine ASemaines) {
+        TypeDomaine chevauchement;
+        std::vector<uint32_t> relations;
+        FRelations->ListerRelationsRessourceCours(ARessource, ACours, relations);
+        for (const uint32_t rel : relations) {
+            const TypeDomaine semaines = FRelations->GetPointeurArticleExistant(rel)->DomaineRelation;
+            const TypeDomaine commun = semaines * ASemaines;
+            if (commun.EstVide()) continue;
+            chevauchement.AjouterDomaine(commun);
+            SignalerCauseCours(TypeCauseReparation::Superposition, ACours);
+            if (FEtat.ReparationActive) ModifierRelationCoursParService(&FBase, rel, semaines - commun);
+        }
+        return chevauchement;
+    };
+    // 1. A class and its parts, or two linked parts, on the same weeks of the course.
+    for (const uint32_t rel : relationsDeGenre(G::Classe)) {
+        if (!FRelations->ArticleExiste(rel)) continue;
+        const TypeRelationCours classe = *FRelations->GetPointeurArticleExistant(rel);
+        std::vector<uint32_t> composantes;
+        parcours.PositionnerRessource(classe.NumeroRessource);
+        parcours.ParcourirComposantesRessource(
+            [&](TParcoursPlanning& p, void*) { return composantes.push_back(p.RessourceCourante()), false; },
+            nullptr);
+        for (const uint32_t c : composantes)
+            if (!retirer(c, classe.DomaineRelation).EstVide() && !FEtat.PoursuivreSurErreur) break;
+    }
+    for (const G genre : {G::TD, G::Option})
+        for (const uint32_t rel : relationsDeGenre(genre)) {
+            if (!FRelations->ArticleExiste(rel)) continue;
+            const TypeRelationCours partie = *FRelations->GetPointeurArticleExistant(rel);
+            TypeDomaine aVerifier = partie.DomaineRelation;
+            std::vector<uint32_t> liees;
+            parcours.ParcourirPartiesLiees(
+                partie.NumeroRessource,
+                [&](TParcoursPlanning& p, void*) { return liees.push_back(p.RessourceCourante()), false; },
+                nullptr);
+            for (const uint32_t l : liees) {
+                if (aVerifier.EstVide()) break;
+                const TypeDomaine chevauchement = retirer(l, aVerifier);
+                aVerifier.EnleverDomaine(chevauchement);
+                if (!chevauchement.EstVide() && !FEtat.PoursuivreSurErreur) break;
+            }
+        }
+    if (FEtat.ReparationActive && Existe(ACours) &&
+        Cours(ACours).ParenteCours == TypeParenteCours::CoursFils &&
+        Cours(ACours).CauseReparation.Contient(TypeCauseReparation::Superposition))
+        MAJRelationsCoursPourPereParService(&FBase, ACours);
+    if (!Existe(ACours)) return ACours;
+
+    // 2. A placed course whose resource is not free at its place: another course holds it.
+    const TypeCours c = Cours(ACours);
+    if (!EtatCoursPlace(c.Etat) || c.Persistance == TypePersistance::epLocale) return ACours;
+    TSupEdite edite(parcours);
+    for (const uint32_t r : RessourcesDuCours(ACours)) {
+        std::vector<uint32_t> siennes;
+        FRelations->ListerRelationsRessourceCours(r, ACours, siennes);
+        if (siennes.empty()) continue;
+        const TypeRelationCours& premiere = *FRelations->GetPointeurArticleExistant(siennes.front());
+        if (premiere.Genre == G::Groupe) continue;
+        const TypeDomaine w = premiere.DomaineRelation * c.DomaineCours;
+        if (w.EstVide()) continue;
+        TypeEnsembleCardinal partiels, complets, traites;
+        // Other courses only: the resource's own unavailabilities are not a superposition.
+        const TypeDomaine libres = edite.CalculerDisponibiliteRessource({ACours}, r, false, false, false, w,
+                                                                        partiels, complets, traites);
+        if (!complets.Contains(ACours) && !(w - libres).EstVide()) {
+            ACoursEnConflit.Add(ACours);
+            ARelationsEnConflit.Add(siennes.front());
+        }
+    }
+
+    // 3. With repair, a course in conflict leaves the grid.
+    if (!FEtat.ReparationActive || !ACoursEnConflit.Contains(ACours)) return ACours;
+    uint32_t resultat = ACours;
+    try {
+        TypeResultatPose pose;
+        const uint32_t x =
+            PoserCours(FBase, ACours, TypeEtatCours::APoser, uint32_t(NombrePlaces()), pose, true, false,
+                       c.DomainePotentiel * cDomainePlein, false, c.DomainePotentiel * cDomainePlein);
+        resultat = pose.NumCoursPose != 0 ? pose.NumCoursPose : (x != 0 ? x : ACours);
+    } catch (const Exception&) {
+        // A refused placement leaves the course where it was; the defect stays recorded.
+        return ACours;
+    }
+    if (FEtat.CoursRepares && Existe(resultat)) {
+        const uint32_t p = Cours(resultat).ParenteCours == TypeParenteCours::CoursFils ? Pere(resultat) : 0;
+        FEtat.CoursRepares->Add(p ? p : resultat);
+    }
+    return resultat;
+}
+
 // --- the whole run ---
 
 void TPassesVerificationCours::VerifierCoursDeLaBase() {
@@ -1106,6 +1264,7 @@ void TPassesVerificationCours::VerifierCoursDeLaBase() {
     VerifierLesRessources();
     if (FEtat.ArretDemande()) return;
     VerifierLiensEntreParties();
+    if (FEtat.VerificationComplete && !FEtat.ArretDemande()) VerifierSuperpositions();
 }
 
 bool TPassesVerificationCours::VerifierCoursCourant(uint32_t ACours, bool AReparer) {

@@ -107,6 +107,7 @@ public:
     void VerifierRelationsEntreRessources();                // 8
     void VerifierLesRessources();                           // 9
     void VerifierLiensEntreParties();                       // 10
+    void VerifierSuperpositions();                          // 11
     // All passes on the base with the state as the caller set it.
     void VerifierCoursDeLaBase();
 
@@ -115,6 +116,13 @@ public:
     // The course check with the given repair flag, from a clean state; True when no
     // defect was found; True at once while a whole-base run is in progress.
     bool VerifierCoursCourant(uint32_t ACours, bool AReparer);
+    // The conflicts of one course that is not a parent: a class and its parts, or linked
+    // parts, sharing weeks of the course; a placed course whose resource is taken by
+    // another course. The conflicts found join the two sets; with repair the overlaps
+    // are taken off the parts' relations and a course in conflict is taken off the grid.
+    // Answers the course that stands for it afterwards (the course taken off the grid).
+    uint32_t VerifierSuperpositionsCours(uint32_t ACours, TypeEnsembleCardinal& ACoursEnConflit,
+                                         TypeEnsembleCardinal& ARelationsEnConflit);
     // The course-resource relations of one course (duplicates, groups, weeks).
     void VerifierRelationsDuCours(uint32_t ACours);
     // The weeks of every course and of its relations brought back within the year and
@@ -144,6 +152,9 @@ private:
     void VerifierDoublonsRelations(uint32_t ACours);
     void VerifierCompactabiliteFamille(uint32_t APere);
     void SupprimerCoursParReparation(uint32_t ACours);
+    void EnleverProtectionsSalleSansProprietaire(uint32_t ASalle);
+    // The resources the course has relations with, each once, ascending.
+    std::vector<uint32_t> RessourcesDuCours(uint32_t ACours) const;
     template <class D, class X>
     bool VerifierChevauchements(X* ATable, uint32_t D::*AProprietaire);
 

@@ -12,6 +12,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/users/CopieUtilisateur.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {
@@ -244,7 +245,10 @@ TEST_F(VerificationCoursTest, ADurationOutsideTheDayIsMended) {
         int32_t Avant, Apres;
     } cas[] = {{0, parJour / P.Temps->HeuresParJour()}, {parJour + 3, parJour}};
     for (const auto& k : cas) {
-        const uint32_t n = CoursSimple([&](TypeCours& c) { c.Duree = k.Avant; });
+        // A teacher of its own: two courses of one teacher at one place would superpose.
+        const uint32_t n = P.CoursPlace(0, SemainesRC(1, 4), [&](TypeCours& c) { c.Duree = k.Avant; });
+        P.Relier(n, P.Ressource(TypeGenreRessource::Professeur, u"Durée %1"_qs.arg(k.Avant)),
+                 SemainesRC(1, 4));
         TypeEnsembleCardinal repares;
         EXPECT_TRUE(Verifier(G::AvecReparation, &repares));
         EXPECT_EQ(P.Article(n).Duree, k.Apres);
@@ -379,6 +383,80 @@ TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionIsReportedAndTheRun
         C::PartitionOptionManquante));
     EXPECT_NE(P.Article(sansDuree).Duree, 0);
     PartitionOptions(classe);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+}
+
+TEST_F(VerificationCoursTest, ARoomThatNoOneOwnsLosesItsProtections) {
+    auto* protections = P.B.ObjetRequis<TXiProtectionRessource>();
+    auto* copiesGroupes = P.B.ObjetRequis<TXiCopieGroupeUtilisateur>();
+    const uint32_t salle = P.Ressource(TypeGenreRessource::Salle, u"Salle protégée"_qs);
+    TypeRessource r = *P.Ressources->GetPointeurArticleExistant(salle);
+    r.Proprietaire = 0;
+    P.Ressources->ModifierArticle(salle, &r);
+    ASSERT_FALSE(P.P.Utilisateurs.empty());
+    ASSERT_FALSE(copiesGroupes->ListeNumeros().empty());
+    const auto proteger = [&](TypeGenreAdministre AGenre, uint32_t ACopie) {
+        TypeProtectionRessource p;
+        protections->InitialiserArticle(&p);
+        p.GenreRessource = TypeGenreRessource::Salle;
+        p.NumeroRessource = salle;
+        p.Administre = TypeAdministre{AGenre, ACopie};
+        return protections->AjouterArticle(p);
+    };
+    const uint32_t parGroupe = proteger(TypeGenreAdministre::Grp, copiesGroupes->ListeNumeros().front());
+    const uint32_t parUtilisateur = proteger(TypeGenreAdministre::User, P.P.Utilisateurs.front());
+    // Without repair the rows stay.
+    EXPECT_TRUE(Verifier(G::AvecExtraction));
+    EXPECT_TRUE(
+        P.Ressources->GetPointeurArticleExistant(salle)->CauseReparation.Contient(C::ProtectionInvalide));
+    EXPECT_TRUE(protections->ArticleExiste(parGroupe) && protections->ArticleExiste(parUtilisateur));
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_FALSE(protections->ArticleExiste(parGroupe));
+    EXPECT_FALSE(protections->ArticleExiste(parUtilisateur));
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+}
+
+// A class and its part, or two linked parts, on the same weeks of one course: the part's
+// relation loses the weeks it shares.
+TEST_F(VerificationCoursTest, APartOnTheWeeksOfItsClassOrOfALinkedPartLosesThem) {
+    ASSERT_GE(P.P.TD.size(), 2u);
+    auto* liens = P.B.ObjetRequis<TXiLiensPartie>();
+    ASSERT_NE(liens->ChercherLienOrdonne(P.P.TD[0], P.P.TD[1]), 0u);
+    const struct {
+        const char* Nom;
+        uint32_t Premiere, Seconde;
+    } cas[] = {{"class and its part", P.P.Classes[0], P.P.TD[0]}, {"linked parts", P.P.TD[0], P.P.TD[1]}};
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        const uint32_t n = P.CoursPlace(P.Temps->NombrePlacesSemaine(), SemainesRC(1, 8), [](TypeCours& c) {
+            c.Duree = 2;
+            c.Etat = APoser;
+        });
+        P.Relier(n, k.Premiere, SemainesRC(1, 4));
+        const uint32_t seconde = P.Relier(n, k.Seconde, SemainesRC(3, 6));
+        EXPECT_TRUE(Verifier(G::AvecExtraction));
+        EXPECT_TRUE(ACause(n, C::Superposition));
+        EXPECT_EQ(P.Relations->GetPointeurArticleExistant(seconde)->DomaineRelation, SemainesRC(3, 6));
+        EXPECT_TRUE(Verifier(G::AvecReparation));
+        EXPECT_EQ(P.Relations->GetPointeurArticleExistant(seconde)->DomaineRelation, SemainesRC(5, 6));
+        EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+    }
+}
+
+TEST_F(VerificationCoursTest, OfTwoCoursesHoldingOneTeacherAtOnceTheFirstLeavesTheGrid) {
+    // The teacher's own course at the same place and weeks as a second one.
+    const uint32_t premier = CoursSimple();
+    const uint32_t second = CoursSimple();
+    EXPECT_TRUE(Verifier(G::AvecExtraction));
+    EXPECT_TRUE(ACause(premier, C::Superposition));
+    EXPECT_TRUE(ACause(second, C::Superposition));
+    EXPECT_EQ(P.Article(premier).Etat, Pose);
+    TypeEnsembleCardinal repares;
+    EXPECT_TRUE(Verifier(G::AvecReparation, &repares));
+    EXPECT_TRUE(repares.Contains(premier));
+    EXPECT_EQ(P.Article(premier).Place, P.Temps->NombrePlacesSemaine());
+    EXPECT_FALSE(EtatCoursPlace(P.Article(premier).Etat));
+    EXPECT_EQ(P.Article(second).Etat, Pose);
     EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
 }
 

@@ -684,6 +684,10 @@ struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;
     virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    // Raises ENotSupportedException until the service offers it.
+    virtual void Supprimer(uint32_t /*ANumeroGenreEtablissement*/) {
+        throw ENotSupportedException(u"Supprimer"_qs);
+    }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceGenreEtablissement);
 struct IServiceJourFerie : virtual IInterface {
@@ -1017,6 +1021,10 @@ struct IServiceDemiPension : virtual IInterface {
 };
 struct IServiceEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{5D981312-A820-4519-BA00-D48C38EBEC75}");
+    // Raises ENotSupportedException until the service offers it.
+    virtual void ModifierGenreEtablissement(uint32_t /*ANumeroEtablissement*/, uint32_t /*ANumeroGenre*/) {
+        throw ENotSupportedException(u"ModifierGenreEtablissement"_qs);
+    }
 };
 struct IServiceMatiere : virtual IInterface {
     ORV_INTERFACE_ID("{732C38A1-BD26-4647-B21C-B8E4D4F44771}");
@@ -1026,6 +1034,8 @@ struct IServiceMatiere : virtual IInterface {
                        uint32_t& /*ANumeroCree*/) {
         throw ENotSupportedException(u"Creer"_qs);
     }
+    // Raises ENotSupportedException until the service offers it.
+    virtual void Supprimer(uint32_t /*ANumeroMatiere*/) { throw ENotSupportedException(u"Supprimer"_qs); }
     // Hands the articles to another user copy; raises ENotSupportedException until the
     // service offers it.
     virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,

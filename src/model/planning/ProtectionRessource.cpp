@@ -30,6 +30,12 @@ void TXiProtectionRessource::ListerProtectionsDeAdministre(const TypeAdministre&
     AListe = FCleAdministre->ListeNumerosCle(cle);
 }
 
+std::vector<uint32_t> TXiProtectionRessource::ProtectionsDeRessource(uint32_t ARessource) {
+    TypeProtectionRessource cle;
+    cle.NumeroRessource = ARessource;
+    return FCleNumeroRessource->ListeNumerosCle(cle);
+}
+
 // --- availabilities ---
 
 TXiDisponibiliteRessource_Base::TXiDisponibiliteRessource_Base(TXiRessource* ARessources)

@@ -58,6 +58,8 @@ public:
 
     // The protections held by that user or group copy, in ascending number.
     void ListerProtectionsDeAdministre(const TypeAdministre& AAdministre, std::vector<uint32_t>& AListe);
+    // The protections of that resource, in the order of its index.
+    std::vector<uint32_t> ProtectionsDeRessource(uint32_t ARessource);
 };
 
 struct TypeDisponibiliteRessource {
