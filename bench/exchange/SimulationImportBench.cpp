@@ -48,11 +48,11 @@ int Simuler(const QByteArray& AFichier, bool AToutVoir) {
     vue.LireOptions(general);
     vue.SetFichier(&flux, QStringLiteral("etudiants.csv"));
     auto imp = TImportExport::Creer<ImportEtudiantsBanc>();
-    std::unique_ptr<TCorrespondanceImport> corresp;
-    vue.InitSourceImport(true)->InitialiserCorrespondance(corresp);
+    // The mapping as saved with the settings: the text source names its columns "1", "2"...
+    TCorrespondanceImport corresp(true);
     for (int i = 0; i < imp->GetNbChamps(); ++i)
-        corresp->Associer(QString::number(i + 1), static_cast<TChampImport*>(imp->GetChamp(i)));
-    return vue.LancerSimulation(*imp, *corresp);
+        corresp.Associer(QString::number(i + 1), static_cast<TChampImport*>(imp->GetChamp(i)));
+    return vue.LancerSimulation(*imp, corresp);
 }
 
 void SimulerBanc(benchmark::State& state, bool AToutVoir) {
