@@ -160,7 +160,8 @@ void TViewImportSimulation::GetInfosChamp(const QString& AChampSource, int ARow,
 
 void TViewImportSimulation::SetInfosChamp(const QString& AChampSource, int ARow,
                                           TypeSolutionErreurImportation ASolution, const QString& AMessage) {
-    if (TInfosVisualisationLigne* ligne = Ligne(ARow)) ligne->UpdateInfosAt(IndexCellule(AChampSource), ASolution, AMessage);
+    if (TInfosVisualisationLigne* ligne = Ligne(ARow))
+        ligne->UpdateInfosAt(IndexCellule(AChampSource), ASolution, AMessage);
 }
 
 TInfosVisualisationLigne& TViewImportSimulation::AjouterLigne(int ANbCol) {
@@ -175,7 +176,8 @@ TInfosVisualisationLigne* TViewImportSimulation::Ligne(int APosition) const {
 
 void TViewImportSimulation::DefinirOrdreInfos(const TCorrespondanceImport& ACorresp) {
     FOrdreInfos = std::make_unique<TAssociationStringCardinal>(ColonneInconnue, false);
-    for (int k = 0; k < ACorresp.NbChampsSources(); ++k) FOrdreInfos->SetValeur(ACorresp.GetChampSource(k), Cardinal(k));
+    for (int k = 0; k < ACorresp.NbChampsSources(); ++k)
+        FOrdreInfos->SetValeur(ACorresp.GetChampSource(k), Cardinal(k));
 }
 
 QString TViewImportSimulation::LibelleChamp(const TChampImportExport* AChamp) const {
@@ -235,15 +237,17 @@ void TViewImportSimulation::SignalerException(int N, const TChampImportExport* A
     else if (dynamic_cast<const EExceptionImportExportChaineObligatoireVide*>(&E))
         // A refusal of the line's validation names no field: the exception's value (the
         // field's name) stands in for its label.
-        Signaler(N, AChamp, true, sol,
-                 MsgSimulation(SimulationImport_RS_ChampObligatoireVide, {AChamp ? LibelleChamp(AChamp) : v}));
+        Signaler(
+            N, AChamp, true, sol,
+            MsgSimulation(SimulationImport_RS_ChampObligatoireVide, {AChamp ? LibelleChamp(AChamp) : v}));
     else if (dynamic_cast<const EExceptionImportExportChaineVide*>(&E))
         colonne(LoadResString(SimulationImport_RS_ChaineVide));
     else if (dynamic_cast<const EExceptionImportExportEnumere*>(&E))
         colonne(MsgSimulation(SimulationImport_RS_Enumere, {crlf, v}));
     else if (dynamic_cast<const EExceptionImportExportDureeIncorrecte*>(&E))
-        colonne(MsgSimulation(SimulationImport_RS_DureeIncorrecte,
-                              {v, crlf, QStringLiteral("h"), QString(FormatSettingsImportExport().DecimalSeparator)}));
+        colonne(MsgSimulation(
+            SimulationImport_RS_DureeIncorrecte,
+            {v, crlf, QStringLiteral("h"), QString(FormatSettingsImportExport().DecimalSeparator)}));
     else if (const auto* e = dynamic_cast<const EExceptionImportExportDureeMultiplePasHoraire*>(&E))
         colonne(MsgSimulation(SimulationImport_RS_DureeMultiplePasHoraire, {e->PasHoraire()}));
     else if (dynamic_cast<const EExceptionImportExportFormatDate*>(&E))
@@ -256,7 +260,8 @@ void TViewImportSimulation::SignalerException(int N, const TChampImportExport* A
         // The value comes between double quotes; quoting it again would show them twice.
         const QString brute = SansGuillemets(v);
         colonne(LoadResString(SimulationImport_RS_Trim) + crlf + u'"' + brute + u'"' +
-                LoadResString(SimulationImport_RS_Devient) + u'"' + Rogner(QStringView(brute)).toString() + u'"');
+                LoadResString(SimulationImport_RS_Devient) + u'"' + Rogner(QStringView(brute)).toString() +
+                u'"');
     } else
         Signaler(N, AChamp, sol == SEI_PasDeSolution || sol == SEI_ImportImpossible, sol, E.Message());
 }
@@ -278,7 +283,8 @@ void TViewImportSimulation::HandlerErreurImportSimulation(TypeCodeValidationImpo
                 libelles.append(l.isEmpty() ? path : l);
             }
             Signaler(ANumeroTuple, champ, false, SEI_AIgnorer,
-                     MsgSimulation(SimulationImport_RS_ChampsComplementaires, {libelles.join(QStringLiteral(", "))}));
+                     MsgSimulation(SimulationImport_RS_ChampsComplementaires,
+                                   {libelles.join(QStringLiteral(", "))}));
             return;
         }
         case CVIE_ObligatoireDansGroupe:
@@ -293,22 +299,26 @@ void TViewImportSimulation::HandlerErreurImportSimulation(TypeCodeValidationImpo
                          LoadResString(SimulationImport_RS_ErreurNonRepertoriee));
             return;
         case CVIE_Correspondance:
-            SignalerException(ANumeroTuple, nullptr,
-                              EExceptionImportExport(LoadResString(SimulationImport_RS_ProblemeCorrespondance)));
+            SignalerException(
+                ANumeroTuple, nullptr,
+                EExceptionImportExport(LoadResString(SimulationImport_RS_ProblemeCorrespondance)));
             return;
         case CVIE_ExceptionImport:
-            Signaler(ANumeroTuple, nullptr, true, SEI_PasDeSolution, LoadResString(SimulationImport_RS_LigneIllisible));
+            Signaler(ANumeroTuple, nullptr, true, SEI_PasDeSolution,
+                     LoadResString(SimulationImport_RS_LigneIllisible));
             return;
         case CVIE_ValeursManquantes:
             Signaler(ANumeroTuple, nullptr, true, SEI_PasDeSolution,
                      LoadResString(SimulationImport_RS_ValeursManquantes));
             return;
         case CVIE_TupleRefuse:
-            Signaler(ANumeroTuple, nullptr, true, SEI_PasDeSolution, LoadResString(SimulationImport_RS_LigneRefusee));
+            Signaler(ANumeroTuple, nullptr, true, SEI_PasDeSolution,
+                     LoadResString(SimulationImport_RS_LigneRefusee));
             return;
         default:
-            SignalerException(ANumeroTuple, nullptr,
-                              EExceptionImportExport(LoadResString(SimulationImport_RS_ErreurNonRepertoriee)));
+            SignalerException(
+                ANumeroTuple, nullptr,
+                EExceptionImportExport(LoadResString(SimulationImport_RS_ErreurNonRepertoriee)));
     }
 }
 
@@ -318,7 +328,8 @@ int TViewImportSimulation::LancerSimulation(TImport& AImport, TCorrespondanceImp
     if (!FSourceSimulation) return 0;
     using namespace std::placeholders;
     AImport.ValiderCorrespondance(
-        ACorresp, std::bind(&TViewImportSimulation::HandlerErreurImportCorrespondance, this, _1, _2, _3, _4, _5));
+        ACorresp,
+        std::bind(&TViewImportSimulation::HandlerErreurImportCorrespondance, this, _1, _2, _3, _4, _5));
     struct TRetablir {
         TImport& Import;
         bool Avant;
@@ -382,7 +393,8 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
         }
     }
     for (int k = 0; k < FCorrespondance->NbChampsSources(); ++k)
-        if (TChampImport* champ = FCorrespondance->GetAssocie(k)) champ->VerificationDependances(AHandlerErreur, position);
+        if (TChampImport* champ = FCorrespondance->GetAssocie(k))
+            champ->VerificationDependances(AHandlerErreur, position);
 
     bool accepte = true;
     try {
@@ -403,10 +415,10 @@ bool TImportSimulation::ValiderTuple(int ANumeroLigne, TCorrespondanceImport& AC
 void TImportSimulation::ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) {
     TViewImportSimulation& vue = *FViewSimulation;
     if (!vue.ErreursCorrespondance() && vue.NbChampsObligatoiresManquants() == 0) return;
-    const QString message =
-        MsgSimulation(vue.NbChampsObligatoiresManquants() == 1 ? SimulationImport_RS_ChampObligatoireNonSpecifie
-                                                               : SimulationImport_RS_ChampsObligatoiresNonSpecifies,
-                      {vue.MsgErreurCorrespondance()});
+    const QString message = MsgSimulation(vue.NbChampsObligatoiresManquants() == 1
+                                              ? SimulationImport_RS_ChampObligatoireNonSpecifie
+                                              : SimulationImport_RS_ChampsObligatoiresNonSpecifies,
+                                          {vue.MsgErreurCorrespondance()});
     for (int i = 0; i < vue.GetNbLignes(); ++i) vue.Ligne(i)->UpdateInfosAt(0, SEI_ImportImpossible, message);
 }
 

@@ -25,14 +25,16 @@ namespace orv {
 ORV_RESOURCESTRING(SimulationImport_RS_FiltreTexte, u"Fichier texte (*.txt) |*.txt|");
 ORV_RESOURCESTRING(SimulationImport_RS_FiltreCSV, u"Fichier CSV (*.csv) |*.csv|");
 ORV_RESOURCESTRING(SimulationImport_RS_FiltreAutre, u"Autre format texte |*.*|");
-ORV_RESOURCESTRING(SimulationImport_RS_ChampObligatoireNonSpecifie, u"Le champ obligatoire %s n'est pas spécifié");
+ORV_RESOURCESTRING(SimulationImport_RS_ChampObligatoireNonSpecifie,
+                   u"Le champ obligatoire %s n'est pas spécifié");
 ORV_RESOURCESTRING(SimulationImport_RS_ChampsObligatoiresNonSpecifies,
                    u"Les champs obligatoires %s ne sont pas spécifiés");
 ORV_RESOURCESTRING(SimulationImport_RS_ChampObligatoireVide, u"Le champ obligatoire \"%s\" est vide");
 ORV_RESOURCESTRING(SimulationImport_RS_ChampsComplementaires,
                    u"Champ(s) complémentaire(s) \"%s\" manquant(s) ou vide(s)");
 ORV_RESOURCESTRING(SimulationImport_RS_ProblemeCorrespondance, u"Problème de correspondance");
-ORV_RESOURCESTRING(SimulationImport_RS_ErreurNonRepertoriee, u"Erreur non répertoriée. La ligne sera ignorée");
+ORV_RESOURCESTRING(SimulationImport_RS_ErreurNonRepertoriee,
+                   u"Erreur non répertoriée. La ligne sera ignorée");
 ORV_RESOURCESTRING(SimulationImport_RS_ChaineTropLongue,
                    u"La valeur \"%s\" est trop longue (%d caractères pour %d caractères maximum)");
 ORV_RESOURCESTRING(SimulationImport_RS_ChaineTropCourte,
@@ -40,12 +42,15 @@ ORV_RESOURCESTRING(SimulationImport_RS_ChaineTropCourte,
 ORV_RESOURCESTRING(SimulationImport_RS_HorsBornes,
                    u"La valeur \"%s\" est hors bornes.%sElle doit être supérieure ou égale à %s et "
                    u"inférieure ou égale à %s.");
-ORV_RESOURCESTRING(SimulationImport_RS_ChaineVide, u"Le champ est vide et sera remplacé par la valeur par défaut");
-ORV_RESOURCESTRING(SimulationImport_RS_Enumere, u"La valeur doit appartenir à la liste de valeurs suivantes : %s %s");
+ORV_RESOURCESTRING(SimulationImport_RS_ChaineVide,
+                   u"Le champ est vide et sera remplacé par la valeur par défaut");
+ORV_RESOURCESTRING(SimulationImport_RS_Enumere,
+                   u"La valeur doit appartenir à la liste de valeurs suivantes : %s %s");
 ORV_RESOURCESTRING(SimulationImport_RS_DureeIncorrecte,
                    u"La valeur \"%s\" ne peut être convertie en durée.%sExemples corrects : 1%s15 pour 75 "
                    u"minutes ou 1%s25 pour 75 minutes.");
-ORV_RESOURCESTRING(SimulationImport_RS_DureeMultiplePasHoraire, u"La durée doit être un multiple du pas horaire %s");
+ORV_RESOURCESTRING(SimulationImport_RS_DureeMultiplePasHoraire,
+                   u"La durée doit être un multiple du pas horaire %s");
 ORV_RESOURCESTRING(SimulationImport_RS_FormatDate, u"Le format de date est incorrect.%sExemple correct : %s");
 ORV_RESOURCESTRING(SimulationImport_RS_FormatEntier, u"La valeur \"%s\" n'est pas un nombre entier valide.");
 ORV_RESOURCESTRING(SimulationImport_RS_FormatDouble, u"La valeur \"%s\" n'est pas un nombre réel valide.");
@@ -136,7 +141,9 @@ public:
     TypeSourceImport TypeSource() const { return FTypeSource; }
     TViewImportSource* ViewSource() const { return FViewSource.get(); }
     // The text-source view; null for the other kinds.
-    TViewSourceImportTxt* ViewSourceTxt() const { return dynamic_cast<TViewSourceImportTxt*>(FViewSource.get()); }
+    TViewSourceImportTxt* ViewSourceTxt() const {
+        return dynamic_cast<TViewSourceImportTxt*>(FViewSource.get());
+    }
     TOptionsFormatImportExport* OptionsFormat() const { return FOptionsFormat.get(); }
     void SetOptionsFormat(std::unique_ptr<TOptionsFormatImportExport> AOptions) {
         FOptionsFormat = std::move(AOptions);
@@ -171,7 +178,7 @@ protected:
     std::unique_ptr<TAssociationStringCardinal> FOrdreInfos;  // source column to 0-based index
     int FNbChampsObligatoiresManquants = 0;
     bool FErreursCorrespondance = false;
-    QString FMsgErreurCorrespondance;  // labels in double quotes, separated by ", "
+    QString FMsgErreurCorrespondance;                  // labels in double quotes, separated by ", "
     std::unique_ptr<TSourceImport> FSourceSimulation;  // of the last LancerSimulation, which the view names
 
 private:
@@ -180,7 +187,8 @@ private:
     // Sets a cell of line ANumeroTuple: the column's when the field has one, else the line's.
     void Signaler(int ANumeroTuple, const TChampImportExport* AChamp, bool ALigne,
                   TypeSolutionErreurImportation ASolution, const QString& AMessage);
-    void SignalerException(int ANumeroTuple, const TChampImportExport* AChamp, const EExceptionImportExport& E);
+    void SignalerException(int ANumeroTuple, const TChampImportExport* AChamp,
+                           const EExceptionImportExport& E);
 };
 
 // The dry-run import: one optional text field per source column of the real mapping,

@@ -22,8 +22,8 @@ class ImportRapportEssai : public TImportAvecRapport {
 public:
     ImportRapportEssai() {
         InitialiserTexteRapport({
-            {u"Professeurs"_qs, &RapportEssai_RS_ProfCree, &RapportEssai_RS_ProfsCrees, &RapportEssai_RS_ProfModifie,
-             &RapportEssai_RS_ProfsModifies},
+            {u"Professeurs"_qs, &RapportEssai_RS_ProfCree, &RapportEssai_RS_ProfsCrees,
+             &RapportEssai_RS_ProfModifie, &RapportEssai_RS_ProfsModifies},
             {u"Matières"_qs, &RapportEssai_RS_MatiereCreee, &RapportEssai_RS_MatieresCreees},
             {u"Salles"_qs, &RapportEssai_RS_SalleCreee, &RapportEssai_RS_SallesCreees},
         });
@@ -44,9 +44,14 @@ TEST(ImportAvecRapport, TheTwelveTeachersExampleIsReportedByteForByte) {
     const QByteArray attendu =
         "\r\n- 12 enseignants ont \xC3\xA9t\xC3\xA9 cr\xC3\xA9\xC3\xA9s"
         "\r\n- 3 enseignants ont \xC3\xA9t\xC3\xA9 modifi\xC3\xA9s"
-        "\r\n\r\nAutre donn\xC3\xA9" "e cr\xC3\xA9\xC3\xA9" "e ou modifi\xC3\xA9" "e"
-        "\r\n\r\n- Une mati\xC3\xA8re a \xC3\xA9t\xC3\xA9 cr\xC3\xA9\xC3\xA9" "e"
-        "\r\n\r\n2 lignes ont \xC3\xA9t\xC3\xA9 ignor\xC3\xA9" "es";
+        "\r\n\r\nAutre donn\xC3\xA9"
+        "e cr\xC3\xA9\xC3\xA9"
+        "e ou modifi\xC3\xA9"
+        "e"
+        "\r\n\r\n- Une mati\xC3\xA8re a \xC3\xA9t\xC3\xA9 cr\xC3\xA9\xC3\xA9"
+        "e"
+        "\r\n\r\n2 lignes ont \xC3\xA9t\xC3\xA9 ignor\xC3\xA9"
+        "es";
     EXPECT_EQ(imp.RecupererRapportFinal().toUtf8(), attendu);
 
     // A new run reports that run only.
@@ -72,7 +77,8 @@ TEST(ImportAvecRapport, EachRunGivesItsReport) {
              i.CompterRefus(CVIE_TupleRefuse);
              i.CompterRefus(CVIE_Correspondance);  // counts nothing
          },
-         u"Aucune nouvelle donnée n'a été importée\r\n\r\nUne ligne a été ignorée\r\n\r\nUne ligne n'a pas été "
+         u"Aucune nouvelle donnée n'a été importée\r\n\r\nUne ligne a été ignorée\r\n\r\nUne ligne n'a pas "
+         u"été "
          u"traitée correctement"},
         {"lines in error", [](ImportRapportEssai& i) { i.SetNbLignesErreurs(2); },
          u"Aucune nouvelle donnée n'a été importée\r\n\r\n2 lignes n'ont pas étés traitées correctement"},
@@ -84,8 +90,8 @@ TEST(ImportAvecRapport, EachRunGivesItsReport) {
          u"\r\n- Un enseignant a été créé\r\n- Un enseignant a été modifié"},
         {"a modification without its text",
          [](ImportRapportEssai& i) { i.AjouterModificationEntite(u"Matières"_qs, true); }, u"\r\n- "},
-        {"a kind without texts",
-         [](ImportRapportEssai& i) { i.AjouterCreationEntite(u"Cours"_qs, true, 4); }, u"\r\n- "},
+        {"a kind without texts", [](ImportRapportEssai& i) { i.AjouterCreationEntite(u"Cours"_qs, true, 4); },
+         u"\r\n- "},
         {"other kinds only",
          [](ImportRapportEssai& i) {
              i.AjouterCreationAutresEntites(TypeListeString{u"Matières"_qs, u"Salles"_qs});
@@ -97,7 +103,8 @@ TEST(ImportAvecRapport, EachRunGivesItsReport) {
              i.AjouterCreationEntite(u"Salles"_qs, false);
              i.AjouterCreationEntite(u"Professeurs"_qs, true, 2);
          },
-         u"\r\n- 2 enseignants ont été créés\r\n\r\nAutres données créées ou modifiées\r\n\r\n- Une matière a "
+         u"\r\n- 2 enseignants ont été créés\r\n\r\nAutres données créées ou modifiées\r\n\r\n- Une matière "
+         u"a "
          u"été créée\r\n- 2 salles ont été créées"},
         // Counted first as a kind made on the way, it stays one.
         {"a kind first made on the way",

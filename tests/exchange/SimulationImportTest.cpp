@@ -47,8 +47,8 @@ public:
         std::vector<std::unique_ptr<TChampImportExport>> contact;
         contact.push_back(std::make_unique<TChampImportString>(u"TEL"_qs, false));
         contact.push_back(std::make_unique<TChampImportString>(u"MAIL"_qs, false));
-        auto* c = AjouterChamp(
-            TChampImportExport::CreateComposite<TChampImportComposite>(std::move(contact), u"CONTACT"_qs, true));
+        auto* c = AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(
+            std::move(contact), u"CONTACT"_qs, true));
         Tel = static_cast<TChampImportString*>(c->GetSousChamp(u"TEL"));
     }
     void InitialiserImport(TCorrespondanceImport&) override {}
@@ -84,7 +84,10 @@ struct SimulationProfs {
                              std::vector<int> AColonnesNonAssociees = {}) {
         Table = TableProfs();
         Import = static_cast<ImportProfsSimule*>(Table->Table());
-        Fichier.setData("Nom;Pr\xE9nom;Entr\xE9" "e;Code;T\xE9l\r\n" + ACorps);
+        Fichier.setData(
+            "Nom;Pr\xE9nom;Entr\xE9"
+            "e;Code;T\xE9l\r\n" +
+            ACorps);
         Fichier.open(QIODevice::ReadOnly);
         Vue.SetFichier(&Fichier, u"profs.csv"_qs);
         Vue.SetViewTable(Table.get());
@@ -94,8 +97,8 @@ struct SimulationProfs {
         Vue.LireOptions(general);
         auto source = Vue.InitSourceImport(true);
         source->InitialiserCorrespondance(Corresp);
-        TChampImport* champs[] = {Import->Nom, Import->Prenom, static_cast<TChampImport*>(Import->GetChamp(2)),
-                                  Import->Code, Import->Tel};
+        TChampImport* champs[] = {Import->Nom, Import->Prenom,
+                                  static_cast<TChampImport*>(Import->GetChamp(2)), Import->Code, Import->Tel};
         for (int i = 0; i < 5; ++i)
             if (std::find(AColonnesNonAssociees.begin(), AColonnesNonAssociees.end(), i + 1) ==
                 AColonnesNonAssociees.end())
@@ -121,7 +124,8 @@ struct SimulationProfs {
 
 QByteArray LignesCorrectes(int N) {
     QByteArray t;
-    for (int i = 1; i <= N; ++i) t += "Nom" + QByteArray::number(i) + ";Jean;01/09/2024;P" + QByteArray::number(i) + ";0102\r\n";
+    for (int i = 1; i <= N; ++i)
+        t += "Nom" + QByteArray::number(i) + ";Jean;01/09/2024;P" + QByteArray::number(i) + ";0102\r\n";
     return t;
 }
 
@@ -193,7 +197,8 @@ TEST(SimulationImport, EachProblemGoesToItsCellWithItsMessage) {
     const Cas cas[] = {
         {u"1", 1, SEI_Modification,
          u"Les espaces présents au début ou à la fin seront supprimés.\r\n\"  Dupont \" devient \"Dupont\""},
-        {u"4", 1, SEI_Modification, u"La valeur \"ABCDEFGH\" est trop longue (8 caractères pour 5 caractères maximum)"},
+        {u"4", 1, SEI_Modification,
+         u"La valeur \"ABCDEFGH\" est trop longue (8 caractères pour 5 caractères maximum)"},
         {u"", 2, SEI_PasDeSolution, u"Le champ obligatoire \"Nom\" est vide"},
         {u"2", 2, SEI_PasDeSolution, u"Le champ obligatoire \"Nom\" est vide"},
         // The line's failure wins over the column's own problem.
