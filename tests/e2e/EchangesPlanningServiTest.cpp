@@ -13,6 +13,8 @@
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
+#include "exchange/ImportAvecRapport.h"
+#include "exchange/SimulationImport.h"
 #include "exchange/ViewsImportExport.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -140,17 +142,24 @@ private:
 
 // --- The import of civilities
 
+ORV_RESOURCESTRING(EchangesServis_RS_CiviliteCreee, u"Une civilité a été créée");
+ORV_RESOURCESTRING(EchangesServis_RS_CivilitesCreees, u"%d civilités ont été créées");
+
 // One mandatory name per line; the accepted names are created after the run, each through
-// ACreer, which raises when the service refuses the row.
-class ImportCivilitesServies : public TImport {
+// ACreer, which raises when the service refuses the row, and counted in the report.
+class ImportCivilitesServies : public TImportAvecRapport {
 public:
     using TCreer = std::function<uint32_t(const QString&)>;
-    explicit ImportCivilitesServies(TCreer ACreer) : FCreer(std::move(ACreer)) {}
+    explicit ImportCivilitesServies(TCreer ACreer) : FCreer(std::move(ACreer)) {
+        InitialiserTexteRapport(
+            {{u"Civilités"_qs, &EchangesServis_RS_CiviliteCreee, &EchangesServis_RS_CivilitesCreees}});
+    }
 
     void DeclarerChamps() override {
         FNom = AjouterChamp(std::make_unique<TChampImportString>(u"NOM"_qs, true, 20));
     }
-    void InitialiserImport(TCorrespondanceImport&) override {
+    void InitialiserImport(TCorrespondanceImport& ACorresp) override {
+        TImportAvecRapport::InitialiserImport(ACorresp);
         FNoms.clear();
         Crees.clear();
         Refusees.clear();
@@ -163,6 +172,7 @@ public:
         for (const QString& nom : FNoms) {
             try {
                 Crees.push_back(FCreer(nom));
+                AjouterCreationEntite(u"Civilités"_qs, true);
             } catch (const Exception& e) {
                 // A refused row is kept aside with the service's reason; the others go on.
                 Refusees.append(nom + QStringLiteral(" : ") + e.Message());
@@ -337,6 +347,76 @@ TEST_F(EchangesPlanningServiTest, ImportedCivilitiesCommitAsCallsAndAClientRenam
     // Saved and read again as the server reads its base: every change was committed.
     ASSERT_TRUE(Banc.EnregistrerEtRelire());
     EXPECT_EQ(Civilites(), attendues);
+}
+
+TEST_F(EchangesPlanningServiTest, ADryRunChangesNothingServedAndTheImportCreatesEveryLineItPassed) {
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    const QStringList avant = Civilites();
+    const qsizetype ordresAvant = client->OrdresRecus.size();
+
+    // A header; a name; an empty one; one with blanks; another; one too long for the field.
+    QBuffer fichier;
+    fichier.setData(
+        "Civilit\xE9\r\nDr\r\n\r\n  Ma\xEEtre \r\nPr\r\nInspectrice g\xE9n\xE9rale honoraire\r\n");
+    fichier.open(QIODevice::ReadOnly);
+    TViewImportSimulation vue(tsiTexteAvecSeparateur);
+    TProprietes general;
+    general.Affecter(u"SEPARATEUR", int32_t(';'));
+    vue.LireOptions(general);
+    vue.SetFichier(&fichier, u"civilites.csv"_qs);
+    auto import = TImportExport::Creer<ImportCivilitesServies>(
+        [this](const QString& ANom) { return CreerCivilite(ANom); });
+    std::unique_ptr<TCorrespondanceImport> corresp;
+    vue.InitSourceImport(false)->InitialiserCorrespondance(corresp);
+    ASSERT_TRUE(corresp);
+    corresp->Associer(u"1"_qs, static_cast<TChampImport*>(import->GetChamp(0)));
+
+    ASSERT_EQ(vue.LancerSimulation(*import, *corresp), 5);
+    std::vector<TypeSolutionErreurImportation> solutions;
+    int aImporter = 0;
+    for (int ligne = 1; ligne <= vue.GetNbLignes(); ++ligne) {
+        QString valeur;
+        TypeSolutionErreurImportation s = SEI_OK;
+        vue.GetInfosChamp(u"1"_qs, ligne, valeur, s, nullptr);
+        solutions.push_back(s);
+        if (s != SEI_PasDeSolution) ++aImporter;
+    }
+    EXPECT_EQ(solutions, (std::vector<TypeSolutionErreurImportation>{
+                             SEI_OK, SEI_PasDeSolution, SEI_Modification, SEI_OK, SEI_Modification}));
+    EXPECT_TRUE(import->Crees.empty());
+    EXPECT_EQ(Civilites(), avant);
+    EXPECT_EQ(Banc.BaseServie()->ContexteAppel(), nullptr);
+    // The client's calls find the base as it was: the name the dry run read is still free;
+    // and no order came to it before the answers.
+    uint32_t docteur = 0;
+    EXPECT_EQ(client->MessageRefus<IServiceCivilite>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceCivilite::Creer>(s, u"Dr"_qs, docteur);
+    }),
+              QString());
+    EXPECT_EQ(client->MessageRefus<IServiceCivilite>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceCivilite::Supprimer>(s, docteur);
+    }),
+              QString());
+    EXPECT_EQ(client->OrdresRecus.size(), ordresAvant);
+    EXPECT_EQ(Civilites(), avant);
+
+    auto source = vue.InitSourceImport(false);
+    TImportAvecRapport* rapport = import.get();
+    const int acceptes =
+        import->LancerImport(*source, *corresp,
+                             [rapport](int ACode, const void*, const EExceptionImportExport*, int,
+                                       const QStringList&) { rapport->CompterRefus(ACode); });
+    EXPECT_EQ(acceptes, aImporter);
+    EXPECT_EQ(int(import->Crees.size()), aImporter);
+    EXPECT_TRUE(import->Refusees.isEmpty());
+    QStringList attendues = avant;
+    attendues << u"Dr"_qs << u"Ma\u00EEtre"_qs << u"Pr"_qs << u"Inspectrice g\u00E9n\u00E9rale"_qs;
+    attendues.sort();
+    EXPECT_EQ(Civilites(), attendues);
+    EXPECT_EQ(import->RecupererRapportFinal(),
+              u"\r\n- 4 civilités ont été créées\r\n\r\nUne ligne a été ignorée"_qs);
 }
 
 }  // namespace
