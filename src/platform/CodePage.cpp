@@ -53,29 +53,39 @@ char OctetCp1252(char32_t cp) {
     return '?';
 }
 
+// The three conversions of a single-byte code page, from its two mappings.
+template <class F>
+QByteArray OctetsDe(QStringView texte, F&& octet) {
+    QByteArray r;
+    r.reserve(texte.size());
+    ParCodePoint(texte, [&](char32_t cp) { r.append(octet(cp)); });
+    return r;
+}
+template <class F>
+qsizetype OctetsDans(QStringView texte, char* octets, qsizetype capacite, F&& octet) {
+    qsizetype n = 0;
+    ParCodePoint(texte, [&](char32_t cp) {
+        if (n < capacite) octets[n++] = octet(cp);
+    });
+    return n;
+}
+template <class F>
+QString CaracteresDe(QByteArrayView octets, F&& caractere) {
+    QString r(octets.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0; i < octets.size(); ++i) d[i] = caractere(uint8_t(octets[i]));
+    return r;
+}
+
 class TEncodingAnsi final : public TEncoding {
 public:
-    QByteArray GetBytes(QStringView texte) const override {
-        QByteArray r;
-        r.reserve(texte.size());
-        ParCodePoint(texte, [&](char32_t cp) { r.append(OctetCp1252(cp)); });
-        return r;
-    }
+    QByteArray GetBytes(QStringView texte) const override { return OctetsDe(texte, OctetCp1252); }
     qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const override {
-        qsizetype n = 0;
-        ParCodePoint(texte, [&](char32_t cp) {
-            if (n < capacite) octets[n++] = OctetCp1252(cp);
-        });
-        return n;
+        return OctetsDans(texte, octets, capacite, OctetCp1252);
     }
     QString GetString(QByteArrayView octets) const override {
-        QString r(octets.size(), Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
-        for (qsizetype i = 0; i < octets.size(); ++i) {
-            const uint8_t b = uint8_t(octets[i]);
-            d[i] = (b >= 0x80 && b < 0xA0) ? kCp1252Haut[b - 0x80] : char16_t(b);
-        }
-        return r;
+        return CaracteresDe(
+            octets, [](uint8_t b) { return (b >= 0x80 && b < 0xA0) ? kCp1252Haut[b - 0x80] : char16_t(b); });
     }
     int CodePage() const override { return CP_WINDOWS_1252; }
     QString EncodingName() const override { return QStringLiteral("windows-1252"); }
@@ -90,26 +100,13 @@ public:
             if (kCp850Haut[i] < 0x100) m_latin1[kCp850Haut[i]] = uint8_t(0x80 + i);
     }
     QByteArray GetBytes(QStringView texte) const override {
-        QByteArray r;
-        r.reserve(texte.size());
-        ParCodePoint(texte, [&](char32_t cp) { r.append(Octet(cp)); });
-        return r;
+        return OctetsDe(texte, [this](char32_t cp) { return Octet(cp); });
     }
     qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const override {
-        qsizetype n = 0;
-        ParCodePoint(texte, [&](char32_t cp) {
-            if (n < capacite) octets[n++] = Octet(cp);
-        });
-        return n;
+        return OctetsDans(texte, octets, capacite, [this](char32_t cp) { return Octet(cp); });
     }
     QString GetString(QByteArrayView octets) const override {
-        QString r(octets.size(), Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
-        for (qsizetype i = 0; i < octets.size(); ++i) {
-            const uint8_t b = uint8_t(octets[i]);
-            d[i] = b >= 0x80 ? kCp850Haut[b - 0x80] : char16_t(b);
-        }
-        return r;
+        return CaracteresDe(octets, [](uint8_t b) { return b >= 0x80 ? kCp850Haut[b - 0x80] : char16_t(b); });
     }
     int CodePage() const override { return CP_DOS_850; }
     QString EncodingName() const override { return QStringLiteral("ibm850"); }

@@ -13,6 +13,7 @@
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
+#include "exchange/ImportExportDBase.h"
 #include "exchange/ViewsImportExport.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -267,6 +268,13 @@ TEST_F(EchangesPlanningServiTest, TheServedSubjectsAreExportedInEachTextFormat) 
          [](QIODevice* f, TOptionsFormatImportExport* o) {
              return std::unique_ptr<TCibleExport>(
                  std::make_unique<TCibleExportTxtXML>(f, TEncoding::UTF8(), o));
+         }},
+        // A dBASE table: every column a character field as wide as the catalogue says.
+        {"matieres.dbf",
+         [&](QIODevice* f, TOptionsFormatImportExport* o) {
+             auto c = std::make_unique<TCibleExportDBase>(f, o);
+             c->SetTableLongueur(catalogue->ViewTable()->ListeViewChamps());
+             return std::unique_ptr<TCibleExport>(std::move(c));
          }},
     };
     for (const CasFormat& c : formats) {
