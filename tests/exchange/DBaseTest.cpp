@@ -110,7 +110,8 @@ TEST(DBase, EachKindWritesItsValueAtItsWidth) {
         {"numeric", num(8, 2, 3.14159), "    3.14"},
         {"numeric negative", num(8, 2, -1.5), "   -1.50"},
         {"numeric half rounds away from zero", num(4, 0, 2.5), "   3"},
-        {"numeric carry", num(6, 2, 9.995), " 10.00"},
+        {"numeric carry", num(6, 2, 9.996), " 10.00"},
+        {"numeric rounded from the double held", num(6, 2, 9.995), "  9.99"},
         {"numeric negative rounding to zero", num(5, 2, -0.001), " 0.00"},
         {"numeric small", num(6, 3, 0.0006), " 0.001"},
         {"numeric wider than the field keeps its left", num(4, 2, 12345.678), "1234"},
@@ -118,7 +119,7 @@ TEST(DBase, EachKindWritesItsValueAtItsWidth) {
         {"numeric 15 significant digits", num(20, 3, 1234567890.123456), "      1234567890.123"},
         {"character cut", chaine(5, QStringLiteral("ABCDEFG"), true), "ABCDE"},
         {"character padded", chaine(5, QStringLiteral("AB"), true), "AB   "},
-        {"character in code page 850", chaine(5, QStringLiteral("éàç€"), true), "\x82\x85\x87?  "},
+        {"character in code page 850", chaine(5, QStringLiteral("éàç€"), true), "\x82\x85\x87? "},
         {"character in the ANSI code page", chaine(5, QStringLiteral("éàç€"), false), "\xE9\xE0\xE7\x80 "},
     };
     for (const CasValeur& c : cas) {

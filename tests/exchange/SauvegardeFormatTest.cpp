@@ -355,7 +355,7 @@ TEST_F(UtilitaireXml, OnlyTheNamedSchemaIsLoadedAndEntitiesAreNeverExpanded) {
                                       "<xs:include schemaLocation=\"autre.xsd\"/></xs:schema>");
     TDocumentXml doc;
     const QByteArray texte = "<!DOCTYPE IMPORT [<!ENTITY s SYSTEM \"" + QFile::encodeName(secret) +
-                             "\">]>\n<IMPORT><Integer nom=\"&s;\"/></IMPORT>";
+                             "\">]>\n<IMPORT><String nom=\"x\">&s;</String></IMPORT>";
     ASSERT_FALSE(TUtilitaireXML::ChargerXML(Fichier("entite.xml", texte), doc));
     xmlChar* dump = nullptr;
     int taille = 0;
