@@ -196,11 +196,12 @@ QString TCibleExportTxtColonnesFixes::Cellule(const QString& ATexte, int ALargeu
     return CompleterAvecEspaces(QStringView(ATexte).left(ALargeur), ALargeur);
 }
 
-int TCibleExportTxtColonnesFixes::Largeur(const TChampImportExport* AChamp) const {
+int TCibleExportTxtColonnesFixes::Largeur(const TListeViewImportExportChampsComplet& ATable,
+                                          const TChampImportExport* AChamp) {
     // A field outside the width table and without a listed composite gets no column.
     for (const TChampImportExport* c = AChamp; c; c = c->PereComposite()) {
         const QString path = c->GetPath();
-        for (const auto& d : FTableLongueur)
+        for (const auto& d : ATable)
             if (d.NomRef == path) return d.TailleFixe;
         if (c != AChamp) break;
     }
@@ -214,7 +215,8 @@ void TCibleExportTxtColonnesFixes::InitialiserCible(TCorrespondanceExport& ACorr
     ACorresp.InitialiserParcoursArbre();
     TChampExport* champ = nullptr;
     QString nom;
-    while (ACorresp.GetNextNomColonne(champ, nom)) ligne += Cellule(nom, champ ? Largeur(champ) : 0);
+    while (ACorresp.GetNextNomColonne(champ, nom))
+        ligne += Cellule(nom, champ ? Largeur(FTableLongueur, champ) : 0);
     FWriter->WriteLine(ligne);
 }
 
@@ -224,7 +226,7 @@ void TCibleExportTxtColonnesFixes::ExporterTuple(TCorrespondanceExport& ACorresp
     TChampExport* champ = nullptr;
     QString valeur;
     while (ACorresp.GetNextDonneeExport(*FOptionsFormat, champ, valeur)) {
-        ligne += Cellule(valeur, Largeur(champ));
+        ligne += Cellule(valeur, Largeur(FTableLongueur, champ));
         valeur.clear();
     }
     FWriter->WriteLine(ligne);

@@ -138,11 +138,11 @@ public:
 
     // The first w code units, padded with spaces to w; empty for w <= 0.
     static QString Cellule(const QString& ATexte, int ALargeur);
+    // The width the table gives the field's path, else its composite's; 0 when neither
+    // is listed.
+    static int Largeur(const TListeViewImportExportChampsComplet& ATable, const TChampImportExport* AChamp);
 
 private:
-    // The width of the field's path, else of its composite's; 0 when neither is listed.
-    int Largeur(const TChampImportExport* AChamp) const;
-
     std::unique_ptr<TEcrivainTexte> FWriter;
     bool FAvecEntete = false;
     TOptionsFormatImportExport* FOptionsFormat;

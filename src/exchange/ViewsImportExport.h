@@ -215,6 +215,12 @@ public:
     }
     // Position among the source's columns, without case; -1 when absent.
     virtual int IndexDuChamp(const QString& AChampSource) const;
+    // The source side's settings in the "GENERAL" group, and its entries for one table;
+    // nothing here.
+    virtual void LireOptions(TProprietes&) {}
+    virtual void EcrireOptions(TProprietes&) {}
+    virtual void LireOptionsTable(TProprietes&, const QString& /*ANomTable*/) {}
+    virtual void EcrireOptionsTable(TProprietes&, const QString& /*ANomTable*/) {}
 
     int FNombreLignesASimuler = 10;
     bool FMasquerChampsIgnores = false;

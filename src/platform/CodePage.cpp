@@ -2,7 +2,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace orv {
 
@@ -15,6 +17,19 @@ constexpr std::array<char16_t, 32> kCp1252Haut = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Code page 850 bytes 0x80..0xFF (the lower half is ASCII).
+constexpr std::array<char16_t, 128> kCp850Haut = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580, 0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6,
+    0x00A7, 0x00F7, 0x00B8, 0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0};
 
 // Walks the code points of a UTF-16 text; a lone surrogate counts as one code point.
 template <class F>
@@ -38,25 +53,74 @@ char OctetCp1252(char32_t cp) {
     return '?';
 }
 
+// The three conversions of a single-byte code page, from its two mappings.
+template <class F>
+QByteArray OctetsDe(QStringView texte, F&& octet) {
+    QByteArray r;
+    r.reserve(texte.size());
+    ParCodePoint(texte, [&](char32_t cp) { r.append(octet(cp)); });
+    return r;
+}
+template <class F>
+qsizetype OctetsDans(QStringView texte, char* octets, qsizetype capacite, F&& octet) {
+    qsizetype n = 0;
+    ParCodePoint(texte, [&](char32_t cp) {
+        if (n < capacite) octets[n++] = octet(cp);
+    });
+    return n;
+}
+template <class F>
+QString CaracteresDe(QByteArrayView octets, F&& caractere) {
+    QString r(octets.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0; i < octets.size(); ++i) d[i] = caractere(uint8_t(octets[i]));
+    return r;
+}
+
 class TEncodingAnsi final : public TEncoding {
 public:
-    QByteArray GetBytes(QStringView texte) const override {
-        QByteArray r;
-        r.reserve(texte.size());
-        ParCodePoint(texte, [&](char32_t cp) { r.append(OctetCp1252(cp)); });
-        return r;
+    QByteArray GetBytes(QStringView texte) const override { return OctetsDe(texte, OctetCp1252); }
+    qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const override {
+        return OctetsDans(texte, octets, capacite, OctetCp1252);
     }
     QString GetString(QByteArrayView octets) const override {
-        QString r(octets.size(), Qt::Uninitialized);
-        char16_t* d = reinterpret_cast<char16_t*>(r.data());
-        for (qsizetype i = 0; i < octets.size(); ++i) {
-            const uint8_t b = uint8_t(octets[i]);
-            d[i] = (b >= 0x80 && b < 0xA0) ? kCp1252Haut[b - 0x80] : char16_t(b);
-        }
-        return r;
+        return CaracteresDe(
+            octets, [](uint8_t b) { return (b >= 0x80 && b < 0xA0) ? kCp1252Haut[b - 0x80] : char16_t(b); });
     }
     int CodePage() const override { return CP_WINDOWS_1252; }
     QString EncodingName() const override { return QStringLiteral("windows-1252"); }
+};
+
+// Code page 850 (DOS Latin-1). Characters it cannot carry become '?', as in the ANSI
+// code page; the reverse table covers Latin-1 directly and the rest by a short scan.
+class TEncodingCp850 final : public TEncoding {
+public:
+    TEncodingCp850() {
+        for (size_t i = 0; i < kCp850Haut.size(); ++i)
+            if (kCp850Haut[i] < 0x100) m_latin1[kCp850Haut[i]] = uint8_t(0x80 + i);
+    }
+    QByteArray GetBytes(QStringView texte) const override {
+        return OctetsDe(texte, [this](char32_t cp) { return Octet(cp); });
+    }
+    qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const override {
+        return OctetsDans(texte, octets, capacite, [this](char32_t cp) { return Octet(cp); });
+    }
+    QString GetString(QByteArrayView octets) const override {
+        return CaracteresDe(octets, [](uint8_t b) { return b >= 0x80 ? kCp850Haut[b - 0x80] : char16_t(b); });
+    }
+    int CodePage() const override { return CP_DOS_850; }
+    QString EncodingName() const override { return QStringLiteral("ibm850"); }
+
+private:
+    char Octet(char32_t cp) const {
+        if (cp < 0x80) return char(cp);
+        if (cp < 0x100) return m_latin1[cp] ? char(m_latin1[cp]) : '?';
+        for (size_t i = 0; i < kCp850Haut.size(); ++i)
+            if (kCp850Haut[i] == cp) return char(0x80 + i);
+        return '?';
+    }
+
+    std::array<uint8_t, 256> m_latin1{};  // 0: not in the code page
 };
 
 class TEncodingAscii final : public TEncoding {
@@ -187,6 +251,13 @@ TEncoding* TEncoding::BigEndianUnicode() {
     return &Utf16BE();
 }
 
+qsizetype TEncoding::GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const {
+    const QByteArray r = GetBytes(texte);
+    const qsizetype n = std::min(capacite, r.size());
+    std::memcpy(octets, r.constData(), size_t(n));
+    return n;
+}
+
 bool TEncoding::IsStandardEncoding(const TEncoding* encodage) {
     return encodage == ANSI() || encodage == ASCII() || encodage == UTF8() || encodage == Unicode() ||
            encodage == BigEndianUnicode();
@@ -198,6 +269,8 @@ std::unique_ptr<TEncoding> TEncoding::GetEncoding(int codePage) {
             return std::make_unique<TEncodingAnsi>();
         case CP_ASCII:
             return std::make_unique<TEncodingAscii>();
+        case CP_DOS_850:
+            return std::make_unique<TEncodingCp850>();
         case CP_UTF8:
             return std::make_unique<TEncodingUtf8>();
         case CP_UTF16LE:

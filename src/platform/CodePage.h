@@ -1,6 +1,6 @@
 // Text encodings: the "ANSI" code page (Windows-1252, whatever the process locale),
-// 7-bit ASCII, UTF-8 and UTF-16 in both byte orders, and the byte-order-mark detection
-// that chooses between them when text is read from a file or a stream.
+// the DOS Latin-1 code page 850 (dBASE files), 7-bit ASCII, UTF-8 and UTF-16 in both byte orders, and the
+// byte-order-mark detection that chooses between them when text is read from a file or a stream.
 //
 // The standard encodings are shared process-wide objects that nobody frees; an
 // encoding made by GetEncoding belongs to its caller.
@@ -16,6 +16,7 @@ namespace orv {
 
 // Code page numbers of the encodings we know.
 inline constexpr int CP_WINDOWS_1252 = 1252;
+inline constexpr int CP_DOS_850 = 850;
 inline constexpr int CP_ASCII = 20127;
 inline constexpr int CP_UTF8 = 65001;
 inline constexpr int CP_UTF16LE = 1200;
@@ -29,6 +30,9 @@ public:
     // (the ASCII encoding first drops accents where a close letter exists); in UTF-8 a
     // lone surrogate becomes EF BF BD wherever it stands.
     virtual QByteArray GetBytes(QStringView texte) const = 0;
+    // The same into a caller's buffer: at most `capacite` bytes, answers how many were
+    // written. Single-byte encodings write without allocating (fixed-width records).
+    virtual qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const;
     // Bytes to text; bytes that do not decode become U+FFFD (UTF forms) or '?' (ASCII).
     // Leading mark bytes are text like any other (U+FEFF); DecoderTexte takes them as a mark.
     virtual QString GetString(QByteArrayView octets) const = 0;

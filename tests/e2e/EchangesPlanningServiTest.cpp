@@ -14,6 +14,7 @@
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/ImportAvecRapport.h"
+#include "exchange/ImportExportDBase.h"
 #include "exchange/SimulationImport.h"
 #include "exchange/ViewsImportExport.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -277,6 +278,13 @@ TEST_F(EchangesPlanningServiTest, TheServedSubjectsAreExportedInEachTextFormat) 
          [](QIODevice* f, TOptionsFormatImportExport* o) {
              return std::unique_ptr<TCibleExport>(
                  std::make_unique<TCibleExportTxtXML>(f, TEncoding::UTF8(), o));
+         }},
+        // A dBASE table: every column a character field as wide as the catalogue says.
+        {"matieres.dbf",
+         [&](QIODevice* f, TOptionsFormatImportExport* o) {
+             auto c = std::make_unique<TCibleExportDBase>(f, o);
+             c->SetTableLongueur(catalogue->ViewTable()->ListeViewChamps());
+             return std::unique_ptr<TCibleExport>(std::move(c));
          }},
     };
     for (const CasFormat& c : formats) {

@@ -30,6 +30,26 @@ TEST(CodePage, AnsiTurnsEachUnmappableCharacterIntoOneQuestionMark) {
     EXPECT_EQ(VersAnsi(u"Ā中x\U0001F600é"), QByteArray("??x?\xE9"));
 }
 
+TEST(CodePage, Cp850RoundTripsEveryByteAndMapsItsLetters) {
+    const auto cp850 = TEncoding::GetEncoding(CP_DOS_850);
+    ASSERT_TRUE(cp850);
+    EXPECT_EQ(cp850->CodePage(), CP_DOS_850);
+    QByteArray tous;
+    for (int b = 0; b < 256; ++b) tous.append(char(b));
+    const QString texte = cp850->GetString(tous);
+    ASSERT_EQ(texte.size(), 256);
+    EXPECT_EQ(cp850->GetBytes(texte), tous);
+    // Accented letters, a box-drawing sign and the characters outside Latin-1 it holds;
+    // the euro and CJK are not in it and become '?'.
+    EXPECT_EQ(cp850->GetBytes(u"éàçÉÈœ€ƒı─ 中"), QByteArray("\x82\x85\x87\x90\xD4??\x9F\xD5\xC4\xFF?"));
+    // Into a fixed buffer: a surrogate pair is one character, the rest is cut.
+    char tampon[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(cp850->GetBytesDans(u"é\U0001F600xyz", tampon, 3), 3);
+    EXPECT_EQ(QByteArray(tampon, 4), QByteArray("\x82?x#"));
+    EXPECT_EQ(TEncoding::ANSI()->GetBytesDans(u"été", tampon, 4), 3);
+    EXPECT_EQ(QByteArray(tampon, 3), QByteArray("\xE9t\xE9"));
+}
+
 TEST(CodePage, AsciiDropsAccentsWhereABaseLetterExists) {
     EXPECT_EQ(TEncoding::ASCII()->GetBytes(u"Été ça ñ œ €"), QByteArray("Ete ca n ? ?"));
     EXPECT_EQ(TEncoding::ASCII()->GetString(QByteArray("a\xE9")), u"a?"_s);
