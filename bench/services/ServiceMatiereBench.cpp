@@ -78,13 +78,16 @@ void BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline(benchmark::State& st
         state.PauseTiming();
         d.Preparer();
         state.ResumeTiming();
-        for (const uint32_t n : d.Lignes->GetMatieresCursusDeMatiere(d.Matiere)) d.Lignes->SupprimerArticle(n);
+        for (const uint32_t n : d.Lignes->GetMatieresCursusDeMatiere(d.Matiere))
+            d.Lignes->SupprimerArticle(n);
         for (const uint32_t n : d.Incompatibilites->RelationsParPremiereMatiere(d.Matiere))
             d.Incompatibilites->SupprimerArticle(n);
         d.Matieres->SupprimerArticle(d.Matiere);
     }
 }
-BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // A module of 30 subjects classed in two sub-families; each copy is taken away again
 // (untimed), so that every iteration copies the same module to the same free label.
@@ -142,7 +145,8 @@ void BM_ServiceModule_Dupliquer30Matieres(benchmark::State& state) {
         uint32_t copie = 0;
         d.Service->Dupliquer(d.Module, copie);
         state.PauseTiming();
-        if (d.Lignes->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size() != size_t(cMatieresModule))
+        if (d.Lignes->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size() !=
+            size_t(cMatieresModule))
             state.SkipWithError("the copy lacks subjects");
         d.Effacer(copie);
         state.ResumeTiming();
@@ -164,7 +168,8 @@ void BM_ServiceModule_Dupliquer30Matieres_Baseline(benchmark::State& state) {
             l.NumeroElement = copie;
             d.Lignes->AjouterArticle(l);
         }
-        for (const uint32_t n : d.Classements->ListerRelationsDElement(d.Module, TypeGenreFamilles::GF_Modules)) {
+        for (const uint32_t n :
+             d.Classements->ListerRelationsDElement(d.Module, TypeGenreFamilles::GF_Modules)) {
             TypeRelationFamille r = *d.Classements->GetPointeurArticleExistant(n);
             r.Ident = 0;
             r.NumeroElement = copie;

@@ -34,7 +34,8 @@ TCardinalDynArray EnTableauCursusModules(const std::vector<uint32_t>& AListe) {
 
 }  // namespace
 
-TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),
       FCursus(ABaseOV->ObjetRequis<TXiCursus>()),
       FRelationsModules(ABaseOV->ObjetRequis<TXiRelationCursusModule>()) {}
@@ -42,7 +43,8 @@ TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase
 void TServiceCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCursus>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
         if (ATable)
             DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                QString::fromUtf16(AParametre), ATable);
@@ -94,7 +96,8 @@ void TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
     TBaseXiOV& base = *BaseOV();
     if (auto* matieresCursus = base.Objet<TXiMatiereCursus>()) {
         std::set<uint32_t> duModule;
-        for (const uint32_t r : matieresCursus->GetMatieresDeElement(ANumeroModule, TypeGenreApport::ApportModule))
+        for (const uint32_t r :
+             matieresCursus->GetMatieresDeElement(ANumeroModule, TypeGenreApport::ApportModule))
             duModule.insert(matieresCursus->GetPointeurArticleExistant(r)->NumeroMatiere);
         const auto partage = [&](uint32_t AElement, TypeGenreApport AGenre) {
             for (const uint32_t r : matieresCursus->GetMatieresDeElement(AElement, AGenre))
@@ -104,15 +107,17 @@ void TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
         for (const uint32_t autre : FRelationsModules->GetModulesDuCursus(ANumeroCursus))
             if (autre != ANumeroModule && partage(autre, TypeGenreApport::ApportModule))
                 LeverRefus<TResultatBaseMatiereExisteDansCursus>();
-        if (partage(ANumeroCursus, TypeGenreApport::ApportCursus)) LeverRefus<TResultatBaseMatiereExisteDansCursus>();
+        if (partage(ANumeroCursus, TypeGenreApport::ApportCursus))
+            LeverRefus<TResultatBaseMatiereExisteDansCursus>();
         auto* libelles = base.Objet<TXiLibelleMatiereCursus>();
         auto* requetes = base.Objet<TRequetesCursus>();
         if (libelles && requetes)
             for (const uint32_t r :
                  matieresCursus->GetMatieresDeElement(ANumeroModule, TypeGenreApport::ApportModule)) {
                 const uint32_t l = matieresCursus->GetPointeurArticleExistant(r)->NumeroLibelle;
-                if (l != 0 && requetes->LibelleUtiliseDansCursus(libelles->GetPointeurArticleExistant(l)->Libelle,
-                                                                 TCardinalDynArray{ANumeroCursus}))
+                if (l != 0 &&
+                    requetes->LibelleUtiliseDansCursus(libelles->GetPointeurArticleExistant(l)->Libelle,
+                                                       TCardinalDynArray{ANumeroCursus}))
                     LeverRefus<TResultatBaseLibelleMatiereExisteDansCursus>();
             }
     }
@@ -123,7 +128,8 @@ void TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
     ANumeroCree = FRelationsModules->AjouterArticle(rel);
 }
 
-Ref<IResultat> TServiceCursus::AjouterModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::AjouterModules(uint32_t ANumeroCursus,
+                                              const TCardinalDynArray& ATableauModules,
                                               TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
@@ -146,23 +152,27 @@ Ref<IResultat> TServiceCursus::AjouterModulesPourTableau(const TCardinalDynArray
 void TServiceCursus::Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) {
     DansTransaction([&] {
         const TypeCursus source = *FCursus->GetPointeurArticleExistant(ANumeroCursusADupliquer);
-        const QString libelle = LibelleCopie(
-            source.Libelle, [&](const QString& ALibelle) { return ChercherLibelleCode(ALibelle, source.Code) == 0; });
+        const QString libelle = LibelleCopie(source.Libelle, [&](const QString& ALibelle) {
+            return ChercherLibelleCode(ALibelle, source.Code) == 0;
+        });
         uint32_t cree = 0;
         Creer(libelle, source.Code, cree);
-        AjouterModules(cree, EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
+        AjouterModules(cree,
+                       EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
                        TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
-            matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroCursusADupliquer, TypeGenreApport::ApportCursus,
-                                                            cree);
+            matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroCursusADupliquer,
+                                                            TypeGenreApport::ApportCursus, cree);
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
-            familles->DupliquerPourLElementDuGenre(ANumeroCursusADupliquer, TypeGenreFamilles::GF_Cursus, cree);
+            familles->DupliquerPourLElementDuGenre(ANumeroCursusADupliquer, TypeGenreFamilles::GF_Cursus,
+                                                   cree);
         ANumeroCree = cree;
     });
 }
 
 Ref<IResultat> TServiceCursus::DupliquerTableau(const TCardinalDynArray& ATableauCursus,
-                                                TCardinalDynArray& ACursusCrees, TypeOptionOperationTableau AOption) {
+                                                TCardinalDynArray& ACursusCrees,
+                                                TypeOptionOperationTableau AOption) {
     std::set<uint32_t> crees;
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
@@ -218,14 +228,18 @@ void TServiceCursus::Supprimer(uint32_t ANumeroCursus) {
                 LeverRefus<TResultatBaseSuppressionImpossible>();
         ExigerDroit(DroitSupprimerDesCursusModules(Appelant()));
         if (auto* cours = base.Objet<TXiRelationCoursCursus>())
-            if (!cours->GetRelationsDuCursus(ANumeroCursus).empty()) LeverRefus<TResultatBaseSuppressionImpossible>();
+            if (!cours->GetRelationsDuCursus(ANumeroCursus).empty())
+                LeverRefus<TResultatBaseSuppressionImpossible>();
         constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
         if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
-            matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportCursus, ANumeroCursus, annuler);
-        EnleverTableauModules(ANumeroCursus, EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursus)),
+            matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportCursus, ANumeroCursus,
+                                                        annuler);
+        EnleverTableauModules(ANumeroCursus,
+                              EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursus)),
                               annuler);
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
-            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Cursus, ANumeroCursus, annuler);
+            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Cursus, ANumeroCursus,
+                                                         annuler);
         FCursus->SupprimerArticle(ANumeroCursus);
     });
 }
@@ -234,7 +248,8 @@ Ref<IResultat> TServiceCursus::SupprimerTableau(const TCardinalDynArray& ATablea
                                                 TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FCursus, ATableauCursus, AOption, [&](uint32_t c) { Supprimer(c); });
+    return ExecuterOperationTableau(collecteur, FCursus, ATableauCursus, AOption,
+                                    [&](uint32_t c) { Supprimer(c); });
 }
 
 void TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) {
@@ -252,7 +267,8 @@ void TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
         auto* perso = base.Objet<TXiPersonnalisationCursus>();
         auto* suivis = base.Objet<TXiRessourceCursus>();
         if (matieresCursus && apports && perso && suivis)
-            for (const uint32_t mc : matieresCursus->GetMatieresDeElement(ANumeroModule, TypeGenreApport::ApportModule))
+            for (const uint32_t mc :
+                 matieresCursus->GetMatieresDeElement(ANumeroModule, TypeGenreApport::ApportModule))
                 for (const uint32_t a : apports->GetApportsDeMatiereCursus(mc))
                     for (const uint32_t p : perso->GetPersonnalisationsDeApport(a)) {
                         const TypeRessourceCursus* rc = suivis->GetPointeurArticle(
@@ -263,7 +279,8 @@ void TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
     });
 }
 
-Ref<IResultat> TServiceCursus::EnleverTableauModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::EnleverTableauModules(uint32_t ANumeroCursus,
+                                                     const TCardinalDynArray& ATableauModules,
                                                      TypeOptionOperationTableau AOption) {
     if (ATableauModules.isEmpty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -272,9 +289,11 @@ Ref<IResultat> TServiceCursus::EnleverTableauModules(uint32_t ANumeroCursus, con
                                     [&](uint32_t m) { EnleverModule(ANumeroCursus, m); });
 }
 
-Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus, const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus,
+                                       const TCardinalDynArray& ATableauModules,
                                        const TCardinalDynArray& ATableauMatieresCursus,
-                                       const TCardinalDynArray& ATableauLibelles, TypeOptionOperationTableau AOption) {
+                                       const TCardinalDynArray& ATableauLibelles,
+                                       TypeOptionOperationTableau AOption) {
     std::set<uint32_t> ensemble(ATableauMatieresCursus.begin(), ATableauMatieresCursus.end());
     if (auto* matieresCursus = BaseOV()->Objet<TXiMatiereCursus>())
         for (const uint32_t l : ATableauLibelles)
@@ -286,8 +305,10 @@ Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus, 
     for (const uint32_t c : ATableauCursus) {
         try {
             const Ref<IServiceMatiereCursus> service = ServiceLocalRequis<IServiceMatiereCursus>(*Liste());
-            collecteur->AjouterResultatArticle(service->SupprimerTableau(matieres, AOption).get(), c, AOption);
-            collecteur->AjouterResultatArticle(EnleverTableauModules(c, ATableauModules, AOption).get(), c, AOption);
+            collecteur->AjouterResultatArticle(service->SupprimerTableau(matieres, AOption).get(), c,
+                                               AOption);
+            collecteur->AjouterResultatArticle(EnleverTableauModules(c, ATableauModules, AOption).get(), c,
+                                               AOption);
         } catch (const Exception& e) {
             if (EstRefusDuCollecteur(e, collecteur.get())) throw;
             collecteur->AjouterExceptionArticle(e, c, AOption);

@@ -38,7 +38,8 @@ public:
     void ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) override;
     void ModifierCode(uint32_t ANumeroCursus, const QString& ACode) override;
     void ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus, uint32_t ANumeroCopieUtilisateur,
+    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+                                          uint32_t ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
     void Supprimer(uint32_t ANumeroCursus) override;
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCursus,
@@ -49,13 +50,14 @@ public:
     Ref<IResultat> EnleverTableauModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
                                          TypeOptionOperationTableau AOption) override;
     Ref<IResultat> Enlever(const TCardinalDynArray& ATableauCursus, const TCardinalDynArray& ATableauModules,
-                           const TCardinalDynArray& ATableauMatieresCursus, const TCardinalDynArray& ATableauLibelles,
+                           const TCardinalDynArray& ATableauMatieresCursus,
+                           const TCardinalDynArray& ATableauLibelles,
                            TypeOptionOperationTableau AOption) override;
 
 private:
     uint32_t ChercherLibelleCode(const QString& ALibelle, const QString& ACode) const;
 
-    TXiCursus* FCursus;                         // not owned
+    TXiCursus* FCursus;                          // not owned
     TXiRelationCursusModule* FRelationsModules;  // not owned
 };
 

@@ -63,7 +63,8 @@ void TServiceGroupe::DeclarerProxies() {
     EnregistrerProxy(IServiceGroupe::IID, proxy, 4);
 }
 
-void TServiceGroupe::Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif, uint32_t& ANumeroCree) {
+void TServiceGroupe::Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                           uint32_t& ANumeroCree) {
     CreerRessource(TypeGenreRessource::Groupe, ACode, ANom, {}, 0, true, AEffectif, 0, ANumeroCree);
 }
 
@@ -73,7 +74,8 @@ std::vector<uint32_t> TServiceGroupe::CoursDuGroupe(uint32_t AGroupe) {
     std::sort(cours.begin(), cours.end());
     cours.erase(std::unique(cours.begin(), cours.end()), cours.end());
     auto* tableCours = BaseOV()->ObjetRequis<TXiCours>();
-    std::erase_if(cours, [&](uint32_t c) { return !tableCours->ArticleExiste(c) || tableCours->EstCoursPere(c); });
+    std::erase_if(cours,
+                  [&](uint32_t c) { return !tableCours->ArticleExiste(c) || tableCours->EstCoursPere(c); });
     return cours;
 }
 
@@ -89,7 +91,8 @@ bool TServiceGroupe::AdhesionImpossible(uint32_t AComposante, uint32_t AGroupe) 
         return std::find(duGroupe.begin(), duGroupe.end(), r) != duGroupe.end();
     };
     if (dansGroupe(AComposante)) return true;
-    for (const uint32_t classe : parcours.ListerRessourcesLieesDeGenre(AComposante, TypeGenreRessource::Classe))
+    for (const uint32_t classe :
+         parcours.ListerRessourcesLieesDeGenre(AComposante, TypeGenreRessource::Classe))
         if (dansGroupe(classe)) return true;
     for (const uint32_t partie : ComposantesDe(parcours, AComposante))
         if (dansGroupe(partie)) return true;
@@ -113,7 +116,8 @@ void TServiceGroupe::AjouterComposante(uint32_t ANumeroRessource, uint32_t ANume
         const TypeRessource g = *Ressources()->GetPointeurArticleExistant(ANumeroGroupe);
         if (!EstComposantePossible(c.Genre) || g.Genre != TypeGenreRessource::Groupe)
             LeverRefus<TResultatBaseContexteIncorrect>();
-        if (AdhesionImpossible(ANumeroRessource, ANumeroGroupe)) LeverRefus<TResultatBaseCreationImpossible>();
+        if (AdhesionImpossible(ANumeroRessource, ANumeroGroupe))
+            LeverRefus<TResultatBaseCreationImpossible>();
         uint32_t relation = 0;
         CreerRelationRessources(ANumeroGroupe, ANumeroRessource, relation);
         const std::vector<uint32_t> cours = CoursDuGroupe(ANumeroGroupe);
@@ -151,8 +155,8 @@ void TServiceGroupe::SoustraireComposante(uint32_t ANumeroRessource, uint32_t AN
                 // A protected course keeps its resources; its relations are only checked.
                 VerifierRelationsCours(parcours, n, true);
             else
-                service->SoustraireRessource(n, ANumeroRessource, ToutesSemainesGroupe(), ToutesSemainesGroupe(),
-                                             false);
+                service->SoustraireRessource(n, ANumeroRessource, ToutesSemainesGroupe(),
+                                             ToutesSemainesGroupe(), false);
         }
     });
 }

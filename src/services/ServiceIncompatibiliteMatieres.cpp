@@ -20,7 +20,8 @@ TServiceIncompatibiliteMatieres::TServiceIncompatibiliteMatieres(TListeProxiesSe
 
 void TServiceIncompatibiliteMatieres::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceIncompatibiliteMatieres>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
         DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                            QString::fromUtf16(AParametre), ATable);
     };

@@ -33,7 +33,7 @@ public:
                                     TypeOptionOperationTableau AOption) override;
 
 private:
-    TXiMatiere* FMatieres;             // not owned
+    TXiMatiere* FMatieres;            // not owned
     TXiRelationMatieres* FRelations;  // not owned
 };
 

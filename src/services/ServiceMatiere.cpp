@@ -39,12 +39,14 @@ void VerifierBorneMatiere(int32_t AValeur, int32_t ABorne) {
 
 }  // namespace
 
-TServiceMatiere::TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceMatiere::TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                 TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FMatieres(ABaseOV->ObjetRequis<TXiMatiere>()) {}
 
 void TServiceMatiere::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiere>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
         DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                            QString::fromUtf16(AParametre), ATable);
     };
@@ -52,7 +54,8 @@ void TServiceMatiere::DeclarerProxies() {
     for (const char16_t* m :
          {u"ModifierChampsImportation", u"ModifierCode", u"ModifierLibelle", u"ModifierNomComplet",
           u"ModifierIdentifiant", u"ModifierCoeff", u"ModifierMaxHeuresJour", u"ModifierMaxHeuresHebdo",
-          u"ModifierCouleur", u"ModifierPublication", u"ModifierNonImprimable", u"ModifierProprio", u"Supprimer"})
+          u"ModifierCouleur", u"ModifierPublication", u"ModifierNonImprimable", u"ModifierProprio",
+          u"Supprimer"})
         declarer(m, u"ANumeroMatiere", FMatieres);
     for (const char16_t* m : {u"ModifierMHJDuTableau", u"ModifierMHHDuTableau", u"ModifierCouleurTableau",
                               u"ModifierPublicationTableau", u"ModifierProprioTableau",
@@ -149,13 +152,15 @@ void TServiceMatiere::ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) {
 }
 
 Ref<IResultat> TServiceMatiere::ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres,
-                                                     int32_t AMaxHeuresJour, TypeOptionOperationTableau AOption) {
+                                                     int32_t AMaxHeuresJour,
+                                                     TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
 }
 
 Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres,
-                                                     int32_t AMaxHeuresHebdo, TypeOptionOperationTableau AOption) {
+                                                     int32_t AMaxHeuresHebdo,
+                                                     TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
 }
@@ -163,7 +168,9 @@ Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const TCardinalDynArray& AT
 void TServiceMatiere::ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) {
     Modifier(
         ANumeroMatiere,
-        [&] { VerifierBorneMatiere(AMaxHeuresJour, BaseOV()->ObjetRequis<TParametresTemps>()->PlacesParJour()); },
+        [&] {
+            VerifierBorneMatiere(AMaxHeuresJour, BaseOV()->ObjetRequis<TParametresTemps>()->PlacesParJour());
+        },
         [&](TypeMatiere& m) {
             m.MaxHeuresJour = AMaxHeuresJour;
             return true;
@@ -190,8 +197,8 @@ void TServiceMatiere::ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) 
     });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres, TColor ACouleur,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres,
+                                                       TColor ACouleur, TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierCouleur(n, ACouleur); });
 }
 
@@ -203,8 +210,10 @@ void TServiceMatiere::ModifierPublication(uint32_t ANumeroMatiere, bool AEstPubl
 }
 
 Ref<IResultat> TServiceMatiere::ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres,
-                                                           bool AEstPublie, TypeOptionOperationTableau AOption) {
-    return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
+                                                           bool AEstPublie,
+                                                           TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption,
+                           [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
 }
 
 void TServiceMatiere::ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) {
@@ -241,7 +250,8 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
         for (const uint32_t r : relations->GetRelationsDeMatiere(ANumeroMatiere)) {
             if (!programmes || !relations->ArticleExiste(r)) continue;
             try {
-                programmes->EnleverLeServiceAssocie(relations->GetPointeurArticleExistant(r)->NumeroProgramme);
+                programmes->EnleverLeServiceAssocie(
+                    relations->GetPointeurArticleExistant(r)->NumeroProgramme);
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const Exception&) {
@@ -259,7 +269,7 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
         const std::vector<uint32_t> lignes = matieresCursus->GetMatieresCursusDeMatiere(ANumeroMatiere);
         if (!lignes.empty())
             ServiceLocalRequis<IServiceMatiereCursus>(*Liste())->SupprimerTableau(EnTableauMatiere(lignes),
-                                                                                 annuler);
+                                                                                  annuler);
     }
     if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
         familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Matieres, ANumeroMatiere, annuler);

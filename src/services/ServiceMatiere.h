@@ -26,7 +26,8 @@ public:
     TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
+               uint32_t& ANumeroCree) override;
     // Every field in one write, with neither bound nor uniqueness checked.
     void ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode, const QString& ALibelle,
                                    const QString& ALibelleLong, int32_t AMaxHeuresJour,
@@ -71,7 +72,8 @@ private:
     void Modifier(uint32_t ANumeroMatiere, V&& AVerifier, C&& AChanger);
     template <class C>
     void Modifier(uint32_t ANumeroMatiere, C&& AChanger) {
-        Modifier(ANumeroMatiere, [] {}, std::forward<C>(AChanger));
+        Modifier(
+            ANumeroMatiere, [] {}, std::forward<C>(AChanger));
     }
     template <class F>
     Ref<IResultat> ModifierTableau(const TCardinalDynArray& ATableau, TypeOptionOperationTableau AOption,

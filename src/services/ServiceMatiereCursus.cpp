@@ -41,7 +41,8 @@ TServiceMatiereCursus::TServiceMatiereCursus(TListeProxiesServicesInvocables* AL
 void TServiceMatiereCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiereCursus>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
         if (ATable)
             DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                QString::fromUtf16(AParametre), ATable);
@@ -102,7 +103,8 @@ TCardinalDynArray TServiceMatiereCursus::CursusConcernes(TypeGenreApport AGenre,
 }
 
 template <class F>
-Ref<IResultat> TServiceMatiereCursus::Modifications(TXiClientServeur_* ATable, const TCardinalDynArray& ATableau,
+Ref<IResultat> TServiceMatiereCursus::Modifications(TXiClientServeur_* ATable,
+                                                    const TCardinalDynArray& ATableau,
                                                     TypeOptionOperationTableau AOption, F&& AElement) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -110,7 +112,8 @@ Ref<IResultat> TServiceMatiereCursus::Modifications(TXiClientServeur_* ATable, c
 }
 
 template <class F>
-Ref<IResultat> TServiceMatiereCursus::Suppressions(TXiClientServeur_* ATable, const TCardinalDynArray& ATableau,
+Ref<IResultat> TServiceMatiereCursus::Suppressions(TXiClientServeur_* ATable,
+                                                   const TCardinalDynArray& ATableau,
                                                    TypeOptionOperationTableau AOption, F&& AElement) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -150,8 +153,9 @@ void TServiceMatiereCursus::CreerPourLElementDuGenre(uint32_t ANumeroMatiere, Ty
 }
 
 Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
-    const TCardinalDynArray& ATableauMatieres, TypeGenreApport AGenre, const TCardinalDynArray& ATableauElements,
-    TypeNatureApport ANature, const QString& ALibelle, double AECTS, TypeOptionOperationTableau AOption) {
+    const TCardinalDynArray& ATableauMatieres, TypeGenreApport AGenre,
+    const TCardinalDynArray& ATableauElements, TypeNatureApport ANature, const QString& ALibelle,
+    double AECTS, TypeOptionOperationTableau AOption) {
     ExigerDroitCursus();
     if (ATableauMatieres.isEmpty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -191,11 +195,9 @@ Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
     return resultat;
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierMatieresDesLibelles(const TCardinalDynArray& ATableauMatieresAjoutees,
-                                                                  const TCardinalDynArray& ATableauMatieresEnlevees,
-                                                                  TypeGenreApport AGenre,
-                                                                  const TCardinalDynArray& ATableauLibelles,
-                                                                  TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::ModifierMatieresDesLibelles(
+    const TCardinalDynArray& ATableauMatieresAjoutees, const TCardinalDynArray& ATableauMatieresEnlevees,
+    TypeGenreApport AGenre, const TCardinalDynArray& ATableauLibelles, TypeOptionOperationTableau AOption) {
     ExigerDroitCursus();
     if (ATableauMatieresAjoutees.isEmpty() && ATableauMatieresEnlevees.isEmpty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -237,9 +239,11 @@ void TServiceMatiereCursus::DupliquerApports(uint32_t ASource, uint32_t ANouvell
 }
 
 void TServiceMatiereCursus::DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer,
-                                                                  TypeGenreApport AGenre, uint32_t ANouvelElement) {
+                                                                  TypeGenreApport AGenre,
+                                                                  uint32_t ANouvelElement) {
     DansTransaction([&] {
-        std::vector<uint32_t> lignes = FMatieresCursus->GetMatieresDeElement(ANumeroElementADupliquer, AGenre);
+        std::vector<uint32_t> lignes =
+            FMatieresCursus->GetMatieresDeElement(ANumeroElementADupliquer, AGenre);
         std::sort(lignes.begin(), lignes.end());
         std::map<uint32_t, uint32_t> libelles;  // source label -> its copy, for this call
         for (const uint32_t r : lignes) {
@@ -248,7 +252,8 @@ void TServiceMatiereCursus::DupliquerLesMatieresDeLElementDuGenre(uint32_t ANume
             if (source.NumeroLibelle != 0 && source.Nature == TypeNatureApport::NA_AuChoix) {
                 auto it = libelles.find(source.NumeroLibelle);
                 if (it == libelles.end()) {
-                    const TypeLibelleMatiereCursus l = *FLibelles->GetPointeurArticleExistant(source.NumeroLibelle);
+                    const TypeLibelleMatiereCursus l =
+                        *FLibelles->GetPointeurArticleExistant(source.NumeroLibelle);
                     uint32_t copie = 0;
                     CreerLibelle(l.Libelle, l.ECTS, copie);
                     it = libelles.emplace(source.NumeroLibelle, copie).first;
@@ -302,8 +307,8 @@ void TServiceMatiereCursus::ModifierECTSLibelle(uint32_t ANumeroLibelle, double 
     FLibelles->ModifierArticle(ANumeroLibelle, l);
 }
 
-void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType, int32_t ADuree,
-                                            uint32_t& ANumeroCree) {
+void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
+                                            int32_t ADuree, uint32_t& ANumeroCree) {
     ExigerDroitCursus();
     const uint32_t apport = FApports->ChercherApport(ANumeroMatiereCursus, ANumeroType);
     ANumeroCree = 0;
@@ -324,9 +329,9 @@ void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint3
     }
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierQuotitesPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                                  uint32_t ANumeroType, int32_t ADuree,
-                                                                  TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::ModifierQuotitesPourTableau(
+    const TCardinalDynArray& ATableauMatieresCursus, uint32_t ANumeroType, int32_t ADuree,
+    TypeOptionOperationTableau AOption) {
     return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption, [&](uint32_t n) {
         uint32_t cree = 0;
         ModifierQuotite(n, ANumeroType, ADuree, cree);
@@ -350,28 +355,31 @@ void TServiceMatiereCursus::ModifierTexteLibelle(uint32_t ANumeroLibelle, const 
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                              const QString& ALibelle, TypeGenreApport AGenreApport,
+                                                              const QString& ALibelle,
+                                                              TypeGenreApport AGenreApport,
                                                               TypeOptionOperationTableau AOption) {
     return Modifications(FLibelles, ATableauLibelles, AOption,
                          [&](uint32_t n) { ModifierTexteLibelle(n, ALibelle, AGenreApport); });
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierNaturePourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                                TypeNatureApport ANature,
-                                                                TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::ModifierNaturePourTableau(
+    const TCardinalDynArray& ATableauMatieresCursus, TypeNatureApport ANature,
+    TypeOptionOperationTableau AOption) {
     return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption,
                          [&](uint32_t n) { ModifierNature(n, ANature); });
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                              double AECTS, TypeOptionOperationTableau AOption) {
-    return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption, [&](uint32_t n) { ModifierECTS(n, AECTS); });
+                                                              double AECTS,
+                                                              TypeOptionOperationTableau AOption) {
+    return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption,
+                         [&](uint32_t n) { ModifierECTS(n, AECTS); });
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                                      double AECTS,
-                                                                      TypeOptionOperationTableau AOption) {
-    return Modifications(FLibelles, ATableauLibelles, AOption, [&](uint32_t n) { ModifierECTSLibelle(n, AECTS); });
+Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableauLibelles(
+    const TCardinalDynArray& ATableauLibelles, double AECTS, TypeOptionOperationTableau AOption) {
+    return Modifications(FLibelles, ATableauLibelles, AOption,
+                         [&](uint32_t n) { ModifierECTSLibelle(n, AECTS); });
 }
 
 void TServiceMatiereCursus::Supprimer(uint32_t ANumeroMatiereCursus) {
@@ -379,8 +387,9 @@ void TServiceMatiereCursus::Supprimer(uint32_t ANumeroMatiereCursus) {
         VerifierArticleSupprimable(FMatieresCursus, ANumeroMatiereCursus);
         ExigerDroitCursus();
         const TypeMatiereCursus m = *FMatieresCursus->GetPointeurArticleExistant(ANumeroMatiereCursus);
-        EnleverTableauApportsCursus(EnTableauCursus(FApports->GetApportsDeMatiereCursus(ANumeroMatiereCursus)),
-                                    TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        EnleverTableauApportsCursus(
+            EnTableauCursus(FApports->GetApportsDeMatiereCursus(ANumeroMatiereCursus)),
+            TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         const uint32_t libelleSeul =
             m.NumeroLibelle != 0 && FMatieresCursus->GetMatieresDeLibelle(m.NumeroLibelle).size() == 1
                 ? m.NumeroLibelle
@@ -413,7 +422,8 @@ Ref<IResultat> TServiceMatiereCursus::SupprimerLibellesTableau(const TCardinalDy
 
 void TServiceMatiereCursus::SupprimerMatieresPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
                                                          const TCardinalDynArray& ATableauLibelles,
-                                                         int32_t& ANombreEchecs, TypeOptionOperationTableau AOption) {
+                                                         int32_t& ANombreEchecs,
+                                                         TypeOptionOperationTableau AOption) {
     ANombreEchecs = 0;
     ExigerDroitCursus();
     const Ref<IResultat> r = SupprimerTableau(ATableauMatieresCursus, AOption);
@@ -463,9 +473,10 @@ void TServiceMatiereCursus::EnleverApportCursus(uint32_t ANumeroApportCursus) {
     });
 }
 
-Ref<IResultat> TServiceMatiereCursus::EnleverTableauApportsCursus(const TCardinalDynArray& ATableauApportsCursus,
-                                                                  TypeOptionOperationTableau AOption) {
-    return Suppressions(FApports, ATableauApportsCursus, AOption, [&](uint32_t n) { EnleverApportCursus(n); });
+Ref<IResultat> TServiceMatiereCursus::EnleverTableauApportsCursus(
+    const TCardinalDynArray& ATableauApportsCursus, TypeOptionOperationTableau AOption) {
+    return Suppressions(FApports, ATableauApportsCursus, AOption,
+                        [&](uint32_t n) { EnleverApportCursus(n); });
 }
 
 }  // namespace orv

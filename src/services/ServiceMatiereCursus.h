@@ -36,10 +36,12 @@ public:
                                                       TypeGenreApport AGenre,
                                                       const TCardinalDynArray& ATableauElements,
                                                       TypeNatureApport ANature, const QString& ALibelle,
-                                                      double AECTS, TypeOptionOperationTableau AOption) override;
+                                                      double AECTS,
+                                                      TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierMatieresDesLibelles(const TCardinalDynArray& ATableauMatieresAjoutees,
                                                const TCardinalDynArray& ATableauMatieresEnlevees,
-                                               TypeGenreApport AGenre, const TCardinalDynArray& ATableauLibelles,
+                                               TypeGenreApport AGenre,
+                                               const TCardinalDynArray& ATableauLibelles,
                                                TypeOptionOperationTableau AOption) override;
     // Rows sharing a label in the source share one new label in the copy.
     void DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreApport AGenre,
@@ -55,7 +57,8 @@ public:
                                            TypeGenreApport AGenreApport,
                                            TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierNaturePourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                             TypeNatureApport ANature, TypeOptionOperationTableau AOption) override;
+                                             TypeNatureApport ANature,
+                                             TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus, double AECTS,
                                            TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierECTSPourTableauLibelles(const TCardinalDynArray& ATableauLibelles, double AECTS,
@@ -71,10 +74,9 @@ public:
                                            TypeOptionOperationTableau AOption) override;
     void SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement, TypeGenreApport AGenre,
                                                    uint32_t ANumeroMatiere) override;
-    Ref<IResultat> SupprimerApportsDeLElementDuGenreEtTableauMatieres(const TCardinalDynArray& ATableauMatieres,
-                                                                      uint32_t ANumeroElement,
-                                                                      TypeGenreApport AGenre,
-                                                                      TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> SupprimerApportsDeLElementDuGenreEtTableauMatieres(
+        const TCardinalDynArray& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
+        TypeOptionOperationTableau AOption) override;
     // With the students' ticks on it.
     void EnleverApportCursus(uint32_t ANumeroApportCursus) override;
     Ref<IResultat> EnleverTableauApportsCursus(const TCardinalDynArray& ATableauApportsCursus,
@@ -90,7 +92,8 @@ private:
     void ModifierECTSLibelle(uint32_t ANumeroLibelle, double AECTS);
     void ModifierTexteLibelle(uint32_t ANumeroLibelle, const QString& ATexte, TypeGenreApport AGenre);
     void SupprimerLibelle(uint32_t ANumeroLibelle);
-    Ref<IResultat> SupprimerLibellesTableau(const TCardinalDynArray& ALibelles, TypeOptionOperationTableau AOption);
+    Ref<IResultat> SupprimerLibellesTableau(const TCardinalDynArray& ALibelles,
+                                            TypeOptionOperationTableau AOption);
     void DupliquerApports(uint32_t ASource, uint32_t ANouvelle);
     template <class F>
     Ref<IResultat> Modifications(TXiClientServeur_* ATable, const TCardinalDynArray& ATableau,

@@ -35,16 +35,19 @@ QString LibelleCopie(const QString& ALibelle, const std::function<bool(const QSt
     return candidat;
 }
 
-TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FModules(ABaseOV->ObjetRequis<TXiModule>()) {}
 
 void TServiceModule::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModule>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                              TXiClientServeur_* ATable) {
         DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                            QString::fromUtf16(AParametre), ATable);
     };
-    for (const char16_t* m : {u"Creer", u"CreerAvecCode", u"Dupliquer"}) declarer(m, u"ANumeroCree", FModules);
+    for (const char16_t* m : {u"Creer", u"CreerAvecCode", u"Dupliquer"})
+        declarer(m, u"ANumeroCree", FModules);
     declarer(u"Dupliquer", u"ANumeroModuleADupliquer", FModules);
     declarer(u"DupliquerTableau", u"ATableauModules.Elements", FModules);
     declarer(u"DupliquerTableau", u"AModulesCrees.Elements", FModules);
@@ -82,21 +85,24 @@ void TServiceModule::CreerAvecCode(const QString& ALibelle, const QString& ACode
 void TServiceModule::Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) {
     DansTransaction([&] {
         const TypeModule source = *FModules->GetPointeurArticleExistant(ANumeroModuleADupliquer);
-        const QString libelle = LibelleCopie(
-            source.Libelle, [&](const QString& ALibelle) { return ChercherLibelleCode(ALibelle, source.Code) == 0; });
+        const QString libelle = LibelleCopie(source.Libelle, [&](const QString& ALibelle) {
+            return ChercherLibelleCode(ALibelle, source.Code) == 0;
+        });
         uint32_t cree = 0;
         CreerAvecCode(libelle, source.Code, cree);
         if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
-            matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroModuleADupliquer, TypeGenreApport::ApportModule,
-                                                            cree);
+            matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroModuleADupliquer,
+                                                            TypeGenreApport::ApportModule, cree);
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
-            familles->DupliquerPourLElementDuGenre(ANumeroModuleADupliquer, TypeGenreFamilles::GF_Modules, cree);
+            familles->DupliquerPourLElementDuGenre(ANumeroModuleADupliquer, TypeGenreFamilles::GF_Modules,
+                                                   cree);
         ANumeroCree = cree;
     });
 }
 
 Ref<IResultat> TServiceModule::DupliquerTableau(const TCardinalDynArray& ATableauModules,
-                                                TCardinalDynArray& AModulesCrees, TypeOptionOperationTableau AOption) {
+                                                TCardinalDynArray& AModulesCrees,
+                                                TypeOptionOperationTableau AOption) {
     std::vector<uint32_t> crees;
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
@@ -158,9 +164,11 @@ void TServiceModule::Supprimer(uint32_t ANumeroModule) {
         FModules->VerifierArticle(ANumeroModule, false);
         constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
         if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
-            matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportModule, ANumeroModule, annuler);
+            matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportModule, ANumeroModule,
+                                                        annuler);
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
-            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Modules, ANumeroModule, annuler);
+            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Modules, ANumeroModule,
+                                                         annuler);
         FModules->SupprimerArticle(ANumeroModule);
     });
 }

@@ -7,9 +7,9 @@
 // holds; "Le traitement n'est pas autorisé sur un article par défaut".
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
 #include <functional>
 
+#include "model/interfaces/ServicesPlanning.h"
 #include "services/ServiceOV.h"
 
 namespace orv {
@@ -27,12 +27,14 @@ public:
     void CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) override;
     void Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) override;
     // AModulesCrees: the copies made, ascending.
-    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauModules, TCardinalDynArray& AModulesCrees,
+    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauModules,
+                                    TCardinalDynArray& AModulesCrees,
                                     TypeOptionOperationTableau AOption) override;
     void ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) override;
     void ModifierCode(uint32_t ANumeroModule, const QString& ACode) override;
     void ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauModules, uint32_t ANumeroCopieUtilisateur,
+    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+                                          uint32_t ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
     void Supprimer(uint32_t ANumeroModule) override;
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModules,

@@ -54,21 +54,23 @@ TEST_F(ServiceCursusServiTest, AModifierBuildsACurriculumAndAConsultantIsRefused
                                           }),
                   QString());
     }
-    EXPECT_EQ(Appeler<IServiceMatiereCursus>(*client,
-                                             [&](TProxyServiceInvocable& s) {
-                                                 AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
-                                                     s, matiere, TypeGenreApport::ApportModule, m1,
-                                                     TypeNatureApport::NA_Obligatoire, 3.0, 0u, ligne);
-                                             }),
-              QString());
-    EXPECT_EQ(Appeler<IServiceMatiereCursus>(*client,
-                                             [&](TProxyServiceInvocable& s) {
-                                                 uint32_t n = 0;
-                                                 AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
-                                                     s, matiere, TypeGenreApport::ApportModule, m2,
-                                                     TypeNatureApport::NA_Obligatoire, 3.0, 0u, n);
-                                             }),
-              QString());
+    EXPECT_EQ(
+        Appeler<IServiceMatiereCursus>(*client,
+                                       [&](TProxyServiceInvocable& s) {
+                                           AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
+                                               s, matiere, TypeGenreApport::ApportModule, m1,
+                                               TypeNatureApport::NA_Obligatoire, 3.0, 0u, ligne);
+                                       }),
+        QString());
+    EXPECT_EQ(
+        Appeler<IServiceMatiereCursus>(*client,
+                                       [&](TProxyServiceInvocable& s) {
+                                           uint32_t n = 0;
+                                           AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
+                                               s, matiere, TypeGenreApport::ApportModule, m2,
+                                               TypeNatureApport::NA_Obligatoire, 3.0, 0u, n);
+                                       }),
+        QString());
     const auto ajouterModule = [&](uint32_t AModule) {
         return Appeler<IServiceCursus>(*client, [&](TProxyServiceInvocable& s) {
             AppelerDistant<&IServiceCursus::AjouterModule>(s, cursus, AModule, relation);
@@ -76,15 +78,17 @@ TEST_F(ServiceCursusServiTest, AModifierBuildsACurriculumAndAConsultantIsRefused
     };
     EXPECT_EQ(ajouterModule(m1), QString());
     EXPECT_EQ(ajouterModule(m2), u"Le cursus contient déjà au moins une matière de ce module"_qs);
-    EXPECT_EQ(Appeler<IServiceModule>(
-                  *client, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceModule::Supprimer>(s, m1); }),
-              u"Suppression impossible"_qs);
+    EXPECT_EQ(
+        Appeler<IServiceModule>(
+            *client, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceModule::Supprimer>(s, m1); }),
+        u"Suppression impossible"_qs);
     EXPECT_EQ(Appeler<IServiceModule>(*client,
                                       [&](TProxyServiceInvocable& s) {
                                           AppelerDistant<&IServiceModule::Dupliquer>(s, m1, copie);
                                       }),
               QString());
-    EXPECT_EQ(Table<TXiMatiereCursus>()->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size(), 1u);
+    EXPECT_EQ(Table<TXiMatiereCursus>()->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size(),
+              1u);
 
     ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
     auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);

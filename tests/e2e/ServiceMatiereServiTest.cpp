@@ -51,21 +51,22 @@ TEST_F(ServiceMatiereServiTest, AModifierMakesPairsAndDeletesASubjectAndAConsult
     uint32_t cree = 0;
     EXPECT_EQ(Refus<IServiceMatiere>(*client,
                                      [&](TProxyServiceInvocable& s) {
-                                         AppelerDistant<&IServiceMatiere::Creer>(s, u"CHI"_qs, u"Chimie essai"_qs,
-                                                                                 TColor(0xFF), cree);
+                                         AppelerDistant<&IServiceMatiere::Creer>(
+                                             s, u"CHI"_qs, u"Chimie essai"_qs, TColor(0xFF), cree);
                                      }),
               QString());
     ASSERT_TRUE(Matieres()->ArticleExiste(cree));
     EXPECT_NE(Incompatibilites()->RelationMatieres(cree, cree), 0u);
-    EXPECT_EQ(Refus<IServiceIncompatibiliteMatieres>(*client,
-                                                     [&](TProxyServiceInvocable& s) {
-                                                         AppelerDistant<&IServiceIncompatibiliteMatieres::
-                                                                            RendreCompatible>(s, cree, cree);
-                                                     }),
+    EXPECT_EQ(Refus<IServiceIncompatibiliteMatieres>(
+                  *client,
+                  [&](TProxyServiceInvocable& s) {
+                      AppelerDistant<&IServiceIncompatibiliteMatieres::RendreCompatible>(s, cree, cree);
+                  }),
               QString());
     EXPECT_EQ(Incompatibilites()->RelationMatieres(cree, cree), 0u);
     auto* cours = Banc.BaseServie()->ObjetRequis<TXiCours>();
-    const uint32_t enseignee = cours->GetPointeurArticleExistant(cours->ListeNumeros().front())->NumeroMatiere;
+    const uint32_t enseignee =
+        cours->GetPointeurArticleExistant(cours->ListeNumeros().front())->NumeroMatiere;
     EXPECT_EQ(Refus<IServiceMatiere>(*client,
                                      [&](TProxyServiceInvocable& s) {
                                          AppelerDistant<&IServiceMatiere::Supprimer>(s, enseignee);
@@ -73,7 +74,8 @@ TEST_F(ServiceMatiereServiTest, AModifierMakesPairsAndDeletesASubjectAndAConsult
               u"TResultatBaseSuppressionElementImpossible: Erreur(s) lors de la suppression d'un article"_qs);
     EXPECT_TRUE(Matieres()->ArticleExiste(enseignee));
     EXPECT_EQ(Refus<IServiceMatiere>(
-                  *client, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceMatiere::Supprimer>(s, cree); }),
+                  *client,
+                  [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceMatiere::Supprimer>(s, cree); }),
               QString());
     EXPECT_FALSE(Matieres()->ArticleExiste(cree));
 
@@ -84,15 +86,16 @@ TEST_F(ServiceMatiereServiTest, AModifierMakesPairsAndDeletesASubjectAndAConsult
     EXPECT_EQ(Refus<IServiceMatiere>(*lecteur,
                                      [&](TProxyServiceInvocable& s) {
                                          uint32_t n = 0;
-                                         AppelerDistant<&IServiceMatiere::Creer>(s, u"X"_qs, u"Y"_qs, TColor(0), n);
+                                         AppelerDistant<&IServiceMatiere::Creer>(s, u"X"_qs, u"Y"_qs,
+                                                                                 TColor(0), n);
                                      }),
               u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);
-    EXPECT_EQ(Refus<IServiceIncompatibiliteMatieres>(*lecteur,
-                                                     [&](TProxyServiceInvocable& s) {
-                                                         uint32_t n = 0;
-                                                         AppelerDistant<&IServiceIncompatibiliteMatieres::Creer>(
-                                                             s, enseignee, enseignee, n);
-                                                     }),
+    EXPECT_EQ(Refus<IServiceIncompatibiliteMatieres>(
+                  *lecteur,
+                  [&](TProxyServiceInvocable& s) {
+                      uint32_t n = 0;
+                      AppelerDistant<&IServiceIncompatibiliteMatieres::Creer>(s, enseignee, enseignee, n);
+                  }),
               u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);
     EXPECT_EQ(Matieres()->NombreArticles(), avant);
 }

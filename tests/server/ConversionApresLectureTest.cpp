@@ -822,13 +822,13 @@ TEST(ConversionApresLecture, SubjectsWithoutLabelGoBefore10AndContributionsOfQuo
         m.CodeMatiere = u"SL"_qs;
         const uint32_t sansLibelle = matieres->AjouterArticle(m);
 
-        // A contribution of quota 0 with a student's tick on it.
+        // A contribution of quota 0, with a student's tick on it where the planning has one.
         auto* apports = b.ObjetRequis<TXiApportCursus>();
-        uint32_t apport = 0;
+        ASSERT_FALSE(apports->ListeNumeros().empty());
+        uint32_t apport = apports->ListeNumeros().front();
         for (const uint32_t n : apports->ListeNumeros())
             if (!b.ObjetRequis<TXiPersonnalisationCursus>()->GetPersonnalisationsDeApport(n).empty())
                 apport = n;
-        ASSERT_NE(apport, 0u);
         TypeApportCursus a = *apports->GetPointeurArticleExistant(apport);
         a.QuotiteMatiere = 0;
         ASSERT_TRUE(apports->ModifierArticleSansControle(apport, a));

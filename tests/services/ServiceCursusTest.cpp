@@ -29,8 +29,8 @@ protected:
         Cursus->AjouterModule(C, M1, r);
         Cursus->AjouterModule(C, M2, r);
     }
-    uint32_t Ajouter(uint32_t AMatiere, uint32_t AModule, TypeNatureApport ANature = TypeNatureApport::NA_Obligatoire,
-                     uint32_t ALibelle = 0) {
+    uint32_t Ajouter(uint32_t AMatiere, uint32_t AModule,
+                     TypeNatureApport ANature = TypeNatureApport::NA_Obligatoire, uint32_t ALibelle = 0) {
         uint32_t n = 0;
         MatieresCursus->CreerPourLElementDuGenre(AMatiere, cModule, AModule, ANature, 3, ALibelle, n);
         return n;
@@ -76,8 +76,8 @@ TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
 
 TEST_F(ServiceCursusTest, AnElectiveLabelIsSharedInItsElementAndUniqueInTheLinkedCurricula) {
     const auto ajouter = [&](uint32_t AMatiere, uint32_t AModule, const QString& ALibelle) {
-        return MatieresCursus->AjouterMatieresPourElementsDuGenre({AMatiere}, cModule, {AModule},
-                                                                  TypeNatureApport::NA_AuChoix, ALibelle, 2, cAnnuler);
+        return MatieresCursus->AjouterMatieresPourElementsDuGenre(
+            {AMatiere}, cModule, {AModule}, TypeNatureApport::NA_AuChoix, ALibelle, 2, cAnnuler);
     };
     ajouter(Matiere(1), M1, u"Options"_qs);
     const uint32_t libelle = Ligne(Ligne(M1, Matiere(1))).NumeroLibelle;
@@ -99,7 +99,7 @@ TEST_F(ServiceCursusTest, AnElectiveLabelIsSharedInItsElementAndUniqueInTheLinke
     EXPECT_FALSE(Libelles->ArticleExiste(libelle));
 
     uint32_t cree = 99;
-    MatieresCursus->ModifierQuotite(Ajouter(Matiere(4), M1), 1, 0, cree);
+    MatieresCursus->ModifierQuotite(Ajouter(Matiere(3), M1), 1, 0, cree);
     EXPECT_EQ(cree, 0u);
 }
 
@@ -131,7 +131,8 @@ TEST_F(ServiceCursusTest, AModuleCopyKeepsSharedLabelsSharedUnderANewCopyLabel) 
 }
 
 TEST_F(ServiceCursusTest, ACopyLabelKeepsFiftyCharactersAndStopsAfterAHundredTries) {
-    EXPECT_EQ(LibelleCopie(u"Algèbre"_qs, [](const QString&) { return true; }), u"Algèbre - Copie "_qs);
+    // The name's blanks at either end are trimmed.
+    EXPECT_EQ(LibelleCopie(u"Algèbre"_qs, [](const QString&) { return true; }), u"Algèbre - Copie"_qs);
     int essais = 0;
     const QString dernier = LibelleCopie(QString(60, u'x'), [&](const QString& ALibelle) {
         ++essais;

@@ -88,9 +88,9 @@ TEST_F(ServiceMatiereTest, TheMaximaStayWithinTheDayAndTheWeek) {
         bool Accepte;
     };
     const Cas cas[] = {
-        {"a day's places", false, jour, true},        {"one more than a day", false, jour + 1, false},
-        {"negative per day", false, -1, false},       {"none per day", false, 0, true},
-        {"a week's places", true, semaine, true},     {"one more than a week", true, semaine + 1, false},
+        {"a day's places", false, jour, true},    {"one more than a day", false, jour + 1, false},
+        {"negative per day", false, -1, false},   {"none per day", false, 0, true},
+        {"a week's places", true, semaine, true}, {"one more than a week", true, semaine + 1, false},
         {"negative per week", true, -1, false},
     };
     for (const Cas& c : cas) {
@@ -119,8 +119,8 @@ TEST_F(ServiceMatiereTest, TheMaximaStayWithinTheDayAndTheWeek) {
 
     // Over an array, the refused subject is listed and the others changed.
     const uint32_t autre = Nouvelle(u"Physique essai"_qs);
-    const Ref<IResultat> r = Matieres->ModifierMHJDuTableau({m, 99999, autre}, 1,
-                                                            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    const Ref<IResultat> r = Matieres->ModifierMHJDuTableau(
+        {m, 99999, autre}, 1, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(r);
     EXPECT_EQ(Supports<IResultatOperationTableau>(r)->ArticlesEnErreur(), TCardinalDynArray{99999});
     EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(autre)->MaxHeuresJour, 1);

@@ -20,22 +20,24 @@ struct IServiceMatiereCursus : virtual IInterface {
     ORV_INTERFACE_ID("{87748C19-B65E-4845-B5BA-5BBD18251124}");
     static constexpr int32_t NombreMethodes = 20;
     virtual void CreerLibelle(const QString& ALibelle, double AECTS, uint32_t& ANumeroCree) = 0;
-    virtual void CreerPourLElementDuGenre(uint32_t ANumeroMatiere, TypeGenreApport AGenre, uint32_t ANumeroElement,
-                                          TypeNatureApport ANature, double AECTS, uint32_t ANumeroLibelle,
-                                          uint32_t& ANumeroCree) = 0;
+    virtual void CreerPourLElementDuGenre(uint32_t ANumeroMatiere, TypeGenreApport AGenre,
+                                          uint32_t ANumeroElement, TypeNatureApport ANature, double AECTS,
+                                          uint32_t ANumeroLibelle, uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> AjouterMatieresPourElementsDuGenre(const TCardinalDynArray& ATableauMatieres,
                                                               TypeGenreApport AGenre,
                                                               const TCardinalDynArray& ATableauElements,
-                                                              TypeNatureApport ANature, const QString& ALibelle,
-                                                              double AECTS, TypeOptionOperationTableau AOption) = 0;
+                                                              TypeNatureApport ANature,
+                                                              const QString& ALibelle, double AECTS,
+                                                              TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> ModifierMatieresDesLibelles(const TCardinalDynArray& ATableauMatieresAjoutees,
                                                        const TCardinalDynArray& ATableauMatieresEnlevees,
                                                        TypeGenreApport AGenre,
                                                        const TCardinalDynArray& ATableauLibelles,
                                                        TypeOptionOperationTableau AOption) = 0;
-    virtual void DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreApport AGenre,
-                                                       uint32_t ANouvelElement) = 0;
-    virtual void ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature, double AECTS) = 0;
+    virtual void DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer,
+                                                       TypeGenreApport AGenre, uint32_t ANouvelElement) = 0;
+    virtual void ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature,
+                                      double AECTS) = 0;
     virtual void ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType, int32_t ADuree,
                                  uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> ModifierQuotitesPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
@@ -47,16 +49,17 @@ struct IServiceMatiereCursus : virtual IInterface {
     virtual Ref<IResultat> ModifierNaturePourTableau(const TCardinalDynArray& ATableauMatieresCursus,
                                                      TypeNatureApport ANature,
                                                      TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus, double AECTS,
-                                                   TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
+                                                   double AECTS, TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> ModifierECTSPourTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                           double AECTS, TypeOptionOperationTableau AOption) = 0;
+                                                           double AECTS,
+                                                           TypeOptionOperationTableau AOption) = 0;
     virtual void Supprimer(uint32_t ANumeroMatiereCursus) = 0;
     virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieresCursus,
                                             TypeOptionOperationTableau AOption) = 0;
     virtual void SupprimerMatieresPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                              const TCardinalDynArray& ATableauLibelles, int32_t& ANombreEchecs,
-                                              TypeOptionOperationTableau AOption) = 0;
+                                              const TCardinalDynArray& ATableauLibelles,
+                                              int32_t& ANombreEchecs, TypeOptionOperationTableau AOption) = 0;
     virtual void SupprimerApportsDeLElementDuGenre(TypeGenreApport AGenre, uint32_t ANumeroElement,
                                                    TypeOptionOperationTableau AOption) = 0;
     virtual void SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement, TypeGenreApport AGenre,
@@ -72,11 +75,12 @@ ORV_INTERFACE(
     IServiceMatiereCursus, nullptr, ORV_METHODE(CreerLibelle, "ALibelle", "AECTS", "out ANumeroCree"),
     ORV_METHODE(CreerPourLElementDuGenre, "ANumeroMatiere", "AGenre", "ANumeroElement", "ANature", "AECTS",
                 "ANumeroLibelle", "out ANumeroCree"),
-    ORV_METHODE(AjouterMatieresPourElementsDuGenre, "ATableauMatieres", "AGenre", "ATableauElements", "ANature",
-                "ALibelle", "AECTS", "AOption"),
+    ORV_METHODE(AjouterMatieresPourElementsDuGenre, "ATableauMatieres", "AGenre", "ATableauElements",
+                "ANature", "ALibelle", "AECTS", "AOption"),
     ORV_METHODE(ModifierMatieresDesLibelles, "ATableauMatieresAjoutees", "ATableauMatieresEnlevees", "AGenre",
                 "ATableauLibelles", "AOption"),
-    ORV_METHODE(DupliquerLesMatieresDeLElementDuGenre, "ANumeroElementADupliquer", "AGenre", "ANouvelElement"),
+    ORV_METHODE(DupliquerLesMatieresDeLElementDuGenre, "ANumeroElementADupliquer", "AGenre",
+                "ANouvelElement"),
     ORV_METHODE(ModifierNatureEtECTS, "ANumeroMatiereCursus", "ANature", "AECTS"),
     ORV_METHODE(ModifierQuotite, "ANumeroMatiereCursus", "ANumeroType", "ADuree", "out ANumeroCree"),
     ORV_METHODE(ModifierQuotitesPourTableau, "ATableauMatieresCursus", "ANumeroType", "ADuree", "AOption"),
@@ -84,13 +88,14 @@ ORV_INTERFACE(
     ORV_METHODE(ModifierNaturePourTableau, "ATableauMatieresCursus", "ANature", "AOption"),
     ORV_METHODE(ModifierECTSPourTableau, "ATableauMatieresCursus", "AECTS", "AOption"),
     ORV_METHODE(ModifierECTSPourTableauLibelles, "ATableauLibelles", "AECTS", "AOption"),
-    ORV_METHODE(Supprimer, "ANumeroMatiereCursus"), ORV_METHODE(SupprimerTableau, "ATableauMatieresCursus", "AOption"),
-    ORV_METHODE(SupprimerMatieresPourTableau, "ATableauMatieresCursus", "ATableauLibelles", "out ANombreEchecs",
-                "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroMatiereCursus"),
+    ORV_METHODE(SupprimerTableau, "ATableauMatieresCursus", "AOption"),
+    ORV_METHODE(SupprimerMatieresPourTableau, "ATableauMatieresCursus", "ATableauLibelles",
+                "out ANombreEchecs", "AOption"),
     ORV_METHODE(SupprimerApportsDeLElementDuGenre, "AGenre", "ANumeroElement", "AOption"),
     ORV_METHODE(SupprimerApportDeLElementDuGenreEtMatiere, "ANumeroElement", "AGenre", "ANumeroMatiere"),
-    ORV_METHODE(SupprimerApportsDeLElementDuGenreEtTableauMatieres, "ATableauMatieres", "ANumeroElement", "AGenre",
-                "AOption"),
+    ORV_METHODE(SupprimerApportsDeLElementDuGenreEtTableauMatieres, "ATableauMatieres", "ANumeroElement",
+                "AGenre", "AOption"),
     ORV_METHODE(EnleverApportCursus, "ANumeroApportCursus"),
     ORV_METHODE(EnleverTableauApportsCursus, "ATableauApportsCursus", "AOption"));
 
