@@ -923,8 +923,11 @@ public:
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (options) options->FContinuer = false;
-        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible,
-                         [&] { ServiceRegle<IServiceMatiere>(FBaseXi)->Supprimer(n); });
+        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+            // The service answers a link it could not undo as an error result, rolled back.
+            const Ref<IResultat> r = ServiceRegle<IServiceMatiere>(FBaseXi)->Supprimer(n);
+            if (r && r->EstErreur()) r->Lever();
+        });
         if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));
     }
 };

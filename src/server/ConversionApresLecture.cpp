@@ -11,12 +11,15 @@
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
@@ -146,6 +149,36 @@ void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase) {
     }
     if (const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(proxies))
         for (uint32_t n : sansNom) AppelJournalise(u"Supprimer"_qs, [&] { service->Supprimer(n); });
+}
+
+void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* matieres = base ? base->Objet<TXiMatiere>() : nullptr;
+    if (!matieres || !base->ProxiesServices()) return;
+    std::vector<uint32_t> sansLibelle;
+    for (const uint32_t n : matieres->ListeNumeros())
+        if (matieres->GetPointeurArticleExistant(n)->Libelle.isEmpty()) sansLibelle.push_back(n);
+    if (sansLibelle.empty()) return;
+    const Ref<IServiceMatiere> service = ServiceLocalRequis<IServiceMatiere>(*base->ProxiesServices());
+    for (const uint32_t n : sansLibelle)
+        AppelJournalise(u"IServiceMatiere.Supprimer"_qs, [&] { service->Supprimer(n); });
+}
+
+// The students' ticks on each contribution go with it: removing a contribution removes
+// them first, so no separate call to the resource-curriculum service is needed here.
+void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* apports = base ? base->Objet<TXiApportCursus>() : nullptr;
+    if (!apports || !base->ProxiesServices()) return;
+    std::vector<uint32_t> sansQuotite;
+    for (const uint32_t n : apports->ListeNumeros())
+        if (apports->GetPointeurArticleExistant(n)->QuotiteMatiere == 0) sansQuotite.push_back(n);
+    if (sansQuotite.empty()) return;
+    const Ref<IServiceMatiereCursus> service =
+        ServiceLocalRequis<IServiceMatiereCursus>(*base->ProxiesServices());
+    for (const uint32_t n : sansQuotite)
+        AppelJournalise(u"IServiceMatiereCursus.EnleverApportCursus"_qs,
+                        [&] { service->EnleverApportCursus(n); });
 }
 
 void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase) {
@@ -444,7 +477,10 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     };
     const bool grilleHoraire = ANetBase.Option(onb_ConversionGrilleHoraire);
 
-    if (avant({10, 0, 0})) Etape([&] { ConvertirIndisponibilitesParDefaut(ANetBase); });
+    if (avant({10, 0, 0})) {
+        Etape([&] { ConvertirIndisponibilitesParDefaut(ANetBase); });
+        Etape([&] { SupprimerMatieresSansLibelle(ANetBase); });
+    }
     Etape([&] { SupprimerRelationsFamilleSansElement(ANetBase); });
     if (avant({6, 0, 6})) Etape([&] { AjouterFamillesPartiesClasses(ANetBase); });
     Etape([&] { SupprimerDisponibilitesTDEtOptions(*base); });
@@ -465,7 +501,10 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     if (avant({6, 0, 6}) && TypeVersion({6, 0, 3, 1}) < origine)
         Etape([&] { ReparerCoursHorsSemaines(*base); });
     // The subject contributions of an older base become subjects of curricula.
-    if (avant({8, 0, 0})) Etape([&] { ConvertirApportsAvant8(*base); });
+    if (avant({8, 0, 0}))
+        Etape([&] { ConvertirApportsAvant8(*base); });
+    else
+        Etape([&] { SupprimerApportsCursusSansQuotite(ANetBase); });
     Etape([&] { ReprendreTachesApresLecture(*base); });
 }
 

@@ -37,6 +37,12 @@ void InstallerConversionApresLecture();
 void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase);
 // The family relations of element 0 are deleted through the family service.
 void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase);
+// Every subject without a label is deleted through the subject service (bases before
+// 10.0.0); a subject it refuses stays and the events journal says why.
+void SupprimerMatieresSansLibelle(TNetBase& ANetBase);
+// Every curriculum contribution of quota 0 is removed with the students' ticks on it
+// (bases from 8.0.0 on), through the curriculum-subject service.
+void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase);
 // Bases older than 6.0.6: each part of a class in a family of classes gets the class's
 // sub-family when it has not, through the family service.
 void AjouterFamillesPartiesClasses(TNetBase& ANetBase);

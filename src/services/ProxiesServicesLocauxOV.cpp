@@ -12,9 +12,12 @@
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RapportsImport.h"
@@ -22,6 +25,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/Stage.h"
+#include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -37,9 +41,15 @@
 #include "services/ServiceClasse.h"
 #include "services/ServiceCopieUtilisateur.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "services/ServiceGroupe.h"
+#include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceMatiere.h"
+#include "services/ServiceMatiereCursus.h"
+#include "services/ServiceModule.h"
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
@@ -136,6 +146,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
              CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {41, "TServiceCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCursus>() && ABaseXiOV->Objet<TXiRelationCursusModule>())
+             CreerServiceInvocable<TServiceCursus>(&AListe, ANetBase, ABaseXiOV);
+     }},
     // Between the courses and the families, as the object kinds go.
     {43, "TServiceDemandeReservation",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -154,6 +169,31 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
              CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // After the families, in the order of the object kinds. The group service registers
+    // IServiceGroupe only, as the class service does.
+    {47, "TServiceGroupe",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceGroupe>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {48, "TServiceIncompatibiliteMatieres",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiere>() && ABaseXiOV->Objet<TXiRelationMatieres>())
+             CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
+    {51, "TServiceMatiereCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiereCursus>() &&
+             ABaseXiOV->Objet<TXiLibelleMatiereCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
+             ABaseXiOV->Objet<TRequetesCursus>())
+             CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {54, "TServiceModule",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
+             CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
      }},
     // The initial-rows pass writes the web-publication tree through it.
     {66, "TServicePublicationSurInternet",

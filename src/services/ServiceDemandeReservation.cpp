@@ -255,20 +255,10 @@ void TServiceDemandeReservation::CreerSansCourExistant(
 }
 
 uint32_t TServiceDemandeReservation::MatiereReservation(TColor ACouleur) {
-    // A subject without code under that label, found or made.
-    const QString libelle = LibelleMatiereReservationSalles();
-    if (const uint32_t n = MatiereParLibelle(*BaseOV(), libelle, 0, ACouleur)) return n;
-    // A base without a subject service yet: the subject is written in its table.
-    try {
-        TypeMatiere m;
-        FMatieres->InitialiserArticle(&m);
-        m.Libelle = libelle;
-        m.CouleurMatiere = ACouleur;
-        return FMatieres->AjouterArticle(m);
-    } catch (const Exception&) {
-        // No subject then: the course service refuses the course, which the caller reports.
-        return 0;
-    }
+    // A subject without code under that label, found or made through the subject service;
+    // 0 when it could not be made: the course service then refuses the course, which the
+    // caller reports.
+    return MatiereParLibelle(*BaseOV(), LibelleMatiereReservationSalles(), 0, ACouleur);
 }
 
 uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_t APlace, int32_t ADuree,

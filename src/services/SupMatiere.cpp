@@ -3,6 +3,8 @@
 #include "foundation/runtime/ResourceString.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Matiere.h"
 #include "model/schema/BaseXiOV.h"
 
@@ -49,6 +51,19 @@ uint32_t MatiereParLibelle(TBaseXiOV& ABase, const QString& ALibelle, uint32_t A
     if (const uint32_t trouvee = ChercherMatiere(ABase, QString(), ALibelle)) return trouvee;
     const uint32_t cree = CreerMatiereParService(ABase, QString(), ALibelle, ACouleur);
     return cree != 0 ? cree : ADefaut;
+}
+
+bool MatiereEstUtilisee(TBaseXiOV& ABase, uint32_t AMatiere) {
+    TXiMatiere* matieres = ABase.Objet<TXiMatiere>();
+    if (!matieres || AMatiere == 0 || !matieres->ArticleExiste(AMatiere)) return true;
+    if (!matieres->EstSupprimable(AMatiere)) return true;
+    if (auto* cours = ABase.Objet<TXiCours>()) {
+        std::vector<uint32_t> liste;
+        cours->ListerCoursDeMatiere(AMatiere, liste);
+        if (!liste.empty()) return true;
+    }
+    auto* historique = ABase.Objet<TXiDemandeReservationHistoriqueCours>();
+    return historique && historique->EstMatiereUtilisee(AMatiere);
 }
 
 }  // namespace orv

@@ -27,5 +27,8 @@ uint32_t ChercherMatiere(TBaseXiOV& ABase, const QString& ACode, const QString& 
 // The subject without a code labelled ALibelle, found or else created with ACouleur;
 // ADefaut for an empty label, which touches nothing, and when it could not be created.
 uint32_t MatiereParLibelle(TBaseXiOV& ABase, const QString& ALibelle, uint32_t ADefaut, TColor ACouleur);
+// True when the subject may not be deleted: it is not a subject, its table refuses its
+// deletion, a course teaches it, or the course history of the booking requests names it.
+bool MatiereEstUtilisee(TBaseXiOV& ABase, uint32_t AMatiere);
 
 }  // namespace orv

@@ -27,12 +27,11 @@ namespace {
 // Records every call. The deletions (one method for every interface here) remove the
 // row from the table the test names; the renamings are made for real.
 class TServicesReglesEssai : public TObjetInterfacable,
-                             public virtual IServiceMatiere,
                              public virtual IServiceEtablissement,
                              public virtual IServiceGenreEtablissement,
                              public virtual IServiceCopieGroupeUtilisateur,
                              public virtual IServiceCopieUtilisateur {
-    ORV_INTERFACES(TObjetInterfacable, IServiceMatiere, IServiceEtablissement, IServiceGenreEtablissement,
+    ORV_INTERFACES(TObjetInterfacable, IServiceEtablissement, IServiceGenreEtablissement,
                    IServiceCopieGroupeUtilisateur, IServiceCopieUtilisateur)
 public:
     TServicesReglesEssai() : TObjetInterfacable(true) {}
@@ -72,12 +71,50 @@ public:
     void TransfererLesDonneesProprietairesA(uint32_t, uint32_t) override {}
 };
 
+// The subject service's stand-in: its deletion is recorded with the others' calls.
+class TServiceMatiereReglesEssai : public TObjetInterfacable, public virtual IServiceMatiere {
+    ORV_INTERFACES(TObjetInterfacable, IServiceMatiere)
+public:
+    TServiceMatiereReglesEssai() : TObjetInterfacable(true) {}
+    TServicesReglesEssai* Autres = nullptr;
+
+    Ref<IResultat> Supprimer(uint32_t n) override {
+        Autres->Supprimer(n);
+        return nullptr;
+    }
+    // Not called by the verifiers.
+    void Creer(const QString&, const QString&, TColor, uint32_t&) override {}
+    void ModifierChampsImportation(uint32_t, const QString&, const QString&, const QString&, int32_t, int32_t, const QString&) override {}
+    void ModifierCode(uint32_t, const QString&) override {}
+    void ModifierLibelle(uint32_t, const QString&) override {}
+    void ModifierNomComplet(uint32_t, const QString&) override {}
+    void ModifierIdentifiant(uint32_t, const QString&) override {}
+    void ModifierCoeff(uint32_t, uint32_t) override {}
+    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray&, int32_t, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray&, int32_t, TypeOptionOperationTableau) override { return nullptr; }
+    void ModifierMaxHeuresJour(uint32_t, int32_t) override {}
+    void ModifierMaxHeuresHebdo(uint32_t, int32_t) override {}
+    void ModifierCouleur(uint32_t, TColor) override {}
+    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray&, TColor, TypeOptionOperationTableau) override { return nullptr; }
+    void ModifierPublication(uint32_t, bool) override {}
+    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) override { return nullptr; }
+    void ModifierNonImprimable(uint32_t, bool) override {}
+    void ModifierProprio(uint32_t, uint32_t) override {}
+    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return nullptr; }
+};
+
 class VerificateursReglesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Planning = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
         Base = Planning.Base.get();
         Services.Servir(*Base);
+        ServiceMatiere->Autres = &*Services;
+        Ref<test::TProxyServiceFactice> proxy = Creer<test::TProxyServiceFactice>();
+        proxy->SetService(Ref<IInterface>(static_cast<IServiceMatiere*>(ServiceMatiere.get())));
+        Base->ProxiesServices()->SetProxy(IServiceMatiere::IID, Ref<IProxyServiceInvocable>(proxy.get()));
         Verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
             static_cast<TBaseXi*>(Base), false, TypeOptionsVerification{});
     }
@@ -101,10 +138,11 @@ protected:
 
     test::TPlanningGenere Planning;
     TBaseXiOV* Base = nullptr;
-    test::TListeServicesFactices<TServicesReglesEssai, IServiceMatiere, IServiceEtablissement,
+    test::TListeServicesFactices<TServicesReglesEssai, IServiceEtablissement,
                                  IServiceGenreEtablissement, IServiceCopieGroupeUtilisateur,
                                  IServiceCopieUtilisateur>
         Services;
+    Ref<TServiceMatiereReglesEssai> ServiceMatiere{Creer<TServiceMatiereReglesEssai>()};
     Possede<TVerificateurBaseOV> Verificateur;
 };
 

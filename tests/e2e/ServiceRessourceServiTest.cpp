@@ -125,5 +125,39 @@ TEST_F(ServiceRessourceServiTest, AClassThatACourseHoldsCannotBeDeleted) {
     EXPECT_TRUE(Ressources()->ArticleExiste(classe));
 }
 
+TEST_F(ServiceRessourceServiTest, AGroupTakesATDOnceAndAConsultantChangesNoGroup) {
+    auto client = Modificateur();
+    ASSERT_TRUE(client);
+    uint32_t groupe = 0;
+    EXPECT_EQ(Appeler<IServiceGroupe>(*client,
+                                      [&](TProxyServiceInvocable& s) {
+                                          AppelerDistant<&IServiceGroupe::Creer>(s, u"GX"_qs, u"Groupe X"_qs,
+                                                                                 10u, groupe);
+                                      }),
+              QString());
+    ASSERT_EQ(Chercher(TypeGenreRessource::Groupe, u"Groupe X"_qs), groupe);
+    uint32_t td = 0;
+    for (uint32_t n : Ressources()->Numeros())
+        if (Ressources()->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::TD) td = n;
+    ASSERT_NE(td, 0u);
+    const auto ajouter = [&](test::TClientEssai& AClient) {
+        return Appeler<IServiceGroupe>(AClient, [&](TProxyServiceInvocable& s) {
+            AppelerDistant<&IServiceGroupe::AjouterComposante>(s, td, groupe);
+        });
+    };
+    EXPECT_EQ(ajouter(*client), QString());
+    EXPECT_EQ(ajouter(*client), u"Cet article existe déjà"_qs);
+
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(lecteur);
+    EXPECT_EQ(Appeler<IServiceGroupe>(*lecteur,
+                                      [&](TProxyServiceInvocable& s) {
+                                          AppelerDistant<&IServiceGroupe::SoustraireComposante>(s, td,
+                                                                                                groupe);
+                                      }),
+              u"Droits insuffisants"_qs);
+}
+
 }  // namespace
 }  // namespace orv

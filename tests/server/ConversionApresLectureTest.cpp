@@ -8,6 +8,8 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
@@ -21,6 +23,7 @@
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
+#include "support/PlanningServicesCours.h"
 #include "support/RecensementServiceLocal.h"
 #include "support/ServiceCoursFactice.h"
 #include "xi/net/NetBase.h"
@@ -778,5 +781,64 @@ TEST(ConversionApresLecture, AnEarlierVersionsMobileCourseRelationsAreExtendedTo
             EXPECT_TRUE(a.Param.AffecterPartiellement);
         }
         EXPECT_EQ(demandees, c.Reparee ? ressources : std::vector<uint32_t>{});
+    }
+}
+
+namespace {
+
+// A generated planning in service, read from AVersion: its subjects and curricula go
+// through the real services.
+struct PlanningServiConversion {
+    explicit PlanningServiConversion(const TypeVersion& AVersion)
+        : Planning(test::GenererPlanning(test::TDescriptionPlanning::Minuscule())), Services(*Planning.Base) {
+        Services.NetBase->SetVersion(AVersion, true);
+    }
+    test::TPlanningGenere Planning;
+    test::TServicesEnService Services;
+};
+
+}  // namespace
+
+TEST(ConversionApresLecture, SubjectsWithoutLabelGoBefore10AndContributionsOfQuotaZeroFrom8) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool MatiereSupprimee;
+        bool ApportSupprime;
+    };
+    const Cas cas[] = {
+        {"9.5.0", {9, 5, 0}, true, true},
+        {"10.0.4", {10, 0, 4}, false, true},
+        {"7.5.2", {7, 5, 2}, true, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningServiConversion p(c.Version);
+        TBaseXiOV& b = *p.Planning.Base;
+        auto* matieres = b.ObjetRequis<TXiMatiere>();
+        TypeMatiere m;
+        matieres->InitialiserArticle(&m);
+        m.CodeMatiere = u"SL"_qs;
+        const uint32_t sansLibelle = matieres->AjouterArticle(m);
+
+        // A contribution of quota 0, with a student's tick on it where the planning has one.
+        auto* apports = b.ObjetRequis<TXiApportCursus>();
+        ASSERT_FALSE(apports->ListeNumeros().empty());
+        uint32_t apport = apports->ListeNumeros().front();
+        for (const uint32_t n : apports->ListeNumeros())
+            if (!b.ObjetRequis<TXiPersonnalisationCursus>()->GetPersonnalisationsDeApport(n).empty())
+                apport = n;
+        TypeApportCursus a = *apports->GetPointeurArticleExistant(apport);
+        a.QuotiteMatiere = 0;
+        ASSERT_TRUE(apports->ModifierArticleSansControle(apport, a));
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.Services.NetBase, modifie);
+        EXPECT_EQ(matieres->ArticleExiste(sansLibelle), !c.MatiereSupprimee);
+        EXPECT_EQ(apports->ArticleExiste(apport), !c.ApportSupprime);
+        if (c.ApportSupprime)
+            EXPECT_TRUE(
+                b.ObjetRequis<TXiPersonnalisationCursus>()->GetPersonnalisationsDeApport(apport).empty());
     }
 }

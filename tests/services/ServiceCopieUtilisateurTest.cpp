@@ -4,6 +4,8 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/users/CopieUtilisateur.h"
@@ -52,17 +54,31 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
     uint32_t c = 0;
     Copies->Creer(4343, u"MARTIN"_qs, c);
     const uint32_t possede = P.CoursPlace(3, SemainesRC(1, 2), [&](TypeCours& k) { k.Proprietaire = c; });
-    // No subject service to take the subject over.
+    // Subjects and modules go through their services.
     auto* matieres = P.B.ObjetRequis<TXiMatiere>();
     TypeMatiere m = *matieres->GetPointeurArticleExistant(P.P.Matieres.at(0));
     m.Proprietaire = c;
     matieres->ModifierArticle(P.P.Matieres.at(0), m);
+    uint32_t module = 0;
+    ServiceLocalRequis<IServiceModule>(*P.Liste())->Creer(u"Algèbre"_qs, module);
+    auto* modules = P.B.ObjetRequis<TXiModule>();
+    TypeModule mo = *modules->GetPointeurArticleExistant(module);
+    mo.Proprietaire = c;
+    modules->ModifierArticle(module, mo);
+    // No student service to take the student over.
+    auto* eleves = P.B.ObjetRequis<TXiEleve>();
+    TypeEleve e = *eleves->GetPointeurArticleExistant(P.P.Eleves.at(0));
+    e.Proprietaire = c;
+    eleves->ModifierArticle(P.P.Eleves.at(0), e);
 
+    const uint32_t remplacant = P.P.Utilisateurs.front();
     EXPECT_TRUE(test::MessageRefus([&] {
-                    Copies->TransfererLesDonneesProprietairesA(c, P.P.Utilisateurs.front());
+                    Copies->TransfererLesDonneesProprietairesA(c, remplacant);
                 }).startsWith(u"Modification impossible"_qs));
-    EXPECT_EQ(P.Article(possede).Proprietaire, P.P.Utilisateurs.front());
-    EXPECT_EQ(matieres->GetPointeurArticleExistant(P.P.Matieres.at(0))->Proprietaire, c);
+    EXPECT_EQ(P.Article(possede).Proprietaire, remplacant);
+    EXPECT_EQ(matieres->GetPointeurArticleExistant(P.P.Matieres.at(0))->Proprietaire, remplacant);
+    EXPECT_EQ(modules->GetPointeurArticleExistant(module)->Proprietaire, remplacant);
+    EXPECT_EQ(eleves->GetPointeurArticleExistant(P.P.Eleves.at(0))->Proprietaire, c);
 }
 
 TEST_F(CopiesUtilisateursTest, AGroupCopyWithMembersStays) {

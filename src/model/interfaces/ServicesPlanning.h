@@ -852,17 +852,56 @@ ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal",
               ORV_METHODE(ModifierIdentite, "ANumeroCopieUtilisateur", "ANom", "APrenom"),
               ORV_METHODE(Supprimer, "ANumeroCopieUtilisateur"),
               ORV_METHODE(TransfererLesDonneesProprietairesA, "ANumeroCopieUtilisateur", "ANoRemplacant"));
+// The curricula: their modules, with no subject reaching a curriculum twice.
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
-    // Hands the articles to another user copy; raises ENotSupportedException until the
-    // service offers it.
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
-                                                  uint32_t /*ANumeroProprietaire*/,
-                                                  TypeOptionOperationTableau /*AOption*/) {
-        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 15;
+    virtual void Creer(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) = 0;
+    virtual void AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+                                          TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> AjouterModulesPourTableau(const TCardinalDynArray& ATableauCursus,
+                                                     const TCardinalDynArray& ATableauModules,
+                                                     TypeOptionOperationTableau AOption) = 0;
+    virtual void Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCursus,
+                                            TCardinalDynArray& ACursusCrees,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) = 0;
+    virtual void ModifierCode(uint32_t ANumeroCursus, const QString& ACode) = 0;
+    virtual void ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+                                                  uint32_t ANumeroCopieUtilisateur,
+                                                  TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroCursus) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCursus,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) = 0;
+    virtual Ref<IResultat> EnleverTableauModules(uint32_t ANumeroCursus,
+                                                 const TCardinalDynArray& ATableauModules,
+                                                 TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> Enlever(const TCardinalDynArray& ATableauCursus,
+                                   const TCardinalDynArray& ATableauModules,
+                                   const TCardinalDynArray& ATableauMatieresCursus,
+                                   const TCardinalDynArray& ATableauLibelles,
+                                   TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCursus);
+ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "out ANumeroCree"),
+              ORV_METHODE(AjouterModule, "ANumeroCursus", "ANumeroModule", "out ANumeroCree"),
+              ORV_METHODE(AjouterModules, "ANumeroCursus", "ATableauModules", "AOption"),
+              ORV_METHODE(AjouterModulesPourTableau, "ATableauCursus", "ATableauModules", "AOption"),
+              ORV_METHODE(Dupliquer, "ANumeroCursusADupliquer", "out ANumeroCree"),
+              ORV_METHODE(DupliquerTableau, "ATableauCursus", "out ACursusCrees", "AOption"),
+              ORV_METHODE(ModifierLibelle, "ANumeroCursus", "ALibelle"),
+              ORV_METHODE(ModifierCode, "ANumeroCursus", "ACode"),
+              ORV_METHODE(ModifierProprio, "ANumeroCursus", "ANumeroCopieUtilisateur"),
+              ORV_METHODE(ModifierProprioTableau, "ATableauCursus", "ANumeroCopieUtilisateur", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroCursus"),
+              ORV_METHODE(SupprimerTableau, "ATableauCursus", "AOption"),
+              ORV_METHODE(EnleverModule, "ANumeroCursus", "ANumeroModule"),
+              ORV_METHODE(EnleverTableauModules, "ANumeroCursus", "ATableauModules", "AOption"),
+              ORV_METHODE(Enlever, "ATableauCursus", "ATableauModules", "ATableauMatieresCursus",
+                          "ATableauLibelles", "AOption"));
 struct IServiceModeleCours : virtual IInterface {
     ORV_INTERFACE_ID("{B86A02F0-B0EA-4196-9C67-0BDAC9446542}");
     // Hands the articles to another user copy; raises ENotSupportedException until the
@@ -874,17 +913,36 @@ struct IServiceModeleCours : virtual IInterface {
     }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceModeleCours);
+// The teaching units that curricula hold, each with its subjects and sub-families.
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
-    // Hands the articles to another user copy; raises ENotSupportedException until the
-    // service offers it.
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
-                                                  uint32_t /*ANumeroProprietaire*/,
-                                                  TypeOptionOperationTableau /*AOption*/) {
-        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 10;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) = 0;
+    virtual void Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauModules,
+                                            TCardinalDynArray& AModulesCrees,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) = 0;
+    virtual void ModifierCode(uint32_t ANumeroModule, const QString& ACode) = 0;
+    virtual void ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+                                                  uint32_t ANumeroCopieUtilisateur,
+                                                  TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroModule) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModules,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceModule);
+ORV_INTERFACE(IServiceModule, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(CreerAvecCode, "ALibelle", "ACode", "out ANumeroCree"),
+              ORV_METHODE(Dupliquer, "ANumeroModuleADupliquer", "out ANumeroCree"),
+              ORV_METHODE(DupliquerTableau, "ATableauModules", "out AModulesCrees", "AOption"),
+              ORV_METHODE(ModifierLibelle, "ANumeroModule", "ALibelle"),
+              ORV_METHODE(ModifierCode, "ANumeroModule", "ACode"),
+              ORV_METHODE(ModifierProprio, "ANumeroModule", "ANumeroCopieUtilisateur"),
+              ORV_METHODE(ModifierProprioTableau, "ATableauModules", "ANumeroCopieUtilisateur", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroModule"),
+              ORV_METHODE(SupprimerTableau, "ATableauModules", "AOption"));
 // On the wire the class interface extends IServiceRessource: its descriptor's parent puts
 // the 60 resource methods first, which the implementation answers as IServiceRessource. The
 // C++ interface keeps only its own three, so that its in-process users need not offer 63.
@@ -917,13 +975,26 @@ ORV_INTERFACE_SANS_METHODES(IServiceCoutHoraire);
 
 // The interfaces of the other resource kinds and of the services that the server calls
 // locally; their descriptors come with their services.
+// On the wire the group interface extends IServiceRessource, as the class interface does.
 struct IServiceGroupe : virtual IInterface {
     ORV_INTERFACE_ID("{49E4D733-8DBF-4F74-802A-9A08FB2734DD}");
+    static constexpr int32_t NombreMethodes = 4;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
                        uint32_t& ANumeroCree) = 0;
     virtual void AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
     virtual void SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
+    // Out of the origin and into the destination, both or neither.
+    virtual void TransfererComposante(uint32_t /*ANumeroGroupeOrigine*/, uint32_t /*ANumeroComposante*/,
+                                      uint32_t /*ANumeroGroupeDestinataire*/) {
+        ServiceRessourceNonOffert("TransfererComposante");
+    }
 };
+ORV_INTERFACE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(AjouterComposante, "ANumeroRessource", "ANumeroGroupe"),
+              ORV_METHODE(SoustraireComposante, "ANumeroRessource", "ANumeroGroupe"),
+              ORV_METHODE(TransfererComposante, "ANumeroGroupeOrigine", "ANumeroComposante",
+                          "ANumeroGroupeDestinataire"));
 
 struct IServiceOption : virtual IInterface {
     ORV_INTERFACE_ID("{8C02A304-9C44-4C44-95C2-4A55D3D824A9}");
@@ -1026,27 +1097,87 @@ struct IServiceEtablissement : virtual IInterface {
         throw ENotSupportedException(u"ModifierGenreEtablissement"_qs);
     }
 };
+// The subjects of the planning: their fields, their daily and weekly maxima, and their
+// deletion with everything that names them.
 struct IServiceMatiere : virtual IInterface {
     ORV_INTERFACE_ID("{732C38A1-BD26-4647-B21C-B8E4D4F44771}");
-    // A new subject; ANumeroCree receives its number. Raises ENotSupportedException until
-    // the service offers it.
-    virtual void Creer(const QString& /*ACodeMatiere*/, const QString& /*ALibelle*/, TColor /*ACouleur*/,
-                       uint32_t& /*ANumeroCree*/) {
-        throw ENotSupportedException(u"Creer"_qs);
-    }
-    // Raises ENotSupportedException until the service offers it.
-    virtual void Supprimer(uint32_t /*ANumeroMatiere*/) { throw ENotSupportedException(u"Supprimer"_qs); }
-    // Hands the articles to another user copy; raises ENotSupportedException until the
-    // service offers it.
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableau*/,
-                                                  uint32_t /*ANumeroProprietaire*/,
-                                                  TypeOptionOperationTableau /*AOption*/) {
-        throw ENotSupportedException(u"ModifierProprioTableau"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 21;
+    virtual void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode,
+                                           const QString& ALibelle, const QString& ALibelleLong,
+                                           int32_t AMaxHeuresJour, int32_t AMaxHeuresHebdo,
+                                           const QString& AIdentifiant) = 0;
+    virtual void ModifierCode(uint32_t ANumeroMatiere, const QString& ACode) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroMatiere, const QString& ALibelle) = 0;
+    virtual void ModifierNomComplet(uint32_t ANumeroMatiere, const QString& ANomComplet) = 0;
+    virtual void ModifierIdentifiant(uint32_t ANumeroMatiere, const QString& AIdentifiant) = 0;
+    virtual void ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) = 0;
+    virtual Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres,
+                                                int32_t AMaxHeuresJour,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres,
+                                                int32_t AMaxHeuresHebdo,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) = 0;
+    virtual void ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AMaxHeuresHebdo) = 0;
+    virtual void ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) = 0;
+    virtual Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres, TColor ACouleur,
+                                                  TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierPublication(uint32_t ANumeroMatiere, bool AEstPublie) = 0;
+    virtual Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres,
+                                                      bool AEstPublie,
+                                                      TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) = 0;
+    virtual void ModifierProprio(uint32_t ANumeroMatiere, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauMatieres,
+                                                  uint32_t ANumeroCopieUtilisateur,
+                                                  TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& ATableauMatieres,
+                                                     TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroMatiere) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieres,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-struct IServiceMatiereCursus : virtual IInterface {
-    ORV_INTERFACE_ID("{87748C19-B65E-4845-B5BA-5BBD18251124}");
+ORV_INTERFACE(IServiceMatiere, nullptr,
+              ORV_METHODE(Creer, "ACode", "ALibelle", "ACouleur", "out ANumeroCree"),
+              ORV_METHODE(ModifierChampsImportation, "ANumeroMatiere", "ACode", "ALibelle", "ALibelleLong",
+                          "AMaxHeuresJour", "AMaxHeuresHebdo", "AIdentifiant"),
+              ORV_METHODE(ModifierCode, "ANumeroMatiere", "ACode"),
+              ORV_METHODE(ModifierLibelle, "ANumeroMatiere", "ALibelle"),
+              ORV_METHODE(ModifierNomComplet, "ANumeroMatiere", "ANomComplet"),
+              ORV_METHODE(ModifierIdentifiant, "ANumeroMatiere", "AIdentifiant"),
+              ORV_METHODE(ModifierCoeff, "ANumeroMatiere", "ACoeff"),
+              ORV_METHODE(ModifierMHJDuTableau, "ATableauMatieres", "AMaxHeuresJour", "AOption"),
+              ORV_METHODE(ModifierMHHDuTableau, "ATableauMatieres", "AMaxHeuresHebdo", "AOption"),
+              ORV_METHODE(ModifierMaxHeuresJour, "ANumeroMatiere", "AMaxHeuresJour"),
+              ORV_METHODE(ModifierMaxHeuresHebdo, "ANumeroMatiere", "AMaxHeuresHebdo"),
+              ORV_METHODE(ModifierCouleur, "ANumeroMatiere", "ACouleur"),
+              ORV_METHODE(ModifierCouleurTableau, "ATableauMatieres", "ACouleur", "AOption"),
+              ORV_METHODE(ModifierPublication, "ANumeroMatiere", "AEstPublie"),
+              ORV_METHODE(ModifierPublicationTableau, "ATableauMatieres", "AEstPublie", "AOption"),
+              ORV_METHODE(ModifierNonImprimable, "ANumeroMatiere", "ANonImprimable"),
+              ORV_METHODE(ModifierProprio, "ANumeroMatiere", "ANumeroCopieUtilisateur"),
+              ORV_METHODE(ModifierProprioTableau, "ATableauMatieres", "ANumeroCopieUtilisateur", "AOption"),
+              ORV_METHODE(EffacerIdentifiantTableau, "ATableauMatieres", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroMatiere"),
+              ORV_METHODE(SupprimerTableau, "ATableauMatieres", "AOption"));
+// Pairs of subjects that may not be taught at once, stored in both orders; a subject
+// incompatible with itself has one row.
+struct IServiceIncompatibiliteMatieres : virtual IInterface {
+    ORV_INTERFACE_ID("{DAA6029B-94C2-4E98-9BAA-05CF80CC1E4A}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2, uint32_t& ANumeroCree) = 0;
+    virtual void RendreCompatible(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2) = 0;
+    virtual void Supprimer(uint32_t ANumeroRelationMatieres) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauIncompatibiliteMatieres,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
+ORV_INTERFACE(IServiceIncompatibiliteMatieres, nullptr,
+              ORV_METHODE(Creer, "ANumeroMatiere1", "ANumeroMatiere2", "out ANumeroCree"),
+              ORV_METHODE(RendreCompatible, "ANumeroMatiere1", "ANumeroMatiere2"),
+              ORV_METHODE(Supprimer, "ANumeroRelationMatieres"),
+              ORV_METHODE(SupprimerTableau, "ATableauIncompatibiliteMatieres", "AOption"));
 struct IServiceResponsable : virtual IInterface {
     ORV_INTERFACE_ID("{B6BE6F80-F2FB-4A30-80D3-8EEB35339204}");
     virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TCardinalDynArray& /*ATableau*/,
@@ -1063,6 +1194,11 @@ struct IServiceDocumentJoint : virtual IInterface {
 };
 struct IServiceProgramme : virtual IInterface {
     ORV_INTERFACE_ID("{37AC7B7E-5814-48FB-9FA4-05690717C132}");
+    // Takes every subject and resource association off the programme. Raises
+    // ENotSupportedException until the service offers it.
+    virtual void EnleverLeServiceAssocie(uint32_t /*ANumeroProgramme*/) {
+        throw ENotSupportedException(u"EnleverLeServiceAssocie"_qs);
+    }
 };
 struct IServiceProgrammeContenu : virtual IInterface {
     ORV_INTERFACE_ID("{8F0611F7-7E3C-44F9-9874-52713F1D2D4E}");

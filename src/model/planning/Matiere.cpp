@@ -1,5 +1,7 @@
 #include "model/planning/Matiere.h"
 
+#include <algorithm>
+
 namespace orv {
 
 TXiMatiere_Base::TXiMatiere_Base(TXiCopieUtilisateur* ACopiesUtilisateur)
@@ -37,6 +39,17 @@ std::vector<uint32_t> TXiMatiere::MatieresDuProprietaire(uint32_t ACopie) {
     return FCleProprietaireLibelleCode->ListeNumerosCle(cle, 1);
 }
 
+std::vector<uint32_t> TXiMatiere::MatieresDIdentifiant(const QString& AIdentifiant) {
+    TypeMatiere cle;
+    cle.Identifiant = AIdentifiant;
+    std::vector<uint32_t> r;
+    // The key compares as the index does; only the exact text counts here.
+    for (const uint32_t n : FCleIdentifiant->ListeNumerosCle(cle, 1))
+        if (GetPointeurArticleExistant(n)->Identifiant == AIdentifiant) r.push_back(n);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 TXiRelationMatieres_Base::TXiRelationMatieres_Base(TXiMatiere* AMatieres) : FMatieres(AMatieres) {
     FCle12 = CreerIndex<TCle12>(true);
     FCle21 = CreerIndex<TCle21>(false);
@@ -52,6 +65,13 @@ std::vector<uint32_t> TXiRelationMatieres::RelationsParPremiereMatiere(uint32_t 
     TypeRelationMatieres cle;
     cle.NumeroMatiere1 = AMatiere;
     return FCle12->ListeNumerosCle(cle, 1);
+}
+
+uint32_t TXiRelationMatieres::RelationMatieres(uint32_t AMatiere1, uint32_t AMatiere2) {
+    TypeRelationMatieres cle;
+    cle.NumeroMatiere1 = AMatiere1;
+    cle.NumeroMatiere2 = AMatiere2;
+    return FCle12->ChercherPremier(&cle, 2);
 }
 
 std::vector<uint32_t> TXiRelationMatieres::MatieresIncompatibles(uint32_t AMatiere) {

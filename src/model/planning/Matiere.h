@@ -81,6 +81,8 @@ public:
     uint32_t ChercherCodeLibelle(const QString& ACode, const QString& ALibelle);
     // The subjects user copy ACopie owns, by label then code.
     std::vector<uint32_t> MatieresDuProprietaire(uint32_t ACopie);
+    // The subjects whose identifier is exactly AIdentifiant, ascending.
+    std::vector<uint32_t> MatieresDIdentifiant(const QString& AIdentifiant);
 };
 
 struct TypeRelationMatieres {
@@ -115,6 +117,8 @@ public:
 
     // The rows whose first subject is AMatiere, by second subject.
     std::vector<uint32_t> RelationsParPremiereMatiere(uint32_t AMatiere);
+    // The row (AMatiere1, AMatiere2); 0 when there is none.
+    uint32_t RelationMatieres(uint32_t AMatiere1, uint32_t AMatiere2);
     // The subjects incompatible with AMatiere, ascending; AMatiere itself only when its
     // row (a, a) exists and it has no daily maximum (the daily maximum governs then).
     // Empty when AMatiere is not a subject.

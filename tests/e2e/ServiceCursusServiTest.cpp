@@ -1,0 +1,107 @@
+// Curricula, modules and their subjects as clients reach them: over loopback, through
+// the registry the served base hands out, on a generated planning.
+#include <gtest/gtest.h>
+
+#include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
+#include "model/schema/BaseXiOV.h"
+#include "peers/client/ClientEssai.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "support/GenerateurPlanning.h"
+
+namespace orv {
+namespace {
+
+class ServiceCursusServiTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Banc.Pret());
+        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
+    }
+    template <class T>
+    T* Table() const {
+        return Banc.BaseServie()->ObjetRequis<T>();
+    }
+    template <class I, class F>
+    static QString Appeler(test::TClientEssai& AClient, F&& AAppel) {
+        return AClient.template MessageRefus<I>(std::forward<F>(AAppel));
+    }
+
+    test::TBancServeurDonnees Banc;
+};
+
+TEST_F(ServiceCursusServiTest, AModifierBuildsACurriculumAndAConsultantIsRefused) {
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    uint32_t cursus = 0, m1 = 0, m2 = 0, relation = 0, ligne = 0, copie = 0;
+    const uint32_t matiere = Table<TXiMatiere>()->ListeNumeros().front();
+    EXPECT_EQ(Appeler<IServiceCursus>(*client,
+                                      [&](TProxyServiceInvocable& s) {
+                                          AppelerDistant<&IServiceCursus::Creer>(s, u"Licence X"_qs, u"LX"_qs,
+                                                                                 cursus);
+                                      }),
+              QString());
+    for (const auto& [m, libelle] : {std::pair{&m1, u"Module X1"_qs}, {&m2, u"Module X2"_qs}}) {
+        uint32_t* module = m;
+        const QString nom = libelle;
+        EXPECT_EQ(Appeler<IServiceModule>(*client,
+                                          [&](TProxyServiceInvocable& s) {
+                                              AppelerDistant<&IServiceModule::Creer>(s, nom, *module);
+                                          }),
+                  QString());
+    }
+    EXPECT_EQ(
+        Appeler<IServiceMatiereCursus>(*client,
+                                       [&](TProxyServiceInvocable& s) {
+                                           AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
+                                               s, matiere, TypeGenreApport::ApportModule, m1,
+                                               TypeNatureApport::NA_Obligatoire, 3.0, 0u, ligne);
+                                       }),
+        QString());
+    EXPECT_EQ(
+        Appeler<IServiceMatiereCursus>(*client,
+                                       [&](TProxyServiceInvocable& s) {
+                                           uint32_t n = 0;
+                                           AppelerDistant<&IServiceMatiereCursus::CreerPourLElementDuGenre>(
+                                               s, matiere, TypeGenreApport::ApportModule, m2,
+                                               TypeNatureApport::NA_Obligatoire, 3.0, 0u, n);
+                                       }),
+        QString());
+    const auto ajouterModule = [&](uint32_t AModule) {
+        return Appeler<IServiceCursus>(*client, [&](TProxyServiceInvocable& s) {
+            AppelerDistant<&IServiceCursus::AjouterModule>(s, cursus, AModule, relation);
+        });
+    };
+    EXPECT_EQ(ajouterModule(m1), QString());
+    EXPECT_EQ(ajouterModule(m2), u"Le cursus contient déjà au moins une matière de ce module"_qs);
+    EXPECT_EQ(
+        Appeler<IServiceModule>(
+            *client, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceModule::Supprimer>(s, m1); }),
+        u"Suppression impossible"_qs);
+    EXPECT_EQ(Appeler<IServiceModule>(*client,
+                                      [&](TProxyServiceInvocable& s) {
+                                          AppelerDistant<&IServiceModule::Dupliquer>(s, m1, copie);
+                                      }),
+              QString());
+    EXPECT_EQ(Table<TXiMatiereCursus>()->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size(),
+              1u);
+
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(lecteur);
+    const int32_t avant = Table<TXiCursus>()->NombreArticles();
+    EXPECT_EQ(Appeler<IServiceCursus>(*lecteur,
+                                      [&](TProxyServiceInvocable& s) {
+                                          uint32_t n = 0;
+                                          AppelerDistant<&IServiceCursus::Dupliquer>(s, cursus, n);
+                                      }),
+              u"Droits insuffisants"_qs);
+    EXPECT_EQ(Table<TXiCursus>()->NombreArticles(), avant);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,219 @@
+// The subject service and the incompatibility service it pairs subjects through, on a
+// generated planning in service.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsRessource.h"
+#include "services/ResultatOperationTableau.h"
+#include "services/SupMatiere.h"
+#include "support/BaseUtilisateursFactice.h"
+#include "support/PlanningServicesCours.h"
+
+namespace orv {
+namespace {
+
+using test::MessageRefus;
+
+class ServiceMatiereTest : public testing::Test {
+protected:
+    uint32_t Nouvelle(const QString& ALibelle) {
+        uint32_t n = 0;
+        Matieres->Creer(u"C"_qs, ALibelle, 0x0000FF, n);
+        return n;
+    }
+    // The incompatibility rows that name the subject, either way.
+    int LignesIncompatibilite(uint32_t AMatiere) {
+        int n = 0;
+        auto* relations = Table<TXiRelationMatieres>();
+        for (const uint32_t i : relations->ListeNumeros()) {
+            const TypeRelationMatieres& r = *relations->GetPointeurArticleExistant(i);
+            if (r.NumeroMatiere1 == AMatiere || r.NumeroMatiere2 == AMatiere) ++n;
+        }
+        return n;
+    }
+    template <class T>
+    T* Table() {
+        return S.Base().ObjetRequis<T>();
+    }
+    // A user of a consultation group without any right, calling on the planning.
+    void ConnecterConsultation() {
+        const uint32_t profil = Utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
+        Utilisateurs.Enregistrer(profil);
+        const QByteArray aucun(32, '\0');
+        const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
+        Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
+        Utilisateurs.Connecter(lecteur, &S.Base());
+    }
+
+    test::TPlanningServicesCours S;
+    test::TBaseUtilisateursEssai Utilisateurs;
+    Ref<IServiceMatiere> Matieres = ServiceLocalRequis<IServiceMatiere>(*S.Liste());
+    Ref<IServiceIncompatibiliteMatieres> Incompatibilites =
+        ServiceLocalRequis<IServiceIncompatibiliteMatieres>(*S.Liste());
+};
+
+TEST_F(ServiceMatiereTest, ANewSubjectIsIncompatibleWithItselfUnlessADefaultOne) {
+    const uint32_t m = Nouvelle(u"Chimie essai"_qs);
+    const TypeMatiere& lue = *Table<TXiMatiere>()->GetPointeurArticleExistant(m);
+    EXPECT_EQ(lue.CodeMatiere, u"C"_qs);
+    EXPECT_EQ(lue.CouleurMatiere, 0x0000FF);
+    EXPECT_TRUE(lue.EstPublie);
+    EXPECT_EQ(LignesIncompatibilite(m), 1);
+    EXPECT_NE(Table<TXiRelationMatieres>()->RelationMatieres(m, m), 0u);
+    for (const QString& libelle : {LibelleMatiereReservationSalles(), LibelleMatiereAPreciser()})
+        EXPECT_EQ(LignesIncompatibilite(Nouvelle(libelle)), 0) << libelle.toStdString();
+    // The shared lookup now makes its subject through the service, once.
+    const uint32_t parLibelle = MatiereParLibelle(S.Base(), u"Sport essai"_qs, 0, 0);
+    ASSERT_NE(parLibelle, 0u);
+    EXPECT_EQ(MatiereParLibelle(S.Base(), u"Sport essai"_qs, 0, 0), parLibelle);
+    EXPECT_EQ(LignesIncompatibilite(parLibelle), 1);
+}
+
+TEST_F(ServiceMatiereTest, TheMaximaStayWithinTheDayAndTheWeek) {
+    const uint32_t m = Nouvelle(u"Chimie essai"_qs);
+    auto* temps = Table<TParametresTemps>();
+    const int32_t jour = temps->PlacesParJour(), semaine = temps->NombrePlacesSemaine();
+    struct Cas {
+        const char* Nom;
+        bool Hebdo;
+        int32_t Valeur;
+        bool Accepte;
+    };
+    const Cas cas[] = {
+        {"a day's places", false, jour, true},    {"one more than a day", false, jour + 1, false},
+        {"negative per day", false, -1, false},   {"none per day", false, 0, true},
+        {"a week's places", true, semaine, true}, {"one more than a week", true, semaine + 1, false},
+        {"negative per week", true, -1, false},
+    };
+    for (const Cas& c : cas) {
+        const TypeMatiere avant = *Table<TXiMatiere>()->GetPointeurArticleExistant(m);
+        const QString refus = MessageRefus([&] {
+            if (c.Hebdo)
+                Matieres->ModifierMaxHeuresHebdo(m, c.Valeur);
+            else
+                Matieres->ModifierMaxHeuresJour(m, c.Valeur);
+        });
+        const TypeMatiere& apres = *Table<TXiMatiere>()->GetPointeurArticleExistant(m);
+        if (c.Accepte) {
+            EXPECT_TRUE(refus.isEmpty()) << c.Nom;
+            EXPECT_EQ(c.Hebdo ? apres.MaxHeuresHebdo : apres.MaxHeuresJour, c.Valeur) << c.Nom;
+        } else {
+            EXPECT_EQ(refus, u"Modification impossible") << c.Nom;
+            EXPECT_EQ(apres.MaxHeuresJour, avant.MaxHeuresJour) << c.Nom;
+            EXPECT_EQ(apres.MaxHeuresHebdo, avant.MaxHeuresHebdo) << c.Nom;
+        }
+    }
+    // Five days of twenty places: a hundred places a week.
+    if (jour == 20 && semaine == 100) {
+        EXPECT_TRUE(MessageRefus([&] { Matieres->ModifierMaxHeuresHebdo(m, 100); }).isEmpty());
+        EXPECT_FALSE(MessageRefus([&] { Matieres->ModifierMaxHeuresHebdo(m, 101); }).isEmpty());
+    }
+
+    // Over an array, the refused subject is listed and the others changed.
+    const uint32_t autre = Nouvelle(u"Physique essai"_qs);
+    const Ref<IResultat> r = Matieres->ModifierMHJDuTableau(
+        {m, 99999, autre}, 1, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Supports<IResultatOperationTableau>(r)->ArticlesEnErreur(), TCardinalDynArray{99999});
+    EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(autre)->MaxHeuresJour, 1);
+    EXPECT_FALSE(Matieres->ModifierMHJDuTableau({}, 1, TypeOptionOperationTableau::OOT_ContinuerSiErreur));
+}
+
+TEST_F(ServiceMatiereTest, AnIdentifierBelongsToOneSubjectAndTheEmptyOneClears) {
+    const uint32_t a = Nouvelle(u"Chimie essai"_qs), b = Nouvelle(u"Physique essai"_qs);
+    Matieres->ModifierIdentifiant(a, u"UID-1"_qs);
+    EXPECT_EQ(MessageRefus([&] { Matieres->ModifierIdentifiant(b, u"UID-1"_qs); }),
+              u"Cet identifiant est déjà affecté à un autre élément");
+    // Its own identifier again is no clash.
+    EXPECT_TRUE(MessageRefus([&] { Matieres->ModifierIdentifiant(a, u"UID-1"_qs); }).isEmpty());
+    Matieres->EffacerIdentifiantTableau({a}, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+    EXPECT_TRUE(Table<TXiMatiere>()->GetPointeurArticleExistant(a)->Identifiant.isEmpty());
+    Matieres->ModifierIdentifiant(b, u"UID-1"_qs);
+    EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(b)->Identifiant, u"UID-1"_qs);
+}
+
+TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRefused) {
+    const uint32_t m = Nouvelle(u"Chimie essai"_qs), autre = Nouvelle(u"Physique essai"_qs);
+    uint32_t n = 0;
+    Incompatibilites->Creer(m, autre, n);
+    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
+    uint32_t famille = 0;
+    familles->Creer({TypeGenreFamilles::GF_Matieres}, u"Pôles"_qs, famille);
+    TypeSousFamille sf;
+    Table<TXiSousFamille>()->InitialiserArticle(&sf);
+    sf.NumeroFamille = famille;
+    sf.Nom = u"Sciences"_qs;
+    const uint32_t sousFamille = Table<TXiSousFamille>()->AjouterArticle(sf);
+    familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Matieres, m, n);
+    TypeRelationRessourceMatiere rm;
+    Table<TXiRelationRessourceMatiere>()->InitialiserArticle(&rm);
+    rm.GenreRessource = TypeGenreRessource::Professeur;
+    rm.NumeroRessource = S.P.Professeurs.front();
+    rm.NumeroMatiere = m;
+    Table<TXiRelationRessourceMatiere>()->AjouterArticle(rm);
+
+    // A subject a course teaches stays, with all it has.
+    const uint32_t enseignee = Table<TXiCours>()->GetPointeurArticleExistant(S.P.CoursPose)->NumeroMatiere;
+    const int32_t incompatibilites = Table<TXiRelationMatieres>()->NombreArticles();
+    EXPECT_EQ(MessageRefus([&] { Matieres->Supprimer(enseignee); }),
+              u"Erreur(s) lors de la suppression d'un article");
+    EXPECT_TRUE(Table<TXiMatiere>()->ArticleExiste(enseignee));
+    EXPECT_EQ(Table<TXiRelationMatieres>()->NombreArticles(), incompatibilites);
+
+    EXPECT_FALSE(Matieres->Supprimer(m));
+    EXPECT_FALSE(Table<TXiMatiere>()->ArticleExiste(m));
+    EXPECT_EQ(LignesIncompatibilite(m), 0);
+    EXPECT_EQ(LignesIncompatibilite(autre), 1);  // its own pair stays
+    EXPECT_TRUE(Table<TXiRelationFamille>()->SousFamillesDElement(m, TypeGenreFamilles::GF_Matieres).empty());
+    EXPECT_TRUE(Table<TXiRelationRessourceMatiere>()->ListerRelationsDeMatiere(m).empty());
+}
+
+TEST_F(ServiceMatiereTest, APairIsUndoneOnlyWhenStoredBothWays) {
+    const uint32_t a = Nouvelle(u"Chimie essai"_qs), b = Nouvelle(u"Physique essai"_qs);
+    auto* relations = Table<TXiRelationMatieres>();
+    // Creer(M, M) adds one row, RendreCompatible(M, M) takes it away.
+    Incompatibilites->RendreCompatible(a, a);
+    EXPECT_EQ(LignesIncompatibilite(a), 0);
+    uint32_t n = 0;
+    Incompatibilites->Creer(a, a, n);
+    EXPECT_EQ(LignesIncompatibilite(a), 1);
+    Incompatibilites->Creer(a, b, n);
+    EXPECT_EQ(relations->RelationMatieres(a, b), n);
+    EXPECT_NE(relations->RelationMatieres(b, a), 0u);
+    // One way only: refused, nothing deleted.
+    relations->SupprimerArticle(relations->RelationMatieres(b, a));
+    const int32_t avant = relations->NombreArticles();
+    EXPECT_EQ(MessageRefus([&] { Incompatibilites->RendreCompatible(a, b); }), u"Suppression impossible");
+    EXPECT_EQ(relations->NombreArticles(), avant);
+    EXPECT_FALSE(MessageRefus([&] { Incompatibilites->Creer(a, 0, n); }).isEmpty());
+}
+
+TEST_F(ServiceMatiereTest, AConsultationProfileNeitherMakesNorChangesNorDeletesSubjects) {
+    const uint32_t m = Nouvelle(u"Chimie essai"_qs);
+    const int32_t avant = Table<TXiMatiere>()->NombreArticles();
+    ConnecterConsultation();
+    uint32_t n = 0;
+    for (const auto& appel : std::initializer_list<std::function<void()>>{
+             [&] { Matieres->Creer(u"X"_qs, u"Y"_qs, 0, n); },
+             [&] { Matieres->ModifierLibelle(m, u"Z"_qs); },
+             [&] { Matieres->Supprimer(m); },
+             [&] { Incompatibilites->RendreCompatible(m, m); },
+         })
+        EXPECT_EQ(MessageRefus(appel), u"Droits insuffisants");
+    // What the shared lookup cannot make leaves its default.
+    EXPECT_EQ(MatiereParLibelle(S.Base(), u"Nouvelle"_qs, 5, 0), 5u);
+    EXPECT_EQ(Table<TXiMatiere>()->NombreArticles(), avant);
+    EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(m)->Libelle, u"Chimie essai"_qs);
+    Utilisateurs.Connecter(0, &S.Base());
+}
+
+}  // namespace
+}  // namespace orv
