@@ -25,7 +25,6 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/constraints/PlacementCours.h"
-#include "placement/engine/Diagnostics.h"
 #include "placement/model/ParenteCours.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "placement/ops/Parcours.h"
@@ -535,14 +534,10 @@ void TTraitementSaisieCours::PlacerCours(uint32_t& ACours, TypeDomaine D, TypeDo
     const auto nombrePlaces = FBase.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine();
     // A place outside the week has no diagnostics: the service refuses it below.
     if (APlace >= 0 && APlace < nombrePlaces) {
-        TValPlaces valeurs{uint32_t(nombrePlaces)};
-        TDiagnostics diagnostics{uint32_t(nombrePlaces), &FBase};
-        TypeResultatEvaluationCours evaluation;
-        EvaluerPlacesCours(FBase, ACours, D, &valeurs, &diagnostics, false, true, true, true, selfGenant, {},
-                           evaluation);
-        const uint32_t bits = (diagnostics.DiagnosticsCumulRessourcesParDomaine(uint32_t(APlace), D) +
-                               diagnostics.DiagnosticsCoursParDomaine(uint32_t(APlace), D))
-                                  .Bits();
+        // Only the place asked for is evaluated: the rest of the week is never shown here.
+        const uint32_t bits =
+            DiagnosticsPlaceCours(FBase, ACours, D, uint32_t(APlace), D, true, true, true, selfGenant, {})
+                .Bits();
         if (bits & cDiagnosticsOccupe) LeverCode<TErreurSaisieHttp>(4, u"Le cours est occupé");
         if (!(FDroits & cDroitSaisieCoursDiagnoRouge) && (bits & cDiagnosticsRouges))
             LeverCode<TErreurSaisieHttp>(4, u"Le cours est occupé (diagno rouge)");

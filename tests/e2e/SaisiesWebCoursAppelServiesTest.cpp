@@ -18,6 +18,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/GenerateurPlanning.h"
+#include "support/ReglagesEspacesWeb.h"
 
 namespace orv {
 namespace {
@@ -40,24 +41,6 @@ protected:
     template <class T>
     uint32_t Ident(uint32_t ANumero) const {
         return Table<T>()->IdentParNumero(ANumero);
-    }
-    // The teachers of the web space may create courses.
-    void AutoriserCreationCours() {
-        TXiPublicationSurInternet* pub = Table<TXiPublicationSurInternet>();
-        const uint32_t espace = pub->IdentEspace(TypeHttpEspace::HttpEspace_Enseignants);
-        TypePublicationSurInternet p;
-        if (const uint32_t n = pub->ChercherVariable(espace, u"AutoriserCreationCours"_qs, 0)) {
-            p = *pub->GetPointeurArticleExistant(n);
-            p.Valeur = THttpChaine::BooleanToString(true);
-            pub->ModifierArticle(n, &p);
-            return;
-        }
-        pub->InitialiserArticle(&p);
-        p.IdentPere = espace;
-        p.Nom = u"AutoriserCreationCours"_qs;
-        p.TypeVariable = TypeHttpVariable::TypeHttpBoolean;
-        p.Valeur = THttpChaine::BooleanToString(true);
-        pub->AjouterArticle(p);
     }
     static QString Document(int AGenre, uint32_t AIdentProfesseur, const QString& ADonnees) {
         return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Racine><_Signature_><Saisie G=\"%1\"/>"
@@ -106,7 +89,8 @@ TEST_F(SaisiesWebCoursAppelServiesTest, ATeachersRollCallAndCourseAreCommittedFo
         if (libre) place = p;
     }
     ASSERT_GE(place, 0);
-    AutoriserCreationCours();
+    test::ReglerBooleenWeb(*Table<TXiPublicationSurInternet>(), TypeHttpEspace::HttpEspace_Enseignants,
+                           u"AutoriserCreationCours"_qs, true);
     TypeDomaine semaines;
     semaines.AjouterIntervalle(40, 41);
     const int32_t avant = Table<TXiCours>()->NombreArticles();

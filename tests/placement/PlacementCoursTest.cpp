@@ -362,6 +362,41 @@ TEST_F(PlacementCoursTest, EvaluerRemplitLesDiagnosticsDeChaquePlace) {
     EXPECT_TRUE(diagnostics.DiagnosticsCoursParDomaine(uint32_t(F.Place(2, 5)), S(40, 41)).EstVide());
 }
 
+// The diagnostics of one place, found without the rest of the week, are those the full
+// evaluation records there: the course's own and its resources', in any weeks asked, for
+// a manual placement or not.
+TEST_F(PlacementCoursTest, TheDiagnosticsOfOnePlaceAreThoseOfTheFullEvaluation) {
+    const uint32_t prof = F.Professeur();
+    F.Relier(F.CoursPlace(1, F.Place(0, 0), S(1, 52)), prof);
+    F.Relier(F.CoursPlace(2, F.Place(1, 3), S(5, 8)), prof);
+    const uint32_t c = CoursAPoser(1, S(1, 10), 10);
+    F.Relier(c, prof);
+    PlageToutLaSemaine(c, TypeGenreDisponibilite::GRDisponibilite, S(2, 3));
+    const auto nbPlaces = uint32_t(F.Temps().NombrePlacesSemaine());
+    bool vuCours = false, vuRessource = false;
+    for (const bool manuel : {true, false}) {
+        TDiagnostics complet(nbPlaces, B);
+        TypeResultatEvaluationCours r;
+        EvaluerPlacesCours(*B, c, S(1, 10), nullptr, &complet, false, manuel, true, true, {}, {}, r);
+        for (const TypeDomaine d : {S(1, 10), S(2, 3), S(5, 5), S(40, 41)})
+            for (uint32_t place = 0; place < nbPlaces; ++place) {
+                SCOPED_TRACE(testing::Message() << "manuel " << manuel << " place " << place);
+                const TypeDiagnostics attendu = complet.DiagnosticsCumulRessourcesParDomaine(place, d) +
+                                                complet.DiagnosticsCoursParDomaine(place, d);
+                EXPECT_EQ(DiagnosticsPlaceCours(*B, c, S(1, 10), place, d, manuel, true, true, {}, {}),
+                          attendu);
+                vuCours = vuCours || attendu.Contient(DIndispoCours);
+                vuRessource = vuRessource || attendu.Contient(DOccupe);
+                if (HasFailure()) return;
+            }
+    }
+    EXPECT_TRUE(vuCours && vuRessource);
+    // Beyond the week, or for no course, nothing.
+    EXPECT_TRUE(
+        DiagnosticsPlaceCours(*B, c, S(1, 10), nbPlaces, S(1, 10), true, true, true, {}, {}).EstVide());
+    EXPECT_TRUE(DiagnosticsPlaceCours(*B, 999999, S(1, 10), 0, S(1, 10), true, true, true, {}, {}).EstVide());
+}
+
 // A conversion to another time grid keeps a parent's former state while its children may
 // have failed to find their place again: the rebuild brings the parent and its mobile
 // children's weeks back in step; a parent whose children kept theirs is left as it is.

@@ -11,6 +11,7 @@
 #include "model/queries/RequetesCours.h"
 #include "services/SaisiesHttpCours.h"
 #include "services/ServicePointNet.h"
+#include "support/ReglagesEspacesWeb.h"
 #include "support/SaisiesWebEssai.h"
 
 namespace orv {
@@ -29,20 +30,7 @@ struct SaisieCoursWebTest : ::testing::Test, test::TBancSaisiesWeb {
         uint32_t pere = pub->IdentEspace(TypeHttpEspace::HttpEspace_Enseignants);
         if (AReservation)
             pere = pub->IdentParNumero(pub->ChercherCategorie(pere, u"ReservationDeSalle"_qs, 0));
-        const QString nom = QString::fromUtf16(ANom);
-        TypePublicationSurInternet p;
-        if (const uint32_t n = pub->ChercherVariable(pere, nom, 0)) {
-            p = *pub->GetPointeurArticleExistant(n);
-            p.Valeur = THttpChaine::BooleanToString(AValeur);
-            pub->ModifierArticle(n, &p);
-            return;
-        }
-        pub->InitialiserArticle(&p);
-        p.IdentPere = pere;
-        p.Nom = nom;
-        p.TypeVariable = TypeHttpVariable::TypeHttpBoolean;
-        p.Valeur = THttpChaine::BooleanToString(AValeur);
-        pub->AjouterArticle(p);
+        test::ReglerBooleenWeb(*pub, pere, QString::fromUtf16(ANom), AValeur);
     }
     uint32_t Droits(TypeHttpEspace AEspace, uint32_t AUtilisateur) {
         auto* point = dynamic_cast<TServicePointNet*>(Service.get());

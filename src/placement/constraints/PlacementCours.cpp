@@ -426,6 +426,32 @@ void DeclarerCoefsValeurPlace(const TypePonderationsCalculateur& APonderations) 
                                      APonderations[RegroupementMatiere], 500);
 }
 
+// What the evaluation finds at ACoord, handed to AInterdire as (weeks, cause, kind, resource,
+// relation): off the evaluated grid, the course over the evaluated weeks; else each symptom
+// of the course, and each of a resource once for every relation of the course it holds.
+template <class F>
+void InterdictionsCoord(TXiRelationCours& ARelations, TEvaluation& AEvaluation, const TypeCoordGrille& ACoord,
+                        TDiagnosticPlaceCours& ADiagnostic, F&& AInterdire) {
+    TContexteEval& contexte = *AEvaluation.FContexte;
+    if (!contexte.FGrilleEval.Contient(ACoord)) {
+        AInterdire(contexte.FDomaineEvalue, DHorsGrille, TypeGenreDiagnostic::DiagnoPourCours, 0u, 0u);
+        return;
+    }
+    if (!AEvaluation.GetDiagnosticPlace(ACoord, &ADiagnostic, false)) return;
+    for (int32_t i = 0; i < ADiagnostic.NbElements(); ++i) {
+        const TypeElementDiagnostic& e = ADiagnostic.Element(i);
+        const TypeDiagnostic cause = e.Symptome >= 1 && e.Symptome <= 27 ? e.Symptome : DAucune;
+        if (e.EstSymptomeCours()) {
+            AInterdire(e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourCours, 0u, 0u);
+            continue;
+        }
+        for (uint32_t r : e.Ressource->RelationsAssociees)
+            if (const TypeRelationCours* rel = ARelations.GetPointeurArticle(r, TModeArticleAbsent::Nul))
+                AInterdire(e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourRessource, rel->NumeroRessource,
+                           r);
+    }
+}
+
 void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlaces& AValPlaces,
                            TDiagnostics* ADiagnostics, const TypePonderationsCalculateur& APonderations,
                            bool APourPlacementManuel) {
@@ -441,30 +467,40 @@ void PoserRemplirValPlaces(TBaseXiOV& ABase, TEvaluation& AEvaluation, TValPlace
     while (parcours.MoveNext()) {
         const TypeCoordGrille& coord = parcours.Courant();
         const uint32_t place = master.CoordEnPlace(coord);
-        if (!contexte.FGrilleEval.Contient(coord)) {
-            AValPlaces.Interdire(place, evalues, DHorsGrille, TypeGenreDiagnostic::DiagnoPourCours,
-                                 ADiagnostics, 0, 0);
-            continue;
-        }
-        if (AEvaluation.GetDiagnosticPlace(coord, &diagnostic, false))
-            for (int32_t i = 0; i < diagnostic.NbElements(); ++i) {
-                const TypeElementDiagnostic& e = diagnostic.Element(i);
-                const TypeDiagnostic cause = e.Symptome >= 1 && e.Symptome <= 27 ? e.Symptome : DAucune;
-                if (e.EstSymptomeCours()) {
-                    AValPlaces.Interdire(place, e.Domaine, cause, TypeGenreDiagnostic::DiagnoPourCours,
-                                         ADiagnostics, 0, 0);
-                    continue;
-                }
-                for (uint32_t r : e.Ressource->RelationsAssociees)
-                    if (const TypeRelationCours* rel =
-                            relations.GetPointeurArticle(r, TModeArticleAbsent::Nul))
-                        AValPlaces.Interdire(place, e.Domaine, cause,
-                                             TypeGenreDiagnostic::DiagnoPourRessource, ADiagnostics,
-                                             rel->NumeroRessource, r);
-            }
+        InterdictionsCoord(relations, AEvaluation, coord, diagnostic,
+                           [&](TypeDomaine ADomaine, TypeDiagnostic ACause, TypeGenreDiagnostic AGenre,
+                               uint32_t ARessource, uint32_t ARelation) {
+                               AValPlaces.Interdire(place, ADomaine, ACause, AGenre, ADiagnostics, ARessource,
+                                                    ARelation);
+                           });
+        if (!contexte.FGrilleEval.Contient(coord)) continue;
         AEvaluation.GetValeurPlace(coord, &valeur, false);
         AValPlaces.IntegrerNouvelleValeur(place, valeur.EstimerAncienneValeur(evalues), evalues);
     }
+}
+
+// The weeks over which EvaluerPlacesCoursSurDomaine evaluates the course, given its potential
+// weeks within ADomaine (AEvalue): empty when there is nothing to evaluate.
+TypeDomaine DomaineTravailPlacesCours(TypeDomaine ADomaine, TypeDomaine AEvalue, bool APourPlacementManuel) {
+    return APourPlacementManuel ? ADomaine * cDomainePlein : AEvalue;
+}
+
+// Its evaluation of the course over ATravail, as the grid of the week stands.
+std::unique_ptr<TEvaluation> EvaluationPlacesCours(TBaseXiOV& ABase, const TypeCours& ACours,
+                                                   uint32_t ANumeroCours, TypeDomaine ATravail,
+                                                   int32_t ADureeEvaluee, bool APourPlacementManuel,
+                                                   bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                                                   TypeDomaine ADomaineSelfGenantFixe,
+                                                   const TypePonderationsCalculateur& APonderations) {
+    TParametresTemps& temps = *ABase.ObjetRequis<TParametresTemps>();
+    const int32_t nbPlaces = temps.NombrePlacesSemaine();
+    const int32_t placesParJour = std::max(1, temps.PlacesParJour());
+    std::vector<TMetaContrainteClass> exclusions;
+    if (ASansJourFerie) exclusions.push_back(MetaContrainteJourFerie());
+    return CreerEvaluationCours(ABase, ANumeroCours, nbPlaces / placesParJour, placesParJour,
+                                AProtegerFilsVerrouilles, APourPlacementManuel, APonderations,
+                                ADomaineSelfGenantFixe, ACours.NumeroCoursCopie, exclusions, ADureeEvaluee,
+                                ATravail);
 }
 
 }  // namespace
@@ -480,14 +516,13 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     AResultat.NumeroCours = ANumeroCours;
     TParametresTemps& temps = *ABase.ObjetRequis<TParametresTemps>();
     const int32_t nbPlaces = temps.NombrePlacesSemaine();
-    const int32_t placesParJour = std::max(1, temps.PlacesParJour());
     AResultat.Place = nbPlaces;
     TXiCours& table = *ABase.ObjetRequis<TXiCours>();
     TypeCours c;
     if (!table.EssayerLireArticle(ANumeroCours, c)) return;
 
     TypeDomaine evalue = c.DomainePotentiel * ADomaine;
-    const TypeDomaine travail = APourPlacementManuel ? ADomaine * cDomainePlein : evalue;
+    const TypeDomaine travail = DomaineTravailPlacesCours(ADomaine, evalue, APourPlacementManuel);
     if (travail.EstVide()) return;
 
     if (ADiagnostics) {
@@ -505,13 +540,9 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
         valeurs->Init();
         valeurs->FDomaineEvaluation = c.DomainePotentiel;
     }
-    std::vector<TMetaContrainteClass> exclusions;
-    if (ASansJourFerie) exclusions.push_back(MetaContrainteJourFerie());
-
-    std::unique_ptr<TEvaluation> evaluation =
-        CreerEvaluationCours(ABase, ANumeroCours, nbPlaces / placesParJour, placesParJour,
-                             AProtegerFilsVerrouilles, APourPlacementManuel, APonderations,
-                             ADomaineSelfGenantFixe, c.NumeroCoursCopie, exclusions, ADureeEvaluee, travail);
+    std::unique_ptr<TEvaluation> evaluation = EvaluationPlacesCours(
+        ABase, c, ANumeroCours, travail, ADureeEvaluee, APourPlacementManuel, ASansJourFerie,
+        AProtegerFilsVerrouilles, ADomaineSelfGenantFixe, APonderations);
     if (!evaluation) return;
     if (!AChercherMeilleurePlace) {
         if (valeurs)
@@ -567,6 +598,38 @@ void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeD
     AResultat.SeancesCompletes = trouve && domaine.NombreSemaines() == n;
     const bool evaluable = !c.Compactabilite.Contient(TypeGenreCompactabilite::NonEvaluable);
     AResultat.PlaceModifiee = evaluable && (AResultat.Place != c.Place || !(domaine == c.DomaineCours));
+}
+
+TypeDiagnostics DiagnosticsPlaceCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
+                                      uint32_t APlace, TypeDomaine ADomaineDiagno, bool APourPlacementManuel,
+                                      bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                                      TypeDomaine ADomaineSelfGenantFixe,
+                                      const TypePonderationsCalculateur& APonderations) {
+    TypeCours c;
+    if (!ABase.ObjetRequis<TXiCours>()->EssayerLireArticle(ANumeroCours, c)) return {};
+    const TypeDomaine travail =
+        DomaineTravailPlacesCours(ADomaine, c.DomainePotentiel * ADomaine, APourPlacementManuel);
+    if (travail.EstVide()) return {};
+    const std::unique_ptr<TEvaluation> evaluation =
+        EvaluationPlacesCours(ABase, c, ANumeroCours, travail, 0, APourPlacementManuel, ASansJourFerie,
+                              AProtegerFilsVerrouilles, ADomaineSelfGenantFixe, APonderations);
+    if (!evaluation) return {};
+    // The engine's later evaluations read the coefficients a full evaluation declares.
+    DeclarerCoefsValeurPlace(APonderations);
+    TContexteEval& contexte = *evaluation->FContexte;
+    const TypeCoordGrille coord = contexte.ContexteMaster()->PlaceEnCoord(APlace);
+    if (!contexte.ContexteMaster()->GrilleMaster().Contient(coord)) return {};
+    // One row, for the one place written.
+    TDiagnostics diagnostics(1, &ABase);
+    diagnostics.Initialiser(c.ParenteCours == TypeParenteCours::CoursPere);
+    TDiagnosticPlaceCours diagnostic(contexte.FDomaineEvalue, APourPlacementManuel);
+    InterdictionsCoord(*ABase.ObjetRequis<TXiRelationCours>(), *evaluation, coord, diagnostic,
+                       [&](TypeDomaine AInterdit, TypeDiagnostic ACause, TypeGenreDiagnostic AGenre,
+                           uint32_t ARessource, uint32_t ARelation) {
+                           diagnostics.Ajouter(0, AInterdit, ACause, AGenre, ARessource, ARelation);
+                       });
+    return diagnostics.DiagnosticsCumulRessourcesParDomaine(0, ADomaineDiagno) +
+           diagnostics.DiagnosticsCoursParDomaine(0, ADomaineDiagno);
 }
 
 void EvaluerPlacesCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine, TValPlaces* AValPlaces,

@@ -20,6 +20,7 @@
 #include "model/planning/TypesParcours.h"
 #include "placement/engine/Contrainte.h"
 #include "placement/engine/EvalRess.h"
+#include "placement/engine/Symptome.h"
 #include "placement/model/ParenteCours.h"
 
 namespace orv {
@@ -140,5 +141,14 @@ void EvaluerPlacesCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADo
                         bool ASansJourFerie, bool AProtegerFilsVerrouilles,
                         TypeDomaine ADomaineSelfGenantFixe, const TypePonderationsCalculateur& APonderations,
                         TypeResultatEvaluationCours& AResultat);
+// The causes that strike the course at APlace in the weeks of ADomaineDiagno, its own and its
+// resources' together: what EvaluerPlacesCours without a search records at that place (the
+// course and resource unions of its diagnostics), found without walking the other places of
+// the week. Empty when nothing is evaluated.
+TypeDiagnostics DiagnosticsPlaceCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
+                                      uint32_t APlace, TypeDomaine ADomaineDiagno, bool APourPlacementManuel,
+                                      bool ASansJourFerie, bool AProtegerFilsVerrouilles,
+                                      TypeDomaine ADomaineSelfGenantFixe,
+                                      const TypePonderationsCalculateur& APonderations);
 
 }  // namespace orv
