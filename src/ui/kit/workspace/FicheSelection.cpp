@@ -30,8 +30,8 @@ QFont PoliceSelection(int APixels) {
 }  // namespace
 
 TSrvFicheSelection::TSrvFicheSelection(QWidget* AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint) {
+    : QDialog(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SrvFicheSelection"));
     setWindowTitle(LoadResString(SrvSelec_RS_Titre));
     setFont(PoliceSelection(11));
@@ -127,8 +127,8 @@ void TSrvFicheSelection::FormResize() {
 void TSrvFicheSelection::CalculTailleFenetre() {
     const TTarquoStringList* l = SrvListeSelection;
     const int ecran = screen() ? screen()->geometry().height() : 0;
-    int hauteur = cHauteurLegendeSelection + (l->DefaultRowHeight() + 1) * l->RowCount() + PanelBoutons->height() +
-                  2 * cHauteurCadreSelection + 8;
+    int hauteur = cHauteurLegendeSelection + (l->DefaultRowHeight() + 1) * l->RowCount() +
+                  PanelBoutons->height() + 2 * cHauteurCadreSelection + 8;
     const int haut = y();
     if (ecran > 0 && (hauteur >= ecran * 2 / 3 || haut + hauteur >= ecran)) {
         if (haut + ecran * 2 / 3 < ecran)
