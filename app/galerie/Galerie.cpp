@@ -27,6 +27,7 @@
 #include <functional>
 #include <vector>
 
+#include "PageAideSelection.h"
 #include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
@@ -649,7 +650,11 @@ std::vector<Page> Pages() {
         {"arbre-options", "Arbre d'options",
          [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
         {"saisie-valeur", "Saisie d'une valeur",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }}};
+         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }},
+        {"fiche-aide", "Fiche d'aide",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheAide(); }},
+        {"fiche-selection", "Fenêtre de sélection",
+         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }}};
 }
 
 QString PoliceArial() {

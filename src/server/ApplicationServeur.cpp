@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -36,11 +37,13 @@
 #include "services/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
+#include "ui/kit/forms/FichesMemorisees.h"
 #include "ui/kit/forms/GestionMessageSimpleSkin.h"
 #include "ui/kit/forms/Patience.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
+#include "ui/kit/workspace/FicheSelection.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
 
@@ -248,6 +251,9 @@ void TApplicationServeur::Initialiser() {
     TApplicationOVBase::Initialiser();
     if (!premier) return;
     EnregistrerSingletonsOV();
+    // The selection pop-up, made once and hidden between uses; it needs a widget application.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        CreerFicheMemorisee<TSrvFicheSelection>(FFicheSelection);
 
     // 1. The settings document, in the configuration folder, with its version copies.
     const QString configuration = platform::Registry::Folder();
@@ -458,6 +464,9 @@ void TApplicationServeur::Finaliser() {
         DesinstallerGestionnaireHints();
         RetirerExtensionServeur<IMonsieurFiche>();
         RetirerExtensionServeur<IJournauxEvenements>();
+        // The pop-up is queued, then every queued form is freed.
+        OublierFiche(FFicheSelection);
+        etape(LibererFichesMemorisees);
         LibererRegistre();
     }
     TApplicationOVBase::Finaliser();

@@ -20,6 +20,8 @@
 #include "server/IdentificationService.h"
 #include "ui/activity/ControleurActivite.h"
 
+class QWidget;
+
 namespace orv {
 
 class TGestionBaseUtilisateurs;
@@ -223,6 +225,8 @@ public:
     static void TraiterExceptionApplication();
 
     TCompositionServeur& Composition() { return FComposition; }
+    // The selection pop-up, from Initialiser to Finaliser in a widget application; else nil.
+    QWidget* FicheSelection() const { return FFicheSelection; }
     const TLoginService& LoginSuperviseur() const { return FLoginSuperviseur; }
     const TLoginService& LoginInvite() const { return FLoginInvite; }
     TTacheCompactage* TacheCompactage() const { return FTacheCompactage.get(); }
@@ -247,6 +251,7 @@ private:
     TLoginService FLoginSuperviseur;
     TLoginService FLoginInvite;
     bool FGestionnaireExceptionInstalle = false;
+    QWidget* FFicheSelection = nullptr;
 };
 
 // The running application as the server's; EInvalidCast for another class.

@@ -4,8 +4,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -34,6 +36,7 @@
 #include "ui/kit/controls/MonsieurFiche.h"
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/workspace/FicheSelection.h"
 
 using namespace orv;
 
@@ -208,7 +211,8 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     }
     EXPECT_EQ(TSingletonDictionnaireExtensions::GetExtension(IGestionBaseUtilisateurs::IID).get(),
               TSingletonDictionnaireExtensions::GetExtension(IGestionNetBaseUtilisateurs::IID).get());
-    EXPECT_TRUE(GetBaseXiUtilisateurs());  // the manager made its users base
+    EXPECT_TRUE(GetBaseXiUtilisateurs());       // the manager made its users base
+    EXPECT_EQ(app->FicheSelection(), nullptr);  // no widgets without a widget application
     EXPECT_EQ(InformationApplication()->GetVersion().EnChaine(), "10.0.5.3");
     EXPECT_EQ(InformationApplication()->NomProduitGenre(), "Serveur Orvelane");
     // Offscreen nobody sees a box: questions answer at once, the application's own message
@@ -288,6 +292,28 @@ TEST(ApplicationServeur, StartsAndStopsItsServerWideObjectsAndJournalsBoth) {
     }
     EXPECT_FALSE(GestionnaireHints());
     EXPECT_FALSE(PileGestionMessageSimple());
+}
+
+// In a widget application of its own: the pop-up is made at start, hidden, and freed at the end.
+void CycleFicheSelectionServeur() {
+    static int argc = 1;
+    static char nom[] = "test";
+    static char* argv[] = {nom, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+    TApplicationServeur* app = NouvelleApplicationServeur();
+    app->Initialiser();
+    const QPointer<QWidget> fiche = app->FicheSelection();
+    bool bon = dynamic_cast<TSrvFicheSelection*>(fiche.data()) && !fiche->isVisible();
+    app->Finaliser();
+    bon = bon && !fiche && !app->FicheSelection();
+    TInstanceApplicationKestrany::Liberer();
+    std::fflush(stderr);
+    std::_Exit(bon ? 0 : 1);  // the application is left to the process's end
+}
+
+TEST(ApplicationServeur, MakesItsSelectionPopUpAtStartAndFreesItAtTheEnd) {
+    EXPECT_EXIT(CycleFicheSelectionServeur(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ApplicationServeur, StopsTheDataServerOnceOnATerminationSignalAndOnAFailedStart) {

@@ -222,4 +222,13 @@ TAffichage* TGroupesDeTravail::AffichageFromAdresse(const QString& AAdresse) con
     return Typer<TAffichage>(objet);
 }
 
+QWidget* TKXAffichage::CreerFiche(QWidget* AOwner, const TClasseFiche& AClasse) {
+    return AClasse ? AClasse(AOwner) : nullptr;
+}
+
+void TAffichageOV::SetClasseFiche(const TClasseFiche& AClasse) {
+    FClasseFiche = AClasse;
+    Etat.Mots[2] = FClasseFiche ? &FClasseFiche : nullptr;
+}
+
 }  // namespace orv

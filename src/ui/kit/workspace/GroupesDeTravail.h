@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -16,7 +18,12 @@
 #include "foundation/types/ObjetAffichage.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
+class QWidget;
+
 namespace orv {
+
+// A screen class, as the skin manager makes screens (kept free of widget headers here).
+using TClasseFiche = std::function<QWidget*(QWidget* AOwner)>;
 
 ORV_DECLARE_EXCEPTION(EResNotFound, Exception);
 ORV_RESOURCESTRING(SysConst_SResNotFound, u"Ressource %s introuvable");
@@ -67,6 +74,12 @@ public:
 
 private:
     bool EnGris() const;
+};
+
+// The product's work group: a kit group under the product's name.
+class TGroupeDeTravailOV : public TKXGroupeDeTravail {
+public:
+    using TKXGroupeDeTravail::TKXGroupeDeTravail;
 };
 
 class TOnglet : public TObjetAffichage {
@@ -138,11 +151,39 @@ protected:
         : TAffichage(AAffichages, AID, AImageProprietaire) {}
 };
 
+// The state a kit display keeps for the screen that shows it: six flags (the fourth and
+// the fifth set at creation) and four words, the third holding the screen class once the
+// product gives one.
+struct TEtatAffichageKX {
+    std::array<bool, 6> Drapeaux{false, false, false, true, true, false};
+    std::array<const void*, 4> Mots{};
+};
+
 class TKXAffichage : public TAffichageCommun {
 public:
     // Without a picture of its own; adopts its root work group's before-activation handler
     // as a kit tab does.
     TKXAffichage(TAffichages* AAffichages, const QString& AID);
+
+    // The screen shown for the display; none in the kit.
+    virtual QWidget* FicheAffichee() const { return nullptr; }
+    // A new screen of that class owned by AOwner; nil without a class.
+    virtual QWidget* CreerFiche(QWidget* AOwner, const TClasseFiche& AClasse);
+
+    TEtatAffichageKX Etat;
+};
+
+// The product's displays: each knows the class of the screen that shows it.
+class TAffichageOV : public TKXAffichage {
+public:
+    using TKXAffichage::TKXAffichage;
+
+    const TClasseFiche& ClasseFiche() const { return FClasseFiche; }
+    // Records the class, also in the third word of the state block (nil for no class).
+    void SetClasseFiche(const TClasseFiche& AClasse);
+
+private:
+    TClasseFiche FClasseFiche;
 };
 
 class TOnglets : public TCollectionAffichage {

@@ -28,7 +28,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "saisies",         "edits",
                                "calendrier",      "dialogues-fichiers",
                                "menu-principal",  "arbre-options",
-                               "saisie-valeur"};
+                               "saisie-valeur",   "fiche-aide",
+                               "fiche-selection"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QWidget>
+#include <array>
 #include <vector>
 
 #include "ui/kit/workspace/GroupesDeTravail.h"
@@ -152,6 +154,37 @@ TEST(GroupesDeTravail, MenuBitmapIsTheStripsFourthCellKeptOnceBuilt) {
     autre.fill(Qt::red);
     vue->SetImage(&autre);
     EXPECT_EQ(vue->ImageMenu(), menu);
+}
+
+TEST(GroupesDeTravail, ProductDisplaysMakeTheirScreenClass) {
+    TGroupesDeTravailEssai groupes;
+    auto* groupe = new TGroupeDeTravailOV("PRINCIPAL");
+    groupes.Ajouter(groupe);
+    auto* onglet = new TKXOnglet(groupe->Onglets(), "UTLS");
+    auto* vue = new TAffichageOV(onglet->Affichages(), "LST_UTIL");
+    EXPECT_EQ(vue->Etat.Drapeaux, (std::array<bool, 6>{false, false, false, true, true, false}));
+    EXPECT_EQ(vue->Etat.Mots[2], nullptr);
+    EXPECT_EQ(vue->FicheAffichee(), nullptr);
+    EXPECT_EQ(vue->CreerFiche(nullptr, vue->ClasseFiche()), nullptr);
+
+    QWidget proprietaire;
+    vue->SetClasseFiche([](QWidget* AOwner) {
+        auto* f = new QWidget(AOwner);
+        f->setObjectName("EcranUtilisateurs");
+        return f;
+    });
+    EXPECT_NE(vue->Etat.Mots[2], nullptr);
+    QWidget* fiche = vue->CreerFiche(&proprietaire, vue->ClasseFiche());
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->parentWidget(), &proprietaire);
+    EXPECT_EQ(fiche->objectName(), "EcranUtilisateurs");
+    vue->SetClasseFiche({});
+    EXPECT_EQ(vue->Etat.Mots[2], nullptr);
+
+    // The product's objects ask the groups' collection as the kit's do.
+    groupes.refuse = "LST_UTIL";
+    EXPECT_FALSE(vue->Activer(true, true));
+    EXPECT_EQ(groupes.demandes, (std::vector<QString>{"UTLS", "LST_UTIL"}));
 }
 
 TEST(GroupesDeTravail, PictureResourcesAreCachedByNameWithoutCase) {

@@ -1,0 +1,85 @@
+#include "PageAideSelection.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "ui/kit/forms/AideFiches.h"
+#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/lists/TexteCellule.h"
+#include "ui/kit/workspace/FicheSelection.h"
+
+namespace galerie {
+
+using namespace orv;
+
+QWidget* PageFicheAide() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    QString titre;
+    TMonsieurFiche service;
+    service.TitreAide(QStringLiteral("AideExemple"), titre);
+    v->addWidget(new QLabel(QStringLiteral("Titre lu par le service d'aide : « %1 »").arg(titre)));
+    auto* editeur = new TKXTraductionEditeur(page);
+    if (!editeur->ChargerDepuisRessource(QStringLiteral("AideExemple")))
+        v->addWidget(new QLabel(QStringLiteral("Fiche d'aide introuvable")));
+    editeur->setMinimumSize(editeur->Header().expandedTo(QSize(420, 220)));
+    v->addWidget(editeur);
+    v->addStretch();
+    return page;
+}
+
+namespace {
+
+// Owns the pop-up, a top-level window, and its rows.
+class PageSelection : public QWidget {
+public:
+    PageSelection() {
+        FFiche.setParent(this, FFiche.windowFlags());
+        TTarquoStringList* l = FFiche.SrvListeSelection;
+        const int largeurs[] = {40, 110};
+        for (int c = 0; c < 2; ++c)
+            l->AjouterColonneAvecMethodes(
+                QStringLiteral("col%1").arg(c), largeurs[c], {}, {},
+                [this, c](TTarquoStringList* liste, int, int row, QRect& r, TListTarquoDrawState) {
+                    const int ligne = row - liste->FixedRows();
+                    const QString texte = ligne < int(FLignes.size())
+                                              ? (c == 0 ? QString::number(ligne + 1) : FLignes[ligne])
+                                              : QString();
+                    DessinerTexteCellule(*liste->Canvas(), r, 3, 1, texte, c == 0 ? ftDroite : ftGauche);
+                },
+                {}, QString());
+        FFiche.DefinirNombreLignes(int(FLignes.size()));
+        FFiche.CalculTailleFenetre();
+        FFiche.FormShow();
+        auto* v = new QVBoxLayout(this);
+        auto* image = new QLabel;
+        image->setPixmap(FFiche.grab());
+        v->addWidget(image);
+        auto* montrer = new QPushButton(QStringLiteral("Montrer la fenêtre de sélection"));
+        auto* reponse = new QLabel;
+        v->addWidget(montrer);
+        v->addWidget(reponse);
+        v->addStretch();
+        QObject::connect(montrer, &QPushButton::clicked, this, [this, reponse] {
+            FFiche.setResult(0);
+            FFiche.exec();
+            reponse->setText(QStringLiteral("Résultat : %1").arg(FFiche.result()));
+        });
+    }
+
+private:
+    const std::vector<QString> FLignes{QStringLiteral("Master 1"), QStringLiteral("Master 2"),
+                                       QStringLiteral("Licence 3"), QStringLiteral("Doctorat"),
+                                       QStringLiteral("Formation continue")};
+    TSrvFicheSelection FFiche;
+};
+
+}  // namespace
+
+QWidget* PageFicheSelection() {
+    return new PageSelection;
+}
+
+}  // namespace galerie
