@@ -155,6 +155,9 @@ bool TPassesVerificationCours::Existe(uint32_t ACours) const {
     return ACours != 0 && FCours->ArticleExiste(ACours);
 }
 TypeCours TPassesVerificationCours::Cours(uint32_t ACours) const {
+    return CoursLu(ACours);
+}
+const TypeCours& TPassesVerificationCours::CoursLu(uint32_t ACours) const {
     return *FCours->GetPointeurArticleExistant(ACours);
 }
 
@@ -214,10 +217,10 @@ bool TPassesVerificationCours::EcrireRessource(uint32_t ARessource, const TypeRe
 
 // --- correctors ---
 
-void TPassesVerificationCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
-                                        const std::function<bool(const TypeCours&)>& AEgal,
-                                        const std::function<void(TypeCours&)>& AAffecter) {
-    if (!Existe(ACours) || AEgal(Cours(ACours))) return;
+template <class FEgal, class FAffecter>
+void TPassesVerificationCours::Corriger(uint32_t ACours, TypeCauseReparation ACause, FEgal&& AEgal,
+                                        FAffecter&& AAffecter) {
+    if (!Existe(ACours) || AEgal(CoursLu(ACours))) return;
     SignalerCauseCours(ACause, ACours);
     if (!FEtat.ReparationActive) return;
     TypeCours c = Cours(ACours);

@@ -131,10 +131,12 @@ private:
     TypeCours Cours(uint32_t ACours) const;
     std::vector<uint32_t> Fils(uint32_t APere) const;
     uint32_t Pere(uint32_t AFils) const;
-    // Compares a field and corrects it (see the correctors above).
-    void Corriger(uint32_t ACours, TypeCauseReparation ACause,
-                  const std::function<bool(const TypeCours&)>& AEgal,
-                  const std::function<void(TypeCours&)>& AAffecter);
+    // The course's row as it stands; requires Existe(ACours). Valid until the next write.
+    const TypeCours& CoursLu(uint32_t ACours) const;
+    // Compares a field and corrects it (see the correctors above). A template: the checks
+    // of one course run it a dozen times, mostly finding the field right.
+    template <class FEgal, class FAffecter>
+    void Corriger(uint32_t ACours, TypeCauseReparation ACause, FEgal&& AEgal, FAffecter&& AAffecter);
     void VerifierLiensParente(uint32_t ACours);
     void TraiterCoursSansSemaines(uint32_t ACours);
     void VerifierPlace(uint32_t ACours, TypeEtatCours* AEtatPorte);
