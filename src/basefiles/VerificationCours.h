@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
@@ -143,7 +144,8 @@ private:
     void VerifierSemainesCoursSimple(uint32_t ACours);
     void AccumulerSemainesFils(uint32_t AFils, TAccumulateurFils& A);
     void DeriverSemainesPere(uint32_t APere);
-    void VerifierDoublonsRelations(uint32_t ACours);
+    // ARelations: the course's relations as they stand.
+    void VerifierDoublonsRelations(uint32_t ACours, const std::vector<uint32_t>& ARelations);
     void VerifierCompactabiliteFamille(uint32_t APere);
     void SupprimerCoursParReparation(uint32_t ACours);
     template <class D, class X>
@@ -156,6 +158,8 @@ private:
     TXiRelationCours* FRelations;
     TXiRelationParenteCours* FParente;
     TXiRessource* FRessources;
+    // The walker the course checks position on a course; made once per verifier.
+    std::unique_ptr<TParcoursPlanning> FParcours;
 };
 
 // The course check the course service runs after creating or regrouping: without repair,

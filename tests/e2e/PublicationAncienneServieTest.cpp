@@ -25,15 +25,16 @@ const TDispositionForme cNoeudPublicationServi75{u"TypeNetPublicationSurInternet
                                                   {u"Publie", cdBooleen, 557},
                                                   {u"Modifie", cdBooleen, 558}}};
 
-QByteArray NoeudPublicationServi75(uint32_t AIdent, uint32_t AIdentPere, const QString& ANom, uint32_t AIndice,
-                                   bool APublie, bool AModifie) {
-    return EncoderDisposition(cNoeudPublicationServi75, {{u"Ident"_qs, AIdent},
-                                                         {u"IdentPere"_qs, AIdentPere},
-                                                         {u"Nom"_qs, ANom},
-                                                         {u"Indice"_qs, AIndice},
-                                                         {u"TypeVariable"_qs, int(TypeHttpVariable::TypeHttpCategorie)},
-                                                         {u"Publie"_qs, APublie},
-                                                         {u"Modifie"_qs, AModifie}});
+QByteArray NoeudPublicationServi75(uint32_t AIdent, uint32_t AIdentPere, const QString& ANom,
+                                   uint32_t AIndice, bool APublie, bool AModifie) {
+    return EncoderDisposition(cNoeudPublicationServi75,
+                              {{u"Ident"_qs, AIdent},
+                               {u"IdentPere"_qs, AIdentPere},
+                               {u"Nom"_qs, ANom},
+                               {u"Indice"_qs, AIndice},
+                               {u"TypeVariable"_qs, int(TypeHttpVariable::TypeHttpCategorie)},
+                               {u"Publie"_qs, APublie},
+                               {u"Modifie"_qs, AModifie}});
 }
 
 // The teachers' space, its rooms tab unpublished by its user, and that tab's timetable
@@ -65,12 +66,12 @@ TEST(PublicationAncienneServie, ATabUnpublishedWithAPublishedSubTabIsMendedWhenS
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     {
         const QByteArray ancien = test::BaseServie75(
-            l.Base, {{u"PUBLICATIONSURINTERNET"_qs,
-                      test::TableServie75(3, {NoeudPublicationServi75(1, 0, u"Espace"_qs, 0, true, false),
-                                              NoeudPublicationServi75(2, 1, u"Onglet"_qs, cOngletSallesServi75,
-                                                                      false, true),
-                                              NoeudPublicationServi75(3, 2, u"Onglet"_qs,
-                                                                      cSousOngletSallesServi75, true, false)})}});
+            l.Base,
+            {{u"PUBLICATIONSURINTERNET"_qs,
+              test::TableServie75(
+                  3, {NoeudPublicationServi75(1, 0, u"Espace"_qs, 0, true, false),
+                      NoeudPublicationServi75(2, 1, u"Onglet"_qs, cOngletSallesServi75, false, true),
+                      NoeudPublicationServi75(3, 2, u"Onglet"_qs, cSousOngletSallesServi75, true, false)})}});
         ASSERT_FALSE(ancien.isEmpty());
         QFile f(l.Base);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -47,7 +47,8 @@ QStringList SallesPlanteesChargement(const QString& AChemin) {
     QStringList noms;
     for (uint32_t n : ressources.ListeNumeros()) {
         const TypeRessource& r = *ressources.GetPointeurArticleExistant(n);
-        if (r.Genre == TypeGenreRessource::Salle && (r.Nom.isEmpty() || r.Nom.endsWith(cSalleEnDoubleChargement)))
+        if (r.Genre == TypeGenreRessource::Salle &&
+            (r.Nom.isEmpty() || r.Nom.endsWith(cSalleEnDoubleChargement)))
             noms << r.Nom;
     }
     noms.sort();
