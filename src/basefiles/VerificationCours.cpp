@@ -139,7 +139,8 @@ TPassesVerificationCours::TPassesVerificationCours(TBaseXiOV& ABase)
       FCours(ABase.ObjetRequis<TXiCours>()),
       FRelations(ABase.ObjetRequis<TXiRelationCours>()),
       FParente(ABase.ObjetRequis<TXiRelationParenteCours>()),
-      FRessources(ABase.ObjetRequis<TXiRessource>()) {}
+      FRessources(ABase.ObjetRequis<TXiRessource>()),
+      FParcours(std::make_unique<TParcoursPlanning>(ABase)) {}
 
 TPassesVerificationCours::~TPassesVerificationCours() = default;
 
@@ -156,6 +157,9 @@ bool TPassesVerificationCours::Existe(uint32_t ACours) const {
     return ACours != 0 && FCours->ArticleExiste(ACours);
 }
 TypeCours TPassesVerificationCours::Cours(uint32_t ACours) const {
+    return CoursLu(ACours);
+}
+const TypeCours& TPassesVerificationCours::CoursLu(uint32_t ACours) const {
     return *FCours->GetPointeurArticleExistant(ACours);
 }
 
@@ -215,10 +219,10 @@ bool TPassesVerificationCours::EcrireRessource(uint32_t ARessource, const TypeRe
 
 // --- correctors ---
 
-void TPassesVerificationCours::Corriger(uint32_t ACours, TypeCauseReparation ACause,
-                                        const std::function<bool(const TypeCours&)>& AEgal,
-                                        const std::function<void(TypeCours&)>& AAffecter) {
-    if (!Existe(ACours) || AEgal(Cours(ACours))) return;
+template <class FEgal, class FAffecter>
+void TPassesVerificationCours::Corriger(uint32_t ACours, TypeCauseReparation ACause, FEgal&& AEgal,
+                                        FAffecter&& AAffecter) {
+    if (!Existe(ACours) || AEgal(CoursLu(ACours))) return;
     SignalerCauseCours(ACause, ACours);
     if (!FEtat.ReparationActive) return;
     TypeCours c = Cours(ACours);
@@ -527,9 +531,8 @@ void TPassesVerificationCours::VerifierLesCours() {
 
 void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
     const TypeParenteCours parente = Cours(ACours).ParenteCours;
-    TParcoursPlanning parcours(FBase);
     bool pereTrouve = false;
-    for (const uint32_t r : TRelationParenteCours::Liste(parcours, ACours)) {
+    for (const uint32_t r : TRelationParenteCours::Liste(*FParcours, ACours)) {
         if (!FParente->ArticleExiste(r)) continue;
         const TypeRelationParenteCours l = *FParente->GetPointeurArticleExistant(r);
         bool mauvaise = true;
@@ -713,11 +716,10 @@ void TPassesVerificationCours::DeriverSemainesPere(uint32_t APere) {
     }
 }
 
-void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours) {
-    std::vector<uint32_t> relations;
-    FRelations->ListerRelationsDuCours(ACours, relations);
+void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours,
+                                                         const std::vector<uint32_t>& ARelations) {
     std::vector<std::pair<uint32_t, uint32_t>> triees;  // (resource, relation)
-    for (const uint32_t r : relations)
+    for (const uint32_t r : ARelations)
         triees.emplace_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource, r);
     std::sort(triees.begin(), triees.end());
     const bool pere = FCours->EstCoursPere(ACours);
@@ -767,14 +769,13 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
     if (!Existe(ACours)) return;
     std::vector<uint32_t> relations;
     FRelations->ListerRelationsDuCours(ACours, relations);
-    if (!relations.empty()) VerifierDoublonsRelations(ACours);
+    if (!relations.empty()) VerifierDoublonsRelations(ACours, relations);
     if (!Existe(ACours)) return;
     const TypeCours c = Cours(ACours);
     const bool fils = c.ParenteCours == TypeParenteCours::CoursFils;
     if (c.ParenteCours != TypeParenteCours::CoursPere) {
-        TParcoursPlanning parcours(FBase);
-        parcours.PositionnerCours(ACours);
-        if (VerifierRelationsGroupesCours(parcours, FEtat.ReparationActive)) {
+        FParcours->PositionnerCours(ACours);
+        if (VerifierRelationsGroupesCours(*FParcours, FEtat.ReparationActive)) {
             SignalerCauseCours(TypeCauseReparation::RelationCoursInvalide, ACours);
             if (fils && FEtat.ReparationActive) MAJRelationsCoursPourPereParService(&FBase, ACours);
         }
@@ -798,8 +799,11 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         return;
     }
     if (!Existe(ACours)) return;
-    relations.clear();
-    FRelations->ListerRelationsDuCours(ACours, relations);
+    // Without repair nothing above touched the relations: the list stands.
+    if (FEtat.ReparationActive) {
+        relations.clear();
+        FRelations->ListerRelationsDuCours(ACours, relations);
+    }
     if (!relations.empty()) {
         const TypeCours k = Cours(ACours);
         TypeDomaine reference = k.DomainePotentiel;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/runtime/EnsembleCardinal.h"
@@ -139,17 +140,20 @@ private:
     TypeCours Cours(uint32_t ACours) const;
     std::vector<uint32_t> Fils(uint32_t APere) const;
     uint32_t Pere(uint32_t AFils) const;
-    // Compares a field and corrects it (see the correctors above).
-    void Corriger(uint32_t ACours, TypeCauseReparation ACause,
-                  const std::function<bool(const TypeCours&)>& AEgal,
-                  const std::function<void(TypeCours&)>& AAffecter);
+    // The course's row as it stands; requires Existe(ACours). Valid until the next write.
+    const TypeCours& CoursLu(uint32_t ACours) const;
+    // Compares a field and corrects it (see the correctors above). A template: the checks
+    // of one course run it a dozen times, mostly finding the field right.
+    template <class FEgal, class FAffecter>
+    void Corriger(uint32_t ACours, TypeCauseReparation ACause, FEgal&& AEgal, FAffecter&& AAffecter);
     void VerifierLiensParente(uint32_t ACours);
     void TraiterCoursSansSemaines(uint32_t ACours);
     void VerifierPlace(uint32_t ACours, TypeEtatCours* AEtatPorte);
     void VerifierSemainesCoursSimple(uint32_t ACours);
     void AccumulerSemainesFils(uint32_t AFils, TAccumulateurFils& A);
     void DeriverSemainesPere(uint32_t APere);
-    void VerifierDoublonsRelations(uint32_t ACours);
+    // ARelations: the course's relations as they stand.
+    void VerifierDoublonsRelations(uint32_t ACours, const std::vector<uint32_t>& ARelations);
     void VerifierCompactabiliteFamille(uint32_t APere);
     void SupprimerCoursParReparation(uint32_t ACours);
     void EnleverProtectionsSalleSansProprietaire(uint32_t ASalle);
@@ -165,6 +169,8 @@ private:
     TXiRelationCours* FRelations;
     TXiRelationParenteCours* FParente;
     TXiRessource* FRessources;
+    // The walker the course checks position on a course; made once per verifier.
+    std::unique_ptr<TParcoursPlanning> FParcours;
 };
 
 // The course check the course service runs after creating or regrouping: without repair,

@@ -31,6 +31,7 @@
 #include "server/IdentificationService.h"
 #include "server/InitialisationUnites.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/ParametresVerificationChargement.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
@@ -88,10 +89,11 @@ void EcrireLigneStderrDemarrage(const QString& ALigne) {
     std::fflush(stderr);
 }
 
-// The server's key; its network settings live in its subkey "\Connexion".
+// The server's key: its network settings live in its subkey "\Connexion", those of the
+// verification at load in "\Verification".
 constexpr char16_t kClefRegistreServeurDemarrage[] = u"Software\\Kestrany\\Orvelane\\Serveur";
 
-TRegistre& RegistreReseauDemarrage() {
+TRegistre& RegistreServeurDemarrage() {
     static TRegistre registre = [] {
         TRegistre r;
         r.SetRacine(QString::fromUtf16(kClefRegistreServeurDemarrage));
@@ -212,7 +214,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
     // The registry's settings, unless the command line gives the controller.
-    modele.CreerParametresReseau(RegistreReseauDemarrage());
+    modele.CreerParametresReseau(RegistreServeurDemarrage());
     const TParametresLienControleur lien = modele.Parametres();
     // The globals data module comes with the main window.
     g_ficheGlobales = std::make_unique<TFicheGlobales>(CloturerSemainesEcoulees, [] {
@@ -221,7 +223,11 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     });
     LireRacinesSauvegarde();
     // The closing after a read is the post-read conversion's last step.
-    modele.OperationsBase.Ouvrir = [](const QString& c) { return OuvrirBase(c); };
+    modele.OperationsBase.Ouvrir = [](const QString& c) {
+        // Read at each opening, so that a changed setting holds from the next one.
+        OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
+        return OuvrirBase(c);
+    };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
     modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };
     modele.OperationsBase.FichiersAccessibles = [] { return FichiersBaseAccessiblesDemarrage(); };

@@ -67,6 +67,17 @@ void JournaliserEchecLecture(const QString& ANomFichier, const QString& ATexte) 
             LoadResString(SupGestionnaireFichier_RS_LectureImpossible) + u" : "_qs + ANomFichier, ATexte, 1);
 }
 
+// What the read of a base that loads has to say (the verification at load among others):
+// journaled, since nobody may be there to read it and the base goes in service all the same.
+void JournaliserRapportLecture(const QString& ANomFichier, IErreur* ARapport) {
+    Ref<IJournauxEvenements> journaux;
+    if (ARapport && JournauxEvenementsDisponibles(journaux))
+        journaux->AjouterEvenement(
+            LoadResString(IdBase), LoadResString(PrioriteWarning),
+            LoadResString(SupGestionnaireFichier_RS_RapportLecture) + u" : "_qs + ANomFichier,
+            MessageResultatComplet(ARapport, u"\r\n"_qs), 1);
+}
+
 // The user on whose behalf the base is read, written and closed: the caller's number in
 // the users table (the supervisor's for the server's own work); the caller gives no kind.
 uint32_t NumeroUtilisateurConnecte() {
@@ -171,6 +182,7 @@ bool TGestionnaireFichier::Ouvrir(bool AVerificationSeule) {
         Ref<IErreur> resultat;
         FNetBase->LireFichierBase(FNomFichier, modes, resultat, nullptr, NumeroUtilisateurConnecte(),
                                   kGenreUtilisateurConnecte);
+        JournaliserRapportLecture(FNomFichier, resultat.get());
         ApresLecture(AVerificationSeule);
         ApresChargement();
         return true;

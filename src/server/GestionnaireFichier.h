@@ -25,6 +25,7 @@ ORV_RESOURCESTRING(SupGestionnaireFichier_RS_AncienUtilise, u"Le fichier _ancien
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_OriginaleUtilisee, u"La base originale est utilisée.");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_LectureImpossible, u"Lecture de la base impossible");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_EcritureEnErreur, u"Ecriture du fichier en erreur");
+ORV_RESOURCESTRING(SupGestionnaireFichier_RS_RapportLecture, u"Rapport de lecture de la base");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CreationImpossible, u"Création base impossible");
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_BaseExiste, u"Cette base existe déjà, voulez-vous l'écraser ?");
 ORV_RESOURCESTRING(

@@ -6,19 +6,13 @@
 #include <QFile>
 
 #include "basefiles/OrdresNetBase.h"
+#include "e2e/BaseServie75.h"
 #include "e2e/LancementServeur.h"
-#include "foundation/types/BinaryFormatter.h"
-#include "model/parameters/JourOV.h"
-#include "model/parameters/ParametresDemiPension.h"
-#include "model/parameters/ParametresLibelleHeure.h"
-#include "model/parameters/ParametresTemps.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/schema/BaseXiOV.h"
-#include "netforms/DispositionsAnciennes.h"
 #include "netforms/NetTablesCursus.h"
 #include "peers/client/ClientEssai.h"
-#include "support/FormesAnciennesNet.h"
 
 namespace orv {
 namespace {
@@ -41,129 +35,46 @@ const TDispositionForme cRessourceServie75{u"TypeNetRessourceAvant8",
                                             {u"Genre", cdOctet, 207},
                                             {u"IdentCursus", cdCardinal, 600}}};
 
-// One table's section: its last ident, its count, then its records.
-QByteArray TableServie75(uint32_t ADernierIdent, const std::vector<QByteArray>& ARecords) {
-    test::TEcrivainFormesAnciennes e;
-    e.Cardinal(ADernierIdent).Cardinal(uint32_t(ARecords.size()));
-    QByteArray o = e.Octets();
-    for (const QByteArray& r : ARecords) o += r;
-    return o;
-}
-
-// The parameter content of a 7.5 base: its version, the day's places and hours, then
-// each block in the form that version wrote, the time block's values from ATemps and
-// the others' empty or zero.
-QByteArray ParametresServis75(const TParametresTemps& ATemps) {
-    TBinaryFormatter f(TEncoding::ANSI(), true);
-    const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
-    const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
-    const auto frequence = [&] { test::EcrireFrequenceAncienne(f); };
-    for (uint16_t mot : {7, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
-    f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
-    f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
-    chaine(u"TPS");
-    f.WriteDouble(ATemps.PremiereDate());
-    f.WriteInt64(ATemps.DomaineVerrouillage().Image());
-    f.WriteBoolean(ATemps.ClotureAutomatique());
-    f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
-    f.WriteDouble(ATemps.DateMajSMS());
-    test::EcrireDemiPensionAncienne(f);
-    test::EcrireLibellesHeureAnciens(f, ATemps.PlacesParJour(), DispositionLibelleHeureAvant8());
-    test::EcrireSitesAnciens(f);
-    chaine(u"STPR");
-    const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
-    f.WriteBuffer(statut.constData(), int32_t(statut.size()));
-    test::EcrireConfigurationEtTachesAnciennes(f);
-    for (int i = 0; i < 3; ++i) chaine(u"");  // the one export, then the one import
-    frequence();
-    chaine(u"");
-    frequence();
-    f.WriteBoolean(false);  // automatic saves
-    chaine(u"");
-    f.WriteLongWord(0);
-    f.WriteDouble(0);
-    chaine(u"");  // the SQL export
-    frequence();
-    f.WriteShortInt(0);
-    chaine(u"");
-    canari();
-    const QByteArray obsolete(20, '\0');
-    f.WriteBuffer(obsolete.constData(), int32_t(obsolete.size()));
-    canari();
-    test::EcrireEtablissementAncien(f);
-    test::EcrireFinParametresAnciens(f);
-    return f.GetStream()->Memoire()->Donnees();
-}
-
-// The demo's file remade as a base of 7.5 (format of major version 7, strings in
-// Windows-1252): its header, the parameters of that version, then the contribution
-// (C, S, "Aucun", 30), class K of C, and one tick left unticked.
-QByteArray BaseServie75(const QString& AChemin) {
-    QByteArray o;
-    {
-        QFile f(AChemin);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        o = f.read(276 + 44);
-    }
-    const auto ecrire32 = [&](qsizetype APosition, uint32_t AValeur) {
-        for (int i = 0; i < 4; ++i) o[APosition + i] = char(AValeur >> (8 * i));
-    };
-    o[0] = char(0x0E);  // the signature of major version 7
-    o[1] = char(0x0D);
-    const uint32_t version[4] = {7, 5, 0, 0};
-    for (int i = 0; i < 4; ++i) ecrire32(260 + 4 * i, version[i]);
-    TBinaryFormatter f(TEncoding::ANSI(), true);
-    {
-        test::TBaseDemoLue demo = test::LireBaseDemo(AChemin);
-        const QByteArray parametres = ParametresServis75(*demo.Base->ObjetRequis<TParametresTemps>());
-        f.WriteString(u"PARAM"_qs);
-        f.WriteInteger(int32_t(parametres.size()));
-        f.WriteBuffer(parametres.constData(), int32_t(parametres.size()));
-    }
-
+// The demo's file remade as a base of 7.5: the contribution (C, S, "Aucun", 30), class
+// K of C, and one tick left unticked.
+QByteArray BaseCursusServie75(const QString& AChemin) {
     const std::vector<std::pair<QString, QByteArray>> sections{
         {u"TYPOLOGIECOURS"_qs,
-         TableServie75(
+         test::TableServie75(
              1, {EncoderDisposition(cTypologieServie75, {{u"Ident"_qs, 1}, {u"Nom"_qs, u"Aucun"_qs}})})},
-        {u"MATIERE"_qs, TableServie75(1, {EncoderDisposition(cMatiereServie75,
-                                                             {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"S"_qs}}) +
-                                          QByteArray(36, '\0')})},
-        {u"CURSUS"_qs, TableServie75(1, {EncoderDisposition(cCursusServi75,
-                                                            {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"C"_qs}})})},
+        {u"MATIERE"_qs,
+         test::TableServie75(
+             1, {EncoderDisposition(cMatiereServie75, {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"S"_qs}}) +
+                 QByteArray(36, '\0')})},
+        {u"CURSUS"_qs,
+         test::TableServie75(
+             1, {EncoderDisposition(cCursusServi75, {{u"Ident"_qs, 1}, {u"Libelle"_qs, u"C"_qs}})})},
         {u"RESSOURCE"_qs,
-         TableServie75(
+         test::TableServie75(
              1, {EncoderDisposition(cRessourceServie75, {{u"Ident"_qs, 1},
                                                          {u"Nom"_qs, u"K"_qs},
                                                          {u"Genre"_qs, int(TypeGenreRessource::Classe)},
                                                          {u"IdentCursus"_qs, 1}})})},
         // Contribution 1: 30 of subject 1 in curriculum 1 for kind 1; tick 1 of resource 1
         // for it, not ticked.
-        {u"APPORTMATIERE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
-                                                    .Cardinal(1)
-                                                    .Entier(30)
-                                                    .Cardinal(1)
-                                                    .Octet(0)
-                                                    .Cardinal(1)
-                                                    .Cardinal(1)
-                                                    .Octets()})},
-        {u"RELATIONAPPORTPERIODE"_qs, TableServie75(1, {test::TEcrivainFormesAnciennes()
-                                                            .Cardinal(1)
-                                                            .Cardinal(1)
-                                                            .Cardinal(1)
-                                                            .Cardinal(0)
-                                                            .Cardinal(0)
-                                                            .Booleen(false)
-                                                            .Octets()})},
+        {u"APPORTMATIERE"_qs, test::TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                          .Cardinal(1)
+                                                          .Entier(30)
+                                                          .Cardinal(1)
+                                                          .Octet(0)
+                                                          .Cardinal(1)
+                                                          .Cardinal(1)
+                                                          .Octets()})},
+        {u"RELATIONAPPORTPERIODE"_qs, test::TableServie75(1, {test::TEcrivainFormesAnciennes()
+                                                                  .Cardinal(1)
+                                                                  .Cardinal(1)
+                                                                  .Cardinal(1)
+                                                                  .Cardinal(0)
+                                                                  .Cardinal(0)
+                                                                  .Booleen(false)
+                                                                  .Octets()})},
     };
-    ecrire32(276, uint32_t(sections.size()));
-    for (const auto& [nom, contenu] : sections) {
-        f.WriteString(u"DATA"_qs);
-        f.WriteString(nom);
-        f.WriteString(u"TNet"_qs + nom);
-        f.WriteInteger(int32_t(contenu.size()));
-        f.WriteBuffer(contenu.constData(), int32_t(contenu.size()));
-    }
-    return o + f.GetStream()->Memoire()->Donnees();
+    return test::BaseServie75(AChemin, sections);
 }
 
 // The curricula of the base file at AChemin, one line per row.
@@ -213,7 +124,7 @@ TEST(CursusAnciensServis, TheContributionsOfASevenFiveBaseAreServedAndSavedAsCur
     test::TLancementServeur l(true);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     {
-        const QByteArray ancien = BaseServie75(l.Base);
+        const QByteArray ancien = BaseCursusServie75(l.Base);
         ASSERT_FALSE(ancien.isEmpty());
         QFile f(l.Base);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

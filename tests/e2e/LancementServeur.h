@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -185,12 +186,8 @@ public:
     // The served base as a client receives it (its stream, asked for as the demo's user),
     // written to AFichier.
     void CopierFluxBase(const QString& AFichier) {
-        TClientEssai client(PortDonnees);
-        ASSERT_TRUE(client.Connecter());
-        ASSERT_TRUE(client.Loguer(Demo.LoginDemo, Demo.MotDePasseDemo));
         TOrdreGetStreamBase o;
-        o.SetInterlocuteur(client.Interlocuteur());
-        o.Executer(TComportementSynchrone::Classe(), 0);
+        ASSERT_NO_FATAL_FAILURE(ExecuterOrdreDemo(o));
         TMemoryStream flux;
         flux.Write(o.Flux.constData(), o.Flux.size());
         flux.SetPosition(0);
@@ -203,6 +200,34 @@ public:
         QFile c(AFichier);
         ASSERT_TRUE(c.open(QIODevice::WriteOnly));
         c.write(o.Flux.right(taille));
+    }
+
+    // The answer of the verification order on the served base, asked as the demo's user:
+    // its report, empty for a sound base.
+    QString VerifierBase() {
+        TOrdreVerifierBase o;
+        ExecuterOrdreDemo(o);
+        return o.Texte;
+    }
+
+    // AOrdre sent and answered on a connection of the demo's user.
+    void ExecuterOrdreDemo(TRequeteReseau& AOrdre) {
+        TClientEssai client(PortDonnees);
+        ASSERT_TRUE(client.Connecter());
+        ASSERT_TRUE(client.Loguer(Demo.LoginDemo, Demo.MotDePasseDemo));
+        AOrdre.SetInterlocuteur(client.Interlocuteur());
+        AOrdre.Executer(TComportementSynchrone::Classe(), 0);
+    }
+
+    // Every events journal the server wrote in the run's folder, as one text.
+    QString JournauxEvenements() const {
+        QString texte;
+        QDirIterator it(Dossier.path(), {u"*.log"_qs}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly)) texte += QString::fromUtf8(f.readAll());
+        }
+        return texte;
     }
 
     // SIGTERM; the server's status, -1 when it did not end.

@@ -4,8 +4,6 @@
 // process that has made no command yet, which a test in one process would not show.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include "basefiles/FichierNetBase.h"
@@ -39,14 +37,6 @@ QString BaseAssocieeReprise(TLancementServeur& ARun) {
     TypeProfilServeur p;
     if (!profils.EssayerLireArticle(profils.ChercherParNom(u"Demo"_qs), &p)) return QString();
     return p.BaseAssociee;
-}
-
-// Every events journal the server wrote in the run's folder, as one text.
-QString JournauxEvenementsReprise(const QTemporaryDir& ADossier) {
-    QString texte;
-    QDirIterator it(ADossier.path(), {u"*.log"_qs}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) texte += QString::fromUtf8(OctetsReprise(it.next()));
-    return texte;
 }
 
 // Started, a course created and placed by the demo user, each change acknowledged and
@@ -118,7 +108,7 @@ TEST(RepriseApresArretBrutal, ABaseThatDoesNotLoadKeepsItsPlanningAndSaysWhy) {
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
     const QString cause = u"pas pu être rejouée : Commande de modification sans donnée réseau"_qs;
     EXPECT_TRUE(QString::fromUtf8(run.Erreurs).contains(cause)) << run.Erreurs.toStdString();
-    const QString journaux = JournauxEvenementsReprise(run.Dossier);
+    const QString journaux = run.JournauxEvenements();
     EXPECT_TRUE(journaux.contains(cause)) << journaux.toStdString();
     EXPECT_EQ(BaseAssocieeReprise(run), QFileInfo(run.Base).absoluteFilePath());
 }
