@@ -186,8 +186,9 @@ public:
     // The served base as a client receives it (its stream, asked for as the demo's user),
     // written to AFichier.
     void CopierFluxBase(const QString& AFichier) {
+        TClientEssai client(PortDonnees);
         TOrdreGetStreamBase o;
-        ASSERT_NO_FATAL_FAILURE(ExecuterOrdreDemo(o));
+        ASSERT_NO_FATAL_FAILURE(ExecuterOrdreDemo(client, o));
         TMemoryStream flux;
         flux.Write(o.Flux.constData(), o.Flux.size());
         flux.SetPosition(0);
@@ -205,17 +206,18 @@ public:
     // The answer of the verification order on the served base, asked as the demo's user:
     // its report, empty for a sound base.
     QString VerifierBase() {
+        TClientEssai client(PortDonnees);
         TOrdreVerifierBase o;
-        ExecuterOrdreDemo(o);
+        ExecuterOrdreDemo(client, o);
         return o.Texte;
     }
 
-    // AOrdre sent and answered on a connection of the demo's user.
-    void ExecuterOrdreDemo(TRequeteReseau& AOrdre) {
-        TClientEssai client(PortDonnees);
-        ASSERT_TRUE(client.Connecter());
-        ASSERT_TRUE(client.Loguer(Demo.LoginDemo, Demo.MotDePasseDemo));
-        AOrdre.SetInterlocuteur(client.Interlocuteur());
+    // AOrdre sent and answered on AClient, connected as the demo's user. The order holds
+    // the client's interlocutor: it must end before the client.
+    void ExecuterOrdreDemo(TClientEssai& AClient, TRequeteReseau& AOrdre) {
+        ASSERT_TRUE(AClient.Connecter());
+        ASSERT_TRUE(AClient.Loguer(Demo.LoginDemo, Demo.MotDePasseDemo));
+        AOrdre.SetInterlocuteur(AClient.Interlocuteur());
         AOrdre.Executer(TComportementSynchrone::Classe(), 0);
     }
 

@@ -62,7 +62,8 @@ QString PublicationSallesServie(const QString& AChemin) {
 }  // namespace
 
 TEST(PublicationAncienneServie, ATabUnpublishedWithAPublishedSubTabIsMendedWhenServed) {
-    test::TLancementServeur l(true);
+    // On the desktop (offscreen), whose events journal is in the run's folder.
+    test::TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
     {
         const QByteArray ancien = test::BaseServie75(
