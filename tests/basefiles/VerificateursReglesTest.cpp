@@ -84,25 +84,45 @@ public:
     }
     // Not called by the verifiers.
     void Creer(const QString&, const QString&, TColor, uint32_t&) override {}
-    void ModifierChampsImportation(uint32_t, const QString&, const QString&, const QString&, int32_t, int32_t, const QString&) override {}
+    void ModifierChampsImportation(uint32_t, const QString&, const QString&, const QString&, int32_t, int32_t,
+                                   const QString&) override {}
     void ModifierCode(uint32_t, const QString&) override {}
     void ModifierLibelle(uint32_t, const QString&) override {}
     void ModifierNomComplet(uint32_t, const QString&) override {}
     void ModifierIdentifiant(uint32_t, const QString&) override {}
     void ModifierCoeff(uint32_t, uint32_t) override {}
-    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray&, int32_t, TypeOptionOperationTableau) override { return nullptr; }
-    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray&, int32_t, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray&, int32_t,
+                                        TypeOptionOperationTableau) override {
+        return nullptr;
+    }
+    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray&, int32_t,
+                                        TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     void ModifierMaxHeuresJour(uint32_t, int32_t) override {}
     void ModifierMaxHeuresHebdo(uint32_t, int32_t) override {}
     void ModifierCouleur(uint32_t, TColor) override {}
-    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray&, TColor, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray&, TColor,
+                                          TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     void ModifierPublication(uint32_t, bool) override {}
-    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray&, bool, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray&, bool,
+                                              TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     void ModifierNonImprimable(uint32_t, bool) override {}
     void ModifierProprio(uint32_t, uint32_t) override {}
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray&, uint32_t, TypeOptionOperationTableau) override { return nullptr; }
-    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return nullptr; }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override { return nullptr; }
+    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray&, uint32_t,
+                                          TypeOptionOperationTableau) override {
+        return nullptr;
+    }
+    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return nullptr;
+    }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        return nullptr;
+    }
 };
 
 class VerificateursReglesTest : public ::testing::Test {
@@ -138,9 +158,8 @@ protected:
 
     test::TPlanningGenere Planning;
     TBaseXiOV* Base = nullptr;
-    test::TListeServicesFactices<TServicesReglesEssai, IServiceEtablissement,
-                                 IServiceGenreEtablissement, IServiceCopieGroupeUtilisateur,
-                                 IServiceCopieUtilisateur>
+    test::TListeServicesFactices<TServicesReglesEssai, IServiceEtablissement, IServiceGenreEtablissement,
+                                 IServiceCopieGroupeUtilisateur, IServiceCopieUtilisateur>
         Services;
     Ref<TServiceMatiereReglesEssai> ServiceMatiere{Creer<TServiceMatiereReglesEssai>()};
     Possede<TVerificateurBaseOV> Verificateur;

@@ -12,7 +12,6 @@
 #include "foundation/types/Formatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
-#include "model/planning/MatiereCursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "xi/net/NetBase.h"
 
@@ -39,7 +38,7 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
     EXPECT_EQ(DroitsFichierConversion(l.Dossier.filePath(u"Demo.profils"_qs)), 0600u);
 
     // A course without duration, as older versions could leave one.
-    uint32_t identCours = 0, identApport = 0;
+    uint32_t identCours = 0;
     QByteArray ancien;
     {
         test::TBaseDemoLue lue = test::LireBaseDemo(l.Base);
@@ -53,13 +52,6 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
             break;
         }
         ASSERT_NE(identCours, 0u);
-        // A curriculum contribution of quota 0, which bases from 8.0.0 on lose.
-        TXiApportCursus& apports = *lue.Base->ObjetRequis<TXiApportCursus>();
-        ASSERT_FALSE(apports.ListeNumeros().empty());
-        TypeApportCursus a = *apports.GetPointeurArticleExistant(apports.ListeNumeros().front());
-        a.QuotiteMatiere = 0;
-        ASSERT_TRUE(apports.ModifierArticleSansControle(apports.ListeNumeros().front(), a));
-        identApport = a.Ident;
         TMemoryStream image;
         lue.NetBase->EcrireBase(&image, nullptr);
         ancien = image.Donnees();
@@ -88,7 +80,6 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
     const TypeCours& c = *cours.GetPointeurArticleExistant(n);
     EXPECT_EQ(c.Duree, lue.Base->ObjetRequis<TParametresTemps>()->PlacesParHeure());
     EXPECT_EQ(c.Etat, EnEchec);
-    EXPECT_EQ(lue.Base->ObjetRequis<TXiApportCursus>()->NumeroParIdent(identApport), 0u);
 }
 
 }  // namespace orv

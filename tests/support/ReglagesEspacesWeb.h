@@ -11,8 +11,8 @@
 
 namespace orv::test {
 
-inline void ReglerBooleenWeb(TXiPublicationSurInternet& APublication, uint32_t AIdentPere, const QString& ANom,
-                             bool AValeur) {
+inline void ReglerBooleenWeb(TXiPublicationSurInternet& APublication, uint32_t AIdentPere,
+                             const QString& ANom, bool AValeur) {
     TypePublicationSurInternet p;
     if (const uint32_t n = APublication.ChercherVariable(AIdentPere, ANom, 0)) {
         p = *APublication.GetPointeurArticleExistant(n);
