@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace orv {
 
@@ -99,78 +100,85 @@ void TChampDBaseChaine::SetValeur(const QString& AValeur, bool ACp850) {
     Fichier->EcrireValeur(*this, AValeur, ACp850);
 }
 
-QByteArray TChampDBaseNum::FormaterNombre(double AValeur, int ADecimales) {
-    if (std::isnan(AValeur)) return QByteArrayLiteral("NAN");
-    if (std::isinf(AValeur)) return AValeur < 0 ? QByteArrayLiteral("-INF") : QByteArrayLiteral("INF");
+int TChampDBaseNum::FormaterNombre(double AValeur, int ADecimales, char (&ATexte)[kTailleNombreMax]) {
+    const auto copier = [&](std::string_view s) {
+        std::memcpy(ATexte, s.data(), s.size());
+        return int(s.size());
+    };
+    if (std::isnan(AValeur)) return copier("NAN");
+    if (std::isinf(AValeur)) return copier(AValeur < 0 ? "-INF" : "INF");
     constexpr int kPrecision = 15;
     const int decimales = std::clamp(ADecimales, 0, 18);
     // 17 significant digits hold the double; they are then rounded in decimal, half away
     // from zero, to at most 15 significant digits as the fixed-point formatting does.
-    char tampon[64];
+    // Everything happens in small arrays: a record of numbers allocates nothing.
+    char tampon[32];
     const auto r =
         std::to_chars(tampon, tampon + sizeof tampon, std::fabs(AValeur), std::chars_format::scientific, 16);
     const char* e = std::find(tampon, r.ptr, 'e');
     int exposant = 0;
     std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
-    QByteArray chiffres;
-    chiffres.append(tampon[0]);
-    chiffres.append(tampon + 2, e - tampon - 2);
+    // One place in front for a carry that adds a digit.
+    char chiffresTampon[1 + 18];
+    char* chiffres = chiffresTampon + 1;
+    int nbChiffres = 0;
+    chiffres[nbChiffres++] = tampon[0];
+    for (const char* c = tampon + 2; c < e; ++c) chiffres[nbChiffres++] = *c;
     int entiers = exposant + 1;  // digits before the point
     const bool exponentiel = entiers > kPrecision;
     const int garder = exponentiel ? kPrecision : std::min(kPrecision, entiers + decimales);
     if (garder < 0) {
-        chiffres.clear();
+        nbChiffres = 0;
     } else {
-        const bool monter = garder < chiffres.size() && chiffres[garder] >= '5';
-        chiffres.truncate(garder);
+        const bool monter = garder < nbChiffres && chiffres[garder] >= '5';
+        nbChiffres = std::min(nbChiffres, garder);
         if (monter) {
             int i = garder - 1;
             while (i >= 0 && chiffres[i] == '9') chiffres[i--] = '0';
             if (i >= 0) {
                 chiffres[i] = char(chiffres[i] + 1);
             } else {
-                chiffres.prepend('1');
+                *--chiffres = '1';
+                ++nbChiffres;
                 ++entiers;
-                if (exponentiel) chiffres.chop(1);
+                if (exponentiel) --nbChiffres;
             }
         }
     }
-    const bool nul = std::all_of(chiffres.begin(), chiffres.end(), [](char c) { return c == '0'; });
-    QByteArray texte = AValeur < 0 && !nul ? QByteArray("-") : QByteArray();
+    const bool nul = std::all_of(chiffres, chiffres + nbChiffres, [](char c) { return c == '0'; });
+    char* d = ATexte;
+    if (AValeur < 0 && !nul) *d++ = '-';
+    // Rank 0 is the first kept digit.
+    const auto a = [&](int rang) { return rang >= 0 && rang < nbChiffres ? chiffres[rang] : '0'; };
     if (exponentiel) {
-        // d.dddddddddddddd then the exponent: "1.00000000000000E+20".
-        texte += chiffres.left(1) + '.' + chiffres.mid(1).leftJustified(kPrecision - 1, '0');
-        texte += (entiers - 1 < 0 ? "E-" : "E+") +
-                 QByteArray::number(std::abs(entiers - 1)).rightJustified(2, '0');
-        return texte;
+        // d.dddddddddddddd then the exponent, at least two digits: "1.00000000000000E+20".
+        *d++ = a(0);
+        *d++ = '.';
+        for (int k = 1; k < kPrecision; ++k) *d++ = a(k);
+        const int puissance = entiers - 1;
+        *d++ = 'E';
+        *d++ = puissance < 0 ? '-' : '+';
+        const int valeur = std::abs(puissance);
+        d = Chiffres(d, valeur, valeur >= 100 ? 3 : 2);
+        return int(d - ATexte);
     }
-    // Rank 0 is the first kept digit, the point comes after rank entiers - 1.
-    const auto a = [&](int rang) { return rang >= 0 && rang < chiffres.size() ? chiffres[rang] : '0'; };
+    // The point comes after rank entiers - 1.
     if (entiers <= 0) {
-        texte += '0';
+        *d++ = '0';
     } else {
-        for (int k = 0; k < entiers; ++k) texte += a(k);
+        for (int k = 0; k < entiers; ++k) *d++ = a(k);
     }
     if (decimales > 0) {
-        texte += '.';
-        for (int k = 0; k < decimales; ++k) texte += a(entiers + k);
+        *d++ = '.';
+        for (int k = 0; k < decimales; ++k) *d++ = a(entiers + k);
     }
-    return texte;
+    return int(d - ATexte);
 }
 
 void TChampDBaseNum::SetValeur(double AValeur) {
-    const QByteArray texte = FormaterNombre(AValeur, Decimales());
-    const qsizetype largeur = Largeur();
-    if (texte.size() >= largeur) {
-        Fichier->EcrireOctets(*this, texte.constData(), largeur);
-        return;
-    }
-    // Right-aligned: spaces in front.
-    char cadre[256];
-    const qsizetype blancs = largeur - texte.size();
-    std::memset(cadre, ' ', size_t(blancs));
-    std::memcpy(cadre + blancs, texte.constData(), size_t(texte.size()));
-    Fichier->EcrireOctets(*this, cadre, largeur);
+    char texte[kTailleNombreMax];
+    const int taille = FormaterNombre(AValeur, Decimales(), texte);
+    Fichier->EcrireOctetsADroite(*this, texte, taille);
 }
 
 // --- TFichierDBase_ ---
@@ -278,6 +286,17 @@ void TFichierDBase_::EcrireOctets(TInfoChampDBase& AChamp, const char* AOctets, 
     char* cible = Enregistrement.data() + AChamp.Position;
     std::memcpy(cible, AOctets, size_t(n));
     std::memset(cible + n, ' ', size_t(largeur - n));
+}
+
+void TFichierDBase_::EcrireOctetsADroite(TInfoChampDBase& AChamp, const char* AOctets, qsizetype ATaille) {
+    const qsizetype largeur = AChamp.Largeur();
+    if (ATaille >= largeur) {
+        EcrireOctets(AChamp, AOctets, ATaille);
+        return;
+    }
+    char* cible = Enregistrement.data() + AChamp.Position;
+    std::memset(cible, ' ', size_t(largeur - ATaille));
+    std::memcpy(cible + (largeur - ATaille), AOctets, size_t(ATaille));
 }
 
 QString TFichierDBase_::LireValeur(const TInfoChampDBase& AChamp, bool ACp850) const {

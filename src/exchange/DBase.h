@@ -124,9 +124,13 @@ public:
     TypeGenreChampDBase GetGenre() const override { return gcdNum; }
     void SetValeur(double AValeur) override;
 
+    // Room for the longest text: a sign, 16 digits before the point (a carry past 15),
+    // the point and 18 decimals.
+    static constexpr int kTailleNombreMax = 40;
     // Fixed-point with 15 significant digits and ADecimales decimals, "." as separator;
-    // beyond 15 digits before the point, exponent notation.
-    static QByteArray FormaterNombre(double AValeur, int ADecimales);
+    // beyond 15 digits before the point, exponent notation. Writes into ATexte and
+    // answers the length; allocates nothing.
+    static int FormaterNombre(double AValeur, int ADecimales, char (&ATexte)[kTailleNombreMax]);
 };
 
 // The file model: header, fields and the current record.
@@ -155,6 +159,8 @@ public:
     void EcrireValeur(TInfoChampDBase& AChamp, QStringView ATexte, bool ACp850);
     // Bytes already in code page 850 and in the ANSI code page (digits, "T", "F").
     void EcrireOctets(TInfoChampDBase& AChamp, const char* AOctets, qsizetype ATaille);
+    // The same right-aligned, spaces in front; longer than the width, its left is kept.
+    void EcrireOctetsADroite(TInfoChampDBase& AChamp, const char* AOctets, qsizetype ATaille);
     QString LireValeur(const TInfoChampDBase& AChamp, bool ACp850) const;
 
     int NbChamps() const { return int(Champs.size()); }

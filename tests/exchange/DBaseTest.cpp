@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 #include <functional>
+#include <limits>
+#include <string_view>
 
 #include "exchange/ChampsImportExport.h"
 #include "exchange/DBase.h"
@@ -136,6 +138,47 @@ TEST(DBase, EachKindWritesItsValueAtItsWidth) {
         ASSERT_EQ(octets.size(), debut + 1 + c.Attendu.size() + 1);
         EXPECT_EQ(octets.mid(debut, 1), " ");
         EXPECT_EQ(octets.mid(debut + 1, c.Attendu.size()), c.Attendu);
+    }
+}
+
+// Numbers keep at most 15 significant digits, rounded half away from zero from the 17
+// digits that hold the double; past 15 digits before the point they go to exponent form.
+TEST(DBase, NumbersAreRoundedToFifteenSignificantDigitsAtTheirEdges) {
+    struct CasNombre {
+        double Valeur;
+        int Decimales;
+        const char* Attendu;
+    };
+    const CasNombre cas[] = {
+        {0.0, 2, "0.00"},
+        {-0.0, 0, "0"},
+        {-0.004, 2, "0.00"},  // rounds to zero: no sign
+        {-0.005, 2, "-0.01"},
+        {0.006, 2, "0.01"},  // the carry makes the first digit
+        {1e-300, 2, "0.00"},
+        {0.95, 0, "1"},
+        {-2.5, 0, "-3"},
+        {2.675, 2, "2.67"},                 // the double is 2.67499999...
+        {0.1, 18, "0.100000000000000000"},  // 15 digits kept, zeros after
+        {-1, 19, "-1.000000000000000000"},  // at most 18 decimals
+        {1.5, -1, "2"},                     // negative decimals count as none
+        {123456789012.345678, 5, "123456789012.34600"},
+        {999999999999999.4, 0, "999999999999999"},
+        {999999999999999.5, 0, "1000000000000000"},  // a carry past 15 digits stays fixed
+        {999999999999999.5, 2, "1000000000000000.00"},
+        {1e15, 0, "1.00000000000000E+15"},  // 16 digits before the point
+        {-12345678901234567.0, 2, "-1.23456789012346E+16"},
+        {9.999999999999999e20, 0, "1.00000000000000E+21"},  // the carry moves the exponent
+        {1e100, 0, "1.00000000000000E+100"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, "NAN"},
+        {std::numeric_limits<double>::infinity(), 2, "INF"},
+        {-std::numeric_limits<double>::infinity(), 2, "-INF"},
+    };
+    for (const CasNombre& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.Valeur << " with " << c.Decimales);
+        char texte[TChampDBaseNum::kTailleNombreMax];
+        const int n = TChampDBaseNum::FormaterNombre(c.Valeur, c.Decimales, texte);
+        EXPECT_EQ(std::string_view(texte, size_t(n)), c.Attendu);
     }
 }
 
