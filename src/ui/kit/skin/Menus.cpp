@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
@@ -143,6 +142,28 @@ QRegion RegionArrondie(const QRect& ARect, int ARayon, bool AHautGaucheCarre, bo
     return region;
 }
 
+// --- The kit's menu style ---
+
+TStyleMenuKit::TStyleMenuKit() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+int TStyleMenuKit::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    switch (metric) {
+        case PM_MenuPanelWidth:
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+        case PM_MenuDesktopFrameWidth:
+            return 0;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+}
+
+int TStyleMenuKit::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                             QStyleHintReturn* retour) const {
+    if (hint == SH_Menu_FadeOutOnHide) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, retour);
+}
+
 // --- The popup menu ---
 
 namespace {
@@ -152,10 +173,9 @@ TMenuItem* ItemDe(const QAction* a) {
 }
 
 // Item sizes come from the menu's own measure.
-class StyleMenuKX : public QProxyStyle {
+class StyleMenuKX : public TStyleMenuKit {
 public:
-    explicit StyleMenuKX(const TKXPopupMenu* AMenu)
-        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FMenu(AMenu) {}
+    explicit StyleMenuKX(const TKXPopupMenu* AMenu) : FMenu(AMenu) {}
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         if (type == CT_MenuItem)
@@ -168,23 +188,7 @@ public:
                 if (tab >= 0) modele.ShortCut = o->text.mid(tab + 1);
                 return FMenu->MesurerItem(modele);
             }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
-    }
-    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        switch (metric) {
-            case PM_MenuPanelWidth:
-            case PM_MenuHMargin:
-            case PM_MenuVMargin:
-            case PM_MenuDesktopFrameWidth:
-                return 0;
-            default:
-                return QProxyStyle::pixelMetric(metric, option, widget);
-        }
-    }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retour) const override {
-        if (hint == SH_Menu_FadeOutOnHide) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, retour);
+        return TStyleMenuKit::sizeFromContents(type, option, size, widget);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegion>
 #include <QString>
 #include <functional>
@@ -74,6 +75,17 @@ public:
 // smaller than 2r.
 QRegion RegionArrondie(const QRect& ARect, int ARayon, bool AHautGaucheCarre, bool ABasGaucheCarre = false,
                        bool AHautDroitCarre = false, bool ABasDroitCarre = false);
+
+// The base style of the kit's owner-drawn menus, pop-up and main alike: Fusion underneath,
+// no panel, margin or frame around the items (the menus paint their whole window and their
+// own outline) and no fade when a menu hides. Each menu adds its items' measure.
+class TStyleMenuKit : public QProxyStyle {
+public:
+    TStyleMenuKit();
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override;
+};
 
 // Qt keeps a popup menu on its screen by itself: PositionnementLikeBarMenu only changes
 // nothing here. The check mark without image is drawn, not taken from an image list.

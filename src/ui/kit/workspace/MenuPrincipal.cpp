@@ -6,8 +6,6 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOption>
 
 #include "ui/kit/skin/Graphiques.h"
@@ -34,10 +32,9 @@ bool EstPremier(const TMenuItem& AItem) {
 
 // Sizes come from the menu's own measure; the drop-downs' 4-px top margin stands for the
 // first item's extra height.
-class StyleMenuPrincipal : public QProxyStyle {
+class StyleMenuPrincipal : public TStyleMenuKit {
 public:
-    explicit StyleMenuPrincipal(const TKXMainMenu* AMenu)
-        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), FMenu(AMenu) {}
+    explicit StyleMenuPrincipal(const TKXMainMenu* AMenu) : FMenu(AMenu) {}
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
         if (type == CT_MenuItem || type == CT_MenuBarItem)
@@ -47,27 +44,19 @@ public:
                     if (type == CT_MenuItem && EstPremier(*item)) s.rheight() -= 4;
                     return s;
                 }
-        return QProxyStyle::sizeFromContents(type, option, size, widget);
+        return TStyleMenuKit::sizeFromContents(type, option, size, widget);
     }
+    // The menu bar, like the drop-downs, has no frame, margin or spacing of its own.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
-            case PM_MenuPanelWidth:
-            case PM_MenuHMargin:
-            case PM_MenuVMargin:
-            case PM_MenuDesktopFrameWidth:
             case PM_MenuBarPanelWidth:
             case PM_MenuBarItemSpacing:
             case PM_MenuBarHMargin:
             case PM_MenuBarVMargin:
                 return 0;
             default:
-                return QProxyStyle::pixelMetric(metric, option, widget);
+                return TStyleMenuKit::pixelMetric(metric, option, widget);
         }
-    }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* retour) const override {
-        if (hint == SH_Menu_FadeOutOnHide) return 0;
-        return QProxyStyle::styleHint(hint, option, widget, retour);
     }
 
 private:
