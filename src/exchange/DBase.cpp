@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,6 +35,73 @@ char* Chiffres(char* ACurseur, int AValeur, int ALargeur) {
         AValeur /= 10;
     }
     return ACurseur + ALargeur;
+}
+
+// The 17 significant digits of AValeur (finite, not negative) into AChiffres, correctly rounded, as
+// std::to_chars writes them in scientific notation with 16 decimals; answers the decimal
+// exponent of the first digit. From 1e-6 to 1e17, where nearly every value falls, they
+// come exactly from the double's integer mantissa in 128-bit arithmetic, several times
+// faster than the general conversion used elsewhere.
+__extension__ typedef unsigned __int128 TypeEntier128;  // g++ and clang both have it
+
+constexpr std::array<uint64_t, 20> kPuissancesDix = [] {
+    std::array<uint64_t, 20> r{};
+    uint64_t p = 1;
+    for (uint64_t& x : r) {
+        x = p;
+        p *= 10;
+    }
+    return r;
+}();
+
+int DixSeptChiffres(double AValeur, char* AChiffres) {
+    const uint64_t bits = std::bit_cast<uint64_t>(AValeur);
+    const int exposantBinaire = int((bits >> 52) & 0x7FF);
+    if (exposantBinaire != 0) {
+        const TypeEntier128 mantisse = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+        const int k = exposantBinaire - 1075;  // AValeur = mantisse * 2^k
+        constexpr uint64_t kDixPuissance16 = 10000000000000000ull;
+        // A first guess of the decimal exponent, at most one too small or too large.
+        int exposant = ((exposantBinaire - 1023) * 78913) >> 18;
+        for (int essai = 0; essai < 3; ++essai) {
+            const int p = 16 - exposant;  // N = AValeur * 10^p rounded has 17 digits
+            if (p < 0 || p > 22 || k > 10 || k < -100) break;
+            // 10^p in at most two factors that each hold in 64 bits.
+            TypeEntier128 a = mantisse * kPuissancesDix[std::min(p, 19)];
+            if (p > 19) a *= kPuissancesDix[p - 19];
+            TypeEntier128 n = a;
+            if (k >= 0) {
+                n <<= k;
+            } else {
+                // Half to even, as the correctly rounded conversion does.
+                const int s = -k;
+                n = a >> s;
+                const TypeEntier128 reste = a & ((TypeEntier128(1) << s) - 1);
+                const TypeEntier128 moitie = TypeEntier128(1) << (s - 1);
+                if (reste > moitie || (reste == moitie && (n & 1))) ++n;
+            }
+            if (n < kDixPuissance16) {
+                --exposant;
+            } else if (n >= TypeEntier128(kDixPuissance16) * 10) {
+                ++exposant;
+            } else {
+                uint64_t q = uint64_t(n);
+                for (int i = 16; i >= 0; --i) {
+                    AChiffres[i] = char('0' + q % 10);
+                    q /= 10;
+                }
+                return exposant;
+            }
+        }
+    }
+    char tampon[32];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, AValeur, std::chars_format::scientific, 16);
+    const char* e = std::find(tampon, r.ptr, 'e');
+    int exposant = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
+    AChiffres[0] = tampon[0];
+    std::copy(static_cast<const char*>(tampon) + 2, e, AChiffres + 1);
+    return exposant;
 }
 
 }  // namespace
@@ -111,19 +180,12 @@ int TChampDBaseNum::FormaterNombre(double AValeur, int ADecimales, char (&ATexte
     const int decimales = std::clamp(ADecimales, 0, 18);
     // 17 significant digits hold the double; they are then rounded in decimal, half away
     // from zero, to at most 15 significant digits as the fixed-point formatting does.
-    // Everything happens in small arrays: a record of numbers allocates nothing.
-    char tampon[32];
-    const auto r =
-        std::to_chars(tampon, tampon + sizeof tampon, std::fabs(AValeur), std::chars_format::scientific, 16);
-    const char* e = std::find(tampon, r.ptr, 'e');
-    int exposant = 0;
-    std::from_chars(e + 1 + (e[1] == '+'), r.ptr, exposant);
-    // One place in front for a carry that adds a digit.
-    char chiffresTampon[1 + 18];
+    // Everything happens in small arrays: a record of numbers allocates nothing. One
+    // place in front for a carry that adds a digit.
+    char chiffresTampon[1 + 17];
     char* chiffres = chiffresTampon + 1;
-    int nbChiffres = 0;
-    chiffres[nbChiffres++] = tampon[0];
-    for (const char* c = tampon + 2; c < e; ++c) chiffres[nbChiffres++] = *c;
+    int nbChiffres = 17;
+    const int exposant = DixSeptChiffres(std::fabs(AValeur), chiffres);
     int entiers = exposant + 1;  // digits before the point
     const bool exponentiel = entiers > kPrecision;
     const int garder = exponentiel ? kPrecision : std::min(kPrecision, entiers + decimales);

@@ -170,6 +170,10 @@ TEST(DBase, NumbersAreRoundedToFifteenSignificantDigitsAtTheirEdges) {
         {-12345678901234567.0, 2, "-1.23456789012346E+16"},
         {9.999999999999999e20, 0, "1.00000000000000E+21"},  // the carry moves the exponent
         {1e100, 0, "1.00000000000000E+100"},
+        {9.999999999999999e16, 0, "1.00000000000000E+17"},
+        {123456789012345.625, 3, "123456789012346.000"},  // a tie at the 18th digit
+        {0.000001234, 9, "0.000001234"},
+        {5e-324, 2, "0.00"},  // the smallest double
         {std::numeric_limits<double>::quiet_NaN(), 2, "NAN"},
         {std::numeric_limits<double>::infinity(), 2, "INF"},
         {-std::numeric_limits<double>::infinity(), 2, "-INF"},
