@@ -102,8 +102,17 @@ public:
     QByteArray GetBytes(QStringView texte) const override {
         return OctetsDe(texte, [this](char32_t cp) { return Octet(cp); });
     }
+    // Latin-1 characters, nearly all of a text, straight from the table; the first other
+    // one hands the rest to the code-point walk.
     qsizetype GetBytesDans(QStringView texte, char* octets, qsizetype capacite) const override {
-        return OctetsDans(texte, octets, capacite, [this](char32_t cp) { return Octet(cp); });
+        const char16_t* c = texte.utf16();
+        const qsizetype taille = texte.size();
+        qsizetype n = 0;
+        for (; n < taille && n < capacite && c[n] < 0x100; ++n)
+            octets[n] = c[n] < 0x80 ? char(c[n]) : m_latin1[c[n]] ? char(m_latin1[c[n]]) : '?';
+        if (n == taille || n == capacite) return n;
+        return n + OctetsDans(texte.sliced(n), octets + n, capacite - n,
+                              [this](char32_t cp) { return Octet(cp); });
     }
     QString GetString(QByteArrayView octets) const override {
         return CaracteresDe(octets, [](uint8_t b) { return b >= 0x80 ? kCp850Haut[b - 0x80] : char16_t(b); });

@@ -46,6 +46,12 @@ TEST(CodePage, Cp850RoundTripsEveryByteAndMapsItsLetters) {
     char tampon[4] = {'#', '#', '#', '#'};
     EXPECT_EQ(cp850->GetBytesDans(u"é\U0001F600xyz", tampon, 3), 3);
     EXPECT_EQ(QByteArray(tampon, 4), QByteArray("\x82?x#"));
+    // Into a buffer wide enough: the same bytes as the whole conversion, Latin-1 or not.
+    for (const QString& t : {texte, u"éàçÉÈœ€ƒı─ 中"_s}) {
+        QByteArray large(t.size(), '#');
+        ASSERT_EQ(cp850->GetBytesDans(t, large.data(), large.size()), cp850->GetBytes(t).size());
+        EXPECT_EQ(large, cp850->GetBytes(t));
+    }
     EXPECT_EQ(TEncoding::ANSI()->GetBytesDans(u"été", tampon, 4), 3);
     EXPECT_EQ(QByteArray(tampon, 3), QByteArray("\xE9t\xE9"));
 }
