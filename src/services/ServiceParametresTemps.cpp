@@ -102,6 +102,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
     auto* absences = AService.BaseOV()->Objet<TXiAbsenceEleve>();
     if (!absences) return;
     std::vector<std::pair<uint32_t, TypeAbsenceEleve>> moves;
+    moves.reserve(size_t(absences->NombreArticles()));
     TSuppressionsGroupees groupe(*absences);  // the absences leaving the year go together
     for (uint32_t n : absences->ListeNumeros()) {
         const TypeAbsenceEleve* lu = absences->GetPointeurArticle(n, TModeArticleAbsent::Nul);
@@ -126,6 +127,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
     auto* appels = AService.BaseOV()->Objet<TXiAppel>();
     if (!appels) return;
     std::vector<std::pair<uint32_t, TypeAppel>> moves;
+    moves.reserve(size_t(appels->NombreArticles()));
     TSuppressionsGroupees groupe(*appels);  // the roll calls leaving the year go together
     for (uint32_t n : appels->ListeNumeros()) {
         const TypeAppel* lu = appels->GetPointeurArticle(n, TModeArticleAbsent::Nul);
