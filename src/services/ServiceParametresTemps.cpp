@@ -1,6 +1,7 @@
 #include "services/ServiceParametresTemps.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "foundation/runtime/MethodesCalendrier.h"
@@ -68,13 +69,26 @@ void DecalerDomaines(TTable* ATable, int32_t ADecalage, FDomaine&& ADomaine, FVi
     }
 }
 
-// Writes the moves in the order given, as one group: each index of the table re-sorts
-// its entries once, at the end, rather than moving one entry at each. A unique key left
-// twice refuses the whole shift, as a refused modification does.
-template <class TTable, class TArticle>
-void ModifierEnGroupe(TTable* ATable, const std::vector<std::pair<uint32_t, TArticle>>& AMoves) {
+// Writes the moves as one group: each index of the table re-sorts its entries once, at
+// the end, rather than moving one entry at each. They go by their new week (ASemaine, 1 to
+// 52), from the side the weeks move to: ascending when the year starts later (k > 0),
+// descending else, in number order within a week; the weeks being few, one counting pass
+// orders them. A unique key left twice refuses the whole shift, as a refused modification
+// does.
+template <class TTable, class TArticle, class FSemaine>
+void ModifierEnGroupe(TTable* ATable, const std::vector<std::pair<uint32_t, TArticle>>& AMoves, int32_t k,
+                      FSemaine&& ASemaine) {
+    const auto rang = [&](const TArticle& a) {
+        const uint32_t s = ASemaine(a);
+        return size_t(k > 0 ? s - 1 : cDerniereSemaine - s);
+    };
+    std::array<uint32_t, cDerniereSemaine + 1> debuts{};
+    for (const auto& move : AMoves) ++debuts[rang(move.second) + 1];
+    for (size_t r = 1; r < debuts.size(); ++r) debuts[r] += debuts[r - 1];
+    std::vector<uint32_t> ordre(AMoves.size());
+    for (uint32_t i = 0; i < uint32_t(AMoves.size()); ++i) ordre[debuts[rang(AMoves[i].second)]++] = i;
     TModificationsGroupees groupe(*ATable);
-    for (const auto& [n, a] : AMoves) ATable->ModifierArticle(n, a);
+    for (const uint32_t i : ordre) ATable->ModifierArticle(AMoves[i].first, AMoves[i].second);
     if (!groupe.Terminer()) LeverRefus<TResultatBaseModificationImpossible>();
 }
 
@@ -88,6 +102,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
     auto* absences = AService.BaseOV()->Objet<TXiAbsenceEleve>();
     if (!absences) return;
     std::vector<std::pair<uint32_t, TypeAbsenceEleve>> moves;
+    moves.reserve(size_t(absences->NombreArticles()));
     TSuppressionsGroupees groupe(*absences);  // the absences leaving the year go together
     for (uint32_t n : absences->ListeNumeros()) {
         const TypeAbsenceEleve* lu = absences->GetPointeurArticle(n, TModeArticleAbsent::Nul);
@@ -104,10 +119,7 @@ void DecalerAbsences(TServiceParametresTemps& AService, int32_t k) {
         if (a.SemaineDebut != lu->SemaineDebut || a.SemaineFin != lu->SemaineFin) moves.emplace_back(n, a);
     }
     groupe.Terminer();
-    std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
-        return k > 0 ? x.second.SemaineFin < y.second.SemaineFin : x.second.SemaineFin > y.second.SemaineFin;
-    });
-    ModifierEnGroupe(absences, moves);
+    ModifierEnGroupe(absences, moves, k, [](const TypeAbsenceEleve& a) { return a.SemaineFin; });
 }
 
 // The roll calls: one per course and week, so they move as the absences do.
@@ -115,6 +127,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
     auto* appels = AService.BaseOV()->Objet<TXiAppel>();
     if (!appels) return;
     std::vector<std::pair<uint32_t, TypeAppel>> moves;
+    moves.reserve(size_t(appels->NombreArticles()));
     TSuppressionsGroupees groupe(*appels);  // the roll calls leaving the year go together
     for (uint32_t n : appels->ListeNumeros()) {
         const TypeAppel* lu = appels->GetPointeurArticle(n, TModeArticleAbsent::Nul);
@@ -129,10 +142,7 @@ void DecalerAppels(TServiceParametresTemps& AService, int32_t k) {
         moves.emplace_back(n, a);
     }
     groupe.Terminer();
-    std::stable_sort(moves.begin(), moves.end(), [k](const auto& x, const auto& y) {
-        return k > 0 ? x.second.Semaine < y.second.Semaine : x.second.Semaine > y.second.Semaine;
-    });
-    ModifierEnGroupe(appels, moves);
+    ModifierEnGroupe(appels, moves, k, [](const TypeAppel& a) { return a.Semaine; });
 }
 
 // A calendar left without any week takes the default content, keeping who it is.

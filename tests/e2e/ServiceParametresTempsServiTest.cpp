@@ -5,6 +5,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
+#include "model/planning/Eleve.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
@@ -40,6 +41,11 @@ protected:
         return {};
     }
 
+    std::unique_ptr<test::TClientEssai> ClientModification() {
+        return Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                           QString::fromUtf16(test::MotDePasseModificationEssai));
+    }
+
     test::TBancServeurDonnees Banc;
 };
 
@@ -55,8 +61,7 @@ TEST_F(ServiceParametresTempsServiTest, AConsultantCannotMoveTheYear) {
 }
 
 TEST_F(ServiceParametresTempsServiTest, AModifiersShiftMovesTheServedYear) {
-    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    auto client = ClientModification();
     ASSERT_TRUE(client);
     const TDateTime premiere = Temps()->PremiereDate();
     std::vector<uint32_t> attendus;
@@ -65,6 +70,43 @@ TEST_F(ServiceParametresTempsServiTest, AModifiersShiftMovesTheServedYear) {
     EXPECT_EQ(DeplacerAnnee(*client, premiere - 7, -1), QString());
     EXPECT_EQ(Temps()->PremiereDate(), premiere - 7);
     EXPECT_EQ(DebutsAbsences(), attendus);
+}
+
+// Two absences of one student that a shift one week earlier in the year makes end at the
+// same week and place (week 52's, where both are capped): the shift is refused halfway,
+// and the served year stays as it was, its first date included.
+TEST_F(ServiceParametresTempsServiTest, ARefusedShiftLeavesTheServedYearAsItWas) {
+    auto client = ClientModification();
+    ASSERT_TRUE(client);
+    TProxyServiceInvocable* service = client->Proxy<IServiceAbsenceEleve>();
+    ASSERT_TRUE(service);
+    auto* absences = Banc.BaseServie()->ObjetRequis<TXiAbsenceEleve>();
+    auto* eleves = Banc.BaseServie()->ObjetRequis<TXiEleve>();
+    auto* motifs = Banc.BaseServie()->ObjetRequis<TXiMotifAbsence>();
+    const std::vector<uint32_t> lesEleves = eleves->ListeNumeros();
+    const std::vector<uint32_t> lesMotifs = motifs->ListeNumeros();
+    ASSERT_FALSE(lesEleves.empty());
+    ASSERT_GE(lesMotifs.size(), 2u);
+    const uint32_t eleve = lesEleves.front();  // the generated absences all end before week 50
+    const size_t avant = absences->AbsencesDEleve(eleve).size();
+    // Weeks 51 to 52 and, of another motive so that the two stay apart, weeks 50 to 51,
+    // both ending at place 5: moved one week on, both end in week 52 at place 5.
+    const auto ajouter = [&](uint32_t ADebut, int32_t APlaceDebut, uint32_t AFin, uint32_t AMotif) {
+        AppelerDistant<&IServiceAbsenceEleve::AjouterPeriode>(*service, eleves->IdentParNumero(eleve), ADebut,
+                                                              APlaceDebut, AFin, 5, false,
+                                                              motifs->IdentParNumero(AMotif));
+    };
+    ajouter(51, 6, 52, lesMotifs[0]);
+    ajouter(50, 0, 51, lesMotifs[1]);
+    ASSERT_EQ(absences->AbsencesDEleve(eleve).size(), avant + 2);
+    const TDateTime premiere = Temps()->PremiereDate();
+    const std::vector<uint32_t> debuts = DebutsAbsences();
+
+    EXPECT_EQ(DeplacerAnnee(*client, premiere - 7, -1), u"Modification impossible"_qs);
+
+    EXPECT_EQ(Temps()->PremiereDate(), premiere);
+    EXPECT_EQ(DebutsAbsences(), debuts);
+    EXPECT_EQ(absences->AbsencesDEleve(eleve).size(), avant + 2);
 }
 
 }  // namespace

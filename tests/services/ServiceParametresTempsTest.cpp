@@ -17,6 +17,7 @@
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 #include "support/RecensementServiceLocal.h"
+#include "xi/Hook.h"
 
 namespace orv {
 namespace {
@@ -604,6 +605,60 @@ TEST_F(ServiceParametresTempsTest, ShiftedRowsKeepTheirIndexesInKeyOrder) {
         EXPECT_EQ(Appels->GetPointeurArticleExistant(semaine10)->Semaine, 10u);
         EXPECT_EQ(Appels->AppelsDuCours(cours).size(), size_t(52 - std::abs(k)));
         EXPECT_EQ(Absences->AbsencesDEleve(eleve).size(), 3u);
+    }
+}
+
+// Notes each modification of a table as it comes: (the row's new week, its number).
+class THookOrdreModifications : public THookXi {
+    ORV_CLASSE(THookOrdreModifications, THookXi)
+public:
+    THookOrdreModifications(TXi* AXi, uint32_t (*ASemaine)(const void*)) : THookXi(AXi), FSemaine(ASemaine) {}
+    bool AvantModification(uint32_t n, const void*, const void* ANouveau) override {
+        Modifications.emplace_back(FSemaine(ANouveau), n);
+        return true;
+    }
+    std::unique_ptr<TSauvegardeHook> DebuterTransactionHook() override { return nullptr; }
+    void AnnulerTransactionHook(TSauvegardeHook*) override {}
+    void ValiderTransactionHook(TSauvegardeHook*) override {}
+
+    std::vector<std::pair<uint32_t, uint32_t>> Modifications;
+
+private:
+    uint32_t (*FSemaine)(const void*);
+};
+
+// Whoever replays the shift one change at a time (a client applying the changes in turn)
+// meets every state between: the rows move by their new week from the side the weeks move
+// to, so that none meets on the way the key of one that has not moved yet; in number order
+// within a week.
+TEST_F(ServiceParametresTempsTest, RowsMoveFromTheSideTheirWeeksMoveTo) {
+    auto* absences = Absences->CreerHook<THookOrdreModifications>(
+        [](const void* r) { return static_cast<const TypeAbsenceEleve*>(r)->SemaineFin; });
+    auto* appels = Appels->CreerHook<THookOrdreModifications>(
+        [](const void* r) { return static_cast<const TypeAppel*>(r)->Semaine; });
+    const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
+    for (int32_t k : {2, -1}) {
+        SCOPED_TRACE(k);
+        for (uint32_t n : Absences->ListeNumeros()) Absences->SupprimerArticle(n);
+        for (uint32_t n : Appels->ListeNumeros()) Appels->SupprimerArticle(n);
+        for (uint32_t fin : {9u, 5u, 7u, 3u, 51u}) Absence(eleve, fin - 1, fin);
+        for (uint32_t fin : {4u, 50u, 3u}) Absence(autre, fin, fin);
+        for (uint32_t s = 52; s >= 1; --s) Appel(S.P.Cours.at(0), s);
+        for (uint32_t s = 1; s <= 52; ++s) Appel(S.P.Cours.at(1), s);
+        absences->Modifications.clear();
+        appels->Modifications.clear();
+
+        Service->ModifierPremiereDate(Temps->PremiereDate() + 7 * k, k);
+
+        const auto ordre = [k](const std::pair<uint32_t, uint32_t>& x,
+                               const std::pair<uint32_t, uint32_t>& y) {
+            if (x.first != y.first) return k > 0 ? x.first < y.first : x.first > y.first;
+            return x.second < y.second;
+        };
+        EXPECT_EQ(absences->Modifications.size(), 8u);
+        EXPECT_TRUE(std::is_sorted(absences->Modifications.begin(), absences->Modifications.end(), ordre));
+        EXPECT_EQ(appels->Modifications.size(), size_t(2 * (52 - std::abs(k))));
+        EXPECT_TRUE(std::is_sorted(appels->Modifications.begin(), appels->Modifications.end(), ordre));
     }
 }
 
