@@ -636,7 +636,7 @@ void TTraitementSaisieCours::CreerDemande(TNoeudXml ANoeud, uint32_t ACours, Typ
     uint32_t cree = 0;
     const auto genre = EstProfesseur() ? TypeDemandeurDemandeReservation::ddrProfesseur
                                        : TypeDemandeurDemandeReservation::ddrUtilisateur;
-    if (!CreerDemandeAvecCours(genre, P.NumeroUtilisateur, ACours, D, site, calendrier,
+    if (!CreerDemandeAvecCours(&FBase, genre, P.NumeroUtilisateur, ACours, D, site, calendrier,
                                TypeGenreCalendrier(periode), capacite, TypeEtatLorsDemande::eld_Libre, salles,
                                sousFamilles, commentaire, cree))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur Creation demande de reservation");
@@ -661,7 +661,7 @@ void TTraitementSaisieCours::AnnulerDemande(TNoeudXml ANoeud) {
     if (!d || (!EstProfesseur() && !EstAdministratif()))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur suppression demande de reservation");
     bool probleme = false;
-    if (!ModifierEtatUneDemande(demande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
+    if (!ModifierEtatUneDemande(&FBase, demande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
                                 EstProfesseur() ? P.NumeroUtilisateur : 0, probleme))
         LeverCode<TAnnulationSaisieHttp>(0, u"Erreur suppression demande de reservation");
 }

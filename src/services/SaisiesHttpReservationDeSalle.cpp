@@ -19,10 +19,38 @@ Ref<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
     return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices());
 }
 
-// ModifierEtatUneDemande on a given base: the withdrawal handler runs on the base of its
-// own web-entry service, which is the base in service whenever the server serves one.
-bool ModifierEtatUneDemandeDeBase(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemandeReservation AEtat,
-                                  uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
+}  // namespace
+
+bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGenreDemandeur,
+                           uint32_t ANumeroDemandeur, uint32_t ANumeroCours, TypeDomaine ADomaineDemande,
+                           uint32_t ANumeroSite, uint32_t ANumeroCalendrier,
+                           TypeGenreCalendrier APeriodeCalendrier, uint32_t AEffectif,
+                           TypeEtatLorsDemande AEtatLorsDemande, const std::vector<uint32_t>& ATableauSalle,
+                           const std::vector<uint32_t>& ATableauSousFamille,
+                           const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
+    ANumeroCree = 0;
+    try {
+        const Ref<IServiceDemandeReservation> service = ServiceDemandesDeBase(ABase);
+        TCardinalDynArray salles, sousFamilles;
+        for (const uint32_t s : ATableauSalle) salles.append(s);
+        for (const uint32_t s : ATableauSousFamille) sousFamilles.append(s);
+        service->CreerAvecCoursExistant(AGenreDemandeur, ANumeroDemandeur, ANumeroCours, ADomaineDemande,
+                                        ANumeroSite, ANumeroCalendrier, APeriodeCalendrier, AEffectif,
+                                        AEtatLorsDemande, salles, sousFamilles, ACommentaireDemandeur,
+                                        ANumeroCree);
+        auto* demandes = ABase->Objet<TXiDemandeReservation>();
+        return ANumeroCree != 0 && demandes && demandes->ArticleExiste(ANumeroCree);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // A refusal of the service is a plain no.
+        ANumeroCree = 0;
+        return false;
+    }
+}
+
+bool ModifierEtatUneDemande(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemandeReservation AEtat,
+                            uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
     AUnCoursEnProbleme = false;
     try {
         int32_t problemes = 0;
@@ -37,43 +65,6 @@ bool ModifierEtatUneDemandeDeBase(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatD
         // A refusal of the service is a plain no.
         return false;
     }
-}
-
-}  // namespace
-
-bool CreerDemandeAvecCours(TypeDemandeurDemandeReservation AGenreDemandeur, uint32_t ANumeroDemandeur,
-                           uint32_t ANumeroCours, TypeDomaine ADomaineDemande, uint32_t ANumeroSite,
-                           uint32_t ANumeroCalendrier, TypeGenreCalendrier APeriodeCalendrier,
-                           uint32_t AEffectif, TypeEtatLorsDemande AEtatLorsDemande,
-                           const std::vector<uint32_t>& ATableauSalle,
-                           const std::vector<uint32_t>& ATableauSousFamille,
-                           const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
-    ANumeroCree = 0;
-    try {
-        const Ref<IServiceDemandeReservation> service = ServiceDemandesDeBase(GetBaseXiOV());
-        TCardinalDynArray salles, sousFamilles;
-        for (const uint32_t s : ATableauSalle) salles.append(s);
-        for (const uint32_t s : ATableauSousFamille) sousFamilles.append(s);
-        service->CreerAvecCoursExistant(AGenreDemandeur, ANumeroDemandeur, ANumeroCours, ADomaineDemande,
-                                        ANumeroSite, ANumeroCalendrier, APeriodeCalendrier, AEffectif,
-                                        AEtatLorsDemande, salles, sousFamilles, ACommentaireDemandeur,
-                                        ANumeroCree);
-        TBaseXiOV* base = GetBaseXiOV();
-        auto* demandes = base ? base->Objet<TXiDemandeReservation>() : nullptr;
-        return ANumeroCree != 0 && demandes && demandes->ArticleExiste(ANumeroCree);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A refusal of the service is a plain no.
-        ANumeroCree = 0;
-        return false;
-    }
-}
-
-bool ModifierEtatUneDemande(uint32_t ADemande, TypeEtatDemandeReservation AEtat,
-                            uint32_t ANumeroDemandeurProfesseur, bool& AUnCoursEnProbleme) {
-    return ModifierEtatUneDemandeDeBase(GetBaseXiOV(), ADemande, AEtat, ANumeroDemandeurProfesseur,
-                                        AUnCoursEnProbleme);
 }
 
 // ---- withdrawals from the web
@@ -129,8 +120,8 @@ void THttpSaisiesReservationDeSalle::AnnulerDemande(TNoeudXml /*ADemandeNoeud*/,
                                                     uint32_t ANumeroDemandeurProfesseur, uint32_t ADemande) {
     // A withdrawal the service refuses is silent.
     bool probleme = false;
-    ModifierEtatUneDemandeDeBase(FBaseXi, ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
-                                 ANumeroDemandeurProfesseur, probleme);
+    ModifierEtatUneDemande(FBaseXi, ADemande, TypeEtatDemandeReservation::tdrDemandeAnnulee,
+                           ANumeroDemandeurProfesseur, probleme);
 }
 
 }  // namespace orv

@@ -18,6 +18,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/ControleurEssai.h"
 #include "support/GenerateurPlanning.h"
+#include "support/ReglagesEspacesWeb.h"
 
 namespace orv {
 namespace {
@@ -164,6 +165,67 @@ TEST_F(DemandesReservationServiesTest, AWebWithdrawalOfAColleaguesRequestAnswers
         << messages.join(u'|').toStdString();
     EXPECT_EQ(Etat(collegue), EtatServi::tdrDemandeAttente);
     EXPECT_EQ(Etat(sienne), EtatServi::tdrDemandeAttente);
+}
+
+TEST_F(DemandesReservationServiesTest, AWebCourseEntryAsksForARoomThatAnAdministratorFindsAndAccepts) {
+    // The teachers may create courses and ask for rooms from their space.
+    TXiPublicationSurInternet* pub = Banc.BaseServie()->ObjetRequis<TXiPublicationSurInternet>();
+    for (const char16_t* nom : {u"AutoriserCreationCours", u"AutoriserReservationSalle"})
+        test::ReglerBooleenWeb(*pub, TypeHttpEspace::HttpEspace_Enseignants, QString::fromUtf16(nom), true);
+    // A teacher of its own, free all week, signs the entry.
+    TypeRessource prof;
+    Ressources()->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);
+    prof.Nom = u"Professeur web"_qs;
+    const uint32_t professeur = Ressources()->AjouterArticle(prof);
+    TXiMatiere* matieres = Banc.BaseServie()->ObjetRequis<TXiMatiere>();
+    const TypeDomaine semaines = SemainesServies(40, 41);
+    auto web = Banc.ClientWeb();
+    ASSERT_TRUE(web);
+    const QString entree =
+        u"<Racine><_Signature_><Saisie G=\"6\"/><Utilisateur G=\"0\" N=\"%1\"/><Espace "
+        u"G=\"0\"/></_Signature_>"
+        u"<Cours E=\"1\" N=\"-1\"><DomainePlacement T=\"8\">%2</DomainePlacement><Place T=\"20\">1</Place>"
+        u"<Duree T=\"20\">1</Duree><Matiere N=\"%3\"/>"
+        u"<Demande N=\"-1\" E=\"1\"><Salle N=\"%4\"/><Commentaire T=\"3\">Vidéoprojecteur</Commentaire>"
+        u"</Demande></Cours></Racine>"_qs.arg(IdentRessource(professeur))
+            .arg(THttpChaine::TypeDomaineToStringCourte(semaines))
+            .arg(matieres->IdentParNumero(matieres->ListeNumeros().front()))
+            .arg(IdentRessource(Salle));
+    const Ref<IResultat> r = web->TraiterSaisiesNet(entree);
+    ASSERT_TRUE(r);
+    QStringList messages;
+    for (const Ref<IResultat>& x : r->GetTousLesResultats()) messages << x->GetMessage();
+    EXPECT_FALSE(r->EstErreur() || r->EstAnnulation()) << messages.join(u'|').toStdString();
+
+    // The request was committed: the administrator finds it, the teacher's, waiting, on the
+    // course the entry created, and accepts it once the room is given.
+    uint32_t d = 0;
+    for (const uint32_t n : Demandes()->Numeros()) {
+        const TypeDemandeReservation& x = *Demandes()->GetPointeurArticleExistant(n);
+        if (x.GenreDemandeur == TypeDemandeurDemandeReservation::ddrProfesseur &&
+            x.NumeroDemandeur == professeur)
+            d = n;
+    }
+    ASSERT_NE(d, 0u) << messages.join(u'|').toStdString();
+    EXPECT_EQ(Etat(d), EtatServi::tdrDemandeAttente);
+    const uint32_t cours = Demandes()->GetPointeurArticleExistant(d)->NumeroCours;
+    ASSERT_TRUE(Banc.BaseServie()->ObjetRequis<TXiCours>()->ArticleExiste(cours));
+    EXPECT_EQ(Demandes()->GetPointeurArticleExistant(d)->CommentaireDemandeur, u"Vidéoprojecteur"_qs);
+
+    const auto admin = ClientAvecCopie(u"ADMIN"_qs, u"admin"_qs, GA_Admin);
+    ASSERT_TRUE(admin);
+    EXPECT_EQ(DonnerSalle(*admin, d, semaines), QString());
+    EXPECT_EQ(Accepter(*admin, d, false), QString());
+    EXPECT_EQ(Etat(d), EtatServi::tdrDemandeValidee);
+    // The course holds the room on the weeks asked for.
+    std::vector<uint32_t> salles;
+    Banc.BaseServie()->ObjetRequis<TXiRelationCours>()->ListerRelationsDuCoursParGenre(
+        cours, TypeGenreRessource::Salle, salles);
+    ASSERT_EQ(salles.size(), 1u);
+    const TypeRelationCours& salle =
+        *Banc.BaseServie()->ObjetRequis<TXiRelationCours>()->GetPointeurArticleExistant(salles.front());
+    EXPECT_EQ(salle.NumeroRessource, Salle);
+    EXPECT_EQ(salle.DomaineRelation, semaines);
 }
 
 }  // namespace

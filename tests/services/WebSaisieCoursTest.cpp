@@ -5,6 +5,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsCours.h"
@@ -239,6 +240,40 @@ TEST_F(SaisieCoursWebTest, BookingRequestsOfACourseAreRefusedOneByOne) {
                              demande(u"N=\"-1\" E=\"1\""_qs) + u"</Cours>"_qs;
     EXPECT_TRUE(MessagesDe(Document(6, SignatureSecretaire(secretaire), supprime))
                     .contains(u"ResultatSaisieHttp [Annulation] Numero Cours incorrect"_qs));
+}
+
+TEST_F(SaisieCoursWebTest, ATeachersNewCourseAsksForARoomAndTheTeacherWithdrawsTheRequest) {
+    for (const char16_t* nom : {u"AutoriserCreationCours", u"AutoriserReservationSalle"}) Reglage(nom, true);
+    const uint32_t prof = S.P.Professeurs.back();
+    const int32_t place = PlaceLibre(prof, 1);
+    ASSERT_GE(place, 0);
+    const uint32_t salle = S.P.Salles.front();
+    const QString demande = u"<Demande N=\"-1\" E=\"1\">"_qs + Article(u"Salle", Ident<TXiRessource>(salle)) +
+                            Texte(u"Commentaire", u"Vidéoprojecteur"_qs) + u"</Demande>"_qs;
+    EXPECT_EQ(MessagesDe(Document(6, SignatureProfesseur(prof),
+                                  Creation(Semaines(40, 41), place, 1, Matiere() + demande))),
+              QStringList{u"ResultatSaisieHttp [Succes] "_qs});
+    // One request, the teacher's, waits on the new course for the room over the entry's weeks.
+    TXiDemandeReservation* demandes = S.Base().ObjetRequis<TXiDemandeReservation>();
+    std::vector<uint32_t> siennes;
+    for (const uint32_t n :
+         demandes->GetDemandesDuDemandeur(prof, TypeDemandeurDemandeReservation::ddrProfesseur))
+        if (demandes->GetPointeurArticleExistant(n)->NumeroCours == DernierCours()) siennes.push_back(n);
+    ASSERT_EQ(siennes.size(), 1u);
+    const TypeDemandeReservation d = *demandes->GetPointeurArticleExistant(siennes.front());
+    EXPECT_EQ(d.EtatDemande, TypeEtatDemandeReservation::tdrDemandeAttente);
+    EXPECT_EQ(d.DomaineDemande, Semaines(40, 41));
+    EXPECT_EQ(d.CommentaireDemandeur, u"Vidéoprojecteur"_qs);
+
+    // The same teacher withdraws it from the course's own entry.
+    const QString retrait = u"<Cours E=\"0\" N=\"%1\">"_qs.arg(Ident<TXiCours>(d.NumeroCours)) +
+                            Domaine(u"DomainePlacement", Semaines(40, 41)) +
+                            Article(u"Demande", Ident<TXiDemandeReservation>(siennes.front()), 3) +
+                            u"</Cours>"_qs;
+    EXPECT_EQ(MessagesDe(Document(6, SignatureProfesseur(prof), retrait)),
+              QStringList{u"ResultatSaisieHttp [Succes] "_qs});
+    EXPECT_EQ(demandes->GetPointeurArticleExistant(siennes.front())->EtatDemande,
+              TypeEtatDemandeReservation::tdrDemandeAnnulee);
 }
 
 TEST_F(SaisieCoursWebTest, ChangesOfPlaceLengthAndMemo) {
