@@ -475,6 +475,7 @@ public:
         if (FIndexPerime || n <= FDernierTeste) Indexer();
         FDernierTeste = n;
         const TypeRessource* r = ArticleRegle<TypeRessource>(FXiObj, n);
+        // The report runs the number into the text, as clients have always read it.
         if (r && FIndex.value(Cle(n, *r)) > 1)
             erreur = NouvelleErreur(u"La ressource n°"_qs + NumeroTexte(n) + u"est en doublon"_qs);
     }
@@ -519,6 +520,7 @@ public:
         for (const auto& [partition, couleur] : Attendues(n))
             if (const TypePartition* p = ArticleRegle<TypePartition>(Partitions(), partition);
                 p && p->CouleurParties != couleur) {
+                // The number runs into the text, as in the duplicate report.
                 erreur = NouvelleErreur(u"Les parties de la promotion n°"_qs + NumeroTexte(n) +
                                         u"n'ont pas les bonnes couleurs de partition"_qs);
                 return;

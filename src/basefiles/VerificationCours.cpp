@@ -11,6 +11,7 @@
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
@@ -28,6 +29,7 @@
 #include "placement/model/SupCours.h"
 #include "placement/model/SupEdite.h"
 #include "placement/ops/Parcours.h"
+#include "placement/ops/PartieElevesEnCommun.h"
 
 namespace orv {
 
@@ -335,20 +337,39 @@ uint32_t TPassesVerificationCours::CorrigerCompactage(uint32_t ACours) {
 
 void TPassesVerificationCours::CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine ADomaine) {
     if (!FRelations->ArticleExiste(ARelation)) return;
-    const TypeRelationCours r = *FRelations->GetPointeurArticleExistant(ARelation);
-    if (!Existe(r.NumeroCours)) return;
-    const TypeCours c = Cours(r.NumeroCours);
-    const auto cause = c.ParenteCours == TypeParenteCours::CoursFils
-                           ? TypeCauseReparation::DomaineRelationFilsInvalide
-                           : TypeCauseReparation::DomaineRelationInvalide;
+    // Read in place: nothing is written before the verdict is taken.
+    const TypeRelationCours& r = *FRelations->GetPointeurArticleExistant(ARelation);
+    const uint32_t cours = r.NumeroCours;
+    if (!Existe(cours)) return;
+    const TypeCours& c = CoursLu(cours);
     const TypeDomaine w = ADomaine * cDomainePlein;
-    if (w.EstVide() || (!c.CoursMobile && w.EstDisjoint(c.DomaineCours))) {
-        SignalerCauseCours(cause, r.NumeroCours);
-        if (FEtat.ReparationActive) SupprimerRelationCoursParService(&FBase, ARelation, false);
-    } else if (r.DomaineRelation != w) {
-        SignalerCauseCours(cause, r.NumeroCours);
-        if (FEtat.ReparationActive) ModifierRelationCoursParService(&FBase, ARelation, w);
-    }
+    const bool supprimer = w.EstVide() || (!c.CoursMobile && w.EstDisjoint(c.DomaineCours));
+    if (!supprimer && r.DomaineRelation == w) return;
+    SignalerCauseCours(c.ParenteCours == TypeParenteCours::CoursFils
+                           ? TypeCauseReparation::DomaineRelationFilsInvalide
+                           : TypeCauseReparation::DomaineRelationInvalide,
+                       cours);
+    if (!FEtat.ReparationActive) return;
+    if (supprimer)
+        SupprimerRelationCoursParService(&FBase, ARelation, false);
+    else
+        ModifierRelationCoursParService(&FBase, ARelation, w);
+}
+
+// --- pass 1: the half-day place, always corrected, without cause ---
+
+void TPassesVerificationCours::CorrigerPlaceDemiJournee() {
+    const auto* demiPension = FBase.Objet<TParametresDemiPension>();
+    if (!demiPension || !demiPension->Activation() || demiPension->PlaceDemiJournee() == demiPension->Debut())
+        return;
+    // Through the service, so that the change is recorded as the clients' own; a service
+    // that refuses (or is not offered) leaves the place as it is.
+    const int32_t debut = demiPension->Debut();
+    AppelerServiceLocal<IServiceDemiPension, TypeRepliAppelLocal::SurToutEchec>(
+        FBase.ProxiesServices(), false, [&](IServiceDemiPension& s) {
+            s.ModifierPlaceDemiJournee(debut);
+            return true;
+        });
 }
 
 // --- pass 2: the causes of the courses cleared ---
@@ -775,7 +796,9 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
     const bool fils = c.ParenteCours == TypeParenteCours::CoursFils;
     if (c.ParenteCours != TypeParenteCours::CoursPere) {
         FParcours->PositionnerCours(ACours);
-        if (VerifierRelationsGroupesCours(*FParcours, FEtat.ReparationActive)) {
+        // Without repair the duplicates check touched nothing: the list stands.
+        if (VerifierRelationsGroupesCours(*FParcours, FEtat.ReparationActive,
+                                          FEtat.ReparationActive ? nullptr : &relations)) {
             SignalerCauseCours(TypeCauseReparation::RelationCoursInvalide, ACours);
             if (fils && FEtat.ReparationActive) MAJRelationsCoursPourPereParService(&FBase, ACours);
         }
@@ -1253,7 +1276,7 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
 // --- the whole run ---
 
 void TPassesVerificationCours::VerifierCoursDeLaBase() {
-    // The half-board place (first of the passes) waits for the half-board service.
+    CorrigerPlaceDemiJournee();
     if (FEtat.VerificationComplete) ViderCausesDesCours();
     CorrigerRelationsFamilles();
     CorrigerBornesDisponibilites();
@@ -1337,7 +1360,7 @@ bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
 
 bool LancerVerificationBase(
     TypeGenreVerification AGenre, IProgression* AProgression, TypeEnsembleCardinal* ACoursRepares,
-    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase) {
+    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase, TBaseXiOV* ABase) {
     if (AProgression) {
         AProgression->ChangerTexte(LoadResString(SupTests_RS_TestsVerificationEnCours));
         AProgression->Afficher();
@@ -1354,7 +1377,17 @@ bool LancerVerificationBase(
         // A failed remote call answers that no defect is known.
         resultat = false;
     }
+    const auto* configuration = ABase ? ABase->Objet<TParametresConfiguration>() : nullptr;
+    const bool gestionEleves = configuration && configuration->GestionParEleves();
+    const bool reparation = AGenre == TypeGenreVerification::AvecReparation;
+    if (gestionEleves && !reparation && !resultat)
+        resultat = VerifierConformiteGroupesEleves(*ABase, ClassesDeLaBase(*ABase));
     if (AProgression) AProgression->Masquer();
+    if (gestionEleves && reparation) {
+        bool modifie = false;
+        MettreEnConformiteGroupesEleves(*ABase, ClassesDeLaBase(*ABase), modifie);
+        resultat = resultat || modifie;
+    }
     return resultat;
 }
 

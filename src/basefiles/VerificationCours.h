@@ -99,6 +99,7 @@ public:
     void CorrigerDomaineRelation(uint32_t ARelation, TypeDomaine ADomaine);
 
     // --- passes, in their order ---
+    void CorrigerPlaceDemiJournee();                        // 1
     void ViderCausesDesCours();                             // 2
     void CorrigerRelationsFamilles();                       // 3
     void CorrigerBornesDisponibilites();                    // 4
@@ -199,9 +200,13 @@ bool VerifierCoursBaseEnMode(TBaseXiOV& ABase, TypeGenreVerification AGenre,
 
 // The client side of a whole-base verification: the wait window through AProgression
 // (none: not shown) while AVerifierBase, the remote call, runs; any exception answers
-// False. True when defects were found.
+// False. With students managed in ABase (the client's copy; nil: none), the student
+// groups of every class are then checked (without repair: a pair of parts sharing
+// students without a link is a defect) or brought into conformity (with repair: a change
+// is a defect found). True when defects were found.
 bool LancerVerificationBase(
     TypeGenreVerification AGenre, IProgression* AProgression, TypeEnsembleCardinal* ACoursRepares,
-    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase);
+    const std::function<bool(TypeGenreVerification, TCardinalDynArray&)>& AVerifierBase,
+    TBaseXiOV* ABase = nullptr);
 
 }  // namespace orv

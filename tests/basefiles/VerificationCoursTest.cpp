@@ -7,12 +7,19 @@
 #include <vector>
 
 #include "basefiles/VerificationCours.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/SatellitesCours.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/users/CopieUtilisateur.h"
+#include "placement/ops/PartieElevesEnCommun.h"
+#include "support/ListeServicesFactices.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {
@@ -32,6 +39,26 @@ auto Champs(const TypeCours& c) {
 QString NomsCauses(const TypeCausesReparation& ACauses) {
     return NomsEnsembleEnumeration(ACauses);
 }
+
+// The lunch-break service as the verification reaches it: each change of the half-day
+// place is recorded and made in the block. Without AReel the method is left as the
+// interface declares it, as on a server that does not offer it.
+class TServiceDemiPensionEssai : public TObjetInterfacable, public virtual IServiceDemiPension {
+    ORV_INTERFACES(TObjetInterfacable, IServiceDemiPension)
+public:
+    TServiceDemiPensionEssai() : TObjetInterfacable(true) {}
+    TParametresDemiPension* Parametres = nullptr;
+    std::vector<int32_t> Places;
+    void ModifierPlaceDemiJournee(int32_t APlace) override {
+        Places.push_back(APlace);
+        Parametres->SetPlaceDemiJournee(APlace);
+    }
+};
+class TServiceDemiPensionNonOffert : public TObjetInterfacable, public virtual IServiceDemiPension {
+    ORV_INTERFACES(TObjetInterfacable, IServiceDemiPension)
+public:
+    TServiceDemiPensionNonOffert() : TObjetInterfacable(true) {}
+};
 
 class VerificationCoursTest : public testing::Test {
 protected:
@@ -85,6 +112,13 @@ protected:
         }
         std::sort(plages.begin(), plages.end());
         return plages;
+    }
+
+    // AService answers the lunch-break interface of the base from now on.
+    void ServirDemiPension(IServiceDemiPension* AService) {
+        Ref<test::TProxyServiceFactice> proxy = Creer<test::TProxyServiceFactice>();
+        proxy->SetService(Ref<IInterface>(AService));
+        P.Liste()->SetProxy(IServiceDemiPension::IID, Ref<IProxyServiceInvocable>(proxy.get()));
     }
 
     test::TPlanningServiceCours P;
@@ -477,6 +511,131 @@ TEST_F(VerificationCoursTest, CoursesOutsideTheirWeeksAreRepairedAfterReading) {
     // Only the weeks are its business.
     EXPECT_EQ(P.Article(sansDuree).Duree, 0);
     EXPECT_FALSE(EtatVerificationCours().ReparationActive);
+}
+
+// The half-day place follows the start of lunch while lunch is managed, in every mode
+// and without cause; a service that refuses leaves it and the run goes on.
+TEST_F(VerificationCoursTest, TheHalfDayPlaceFollowsTheStartOfLunch) {
+    auto* demiPension = P.B.ObjetRequis<TParametresDemiPension>();
+    Ref<TServiceDemiPensionEssai> service = Creer<TServiceDemiPensionEssai>();
+    service->Parametres = demiPension;
+    ServirDemiPension(service.get());
+    struct Cas {
+        const char* Nom;
+        bool Active;
+        int32_t Debut, DemiJournee;
+        G Genre;
+        bool Appel;
+    };
+    const Cas cas[] = {
+        {"managed, elsewhere", true, 8, 10, G::AvecExtraction, true},
+        {"managed, elsewhere, stopping at the first defect", true, 8, 3, G::AvecArret, true},
+        {"managed, at the start", true, 8, 8, G::AvecReparation, false},
+        {"not managed", false, 8, 10, G::AvecReparation, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        demiPension->SetActivation(c.Active);
+        demiPension->SetDebut(c.Debut);
+        demiPension->SetPlaceDemiJournee(c.DemiJournee);
+        service->Places.clear();
+        Verifier(c.Genre);
+        EXPECT_EQ(service->Places, c.Appel ? std::vector<int32_t>{c.Debut} : std::vector<int32_t>{});
+        EXPECT_EQ(demiPension->PlaceDemiJournee(), c.Appel ? c.Debut : c.DemiJournee);
+    }
+    // No cause: once the rest is mended, the run finds nothing though it moved the place.
+    Verifier(G::AvecReparation);
+    demiPension->SetActivation(true);
+    demiPension->SetPlaceDemiJournee(10);
+    EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
+    EXPECT_EQ(demiPension->PlaceDemiJournee(), 8);
+
+    Ref<TServiceDemiPensionNonOffert> nonOffert = Creer<TServiceDemiPensionNonOffert>();
+    ServirDemiPension(nonOffert.get());
+    demiPension->SetPlaceDemiJournee(10);
+    const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
+    EXPECT_TRUE(Verifier(G::AvecReparation));
+    EXPECT_EQ(demiPension->PlaceDemiJournee(), 10);
+    EXPECT_NE(P.Article(sansDuree).Duree, 0);
+}
+
+// Two TD of one class sharing a student without a link: the client side of a verification
+// reports it when students are managed and the class links its parts by students (or the
+// base links across classes), not once the parts are linked. Repairing is a person's
+// choice on a screen the server does not show: nothing changes.
+TEST_F(VerificationCoursTest, PartsSharingAStudentWithoutALinkAreReportedByTheClientSide) {
+    auto* membres = P.B.ObjetRequis<TXiRelationRessourceEleve>();
+    auto* liens = P.B.ObjetRequis<TXiLiensPartie>();
+    auto* configuration = P.B.ObjetRequis<TParametresConfiguration>();
+    TypeEnsembleCardinal td;
+    P.B.ObjetRequis<TRequetesClasses>()->TDDeClasse(P.P.GrandeClasse, td);
+    ASSERT_GE(td.Count(), 2);
+    ASSERT_GE(P.P.Eleves.size(), 1u);
+    for (const auto& [a, b] : {std::pair(td[0], td[1]), std::pair(td[1], td[0])})
+        while (const uint32_t l = liens->ChercherLienOrdonne(a, b)) liens->SupprimerArticle(l);
+    const auto inscrire = [&](uint32_t AEleve, uint32_t APartie) {
+        TypeRelationRessourceEleve r;
+        membres->InitialiserArticle(&r);
+        r.NumeroEleve = AEleve;
+        r.GenreRessource = TypeGenreRessource::TD;
+        r.NumeroRessource = APartie;
+        return membres->AjouterArticle(r);
+    };
+    auto* eleves = P.B.ObjetRequis<TXiEleve>();
+    TypeEleve e;
+    eleves->InitialiserArticle(&e);
+    e.Nom = u"Partagé"_qs;
+    const uint32_t eleve = eleves->AjouterArticle(e);
+    inscrire(eleve, td[0]);
+    inscrire(eleve, td[1]);
+    const auto liensSelonEleves = [&](bool AValeur) {
+        TypeRessource r = *P.Ressources->GetPointeurArticleExistant(P.P.GrandeClasse);
+        r.LiensSelonEleves = AValeur;
+        P.Ressources->ModifierArticle(P.P.GrandeClasse, &r);
+    };
+    const auto lancer = [&](G AGenre, bool ADefautServeur = false) {
+        return LancerVerificationBase(
+            AGenre, nullptr, nullptr, [&](G, TCardinalDynArray&) { return ADefautServeur; }, &P.B);
+    };
+    configuration->SetGestionParEleves(true);
+    configuration->SetLienSelonAutresClasses(false);
+    liensSelonEleves(false);
+    EXPECT_FALSE(lancer(G::AvecExtraction));
+    liensSelonEleves(true);
+    EXPECT_TRUE(VerifierConformiteGroupesEleves(P.B, ClassesDeLaBase(P.B)));
+    EXPECT_TRUE(lancer(G::AvecExtraction));
+    EXPECT_TRUE(lancer(G::AvecArret));
+    // The server's answer lost: the check still tells.
+    EXPECT_TRUE(LancerVerificationBase(
+        G::AvecExtraction, nullptr, nullptr,
+        [](G, TCardinalDynArray&) -> bool { throw Exception(u"Serveur injoignable"_qs); }, &P.B));
+    const int32_t membresAvant = membres->NombreArticles(), liensAvant = liens->NombreArticles();
+    EXPECT_FALSE(lancer(G::AvecReparation));
+    EXPECT_TRUE(lancer(G::AvecReparation, true));
+    EXPECT_EQ(membres->NombreArticles(), membresAvant);
+    EXPECT_EQ(liens->NombreArticles(), liensAvant);
+    configuration->SetGestionParEleves(false);
+    EXPECT_FALSE(lancer(G::AvecExtraction));
+    configuration->SetGestionParEleves(true);
+
+    // Across classes: the student also in a TD of another class.
+    liensSelonEleves(false);
+    const uint32_t ailleurs = P.P.TD.back();
+    ASSERT_FALSE(td.Contains(ailleurs));
+    inscrire(eleve, ailleurs);
+    EXPECT_FALSE(lancer(G::AvecExtraction));
+    configuration->SetLienSelonAutresClasses(true);
+    EXPECT_TRUE(lancer(G::AvecExtraction));
+
+    // Linked, the parts may share.
+    configuration->SetLienSelonAutresClasses(false);
+    liensSelonEleves(true);
+    TypeLiensPartie l;
+    liens->InitialiserArticle(&l);
+    l.NumeroRessource1 = td[0];
+    l.NumeroRessource2 = td[1];
+    liens->AjouterArticle(l);
+    EXPECT_FALSE(lancer(G::AvecExtraction));
 }
 
 TEST_F(VerificationCoursTest, AOneCourseCheckAnswersAtOnceDuringAWholeBaseRun) {

@@ -1087,8 +1087,13 @@ struct IServiceEleve : virtual IInterface {
 };
 
 // Services the server reaches by identifier only; their operations come with their callers.
+// The lunch-break settings of the base; only what the verification asks is declared yet.
 struct IServiceDemiPension : virtual IInterface {
     ORV_INTERFACE_ID("{C2F123DC-D14F-4CBB-8F8C-38690E1C7882}");
+    // Raises ENotSupportedException until the service offers it.
+    virtual void ModifierPlaceDemiJournee(int32_t /*APlaceDemiJournee*/) {
+        throw ENotSupportedException(u"ModifierPlaceDemiJournee"_qs);
+    }
 };
 struct IServiceEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{5D981312-A820-4519-BA00-D48C38EBEC75}");

@@ -434,13 +434,20 @@ bool TSupEdite::PeutRetirerRessourceDuCours(uint32_t ARessource, uint32_t ACours
 
 // --- group check ---
 
-bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer) {
+bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer,
+                                   const std::vector<uint32_t>* ARelations) {
     const uint32_t cours = AParcours.CoursCourant();
     const TypeCours* lu = LireCoursEdite(AParcours, cours);
     if (!lu || lu->ParenteCours == TypeParenteCours::CoursPere) return false;
     const TypeDomaine potentiel = lu->DomainePotentiel;
-    std::vector<uint32_t> relations;
-    AParcours.TableRelationsCours().ListerRelationsDuCours(cours, relations);
+    std::vector<uint32_t> liste;
+    if (!ARelations) AParcours.TableRelationsCours().ListerRelationsDuCours(cours, liste);
+    const std::vector<uint32_t>& relations = ARelations ? *ARelations : liste;
+    // Most courses have no group: nothing to check, and the parts need not be gathered.
+    if (std::none_of(relations.begin(), relations.end(), [&](uint32_t n) {
+            return RelationEdite(AParcours, n).Genre == TypeGenreRessource::Groupe;
+        }))
+        return false;
     std::vector<uint32_t> groupes;          // distinct, within the potential weeks
     std::vector<uint32_t> relationsGroupe;  // every relation with a group
     TypeEnsembleCardinal parties;

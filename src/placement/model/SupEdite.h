@@ -83,8 +83,10 @@ private:
 
 // The group check of the walker's current course: at most one group, the group of exactly
 // its classes and parts, over weeks those share. True when inconsistent; with AReparer the
-// course service mends it.
-bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer);
+// course service mends it. ARelations: the course's relations as they stand, when the
+// caller has them listed already (nil: listed here).
+bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer,
+                                   const std::vector<uint32_t>* ARelations = nullptr);
 bool VerifierRelationsCours(TParcoursPlanning& AParcours, uint32_t ACours, bool AReparer);
 
 }  // namespace orv
