@@ -164,8 +164,7 @@ void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
         AppelJournalise(u"IServiceMatiere.Supprimer"_qs, [&] { service->Supprimer(n); });
 }
 
-// The students' ticks on each contribution go with it: removing a contribution removes
-// them first, so no separate call to the resource-curriculum service is needed here.
+// Each contribution first loses the assignments' ticks on it, then goes.
 void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase) {
     TBaseXiOV* base = BaseOV(ANetBase);
     auto* apports = base ? base->Objet<TXiApportCursus>() : nullptr;
@@ -176,9 +175,18 @@ void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase) {
     if (sansQuotite.empty()) return;
     const Ref<IServiceMatiereCursus> service =
         ServiceLocalRequis<IServiceMatiereCursus>(*base->ProxiesServices());
-    for (const uint32_t n : sansQuotite)
+    const Ref<IServiceRessourceCursus> affectations =
+        ServiceLocal<IServiceRessourceCursus>(base->ProxiesServices());
+    for (const uint32_t n : sansQuotite) {
+        if (affectations)
+            AppelJournalise(u"IServiceRessourceCursus.EnleverToutesLesPersonnalisationsDApportCursus"_qs,
+                            [&] {
+                                affectations->EnleverToutesLesPersonnalisationsDApportCursus(
+                                    n, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+                            });
         AppelJournalise(u"IServiceMatiereCursus.EnleverApportCursus"_qs,
                         [&] { service->EnleverApportCursus(n); });
+    }
 }
 
 void SupprimerRelationsFamilleSansElement(TNetBase& ANetBase) {

@@ -18,12 +18,14 @@
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/ModeleCours.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RapportsImport.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/planning/Stage.h"
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
@@ -49,6 +51,7 @@
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
+#include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
@@ -57,6 +60,7 @@
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
 #include "services/ServiceRessource.h"
+#include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSourceImportAuto.h"
 #include "services/ServicesBase.h"
 
@@ -190,6 +194,13 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesCursus>())
              CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {53, "TServiceModeleCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiModeleCours>() &&
+             ABaseXiOV->Objet<TXiProtectionModeleCours>() &&
+             ABaseXiOV->Objet<TXiRelationModeleCoursFamille>())
+             CreerServiceInvocable<TServiceModeleCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {54, "TServiceModule",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
@@ -207,6 +218,13 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceRessource>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {70, "TServiceRessourceCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiRessourceCursus>() &&
+             ABaseXiOV->Objet<TXiPersonnalisationCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
+             ABaseXiOV->Objet<TRequetesCursus>())
+             CreerServiceInvocable<TServiceRessourceCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
     {60, "TServiceRapportDImport",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -315,6 +315,13 @@ void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QS
         static_cast<ISerialisateurParametre*>(Creer<TSerialisateurNumeroArticle>(ATable))));
 }
 
+void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const char16_t* AMethode,
+                                        const char16_t* AParametre, TXiClientServeur_* ATable) {
+    if (ATable)
+        DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(AMethode),
+                                           QString::fromUtf16(AParametre), ATable);
+}
+
 void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                                const QString& AParametre, int32_t AGenreMax,
                                                const std::vector<TXiClientServeur_*>& ATablesParGenre,

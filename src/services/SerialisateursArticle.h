@@ -142,6 +142,11 @@ void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString&
 // Raise Exception when the proxy has no such method or parameter.
 void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                         const QString& AParametre, TXiClientServeur_* ATable);
+// The same with the names as literals, as the services' registrations give them. A nil
+// table declares nothing: the parameter keeps its plain serialiser, as for a base that
+// lacks that table.
+void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const char16_t* AMethode,
+                                        const char16_t* AParametre, TXiClientServeur_* ATable);
 void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                                const QString& AParametre, int32_t AGenreMax,
                                                const std::vector<TXiClientServeur_*>& ATablesParGenre,

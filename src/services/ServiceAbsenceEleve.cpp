@@ -27,38 +27,33 @@ TServiceAbsenceEleve::TServiceAbsenceEleve(TListeProxiesServicesInvocables* ALis
 
 void TServiceAbsenceEleve::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceAbsenceEleve>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        if (ATable)
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                               QString::fromUtf16(AParametre), ATable);
-    };
+    IProxyServiceInvocable* p = proxy.get();
     auto* eleves = BaseOV()->Objet<TXiEleve>();
     auto* lettres = BaseOV()->Objet<TXiLettreType>();
     auto* sms = BaseOV()->Objet<TXiSMSType>();
-    declarer(u"AjouterPeriode", u"ANumeroEleve", eleves);
-    declarer(u"SupprimerPeriode", u"ANumeroEleve", eleves);
-    declarer(u"AjouterPeriode", u"ANuMotif", FMotifs);
-    declarer(u"ModifierMotif", u"ANumeroMotifAbsence", FMotifs);
-    declarer(u"ModifierMotifAbsenceTableau", u"ANumeroMotifAbsence", FMotifs);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterPeriode", u"ANumeroEleve", eleves);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerPeriode", u"ANumeroEleve", eleves);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterPeriode", u"ANuMotif", FMotifs);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierMotif", u"ANumeroMotifAbsence", FMotifs);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierMotifAbsenceTableau", u"ANumeroMotifAbsence", FMotifs);
     for (const char16_t* m :
          {u"ModifierReglement", u"ModifierMotif", u"ModifierLettreTypeEleve",
           u"ModifierLettreTypeResponsable", u"ModifierSMSTypeEleve", u"ModifierSMSTypeResponsable",
           u"ModifierCompteurLettresEnvoyees", u"ModifierCompteurSMSEnvoyes", u"Supprimer"})
-        declarer(m, u"ANumeroAbsenceEleve", FAbsences);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroAbsenceEleve", FAbsences);
     for (const char16_t* m :
          {u"ModifierReglementTableau", u"ModifierMotifAbsenceTableau", u"ModifierLettreTypeEleveTableau",
           u"ModifierLettreTypeResponsableTableau", u"ModifierSMSTypeEleveTableau",
           u"ModifierSMSTypeResponsableTableau", u"SupprimerTableau"})
-        declarer(m, u"ATableauAbsences.Elements", FAbsences);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauAbsences.Elements", FAbsences);
     for (const char16_t* m : {u"ModifierLettreTypeEleve", u"ModifierLettreTypeEleveTableau"})
-        declarer(m, u"ANumeroLettreTypeEleve", lettres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreTypeEleve", lettres);
     for (const char16_t* m : {u"ModifierLettreTypeResponsable", u"ModifierLettreTypeResponsableTableau"})
-        declarer(m, u"ANumeroLettreTypeResponsable", lettres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreTypeResponsable", lettres);
     for (const char16_t* m : {u"ModifierSMSTypeEleve", u"ModifierSMSTypeEleveTableau"})
-        declarer(m, u"ANumeroSMSTypeEleve", sms);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSTypeEleve", sms);
     for (const char16_t* m : {u"ModifierSMSTypeResponsable", u"ModifierSMSTypeResponsableTableau"})
-        declarer(m, u"ANumeroSMSTypeResponsable", sms);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSTypeResponsable", sms);
     EnregistrerProxy(IServiceAbsenceEleve::IID, proxy, 4);
 }
 

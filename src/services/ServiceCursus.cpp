@@ -43,35 +43,32 @@ TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase
 void TServiceCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCursus>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        if (ATable)
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                               QString::fromUtf16(AParametre), ATable);
-    };
+    IProxyServiceInvocable* p = proxy.get();
     TXiClientServeur_* modules = b->Objet<TXiModule>();
     for (const char16_t* m : {u"AjouterModule", u"AjouterModules", u"ModifierLibelle", u"ModifierCode",
                               u"ModifierProprio", u"Supprimer", u"EnleverModule", u"EnleverTableauModules"})
-        declarer(m, u"ANumeroCursus", FCursus);
-    declarer(u"Dupliquer", u"ANumeroCursusADupliquer", FCursus);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCursus", FCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroCursusADupliquer", FCursus);
     for (const char16_t* m : {u"AjouterModulesPourTableau", u"DupliquerTableau", u"ModifierProprioTableau",
                               u"SupprimerTableau", u"Enlever"})
-        declarer(m, u"ATableauCursus.Elements", FCursus);
-    declarer(u"DupliquerTableau", u"ACursusCrees.Elements", FCursus);
-    declarer(u"Creer", u"ANumeroCree", FCursus);
-    declarer(u"Dupliquer", u"ANumeroCree", FCursus);
-    declarer(u"AjouterModule", u"ANumeroModule", modules);
-    declarer(u"EnleverModule", u"ANumeroModule", modules);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauCursus.Elements", FCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"ACursusCrees.Elements", FCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroCree", FCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterModule", u"ANumeroModule", modules);
+    DeclarerSerialisateurNumeroArticle(p, u"EnleverModule", u"ANumeroModule", modules);
     for (const char16_t* m :
          {u"AjouterModules", u"AjouterModulesPourTableau", u"EnleverTableauModules", u"Enlever"})
-        declarer(m, u"ATableauModules.Elements", modules);
-    declarer(u"AjouterModule", u"ANumeroCree", FRelationsModules);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauModules.Elements", modules);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterModule", u"ANumeroCree", FRelationsModules);
     if (auto* copies = b->Objet<TXiCopieUtilisateur>()) {
-        declarer(u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        declarer(u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
     }
-    declarer(u"Enlever", u"ATableauMatieresCursus.Elements", b->Objet<TXiMatiereCursus>());
-    declarer(u"Enlever", u"ATableauLibelles.Elements", b->Objet<TXiLibelleMatiereCursus>());
+    DeclarerSerialisateurNumeroArticle(p, u"Enlever", u"ATableauMatieresCursus.Elements",
+                                       b->Objet<TXiMatiereCursus>());
+    DeclarerSerialisateurNumeroArticle(p, u"Enlever", u"ATableauLibelles.Elements",
+                                       b->Objet<TXiLibelleMatiereCursus>());
     EnregistrerProxy(IServiceCursus::IID, proxy, 4);
 }
 

@@ -37,26 +37,27 @@ TServiceFamille::TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBa
 void TServiceFamille::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFamille>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                           QString::fromUtf16(AParametre), ATable);
-    };
-    declarer(u"Creer", u"ANumeroCree", FFamilles);
+    IProxyServiceInvocable* p = proxy.get();
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FFamilles);
     for (const char16_t* m : {u"ModifierNom", u"ModifierPublication", u"ModifierProprietaire",
                               u"AjouterGenre", u"ModifierGenres", u"Supprimer", u"EnleverGenre"})
-        declarer(m, u"ANumeroFamille", FFamilles);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroFamille", FFamilles);
     for (const char16_t* m : {u"ModifierProprietaireTableau", u"ModifierGenresTableau", u"SupprimerTableau"})
-        declarer(m, u"ATableauFamilles.Elements", FFamilles);
-    declarer(u"AjouterSousFamilleAElement", u"ANumeroSousFamille", FSousFamilles);
-    declarer(u"EnleverSousFamilleAElement", u"ANumeroSousFamille", FSousFamilles);
-    declarer(u"AffecterSousFamillesElements", u"ATableauSousFamillesCocheVerte.Elements", FSousFamilles);
-    declarer(u"AffecterSousFamillesElements", u"ATableauSousFamillesCocheGrise.Elements", FSousFamilles);
-    declarer(u"AjouterSousFamilleAElement", u"ANumeroCree", FRelations);
-    declarer(u"SupprimerTableauRelationsFamille", u"ATableauRelationsFamilles.Elements", FRelations);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauFamilles.Elements", FFamilles);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterSousFamilleAElement", u"ANumeroSousFamille",
+                                       FSousFamilles);
+    DeclarerSerialisateurNumeroArticle(p, u"EnleverSousFamilleAElement", u"ANumeroSousFamille",
+                                       FSousFamilles);
+    DeclarerSerialisateurNumeroArticle(p, u"AffecterSousFamillesElements",
+                                       u"ATableauSousFamillesCocheVerte.Elements", FSousFamilles);
+    DeclarerSerialisateurNumeroArticle(p, u"AffecterSousFamillesElements",
+                                       u"ATableauSousFamillesCocheGrise.Elements", FSousFamilles);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterSousFamilleAElement", u"ANumeroCree", FRelations);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableauRelationsFamille",
+                                       u"ATableauRelationsFamilles.Elements", FRelations);
     if (auto* copies = b->Objet<TXiCopieUtilisateur>()) {
-        declarer(u"ModifierProprietaire", u"ANumeroProprietaire", copies);
-        declarer(u"ModifierProprietaireTableau", u"ANumeroProprietaire", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaire", u"ANumeroProprietaire", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaireTableau", u"ANumeroProprietaire", copies);
     }
     // The tables of each kind of element, in the order of the kinds.
     auto* ressources = b->Objet<TXiRessource>();

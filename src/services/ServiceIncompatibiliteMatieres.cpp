@@ -20,18 +20,15 @@ TServiceIncompatibiliteMatieres::TServiceIncompatibiliteMatieres(TListeProxiesSe
 
 void TServiceIncompatibiliteMatieres::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceIncompatibiliteMatieres>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                           QString::fromUtf16(AParametre), ATable);
-    };
+    IProxyServiceInvocable* p = proxy.get();
     for (const char16_t* m : {u"Creer", u"RendreCompatible"}) {
-        declarer(m, u"ANumeroMatiere1", FMatieres);
-        declarer(m, u"ANumeroMatiere2", FMatieres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere1", FMatieres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere2", FMatieres);
     }
-    declarer(u"Creer", u"ANumeroCree", FRelations);
-    declarer(u"Supprimer", u"ANumeroRelationMatieres", FRelations);
-    declarer(u"SupprimerTableau", u"ATableauIncompatibiliteMatieres.Elements", FRelations);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FRelations);
+    DeclarerSerialisateurNumeroArticle(p, u"Supprimer", u"ANumeroRelationMatieres", FRelations);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauIncompatibiliteMatieres.Elements",
+                                       FRelations);
     EnregistrerProxy(IServiceIncompatibiliteMatieres::IID, proxy, 4);
 }
 

@@ -45,25 +45,21 @@ TServiceMatiere::TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBa
 
 void TServiceMatiere::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiere>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                           QString::fromUtf16(AParametre), ATable);
-    };
-    declarer(u"Creer", u"ANumeroCree", FMatieres);
+    IProxyServiceInvocable* p = proxy.get();
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FMatieres);
     for (const char16_t* m :
          {u"ModifierChampsImportation", u"ModifierCode", u"ModifierLibelle", u"ModifierNomComplet",
           u"ModifierIdentifiant", u"ModifierCoeff", u"ModifierMaxHeuresJour", u"ModifierMaxHeuresHebdo",
           u"ModifierCouleur", u"ModifierPublication", u"ModifierNonImprimable", u"ModifierProprio",
           u"Supprimer"})
-        declarer(m, u"ANumeroMatiere", FMatieres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere", FMatieres);
     for (const char16_t* m : {u"ModifierMHJDuTableau", u"ModifierMHHDuTableau", u"ModifierCouleurTableau",
                               u"ModifierPublicationTableau", u"ModifierProprioTableau",
                               u"EffacerIdentifiantTableau", u"SupprimerTableau"})
-        declarer(m, u"ATableauMatieres.Elements", FMatieres);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMatieres.Elements", FMatieres);
     if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
-        declarer(u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        declarer(u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
     }
     EnregistrerProxy(IServiceMatiere::IID, proxy, 4);
 }

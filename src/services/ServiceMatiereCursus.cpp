@@ -41,50 +41,54 @@ TServiceMatiereCursus::TServiceMatiereCursus(TListeProxiesServicesInvocables* AL
 void TServiceMatiereCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiereCursus>();
     TBaseXiOV* b = BaseOV();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        if (ATable)
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                               QString::fromUtf16(AParametre), ATable);
-    };
+    IProxyServiceInvocable* p = proxy.get();
     const std::vector<TXiClientServeur_*> parGenre = {b->Objet<TXiCursus>(), b->Objet<TXiModule>()};
     const auto genre = [&](const char16_t* AMethode, const char16_t* AParametre) {
         DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                   QString::fromUtf16(AParametre), 1, parGenre, u"AGenre"_qs);
     };
     TXiClientServeur_* matieres = b->Objet<TXiMatiere>();
-    declarer(u"CreerLibelle", u"ANumeroCree", FLibelles);
-    declarer(u"CreerPourLElementDuGenre", u"ANumeroMatiere", matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerLibelle", u"ANumeroCree", FLibelles);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroMatiere", matieres);
     genre(u"CreerPourLElementDuGenre", u"ANumeroElement");
-    declarer(u"CreerPourLElementDuGenre", u"ANumeroLibelle", FLibelles);
-    declarer(u"CreerPourLElementDuGenre", u"ANumeroCree", FMatieresCursus);
-    declarer(u"AjouterMatieresPourElementsDuGenre", u"ATableauMatieres.Elements", matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroLibelle", FLibelles);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroCree", FMatieresCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"AjouterMatieresPourElementsDuGenre", u"ATableauMatieres.Elements",
+                                       matieres);
     genre(u"AjouterMatieresPourElementsDuGenre", u"ATableauElements.Elements");
-    declarer(u"ModifierMatieresDesLibelles", u"ATableauMatieresAjoutees.Elements", matieres);
-    declarer(u"ModifierMatieresDesLibelles", u"ATableauMatieresEnlevees.Elements", matieres);
-    declarer(u"ModifierMatieresDesLibelles", u"ATableauLibelles.Elements", FLibelles);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles",
+                                       u"ATableauMatieresAjoutees.Elements", matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles",
+                                       u"ATableauMatieresEnlevees.Elements", matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles", u"ATableauLibelles.Elements",
+                                       FLibelles);
     genre(u"DupliquerLesMatieresDeLElementDuGenre", u"ANumeroElementADupliquer");
     genre(u"DupliquerLesMatieresDeLElementDuGenre", u"ANouvelElement");
-    declarer(u"ModifierNatureEtECTS", u"ANumeroMatiereCursus", FMatieresCursus);
-    declarer(u"Supprimer", u"ANumeroMatiereCursus", FMatieresCursus);
-    declarer(u"ModifierQuotite", u"ANumeroMatiereCursus", FMatieresCursus);
-    declarer(u"ModifierQuotite", u"ANumeroType", b->Objet<TXiTypologieCours>());
-    declarer(u"ModifierQuotite", u"ANumeroCree", FApports);
-    declarer(u"ModifierQuotitesPourTableau", u"ATableauMatieresCursus.Elements", FMatieresCursus);
-    declarer(u"ModifierQuotitesPourTableau", u"ANumeroType", b->Objet<TXiTypologieCours>());
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierNatureEtECTS", u"ANumeroMatiereCursus", FMatieresCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"Supprimer", u"ANumeroMatiereCursus", FMatieresCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroMatiereCursus", FMatieresCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroType", b->Objet<TXiTypologieCours>());
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroCree", FApports);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotitesPourTableau", u"ATableauMatieresCursus.Elements",
+                                       FMatieresCursus);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotitesPourTableau", u"ANumeroType",
+                                       b->Objet<TXiTypologieCours>());
     for (const char16_t* m : {u"ModifierNaturePourTableau", u"ModifierECTSPourTableau", u"SupprimerTableau",
                               u"SupprimerMatieresPourTableau"})
-        declarer(m, u"ATableauMatieresCursus.Elements", FMatieresCursus);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMatieresCursus.Elements", FMatieresCursus);
     for (const char16_t* m :
          {u"ModifierTableauLibelles", u"ModifierECTSPourTableauLibelles", u"SupprimerMatieresPourTableau"})
-        declarer(m, u"ATableauLibelles.Elements", FLibelles);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauLibelles.Elements", FLibelles);
     genre(u"SupprimerApportsDeLElementDuGenre", u"ANumeroElement");
     genre(u"SupprimerApportDeLElementDuGenreEtMatiere", u"ANumeroElement");
-    declarer(u"SupprimerApportDeLElementDuGenreEtMatiere", u"ANumeroMatiere", matieres);
-    declarer(u"SupprimerApportsDeLElementDuGenreEtTableauMatieres", u"ATableauMatieres.Elements", matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerApportDeLElementDuGenreEtMatiere", u"ANumeroMatiere",
+                                       matieres);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerApportsDeLElementDuGenreEtTableauMatieres",
+                                       u"ATableauMatieres.Elements", matieres);
     genre(u"SupprimerApportsDeLElementDuGenreEtTableauMatieres", u"ANumeroElement");
-    declarer(u"EnleverApportCursus", u"ANumeroApportCursus", FApports);
-    declarer(u"EnleverTableauApportsCursus", u"ATableauApportsCursus.Elements", FApports);
+    DeclarerSerialisateurNumeroArticle(p, u"EnleverApportCursus", u"ANumeroApportCursus", FApports);
+    DeclarerSerialisateurNumeroArticle(p, u"EnleverTableauApportsCursus", u"ATableauApportsCursus.Elements",
+                                       FApports);
     EnregistrerProxy(IServiceMatiereCursus::IID, proxy, 4);
 }
 

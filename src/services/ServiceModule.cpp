@@ -41,23 +41,19 @@ TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase
 
 void TServiceModule::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModule>();
-    const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                              TXiClientServeur_* ATable) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                           QString::fromUtf16(AParametre), ATable);
-    };
+    IProxyServiceInvocable* p = proxy.get();
     for (const char16_t* m : {u"Creer", u"CreerAvecCode", u"Dupliquer"})
-        declarer(m, u"ANumeroCree", FModules);
-    declarer(u"Dupliquer", u"ANumeroModuleADupliquer", FModules);
-    declarer(u"DupliquerTableau", u"ATableauModules.Elements", FModules);
-    declarer(u"DupliquerTableau", u"AModulesCrees.Elements", FModules);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroModuleADupliquer", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"ATableauModules.Elements", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"AModulesCrees.Elements", FModules);
     for (const char16_t* m : {u"ModifierLibelle", u"ModifierCode", u"ModifierProprio", u"Supprimer"})
-        declarer(m, u"ANumeroModule", FModules);
-    declarer(u"ModifierProprioTableau", u"ATableauModules.Elements", FModules);
-    declarer(u"SupprimerTableau", u"ATableauModules.Elements", FModules);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroModule", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ATableauModules.Elements", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauModules.Elements", FModules);
     if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
-        declarer(u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        declarer(u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
     }
     EnregistrerProxy(IServiceModule::IID, proxy, 4);
 }

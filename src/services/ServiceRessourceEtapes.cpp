@@ -244,7 +244,12 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
                  familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Classes, n, cree);
              }
          }},
-        {"AffecterLesCursusDeLaRessource", cDiplomes, nullptr},
+        {"AffecterLesCursusDeLaRessource", cDiplomes,
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
+             if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(s.Liste()))
+                 cursus->AffecterLesCursusDeLaRessource(source, n,
+                                                        TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+         }},
         {"DupliquerPartitionsPourLaClasse", {G::Classe}, nullptr},
     };
     return etapes;
@@ -259,7 +264,12 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { QuitterLaPartition(s, n); }},
         {"RetirerLesEleves", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { RetirerLesEleves(s, n); }},
-        {"EnleverTousLesCursusDeLaRessource", cTous, nullptr},
+        {"EnleverTousLesCursusDeLaRessource", cTous,
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(s.Liste()))
+                 cursus->EnleverTousLesCursusDeLaRessource(n,
+                                                           TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+         }},
         {"EnleverToutesLesProtections", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              s.EnleverToutesLesProtections(n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);

@@ -1,6 +1,7 @@
 // The resource service's names, identifiers and properties: single fields of a resource
 // record, each with its array form, and the copies of names and codes kept in the
 // resource relations.
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationsRessource.h"
@@ -290,8 +291,7 @@ Ref<IResultat> TServiceRessource::ModifierProprioTableau(const TCardinalDynArray
                             [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
-// The curricula of the resource are left to the curriculum service, which has no
-// operation to call yet.
+// The curricula the resource followed were set on its former calendar's periods: they go.
 void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier) {
     DansTransaction([&] {
         if (ANumeroCalendrier != 0)
@@ -304,6 +304,9 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
         if (r.NumeroCalendrier == ANumeroCalendrier) return;
         r.NumeroCalendrier = ANumeroCalendrier;
         FRessources->ModifierArticle(ANumeroRessource, r);
+        if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(Liste()))
+            cursus->EnleverTousLesCursusDeLaRessource(ANumeroRessource,
+                                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     });
 }
 

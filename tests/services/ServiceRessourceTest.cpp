@@ -244,7 +244,6 @@ TEST_F(ServiceRessourceTest, DeletionRunsTheStepsOfItsKindInOrder) {
     EXPECT_EQ(
         S.Service->Journal,
         QStringList({u"EnleverLeServiceAssocieDesProgrammes(%1)"_qs.arg(n),
-                     u"EnleverTousLesCursusDeLaRessource(%1)"_qs.arg(n),
                      u"EnleverToutesLesProtections(%1)"_qs.arg(n), u"SupprimerTousLesLiens(%1)"_qs.arg(n),
                      u"EffacerLibelleClasse(%1)"_qs.arg(n), u"EnleverToutesLesMatieres(%1)"_qs.arg(n),
                      u"SupprimerDocumentsJoints(%1)"_qs.arg(n)}));

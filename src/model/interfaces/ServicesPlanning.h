@@ -23,12 +23,14 @@
 #include "model/parameters/GenreRessource.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Absences.h"
+#include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
+#include "model/users/Administre.h"
 #include "model/values/RessourceEx.h"
 #include "model/values/TypesHttp.h"
 
@@ -902,17 +904,64 @@ ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "
               ORV_METHODE(EnleverTableauModules, "ANumeroCursus", "ATableauModules", "AOption"),
               ORV_METHODE(Enlever, "ATableauCursus", "ATableauModules", "ATableauMatieresCursus",
                           "ATableauLibelles", "AOption"));
+// The course models: named sets of course settings, their sub-families, and the users
+// and user groups a protected model is reserved to.
 struct IServiceModeleCours : virtual IInterface {
     ORV_INTERFACE_ID("{B86A02F0-B0EA-4196-9C67-0BDAC9446542}");
-    // Hands the articles to another user copy; raises ENotSupportedException until the
-    // service offers it.
-    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& /*ATableau*/,
-                                                       uint32_t /*ANumeroProprietaire*/,
-                                                       TypeOptionOperationTableau /*AOption*/) {
-        throw ENotSupportedException(u"ModifierProprietaireTableau"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 21;
+    virtual void Creer(const QString& ANomModele, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroModeleCours, const QString& ANomModele) = 0;
+    virtual void ModifierProprietaire(uint32_t ANumeroModeleCours, uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauModelesCours,
+                                                       uint32_t ANumeroProprietaire,
+                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierTypologieCours(uint32_t ANumeroModeleCours, uint32_t ANumeroTypologie) = 0;
+    virtual void ModifierStatutExportSemravel(uint32_t ANumeroModeleCours,
+                                              TypeStatusExportationSemravel AStatut) = 0;
+    virtual void ModifierRespectDesPauses(uint32_t ANumeroModeleCours, bool ARespectDesPauses) = 0;
+    virtual void ModifierPresenceObligatoire(uint32_t ANumeroModeleCours, bool APresenceObligatoire) = 0;
+    virtual void ModifierPonderation(uint32_t ANumeroModeleCours, uint32_t ANumeroPonderation) = 0;
+    virtual void ModifierSiteCours(uint32_t ANumeroModeleCours, uint32_t ANumeroSite) = 0;
+    virtual void ModifierEffectif(uint32_t ANumeroModeleCours, uint32_t AEffectif) = 0;
+    virtual void ModifierRubriques(uint32_t ANumeroModeleCours, const TCardinalDynArray& ASousFamilles,
+                                   TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierMemoCours(uint32_t ANumeroModeleCours, const QString& AMemo) = 0;
+    virtual void ModifierIndisposEtVoeux(uint32_t ANumeroModeleCours, const TIntegerDynArray& APlacesIndispos,
+                                         const TIntegerDynArray& APlacesVoeux) = 0;
+    virtual void ModifierProtectionCours(uint32_t ANumeroModeleCours, TypeProtectionAcces AProtection) = 0;
+    virtual void AjouterAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+                                   uint32_t ANumeroAdministre) = 0;
+    virtual void EnleverAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+                                   uint32_t ANumeroAdministre) = 0;
+    virtual void ModifierAccesLimiteUtilProfil(uint32_t ANumeroModeleCours, bool AAccesLimiteUtilProfil) = 0;
+    virtual void ModifierPlacement(uint32_t ANumeroModeleCours, bool ACoursMobile,
+                                   TypeGenreFractionnement AFractionnement) = 0;
+    virtual void Supprimer(uint32_t ANumeroModeleCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModelesCours,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceModeleCours);
+ORV_INTERFACE(IServiceModeleCours, nullptr, ORV_METHODE(Creer, "ANomModele", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroModeleCours", "ANomModele"),
+              ORV_METHODE(ModifierProprietaire, "ANumeroModeleCours", "ANumeroProprietaire"),
+              ORV_METHODE(ModifierProprietaireTableau, "ATableauModelesCours", "ANumeroProprietaire",
+                          "AOption"),
+              ORV_METHODE(ModifierTypologieCours, "ANumeroModeleCours", "ANumeroTypologie"),
+              ORV_METHODE(ModifierStatutExportSemravel, "ANumeroModeleCours", "AStatut"),
+              ORV_METHODE(ModifierRespectDesPauses, "ANumeroModeleCours", "ARespectDesPauses"),
+              ORV_METHODE(ModifierPresenceObligatoire, "ANumeroModeleCours", "APresenceObligatoire"),
+              ORV_METHODE(ModifierPonderation, "ANumeroModeleCours", "ANumeroPonderation"),
+              ORV_METHODE(ModifierSiteCours, "ANumeroModeleCours", "ANumeroSite"),
+              ORV_METHODE(ModifierEffectif, "ANumeroModeleCours", "AEffectif"),
+              ORV_METHODE(ModifierRubriques, "ANumeroModeleCours", "ASousFamilles", "AOption"),
+              ORV_METHODE(ModifierMemoCours, "ANumeroModeleCours", "AMemo"),
+              ORV_METHODE(ModifierIndisposEtVoeux, "ANumeroModeleCours", "APlacesIndispos", "APlacesVoeux"),
+              ORV_METHODE(ModifierProtectionCours, "ANumeroModeleCours", "AProtection"),
+              ORV_METHODE(AjouterAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
+              ORV_METHODE(EnleverAdministre, "ANumeroModeleCours", "AGenreAdministre", "ANumeroAdministre"),
+              ORV_METHODE(ModifierAccesLimiteUtilProfil, "ANumeroModeleCours", "AAccesLimiteUtilProfil"),
+              ORV_METHODE(ModifierPlacement, "ANumeroModeleCours", "ACoursMobile", "AFractionnement"),
+              ORV_METHODE(Supprimer, "ANumeroModeleCours"),
+              ORV_METHODE(SupprimerTableau, "ATableauModelesCours", "AOption"));
 // The teaching units that curricula hold, each with its subjects and sub-families.
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
@@ -1191,9 +1240,61 @@ struct IServiceResponsable : virtual IInterface {
         ServiceRessourceNonOffert("ModifierTelephonePortableIndicatifTableau");
     }
 };
+// The curricula that degree groups, TD groups and options follow, for the whole year or
+// period by period of a calendar, and the contributions each assignment takes.
 struct IServiceRessourceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{1BC92C1A-3174-41F4-9DBC-FF8425AB7DBC}");
+    static constexpr int32_t NombreMethodes = 11;
+    virtual void AffecterUnCursusALaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus,
+                                              uint32_t ANumeroCalendrier, uint32_t APeriodeCalendrier,
+                                              uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterUnCursusAuxRessources(const TCardinalDynArray& ATableauRessources,
+                                                         uint32_t ANumeroCursus, uint32_t ANumeroCalendrier,
+                                                         uint32_t APeriodeCalendrier,
+                                                         TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> AffecterLesCursusDeLaRessource(uint32_t ANumeroRessourceInit,
+                                                          uint32_t ANumeroRessourceDest,
+                                                          TypeOptionOperationTableau AOption) = 0;
+    virtual void AffecterLesNumerosCursusParPeriode(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier,
+                                                    const TCardinalDynArray& ANumerosCursus) = 0;
+    virtual void PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
+                                       uint32_t ANumeroType, bool AEstCoche) = 0;
+    virtual Ref<IResultat> PersonnaliserTableauCursus(const TCardinalDynArray& ATableauRessourceCursus,
+                                                      uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
+                                                      bool AEstCoche, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(
+        const TCardinalDynArray& ATableauRessources, uint32_t ANumeroType, bool AEstCoche,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverCursusAuxRessourcesTableau(const TCardinalDynArray& ATableauRessources,
+                                                             uint32_t ANumeroCursus,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusDeLaRessource(uint32_t ANumeroRessource,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusAuTableau(const TCardinalDynArray& ATableauRessources,
+                                                         TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverToutesLesPersonnalisationsDApportCursus(
+        uint32_t ANumeroApportCursus, TypeOptionOperationTableau AOption) = 0;
 };
+ORV_INTERFACE(IServiceRessourceCursus, nullptr,
+              ORV_METHODE(AffecterUnCursusALaRessource, "ANumeroRessource", "ANumeroCursus",
+                          "ANumeroCalendrier", "APeriodeCalendrier", "out ANumeroCree"),
+              ORV_METHODE(AffecterUnCursusAuxRessources, "ATableauRessources", "ANumeroCursus",
+                          "ANumeroCalendrier", "APeriodeCalendrier", "AOption"),
+              ORV_METHODE(AffecterLesCursusDeLaRessource, "ANumeroRessourceInit", "ANumeroRessourceDest",
+                          "AOption"),
+              ORV_METHODE(AffecterLesNumerosCursusParPeriode, "ANumeroRessource", "ANumeroCalendrier",
+                          "ANumerosCursus"),
+              ORV_METHODE(PersonnaliserLeCursus, "ANumeroRessourceCursus", "ANumeroMatiereCursus",
+                          "ANumeroType", "AEstCoche"),
+              ORV_METHODE(PersonnaliserTableauCursus, "ATableauRessourceCursus", "ANumeroMatiereCursus",
+                          "ANumeroType", "AEstCoche", "AOption"),
+              ORV_METHODE(PersonnaliserCursusDeRessourcesEtTypeTableau, "ATableauRessources", "ANumeroType",
+                          "AEstCoche", "AOption"),
+              ORV_METHODE(EnleverCursusAuxRessourcesTableau, "ATableauRessources", "ANumeroCursus",
+                          "AOption"),
+              ORV_METHODE(EnleverTousLesCursusDeLaRessource, "ANumeroRessource", "AOption"),
+              ORV_METHODE(EnleverTousLesCursusAuTableau, "ATableauRessources", "AOption"),
+              ORV_METHODE(EnleverToutesLesPersonnalisationsDApportCursus, "ANumeroApportCursus", "AOption"));
 struct IServiceDocumentJoint : virtual IInterface {
     ORV_INTERFACE_ID("{D93BCA04-F7F0-4779-B58A-1E748E038616}");
 };
