@@ -43,7 +43,8 @@ constexpr char16_t cNomRetourFichiers[] = u"RetourFichiersDocuments";
 class TRetourFichiers : public TInfosTransactionSupplementaire {
 public:
     explicit TRetourFichiers(Ref<ITransactionBase> AParent)
-        : TInfosTransactionSupplementaire(QString::fromUtf16(cNomRetourFichiers)), FParent(std::move(AParent)) {}
+        : TInfosTransactionSupplementaire(QString::fromUtf16(cNomRetourFichiers)),
+          FParent(std::move(AParent)) {}
 
     static TRetourFichiers& De(ITransactionBase& ATransaction) {
         if (auto* r = dynamic_cast<TRetourFichiers*>(
@@ -115,6 +116,7 @@ public:
         SauverContenu(AFichier);
         FFichiers->SupprimerFichier(AFichier, true);
     }
+
 private:
     // The rollback writes the content back to the row's file once the row is back.
     void SauverContenu(uint32_t AFichier) {
@@ -129,7 +131,8 @@ private:
         std::shared_ptr<TFluxSerialisable> copie(lu);
         if (!copie) return;
         const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter([fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
+        FRetour.Ajouter(
+            [fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
     }
 
     Ref<IServiceFichierExterne> FFichiers;
@@ -221,7 +224,8 @@ TServiceDocumentJoint::TServiceDocumentJoint(TListeProxiesServicesInvocables* AL
 void TServiceDocumentJoint::DeclarerProxies() {
     if (!Liste()->ProxyRecense(IServiceDocumentJoint::IID)) {
         const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentJoint>();
-        const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre, TXiClientServeur_* ATable) {
+        const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                                  TXiClientServeur_* ATable) {
             DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                QString::fromUtf16(AParametre), ATable);
         };
@@ -300,7 +304,8 @@ void TServiceDocumentJoint::EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJo
         FDocuments->VerifierArticle(ANumeroDocumentJoint, false);
         FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
         for (const uint32_t r : FRelations->GetRelationsDuDocument(ANumeroDocumentJoint))
-            if (FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu == ANumeroProgrammeContenu) {
+            if (FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu ==
+                ANumeroProgrammeContenu) {
                 FRelations->SupprimerArticle(r);
                 return;
             }
@@ -315,7 +320,8 @@ Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(const TCardinalDynArray& 
     return ExecuterOperationTableau(collecteur, FDocuments, ATableauDocumentJoints, AOption, [&](uint32_t n) {
         SupprimerDocument(*this, FDocuments, n, [&] {
             for (const uint32_t r : FRelations->GetRelationsDuDocument(n))
-                EnleverAuProgrammeContenu(n, FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu);
+                EnleverAuProgrammeContenu(n,
+                                          FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu);
         });
     });
 }

@@ -58,10 +58,10 @@ public:
     bool RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint, TFluxSerialisable*& AStream) override;
 
 private:
-    TXiDocumentJoint* FDocuments;            // not owned
-    TXiRelationDocumentJoint* FRelations;    // not owned
-    TXiProgrammeContenu* FContenus;          // not owned
-    TXiRessource* FRessources;               // not owned
+    TXiDocumentJoint* FDocuments;          // not owned
+    TXiRelationDocumentJoint* FRelations;  // not owned
+    TXiProgrammeContenu* FContenus;        // not owned
+    TXiRessource* FRessources;             // not owned
 };
 
 class TServiceDocumentDeStage : public TServiceOV,
@@ -81,7 +81,8 @@ public:
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
                                     TypeOptionOperationTableau AOption) override;
 
-    bool RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage, TFluxSerialisable*& AStream) override;
+    bool RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
+                                        TFluxSerialisable*& AStream) override;
 
 private:
     TXiDocumentDeStage* FDocuments;  // not owned

@@ -96,7 +96,8 @@ Ref<IResultat> TServiceProgramme::SupprimerTableau(const TCardinalDynArray& ATab
     });
 }
 
-void TServiceProgramme::AssocierUnService(uint32_t ANumeroProgramme, const TCardinalDynArray& ATableauRessource,
+void TServiceProgramme::AssocierUnService(uint32_t ANumeroProgramme,
+                                          const TCardinalDynArray& ATableauRessource,
                                           const TCardinalDynArray& ATableauProf, uint32_t ANumeroMatiere) {
     ExigerAppelantNonConsultant(Appelant());
     const uint32_t service = FLiens->GetIdentRPRLibre();
@@ -116,7 +117,8 @@ void TServiceProgramme::EnleverLeServiceAssocie(uint32_t ANumeroProgramme) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FProgrammes->VerifierArticle(ANumeroProgramme, false);
-        for (const uint32_t l : FLiens->GetRelationsDuProgramme(ANumeroProgramme)) FLiens->SupprimerArticle(l);
+        for (const uint32_t l : FLiens->GetRelationsDuProgramme(ANumeroProgramme))
+            FLiens->SupprimerArticle(l);
     });
 }
 
@@ -130,8 +132,8 @@ void TServiceProgramme::EnleverLeServiceAssocieI(uint32_t AIdentRPR) {
 // ---------------------------------------------------------------------------
 // Contents
 
-TServiceProgrammeContenu::TServiceProgrammeContenu(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                                                   TBaseXiOV* ABaseOV)
+TServiceProgrammeContenu::TServiceProgrammeContenu(TListeProxiesServicesInvocables* AListe,
+                                                   TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),
       FProgrammes(ABaseOV->ObjetRequis<TXiProgramme>()),
       FContenus(ABaseOV->ObjetRequis<TXiProgrammeContenu>()) {}
@@ -143,7 +145,8 @@ void TServiceProgrammeContenu::DeclarerProxies() {
     Declarer(p, u"CreerXNouveaux", u"ANumeroProgramme", FProgrammes);
     Declarer(p, u"Creer", u"ANumeroCree", FContenus);
     Declarer(p, u"CreerXNouveaux", u"ANumerosCrees.Elements", FContenus);
-    for (const char16_t* m : {u"ModifierNom", u"ModifierDescription", u"ModifierNoOrdre", u"ModifierNbSeance"})
+    for (const char16_t* m :
+         {u"ModifierNom", u"ModifierDescription", u"ModifierNoOrdre", u"ModifierNbSeance"})
         Declarer(p, m, u"ANumeroProgrammeContenu", FContenus);
     Declarer(p, u"SupprimerTableau", u"ATableauProgrammeContenus.Elements", FContenus);
     EnregistrerProxy(IServiceProgrammeContenu::IID, proxy, 4);
@@ -165,8 +168,8 @@ void TServiceProgrammeContenu::Creer(uint32_t ANumeroProgramme, const QString& A
     });
 }
 
-void TServiceProgrammeContenu::CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre, const QString& ATexte,
-                                              TCardinalDynArray& ANumerosCrees) {
+void TServiceProgrammeContenu::CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre,
+                                              const QString& ATexte, TCardinalDynArray& ANumerosCrees) {
     ANumerosCrees.clear();
     ExigerAppelantNonConsultant(Appelant());
     // A missing programme fails at once rather than at every try. Only a name already
@@ -204,7 +207,8 @@ void TServiceProgrammeContenu::ModifierContenu(uint32_t AContenu, F&& AChangemen
     });
 }
 
-void TServiceProgrammeContenu::ModifierNom(uint32_t ANumeroProgrammeContenu, const QString& ANomProgrammeContenu) {
+void TServiceProgrammeContenu::ModifierNom(uint32_t ANumeroProgrammeContenu,
+                                           const QString& ANomProgrammeContenu) {
     ModifierContenu(ANumeroProgrammeContenu, [&](TypeProgrammeContenu& c) { c.Nom = ANomProgrammeContenu; });
 }
 
@@ -220,8 +224,8 @@ void TServiceProgrammeContenu::ModifierNbSeance(uint32_t ANumeroProgrammeContenu
                     [&](TypeProgrammeContenu& c) { c.NbSeance = ANbSeanceProgrammeContenu; });
 }
 
-void TServiceProgrammeContenu::ModifierNoOrdre(uint32_t ANumeroProgrammeContenu, int32_t ANoOrdreProgrammeContenu,
-                                               bool AAvecInversion) {
+void TServiceProgrammeContenu::ModifierNoOrdre(uint32_t ANumeroProgrammeContenu,
+                                               int32_t ANoOrdreProgrammeContenu, bool AAvecInversion) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
@@ -243,19 +247,21 @@ Ref<IResultat> TServiceProgrammeContenu::SupprimerTableau(const TCardinalDynArra
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FContenus, ATableauProgrammeContenus, AOption, [&](uint32_t n) {
-        DansTransaction([&] {
-            FContenus->VerifierArticle(n, false);
-            const std::vector<uint32_t> documents = DocumentsJointsDuContenu(*BaseOV(), n);
-            if (!documents.empty()) {
-                const Ref<IServiceDocumentJoint> service = ServiceLocalRequis<IServiceDocumentJoint>(*Liste());
-                for (const uint32_t d : documents) service->EnleverAuProgrammeContenu(d, n);
-            }
-            const TypeProgrammeContenu contenu = *FContenus->GetPointeurArticleExistant(n);
-            FContenus->SupprimerArticle(n);
-            DecalerRangsApresSuppression(*BaseOV(), contenu.NoProgramme, contenu.NoOrdre);
+    return ExecuterOperationTableau(
+        collecteur, FContenus, ATableauProgrammeContenus, AOption, [&](uint32_t n) {
+            DansTransaction([&] {
+                FContenus->VerifierArticle(n, false);
+                const std::vector<uint32_t> documents = DocumentsJointsDuContenu(*BaseOV(), n);
+                if (!documents.empty()) {
+                    const Ref<IServiceDocumentJoint> service =
+                        ServiceLocalRequis<IServiceDocumentJoint>(*Liste());
+                    for (const uint32_t d : documents) service->EnleverAuProgrammeContenu(d, n);
+                }
+                const TypeProgrammeContenu contenu = *FContenus->GetPointeurArticleExistant(n);
+                FContenus->SupprimerArticle(n);
+                DecalerRangsApresSuppression(*BaseOV(), contenu.NoProgramme, contenu.NoOrdre);
+            });
         });
-    });
 }
 
 }  // namespace orv

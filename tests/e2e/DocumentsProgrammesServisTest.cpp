@@ -9,6 +9,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Programmes.h"
@@ -101,6 +102,20 @@ protected:
         return liste;
     }
 
+    // An entry of kind 3 from the teacher's space, signed by the teacher.
+    QString Saisie(const QString& ADonnees) const {
+        return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Racine><_Signature_><Saisie G=\"3\"/>"
+               u"<Utilisateur G=\"0\" N=\"%1\"/><Espace G=\"0\"/></_Signature_>"_qs.arg(
+                   Table<TXiRessource>()->IdentParNumero(Professeur)) +
+               ADonnees + u"</Racine>"_qs;
+    }
+    // Where the teacher's document of that name is kept.
+    QString CheminDocument(const QString& ANom) const {
+        return TPath::MakeConfine(
+            Table<TXiFichierExterne>()->RepertoireRacine(GFEX_DocumentJoint),
+            QString::number(Table<TXiRessource>()->IdentParNumero(Professeur)) + u"\\"_qs + ANom);
+    }
+
     test::TBancServeurDonnees Banc;
     std::unique_ptr<test::TClientEssai> Client;
     uint32_t Professeur = 0;
@@ -115,8 +130,9 @@ TEST_F(DocumentsProgrammesServisTest, ADocumentComesBackByteForByteAndAProtected
     ASSERT_NE(d, 0u);
     EXPECT_EQ(Relire(d), octets);
     const TypeDocumentJoint& document = *Table<TXiDocumentJoint>()->GetPointeurArticleExistant(d);
-    EXPECT_EQ(Table<TXiFichierExterne>()->GetPointeurArticleExistant(document.NumeroFichierExterne)->CheminRelatif,
-              QString::number(Professeur) + u"\\cours.pdf"_qs);
+    EXPECT_EQ(
+        Table<TXiFichierExterne>()->GetPointeurArticleExistant(document.NumeroFichierExterne)->CheminRelatif,
+        QString::number(Table<TXiRessource>()->IdentParNumero(Professeur)) + u"\\cours.pdf"_qs);
     // Content 0: no link.
     EXPECT_TRUE(Table<TXiRelationDocumentJoint>()->GetRelationsDuDocument(d).empty());
 
@@ -223,6 +239,71 @@ TEST_F(DocumentsProgrammesServisTest, ContentsKeepTheirRanksAndAProgrammeGoesWit
               QString());
     EXPECT_FALSE(Table<TXiDocumentJoint>()->ArticleExiste(d));
     EXPECT_FALSE(Table<TXiFichierExterne>()->ArticleExiste(document.NumeroFichierExterne));
+}
+
+// The web front end's entry: a file uploaded as a named stream, a new programme and a new
+// content that the new document is attached to, all by their virtual numbers.
+constexpr char16_t cSaisieProgramme[] =
+    u"<Fichier E=\"1\" N=\"-1\" L=\"plan.pdf\"><IDFichier T=\"3\">flux1</IDFichier></Fichier>"
+    u"<Programme E=\"1\" N=\"-2\" L=\"Programme web\">"
+    u"<Contenu E=\"1\" N=\"-3\" L=\"Chapitre\"><Descriptif T=\"3\">Les bases</Descriptif>"
+    u"<Ordre T=\"1\">1</Ordre><NbrSeances T=\"1\">4</NbrSeances><DocumentJoint E=\"1\" N=\"-1\"/>"
+    u"</Contenu></Programme>";
+
+TEST_F(DocumentsProgrammesServisTest, AWebEntryCreatesAndAttachesItsDocument) {
+    auto web = Banc.ClientWeb();
+    ASSERT_TRUE(web);
+    const QByteArray octets("%PDF plan du cours\n\x00\xfe", 22);
+    const Ref<IResultat> r =
+        web->TraiterSaisiesNet(Saisie(QString::fromUtf16(cSaisieProgramme)), {{u"flux1"_qs, octets}});
+    EXPECT_FALSE(r && r->EstErreur()) << r->GetMessage().toStdString();
+    const std::vector<uint32_t> programmes = Table<TXiProgramme>()->GetProgrammesDeRessource(Professeur);
+    ASSERT_EQ(programmes.size(), 1u);
+    EXPECT_EQ(Table<TXiProgramme>()->GetPointeurArticleExistant(programmes[0])->Nom, u"Programme web"_qs);
+    const std::vector<uint32_t> contenus =
+        Table<TXiProgrammeContenu>()->GetContenusDuProgramme(programmes[0]);
+    ASSERT_EQ(contenus.size(), 1u);
+    const TypeProgrammeContenu& contenu =
+        *Table<TXiProgrammeContenu>()->GetPointeurArticleExistant(contenus[0]);
+    EXPECT_EQ(contenu.Description, u"Les bases"_qs);
+    EXPECT_EQ(contenu.NbSeance, 4);
+    const std::vector<uint32_t> documents = Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur);
+    ASSERT_EQ(documents.size(), 1u);
+    const auto liens = Table<TXiRelationDocumentJoint>()->GetRelationsDuDocument(documents[0]);
+    ASSERT_EQ(liens.size(), 1u);
+    EXPECT_EQ(Table<TXiRelationDocumentJoint>()->GetPointeurArticleExistant(liens[0])->NumeroProgrammeContenu,
+              contenus[0]);
+    EXPECT_EQ(Relire(documents[0]), octets);
+}
+
+TEST_F(DocumentsProgrammesServisTest, ARefusedDetachmentLeavesBaseAndFilesAsTheyWere) {
+    const uint32_t p = NouveauProgramme(u"Géométrie"_qs);
+    const uint32_t c = NouveauContenu(p, u"Angles"_qs);
+    QString message;
+    // A document the content does not hold.
+    const uint32_t d = Envoyer(Professeur, u"libre.txt"_qs, "libre", 0, message);
+    ASSERT_NE(d, 0u);
+    const int32_t fichiers = Table<TXiFichierExterne>()->NombreArticles();
+    auto web = Banc.ClientWeb();
+    ASSERT_TRUE(web);
+    const auto ident = [&](auto* ATable, uint32_t n) { return ATable->IdentParNumero(n); };
+    try {
+        web->TraiterSaisiesNet(
+            Saisie(u"<Fichier E=\"1\" N=\"-1\" L=\"neuf.pdf\"><IDFichier T=\"3\">f</IDFichier></Fichier>"
+                   u"<Programme E=\"2\" N=\"%1\" L=\"Renommé\"><Contenu E=\"0\" N=\"%2\">"
+                   u"<DocumentJoint E=\"3\" N=\"%3\"/></Contenu></Programme>"_qs
+                       .arg(ident(Table<TXiProgramme>(), p))
+                       .arg(ident(Table<TXiProgrammeContenu>(), c))
+                       .arg(ident(Table<TXiDocumentJoint>(), d))),
+            {{u"f"_qs, QByteArray("neuf")}});
+    } catch (const Exception&) {
+        // The entry fails as a whole; what it left is checked below.
+    }
+    EXPECT_EQ(Table<TXiProgramme>()->GetPointeurArticleExistant(p)->Nom, u"Géométrie"_qs);
+    EXPECT_EQ(Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur), std::vector<uint32_t>{d});
+    EXPECT_EQ(Table<TXiFichierExterne>()->NombreArticles(), fichiers);
+    EXPECT_FALSE(QFile::exists(CheminDocument(u"neuf.pdf"_qs)));
+    EXPECT_EQ(Relire(d), QByteArray("libre"));
 }
 
 }  // namespace

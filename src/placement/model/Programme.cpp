@@ -84,8 +84,9 @@ std::vector<uint32_t> DocumentsJointsDuContenu(TBaseXiOV& ABase, uint32_t AConte
 
 uint32_t RessourceDuProgramme(TBaseXiOV& ABase, uint32_t AProgramme) {
     auto* programmes = ABase.Objet<TXiProgramme>();
-    const TypeProgramme* p =
-        programmes && AProgramme ? programmes->GetPointeurArticle(AProgramme, TModeArticleAbsent::Nul) : nullptr;
+    const TypeProgramme* p = programmes && AProgramme
+                                 ? programmes->GetPointeurArticle(AProgramme, TModeArticleAbsent::Nul)
+                                 : nullptr;
     return p ? p->NoRessource : 0;
 }
 
@@ -93,8 +94,9 @@ TypeEnsembleCardinal ProgrammesDeRessource(TBaseXiOV& ABase, uint32_t ARessource
     TypeEnsembleCardinal programmes;
     auto* liens = ABase.Objet<TXiRelationProgrammeRessource>();
     auto* ressources = ABase.Objet<TXiRessource>();
-    const TypeRessource* r =
-        ressources && ARessource ? ressources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul) : nullptr;
+    const TypeRessource* r = ressources && ARessource
+                                 ? ressources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul)
+                                 : nullptr;
     if (!liens || !r || (r->Genre == TypeGenreRessource::Professeur) != AProfesseur) return programmes;
     for (const uint32_t l : liens->ListeNumeros())
         if (const auto* lien = liens->GetPointeurArticle(l, TModeArticleAbsent::Nul);
@@ -112,14 +114,17 @@ TypeEnsembleCardinal RessourcesDuServiceAssocie(TBaseXiOV& ABase, uint32_t AProg
     for (const uint32_t l : liens->GetRelationsDeIdentRPR(AIdentRPR)) {
         const TypeRelationProgrammeRessource& lien = *liens->GetPointeurArticleExistant(l);
         if (lien.NumeroProgramme != AProgramme || lien.NumeroMatiere != AMatiere) continue;
-        const TypeRessource* r = ressources->GetPointeurArticle(lien.NumeroRessource, TModeArticleAbsent::Nul);
-        if (r && (r->Genre == TypeGenreRessource::Professeur) == AProfesseurs) resultat.Add(lien.NumeroRessource);
+        const TypeRessource* r =
+            ressources->GetPointeurArticle(lien.NumeroRessource, TModeArticleAbsent::Nul);
+        if (r && (r->Genre == TypeGenreRessource::Professeur) == AProfesseurs)
+            resultat.Add(lien.NumeroRessource);
     }
     return resultat;
 }
 
-uint32_t ServiceAssocieExistant(TBaseXiOV& ABase, uint32_t ARessource, const TypeEnsembleCardinal& AProfesseurs,
-                                uint32_t AMatiere, const TypeEnsembleCardinal& AAutres) {
+uint32_t ServiceAssocieExistant(TBaseXiOV& ABase, uint32_t ARessource,
+                                const TypeEnsembleCardinal& AProfesseurs, uint32_t AMatiere,
+                                const TypeEnsembleCardinal& AAutres) {
     auto* liens = ABase.Objet<TXiRelationProgrammeRessource>();
     if (!liens) return 0;
     TypeEnsembleCardinal programmes;

@@ -43,7 +43,8 @@ TypeEnsembleCardinal RessourcesDuServiceAssocie(TBaseXiOV& ABase, uint32_t AProg
 // The link number of a teaching service of that subject whose teachers are exactly
 // AProfesseurs and whose other resources are exactly AAutres, in a programme of
 // ARessource; the first by programme then link number; 0 when none.
-uint32_t ServiceAssocieExistant(TBaseXiOV& ABase, uint32_t ARessource, const TypeEnsembleCardinal& AProfesseurs,
-                                uint32_t AMatiere, const TypeEnsembleCardinal& AAutres);
+uint32_t ServiceAssocieExistant(TBaseXiOV& ABase, uint32_t ARessource,
+                                const TypeEnsembleCardinal& AProfesseurs, uint32_t AMatiere,
+                                const TypeEnsembleCardinal& AAutres);
 
 }  // namespace orv
