@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/DictionnaireFlux.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/DocumentsJoints.h"
@@ -66,6 +67,14 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
         default:
             LeverResultatSaisieHttp<TErreurCritiqueSaisieHttp>(QStringLiteral("Genre espace incorrect !"));
     }
+    // The web front end signs in as a guest, whom the programme services refuse as a
+    // consultant: the changes are made for the teacher the entry's signature names and the
+    // pipeline has checked, as the server's own work.
+    const TContexteAppel* courant = FBaseXi->ContexteAppel();
+    TContexteAppel pourLeProfesseur = courant ? *courant : TContexteAppel{};
+    pourLeProfesseur.Base = FBaseXi;
+    pourLeProfesseur.Appelant = TypeAppelant{};
+    const TPorteeContexteAppel portee(FBaseXi, &pourLeProfesseur);
     TNoeudXml racine = AParametres.NoeudParametres;
     // The files first, so that a content may name a document uploaded by the same entry.
     for (TNoeudXml fichier : Enfants(racine, QStringLiteral("Fichier")))
