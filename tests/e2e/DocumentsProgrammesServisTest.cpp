@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/types/Resultat.h"
@@ -12,6 +13,7 @@
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
@@ -185,25 +187,34 @@ TEST_F(DocumentsProgrammesServisTest, ContentsKeepTheirRanksAndAProgrammeGoesWit
               }),
               QString());
 
-    // Service numbers: 1, 2, then 1 again once 1 is gone.
+    // Service numbers: the lowest free one, the next, then the first again once it is gone.
     auto* liens = Table<TXiRelationProgrammeRessource>();
+    const uint32_t matiere = Table<TXiMatiere>()->ListeNumeros().front();
     const auto associer = [&] {
         EXPECT_EQ(Refus<IServiceProgramme>([&](TProxyServiceInvocable& s) {
                       AppelerDistant<&IServiceProgramme::AssocierUnService>(
-                          s, p, TCardinalDynArray{}, TCardinalDynArray{Professeur}, 0u);
+                          s, p, TCardinalDynArray{}, TCardinalDynArray{Professeur}, matiere);
                   }),
                   QString());
     };
-    ASSERT_TRUE(liens->ListeNumeros().empty());
+    const auto servicesDuProgramme = [&] {
+        std::vector<uint32_t> numeros;
+        for (const uint32_t l : liens->GetRelationsDuProgramme(p))
+            numeros.push_back(liens->GetPointeurArticleExistant(l)->IdentRPR);
+        return numeros;
+    };
+    const uint32_t premier = liens->GetIdentRPRLibre();
     associer();
+    const uint32_t second = liens->GetIdentRPRLibre();
     associer();
-    EXPECT_EQ(liens->GetRelationsDeIdentRPR(2).size(), 1u);
+    EXPECT_EQ(servicesDuProgramme(), (std::vector<uint32_t>{premier, second}));
     EXPECT_EQ(Refus<IServiceProgramme>([&](TProxyServiceInvocable& s) {
-                  AppelerDistant<&IServiceProgramme::EnleverLeServiceAssocieI>(s, 1u);
+                  AppelerDistant<&IServiceProgramme::EnleverLeServiceAssocieI>(s, premier);
               }),
               QString());
+    EXPECT_EQ(servicesDuProgramme(), (std::vector<uint32_t>{second}));
     associer();
-    EXPECT_EQ(liens->GetRelationsDeIdentRPR(1).size(), 1u);
+    EXPECT_EQ(servicesDuProgramme(), (std::vector<uint32_t>{premier, second}));
 
     // A document on a content: a second link is refused; deleting the programme takes its
     // contents and links and detaches the document, which stays.
@@ -254,10 +265,19 @@ TEST_F(DocumentsProgrammesServisTest, AWebEntryCreatesAndAttachesItsDocument) {
     auto web = Banc.ClientWeb();
     ASSERT_TRUE(web);
     const QByteArray octets("%PDF plan du cours\n\x00\xfe", 22);
+    const auto nouveaux = [](std::vector<uint32_t> AApres, const std::vector<uint32_t>& AAvant) {
+        std::erase_if(AApres,
+                      [&](uint32_t n) { return std::find(AAvant.begin(), AAvant.end(), n) != AAvant.end(); });
+        return AApres;
+    };
+    const std::vector<uint32_t> programmesAvant = Table<TXiProgramme>()->GetProgrammesDeRessource(Professeur);
+    const std::vector<uint32_t> documentsAvant =
+        Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur);
     const Ref<IResultat> r =
         web->TraiterSaisiesNet(Saisie(QString::fromUtf16(cSaisieProgramme)), {{u"flux1"_qs, octets}});
     EXPECT_FALSE(r && r->EstErreur()) << r->GetMessage().toStdString();
-    const std::vector<uint32_t> programmes = Table<TXiProgramme>()->GetProgrammesDeRessource(Professeur);
+    const std::vector<uint32_t> programmes =
+        nouveaux(Table<TXiProgramme>()->GetProgrammesDeRessource(Professeur), programmesAvant);
     ASSERT_EQ(programmes.size(), 1u);
     EXPECT_EQ(Table<TXiProgramme>()->GetPointeurArticleExistant(programmes[0])->Nom, u"Programme web"_qs);
     const std::vector<uint32_t> contenus =
@@ -267,7 +287,8 @@ TEST_F(DocumentsProgrammesServisTest, AWebEntryCreatesAndAttachesItsDocument) {
         *Table<TXiProgrammeContenu>()->GetPointeurArticleExistant(contenus[0]);
     EXPECT_EQ(contenu.Description, u"Les bases"_qs);
     EXPECT_EQ(contenu.NbSeance, 4);
-    const std::vector<uint32_t> documents = Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur);
+    const std::vector<uint32_t> documents =
+        nouveaux(Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur), documentsAvant);
     ASSERT_EQ(documents.size(), 1u);
     const auto liens = Table<TXiRelationDocumentJoint>()->GetRelationsDuDocument(documents[0]);
     ASSERT_EQ(liens.size(), 1u);
@@ -284,6 +305,7 @@ TEST_F(DocumentsProgrammesServisTest, ARefusedDetachmentLeavesBaseAndFilesAsThey
     const uint32_t d = Envoyer(Professeur, u"libre.txt"_qs, "libre", 0, message);
     ASSERT_NE(d, 0u);
     const int32_t fichiers = Table<TXiFichierExterne>()->NombreArticles();
+    const std::vector<uint32_t> documents = Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur);
     auto web = Banc.ClientWeb();
     ASSERT_TRUE(web);
     const auto ident = [&](auto* ATable, uint32_t n) { return ATable->IdentParNumero(n); };
@@ -300,7 +322,7 @@ TEST_F(DocumentsProgrammesServisTest, ARefusedDetachmentLeavesBaseAndFilesAsThey
         // The entry fails as a whole; what it left is checked below.
     }
     EXPECT_EQ(Table<TXiProgramme>()->GetPointeurArticleExistant(p)->Nom, u"Géométrie"_qs);
-    EXPECT_EQ(Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur), std::vector<uint32_t>{d});
+    EXPECT_EQ(Table<TXiDocumentJoint>()->GetDocumentsDeRessource(Professeur), documents);
     EXPECT_EQ(Table<TXiFichierExterne>()->NombreArticles(), fichiers);
     EXPECT_FALSE(QFile::exists(CheminDocument(u"neuf.pdf"_qs)));
     EXPECT_EQ(Relire(d), QByteArray("libre"));
