@@ -14,11 +14,13 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/ModeleCours.h"
+#include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RapportsImport.h"
@@ -45,6 +47,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
+#include "services/ServiceDocumentJoint.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceGroupe.h"
@@ -57,6 +60,7 @@
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePointNet.h"
+#include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
 #include "services/ServiceRessource.h"
@@ -162,6 +166,20 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
              CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // The documents' services, between the booking requests and the families.
+    {44, "TServiceDocumentDeStage",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentDeStage>() && ABaseXiOV->Objet<TXiStage>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceDocumentDeStage>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {44, "TServiceDocumentJoint",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentJoint>() &&
+             ABaseXiOV->Objet<TXiRelationDocumentJoint>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>() && AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceDocumentJoint>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {45, "TServiceFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
@@ -205,6 +223,19 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
              CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Between the modules and the web publication, as the object kinds go.
+    {65, "TServiceProgramme",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
+             ABaseXiOV->Objet<TXiRelationProgrammeRessource>() && ABaseXiOV->Objet<TXiMatiere>() &&
+             AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceProgramme>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {65, "TServiceProgrammeContenu",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>())
+             CreerServiceInvocable<TServiceProgrammeContenu>(&AListe, ANetBase, ABaseXiOV);
      }},
     // The initial-rows pass writes the web-publication tree through it.
     {66, "TServicePublicationSurInternet",

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/IServiceFamille.h"
@@ -26,15 +27,7 @@
 
 namespace orv {
 
-namespace {
-
-TCardinalDynArray EnTableauCopies(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------
 // User copies
@@ -140,7 +133,7 @@ void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANume
         if (AListe.empty()) return;
         etape([&] {
             const Ref<I> service = ServiceLocalRequis<I>(*Liste());
-            if (service) AAppel(*service, EnTableauCopies(AListe));
+            if (service) AAppel(*service, CreerTableauCardinal(AListe));
         });
     };
     if (auto* t = base.Objet<TXiMatiere>())

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
@@ -24,15 +25,7 @@
 
 namespace orv {
 
-namespace {
-
-TCardinalDynArray EnTableauCursusModules(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
                                TBaseXiOV* ABaseOV)
@@ -155,7 +148,7 @@ void TServiceCursus::Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANume
         uint32_t cree = 0;
         Creer(libelle, source.Code, cree);
         AjouterModules(cree,
-                       EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
+                       CreerTableauCardinal(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
                        TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
             matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroCursusADupliquer,
@@ -232,7 +225,7 @@ void TServiceCursus::Supprimer(uint32_t ANumeroCursus) {
             matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportCursus, ANumeroCursus,
                                                         annuler);
         EnleverTableauModules(ANumeroCursus,
-                              EnTableauCursusModules(FRelationsModules->GetModulesDuCursus(ANumeroCursus)),
+                              CreerTableauCardinal(FRelationsModules->GetModulesDuCursus(ANumeroCursus)),
                               annuler);
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
             familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Cursus, ANumeroCursus,
@@ -295,7 +288,7 @@ Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus,
     if (auto* matieresCursus = BaseOV()->Objet<TXiMatiereCursus>())
         for (const uint32_t l : ATableauLibelles)
             for (const uint32_t mc : matieresCursus->GetMatieresDeLibelle(l)) ensemble.insert(mc);
-    const TCardinalDynArray matieres = EnTableauCursusModules({ensemble.begin(), ensemble.end()});
+    const TCardinalDynArray matieres = CreerTableauCardinal({ensemble.begin(), ensemble.end()});
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     collecteur->SetTable(FCursus);

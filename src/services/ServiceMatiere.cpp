@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
@@ -24,13 +25,6 @@
 namespace orv {
 
 namespace {
-
-TCardinalDynArray EnTableauMatiere(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    t.reserve(qsizetype(AListe.size()));
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
-}
 
 // A maximum out of [0, ABorne] is refused.
 void VerifierBorneMatiere(int32_t AValeur, int32_t ABorne) {
@@ -259,13 +253,13 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
     if (auto* incompatibilites = base.Objet<TXiRelationMatieres>()) {
         const std::vector<uint32_t> lignes = incompatibilites->RelationsParPremiereMatiere(ANumeroMatiere);
         AResultat = ServiceLocalRequis<IServiceIncompatibiliteMatieres>(*Liste())->SupprimerTableau(
-            EnTableauMatiere(lignes), annuler);
+            CreerTableauCardinal(lignes), annuler);
     }
     if (auto* matieresCursus = base.Objet<TXiMatiereCursus>()) {
         const std::vector<uint32_t> lignes = matieresCursus->GetMatieresCursusDeMatiere(ANumeroMatiere);
         if (!lignes.empty())
-            ServiceLocalRequis<IServiceMatiereCursus>(*Liste())->SupprimerTableau(EnTableauMatiere(lignes),
-                                                                                  annuler);
+            ServiceLocalRequis<IServiceMatiereCursus>(*Liste())->SupprimerTableau(
+                CreerTableauCardinal(lignes), annuler);
     }
     if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
         familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Matieres, ANumeroMatiere, annuler);

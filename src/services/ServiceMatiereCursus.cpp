@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/queries/RequetesCursus.h"
@@ -19,16 +20,7 @@
 
 namespace orv {
 
-namespace {
-
-TCardinalDynArray EnTableauCursus(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    t.reserve(qsizetype(AListe.size()));
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TServiceMatiereCursus::TServiceMatiereCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
                                              TBaseXiOV* ABaseOV)
@@ -103,7 +95,8 @@ TXiClientServeur_* TServiceMatiereCursus::TableDuGenre(TypeGenreApport AGenre) c
 
 TCardinalDynArray TServiceMatiereCursus::CursusConcernes(TypeGenreApport AGenre, uint32_t AElement) const {
     if (AGenre == TypeGenreApport::ApportCursus) return TCardinalDynArray{AElement};
-    return EnTableauCursus(BaseOV()->ObjetRequis<TXiRelationCursusModule>()->GetCursusDuModule(AElement));
+    return CreerTableauCardinal(
+        BaseOV()->ObjetRequis<TXiRelationCursusModule>()->GetCursusDuModule(AElement));
 }
 
 template <class F>
@@ -392,7 +385,7 @@ void TServiceMatiereCursus::Supprimer(uint32_t ANumeroMatiereCursus) {
         ExigerDroitCursus();
         const TypeMatiereCursus m = *FMatieresCursus->GetPointeurArticleExistant(ANumeroMatiereCursus);
         EnleverTableauApportsCursus(
-            EnTableauCursus(FApports->GetApportsDeMatiereCursus(ANumeroMatiereCursus)),
+            CreerTableauCardinal(FApports->GetApportsDeMatiereCursus(ANumeroMatiereCursus)),
             TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         const uint32_t libelleSeul =
             m.NumeroLibelle != 0 && FMatieresCursus->GetMatieresDeLibelle(m.NumeroLibelle).size() == 1
@@ -413,7 +406,7 @@ void TServiceMatiereCursus::SupprimerLibelle(uint32_t ANumeroLibelle) {
     DansTransaction([&] {
         ExigerDroitCursus();
         FLibelles->VerifierArticle(ANumeroLibelle, false);
-        SupprimerTableau(EnTableauCursus(FMatieresCursus->GetMatieresDeLibelle(ANumeroLibelle)),
+        SupprimerTableau(CreerTableauCardinal(FMatieresCursus->GetMatieresDeLibelle(ANumeroLibelle)),
                          TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         if (FLibelles->ArticleExiste(ANumeroLibelle)) FLibelles->SupprimerArticle(ANumeroLibelle);
     });
@@ -436,7 +429,7 @@ void TServiceMatiereCursus::SupprimerMatieresPourTableau(const TCardinalDynArray
     std::set<uint32_t> existants;
     for (const uint32_t l : ATableauLibelles)
         if (FLibelles->ArticleExiste(l)) existants.insert(l);
-    const TCardinalDynArray libelles = EnTableauCursus({existants.begin(), existants.end()});
+    const TCardinalDynArray libelles = CreerTableauCardinal({existants.begin(), existants.end()});
     const Ref<IResultat> rl = SupprimerLibellesTableau(libelles, AOption);
     const auto tableau = Supports<IResultatOperationTableau>(rl);
     if (tableau && !tableau->ArticlesEnErreur().isEmpty())
@@ -448,7 +441,8 @@ void TServiceMatiereCursus::SupprimerMatieresPourTableau(const TCardinalDynArray
 void TServiceMatiereCursus::SupprimerApportsDeLElementDuGenre(TypeGenreApport AGenre, uint32_t ANumeroElement,
                                                               TypeOptionOperationTableau AOption) {
     TableDuGenre(AGenre)->VerifierArticle(ANumeroElement, false);
-    SupprimerTableau(EnTableauCursus(FMatieresCursus->GetMatieresDeElement(ANumeroElement, AGenre)), AOption);
+    SupprimerTableau(CreerTableauCardinal(FMatieresCursus->GetMatieresDeElement(ANumeroElement, AGenre)),
+                     AOption);
 }
 
 void TServiceMatiereCursus::SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement,

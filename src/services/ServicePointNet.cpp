@@ -16,6 +16,7 @@
 #include "services/SaisiesHttpAppel.h"
 #include "services/SaisiesHttpCours.h"
 #include "services/SaisiesHttpIndisponibilites.h"
+#include "services/SaisiesHttpProgramme.h"
 #include "services/SaisiesHttpReservationDeSalle.h"
 
 namespace orv {
@@ -137,6 +138,8 @@ void TServicePointNet::RecenserSaisies() {
                   std::make_unique<THttpSaisieIndisponibilite>(FBaseOV, &FXmlDonnee));
     AjouterSaisie(G::HttpSaisieClientLeger_IndisponibiliteEnGrille,
                   std::make_unique<THttpSaisieIndisponibilitesEnGrille>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_Programme,
+                  std::make_unique<THttpSaisieProgramme>(FBaseOV, &FXmlDonnee));
 }
 
 void TServicePointNet::AjouterSaisie(TypeHttpSaisieClientLeger AGenre, std::unique_ptr<THttpSaisie> ASaisie) {

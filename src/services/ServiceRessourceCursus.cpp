@@ -1,5 +1,6 @@
 #include "services/ServiceRessourceCursus.h"
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
@@ -15,13 +16,6 @@
 namespace orv {
 
 namespace {
-
-TCardinalDynArray EnTableau(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    t.reserve(qsizetype(AListe.size()));
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
-}
 
 Ref<IEditionResultatOperationTableau> Collecteur(void (*ACreer)(bool,
                                                                 Ref<IEditionResultatOperationTableau>&)) {
@@ -89,7 +83,8 @@ void TServiceRessourceCursus::SupprimerAffectation(uint32_t ANumeroRessourceCurs
     DansTransaction([&] {
         ExecuterOperationTableau(
             Collecteur(CreerResultatModificationTableauPartielle), FPersonnalisations,
-            EnTableau(FPersonnalisations->GetPersonnalisationsDeRessourceCursus(ANumeroRessourceCursus)),
+            CreerTableauCardinal(
+                FPersonnalisations->GetPersonnalisationsDeRessourceCursus(ANumeroRessourceCursus)),
             TypeOptionOperationTableau::OOT_AnnulerSiErreur,
             [&](uint32_t n) { FPersonnalisations->SupprimerArticle(n); });
         FAffectations->SupprimerArticle(ANumeroRessourceCursus);
@@ -99,7 +94,7 @@ void TServiceRessourceCursus::SupprimerAffectation(uint32_t ANumeroRessourceCurs
 Ref<IResultat> TServiceRessourceCursus::SupprimerAffectations(const std::vector<uint32_t>& AAffectations,
                                                               TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(Collecteur(CreerResultatSuppressionTableauPartielle), FAffectations,
-                                    EnTableau(AAffectations), AOption,
+                                    CreerTableauCardinal(AAffectations), AOption,
                                     [&](uint32_t n) { SupprimerAffectation(n); });
 }
 
@@ -180,7 +175,8 @@ Ref<IResultat> TServiceRessourceCursus::AffecterLesCursusDeLaRessource(uint32_t 
                                                                        TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(
         Collecteur(CreerResultatCreationTableauPartielle), FAffectations,
-        EnTableau(FAffectations->GetCursusDeRessource(ANumeroRessourceInit)), AOption, [&](uint32_t n) {
+        CreerTableauCardinal(FAffectations->GetCursusDeRessource(ANumeroRessourceInit)), AOption,
+        [&](uint32_t n) {
             // One outcome per source assignment: its copy and its personalisations, or neither.
             DansTransaction([&] {
                 const TypeRessourceCursus source = *FAffectations->GetPointeurArticleExistant(n);
@@ -300,8 +296,8 @@ Ref<IResultat> TServiceRessourceCursus::EnleverToutesLesPersonnalisationsDApport
     return DansTransaction([&] {
         return ExecuterOperationTableau(
             Collecteur(CreerResultatSuppressionTableauPartielle), FPersonnalisations,
-            EnTableau(FPersonnalisations->GetPersonnalisationsDeApport(ANumeroApportCursus)), AOption,
-            [&](uint32_t n) { FPersonnalisations->SupprimerArticle(n); });
+            CreerTableauCardinal(FPersonnalisations->GetPersonnalisationsDeApport(ANumeroApportCursus)),
+            AOption, [&](uint32_t n) { FPersonnalisations->SupprimerArticle(n); });
     });
 }
 

@@ -1,13 +1,17 @@
 // The steps of the creation, duplication and deletion of a resource that reach beyond the
 // resources' own rows, in the order they run. A row without a function stands for a service
 // that does not exist yet: the issue that builds it fills its row.
+#include <set>
 #include <vector>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Partition.h"
+#include "model/planning/Programmes.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
@@ -25,6 +29,42 @@ constexpr TypeListeGenreRessource cTous{G::Professeur, G::Groupe, G::Classe, G::
 constexpr TypeListeGenreRessource cDiplomes{G::Classe, G::TD, G::Option};
 constexpr TypeListeGenreRessource cParties{G::TD, G::Option};
 constexpr TypeListeGenreRessource cTousSaufGroupe{G::Professeur, G::Classe, G::TD, G::Option, G::Salle};
+
+// The programmes the resource takes part in through a teaching service lose their
+// services (all of them, as the programme service removes a programme's services at once).
+void EnleverServicesAssociesDesProgrammes(TServiceRessource& AService, uint32_t ARessource) {
+    auto* liens = AService.BaseOV()->Objet<TXiRelationProgrammeRessource>();
+    const Ref<IServiceProgramme> programmes = ServiceLocal<IServiceProgramme>(AService.Liste());
+    if (!liens || !programmes) return;
+    std::set<uint32_t> concernes;
+    for (const uint32_t l : liens->ListeNumeros())
+        if (const auto* lien = liens->GetPointeurArticle(l, TModeArticleAbsent::Nul);
+            lien && lien->NumeroRessource == ARessource)
+            concernes.insert(lien->NumeroProgramme);
+    for (const uint32_t p : concernes) programmes->EnleverLeServiceAssocie(p);
+}
+
+// Best effort: a document that cannot go is reported by the documents' table refusing the
+// resource's own deletion.
+void SupprimerDocumentsJoints(TServiceRessource& AService, uint32_t ARessource) {
+    auto* documents = AService.BaseOV()->Objet<TXiDocumentJoint>();
+    const Ref<IServiceDocumentJoint> service = ServiceLocal<IServiceDocumentJoint>(AService.Liste());
+    if (!documents || !service) return;
+    const std::vector<uint32_t> liste = documents->GetDocumentsDeRessource(ARessource);
+    if (!liste.empty())
+        service->SupprimerTableau(CreerTableauCardinal(liste),
+                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+}
+
+void SupprimerProgrammes(TServiceRessource& AService, uint32_t ARessource) {
+    auto* table = AService.BaseOV()->Objet<TXiProgramme>();
+    const Ref<IServiceProgramme> service = ServiceLocal<IServiceProgramme>(AService.Liste());
+    if (!table || !service) return;
+    const std::vector<uint32_t> liste = table->GetProgrammesDeRessource(ARessource);
+    if (!liste.empty())
+        service->SupprimerTableau(CreerTableauCardinal(liste),
+                                  TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+}
 
 TBaseXiOV& BaseDe(TServiceRessource& AService) {
     return *AService.BaseOV();
@@ -259,7 +299,10 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
     static const TTableEtapesRessource etapes = {
         {"DissocierLesSallesDuGroupe", {G::Salle}, nullptr},
         {"SupprimerPartitions", {G::Classe}, nullptr},
-        {"EnleverLeServiceAssocieDesProgrammes", cDiplomes, nullptr},
+        {"EnleverLeServiceAssocieDesProgrammes", cDiplomes,
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             EnleverServicesAssociesDesProgrammes(s, n);
+         }},
         {"QuitterLaPartition", cParties,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { QuitterLaPartition(s, n); }},
         {"RetirerLesEleves", cTous,
@@ -302,8 +345,14 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
                  familles->EnleverSousFamillesAElementDuGenre(
                      GenreFamilleDe(r.Genre), n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
-        {"SupprimerDocumentsJoints", cTous, nullptr},
+        {"SupprimerDocumentsJoints", cTous,
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             SupprimerDocumentsJoints(s, n);
+         }},
         {"EnleverQuotitesEtAffectations", {G::Professeur}, nullptr},
+        {"SupprimerProgrammes",
+         {G::Professeur},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { SupprimerProgrammes(s, n); }},
         {"SupprimerRelationsDuProfesseur",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {

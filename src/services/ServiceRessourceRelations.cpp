@@ -1,6 +1,7 @@
 // The resource service's ties to other articles: relations between resources, links
 // between parts of classes, the full labels of class-like resources, subjects, the
 // partition of a part, and the protections that keep users from changing a resource.
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
@@ -55,12 +56,6 @@ bool DroitCreationGenreRelations(TypeGenreRessource AGenre, const TypeAppelant& 
             return true;
     }
     return false;
-}
-
-TCardinalDynArray EnTableauRelations(const std::vector<uint32_t>& AListe) {
-    TCardinalDynArray t;
-    for (const uint32_t n : AListe) t.append(n);
-    return t;
 }
 
 }  // namespace
@@ -279,9 +274,9 @@ Ref<IResultat> TServiceRessource::SupprimerTousLesLiens(uint32_t ANumeroRessourc
     if (parties.empty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, liens, EnTableauRelations(parties), AOption, [&](uint32_t n) {
-        SupprimerLien(ANumeroRessource, n, AMemeObligatoire);
-    });
+    return ExecuterOperationTableau(
+        collecteur, liens, CreerTableauCardinal(parties), AOption,
+        [&](uint32_t n) { SupprimerLien(ANumeroRessource, n, AMemeObligatoire); });
 }
 
 // ---------------------------------------------------------------------------
@@ -376,7 +371,7 @@ Ref<IResultat> TServiceRessource::EnleverToutesLesMatieres(uint32_t ANumeroResso
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(
-        collecteur, relations, EnTableauRelations(relations->ListerRelationsDeRessource(ANumeroRessource)),
+        collecteur, relations, CreerTableauCardinal(relations->ListerRelationsDeRessource(ANumeroRessource)),
         AOption, [&](uint32_t n) { relations->SupprimerArticle(n); });
 }
 

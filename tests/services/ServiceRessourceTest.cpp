@@ -243,10 +243,10 @@ TEST_F(ServiceRessourceTest, DeletionRunsTheStepsOfItsKindInOrder) {
     const QString n = QString::number(td);
     EXPECT_EQ(
         S.Service->Journal,
-        QStringList({u"EnleverLeServiceAssocieDesProgrammes(%1)"_qs.arg(n),
-                     u"EnleverToutesLesProtections(%1)"_qs.arg(n), u"SupprimerTousLesLiens(%1)"_qs.arg(n),
-                     u"EffacerLibelleClasse(%1)"_qs.arg(n), u"EnleverToutesLesMatieres(%1)"_qs.arg(n),
-                     u"SupprimerDocumentsJoints(%1)"_qs.arg(n)}));
+        // The programmes', documents' and curriculum assignments' steps are built: they run without a
+        // journal line.
+        QStringList({u"EnleverToutesLesProtections(%1)"_qs.arg(n), u"SupprimerTousLesLiens(%1)"_qs.arg(n),
+                     u"EffacerLibelleClasse(%1)"_qs.arg(n), u"EnleverToutesLesMatieres(%1)"_qs.arg(n)}));
     EXPECT_FALSE(Ressources->ArticleExiste(td));
     EXPECT_EQ(Appartenances->ChercherRelationDeRessource(td), 0u);
     EXPECT_TRUE(Relations->ListerRelationsVersRessource(td).empty());

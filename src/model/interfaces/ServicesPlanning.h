@@ -1295,20 +1295,112 @@ ORV_INTERFACE(IServiceRessourceCursus, nullptr,
               ORV_METHODE(EnleverTousLesCursusDeLaRessource, "ANumeroRessource", "AOption"),
               ORV_METHODE(EnleverTousLesCursusAuTableau, "ATableauRessources", "AOption"),
               ORV_METHODE(EnleverToutesLesPersonnalisationsDApportCursus, "ANumeroApportCursus", "AOption"));
+// Documents of a teacher's resource, each kept as an external file ("DocJoint") and
+// optionally linked to programme contents; the server side hands a document's file back.
 struct IServiceDocumentJoint : virtual IInterface {
     ORV_INTERFACE_ID("{D93BCA04-F7F0-4779-B58A-1E748E038616}");
+    static constexpr int32_t NombreMethodes = 6;
+    virtual void Creer(uint32_t ANumeroProfesseur, const QString& ANom, const QString& APathOriginalSurClient,
+                       TFluxSerialisable* AStream, uint32_t ANumeroProgrammeContenu,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroDocumentJoint, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream) = 0;
+    virtual void ModifierNom(uint32_t ANumeroDocumentJoint, const QString& ANomDocumentJoint) = 0;
+    virtual void AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
+                                           uint32_t ANumeroProgrammeContenu) = 0;
+    virtual void EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
+                                           uint32_t ANumeroProgrammeContenu) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentJoints,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
+ORV_INTERFACE(IServiceDocumentJoint, nullptr,
+              ORV_METHODE(Creer, "ANumeroProfesseur", "ANom", "APathOriginalSurClient", "AStream",
+                          "ANumeroProgrammeContenu", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroDocumentJoint", "APathOriginalSurClient", "AStream"),
+              ORV_METHODE(ModifierNom, "ANumeroDocumentJoint", "ANomDocumentJoint"),
+              ORV_METHODE(AjouterAuProgrammeContenu, "ANumeroDocumentJoint", "ANumeroProgrammeContenu"),
+              ORV_METHODE(EnleverAuProgrammeContenu, "ANumeroDocumentJoint", "ANumeroProgrammeContenu"),
+              ORV_METHODE(SupprimerTableau, "ATableauDocumentJoints", "AOption"));
+struct IServiceDocumentJointServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{54F83237-FA3C-4E4B-9712-B3F12DD57F6C}");
+    static constexpr int32_t NombreMethodes = 1;
+    virtual bool RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint, TFluxSerialisable*& AStream) = 0;
+};
+ORV_INTERFACE(IServiceDocumentJointServeur, nullptr,
+              ORV_METHODE(RecupererDocumentJointClient, "ANumeroDocumentJoint", "out AStream"));
+// Documents of an internship, kept as external files ("DocStage").
+struct IServiceDocumentDeStage : virtual IInterface {
+    ORV_INTERFACE_ID("{EAD4C607-D7FA-4D07-AF57-FDC9D6CCCEC3}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(uint32_t ANumeroStage, const QString& ANom, const QString& APathOriginalSurClient,
+                       TFluxSerialisable* AStream, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream) = 0;
+    virtual void ModifierNom(uint32_t ANumeroDocumentDeStage, const QString& ANom) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
+                                            TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceDocumentDeStage, nullptr,
+              ORV_METHODE(Creer, "ANumeroStage", "ANom", "APathOriginalSurClient", "AStream",
+                          "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroDocumentDeStage", "APathOriginalSurClient", "AStream"),
+              ORV_METHODE(ModifierNom, "ANumeroDocumentDeStage", "ANom"),
+              ORV_METHODE(SupprimerTableau, "ATableauDocumentsDeStage", "AOption"));
+struct IServiceDocumentDeStageServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{6158A47C-EF3C-488A-B370-076C7FCFC113}");
+    static constexpr int32_t NombreMethodes = 1;
+    virtual bool RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
+                                                TFluxSerialisable*& AStream) = 0;
+};
+ORV_INTERFACE(IServiceDocumentDeStageServeur, nullptr,
+              ORV_METHODE(RecupererDocumentDeStageClient, "ANumeroDocumentDeStage", "out AStream"));
+// A resource's teaching programmes and the teaching services they are associated with.
 struct IServiceProgramme : virtual IInterface {
     ORV_INTERFACE_ID("{37AC7B7E-5814-48FB-9FA4-05690717C132}");
-    // Takes every subject and resource association off the programme. Raises
-    // ENotSupportedException until the service offers it.
-    virtual void EnleverLeServiceAssocie(uint32_t /*ANumeroProgramme*/) {
-        throw ENotSupportedException(u"EnleverLeServiceAssocie"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 6;
+    virtual void Creer(uint32_t ANumeroRessource, const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroProgramme, const QString& ANomProgramme) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammes,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void AssocierUnService(uint32_t ANumeroProgramme, const TCardinalDynArray& ATableauRessource,
+                                   const TCardinalDynArray& ATableauProf, uint32_t ANumeroMatiere) = 0;
+    // Takes every subject and resource association off the programme.
+    virtual void EnleverLeServiceAssocie(uint32_t ANumeroProgramme) = 0;
+    virtual void EnleverLeServiceAssocieI(uint32_t AIdentRPR) = 0;
 };
+ORV_INTERFACE(IServiceProgramme, nullptr, ORV_METHODE(Creer, "ANumeroRessource", "ANom", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroProgramme", "ANomProgramme"),
+              ORV_METHODE(SupprimerTableau, "ATableauProgrammes", "AOption"),
+              ORV_METHODE(AssocierUnService, "ANumeroProgramme", "ATableauRessource", "ATableauProf",
+                          "ANumeroMatiere"),
+              ORV_METHODE(EnleverLeServiceAssocie, "ANumeroProgramme"),
+              ORV_METHODE(EnleverLeServiceAssocieI, "AIdentRPR"));
+// The ordered contents of a programme, ranked 1, 2, 3... as long as they are made and
+// deleted here.
 struct IServiceProgrammeContenu : virtual IInterface {
     ORV_INTERFACE_ID("{8F0611F7-7E3C-44F9-9874-52713F1D2D4E}");
+    static constexpr int32_t NombreMethodes = 7;
+    virtual void Creer(uint32_t ANumeroProgramme, const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre, const QString& ATexte,
+                                TCardinalDynArray& ANumerosCrees) = 0;
+    virtual void ModifierNom(uint32_t ANumeroProgrammeContenu, const QString& ANomProgrammeContenu) = 0;
+    virtual void ModifierDescription(uint32_t ANumeroProgrammeContenu,
+                                     const QString& ADescriptionProgrammeContenu) = 0;
+    virtual void ModifierNoOrdre(uint32_t ANumeroProgrammeContenu, int32_t ANoOrdreProgrammeContenu,
+                                 bool AAvecInversion) = 0;
+    virtual void ModifierNbSeance(uint32_t ANumeroProgrammeContenu, int32_t ANbSeanceProgrammeContenu) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammeContenus,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
+ORV_INTERFACE(IServiceProgrammeContenu, nullptr,
+              ORV_METHODE(Creer, "ANumeroProgramme", "ANom", "out ANumeroCree"),
+              ORV_METHODE(CreerXNouveaux, "ANumeroProgramme", "ANombre", "ATexte", "out ANumerosCrees"),
+              ORV_METHODE(ModifierNom, "ANumeroProgrammeContenu", "ANomProgrammeContenu"),
+              ORV_METHODE(ModifierDescription, "ANumeroProgrammeContenu", "ADescriptionProgrammeContenu"),
+              ORV_METHODE(ModifierNoOrdre, "ANumeroProgrammeContenu", "ANoOrdreProgrammeContenu",
+                          "AAvecInversion"),
+              ORV_METHODE(ModifierNbSeance, "ANumeroProgrammeContenu", "ANbSeanceProgrammeContenu"),
+              ORV_METHODE(SupprimerTableau, "ATableauProgrammeContenus", "AOption"));
 struct IServiceTests : virtual IInterface {
     ORV_INTERFACE_ID("{3C4B55D5-83D4-4CD4-953D-C3B6F196EA89}");
 };

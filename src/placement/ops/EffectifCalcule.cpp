@@ -13,6 +13,7 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "placement/ops/Parcours.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

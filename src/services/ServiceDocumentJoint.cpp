@@ -1,0 +1,403 @@
+#include "services/ServiceDocumentJoint.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/InfosTransaction.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/DocumentsJoints.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Programmes.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/Stage.h"
+#include "model/schema/BaseXiOV.h"
+#include "placement/ops/ProtectionEleves.h"
+#include "services/ResultatBaseOV.h"
+#include "services/ResultatOperationTableau.h"
+#include "services/SerialisateursArticle.h"
+#include "services/ServiceFichierExterne.h"
+#include "xi/net/NetXi.h"
+
+namespace orv {
+
+QString NomFichierClient(const QString& ANom) {
+    const qsizetype dernier =
+        std::max({ANom.lastIndexOf(u'\\'), ANom.lastIndexOf(u'/'), ANom.lastIndexOf(u':')});
+    return ANom.mid(dernier + 1);
+}
+
+namespace {
+
+constexpr char16_t cNomRetourFichiers[] = u"RetourFichiersDocuments";
+
+// Puts the documents' files back as they were when the transaction that changed them is
+// rolled back: the base's rollback brings the rows back, not the files. A nested
+// transaction that commits hands its steps to its parent, so that the outermost outcome
+// decides. Steps run last first; one that fails leaves the others to run.
+class TRetourFichiers : public TInfosTransactionSupplementaire {
+public:
+    explicit TRetourFichiers(Ref<ITransactionBase> AParent)
+        : TInfosTransactionSupplementaire(QString::fromUtf16(cNomRetourFichiers)),
+          FParent(std::move(AParent)) {}
+
+    static TRetourFichiers& De(ITransactionBase& ATransaction) {
+        if (auto* r = dynamic_cast<TRetourFichiers*>(
+                ATransaction.ChercherInfos(QString::fromUtf16(cNomRetourFichiers))))
+            return *r;
+        auto nouveau = std::make_unique<TRetourFichiers>(ATransaction.GetParent());
+        TRetourFichiers& r = *nouveau;
+        ATransaction.AjouterInfos(std::move(nouveau));
+        return r;
+    }
+    void Ajouter(std::function<void()> AEtape) { FEtapes.push_back(std::move(AEtape)); }
+
+    void Rollback() override {
+        for (auto e = FEtapes.rbegin(); e != FEtapes.rend(); ++e) {
+            try {
+                (*e)();
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                // A file that cannot be put back keeps its content; the next reading of the
+                // base brings back the copies kept under "_SysTransaction".
+            }
+        }
+        FEtapes.clear();
+    }
+    void Commit() override {
+        if (FParent) {
+            TRetourFichiers& parent = De(*FParent);
+            for (auto& e : FEtapes) parent.Ajouter(std::move(e));
+        }
+        FEtapes.clear();
+    }
+
+private:
+    Ref<ITransactionBase> FParent;
+    std::vector<std::function<void()>> FEtapes;
+};
+
+// The file side of a document: its external file, and what a rollback does to it.
+class TFichierDocument {
+public:
+    TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction)
+        : FFichiers(ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())),
+          FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
+          FRetour(TRetourFichiers::De(ATransaction)) {}
+
+    uint32_t Creer(const QString& ACheminRelatif, uint32_t AGenre, TFluxSerialisable* AStream) {
+        uint32_t fichier = 0;
+        FFichiers->CreerFichier(ACheminRelatif, AGenre, AStream, fichier);
+        const QString chemin = TPath::MakeConfine(FTable->RepertoireRacine(AGenre), ACheminRelatif);
+        FRetour.Ajouter([chemin] {
+            if (!chemin.isEmpty()) TFile::Delete(chemin);
+        });
+        return fichier;
+    }
+    void Modifier(uint32_t AFichier, TFluxSerialisable* AStream) {
+        SauverContenu(AFichier);
+        FFichiers->ModifierFichier(AFichier, AStream, false);
+    }
+    void Renommer(uint32_t AFichier, const QString& ACheminRelatif) {
+        const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
+        FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
+        const Ref<IServiceFichierExterne> fichiers = FFichiers;
+        FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
+            fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
+        });
+    }
+    void Supprimer(uint32_t AFichier) {
+        SauverContenu(AFichier);
+        FFichiers->SupprimerFichier(AFichier, true);
+    }
+
+private:
+    // The rollback writes the content back to the row's file once the row is back.
+    void SauverContenu(uint32_t AFichier) {
+        TFluxSerialisable* lu = nullptr;
+        try {
+            FFichiers->GetStreamFichier(AFichier, lu);
+        } catch (const Exception&) {
+            // A file already gone or changed behind the base has nothing to put back.
+            delete lu;
+            return;
+        }
+        std::shared_ptr<TFluxSerialisable> copie(lu);
+        if (!copie) return;
+        const Ref<IServiceFichierExterne> fichiers = FFichiers;
+        FRetour.Ajouter(
+            [fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
+    }
+
+    Ref<IServiceFichierExterne> FFichiers;
+    TXiFichierExterne* FTable;  // not owned
+    TRetourFichiers& FRetour;
+};
+
+// AEtapes(files) in a transaction of the service, whose rollback puts the files back.
+template <class F>
+void DansTransactionFichiers(TServiceOV& AService, F&& AEtapes) {
+    Ref<ITransactionBase> transaction;
+    AService.DebuterTransaction(false, transaction);
+    try {
+        TFichierDocument fichiers(AService, *transaction);
+        std::forward<F>(AEtapes)(fichiers);
+        transaction->Valider();
+    } catch (...) {
+        try {
+            transaction->Annuler();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (...) {
+            // The chain closed on the way; the first error is the one to report.
+        }
+        throw;
+    }
+}
+
+template <class T>
+const auto& LigneExistante(T* ATable, uint32_t n) {
+    const auto* ligne = n ? ATable->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+    if (!ligne) throw EExceptionArticleInexistant(ATable, n);
+    return *ligne;
+}
+
+// The steps both services share, on a document table T whose rows name their file.
+template <class T>
+void ModifierDocument(TServiceOV& AService, T* ATable, uint32_t n, const QString& APathOriginalSurClient,
+                      TFluxSerialisable* AStream) {
+    const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
+    DansTransactionFichiers(AService, [&](TFichierDocument& f) {
+        f.Modifier(fichier, AStream);
+        auto ligne = LigneExistante(ATable, n);
+        ligne.PathOriginalSurClient = APathOriginalSurClient;
+        ATable->ModifierArticle(n, ligne);
+    });
+}
+
+template <class T, class FChemin>
+void RenommerDocument(TServiceOV& AService, T* ATable, uint32_t n, FChemin&& AChemin) {
+    const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
+    DansTransactionFichiers(AService, [&](TFichierDocument& f) { f.Renommer(fichier, AChemin()); });
+}
+
+// The row first: a file that cannot be removed rolls its deletion back.
+template <class T, class FAvant>
+void SupprimerDocument(TServiceOV& AService, T* ATable, uint32_t n, FAvant&& AAvant) {
+    DansTransactionFichiers(AService, [&](TFichierDocument& f) {
+        const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
+        AAvant();
+        ATable->SupprimerArticle(n);
+        f.Supprimer(fichier);
+    });
+}
+
+template <class T>
+bool RecupererDocument(TServiceOV& AService, T* ATable, uint32_t n, TFluxSerialisable*& AStream) {
+    AStream = nullptr;
+    // Any document of the base would otherwise go to any caller.
+    ExigerAccesBaseServie(AService.Base());
+    const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
+    ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())->GetStreamFichier(fichier, AStream);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Attached documents
+
+TServiceDocumentJoint::TServiceDocumentJoint(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                             TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FDocuments(ABaseOV->ObjetRequis<TXiDocumentJoint>()),
+      FRelations(ABaseOV->ObjetRequis<TXiRelationDocumentJoint>()),
+      FContenus(ABaseOV->ObjetRequis<TXiProgrammeContenu>()),
+      FRessources(ABaseOV->ObjetRequis<TXiRessource>()) {}
+
+void TServiceDocumentJoint::DeclarerProxies() {
+    if (!Liste()->ProxyRecense(IServiceDocumentJoint::IID)) {
+        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentJoint>();
+        const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
+                                  TXiClientServeur_* ATable) {
+            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
+                                               QString::fromUtf16(AParametre), ATable);
+        };
+        declarer(u"Creer", u"ANumeroProfesseur", FRessources);
+        for (const char16_t* m : {u"Creer", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
+            declarer(m, u"ANumeroProgrammeContenu", FContenus);
+        declarer(u"Creer", u"ANumeroCree", FDocuments);
+        for (const char16_t* m :
+             {u"Modifier", u"ModifierNom", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
+            declarer(m, u"ANumeroDocumentJoint", FDocuments);
+        declarer(u"SupprimerTableau", u"ATableauDocumentJoints.Elements", FDocuments);
+        EnregistrerProxy(IServiceDocumentJoint::IID, proxy, 4);
+    }
+    const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentJointServeur>();
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererDocumentJointClient"_qs,
+                                       u"ANumeroDocumentJoint"_qs, FDocuments);
+    DefinirOptionsMethode(serveur.get(), u"RecupererDocumentJointClient"_qs, 12);
+    EnregistrerProxy(IServiceDocumentJointServeur::IID, serveur, 4);
+}
+
+void TServiceDocumentJoint::Creer(uint32_t ANumeroProfesseur, const QString& ANom,
+                                  const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
+                                  uint32_t ANumeroProgrammeContenu, uint32_t& ANumeroCree) {
+    DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+        FRessources->VerifierArticle(ANumeroProfesseur, false);
+        {
+            TParcoursPlanning parcours(*BaseOV());
+            if (TProtectionEleves(parcours).RessourceEstProtegee(ANumeroProfesseur))
+                LeverRefus<TResultatBaseArticleProtege>();
+        }
+        // Only the name's last part is kept, and the table refuses any name that is not one
+        // plain part, before anything is written.
+        const QString chemin = FDocuments->GetCheminRelatif(ANumeroProfesseur, NomFichierClient(ANom));
+        const uint32_t fichier = f.Creer(chemin, GFEX_DocumentJoint, AStream);
+        TypeDocumentJoint document;
+        FDocuments->InitialiserArticle(&document);
+        document.NumeroRessource = ANumeroProfesseur;
+        document.NumeroFichierExterne = fichier;
+        document.PathOriginalSurClient = APathOriginalSurClient;
+        ANumeroCree = FDocuments->AjouterArticle(document);
+        if (ANumeroProgrammeContenu != 0) AjouterAuProgrammeContenu(ANumeroCree, ANumeroProgrammeContenu);
+    });
+}
+
+void TServiceDocumentJoint::Modifier(uint32_t ANumeroDocumentJoint, const QString& APathOriginalSurClient,
+                                     TFluxSerialisable* AStream) {
+    ModifierDocument(*this, FDocuments, ANumeroDocumentJoint, APathOriginalSurClient, AStream);
+}
+
+void TServiceDocumentJoint::ModifierNom(uint32_t ANumeroDocumentJoint, const QString& ANomDocumentJoint) {
+    RenommerDocument(*this, FDocuments, ANumeroDocumentJoint, [&] {
+        return FDocuments->GetCheminRelatif(LigneExistante(FDocuments, ANumeroDocumentJoint).NumeroRessource,
+                                            NomFichierClient(ANomDocumentJoint));
+    });
+}
+
+void TServiceDocumentJoint::AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
+                                                      uint32_t ANumeroProgrammeContenu) {
+    DansTransaction([&] {
+        FDocuments->VerifierArticle(ANumeroDocumentJoint, false);
+        FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
+        for (const uint32_t r : FRelations->GetRelationsDuDocument(ANumeroDocumentJoint))
+            if (FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu == ANumeroProgrammeContenu)
+                LeverRefus<TResultatBaseCreationImpossible>();
+        TypeRelationDocumentJoint relation;
+        FRelations->InitialiserArticle(&relation);
+        relation.NumeroProgrammeContenu = ANumeroProgrammeContenu;
+        relation.NumeroDocumentJoint = ANumeroDocumentJoint;
+        FRelations->AjouterArticle(relation);
+    });
+}
+
+void TServiceDocumentJoint::EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJoint,
+                                                      uint32_t ANumeroProgrammeContenu) {
+    DansTransaction([&] {
+        FDocuments->VerifierArticle(ANumeroDocumentJoint, false);
+        FContenus->VerifierArticle(ANumeroProgrammeContenu, false);
+        for (const uint32_t r : FRelations->GetRelationsDuDocument(ANumeroDocumentJoint))
+            if (FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu ==
+                ANumeroProgrammeContenu) {
+                FRelations->SupprimerArticle(r);
+                return;
+            }
+        LeverRefus<TResultatBaseArticleInexistant>();
+    });
+}
+
+Ref<IResultat> TServiceDocumentJoint::SupprimerTableau(const TCardinalDynArray& ATableauDocumentJoints,
+                                                       TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FDocuments, ATableauDocumentJoints, AOption, [&](uint32_t n) {
+        SupprimerDocument(*this, FDocuments, n, [&] {
+            for (const uint32_t r : FRelations->GetRelationsDuDocument(n))
+                EnleverAuProgrammeContenu(n,
+                                          FRelations->GetPointeurArticleExistant(r)->NumeroProgrammeContenu);
+        });
+    });
+}
+
+bool TServiceDocumentJoint::RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint,
+                                                         TFluxSerialisable*& AStream) {
+    return RecupererDocument(*this, FDocuments, ANumeroDocumentJoint, AStream);
+}
+
+// ---------------------------------------------------------------------------
+// Internship documents
+
+TServiceDocumentDeStage::TServiceDocumentDeStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                                 TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FDocuments(ABaseOV->ObjetRequis<TXiDocumentDeStage>()),
+      FStages(ABaseOV->ObjetRequis<TXiStage>()) {}
+
+void TServiceDocumentDeStage::DeclarerProxies() {
+    if (!Liste()->ProxyRecense(IServiceDocumentDeStage::IID)) {
+        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentDeStage>();
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroStage"_qs, FStages);
+        for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
+                                                 {u"Modifier", u"ANumeroDocumentDeStage"},
+                                                 {u"ModifierNom", u"ANumeroDocumentDeStage"},
+                                                 {u"SupprimerTableau", u"ATableauDocumentsDeStage.Elements"}})
+            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
+                                               QString::fromUtf16(parametre), FDocuments);
+        EnregistrerProxy(IServiceDocumentDeStage::IID, proxy, 4);
+    }
+    const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentDeStageServeur>();
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererDocumentDeStageClient"_qs,
+                                       u"ANumeroDocumentDeStage"_qs, FDocuments);
+    DefinirOptionsMethode(serveur.get(), u"RecupererDocumentDeStageClient"_qs, 12);
+    EnregistrerProxy(IServiceDocumentDeStageServeur::IID, serveur, 4);
+}
+
+void TServiceDocumentDeStage::Creer(uint32_t ANumeroStage, const QString& ANom,
+                                    const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
+                                    uint32_t& ANumeroCree) {
+    DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+        FStages->VerifierArticle(ANumeroStage, false);
+        const QString chemin = FDocuments->CheminDocument(ANumeroStage, NomFichierClient(ANom));
+        const uint32_t fichier = f.Creer(chemin, GFEX_DocumentStage, AStream);
+        TypeDocumentDeStage document;
+        FDocuments->InitialiserArticle(&document);
+        document.NumeroStage = ANumeroStage;
+        document.NumeroFichierExterne = fichier;
+        document.PathOriginalSurClient = APathOriginalSurClient;
+        ANumeroCree = FDocuments->AjouterArticle(document);
+    });
+}
+
+void TServiceDocumentDeStage::Modifier(uint32_t ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
+                                       TFluxSerialisable* AStream) {
+    ModifierDocument(*this, FDocuments, ANumeroDocumentDeStage, APathOriginalSurClient, AStream);
+}
+
+void TServiceDocumentDeStage::ModifierNom(uint32_t ANumeroDocumentDeStage, const QString& ANom) {
+    RenommerDocument(*this, FDocuments, ANumeroDocumentDeStage, [&] {
+        return FDocuments->CheminDocument(LigneExistante(FDocuments, ANumeroDocumentDeStage).NumeroStage,
+                                          NomFichierClient(ANom));
+    });
+}
+
+Ref<IResultat> TServiceDocumentDeStage::SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
+                                                         TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FDocuments, ATableauDocumentsDeStage, AOption,
+                                    [&](uint32_t n) { SupprimerDocument(*this, FDocuments, n, [] {}); });
+}
+
+bool TServiceDocumentDeStage::RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
+                                                             TFluxSerialisable*& AStream) {
+    return RecupererDocument(*this, FDocuments, ANumeroDocumentDeStage, AStream);
+}
+
+}  // namespace orv
