@@ -69,7 +69,10 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
     }
     // The web front end signs in as a guest, whom the programme services refuse as a
     // consultant: the changes are made for the teacher the entry's signature names and the
-    // pipeline has checked, as the server's own work.
+    // pipeline has checked, as the server's own work. Since the server's own work passes every
+    // right, the entry changes only what that teacher owns: an existing programme, content or
+    // document of anyone else is left as it is, as a refused change would be.
+    FProprietaire = proprietaire;
     const TContexteAppel* courant = FBaseXi->ContexteAppel();
     TContexteAppel pourLeProfesseur = courant ? *courant : TContexteAppel{};
     pourLeProfesseur.Base = FBaseXi;
@@ -108,7 +111,7 @@ void THttpSaisieProgramme::TraiterFichier(TParametresHttpSaisie& AParametres, TN
             service->Creer(AProprietaire, nom, QString(), flux, 0, document);
             FXmlDonnee->FDocumentJoint->RemplacerNumerosVirtuelsDeNumeroDeNoeud(
                 AParametres.NoeudParametres, document, AFichierNoeud, QString());
-        } else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Modification) {
+        } else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Modification && DocumentDuProprietaire(document)) {
             service->Modifier(document, QString(), flux);
         }
     });
@@ -118,6 +121,7 @@ void THttpSaisieProgramme::TraiterDocumentJoint(TNoeudXml ADocumentNoeud,
                                                 std::vector<uint32_t>& ADocumentsASupprimer) {
     const TypeXmlEtatNoeud etat = Etat(ADocumentNoeud);
     const uint32_t document = Numero(FXmlDonnee->FDocumentJoint.get(), ADocumentNoeud);
+    if (!DocumentDuProprietaire(document)) return;
     AuMieux([&] {
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Modification) {
             QString nom;
@@ -133,6 +137,7 @@ void THttpSaisieProgramme::TraiterProgramme(TParametresHttpSaisie& AParametres, 
                                             uint32_t AProprietaire) {
     uint32_t programme = Numero(FXmlDonnee->FProgramme.get(), AProgrammeNoeud);
     const TypeXmlEtatNoeud etat = Etat(AProgrammeNoeud);
+    if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation && !ProgrammeDuProprietaire(programme)) return;
     AuMieux([&] {
         const Ref<IServiceProgramme> service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
         QString nom;
@@ -148,6 +153,17 @@ void THttpSaisieProgramme::TraiterProgramme(TParametresHttpSaisie& AParametres, 
     for (TNoeudXml s : Enfants(AProgrammeNoeud, QStringLiteral("Service")))
         TraiterService(AParametres, s, programme);
     for (TNoeudXml c : Enfants(AProgrammeNoeud, QStringLiteral("Contenu"))) TraiterContenu(c, programme);
+}
+
+bool THttpSaisieProgramme::ProgrammeDuProprietaire(uint32_t AProgramme) {
+    return AProgramme != 0 && RessourceDuProgramme(*FBaseXi, AProgramme) == FProprietaire;
+}
+
+bool THttpSaisieProgramme::DocumentDuProprietaire(uint32_t ADocument) {
+    auto* documents = FBaseXi->Objet<TXiDocumentJoint>();
+    const TypeDocumentJoint* document =
+        documents ? documents->GetPointeurArticle(ADocument, TModeArticleAbsent::Nul) : nullptr;
+    return document && document->NumeroRessource == FProprietaire;
 }
 
 TypeEnsembleCardinal THttpSaisieProgramme::Ressources(TNoeudXml ANoeud, const QString& ANom) {
@@ -181,6 +197,10 @@ void THttpSaisieProgramme::TraiterService(TParametresHttpSaisie& AParametres, TN
 void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t AProgramme) {
     uint32_t contenu = Numero(FXmlDonnee->FProgrammeContenu.get(), AContenuNoeud);
     const TypeXmlEtatNoeud etat = Etat(AContenuNoeud);
+    // A content of another programme, and so maybe of another owner, is not this one's to change.
+    if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation &&
+        ProgrammeDuContenu(*FBaseXi, contenu) != AProgramme)
+        return;
     if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation ||
         etat == TypeXmlEtatNoeud::XmlEtatNoeud_Modification) {
         QString nom, description;
@@ -211,7 +231,7 @@ void THttpSaisieProgramme::TraiterDocumentDuContenu(TNoeudXml ADocumentNoeud, ui
     const uint32_t document = Numero(FXmlDonnee->FDocumentJoint.get(), ADocumentNoeud);
     const TypeXmlEtatNoeud etat = Etat(ADocumentNoeud);
     const Ref<IServiceDocumentJoint> service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
-    if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation)
+    if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation && DocumentDuProprietaire(document))
         AuMieux([&] { service->AjouterAuProgrammeContenu(document, AContenu); });
     else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression && document != 0)
         // Not guarded: a refused detachment fails the whole entry, which is rolled back.

@@ -36,6 +36,11 @@ private:
     // The resources of the children ANom, sorted, without duplicates, those designating
     // no resource dropped.
     TypeEnsembleCardinal Ressources(TNoeudXml ANoeud, const QString& ANom);
+    // Whether the programme, or the document, is the entry's owner's.
+    bool ProgrammeDuProprietaire(uint32_t AProgramme);
+    bool DocumentDuProprietaire(uint32_t ADocument);
+
+    uint32_t FProprietaire = 0;
 };
 
 }  // namespace orv

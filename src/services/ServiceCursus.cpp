@@ -288,7 +288,7 @@ Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus,
     if (auto* matieresCursus = BaseOV()->Objet<TXiMatiereCursus>())
         for (const uint32_t l : ATableauLibelles)
             for (const uint32_t mc : matieresCursus->GetMatieresDeLibelle(l)) ensemble.insert(mc);
-    const TCardinalDynArray matieres = CreerTableauCardinal({ensemble.begin(), ensemble.end()});
+    const TCardinalDynArray matieres = TCardinalDynArray(ensemble.begin(), ensemble.end());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     collecteur->SetTable(FCursus);

@@ -429,7 +429,7 @@ void TServiceMatiereCursus::SupprimerMatieresPourTableau(const TCardinalDynArray
     std::set<uint32_t> existants;
     for (const uint32_t l : ATableauLibelles)
         if (FLibelles->ArticleExiste(l)) existants.insert(l);
-    const TCardinalDynArray libelles = CreerTableauCardinal({existants.begin(), existants.end()});
+    const TCardinalDynArray libelles = TCardinalDynArray(existants.begin(), existants.end());
     const Ref<IResultat> rl = SupprimerLibellesTableau(libelles, AOption);
     const auto tableau = Supports<IResultatOperationTableau>(rl);
     if (tableau && !tableau->ArticlesEnErreur().isEmpty())

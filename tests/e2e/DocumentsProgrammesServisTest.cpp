@@ -79,10 +79,11 @@ protected:
         const Possede<TFluxSerialisable> garde(flux);
         return flux ? flux->Flux().Donnees() : QByteArray("<nil>");
     }
-    uint32_t NouveauProgramme(const QString& ANom) {
+    uint32_t NouveauProgramme(const QString& ANom, uint32_t AProprietaire = 0) {
         uint32_t p = 0;
         EXPECT_EQ(Refus<IServiceProgramme>([&](TProxyServiceInvocable& s) {
-                      AppelerDistant<&IServiceProgramme::Creer>(s, Professeur, ANom, p);
+                      AppelerDistant<&IServiceProgramme::Creer>(s, AProprietaire ? AProprietaire : Professeur,
+                                                                ANom, p);
                   }),
                   QString());
         return p;
@@ -326,6 +327,38 @@ TEST_F(DocumentsProgrammesServisTest, ARefusedDetachmentLeavesBaseAndFilesAsThey
     EXPECT_EQ(Table<TXiFichierExterne>()->NombreArticles(), fichiers);
     EXPECT_FALSE(QFile::exists(CheminDocument(u"neuf.pdf"_qs)));
     EXPECT_EQ(Relire(d), QByteArray("libre"));
+}
+
+TEST_F(DocumentsProgrammesServisTest, AWebEntryLeavesWhatAnotherTeacherOwns) {
+    uint32_t autre = 0;
+    auto* ressources = Table<TXiRessource>();
+    for (const uint32_t n : ressources->ListeNumeros())
+        if (n != Professeur &&
+            ressources->GetPointeurArticleExistant(n)->Genre == TypeGenreRessource::Professeur)
+            autre = n;
+    ASSERT_NE(autre, 0u);
+    const uint32_t p = NouveauProgramme(u"Algèbre"_qs, autre);
+    const uint32_t c = NouveauContenu(p, u"Groupes"_qs);
+    QString message;
+    const uint32_t d = Envoyer(autre, u"autre.txt"_qs, "autre", 0, message);
+    ASSERT_NE(d, 0u);
+    auto web = Banc.ClientWeb();
+    ASSERT_TRUE(web);
+    const auto ident = [&](auto* ATable, uint32_t n) { return ATable->IdentParNumero(n); };
+    // Signed by the first teacher: the other's programme renamed, its content deleted, the
+    // other's document renamed and deleted.
+    const Ref<IResultat> r = web->TraiterSaisiesNet(
+        Saisie(u"<DocumentJoint E=\"2\" N=\"%3\" L=\"pris.txt\"/>"
+               u"<Programme E=\"2\" N=\"%1\" L=\"Pris\"><Contenu E=\"3\" N=\"%2\"/></Programme>"
+               u"<DocumentJoint E=\"3\" N=\"%3\"/>"_qs.arg(ident(Table<TXiProgramme>(), p))
+                   .arg(ident(Table<TXiProgrammeContenu>(), c))
+                   .arg(ident(Table<TXiDocumentJoint>(), d))),
+        {});
+    EXPECT_FALSE(r && r->EstErreur()) << r->GetMessage().toStdString();
+    EXPECT_EQ(Table<TXiProgramme>()->GetPointeurArticleExistant(p)->Nom, u"Algèbre"_qs);
+    EXPECT_EQ(Contenus(p), (std::vector<std::pair<QString, int32_t>>{{u"Groupes"_qs, 1}}));
+    ASSERT_TRUE(Table<TXiDocumentJoint>()->ArticleExiste(d));
+    EXPECT_EQ(Relire(d), QByteArray("autre"));
 }
 
 }  // namespace
