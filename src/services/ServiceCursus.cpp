@@ -25,8 +25,6 @@
 
 namespace orv {
 
-namespace {}  // namespace
-
 TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
                                TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),

@@ -224,19 +224,15 @@ TServiceDocumentJoint::TServiceDocumentJoint(TListeProxiesServicesInvocables* AL
 void TServiceDocumentJoint::DeclarerProxies() {
     if (!Liste()->ProxyRecense(IServiceDocumentJoint::IID)) {
         const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceDocumentJoint>();
-        const auto declarer = [&](const char16_t* AMethode, const char16_t* AParametre,
-                                  TXiClientServeur_* ATable) {
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(AMethode),
-                                               QString::fromUtf16(AParametre), ATable);
-        };
-        declarer(u"Creer", u"ANumeroProfesseur", FRessources);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroProfesseur", FRessources);
         for (const char16_t* m : {u"Creer", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
-            declarer(m, u"ANumeroProgrammeContenu", FContenus);
-        declarer(u"Creer", u"ANumeroCree", FDocuments);
+            DeclarerSerialisateurNumeroArticle(proxy.get(), m, u"ANumeroProgrammeContenu", FContenus);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroCree", FDocuments);
         for (const char16_t* m :
              {u"Modifier", u"ModifierNom", u"AjouterAuProgrammeContenu", u"EnleverAuProgrammeContenu"})
-            declarer(m, u"ANumeroDocumentJoint", FDocuments);
-        declarer(u"SupprimerTableau", u"ATableauDocumentJoints.Elements", FDocuments);
+            DeclarerSerialisateurNumeroArticle(proxy.get(), m, u"ANumeroDocumentJoint", FDocuments);
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"SupprimerTableau",
+                                           u"ATableauDocumentJoints.Elements", FDocuments);
         EnregistrerProxy(IServiceDocumentJoint::IID, proxy, 4);
     }
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentJointServeur>();
@@ -348,8 +344,7 @@ void TServiceDocumentDeStage::DeclarerProxies() {
                                                  {u"Modifier", u"ANumeroDocumentDeStage"},
                                                  {u"ModifierNom", u"ANumeroDocumentDeStage"},
                                                  {u"SupprimerTableau", u"ATableauDocumentsDeStage.Elements"}})
-            DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
-                                               QString::fromUtf16(parametre), FDocuments);
+            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, FDocuments);
         EnregistrerProxy(IServiceDocumentDeStage::IID, proxy, 4);
     }
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceDocumentDeStageServeur>();

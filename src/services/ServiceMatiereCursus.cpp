@@ -20,8 +20,6 @@
 
 namespace orv {
 
-namespace {}  // namespace
-
 TServiceMatiereCursus::TServiceMatiereCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
                                              TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),

@@ -15,16 +15,6 @@
 
 namespace orv {
 
-namespace {
-
-void Declarer(IProxyServiceInvocable* AProxy, const char16_t* AMethode, const char16_t* AParametre,
-              TXiClientServeur_* ATable) {
-    DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
-                                       ATable);
-}
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Programmes
 
@@ -40,15 +30,15 @@ TServiceProgramme::TServiceProgramme(TListeProxiesServicesInvocables* AListe, TN
 void TServiceProgramme::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProgramme>();
     IProxyServiceInvocable* p = proxy.get();
-    Declarer(p, u"Creer", u"ANumeroRessource", FRessources);
-    Declarer(p, u"AssocierUnService", u"ATableauRessource.Elements", FRessources);
-    Declarer(p, u"AssocierUnService", u"ATableauProf.Elements", FRessources);
-    Declarer(p, u"Creer", u"ANumeroCree", FProgrammes);
-    Declarer(p, u"ModifierNom", u"ANumeroProgramme", FProgrammes);
-    Declarer(p, u"SupprimerTableau", u"ATableauProgrammes.Elements", FProgrammes);
-    Declarer(p, u"AssocierUnService", u"ANumeroProgramme", FProgrammes);
-    Declarer(p, u"EnleverLeServiceAssocie", u"ANumeroProgramme", FProgrammes);
-    Declarer(p, u"AssocierUnService", u"ANumeroMatiere", FMatieres);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroRessource", FRessources);
+    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ATableauRessource.Elements", FRessources);
+    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ATableauProf.Elements", FRessources);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierNom", u"ANumeroProgramme", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProgrammes.Elements", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ANumeroProgramme", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"EnleverLeServiceAssocie", u"ANumeroProgramme", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ANumeroMatiere", FMatieres);
     EnregistrerProxy(IServiceProgramme::IID, proxy, 4);
 }
 
@@ -138,14 +128,15 @@ TServiceProgrammeContenu::TServiceProgrammeContenu(TListeProxiesServicesInvocabl
 void TServiceProgrammeContenu::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProgrammeContenu>();
     IProxyServiceInvocable* p = proxy.get();
-    Declarer(p, u"Creer", u"ANumeroProgramme", FProgrammes);
-    Declarer(p, u"CreerXNouveaux", u"ANumeroProgramme", FProgrammes);
-    Declarer(p, u"Creer", u"ANumeroCree", FContenus);
-    Declarer(p, u"CreerXNouveaux", u"ANumerosCrees.Elements", FContenus);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroProgramme", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerXNouveaux", u"ANumeroProgramme", FProgrammes);
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FContenus);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerXNouveaux", u"ANumerosCrees.Elements", FContenus);
     for (const char16_t* m :
          {u"ModifierNom", u"ModifierDescription", u"ModifierNoOrdre", u"ModifierNbSeance"})
-        Declarer(p, m, u"ANumeroProgrammeContenu", FContenus);
-    Declarer(p, u"SupprimerTableau", u"ATableauProgrammeContenus.Elements", FContenus);
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProgrammeContenu", FContenus);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProgrammeContenus.Elements",
+                                       FContenus);
     EnregistrerProxy(IServiceProgrammeContenu::IID, proxy, 4);
 }
 
