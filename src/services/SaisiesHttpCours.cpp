@@ -13,6 +13,7 @@
 #include "services/SaisiesHttpCours.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "model/interfaces/IServiceCours.h"
@@ -57,8 +58,8 @@ void AjouterSousResultat(IResultatOperationSaisieHttp& AResultat, const Ref<IRes
 // Each element of APere named ANom, in document order.
 std::vector<TNoeudXml> EnfantsNommes(TNoeudXml APere, const QString& ANom) {
     std::vector<TNoeudXml> r;
-    for (TNoeudXml n = APere ? APere->children : nullptr; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE && TexteXml(n->name) == ANom) r.push_back(n);
+    TNoeudXml n = nullptr;
+    for (TXmlUtilitaire::GetFirst(n, APere, ANom); n; TXmlUtilitaire::GetNext(n, APere, ANom)) r.push_back(n);
     return r;
 }
 
@@ -85,7 +86,7 @@ private:
     }
     bool CoursExiste(uint32_t ACours) const { return ACours != 0 && FCours->ArticleExiste(ACours); }
 
-    Ref<IResultat> CreerCours(TNoeudXml ANoeud, uint32_t& ACours);
+    Ref<IResultat> CreerCours(TNoeudXml ANoeud, uint32_t& ACours, TypeDomaine& ADomaine);
     Ref<IResultat> ModifierCours(TNoeudXml ANoeud, uint32_t& ACours);
     void SupprimerCours(TNoeudXml ANoeud, uint32_t& ACours);
     TypeDomaine LireDomainePlacement(TNoeudXml ANoeud);
@@ -123,12 +124,18 @@ Ref<IResultat> TTraitementSaisieCours::TraiterCours(TNoeudXml ANoeud) {
         THttpSaisie::Verifier(TXmlUtilitaireXi::GetEtat(etat, ANoeud, QString()));
         uint32_t cours = 0;
         bool supprime = false;
+        // The weeks a creation has already read, for its booking requests.
+        std::optional<TypeDomaine> domaineLu;
         switch (etat) {
-            case TypeXmlEtatNoeud::XmlEtatNoeud_Creation:
+            case TypeXmlEtatNoeud::XmlEtatNoeud_Creation: {
                 if (!(FDroits & cDroitSaisieCoursCreer))
                     LeverCode<TErreurSaisieHttp>(1, u"Creation de cours non autorisée");
-                AjouterSousResultat(*resultat, CreerCours(ANoeud, cours));
+                TypeDomaine d;
+                const Ref<IResultat> r = CreerCours(ANoeud, cours, d);
+                domaineLu = d;
+                AjouterSousResultat(*resultat, r);
                 break;
+            }
             case TypeXmlEtatNoeud::XmlEtatNoeud_Modification:
                 // Either right lets the entry through: without the first, only the rooms change.
                 if (!(FDroits & (cDroitSaisieCoursModifier | cDroitSaisieCoursSalles)))
@@ -145,7 +152,7 @@ Ref<IResultat> TTraitementSaisieCours::TraiterCours(TNoeudXml ANoeud) {
                 THttpSaisie::Verifier(FXml.FCours->GetNumeroNoeud(cours, ANoeud, QString()));
                 break;
         }
-        const TypeDomaine domaine = LireDomainePlacement(ANoeud);
+        const TypeDomaine domaine = domaineLu ? *domaineLu : LireDomainePlacement(ANoeud);
         for (TNoeudXml demande : EnfantsNommes(ANoeud, QStringLiteral("Demande")))
             AjouterSousResultat(*resultat, TraiterDemande(demande, cours, domaine));
         if (supprime)
@@ -209,8 +216,10 @@ TCardinalDynArray TTraitementSaisieCours::RessourcesDuNoeud(TNoeudXml ANoeud, ui
                                                             const ListeXmlEtatNoeud& AEtats) {
     std::vector<uint32_t> r;
     if (ADroits & cDroitSaisieCoursModifier)
-        for (const char16_t* nom : {u"Enseignant", u"Groupe", u"Promotion", u"TD", u"Option"})
-            FXml.FRessource->GetListeNumeroNoeud(r, ANoeud, QString::fromUtf16(nom), AEtats);
+        for (const QString& nom :
+             {QStringLiteral("Enseignant"), QStringLiteral("Groupe"), QStringLiteral("Promotion"),
+              QStringLiteral("TD"), QStringLiteral("Option")})
+            FXml.FRessource->GetListeNumeroNoeud(r, ANoeud, nom, AEtats);
     if (ADroits & cDroitSaisieCoursSalles)
         FXml.FRessource->GetListeNumeroNoeud(r, ANoeud, QStringLiteral("Salle"), AEtats);
     return TCardinalDynArray(r.begin(), r.end());
@@ -221,8 +230,9 @@ bool TTraitementSaisieCours::AModificationDeRessources(TNoeudXml ANoeud, uint32_
     return !RessourcesDuNoeud(ANoeud, ADroits, {}).empty();
 }
 
-Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& ACours) {
+Ref<IResultat> TTraitementSaisieCours::CreerCours(TNoeudXml ANoeud, uint32_t& ACours, TypeDomaine& ADomaine) {
     const TypeDomaine d = LireDomainePlacement(ANoeud);
+    ADomaine = d;
     int32_t place = 0, duree = 0;
     THttpSaisie::Verifier(TXmlUtilitaireProduit::GetInteger(place, ANoeud, QStringLiteral("Place")));
     THttpSaisie::Verifier(TXmlUtilitaireProduit::GetInteger(duree, ANoeud, QStringLiteral("Duree")));

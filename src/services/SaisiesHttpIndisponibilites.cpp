@@ -24,27 +24,29 @@ struct TypeRunJour {
 
 // Each element of APere named ANom, in document order.
 template <class F>
-void PourChaqueEnfant(TNoeudXml APere, const char16_t* ANom, F&& AVoir) {
-    const QString nom = QString::fromUtf16(ANom);
-    for (TNoeudXml n = APere ? APere->children : nullptr; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE && TexteXml(n->name) == nom) AVoir(n);
+void PourChaqueEnfant(TNoeudXml APere, const QString& ANom, F&& AVoir) {
+    TNoeudXml n = nullptr;
+    for (TXmlUtilitaire::GetFirst(n, APere, ANom); n; TXmlUtilitaire::GetNext(n, APere, ANom)) AVoir(n);
 }
 
 }  // namespace
 
 TypePlagesDispo DecouperEnPlages(const TypeEnsembleCardinal& ACellules, int32_t APlacesParJour) {
     TypePlagesDispo plages;
-    for (int32_t jour = 0; jour < 7; ++jour) {
-        int32_t debut = -1;
-        for (int32_t place = 0; place <= APlacesParJour; ++place) {
-            const bool dedans =
-                place < APlacesParJour && ACellules.Contains(uint32_t(jour * APlacesParJour + place + 1));
-            if (dedans && debut < 0) debut = place;
-            if (!dedans && debut >= 0) {
-                plages.push_back({jour, debut, place - 1});
-                debut = -1;
-            }
-        }
+    if (APlacesParJour <= 0) return plages;
+    // The cells come sorted, hence by day then place: a run goes on while the next cell is
+    // the next place of the same day.
+    const int64_t derniere = int64_t(7) * APlacesParJour;
+    for (int32_t i = 0; i < ACellules.Count(); ++i) {
+        const uint32_t cellule = ACellules.GetVal(i);
+        if (cellule == 0) continue;
+        if (cellule > derniere) break;
+        const int32_t jour = int32_t((cellule - 1) / uint32_t(APlacesParJour));
+        const int32_t place = int32_t((cellule - 1) % uint32_t(APlacesParJour));
+        if (!plages.empty() && plages.back().Jour == jour && plages.back().PlaceJourFin + 1 == place)
+            plages.back().PlaceJourFin = place;
+        else
+            plages.push_back({jour, place, place});
     }
     return plages;
 }
@@ -175,7 +177,7 @@ Ref<IResultat> THttpSaisieIndisponibilite::Traiter(TParametresHttpSaisie& AParam
         }
     };
 
-    PourChaqueEnfant(AParametres.NoeudParametres, u"Jour", [&](TNoeudXml jourNoeud) {
+    PourChaqueEnfant(AParametres.NoeudParametres, QStringLiteral("Jour"), [&](TNoeudXml jourNoeud) {
         uint32_t jourOV = 0;
         TXmlUtilitaireProduit::GetGenre(jourOV, jourNoeud, QString());
         // A day outside the week, or one the grid does not show, has no place to change.
@@ -183,7 +185,7 @@ Ref<IResultat> THttpSaisieIndisponibilite::Traiter(TParametresHttpSaisie& AParam
             !ouvres->EstUnJourOuvre(int(jourOV)))
             return;
         const int32_t g = ouvres->IJourOVEnIJourDansLaGrille(int(jourOV), cLundi);
-        PourChaqueEnfant(jourNoeud, u"PartieJour", [&](TNoeudXml partieNoeud) {
+        PourChaqueEnfant(jourNoeud, QStringLiteral("PartieJour"), [&](TNoeudXml partieNoeud) {
             uint32_t partie = 0;
             TXmlUtilitaireProduit::GetGenre(partie, partieNoeud, QString());
             int32_t premiere = 0, derniere = 0;

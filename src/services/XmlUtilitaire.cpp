@@ -14,14 +14,34 @@ const xmlChar* X(const QByteArray& AOctets) {
     return reinterpret_cast<const xmlChar*>(AOctets.constData());
 }
 
-bool NomEgal(TNoeudXml ANoeud, const QByteArray& ANom) {
-    return ANoeud->type == XML_ELEMENT_NODE && xmlStrEqual(ANoeud->name, X(ANom));
+// The libxml2 name ANomXml (UTF-8) is ANom. Names are nearly always ASCII: they are then
+// compared in place, with no conversion made for every node looked at.
+bool NomXmlEgal(const xmlChar* ANomXml, QStringView ANom) {
+    if (!ANomXml) return false;
+    for (qsizetype i = 0; i < ANom.size(); ++i) {
+        const char16_t c = ANom[i].unicode();
+        if (c >= 0x80) return xmlStrEqual(ANomXml, X(ANom.toUtf8()));
+        if (ANomXml[i] != c) return false;
+    }
+    return ANomXml[ANom.size()] == 0;
 }
 
-TNoeudXml SuivantNomme(TNoeudXml ANoeud, const QByteArray& ANom) {
+bool NomEgal(TNoeudXml ANoeud, QStringView ANom) {
+    return ANoeud->type == XML_ELEMENT_NODE && NomXmlEgal(ANoeud->name, ANom);
+}
+
+TNoeudXml SuivantNomme(TNoeudXml ANoeud, QStringView ANom) {
     for (; ANoeud; ANoeud = ANoeud->next)
         if (NomEgal(ANoeud, ANom)) return ANoeud;
     return nullptr;
+}
+
+// The text of AParent's only child when it is one text or CDATA node (an element's text or
+// an attribute's value, nearly always), read in place; nil otherwise.
+const xmlChar* TexteUnique(xmlNodePtr AParent) {
+    const xmlNodePtr c = AParent->children;
+    if (!c || c->next || (c->type != XML_TEXT_NODE && c->type != XML_CDATA_SECTION_NODE)) return nullptr;
+    return c->content;
 }
 
 // The element's only child becomes a text (or CDATA) node holding ATexte.
@@ -61,11 +81,11 @@ QString AvecRetoursCRLF(const QString& ATexte) {
 
 TNoeudXml TXmlUtilitaire::Trouver(TNoeudXml ANoeud, const QString& ANom) {
     if (!ANoeud || ANom.isEmpty()) return ANoeud;
-    return SuivantNomme(ANoeud->children, Utf8(ANom));
+    return SuivantNomme(ANoeud->children, ANom);
 }
 
 void TXmlUtilitaire::GetFirst(TNoeudXml& ANoeudCourant, TNoeudXml ANoeud, const QString& ANom) {
-    ANoeudCourant = ANoeud ? SuivantNomme(ANoeud->children, Utf8(ANom)) : nullptr;
+    ANoeudCourant = ANoeud ? SuivantNomme(ANoeud->children, ANom) : nullptr;
 }
 
 void TXmlUtilitaire::GetNext(TNoeudXml& ANoeudCourant, TNoeudXml ANoeud, const QString& ANom) {
@@ -73,15 +93,14 @@ void TXmlUtilitaire::GetNext(TNoeudXml& ANoeudCourant, TNoeudXml ANoeud, const Q
         ANoeudCourant = nullptr;
         return;
     }
-    ANoeudCourant = SuivantNomme(ANoeudCourant->next, Utf8(ANom));
+    ANoeudCourant = SuivantNomme(ANoeudCourant->next, ANom);
 }
 
 uint32_t TXmlUtilitaire::GetNbrNoeuds(TNoeudXml ANoeud, const QString& ANom) {
     if (!ANoeud) return 0;
-    const QByteArray nom = Utf8(ANom);
     uint32_t n = 0;
     for (TNoeudXml c = ANoeud->children; c; c = c->next)
-        if (ANom.isEmpty() || NomEgal(c, nom)) ++n;
+        if (ANom.isEmpty() || NomEgal(c, ANom)) ++n;
     return n;
 }
 
@@ -127,6 +146,12 @@ bool TXmlUtilitaire::GetNoeudTexte(QString& ATexte, TNoeudXml ANoeud, const QStr
     ATexte.clear();
     TNoeudXml e = Trouver(ANoeud, ANom);
     if (!e) return false;
+    if (e->type == XML_ELEMENT_NODE) {
+        if (const xmlChar* texte = TexteUnique(e)) {
+            ATexte = AvecRetoursCRLF(TexteXml(texte));
+            return true;
+        }
+    }
     xmlChar* contenu = xmlNodeGetContent(e);
     ATexte = AvecRetoursCRLF(TexteXml(contenu));
     xmlFree(contenu);
@@ -138,6 +163,17 @@ bool TXmlUtilitaire::GetAttribut(QString& AAttribut, TNoeudXml APere, const QStr
     AAttribut.clear();
     TNoeudXml e = Trouver(APere, ANom);
     if (!e || e->type != XML_ELEMENT_NODE) return false;
+    // The attribute in no namespace, as xmlGetProp finds it, read in place when its value
+    // is one text; any other case (an entity in the value, a default from a DTD) is left
+    // to xmlGetProp.
+    for (xmlAttrPtr a = e->properties; a; a = a->next)
+        if (!a->ns && NomXmlEgal(a->name, ANomAttribut)) {
+            if (const xmlChar* texte = TexteUnique(reinterpret_cast<xmlNodePtr>(a))) {
+                AAttribut = TexteXml(texte);
+                return true;
+            }
+            break;
+        }
     const QByteArray nom = Utf8(ANomAttribut);
     xmlChar* valeur = xmlGetProp(e, X(nom));
     AAttribut = TexteXml(valeur);

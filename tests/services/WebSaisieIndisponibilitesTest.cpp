@@ -26,6 +26,7 @@ TEST(DecouperEnPlages, ConsecutivePlacesOfOneDayMakeOneRun) {
     EXPECT_EQ(plages({10, 11, 70}), (TypePlagesDispo{{0, 9, 9}, {1, 0, 0}, {6, 9, 9}}));
     EXPECT_TRUE(plages({}).empty());
     EXPECT_TRUE(plages({71, 500}).empty());  // past the week
+    EXPECT_EQ(plages({0, 1, 2, 69, 70, 71}), (TypePlagesDispo{{0, 0, 1}, {6, 8, 9}}));
 }
 
 struct SaisieIndisposWebTest : ::testing::Test, test::TBancSaisiesWeb {

@@ -68,6 +68,34 @@ TEST(XmlUtilitaire, TypedValuesReadOnlyTheirOwnKindAndTextsComeBackWithCRLF) {
     EXPECT_EQ(texte, QString());
 }
 
+// Names are matched whole, accents included; an attribute is the one in no namespace; a
+// value or a text made of several nodes reads whole.
+TEST(XmlUtilitaire, NamesMatchWholeAndTextsOfSeveralNodesReadWhole) {
+    DocumentUtilitaire d(
+        "<R xmlns:x=\"urn:x\"><ab/><a/><\xC3\xA9t\xC3\xA9 N=\"7\"/>"
+        "<e x:N=\"1\" N=\"2\" V=\"a&amp;b\" W=\"\"/><t>un<![CDATA[<deux>]]><i>trois</i></t></R>");
+    TNoeudXml n = nullptr;
+    EXPECT_TRUE(TXmlUtilitaire::GetNoeud(n, d.Racine, QStringLiteral("a")));
+    EXPECT_EQ(TexteXml(n->name), QStringLiteral("a"));
+    EXPECT_FALSE(TXmlUtilitaire::Existe(d.Racine, QStringLiteral("abc")));
+    EXPECT_FALSE(TXmlUtilitaire::Existe(d.Racine, QStringLiteral("et\u00e9")));
+    uint32_t v = 0;
+    EXPECT_TRUE(TXmlUtilitaire::GetCardinalAttribut(v, d.Racine, QStringLiteral("\u00e9t\u00e9"),
+                                                    QStringLiteral("N")));
+    EXPECT_EQ(v, 7u);
+    EXPECT_TRUE(TXmlUtilitaire::GetCardinalAttribut(v, d.Racine, QStringLiteral("e"), QStringLiteral("N")));
+    EXPECT_EQ(v, 2u);
+    QString texte;
+    EXPECT_TRUE(TXmlUtilitaire::GetAttribut(texte, d.Racine, QStringLiteral("e"), QStringLiteral("V")));
+    EXPECT_EQ(texte, QStringLiteral("a&b"));
+    EXPECT_TRUE(TXmlUtilitaire::GetAttribut(texte, d.Racine, QStringLiteral("e"), QStringLiteral("W")));
+    EXPECT_EQ(texte, QString());
+    EXPECT_TRUE(TXmlUtilitaire::GetAttribut(texte, d.Racine, QStringLiteral("e"), QStringLiteral("Nx")));
+    EXPECT_EQ(texte, QString());
+    EXPECT_TRUE(TXmlUtilitaire::GetNoeudTexte(texte, d.Racine, QStringLiteral("t")));
+    EXPECT_EQ(texte, QStringLiteral("un<deux>trois"));
+}
+
 TEST(XmlUtilitaire, CountingFindingAndDeletingChildren) {
     DocumentUtilitaire d("<R><a N=\"1\"/>du texte<a N=\"2\"/><b/></R>");
     EXPECT_EQ(TXmlUtilitaire::GetNbrNoeuds(d.Racine, QString()), 4u);  // the text child counts

@@ -6,12 +6,41 @@
 
 namespace orv {
 
+namespace {
+
+// Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_DTDATTR entities stay references
+// and no outside DTD is fetched; NONET forbids the network outright.
+constexpr int cOptionsLecture = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+// Up to this size a document is read by the push parser, in one final chunk. Reading from
+// memory, the other parser asks its input to grow before nearly every token of the last
+// 250 bytes, which is the whole of a small document and costs as much as the reading
+// itself; the push parser never does. Above it the other parser reads, since the push
+// parser refuses inputs of 10 MB and more without XML_PARSE_HUGE.
+constexpr qsizetype cTaillePushMaximale = 1024 * 1024;
+
+xmlDocPtr LireParPoussee(const QByteArray& AOctets) {
+    // The first four bytes go with the creation, which detects the encoding from them.
+    xmlParserCtxtPtr contexte = xmlCreatePushParserCtxt(nullptr, nullptr, AOctets.constData(), 4, nullptr);
+    if (!contexte) return nullptr;
+    xmlCtxtUseOptions(contexte, cOptionsLecture);
+    xmlParseChunk(contexte, AOctets.constData() + 4, int(AOctets.size() - 4), 1);
+    xmlDocPtr document = contexte->myDoc;
+    contexte->myDoc = nullptr;
+    if (document && !contexte->wellFormed) {
+        xmlFreeDoc(document);
+        document = nullptr;
+    }
+    xmlFreeParserCtxt(contexte);
+    return document;
+}
+
+}  // namespace
+
 xmlDocPtr LireDocumentXml(const QByteArray& AOctets, int64_t ATailleMaximale) {
     if (AOctets.size() > ATailleMaximale) return nullptr;
-    // Without XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_DTDATTR entities stay
-    // references and no outside DTD is fetched; NONET forbids the network outright.
-    return xmlReadMemory(AOctets.constData(), int(AOctets.size()), nullptr, nullptr,
-                         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (AOctets.size() >= 4 && AOctets.size() <= cTaillePushMaximale) return LireParPoussee(AOctets);
+    return xmlReadMemory(AOctets.constData(), int(AOctets.size()), nullptr, nullptr, cOptionsLecture);
 }
 
 xmlDocPtr LireDocumentXmlFichier(const QString& AChemin, int64_t ATailleMaximale) {

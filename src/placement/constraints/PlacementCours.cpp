@@ -393,11 +393,12 @@ std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACo
                                                   const TypePonderationsCalculateur& APonderations,
                                                   TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
                                                   std::span<const TMetaContrainteClass> AExclusions,
-                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation) {
+                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation,
+                                                  bool AAvecValeursPlaces) {
     std::unique_ptr<TEvaluateurCours> evaluateur =
         TEvaluateurCours::CreateComplet(AExclusions, APourPlacementManuel, AProtegerFilsVerrouilles);
     auto master = std::make_unique<TContexteMasterOV>(ANbJours, ANbHoraires, ADomaineEvaluation, &ABase);
-    master->ActiverValeursPlaces(APonderations);
+    if (AAvecValeursPlaces) master->ActiverValeursPlaces(APonderations);
     TXiCours& table = *ABase.ObjetRequis<TXiCours>();
     if (ACoursADeposer != 0 && table.ArticleExiste(ACoursADeposer)) {
         TypeDomaine leve = ADomaineEvaluation;
@@ -491,7 +492,8 @@ std::unique_ptr<TEvaluation> EvaluationPlacesCours(TBaseXiOV& ABase, const TypeC
                                                    int32_t ADureeEvaluee, bool APourPlacementManuel,
                                                    bool ASansJourFerie, bool AProtegerFilsVerrouilles,
                                                    TypeDomaine ADomaineSelfGenantFixe,
-                                                   const TypePonderationsCalculateur& APonderations) {
+                                                   const TypePonderationsCalculateur& APonderations,
+                                                   bool AAvecValeursPlaces = true) {
     TParametresTemps& temps = *ABase.ObjetRequis<TParametresTemps>();
     const int32_t nbPlaces = temps.NombrePlacesSemaine();
     const int32_t placesParJour = std::max(1, temps.PlacesParJour());
@@ -500,7 +502,7 @@ std::unique_ptr<TEvaluation> EvaluationPlacesCours(TBaseXiOV& ABase, const TypeC
     return CreerEvaluationCours(ABase, ANumeroCours, nbPlaces / placesParJour, placesParJour,
                                 AProtegerFilsVerrouilles, APourPlacementManuel, APonderations,
                                 ADomaineSelfGenantFixe, ACours.NumeroCoursCopie, exclusions, ADureeEvaluee,
-                                ATravail);
+                                ATravail, AAvecValeursPlaces);
 }
 
 }  // namespace
@@ -610,9 +612,11 @@ TypeDiagnostics DiagnosticsPlaceCours(TBaseXiOV& ABase, uint32_t ANumeroCours, T
     const TypeDomaine travail =
         DomaineTravailPlacesCours(ADomaine, c.DomainePotentiel * ADomaine, APourPlacementManuel);
     if (travail.EstVide()) return {};
+    // Only the place's findings are read: its value is never asked for, and the constraints
+    // that only value places find nothing.
     const std::unique_ptr<TEvaluation> evaluation =
         EvaluationPlacesCours(ABase, c, ANumeroCours, travail, 0, APourPlacementManuel, ASansJourFerie,
-                              AProtegerFilsVerrouilles, ADomaineSelfGenantFixe, APonderations);
+                              AProtegerFilsVerrouilles, ADomaineSelfGenantFixe, APonderations, false);
     if (!evaluation) return {};
     // The engine's later evaluations read the coefficients a full evaluation declares.
     DeclarerCoefsValeurPlace(APonderations);

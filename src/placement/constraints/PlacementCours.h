@@ -120,14 +120,16 @@ int32_t NombreSeancesAPlacerPere(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDo
                                  bool AExclureImposes);
 
 // The complete evaluation of a course over ADomaineEvaluation; ACoursADeposer (or 0) is
-// lifted off the grid for it.
+// lifted off the grid for it. Without AAvecValeursPlaces the places are not valued: the
+// constraints that only value them are left out, and the diagnostics are the same.
 std::unique_ptr<TEvaluation> CreerEvaluationCours(TBaseXiOV& ABase, uint32_t ACours, int32_t ANbJours,
                                                   int32_t ANbHoraires, bool AProtegerFilsVerrouilles,
                                                   bool APourPlacementManuel,
                                                   const TypePonderationsCalculateur& APonderations,
                                                   TypeDomaine ADomaineSelfGenantFixe, uint32_t ACoursADeposer,
                                                   std::span<const TMetaContrainteClass> AExclusions,
-                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation);
+                                                  int32_t ADuree, TypeDomaine ADomaineEvaluation,
+                                                  bool AAvecValeursPlaces = true);
 
 void EvaluerPlacesCoursSurDomaine(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeDomaine ADomaine,
                                   int32_t ADureeEvaluee, TValPlaces* AValPlaces, TDiagnostics* ADiagnostics,

@@ -1,0 +1,86 @@
+// Reading XML from memory: small documents and large ones go through different libxml2
+// parsers, which must give the same tree, refuse the same texts, and detect encodings alike.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <QByteArray>
+
+#include "foundation/settings/DocumentXml.h"
+
+using namespace orv;
+
+namespace {
+
+// The document written back out; empty for none.
+QByteArray Ecrit(xmlDocPtr ADocument) {
+    if (!ADocument) return {};
+    xmlChar* texte = nullptr;
+    int taille = 0;
+    xmlDocDumpMemoryEnc(ADocument, &texte, &taille, "UTF-8");
+    QByteArray r(reinterpret_cast<const char*>(texte), taille);
+    xmlFree(texte);
+    xmlFreeDoc(ADocument);
+    return r;
+}
+
+// The reading of the whole text by libxml2's memory reader, the same options as the server's.
+QByteArray LuEnBloc(const QByteArray& ATexte) {
+    return Ecrit(xmlReadMemory(ATexte.constData(), int(ATexte.size()), nullptr, nullptr,
+                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+QByteArray Utf16le(const char16_t* ATexte) {
+    QByteArray r("\xFF\xFE", 2);
+    for (const char16_t* c = ATexte; *c; ++c) {
+        r += char(*c & 0xFF);
+        r += char(*c >> 8);
+    }
+    return r;
+}
+
+TEST(LireDocumentXml, SmallDocumentsReadAsTheMemoryReaderReadsThem) {
+    const QByteArray cas[] = {
+        "<Racine><_Signature_><Saisie G=\"8\"/></_Signature_><domaine T=\"8\">[1..52]</domaine></Racine>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a L=\"\xE9\">\xE9t\xE9</a>",
+        "\xEF\xBB\xBF<a>avec BOM</a>",
+        Utf16le(u"<a b=\"\u00e9\">UTF-16</a>"),
+        "<a><![CDATA[<pas un noeud>]]>&amp;&#233;<!-- note --><?pi x?>\n  <b/>  </a>",
+        "<!DOCTYPE a [<!ENTITY e \"remplacement\">]><a>&e;</a>",
+        "<a>",
+        "<a></b>",
+        "<a/><b/>",
+        "<a/>reste",
+        "pas du XML",
+        "<a/",
+    };
+    for (const QByteArray& texte : cas) {
+        SCOPED_TRACE(texte.toHex().toStdString());
+        EXPECT_EQ(Ecrit(LireDocumentXml(texte)), LuEnBloc(texte));
+    }
+    EXPECT_FALSE(LuEnBloc(cas[1]).isEmpty());
+    EXPECT_TRUE(LuEnBloc(cas[6]).isEmpty());
+}
+
+TEST(LireDocumentXml, TheEncodingDeclaredIsRead) {
+    xmlDocPtr d = LireDocumentXml("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9t\xE9</a>");
+    ASSERT_TRUE(d);
+    xmlChar* texte = xmlNodeGetContent(xmlDocGetRootElement(d));
+    EXPECT_STREQ(reinterpret_cast<const char*>(texte), "\xC3\xA9t\xC3\xA9");
+    xmlFree(texte);
+    xmlFreeDoc(d);
+}
+
+TEST(LireDocumentXml, EmptyOversizedAndLargeTexts) {
+    EXPECT_EQ(LireDocumentXml(QByteArray()), nullptr);
+    EXPECT_EQ(LireDocumentXml("<a/>", 3), nullptr);
+    // Past the small documents' size, the same tree still.
+    QByteArray grand("<a>");
+    while (grand.size() < 3 * 1024 * 1024) grand += "<b c=\"1\">texte</b>";
+    grand += "</a>";
+    const QByteArray lu = Ecrit(LireDocumentXml(grand));
+    EXPECT_FALSE(lu.isEmpty());
+    EXPECT_EQ(lu, LuEnBloc(grand));
+}
+
+}  // namespace
