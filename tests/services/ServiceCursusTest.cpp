@@ -194,6 +194,34 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
     EXPECT_FALSE(Libelles->ArticleExiste(libres));
 }
 
+TEST_F(ServiceCursusTest, EachSetterChangesItsFieldsOnlyAndListsAMissingRow) {
+    constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
+    constexpr uint32_t cAbsent = 99999;
+    uint32_t libelle = 0;
+    MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
+    const uint32_t n = Ajouter(Matiere(0), M1, TypeNatureApport::NA_AuChoix, libelle);
+    const auto enErreur = [](const Ref<IResultat>& r) {
+        const auto t = Supports<IResultatOperationTableau>(r);
+        return t ? t->ArticlesEnErreur() : TCardinalDynArray{};
+    };
+    EXPECT_EQ(enErreur(MatieresCursus->ModifierECTSPourTableau({n, cAbsent}, 2.5, cContinuer)),
+              TCardinalDynArray{cAbsent});
+    EXPECT_EQ(Ligne(n).ECTS, 2.5);
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(enErreur(MatieresCursus->ModifierNaturePourTableau(
+                  {cAbsent, n}, TypeNatureApport::NA_Obligatoire, cContinuer)),
+              TCardinalDynArray{cAbsent});
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_Obligatoire);
+    EXPECT_EQ(Ligne(n).ECTS, 2.5);
+    MatieresCursus->ModifierNatureEtECTS(n, TypeNatureApport::NA_AuChoix, 1);
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(Ligne(n).ECTS, 1);
+    EXPECT_EQ(Ligne(n).NumeroLibelle, libelle);
+    EXPECT_FALSE(MatieresCursus->ModifierECTSPourTableauLibelles({libelle}, 6, cContinuer));
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(libelle)->ECTS, 6);
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(libelle)->Libelle, u"Options"_qs);
+}
+
 TEST_F(ServiceCursusTest, ACurriculumAResourceFollowsIsNotDeleted) {
     auto* suivis = S.Base().ObjetRequis<TXiRessourceCursus>();
     TypeRessourceCursus r;
