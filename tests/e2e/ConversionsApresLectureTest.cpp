@@ -55,19 +55,12 @@ TEST(ConversionsApresLecture, ABaseOfAnEarlierVersionIsConvertedSavedAndPutInSer
             break;
         }
         ASSERT_NE(identCours, 0u);
-        TMemoryStream image;
-        lue.NetBase->EcrireBase(&image, nullptr);
-        ancien = image.Donnees();
+        ancien = test::ImageBaseLancement(lue);
     }
     ASSERT_NO_FATAL_FAILURE(test::VieillirBaseLancement(ancien));
-    {
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
-    }
 
     // No one is there to save it: the server does, then serves it.
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_10_0_4.orv"_qs)), ancien)
         << QDir(l.Dossier.path()).entryList().join(u' ').toStdString();
     EXPECT_EQ(DroitsFichierConversion(l.Base), 0600u);
@@ -127,24 +120,13 @@ TEST(ConversionsApresLecture, ABaseOfNineFiveLosesItsSubjectsWithoutLabel) {
             const TypeMatiere& a = *matieres.GetPointeurArticleExistant(k);
             if (a.Ident != sansLibelle) attendues[a.Ident] = a.Libelle;
         }
-        TMemoryStream image;
-        lue.NetBase->EcrireBase(&image, nullptr);
-        const QByteArray section = test::SectionBaseServie(image.Donnees(), u"MATIERE"_qs);
+        const QByteArray section = test::SectionBaseServie(test::ImageBaseLancement(lue), u"MATIERE"_qs);
         ASSERT_FALSE(section.isEmpty());
         ancien = test::BaseServieAncienne(l.Base, TypeVersion{9, 5, 0, 0}, {{u"MATIERE"_qs, section}});
     }
     ASSERT_GT(attendues.size(), 2u);
-    {
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
-    }
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
-    EXPECT_EQ(MatieresConverties(copie), attendues);
-    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
-    EXPECT_EQ(MatieresConverties(l.Base), attendues);
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(MatieresConverties, attendues);
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_9_5_0.orv"_qs)), ancien);
 }
 

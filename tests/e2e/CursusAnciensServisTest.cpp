@@ -10,7 +10,6 @@
 #include "basefiles/OrdresNetBase.h"
 #include "e2e/BaseServie75.h"
 #include "e2e/LancementServeur.h"
-#include "foundation/types/Formatter.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
@@ -19,7 +18,6 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesCursus.h"
 #include "peers/client/ClientEssai.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {
@@ -130,23 +128,11 @@ QStringList CursusServis(const QString& AChemin) {
 TEST(CursusAnciensServis, TheContributionsOfASevenFiveBaseAreServedAndSavedAsCurricula) {
     test::TLancementServeur l(true);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
-    {
-        const QByteArray ancien = BaseCursusServie75(l.Base);
-        ASSERT_FALSE(ancien.isEmpty());
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
-    }
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const QStringList attendus{u"matière C/S"_qs, u"apport C/S Aucun 30"_qs,
-                               u"personnalisation K de C : C/S Aucun 30"_qs};
-
-    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
-    EXPECT_EQ(CursusServis(copie), attendus);
-
-    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
-    EXPECT_EQ(CursusServis(l.Base), attendus);
+    const QByteArray ancien = BaseCursusServie75(l.Base);
+    ASSERT_FALSE(ancien.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(CursusServis, QStringList{u"matière C/S"_qs, u"apport C/S Aucun 30"_qs,
+                                                            u"personnalisation K de C : C/S Aucun 30"_qs});
 }
 
 TEST(CursusAnciensServis, ALaterBaseLosesItsContributionsOfNoQuotaAndTheirTicks) {
@@ -196,26 +182,12 @@ TEST(CursusAnciensServis, ALaterBaseLosesItsContributionsOfNoQuotaAndTheirTicks)
             ajouter(b.ObjetRequis<TXiPersonnalisationCursus>(),
                     TypePersonnalisationCursus{0, suivie, apport});
         }
-        TMemoryStream image;
-        lue.NetBase->EcrireBase(&image, nullptr);
-        ancien = image.Donnees();
+        ancien = test::ImageBaseLancement(lue);
     }
     ASSERT_NO_FATAL_FAILURE(test::VieillirBaseLancement(ancien));
-    {
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
-    }
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const QStringList attendus{u"matière C/S"_qs, u"apport C/S Cours 30"_qs,
-                               u"personnalisation K de C : C/S Cours 30"_qs};
-
-    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
-    EXPECT_EQ(CursusServis(copie), attendus);
-
-    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
-    EXPECT_EQ(CursusServis(l.Base), attendus);
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(CursusServis, QStringList{u"matière C/S"_qs, u"apport C/S Cours 30"_qs,
+                                                            u"personnalisation K de C : C/S Cours 30"_qs});
 }
 
 }  // namespace orv
