@@ -268,38 +268,33 @@ void TServiceMatiereCursus::DupliquerLesMatieresDeLElementDuGenre(uint32_t ANume
     });
 }
 
+template <class X, class F>
+void TServiceMatiereCursus::ModifierUnChamp(X* ATable, uint32_t ANumero, F&& AChanger) {
+    ExigerDroitCursus();
+    VerifierArticleModifiable(ATable, ANumero);
+    auto article = *ATable->GetPointeurArticleExistant(ANumero);
+    AChanger(article);
+    ATable->ModifierArticle(ANumero, article);
+}
+
 void TServiceMatiereCursus::ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature,
                                                  double AECTS) {
-    ExigerDroitCursus();
-    VerifierArticleModifiable(FMatieresCursus, ANumeroMatiereCursus);
-    TypeMatiereCursus m = *FMatieresCursus->GetPointeurArticleExistant(ANumeroMatiereCursus);
-    m.Nature = ANature;
-    m.ECTS = AECTS;
-    FMatieresCursus->ModifierArticle(ANumeroMatiereCursus, m);
+    ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) {
+        m.Nature = ANature;
+        m.ECTS = AECTS;
+    });
 }
 
 void TServiceMatiereCursus::ModifierNature(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature) {
-    ExigerDroitCursus();
-    VerifierArticleModifiable(FMatieresCursus, ANumeroMatiereCursus);
-    TypeMatiereCursus m = *FMatieresCursus->GetPointeurArticleExistant(ANumeroMatiereCursus);
-    m.Nature = ANature;
-    FMatieresCursus->ModifierArticle(ANumeroMatiereCursus, m);
+    ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) { m.Nature = ANature; });
 }
 
 void TServiceMatiereCursus::ModifierECTS(uint32_t ANumeroMatiereCursus, double AECTS) {
-    ExigerDroitCursus();
-    VerifierArticleModifiable(FMatieresCursus, ANumeroMatiereCursus);
-    TypeMatiereCursus m = *FMatieresCursus->GetPointeurArticleExistant(ANumeroMatiereCursus);
-    m.ECTS = AECTS;
-    FMatieresCursus->ModifierArticle(ANumeroMatiereCursus, m);
+    ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) { m.ECTS = AECTS; });
 }
 
 void TServiceMatiereCursus::ModifierECTSLibelle(uint32_t ANumeroLibelle, double AECTS) {
-    ExigerDroitCursus();
-    VerifierArticleModifiable(FLibelles, ANumeroLibelle);
-    TypeLibelleMatiereCursus l = *FLibelles->GetPointeurArticleExistant(ANumeroLibelle);
-    l.ECTS = AECTS;
-    FLibelles->ModifierArticle(ANumeroLibelle, l);
+    ModifierUnChamp(FLibelles, ANumeroLibelle, [&](TypeLibelleMatiereCursus& l) { l.ECTS = AECTS; });
 }
 
 void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,

@@ -87,6 +87,9 @@ private:
     TXiClientServeur_* TableDuGenre(TypeGenreApport AGenre) const;
     // The curricula an element concerns: a curriculum itself, or those holding a module.
     TCardinalDynArray CursusConcernes(TypeGenreApport AGenre, uint32_t AElement) const;
+    // The one-field setters: rights, the row modifiable, AChanger on a copy, one write.
+    template <class X, class F>
+    void ModifierUnChamp(X* ATable, uint32_t ANumero, F&& AChanger);
     void ModifierNature(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature);
     void ModifierECTS(uint32_t ANumeroMatiereCursus, double AECTS);
     void ModifierECTSLibelle(uint32_t ANumeroLibelle, double AECTS);

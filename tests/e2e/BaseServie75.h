@@ -1,6 +1,7 @@
-// A base of 7.5 made from the demo's file, for the end-to-end suites that open bases of
-// that version: the header and parameters of 7.5, then the table sections a scenario gives
-// in the forms of that version (records it builds with the old dispositions).
+// Bases of 7.5 and 9.5 made from the demo's file, for the end-to-end suites that open bases
+// of those versions: the header and parameters of the version, then the table sections a
+// scenario gives in the forms of that version (records it builds with the old dispositions,
+// or a table of today's form taken from a file the current program wrote).
 #pragma once
 
 #include <QFile>
@@ -27,34 +28,65 @@ inline QByteArray TableServie75(uint32_t ADernierIdent, const std::vector<QByteA
     return o;
 }
 
-// The parameter content of a 7.5 base: its version, the day's places and hours, then
-// each block in the form that version wrote, the time block's values from ATemps and
-// the others' empty or zero.
-inline QByteArray ParametresServis75(const TParametresTemps& ATemps) {
-    TBinaryFormatter f(TEncoding::ANSI(), true);
+// The parameter content of a base of AVersion (7.5 or 9.5): its version, before 8.0 the
+// day's places and hours, then each block in the form that version wrote, the time
+// block's values from ATemps and the others' empty or zero.
+inline QByteArray ParametresServisAnciens(const TParametresTemps& ATemps, const TypeVersion& AVersion) {
+    const bool avant8 = AVersion < TypeVersion{8, 0, 0}, avant9 = AVersion < TypeVersion{9, 0, 0};
+    TBinaryFormatter f(avant8 ? TEncoding::ANSI() : TEncoding::UTF8(), true);
     const auto chaine = [&](const char16_t* ATexte) { f.WriteString(QString::fromUtf16(ATexte)); };
     const auto canari = [&] { f.WriteLongWord(0xFFEFCDABu); };
     const auto frequence = [&] { EcrireFrequenceAncienne(f); };
-    for (uint16_t mot : {7, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}) f.WriteWord(mot);
-    f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
-    f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
+    for (int i = 0; i < 12; ++i) f.WriteWord(i < AVersion.Numeros.size() ? AVersion.Numeros[i] : 0);
+    if (avant8) {
+        f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
+        f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
+    }
     chaine(u"TPS");
     f.WriteDouble(ATemps.PremiereDate());
     f.WriteInt64(ATemps.DomaineVerrouillage().Image());
     f.WriteBoolean(ATemps.ClotureAutomatique());
     f.WriteLongWord(TJourOV::EnsembleJoursOVEnCardinal(ATemps.JoursOuvres()->Valeur()));
     f.WriteDouble(ATemps.DateMajSMS());
+    if (!avant8) {
+        f.WriteLongWord(uint32_t(ATemps.PlacesParJour()));
+        f.WriteLongWord(uint32_t(ATemps.HeuresParJour()));
+    }
     EcrireDemiPensionAncienne(f);
-    EcrireLibellesHeureAnciens(f, ATemps.PlacesParJour(), DispositionLibelleHeureAvant8());
+    EcrireLibellesHeureAnciens(f, ATemps.PlacesParJour(),
+                               avant8 ? DispositionLibelleHeureAvant8() : DispositionLibelleHeureAvant10());
     EcrireSitesAnciens(f);
     chaine(u"STPR");
-    const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
-    f.WriteBuffer(statut.constData(), int32_t(statut.size()));
+    if (avant8) {
+        const QByteArray statut = EncoderDisposition(DispositionStatutProfesseurAvant8(), {});
+        f.WriteBuffer(statut.constData(), int32_t(statut.size()));
+    } else {
+        for (int i = 0; i < 8; ++i) f.WriteLongInt(0);
+    }
     EcrireConfigurationEtTachesAnciennes(f);
-    for (int i = 0; i < 3; ++i) chaine(u"");  // the one export, then the one import
-    frequence();
-    chaine(u"");
-    frequence();
+    if (avant8) {
+        for (int i = 0; i < 3; ++i) chaine(u"");  // the one export, then the one import
+        frequence();
+        chaine(u"");
+        frequence();
+    } else {
+        // The named exports and imports of 9.x, then its eight calendar exports.
+        for (int i = 0; i < 12; ++i) {
+            for (int k = 0; k < 4; ++k) chaine(u"");
+            frequence();
+        }
+        for (int i = 0; i < 13; ++i) {
+            chaine(u"");
+            chaine(u"");
+            frequence();
+        }
+        for (int i = 0; i < 8; ++i) {
+            for (int k = 0; k < 3; ++k) chaine(u"");
+            frequence();
+            f.WriteBoolean(false);
+            f.WriteBoolean(false);
+        }
+    }
     f.WriteBoolean(false);  // automatic saves
     chaine(u"");
     f.WriteLongWord(0);
@@ -64,19 +96,27 @@ inline QByteArray ParametresServis75(const TParametresTemps& ATemps) {
     f.WriteShortInt(0);
     chaine(u"");
     canari();
-    const QByteArray obsolete(20, '\0');
-    f.WriteBuffer(obsolete.constData(), int32_t(obsolete.size()));
-    canari();
+    if (avant9) {
+        const QByteArray obsolete(20, '\0');
+        f.WriteBuffer(obsolete.constData(), int32_t(obsolete.size()));
+        canari();
+    }
     EcrireEtablissementAncien(f);
+    if (!avant9) {
+        chaine(u"ModifTraduction");  // no replacement, no translation
+        f.WriteBoolean(false);
+        f.WriteLongInt(0);
+    }
     EcrireFinParametresAnciens(f);
     return f.GetStream()->Memoire()->Donnees();
 }
 
-// The demo's file at AChemin remade as a base of 7.5 (format of major version 7, strings
-// in Windows-1252): its header, the parameters of that version, then ASections, each a
-// table's tag and content (TableServie75); empty when the file cannot be read.
-inline QByteArray BaseServie75(const QString& AChemin,
-                               const std::vector<std::pair<QString, QByteArray>>& ASections) {
+// The demo's file at AChemin remade as a base of AVersion: its header, the parameters of
+// that version, then ASections, each a table's tag and content (TableServie75). Before 8.0
+// the format of major version 7 (strings in Windows-1252), else today's. Empty when the
+// file cannot be read.
+inline QByteArray BaseServieAncienne(const QString& AChemin, const TypeVersion& AVersion,
+                                     const std::vector<std::pair<QString, QByteArray>>& ASections) {
     QByteArray o;
     {
         QFile f(AChemin);
@@ -86,14 +126,17 @@ inline QByteArray BaseServie75(const QString& AChemin,
     const auto ecrire32 = [&](qsizetype APosition, uint32_t AValeur) {
         for (int i = 0; i < 4; ++i) o[APosition + i] = char(AValeur >> (8 * i));
     };
-    o[0] = char(0x0E);  // the signature of major version 7
-    o[1] = char(0x0D);
-    const uint32_t version[4] = {7, 5, 0, 0};
-    for (int i = 0; i < 4; ++i) ecrire32(260 + 4 * i, version[i]);
-    TBinaryFormatter f(TEncoding::ANSI(), true);
+    const bool avant8 = AVersion < TypeVersion{8, 0, 0};
+    if (avant8) {
+        o[0] = char(0x0E);  // the signature of major version 7
+        o[1] = char(0x0D);
+    }
+    for (int i = 0; i < 4; ++i) ecrire32(260 + 4 * i, i < AVersion.Numeros.size() ? AVersion.Numeros[i] : 0);
+    TBinaryFormatter f(avant8 ? TEncoding::ANSI() : TEncoding::UTF8(), true);
     {
         TBaseDemoLue demo = LireBaseDemo(AChemin);
-        const QByteArray parametres = ParametresServis75(*demo.Base->ObjetRequis<TParametresTemps>());
+        const QByteArray parametres =
+            ParametresServisAnciens(*demo.Base->ObjetRequis<TParametresTemps>(), AVersion);
         f.WriteString(u"PARAM"_qs);
         f.WriteInteger(int32_t(parametres.size()));
         f.WriteBuffer(parametres.constData(), int32_t(parametres.size()));
@@ -107,6 +150,40 @@ inline QByteArray BaseServie75(const QString& AChemin,
         f.WriteBuffer(contenu.constData(), int32_t(contenu.size()));
     }
     return o + f.GetStream()->Memoire()->Donnees();
+}
+
+inline QByteArray BaseServie75(const QString& AChemin,
+                               const std::vector<std::pair<QString, QByteArray>>& ASections) {
+    return BaseServieAncienne(AChemin, TypeVersion{7, 5, 0, 0}, ASections);
+}
+
+// The content of the table tagged ANom in AImage, a base file of today's format (empty
+// when it holds no such table).
+inline QByteArray SectionBaseServie(const QByteArray& AImage, const QString& ANom) {
+    const auto lire32 = [&](qsizetype APosition) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(AImage[APosition + i])) << (8 * i);
+        return v;
+    };
+    const uint32_t sections = lire32(276);
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    f.GetStream()->Memoire()->Charger(AImage.mid(276 + 44));
+    QString marque, nom, classe;
+    int32_t taille = 0;
+    f.ReadString(marque);
+    f.ReadInteger(taille);
+    f.GetStream()->Seek(taille, TSeekOrigin::soCurrent);  // the parameters
+    for (uint32_t i = 0; i < sections; ++i) {
+        f.ReadString(marque);
+        f.ReadString(nom);
+        f.ReadString(classe);
+        f.ReadInteger(taille);
+        if (marque != u"DATA"_qs || taille < 0) return {};
+        QByteArray contenu(taille, '\0');
+        f.ReadBuffer(contenu.data(), taille);
+        if (nom == ANom) return contenu;
+    }
+    return {};
 }
 
 }  // namespace orv::test

@@ -1,6 +1,8 @@
 // A base of 7.5 opened by the server program: its old subject contributions come out as
 // curricula in the client's base stream, and stay so in the file the server saves, which
-// no longer holds the old tables (their read-only forms once made that save fail).
+// no longer holds the old tables (their read-only forms once made that save fail). A base
+// of a later version loses its contributions of no quota, and the ticks on them, after the
+// read.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,7 +10,10 @@
 #include "basefiles/OrdresNetBase.h"
 #include "e2e/BaseServie75.h"
 #include "e2e/LancementServeur.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesCursus.h"
@@ -123,23 +128,66 @@ QStringList CursusServis(const QString& AChemin) {
 TEST(CursusAnciensServis, TheContributionsOfASevenFiveBaseAreServedAndSavedAsCurricula) {
     test::TLancementServeur l(true);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    const QByteArray ancien = BaseCursusServie75(l.Base);
+    ASSERT_FALSE(ancien.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(CursusServis, QStringList{u"matière C/S"_qs, u"apport C/S Aucun 30"_qs,
+                                                            u"personnalisation K de C : C/S Aucun 30"_qs});
+}
+
+TEST(CursusAnciensServis, ALaterBaseLosesItsContributionsOfNoQuotaAndTheirTicks) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    // Curriculum C holds subject S for "Aucun" with no quota and for "Cours" with 30; class
+    // K follows C and has both ticked.
+    QByteArray ancien;
     {
-        const QByteArray ancien = BaseCursusServie75(l.Base);
-        ASSERT_FALSE(ancien.isEmpty());
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
+        test::TBaseDemoLue lue = test::LireBaseDemo(l.Base);
+        TBaseXiOV& b = *lue.Base;
+        const auto ajouter = [](auto* ATable, auto AArticle) { return ATable->AjouterArticle(AArticle); };
+        const auto typologie = [&](const QString& ANom) {
+            auto* t = b.ObjetRequis<TXiTypologieCours>();
+            for (uint32_t n : t->ListeNumeros())
+                if (t->GetPointeurArticleExistant(n)->Nom == ANom) return n;
+            return 0u;
+        };
+        uint32_t classe = 0;
+        auto* ressources = b.ObjetRequis<TXiRessource>();
+        for (uint32_t n : ressources->ListeNumeros()) {
+            TypeRessource r = *ressources->GetPointeurArticleExistant(n);
+            if (r.Genre != TypeGenreRessource::Classe) continue;
+            r.Nom = u"K"_qs;
+            ASSERT_TRUE(ressources->ModifierArticleSansControle(n, r));
+            classe = n;
+            break;
+        }
+        ASSERT_NE(classe, 0u);
+        ASSERT_NE(typologie(u"Cours"_qs), 0u);
+        TypeMatiere m;
+        b.ObjetRequis<TXiMatiere>()->InitialiserArticle(&m);
+        m.Libelle = u"S"_qs;
+        TypeCursus c;
+        c.Libelle = u"C"_qs;
+        TypeMatiereCursus mc;
+        b.ObjetRequis<TXiMatiereCursus>()->InitialiserArticle(&mc);
+        mc.NumeroMatiere = ajouter(b.ObjetRequis<TXiMatiere>(), m);
+        mc.GenreApport = TypeGenreApport::ApportCursus;
+        mc.NumeroElement = ajouter(b.ObjetRequis<TXiCursus>(), c);
+        const uint32_t ligne = ajouter(b.ObjetRequis<TXiMatiereCursus>(), mc);
+        const uint32_t suivie = ajouter(b.ObjetRequis<TXiRessourceCursus>(),
+                                        TypeRessourceCursus{0, classe, mc.NumeroElement, 0, 0});
+        for (const auto& [nom, quotite] : {std::pair{u"Aucun"_qs, 0}, std::pair{u"Cours"_qs, 30}}) {
+            const uint32_t apport = ajouter(b.ObjetRequis<TXiApportCursus>(),
+                                            TypeApportCursus{0, ligne, typologie(nom), quotite});
+            ajouter(b.ObjetRequis<TXiPersonnalisationCursus>(),
+                    TypePersonnalisationCursus{0, suivie, apport});
+        }
+        ancien = test::ImageBaseLancement(lue);
     }
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
-    const QStringList attendus{u"matière C/S"_qs, u"apport C/S Aucun 30"_qs,
-                               u"personnalisation K de C : C/S Aucun 30"_qs};
-
-    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
-    EXPECT_EQ(CursusServis(copie), attendus);
-
-    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
-    EXPECT_EQ(CursusServis(l.Base), attendus);
+    ASSERT_NO_FATAL_FAILURE(test::VieillirBaseLancement(ancien));
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(CursusServis, QStringList{u"matière C/S"_qs, u"apport C/S Cours 30"_qs,
+                                                            u"personnalisation K de C : C/S Cours 30"_qs});
 }
 
 }  // namespace orv

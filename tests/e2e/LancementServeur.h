@@ -19,11 +19,13 @@
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "foundation/types/Formatter.h"
 #include "model/planning/Cours.h"
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
 #include "server/IdentificationService.h"
+#include "xi/net/NetBase.h"
 
 namespace orv::test {
 
@@ -64,6 +66,13 @@ inline void VieillirFichierLancement(const QString& AChemin) {
     ASSERT_NO_FATAL_FAILURE(VieillirBaseLancement(o));
     f.seek(0);
     ASSERT_EQ(f.write(o), o.size());
+}
+
+// The file the base read in ALue makes, as its writer writes it.
+inline QByteArray ImageBaseLancement(TBaseDemoLue& ALue) {
+    TMemoryStream image;
+    ALue.NetBase->EcrireBase(&image, nullptr);
+    return image.Donnees();
 }
 
 // Reads what the process printed until ATexte shows, the process ends or the delay passes.
@@ -152,6 +161,28 @@ public:
         Serveur.setWorkingDirectory(Dossier.path());
         Serveur.start(QStringLiteral(ORV_SERVEUR_BINAIRE), arguments);
         ASSERT_TRUE(AttendreSortieLancement(Serveur, Erreurs, ATexte, true, 30000)) << Erreurs.toStdString();
+    }
+
+    // The base file replaced by AOctets (a base another version wrote, say), then the server
+    // started on it.
+    void ServirBase(const QByteArray& AOctets) {
+        {
+            QFile f(Base);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(AOctets), AOctets.size());
+        }
+        ASSERT_NO_FATAL_FAILURE(DemarrerServeur());
+    }
+
+    // What ALire finds in the base a client receives, then, once the server has stopped, in
+    // the file it saved: AAttendu both times.
+    template <class F, class T>
+    void VerifierServieEtEnregistree(F&& ALire, const T& AAttendu) {
+        const QString copie = Dossier.filePath(u"Flux.orv"_qs);
+        ASSERT_NO_FATAL_FAILURE(CopierFluxBase(copie));
+        EXPECT_EQ(ALire(copie), AAttendu);
+        ASSERT_EQ(Arreter(), 0) << Erreurs.toStdString();
+        EXPECT_EQ(ALire(Base), AAttendu);
     }
 
     // The server with these arguments (service switches added in service mode); waits for ATexte.

@@ -65,28 +65,19 @@ TEST(PublicationAncienneServie, ATabUnpublishedWithAPublishedSubTabIsMendedWhenS
     // On the desktop (offscreen), whose events journal is in the run's folder.
     test::TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
-    {
-        const QByteArray ancien = test::BaseServie75(
-            l.Base,
-            {{u"PUBLICATIONSURINTERNET"_qs,
-              test::TableServie75(
-                  3, {NoeudPublicationServi75(1, 0, u"Espace"_qs, 0, true, false),
-                      NoeudPublicationServi75(2, 1, u"Onglet"_qs, cOngletSallesServi75, false, true),
-                      NoeudPublicationServi75(3, 2, u"Onglet"_qs, cSousOngletSallesServi75, true, false)})}});
-        ASSERT_FALSE(ancien.isEmpty());
-        QFile f(l.Base);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(ancien), ancien.size());
-    }
-    ASSERT_NO_FATAL_FAILURE(l.DemarrerServeur());
+    const QByteArray ancien = test::BaseServie75(
+        l.Base,
+        {{u"PUBLICATIONSURINTERNET"_qs,
+          test::TableServie75(
+              3, {NoeudPublicationServi75(1, 0, u"Espace"_qs, 0, true, false),
+                  NoeudPublicationServi75(2, 1, u"Onglet"_qs, cOngletSallesServi75, false, true),
+                  NoeudPublicationServi75(3, 2, u"Onglet"_qs, cSousOngletSallesServi75, true, false)})}});
+    ASSERT_FALSE(ancien.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
     // The tab stays as its user left it; its sub-tabs follow it.
-    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
-    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
-    EXPECT_EQ(PublicationSallesServie(copie), u"000"_qs);
-    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+    l.VerifierServieEtEnregistree(PublicationSallesServie, u"000"_qs);
     const QString journal = l.JournauxEvenements();
     EXPECT_TRUE(journal.contains(u"Onglets depublié avec sous-onglets publiés"_qs)) << journal.toStdString();
-    EXPECT_EQ(PublicationSallesServie(l.Base), u"000"_qs);
 }
 
 }  // namespace orv

@@ -13,6 +13,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/values/TexteMemoMisEnForme.h"
 #include "support/BaseReferences.h"
+#include "support/EcrivainTemoin.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -110,25 +111,6 @@ TEST(MemoCours, AMemoIsShapedAsListsShowItAndAMissingOneGivesNothing) {
 }
 
 namespace orv::essai_cours {
-
-// A writer standing for the network form: it records the courses written through it.
-struct TEcrivainCours : IPersistanceXi {
-    int32_t refs = 0;
-    std::vector<uint32_t> modifies;
-    bool refuser = false;
-    HRESULT queryInterface(const TGUID& iid, void** obj) override {
-        return TrouverInterface<IPersistanceXi, IInterface>(this, iid, obj) ? S_OK : E_NOINTERFACE;
-    }
-    int32_t addRef() override { return ++refs; }
-    int32_t release() override { return --refs; }
-    uint32_t AjouterArticle(void*) override { return 0; }
-    void ModifierArticle(uint32_t n, const void*) override {
-        if (refuser) throw Exception(QStringLiteral("refus"));
-        modifies.push_back(n);
-    }
-    void SupprimerArticle(uint32_t) override {}
-    QString NomTable() override { return QStringLiteral("cours"); }
-};
 
 // A planning with the courses and what hangs on them, one subject, a 60/60 default
 // weighting and an "Aucun" default typology.
@@ -420,7 +402,7 @@ TEST_F(TablesCours, ANestedOperationLeavesTheOuterOneInPlace) {
 
 TEST_F(TablesCours, OnlyAnOperationInProgressStampsACourseAndARefusalIsSwallowed) {
     const uint32_t n = Cours();
-    TEcrivainCours ecrivain;
+    test::TEcrivainTemoin ecrivain;
     cours->SetPersistance(Ref<IPersistanceXi>(&ecrivain));
     cours->MarquerCoursModifie(n);
     EXPECT_TRUE(ecrivain.modifies.empty());

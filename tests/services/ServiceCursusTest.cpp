@@ -3,11 +3,14 @@
 // across linked curricula, and copies keep what they share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
+#include "services/ResultatOperationTableau.h"
 #include "services/ServiceModule.h"
 #include "support/PlanningServicesCours.h"
 
@@ -141,6 +144,82 @@ TEST_F(ServiceCursusTest, ACopyLabelKeepsFiftyCharactersAndStopsAfterAHundredTri
     });
     EXPECT_EQ(essais, 100);
     EXPECT_TRUE(dernier.endsWith(u"(100)"_qs)) << dernier.toStdString();
+}
+
+TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndModules) {
+    constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
+    constexpr uint32_t cAbsent = 99999;
+    const auto enErreur = [](const Ref<IResultat>& r) {
+        const auto t = Supports<IResultatOperationTableau>(r);
+        return t ? t->ArticlesEnErreur() : TCardinalDynArray{};
+    };
+    const auto trie = [](std::vector<uint32_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    uint32_t c2 = 0;
+    Cursus->Creer(u"Master essai"_qs, u"ME"_qs, c2);
+    auto* relations = S.Base().ObjetRequis<TXiRelationCursusModule>();
+    // Each curriculum gets the modules; a missing one is listed and the others done.
+    EXPECT_EQ(enErreur(Cursus->AjouterModulesPourTableau({C, cAbsent, c2}, {Libre}, cContinuer)),
+              TCardinalDynArray{cAbsent});
+    EXPECT_EQ(trie(relations->GetCursusDuModule(Libre)), trie({C, c2}));
+
+    uint32_t options = 0, libres = 0;
+    MatieresCursus->CreerLibelle(u"Options"_qs, 2, options);
+    MatieresCursus->CreerLibelle(u"Libres"_qs, 1, libres);
+    const uint32_t donnee = Ajouter(Matiere(0), M1);
+    Ajouter(Matiere(1), M2, TypeNatureApport::NA_AuChoix, options);
+    Ajouter(Matiere(2), M2, TypeNatureApport::NA_AuChoix, options);
+    const uint32_t gardee = Ajouter(Matiere(3), M1);
+    uint32_t cinquieme = 0;
+    ServiceLocalRequis<IServiceMatiere>(*S.Liste())->Creer(u"E"_qs, u"Économie essai"_qs, 0, cinquieme);
+    const uint32_t libre = Ajouter(cinquieme, Libre, TypeNatureApport::NA_AuChoix, libres);
+
+    // The rows given and those of the labels go, and the modules leave that curriculum only.
+    EXPECT_FALSE(Cursus->Enlever({C}, {Libre}, {donnee}, {options}, cContinuer));
+    EXPECT_FALSE(Lignes->ArticleExiste(donnee));
+    EXPECT_TRUE(Lignes->GetMatieresDeLibelle(options).empty());
+    EXPECT_FALSE(Libelles->ArticleExiste(options));
+    EXPECT_TRUE(Lignes->ArticleExiste(gardee));
+    EXPECT_EQ(relations->GetCursusDuModule(Libre), std::vector<uint32_t>{c2});
+    EXPECT_EQ(trie(relations->GetModulesDuCursus(C)), trie({M1, M2}));
+
+    // Missing rows count as failures; missing labels are passed over.
+    int32_t echecs = -1;
+    MatieresCursus->SupprimerMatieresPourTableau({gardee, cAbsent}, {libres, cAbsent}, echecs, cContinuer);
+    EXPECT_EQ(echecs, 1);
+    EXPECT_FALSE(Lignes->ArticleExiste(gardee));
+    EXPECT_FALSE(Lignes->ArticleExiste(libre));
+    EXPECT_FALSE(Libelles->ArticleExiste(libres));
+}
+
+TEST_F(ServiceCursusTest, EachSetterChangesItsFieldsOnlyAndListsAMissingRow) {
+    constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
+    constexpr uint32_t cAbsent = 99999;
+    uint32_t libelle = 0;
+    MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
+    const uint32_t n = Ajouter(Matiere(0), M1, TypeNatureApport::NA_AuChoix, libelle);
+    const auto enErreur = [](const Ref<IResultat>& r) {
+        const auto t = Supports<IResultatOperationTableau>(r);
+        return t ? t->ArticlesEnErreur() : TCardinalDynArray{};
+    };
+    EXPECT_EQ(enErreur(MatieresCursus->ModifierECTSPourTableau({n, cAbsent}, 2.5, cContinuer)),
+              TCardinalDynArray{cAbsent});
+    EXPECT_EQ(Ligne(n).ECTS, 2.5);
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(enErreur(MatieresCursus->ModifierNaturePourTableau(
+                  {cAbsent, n}, TypeNatureApport::NA_Obligatoire, cContinuer)),
+              TCardinalDynArray{cAbsent});
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_Obligatoire);
+    EXPECT_EQ(Ligne(n).ECTS, 2.5);
+    MatieresCursus->ModifierNatureEtECTS(n, TypeNatureApport::NA_AuChoix, 1);
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(Ligne(n).ECTS, 1);
+    EXPECT_EQ(Ligne(n).NumeroLibelle, libelle);
+    EXPECT_FALSE(MatieresCursus->ModifierECTSPourTableauLibelles({libelle}, 6, cContinuer));
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(libelle)->ECTS, 6);
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(libelle)->Libelle, u"Options"_qs);
 }
 
 TEST_F(ServiceCursusTest, ACurriculumAResourceFollowsIsNotDeleted) {

@@ -4,14 +4,18 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/runtime/Chemins.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/FichierExterne.h"
+#include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
 #include "platform/FichierPartage.h"
 #include "services/InstanciateurBaseServeur.h"
@@ -20,6 +24,7 @@
 #include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 #include "support/NetBaseFactice.h"
+#include "support/PlanningServicesCours.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv;
@@ -332,6 +337,107 @@ TEST_F(ServiceFichierExterneTest, ADownloadOfAMissingFileMarksItsRow) {
     EXPECT_EQ(code, uint32_t(CTFE_FichierAbsent));
     EXPECT_EQ(Table->GetPointeurArticleExistant(n)->Taille, 0);
     EXPECT_TRUE(Table->GetPointeurArticleExistant(n)->Checksum.isEmpty());
+}
+
+// The internship documents, whose files the external-files service keeps under "DocStage":
+// one stage of one student in the empty base.
+class ServiceDocumentDeStageTest : public ServiceFichierExterneTest {
+protected:
+    void SetUp() override {
+        ServiceFichierExterneTest::SetUp();
+        // The server's own work: the read-back finds no served base in this process.
+        Appel.reset();
+        Appel.emplace(BaseXi.get(), 5u, AutoriseModif, 0);
+        TBaseXiOV& base = *dynamic_cast<TBaseXiOV*>(BaseXi.get());
+        TypeEleve e;
+        base.ObjetRequis<TXiEleve>()->InitialiserArticle(&e);
+        e.Nom = u"Martin"_qs;
+        TypeStage st;
+        base.ObjetRequis<TXiStage>()->InitialiserArticle(&st);
+        st.NumeroEtudiant = base.ObjetRequis<TXiEleve>()->AjouterArticle(e);
+        Stage = base.ObjetRequis<TXiStage>()->AjouterArticle(st);
+        IdentStage = base.ObjetRequis<TXiStage>()->IdentParNumero(Stage);
+        Documents = base.ObjetRequis<TXiDocumentDeStage>();
+        Stages = Supports<IServiceDocumentDeStage>(
+            Net()->ProxiesLocaux()->GetService(IServiceDocumentDeStage::IID));
+        ASSERT_TRUE(Stages);
+    }
+    void TearDown() override {
+        Stages = nullptr;
+        ServiceFichierExterneTest::TearDown();
+    }
+    QString Fichier(const QString& ANom) const {
+        return Dossier.filePath(u"Planning/DocStage/%1/%2"_qs.arg(IdentStage).arg(ANom));
+    }
+    uint32_t Creer(const QString& ANom, const QByteArray& AOctets) {
+        uint32_t n = 0;
+        Stages->Creer(Stage, ANom, ANom, Flux(AOctets).get(), n);
+        return n;
+    }
+    QByteArray Relire(uint32_t ADocument) {
+        const auto serveur = Supports<IServiceDocumentDeStageServeur>(
+            Net()->ProxiesLocaux()->GetService(IServiceDocumentDeStageServeur::IID));
+        TFluxSerialisable* flux = nullptr;
+        if (!serveur || !serveur->RecupererDocumentDeStageClient(ADocument, flux)) return "<refus>";
+        const Possede<TFluxSerialisable> garde(flux);
+        return flux ? flux->Flux().Donnees() : QByteArray("<nil>");
+    }
+
+    uint32_t Stage = 0, IdentStage = 0;
+    TXiDocumentDeStage* Documents = nullptr;
+    Ref<IServiceDocumentDeStage> Stages;
+};
+
+TEST_F(ServiceDocumentDeStageTest, ADocumentKeepsItsFileInStepAndComesBackAsSent) {
+    // A browser's full path leaves only its last component.
+    const uint32_t n = Creer(u"C:\\Users\\martin\\rapport.pdf"_qs, "rapport v1");
+    ASSERT_NE(n, 0u);
+    EXPECT_EQ(Lire(Fichier(u"rapport.pdf"_qs)), "rapport v1");
+    EXPECT_EQ(Documents->GetPointeurArticleExistant(n)->PathOriginalSurClient,
+              u"C:\\Users\\martin\\rapport.pdf"_qs);
+    EXPECT_EQ(Relire(n), "rapport v1");
+
+    Stages->Modifier(n, u"rapport.pdf"_qs, Flux("rapport v2").get());
+    EXPECT_EQ(Relire(n), "rapport v2");
+    Stages->ModifierNom(n, u"final.pdf"_qs);
+    EXPECT_FALSE(QFile::exists(Fichier(u"rapport.pdf"_qs)));
+    EXPECT_EQ(Lire(Fichier(u"final.pdf"_qs)), "rapport v2");
+
+    EXPECT_FALSE(Stages->SupprimerTableau({n}, TypeOptionOperationTableau::OOT_AnnulerSiErreur));
+    EXPECT_FALSE(Documents->ArticleExiste(n));
+    EXPECT_FALSE(QFile::exists(Fichier(u"final.pdf"_qs)));
+    EXPECT_EQ(Table->NombreArticles(), 0);
+}
+
+TEST_F(ServiceDocumentDeStageTest, ARefusalWritesNoFileAndARollbackPutsTheFilesBack) {
+    const int32_t avant = Documents->NombreArticles();
+    uint32_t n = 0;
+    for (const QString& nom : {u".."_qs, u"a\\"_qs, u"nul\x01.txt"_qs})
+        EXPECT_FALSE(
+            test::MessageRefus([&] { Stages->Creer(Stage, nom, nom, Flux("x").get(), n); }).isEmpty())
+            << nom.toStdString();
+    EXPECT_FALSE(
+        test::MessageRefus([&] { Stages->Creer(Stage + 1, u"a.txt"_qs, {}, Flux("x").get(), n); }).isEmpty());
+    EXPECT_EQ(Documents->NombreArticles(), avant);
+    EXPECT_FALSE(
+        QDirIterator(Dossier.filePath(u"Planning/DocStage"_qs), QDir::Files, QDirIterator::Subdirectories)
+            .hasNext());
+
+    const uint32_t garde = Creer(u"garde.txt"_qs, "avant");
+    // A call that fails after its writes: a new document, a change and a rename undone.
+    EXPECT_FALSE(test::MessageRefus([&] {
+                     test::CommeUnAppel(*BaseXi, [&] {
+                         Creer(u"neuf.txt"_qs, "neuf");
+                         Stages->Modifier(garde, u"garde.txt"_qs, Flux("apres").get());
+                         Stages->ModifierNom(garde, u"renomme.txt"_qs);
+                         throw Exception(u"échec après les écritures"_qs);
+                     });
+                 }).isEmpty());
+    EXPECT_FALSE(QFile::exists(Fichier(u"neuf.txt"_qs)));
+    EXPECT_FALSE(QFile::exists(Fichier(u"renomme.txt"_qs)));
+    EXPECT_EQ(Lire(Fichier(u"garde.txt"_qs)), "avant");
+    EXPECT_EQ(Relire(garde), "avant");
+    EXPECT_EQ(Documents->NombreArticles(), avant + 1);
 }
 
 }  // namespace

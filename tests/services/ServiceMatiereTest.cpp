@@ -15,6 +15,7 @@
 #include "services/ResultatOperationTableau.h"
 #include "services/SupMatiere.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/EcrivainTemoin.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {
@@ -138,6 +139,79 @@ TEST_F(ServiceMatiereTest, AnIdentifierBelongsToOneSubjectAndTheEmptyOneClears) 
     EXPECT_TRUE(Table<TXiMatiere>()->GetPointeurArticleExistant(a)->Identifiant.isEmpty());
     Matieres->ModifierIdentifiant(b, u"UID-1"_qs);
     EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(b)->Identifiant, u"UID-1"_qs);
+}
+
+TEST_F(ServiceMatiereTest, ATextSetToWhatItHoldsWritesNothing) {
+    const uint32_t m = Nouvelle(u"Chimie essai"_qs);
+    Matieres->ModifierNomComplet(m, u"Chimie générale"_qs);
+    // The writes that reach the table's delegate, counted and not done.
+    auto* matieres = Table<TXiMatiere>();
+    const Ref<IPersistanceXi> persistance = matieres->GetPersistance();
+    test::TEcrivainTemoin ecrivain;
+    matieres->SetPersistance(Ref<IPersistanceXi>(&ecrivain));
+    struct Cas {
+        const char* Nom;
+        std::function<void()> Appel;
+        bool Ecrit;
+    };
+    // The comparison is exact: another case is another text.
+    const Cas cas[] = {
+        {"same code", [&] { Matieres->ModifierCode(m, u"C"_qs); }, false},
+        {"code in another case", [&] { Matieres->ModifierCode(m, u"c"_qs); }, true},
+        {"same label", [&] { Matieres->ModifierLibelle(m, u"Chimie essai"_qs); }, false},
+        {"new label", [&] { Matieres->ModifierLibelle(m, u"Chimie"_qs); }, true},
+        {"same full name", [&] { Matieres->ModifierNomComplet(m, u"Chimie générale"_qs); }, false},
+    };
+    for (const Cas& c : cas) {
+        ecrivain.modifies.clear();
+        EXPECT_TRUE(MessageRefus(c.Appel).isEmpty()) << c.Nom;
+        EXPECT_EQ(ecrivain.modifies, c.Ecrit ? std::vector<uint32_t>{m} : std::vector<uint32_t>{}) << c.Nom;
+    }
+    matieres->SetPersistance(persistance);
+}
+
+TEST_F(ServiceMatiereTest, AnArrayOptionDecidesWhatARefusalLeavesAndWhatComesBack) {
+    constexpr uint32_t cAbsente = 99999;
+    struct Cas {
+        const char* Nom;
+        TypeOptionOperationTableau Option;
+        TCardinalDynArray Tableau;
+        bool Refus, Resultat, Modifiee;
+    };
+    using enum TypeOptionOperationTableau;
+    const Cas cas[] = {
+        {"empty, cancel", OOT_AnnulerSiErreur, {}, false, false, false},
+        {"empty, go on", OOT_ContinuerSiErreur, {}, false, false, false},
+        {"empty, go on with success", OOT_ContinuerSiErreurRetourSucces, {}, false, true, false},
+        {"all fine, go on", OOT_ContinuerSiErreur, {0}, false, false, true},
+        {"all fine, go on with success", OOT_ContinuerSiErreurRetourSucces, {0}, false, true, true},
+        {"one refused, cancel", OOT_AnnulerSiErreur, {0, cAbsente}, true, false, false},
+        {"one refused, go on", OOT_ContinuerSiErreur, {0, cAbsente}, false, true, true},
+        {"one refused, go on with success",
+         OOT_ContinuerSiErreurRetourSucces,
+         {0, cAbsente},
+         false,
+         true,
+         true},
+    };
+    for (const Cas& c : cas) {
+        const uint32_t m = Nouvelle(QString::fromLatin1(c.Nom));
+        TCardinalDynArray tableau = c.Tableau;
+        for (uint32_t& n : tableau)
+            if (n == 0) n = m;
+        Ref<IResultat> r;
+        const QString refus = MessageRefus([&] {
+            test::CommeUnAppel(S.Base(), [&] { r = Matieres->ModifierMHJDuTableau(tableau, 1, c.Option); });
+        });
+        EXPECT_EQ(!refus.isEmpty(), c.Refus) << c.Nom << ": " << refus.toStdString();
+        EXPECT_EQ(bool(r), c.Resultat) << c.Nom;
+        EXPECT_EQ(Table<TXiMatiere>()->GetPointeurArticleExistant(m)->MaxHeuresJour == 1, c.Modifiee)
+            << c.Nom;
+        if (const auto tableauResultat = Supports<IResultatOperationTableau>(r))
+            EXPECT_EQ(tableauResultat->ArticlesEnErreur(),
+                      c.Tableau.contains(cAbsente) ? TCardinalDynArray{cAbsente} : TCardinalDynArray{})
+                << c.Nom;
+    }
 }
 
 TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRefused) {

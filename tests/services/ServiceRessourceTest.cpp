@@ -43,21 +43,6 @@ protected:
         noms.sort();
         return noms;
     }
-    // Runs AAppel as the call frame runs a client's call: one transaction, rolled back when
-    // the call raises.
-    template <class F>
-    void CommeUnAppel(F&& AAppel) {
-        Ref<ITransactionBase> t;
-        S.Service->DebuterTransaction(false, t);
-        try {
-            AAppel();
-        } catch (...) {
-            t->Annuler();
-            throw;
-        }
-        t->Valider();
-    }
-
     test::TPlanningServicesRessource S;
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     TXiPartition* Partitions = S.Base().ObjetRequis<TXiPartition>();
@@ -308,7 +293,7 @@ TEST_F(ServiceRessourceTest, ArrayOptionsDecideWhatAFailingElementDoes) {
         Ref<IResultat> r;
         bool leve = false;
         try {
-            CommeUnAppel([&] { r = S.Service->SupprimerTableau({a, enCours, b}, c.Option); });
+            test::CommeUnAppel(S.Base(), [&] { r = S.Service->SupprimerTableau({a, enCours, b}, c.Option); });
         } catch (const EResultat&) {
             leve = true;
         }

@@ -56,6 +56,21 @@ QString MessageRefus(F&& AAppel) {
     return {};
 }
 
+// Runs AAppel as the call frame runs a client's call: one transaction on ABase, rolled back
+// when the call raises.
+template <class F>
+void CommeUnAppel(TBaseXi& ABase, F&& AAppel) {
+    Ref<ITransactionBase> t;
+    ABase.DebuterTransaction(false, t);
+    try {
+        AAppel();
+    } catch (...) {
+        t->Annuler();
+        throw;
+    }
+    t->Valider();
+}
+
 // The server's registry of local services over a base, with the net base that carries its
 // transactions; the course service is found in it as any caller finds it. The base must
 // outlive the object.

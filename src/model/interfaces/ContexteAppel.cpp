@@ -10,15 +10,24 @@ namespace orv {
 TypeAppelant AppelantServeur() {
     TypeAppelant a;
     a.Statut = AutoriseModif;
-    a.Login.DepuisChaine(u"");
     const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     TXiUtilisateur* utilisateurs = base ? base->Utilisateurs() : nullptr;
-    if (!utilisateurs) return a;
     if (const TypeUtilisateur* u =
-            utilisateurs->GetPointeurArticle(utilisateurs->NumeroSuperviseur(), TModeArticleAbsent::Nul)) {
+            utilisateurs
+                ? utilisateurs->GetPointeurArticle(utilisateurs->NumeroSuperviseur(), TModeArticleAbsent::Nul)
+                : nullptr) {
         a.Ident = u->Ident;
         a.Login = u->LoginUtilisateur;
+        return a;
     }
+    // The empty login, encrypted once: the server's own work asks for its identity at every
+    // check of a right, and encrypting is most of what that costs.
+    static const TypeLoginCrypte cLoginVide = [] {
+        TypeLoginCrypte l;
+        l.DepuisChaine(u"");
+        return l;
+    }();
+    a.Login = cLoginVide;
     return a;
 }
 

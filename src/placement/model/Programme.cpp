@@ -1,5 +1,6 @@
 #include "placement/model/Programme.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
@@ -18,6 +19,16 @@ const TypeProgrammeContenu* Contenu(TBaseXiOV& ABase, uint32_t AContenu) {
     return contenus && AContenu ? contenus->GetPointeurArticle(AContenu, TModeArticleAbsent::Nul) : nullptr;
 }
 
+TGestionCourant_* CurseurContenus(TBaseXiOV& ABase) {
+    auto* contenus = ABase.Objet<TXiProgrammeContenu>();
+    return contenus ? contenus->GestionCourant() : nullptr;
+}
+
+uint32_t ContenuCourant(TBaseXiOV& ABase) {
+    const TGestionCourant_* curseur = CurseurContenus(ABase);
+    return curseur ? curseur->NumeroArticleCourant() : 0;
+}
+
 }  // namespace
 
 bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, bool AAvecInversion) {
@@ -26,6 +37,11 @@ bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, 
             s.ModifierNoOrdre(AContenu, ARang, AAvecInversion);
             return true;
         });
+}
+
+bool ModifierNoOrdreContenuCourant(TBaseXiOV& ABase, int32_t ARang, bool AAvecInversion) {
+    const uint32_t contenu = ContenuCourant(ABase);
+    return contenu != 0 && ModifierNoOrdreContenu(ABase, contenu, ARang, AAvecInversion);
 }
 
 bool SupprimerContenus(TBaseXiOV& ABase, const TCardinalDynArray& AContenus) {
@@ -46,12 +62,28 @@ uint32_t ContenuDeRang(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang) {
     return 0;
 }
 
-void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang) {
+void ParcourirContenusDeProgramme(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARangMax,
+                                  const std::function<bool()>& AFonction) {
     auto* contenus = ABase.Objet<TXiProgrammeContenu>();
-    if (!contenus) return;
+    TGestionCourant_* curseur = CurseurContenus(ABase);
+    if (!contenus || !curseur) return;
+    std::vector<uint32_t> retenus;
     for (const uint32_t c : contenus->GetContenusDuProgramme(AProgramme))
-        if (const TypeProgrammeContenu* contenu = Contenu(ABase, c); contenu && contenu->NoOrdre > ARang)
-            ModifierNoOrdreContenu(ABase, c, contenu->NoOrdre - 1, false);
+        if (ARangMax == 0 || contenus->GetPointeurArticleExistant(c)->NoOrdre < ARangMax)
+            retenus.push_back(c);
+    std::sort(retenus.begin(), retenus.end());
+    curseur->Sauver();
+    const auto restaurer = qScopeGuard([curseur] { curseur->Restaurer(); });
+    for (const uint32_t c : retenus)
+        if (curseur->Acceder(c) && AFonction()) break;
+}
+
+void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang) {
+    ParcourirContenusDeProgramme(ABase, AProgramme, 0, [&] {
+        const int32_t rang = RangDuContenuCourant(ABase);
+        if (rang > ARang) ModifierNoOrdreContenuCourant(ABase, rang - 1, false);
+        return false;
+    });
 }
 
 int32_t ProchainRangContenu(TBaseXiOV& ABase, uint32_t AProgramme) {
@@ -71,6 +103,10 @@ uint32_t ProgrammeDuContenu(TBaseXiOV& ABase, uint32_t AContenu) {
 int32_t RangDuContenu(TBaseXiOV& ABase, uint32_t AContenu) {
     const TypeProgrammeContenu* c = Contenu(ABase, AContenu);
     return c ? c->NoOrdre : 0;
+}
+
+int32_t RangDuContenuCourant(TBaseXiOV& ABase) {
+    return RangDuContenu(ABase, ContenuCourant(ABase));
 }
 
 std::vector<uint32_t> DocumentsJointsDuContenu(TBaseXiOV& ABase, uint32_t AContenu) {

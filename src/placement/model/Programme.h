@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "foundation/runtime/DynArray.h"
@@ -17,12 +18,19 @@ class TBaseXiOV;
 
 // The content service's ModifierNoOrdre; False when it raised or there is no service.
 bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, bool AAvecInversion);
+// The same for the current content of the contents' cursor; False without one.
+bool ModifierNoOrdreContenuCourant(TBaseXiOV& ABase, int32_t ARang, bool AAvecInversion);
 // The content service's SupprimerTableau going on after a failure; True when its answer is
 // nil or no error. An empty list makes no call and answers True.
 bool SupprimerContenus(TBaseXiOV& ABase, const TCardinalDynArray& AContenus);
 
 // The content of the programme with that rank; 0 when none.
 uint32_t ContenuDeRang(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang);
+// Calls AFonction with the contents' cursor on each content of the programme (all of them,
+// or those ranked below ARangMax when it is not 0), by ascending number, until it answers
+// True; the cursor is then put back where it was.
+void ParcourirContenusDeProgramme(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARangMax,
+                                  const std::function<bool()>& AFonction);
 // Every content of the programme ranked above ARang moves one rank down, through the
 // content service; a failure of one leaves the others to move.
 void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang);
@@ -30,6 +38,8 @@ void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t
 int32_t ProchainRangContenu(TBaseXiOV& ABase, uint32_t AProgramme);
 uint32_t ProgrammeDuContenu(TBaseXiOV& ABase, uint32_t AContenu);
 int32_t RangDuContenu(TBaseXiOV& ABase, uint32_t AContenu);
+// The rank of the cursor's current content; 0 when there is none.
+int32_t RangDuContenuCourant(TBaseXiOV& ABase);
 // The documents linked to the content, in link order.
 std::vector<uint32_t> DocumentsJointsDuContenu(TBaseXiOV& ABase, uint32_t AContenu);
 uint32_t RessourceDuProgramme(TBaseXiOV& ABase, uint32_t AProgramme);
