@@ -1,7 +1,7 @@
 // The course-level verification of the university planning without repair, pass by pass
-// and whole, beside loading the same base from its file (what a user compares it with);
-// and the check of one busy course, which the course service runs after every creation
-// and grouping, beside walking that course's relations, children and availabilities
+// (with the client's check of the student groups that follows it) and whole, beside loading the same base
+// from its file (what a user compares it with); and the check of one busy course, which the course service
+// runs after every creation and grouping, beside walking that course's relations, children and availabilities
 // through the queries alone.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "foundation/runtime/ChargementSerie.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
+#include "placement/ops/PartieElevesEnCommun.h"
 #include "support/FichierUniversite.h"
 #include "support/GenerateurPlanning.h"
 
@@ -96,6 +97,19 @@ void BM_VerificationBase_Ressources(benchmark::State& state) {
     Passe(state, [](TPassesVerificationCours& v) { v.VerifierLesRessources(); });
 }
 BENCHMARK(BM_VerificationBase_Ressources)->Unit(benchmark::kMillisecond);
+
+void BM_VerificationBase_LiensEntreParties(benchmark::State& state) {
+    Passe(state, [](TPassesVerificationCours& v) { v.VerifierLiensEntreParties(); });
+}
+BENCHMARK(BM_VerificationBase_LiensEntreParties)->Unit(benchmark::kMillisecond);
+
+// The client's check of the student groups that follows the run when students are managed.
+void BM_VerificationBase_ConformiteGroupesEleves(benchmark::State& state) {
+    TBaseXiOV& base = *Universite().Base;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(VerifierConformiteGroupesEleves(base, ClassesDeLaBase(base)));
+}
+BENCHMARK(BM_VerificationBase_ConformiteGroupesEleves)->Unit(benchmark::kMillisecond);
 
 void BM_VerificationBase_Superpositions(benchmark::State& state) {
     Passe(state, [](TPassesVerificationCours& v) { v.VerifierSuperpositions(); });

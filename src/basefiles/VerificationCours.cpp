@@ -134,6 +134,21 @@ struct TPassesVerificationCours::TAccumulateurFils {
     TypeGenreFractionnement Fractionnement = TypeGenreFractionnement::NonFractionnable;
 };
 
+// Each list serves one check, which neither calls itself nor another check that uses it.
+struct TPassesVerificationCours::TTampons {
+    std::vector<uint32_t> Relations;                    // VerifierRelationsDuCours
+    std::vector<uint32_t> Liens;                        // VerifierLiensParente
+    std::vector<std::pair<uint32_t, uint32_t>> Triees;  // VerifierDoublonsRelations
+    std::vector<uint32_t> ASupprimer;                   // VerifierDoublonsRelations
+};
+
+std::unique_ptr<TPassesVerificationCours::TTampons>& TPassesVerificationCours::TamponsLibres() {
+    // A verifier made while another lives (a repair through a service that checks its
+    // course) finds none here and makes its own.
+    thread_local std::unique_ptr<TTampons> libres;
+    return libres;
+}
+
 TPassesVerificationCours::TPassesVerificationCours(TBaseXiOV& ABase)
     : FBase(ABase),
       FEtat(EtatVerificationCours()),
@@ -142,9 +157,18 @@ TPassesVerificationCours::TPassesVerificationCours(TBaseXiOV& ABase)
       FRelations(ABase.ObjetRequis<TXiRelationCours>()),
       FParente(ABase.ObjetRequis<TXiRelationParenteCours>()),
       FRessources(ABase.ObjetRequis<TXiRessource>()),
-      FParcours(std::make_unique<TParcoursPlanning>(ABase)) {}
+      FTampons(std::move(TamponsLibres())) {
+    if (!FTampons) FTampons = std::make_unique<TTampons>();
+}
 
-TPassesVerificationCours::~TPassesVerificationCours() = default;
+TPassesVerificationCours::~TPassesVerificationCours() {
+    TamponsLibres() = std::move(FTampons);
+}
+
+TParcoursPlanning& TPassesVerificationCours::Parcours() {
+    if (!FParcours) FParcours = std::make_unique<TParcoursPlanning>(FBase);
+    return *FParcours;
+}
 
 int32_t TPassesVerificationCours::NombrePlaces() const {
     return FTemps->NombrePlacesSemaine();
@@ -551,9 +575,13 @@ void TPassesVerificationCours::VerifierLesCours() {
 }
 
 void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
-    const TypeParenteCours parente = Cours(ACours).ParenteCours;
+    const TypeParenteCours parente = CoursLu(ACours).ParenteCours;
     bool pereTrouve = false;
-    for (const uint32_t r : TRelationParenteCours::Liste(*FParcours, ACours)) {
+    // The relations where the course is the parent, then the one where it is a child.
+    std::vector<uint32_t>& liens = FTampons->Liens;
+    FParente->ListerRelationsDuPere(ACours, liens);
+    if (const uint32_t n = FParente->RelationDuFils(ACours)) liens.push_back(n);
+    for (const uint32_t r : liens) {
         if (!FParente->ArticleExiste(r)) continue;
         const TypeRelationParenteCours l = *FParente->GetPointeurArticleExistant(r);
         bool mauvaise = true;
@@ -739,12 +767,14 @@ void TPassesVerificationCours::DeriverSemainesPere(uint32_t APere) {
 
 void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours,
                                                          const std::vector<uint32_t>& ARelations) {
-    std::vector<std::pair<uint32_t, uint32_t>> triees;  // (resource, relation)
+    std::vector<std::pair<uint32_t, uint32_t>>& triees = FTampons->Triees;  // (resource, relation)
+    triees.clear();
     for (const uint32_t r : ARelations)
         triees.emplace_back(FRelations->GetPointeurArticleExistant(r)->NumeroRessource, r);
     std::sort(triees.begin(), triees.end());
     const bool pere = FCours->EstCoursPere(ACours);
-    std::vector<uint32_t> aSupprimer;
+    std::vector<uint32_t>& aSupprimer = FTampons->ASupprimer;
+    aSupprimer.clear();
     size_t i = 0;
     while (i < triees.size()) {
         const uint32_t ressource = triees[i].first;
@@ -788,14 +818,14 @@ void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours,
 
 void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
     if (!Existe(ACours)) return;
-    std::vector<uint32_t> relations;
+    std::vector<uint32_t>& relations = FTampons->Relations;
     FRelations->ListerRelationsDuCours(ACours, relations);
     if (!relations.empty()) VerifierDoublonsRelations(ACours, relations);
     if (!Existe(ACours)) return;
-    const TypeCours c = Cours(ACours);
-    const bool fils = c.ParenteCours == TypeParenteCours::CoursFils;
-    if (c.ParenteCours != TypeParenteCours::CoursPere) {
-        FParcours->PositionnerCours(ACours);
+    const TypeParenteCours parente = CoursLu(ACours).ParenteCours;
+    const bool fils = parente == TypeParenteCours::CoursFils;
+    if (parente != TypeParenteCours::CoursPere) {
+        Parcours().PositionnerCours(ACours);
         // Without repair the duplicates check touched nothing: the list stands.
         if (VerifierRelationsGroupesCours(*FParcours, FEtat.ReparationActive,
                                           FEtat.ReparationActive ? nullptr : &relations)) {
@@ -828,10 +858,10 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         FRelations->ListerRelationsDuCours(ACours, relations);
     }
     if (!relations.empty()) {
-        const TypeCours k = Cours(ACours);
+        const TypeCours& k = CoursLu(ACours);
         TypeDomaine reference = k.DomainePotentiel;
         if (fils && k.CoursMobile)
-            if (const uint32_t p = Pere(ACours)) reference = Cours(p).DomainePotentiel;
+            if (const uint32_t p = Pere(ACours)) reference = CoursLu(p).DomainePotentiel;
         for (const uint32_t r : relations) {
             if (!FRelations->ArticleExiste(r)) continue;
             const TypeDomaine semaines = FRelations->GetPointeurArticleExistant(r)->DomaineRelation;
@@ -864,7 +894,7 @@ void TPassesVerificationCours::VerifierCompactabiliteFamille(uint32_t APere) {
 }
 
 void TPassesVerificationCours::VerifierCoherenceCours(uint32_t ACours) {
-    if (!Existe(ACours) || Cours(ACours).Persistance == TypePersistance::epLocale) return;
+    if (!Existe(ACours) || CoursLu(ACours).Persistance == TypePersistance::epLocale) return;
     THorodatageSuspendu horodatage;
     uint32_t n = ACours;
     if (FCours->EstCoursPere(n) && Fils(n).size() < 2) n = CorrigerCompactage(n);
@@ -873,29 +903,30 @@ void TPassesVerificationCours::VerifierCoherenceCours(uint32_t ACours) {
     if (!Existe(n)) return;
     {
         uint32_t tete = n;
-        if (Cours(n).ParenteCours == TypeParenteCours::CoursFils)
+        if (CoursLu(n).ParenteCours == TypeParenteCours::CoursFils)
             if (const uint32_t p = Pere(n)) tete = p;
-        std::vector<uint32_t> famille{tete};
-        if (FCours->EstCoursPere(tete))
-            for (const uint32_t f : Fils(tete)) famille.push_back(f);
-        for (const uint32_t x : famille)
+        // The children as they were before their parent was treated.
+        const std::vector<uint32_t> fils = FCours->EstCoursPere(tete) ? Fils(tete) : std::vector<uint32_t>();
+        TraiterCoursSansSemaines(tete);
+        for (const uint32_t x : fils)
             if (Existe(x)) TraiterCoursSansSemaines(x);
     }
     if (!Existe(n)) return;
     const int32_t ppj = PlacesParJour();
-    if (const int32_t duree = Cours(n).Duree; duree == 0 || duree > ppj)
+    if (const int32_t duree = CoursLu(n).Duree; duree == 0 || duree > ppj)
         CorrigerDuree(n, duree != 0 ? ppj : PlacesParHeure());
-    TypeCours c = Cours(n);
-    if (c.ParenteCours != TypeParenteCours::CoursFils && c.Proprietaire == 0)
+    const TypeParenteCours parenteLue = CoursLu(n).ParenteCours;
+    if (parenteLue != TypeParenteCours::CoursFils && CoursLu(n).Proprietaire == 0)
         CorrigerProtection(n, TypeProtectionAcces::AccesLibre, 0);
-    if (c.ParenteCours == TypeParenteCours::CoursPere) {
-        c = Cours(n);
-        for (const uint32_t f : Fils(n)) CorrigerProtection(f, c.Protection, c.Proprietaire);
+    if (parenteLue == TypeParenteCours::CoursPere) {
+        const TypeProtectionAcces protection = CoursLu(n).Protection;
+        const uint32_t proprietaire = CoursLu(n).Proprietaire;
+        for (const uint32_t f : Fils(n)) CorrigerProtection(f, protection, proprietaire);
     }
-    if (c.ParenteCours == TypeParenteCours::CoursSimple) {
+    if (parenteLue == TypeParenteCours::CoursSimple) {
         VerifierPlace(n, nullptr);
         VerifierSemainesCoursSimple(n);
-    } else if (c.ParenteCours == TypeParenteCours::CoursPere) {
+    } else if (parenteLue == TypeParenteCours::CoursPere) {
         CorrigerPlace(n, NombrePlaces());
         TypeEtatCours dominant = NonPlacable;
         for (const uint32_t f : Fils(n)) VerifierPlace(f, &dominant);
@@ -905,7 +936,7 @@ void TPassesVerificationCours::VerifierCoherenceCours(uint32_t ACours) {
     if (!Existe(n)) return;
     VerifierRelationsDuCours(n);
     if (!Existe(n)) return;
-    const TypeParenteCours parente = Cours(n).ParenteCours;
+    const TypeParenteCours parente = CoursLu(n).ParenteCours;
     if (parente == TypeParenteCours::CoursPere)
         VerifierCompactabiliteFamille(n);
     else if (parente == TypeParenteCours::CoursFils)

@@ -133,6 +133,10 @@ public:
 
 private:
     struct TAccumulateurFils;
+    // The lists the checks fill, handed from one verifier to the next on a thread: the
+    // course service checks a course after every creation and grouping.
+    struct TTampons;
+    static std::unique_ptr<TTampons>& TamponsLibres();
 
     int32_t NombrePlaces() const;
     int32_t PlacesParJour() const;
@@ -170,8 +174,10 @@ private:
     TXiRelationCours* FRelations;
     TXiRelationParenteCours* FParente;
     TXiRessource* FRessources;
-    // The walker the course checks position on a course; made once per verifier.
+    // The walker the course checks position on a course; made when first needed.
     std::unique_ptr<TParcoursPlanning> FParcours;
+    std::unique_ptr<TTampons> FTampons;
+    TParcoursPlanning& Parcours();
 };
 
 // The course check the course service runs after creating or regrouping: without repair,
