@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/planning/Absences.h"
@@ -19,7 +20,6 @@
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
-#include "foundation/runtime/ListeObjet.h"
 
 namespace orv {
 
@@ -101,14 +101,31 @@ void TServiceEleve::DeclarerProxies() {
             numero(r.Tableau, r.Parametre, r.Table);
         }
     }
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierNomJF", u"ModifierPrenom", u"ModifierNumeroNational", u"ModifierDate",
-          u"ModifierSexe", u"ModifierCursus", u"ModifierRedoublant", u"ModifierEmail", u"ModifierAdresse1",
-          u"ModifierAdresse2", u"ModifierAdresse3", u"ModifierAdresse4", u"ModifierCodePostal",
-          u"ModifierTelephoneFixe", u"ModifierTelephonePortable", u"ModifierTelephonePortableIndicatif",
-          u"ModifierReceptionSMS", u"ModifierDestinataireEnvoiInfo", u"ModifierIdentifiant",
-          u"ModifierIdentifiantConnexion", u"ModifierMotDePasse", u"ModifierIdentifiantCAS",
-          u"ModifierPublication", u"Supprimer"})
+    for (const char16_t* m : {u"ModifierNom",
+                              u"ModifierNomJF",
+                              u"ModifierPrenom",
+                              u"ModifierNumeroNational",
+                              u"ModifierDate",
+                              u"ModifierSexe",
+                              u"ModifierCursus",
+                              u"ModifierRedoublant",
+                              u"ModifierEmail",
+                              u"ModifierAdresse1",
+                              u"ModifierAdresse2",
+                              u"ModifierAdresse3",
+                              u"ModifierAdresse4",
+                              u"ModifierCodePostal",
+                              u"ModifierTelephoneFixe",
+                              u"ModifierTelephonePortable",
+                              u"ModifierTelephonePortableIndicatif",
+                              u"ModifierReceptionSMS",
+                              u"ModifierDestinataireEnvoiInfo",
+                              u"ModifierIdentifiant",
+                              u"ModifierIdentifiantConnexion",
+                              u"ModifierMotDePasse",
+                              u"ModifierIdentifiantCAS",
+                              u"ModifierPublication",
+                              u"Supprimer"})
         numero(m, u"ANumeroEleve", FEleves);
     for (const char16_t* m :
          {u"ModifierSexeTableau", u"ModifierRedoublantTableau", u"ModifierTelephonePortableIndicatifTableau",
@@ -123,10 +140,12 @@ void TServiceEleve::DeclarerProxies() {
     for (const char16_t* m :
          {u"ModifierDateEntreeDansTableauPromoEleve", u"ModifierDateSortieDansTableauPromoEleve"})
         numero(m, u"ATableauRelRessourcesEleves.Elements", FRelations);
-    for (const char16_t* a : {u"ATabPromosAAjouterSurAnnee.Elements", u"ATabPromosASupprimerSurAnnee.Elements",
-                              u"ATabPromosEntree.Elements", u"ATabPromosSortie.Elements"})
+    for (const char16_t* a :
+         {u"ATabPromosAAjouterSurAnnee.Elements", u"ATabPromosASupprimerSurAnnee.Elements",
+          u"ATabPromosEntree.Elements", u"ATabPromosSortie.Elements"})
         numero(u"ModifierPromotionsTableau", a, FRessources);
-    numero(u"SupprimerTableauRelationsRessourceEleve", u"ATableauRelationsRessourceEleve.Elements", FRelations);
+    numero(u"SupprimerTableauRelationsRessourceEleve", u"ATableauRelationsRessourceEleve.Elements",
+           FRelations);
     EnregistrerProxy(IServiceEleve::IID, proxy, 4);
 }
 
@@ -188,7 +207,8 @@ void TServiceEleve::ModifierCivilite(uint32_t ANumeroEleve, uint32_t ANumeroCivi
 
 Ref<IResultat> TServiceEleve::ModifierCiviliteTableau(const T& ATableauEleves, uint32_t ANumeroCivilite,
                                                       O AOption) {
-    return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
+    return ModifierTableau(ATableauEleves, AOption,
+                           [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
 }
 
 void TServiceEleve::ModifierNom(uint32_t ANumeroEleve, const QString& ANom) {
@@ -207,8 +227,8 @@ Ref<IResultat> TServiceEleve::ModifierNumeroNational(uint32_t ANumeroEleve, cons
     ExigerDroit(DroitModifierDesEtudiants(Appelant()));
     TypeEleve e = *FEleves->GetPointeurArticleExistant(ANumeroEleve);
     if (e.NumeroNational == ANumeroNational) return {};
-    if (!ANumeroNational.isEmpty() &&
-        EleveParTexte(FEleves, FEleves->CleNumeroNational(), &TypeEleve::NumeroNational, ANumeroNational) != 0)
+    if (!ANumeroNational.isEmpty() && EleveParTexte(FEleves, FEleves->CleNumeroNational(),
+                                                    &TypeEleve::NumeroNational, ANumeroNational) != 0)
         return NouveauResultat<TResultatBaseModificationElementImpossible>();
     e.NumeroNational = ANumeroNational;
     FEleves->ModifierArticle(ANumeroEleve, e);
@@ -298,7 +318,8 @@ void TServiceEleve::ModifierVille(uint32_t ANumeroEleve, uint32_t ANumeroVille) 
                       [&](TypeEleve& e) { e.Adresse.Ville = ANumeroVille; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierVilleTableau(const T& ATableauEleves, uint32_t ANumeroVille, O AOption) {
+Ref<IResultat> TServiceEleve::ModifierVilleTableau(const T& ATableauEleves, uint32_t ANumeroVille,
+                                                   O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
 }
 
@@ -325,7 +346,8 @@ void TServiceEleve::ModifierTelephonePortableIndicatif(uint32_t ANumeroEleve, co
 }
 
 Ref<IResultat> TServiceEleve::ModifierTelephonePortableIndicatifTableau(const T& ATableauEleves,
-                                                                        const QString& AIndicatif, O AOption) {
+                                                                        const QString& AIndicatif,
+                                                                        O AOption) {
     return ModifierTableau(ATableauEleves, AOption,
                            [&](uint32_t n) { ModifierTelephonePortableIndicatif(n, AIndicatif); });
 }
@@ -334,8 +356,8 @@ void TServiceEleve::ModifierProprio(uint32_t ANumeroEleve, uint32_t ANumeroCopie
     Modifier(ANumeroEleve, [&](TypeEleve& e) { e.Proprietaire = ANumeroCopieUtilisateur; });
 }
 
-Ref<IResultat> TServiceEleve::ModifierProprioTableau(const T& ATableauEleves, uint32_t ANumeroCopieUtilisateur,
-                                                     O AOption) {
+Ref<IResultat> TServiceEleve::ModifierProprioTableau(const T& ATableauEleves,
+                                                     uint32_t ANumeroCopieUtilisateur, O AOption) {
     return ModifierTableau(ATableauEleves, AOption,
                            [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
@@ -423,7 +445,8 @@ Ref<IResultat> TServiceEleve::EffacerIdentifiantTableau(const T& ATableauEleves,
 }
 
 Ref<IResultat> TServiceEleve::EffacerIdentifiantCASTableau(const T& ATableauEleves, O AOption) {
-    return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
+    return ModifierTableau(ATableauEleves, AOption,
+                           [&](uint32_t n) { ModifierIdentifiantCAS(n, QString()); });
 }
 
 Ref<IResultat> TServiceEleve::EffacerIdentifiantConnexionTableau(const T& ATableauEleves, O AOption) {
@@ -446,8 +469,8 @@ Ref<IResultat> TServiceEleve::ModifierMotDePasseDuTableau(const T& ATableauEleve
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) { ModifierMotDePasse(n, AMotDePasse); });
 }
 
-Ref<IResultat> TServiceEleve::GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
-                                                                      O AOption) {
+Ref<IResultat> TServiceEleve::GenererAutomatiquementMotDePasseTableau(const T& ATableau,
+                                                                      int32_t ANbCaracteres, O AOption) {
     // A count of 0 or less clears the passwords: clients clear them this way.
     return ModifierTableau(ATableau, AOption, [&](uint32_t n) {
         ExigerDroit(DroitModifierDesEtudiants(Appelant()));

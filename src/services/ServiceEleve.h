@@ -74,8 +74,8 @@ public:
     void ModifierTelephoneFixe(uint32_t ANumeroEleve, const QString& ATelephone) override;
     void ModifierTelephonePortable(uint32_t ANumeroEleve, const QString& ATelephone) override;
     void ModifierTelephonePortableIndicatif(uint32_t ANumeroEleve, const QString& AIndicatif) override;
-    Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauEleves, const QString& AIndicatif,
-                                                             O AOption) override;
+    Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauEleves,
+                                                             const QString& AIndicatif, O AOption) override;
     void ModifierProprio(uint32_t ANumeroEleve, uint32_t ANumeroCopieUtilisateur) override;
     Ref<IResultat> ModifierProprioTableau(const T& ATableauEleves, uint32_t ANumeroCopieUtilisateur,
                                           O AOption) override;
@@ -161,9 +161,9 @@ private:
     void SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     void AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource);
 
-    TXiEleve* FEleves;                       // not owned
+    TXiEleve* FEleves;                      // not owned
     TXiRelationRessourceEleve* FRelations;  // not owned
-    TXiRessource* FRessources;               // not owned
+    TXiRessource* FRessources;              // not owned
 };
 
 }  // namespace orv

@@ -76,8 +76,8 @@ bool TServiceEleve::LienImpossibleEntreParties(uint32_t ARessource, uint32_t AAu
     return !EmploisDuTempsCompatibles(parcours, ARessource, AAutre, false);
 }
 
-bool TServiceEleve::PartiesALierPourEleve(uint32_t AEleve, uint32_t ARessource, TDateTime ADebut, TDateTime AFin,
-                                          TCardinalDynArray& AALier) {
+bool TServiceEleve::PartiesALierPourEleve(uint32_t AEleve, uint32_t ARessource, TDateTime ADebut,
+                                          TDateTime AFin, TCardinalDynArray& AALier) {
     AALier.clear();
     const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ARessource)->Genre;
     if (genre != TypeGenreRessource::Classe && genre != TypeGenreRessource::TD) return true;
@@ -138,7 +138,8 @@ void TServiceEleve::SupprimerRelationRessourceEleve(uint32_t ARelation, bool ASu
                 if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
                     !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
                     liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
-                    ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l, true);
+                    ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l,
+                                                                                   true);
         }
         SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
         FRelations->SupprimerArticle(ARelation);
@@ -169,10 +170,11 @@ void TServiceEleve::InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANume
             LeverRefus<TResultatBaseCreationImpossible>();
         if (FRelations->RelationEnVigueurALaDate(ANumeroEleve, ANumeroRessource, ADateEntree) != 0)
             LeverRefus<TResultatBaseCreationImpossible>();
-        const uint32_t precedente =
-            ADateEntree == 0 ? 0
-                             : FRelations->RelationEnVigueurALaDate(ANumeroEleve, ANumeroRessource, ADateEntree - 1);
-        const uint32_t suivante = FRelations->ProchaineRelationApresDate(ANumeroEleve, ANumeroRessource, ADateEntree);
+        const uint32_t precedente = ADateEntree == 0 ? 0
+                                                     : FRelations->RelationEnVigueurALaDate(
+                                                           ANumeroEleve, ANumeroRessource, ADateEntree - 1);
+        const uint32_t suivante =
+            FRelations->ProchaineRelationApresDate(ANumeroEleve, ANumeroRessource, ADateEntree);
         if (precedente != 0) {
             // The membership goes on from the period before, up to the end of the next one.
             TypeRelationRessourceEleve p = *FRelations->GetPointeurArticleExistant(precedente);
@@ -201,8 +203,9 @@ void TServiceEleve::InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANume
     });
 }
 
-Ref<IResultat> TServiceEleve::InsererTableauDansLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
-                                                            TDateTime ADateEntree, O AOption) {
+Ref<IResultat> TServiceEleve::InsererTableauDansLaRessource(const T& ATableauEleves,
+                                                            uint32_t ANumeroRessource, TDateTime ADateEntree,
+                                                            O AOption) {
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) {
         uint32_t cree = 0;
         InsererDansLaRessource(n, ANumeroRessource, ADateEntree, cree);
@@ -216,7 +219,8 @@ Ref<IResultat> TServiceEleve::InsererTableauDansTableauRessource(const T& ATable
     collecteur->SetTable(FRessources);
     for (const uint32_t r : ATableauRessources) {
         try {
-            const Ref<IResultat> resultat = InsererTableauDansLaRessource(ATableauEleves, r, ADateEntree, AOption);
+            const Ref<IResultat> resultat =
+                InsererTableauDansLaRessource(ATableauEleves, r, ADateEntree, AOption);
             if (Supports<IResultatOperationTableau>(resultat) && resultat->EstErreur())
                 collecteur->AjouterResultatArticle(resultat.get(), r, AOption);
             else
@@ -236,16 +240,18 @@ Ref<IResultat> TServiceEleve::InsererTableauDansTableauRessource(const T& ATable
 
 Ref<IResultat> TServiceEleve::RetirerDeLaRessource(uint32_t ANumeroEleve, uint32_t ANumeroRessource,
                                                    bool ASupprimerLiensAuto, O AOption) {
-    const std::vector<uint32_t> relations = FRelations->RelationsDEleveDansRessource(ANumeroEleve, ANumeroRessource);
-    return ExecuterOperationTableau(CollecteurSuppressionAppartenance(), FRelations, CreerTableauCardinal(relations), AOption,
-                                    [&](uint32_t n) { SupprimerRelationRessourceEleve(n, ASupprimerLiensAuto); });
+    const std::vector<uint32_t> relations =
+        FRelations->RelationsDEleveDansRessource(ANumeroEleve, ANumeroRessource);
+    return ExecuterOperationTableau(
+        CollecteurSuppressionAppartenance(), FRelations, CreerTableauCardinal(relations), AOption,
+        [&](uint32_t n) { SupprimerRelationRessourceEleve(n, ASupprimerLiensAuto); });
 }
 
 Ref<IResultat> TServiceEleve::RetirerTableauDeLaRessource(const T& ATableauEleves, uint32_t ANumeroRessource,
                                                           O AOption) {
-    return ExecuterOperationTableau(CollecteurSuppressionAppartenance(), FEleves, ATableauEleves, AOption, [&](uint32_t n) {
-        return RetirerDeLaRessource(n, ANumeroRessource, false, AOption);
-    });
+    return ExecuterOperationTableau(
+        CollecteurSuppressionAppartenance(), FEleves, ATableauEleves, AOption,
+        [&](uint32_t n) { return RetirerDeLaRessource(n, ANumeroRessource, false, AOption); });
 }
 
 Ref<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(const T& ATableauEleves,
@@ -272,9 +278,10 @@ Ref<IResultat> TServiceEleve::RetirerTableauDuTableauRessources(const T& ATablea
     });
 }
 
-Ref<IResultat> TServiceEleve::SupprimerTableauRelationsRessourceEleve(const T& ATableauRelationsRessourceEleve,
-                                                                      O AOption) {
-    return ExecuterOperationTableau(CollecteurSuppressionAppartenance(), FRelations, ATableauRelationsRessourceEleve, AOption,
+Ref<IResultat> TServiceEleve::SupprimerTableauRelationsRessourceEleve(
+    const T& ATableauRelationsRessourceEleve, O AOption) {
+    return ExecuterOperationTableau(CollecteurSuppressionAppartenance(), FRelations,
+                                    ATableauRelationsRessourceEleve, AOption,
                                     [&](uint32_t n) { SupprimerRelationRessourceEleve(n, false); });
 }
 
@@ -343,16 +350,16 @@ Ref<IResultat> TServiceEleve::ModifierDateEntreeDansTableauPromoEleve(const T& A
                                                                       TDateTime ADate, O AOption) {
     ExigerDateDansLAnnee(ADate, false);
     return ModifierTableau(
-        ATableauRelRessourcesEleves, AOption, [&](uint32_t n) { ModifierDateEntreeDansLaPromoEleve(n, ADate); },
-        FRelations);
+        ATableauRelRessourcesEleves, AOption,
+        [&](uint32_t n) { ModifierDateEntreeDansLaPromoEleve(n, ADate); }, FRelations);
 }
 
 Ref<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(const T& ATableauRelRessourcesEleves,
                                                                       TDateTime ADate, O AOption) {
     ExigerDateDansLAnnee(ADate, false);
     return ModifierTableau(
-        ATableauRelRessourcesEleves, AOption, [&](uint32_t n) { ModifierDateSortieDansLaPromoEleve(n, ADate); },
-        FRelations);
+        ATableauRelRessourcesEleves, AOption,
+        [&](uint32_t n) { ModifierDateSortieDansLaPromoEleve(n, ADate); }, FRelations);
 }
 
 // ---------------------------------------------------------------------------
@@ -397,25 +404,28 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime
             fusion->AjouterResultat(AResultat.get());
     };
     const auto parRessource = [&](const T& ARessources, auto&& AElement) {
-        return ExecuterOperationTableau(CollecteurModificationAppartenance(), FRessources, ARessources, AOption,
-                                        std::forward<decltype(AElement)>(AElement));
+        return ExecuterOperationTableau(CollecteurModificationAppartenance(), FRessources, ARessources,
+                                        AOption, std::forward<decltype(AElement)>(AElement));
     };
-    if (!ASupprimer.isEmpty()) ajouter(RetirerTableauDuTableauRessources(CreerTableauCardinal({AEleve}), ASupprimer, AOption));
+    if (!ASupprimer.isEmpty())
+        ajouter(RetirerTableauDuTableauRessources(CreerTableauCardinal({AEleve}), ASupprimer, AOption));
     if (!ASortie.isEmpty()) {
         T membres;
         for (const uint32_t r : ASortie)
             if (!FRelations->RelationsDEleveDansRessource(AEleve, r).empty()) membres.append(r);
         ajouter(parRessource(membres, [&](uint32_t r) { SortirEleveALaDate(AEleve, r, ADate); }));
     }
-    if (!AAjouter.isEmpty()) ajouter(parRessource(AAjouter, [&](uint32_t r) { AffecterEleveSurAnnee(AEleve, r); }));
+    if (!AAjouter.isEmpty())
+        ajouter(parRessource(AAjouter, [&](uint32_t r) { AffecterEleveSurAnnee(AEleve, r); }));
     if (!AEntree.isEmpty())
         ajouter(parRessource(AEntree, [&](uint32_t r) {
             uint32_t cree = 0;
             InsererDansLaRessource(AEleve, r, ADate, cree);
         }));
     if (fusion && (fusion->EstErreur() ||
-                   std::ranges::any_of(fusion->GetTousLesResultats(),
-                                       [](const Ref<IResultat>& AResultat) { return AResultat->EstErreur(); })))
+                   std::ranges::any_of(fusion->GetTousLesResultats(), [](const Ref<IResultat>& AResultat) {
+                       return AResultat->EstErreur();
+                   })))
         LeverRefus<TResultatBaseModificationImpossible>();
     return fusion;
 }

@@ -17,18 +17,6 @@
 
 namespace orv {
 
-namespace {
-
-// A whole row travels in the form of the table's net image: a base without one (a base of
-// the server's own, not served) keeps the plain form, as for a base without the table.
-void DeclarerArticleEntier(IProxyServiceInvocable* AProxy, const char16_t* AMethode, const char16_t* AParametre,
-                           TXiClientServeur_* ATable) {
-    if (!NomTableArticles(ATable).isEmpty())
-        DeclarerSerialisateurArticle(AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre), ATable);
-}
-
-}  // namespace
-
 // The guardians' rows are guarded by the profile's rights on parents, which these services
 // would otherwise never ask: a client of any profile could rewrite or delete them.
 
@@ -40,13 +28,13 @@ void TServiceResponsable::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceResponsable>();
     IProxyServiceInvocable* p = proxy.get();
     TBaseXiOV& b = *BaseOV();
-    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
-        DeclarerArticleEntier(p, m, u"AResponsable", FResponsables);
+    // The records travel in their plain form: a whole-row form names the table's net
+    // image, which a client must then hold to read the services' descriptions at all.
     DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FResponsables);
     for (const char16_t* m :
-         {u"Modifier", u"ModifierVille", u"ModifierPays", u"ModifierDestinataireEnvoiInfo", u"ModifierSituation",
-          u"ModifierProfession", u"ModifierAutorisationSMS", u"ModifierCivilite", u"ModifierProvince",
-          u"Supprimer", u"ModifierTelephonePortableIndicatif"})
+         {u"Modifier", u"ModifierVille", u"ModifierPays", u"ModifierDestinataireEnvoiInfo",
+          u"ModifierSituation", u"ModifierProfession", u"ModifierAutorisationSMS", u"ModifierCivilite",
+          u"ModifierProvince", u"Supprimer", u"ModifierTelephonePortableIndicatif"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroResponsable", FResponsables);
     for (const char16_t* m :
          {u"ModifierVilleTableau", u"ModifierPaysTableau", u"ModifierDestinataireEnvoiInfoTableau",
@@ -82,8 +70,8 @@ void TServiceResponsable::VerifierReferences(const TypeResponsable& AResponsable
 }
 
 template <class C>
-void TServiceResponsable::ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable, uint32_t ANumero,
-                                        C&& AChanger) {
+void TServiceResponsable::ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable,
+                                        uint32_t ANumero, C&& AChanger) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
     if (ATable) ATable->VerifierArticle(ANumero, true);
@@ -118,7 +106,8 @@ void TServiceResponsable::ModifierVille(uint32_t ANumeroResponsable, uint32_t AN
 
 Ref<IResultat> TServiceResponsable::ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
                                                          O AOption) {
-    return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
 }
 
 void TServiceResponsable::ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) {
@@ -131,13 +120,15 @@ Ref<IResultat> TServiceResponsable::ModifierPaysTableau(const T& ATableauRespons
     return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierPays(n, ANumeroPays); });
 }
 
-void TServiceResponsable::ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable, bool ADestinataireEnvoiInfo) {
+void TServiceResponsable::ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable,
+                                                        bool ADestinataireEnvoiInfo) {
     ModifierChamp(ANumeroResponsable, nullptr, 0,
                   [&](TypeResponsable& r) { r.DestinataireEnvoiInfo = ADestinataireEnvoiInfo; });
 }
 
 Ref<IResultat> TServiceResponsable::ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
-                                                                         bool ADestinataireEnvoiInfo, O AOption) {
+                                                                         bool ADestinataireEnvoiInfo,
+                                                                         O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierDestinataireEnvoiInfo(n, ADestinataireEnvoiInfo); });
 }
@@ -164,7 +155,8 @@ Ref<IResultat> TServiceResponsable::ModifierProfessionTableau(const T& ATableauR
                            [&](uint32_t n) { ModifierProfession(n, ANumeroProfession); });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierAutorisationSMS(uint32_t ANumeroResponsable, bool AAutorisationSMS) {
+Ref<IResultat> TServiceResponsable::ModifierAutorisationSMS(uint32_t ANumeroResponsable,
+                                                            bool AAutorisationSMS) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
     if (r.SMSAutorise == AAutorisationSMS) return {};
@@ -186,9 +178,10 @@ void TServiceResponsable::ModifierCivilite(uint32_t ANumeroResponsable, uint32_t
                   [&](TypeResponsable& r) { r.NumeroCivilite = ANumeroCivilite; });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierCiviliteTableau(const T& ATableauResponsables, uint32_t ANumeroCivilite,
-                                                            O AOption) {
-    return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
+Ref<IResultat> TServiceResponsable::ModifierCiviliteTableau(const T& ATableauResponsables,
+                                                            uint32_t ANumeroCivilite, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
 }
 
 void TServiceResponsable::ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) {
@@ -196,9 +189,10 @@ void TServiceResponsable::ModifierProvince(uint32_t ANumeroResponsable, uint32_t
                   [&](TypeResponsable& r) { r.Adresse.NumeroProvince = ANumeroProvince; });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierProvinceTableau(const T& ATableauResponsables, uint32_t ANumeroProvince,
-                                                            O AOption) {
-    return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierProvince(n, ANumeroProvince); });
+Ref<IResultat> TServiceResponsable::ModifierProvinceTableau(const T& ATableauResponsables,
+                                                            uint32_t ANumeroProvince, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierProvince(n, ANumeroProvince); });
 }
 
 void TServiceResponsable::ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable,
@@ -242,13 +236,13 @@ Ref<IResultat> TServiceResponsable::SupprimerTableau(const T& ATableauResponsabl
 
 TServiceRelationEleveResponsable::TServiceRelationEleveResponsable(TListeProxiesServicesInvocables* AListe,
                                                                    TNetBase* ANetBase, TBaseXiOV* ABaseOV)
-    : TServiceOV(AListe, ANetBase, ABaseOV), FRelations(ABaseOV->ObjetRequis<TXiRelationEleveResponsable>()) {}
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FRelations(ABaseOV->ObjetRequis<TXiRelationEleveResponsable>()) {}
 
 void TServiceRelationEleveResponsable::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRelationEleveResponsable>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
-        DeclarerArticleEntier(p, m, u"ARelationEleveResponsable", FRelations);
+    // The record travels in its plain form, as the guardian's does.
     DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FRelations);
     for (const char16_t* m : {u"Modifier", u"ModifierDestinataireBulletin", u"ModifierDestinataireCourrier",
                               u"ModifierLienParente", u"Supprimer"})
@@ -295,7 +289,8 @@ void TServiceRelationEleveResponsable::Modifier(uint32_t ANumeroRelationEleveRes
                                                 TypeRelationEleveResponsable& ARelationEleveResponsable) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierRelation(ARelationEleveResponsable);
-    ARelationEleveResponsable.Ident = FRelations->GetPointeurArticleExistant(ANumeroRelationEleveResponsable)->Ident;
+    ARelationEleveResponsable.Ident =
+        FRelations->GetPointeurArticleExistant(ANumeroRelationEleveResponsable)->Ident;
     FRelations->ModifierArticle(ANumeroRelationEleveResponsable, ARelationEleveResponsable);
 }
 

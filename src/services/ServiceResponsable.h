@@ -28,7 +28,8 @@ public:
     Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
                                         O AOption) override;
     void ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) override;
-    Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays, O AOption) override;
+    Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
+                                       O AOption) override;
     void ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable, bool ADestinataireEnvoiInfo) override;
     Ref<IResultat> ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
                                                         bool ADestinataireEnvoiInfo, O AOption) override;
@@ -58,7 +59,8 @@ private:
     // Reads the guardian (the modification right first), applies AChanger and writes it
     // back; a reference is 0 or a live row of ATable.
     template <class C>
-    void ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable, uint32_t ANumero, C&& AChanger);
+    void ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable, uint32_t ANumero,
+                       C&& AChanger);
     template <class F>
     Ref<IResultat> ModifierTableau(const T& ATableau, O AOption, F&& AElement);
     void VerifierReferences(const TypeResponsable& AResponsable) const;
@@ -74,13 +76,16 @@ public:
                                      TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable, uint32_t& ANumeroCree) override;
+    void CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
+                        uint32_t& ANumeroCree) override;
     void Modifier(uint32_t ANumeroRelationEleveResponsable,
                   TypeRelationEleveResponsable& ARelationEleveResponsable) override;
-    void ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable, bool ADestinataireBulletin) override;
+    void ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
+                                      bool ADestinataireBulletin) override;
     Ref<IResultat> ModifierDestinataireBulletinTableau(const T& ATableauRelationsEleveResponsable,
                                                        bool ADestinataireBulletin, O AOption) override;
-    void ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable, bool ADestinataireCourrier) override;
+    void ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
+                                      bool ADestinataireCourrier) override;
     Ref<IResultat> ModifierDestinataireCourrierTableau(const T& ATableauRelationsEleveResponsable,
                                                        bool ADestinataireCourrier, O AOption) override;
     void ModifierLienParente(uint32_t ANumeroRelationEleveResponsable, uint32_t ANumeroLienParente) override;

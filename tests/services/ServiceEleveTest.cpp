@@ -107,15 +107,18 @@ TEST_F(ServiceEleveTest, LoginsComeFromTheSurnameAndPasswordsFromTheUnambiguousA
         LongueurMotDePasse(longueur);
         const QString motDePasse = Lu(Nouvel(u"Essai"_qs)).MotDePasse;
         EXPECT_EQ(motDePasse.size(), longueur == 0 ? 8 : 12);
-        EXPECT_EQ(QSet<QChar>(motDePasse.begin(), motDePasse.end()).size(), motDePasse.size()) << motDePasse.toStdString();
-        for (const QChar x : motDePasse) EXPECT_FALSE(u"GILO016gilo"_qs.contains(x)) << motDePasse.toStdString();
+        EXPECT_EQ(QSet<QChar>(motDePasse.begin(), motDePasse.end()).size(), motDePasse.size())
+            << motDePasse.toStdString();
+        for (const QChar x : motDePasse)
+            EXPECT_FALSE(u"GILO016gilo"_qs.contains(x)) << motDePasse.toStdString();
     }
 }
 
 TEST_F(ServiceEleveTest, PasswordsKeepTheirMinimumLengthAndAZeroCountClearsThem) {
     const uint32_t e = Nouvel(u"Essai"_qs);
     LongueurMotDePasse(0);
-    EXPECT_EQ(MessageRefus([&] { Eleves->ModifierMotDePasse(e, u"abcdefg"_qs); }), u"Modification impossible");
+    EXPECT_EQ(MessageRefus([&] { Eleves->ModifierMotDePasse(e, u"abcdefg"_qs); }),
+              u"Modification impossible");
     LongueurMotDePasse(6);
     Eleves->ModifierMotDePasse(e, u"abcdefg"_qs);
     EXPECT_EQ(Lu(e).MotDePasse, u"abcdefg");
@@ -166,7 +169,8 @@ TEST_F(ServiceEleveTest, SMSNeedAMobileNumberForStudentsAndGuardians) {
     EXPECT_TRUE(Lu(e).AvecReceptionSMS);
 
     const uint32_t sans = Responsable(), avec = Responsable(u"0605060708"_qs);
-    const Ref<IResultat> tableau = Responsables->ModifierAutorisationSMSTableau({sans, avec}, true, cContinuer);
+    const Ref<IResultat> tableau =
+        Responsables->ModifierAutorisationSMSTableau({sans, avec}, true, cContinuer);
     ASSERT_NE(tableau, nullptr);
     EXPECT_EQ(Supports<IResultatOperationTableau>(tableau)->ArticlesEnErreur(), TCardinalDynArray{sans});
     EXPECT_FALSE(TableResponsables->GetPointeurArticleExistant(sans)->SMSAutorise);
@@ -219,7 +223,11 @@ TEST_F(ServiceEleveTest, MembershipPeriodCases) {
         };
     };
     const std::vector<Cas> cas = {
-        {"a date already covered is refused", {{0, 0}}, inserer(P + 10), u"Cet article existe déjà", {{0, 0}}},
+        {"a date already covered is refused",
+         {{0, 0}},
+         inserer(P + 10),
+         u"Cet article existe déjà",
+         {{0, 0}}},
         {"a date outside the year is refused", {}, inserer(P - 5), u"Cet article existe déjà", {}},
         {"the day after a period extends it", {{P + 1, P + 9}}, inserer(P + 10), nullptr, {{P + 1, 0}}},
         {"the day after a period joins it to the next",
@@ -230,7 +238,9 @@ TEST_F(ServiceEleveTest, MembershipPeriodCases) {
         {"date 0 moves a later entry to 0", {{P + 20, 0}}, inserer(0), nullptr, {{0, 0}}},
         {"an exit the day before the next period joins them",
          {{P + 1, P + 5}, {P + 10, P + 30}},
-         [&](uint32_t, const std::vector<uint32_t>& r) { Eleves->ModifierDateSortieDansLaPromoEleve(r[0], P + 9); },
+         [&](uint32_t, const std::vector<uint32_t>& r) {
+             Eleves->ModifierDateSortieDansLaPromoEleve(r[0], P + 9);
+         },
          nullptr,
          {{P + 1, P + 30}}},
         {"an exit over the next period is refused",
@@ -249,7 +259,9 @@ TEST_F(ServiceEleveTest, MembershipPeriodCases) {
          {{P + 1, P + 9}}},
         {"an entry the day after the previous period joins them",
          {{P + 1, P + 5}, {P + 10, P + 30}},
-         [&](uint32_t, const std::vector<uint32_t>& r) { Eleves->ModifierDateEntreeDansLaPromoEleve(r[1], P + 6); },
+         [&](uint32_t, const std::vector<uint32_t>& r) {
+             Eleves->ModifierDateEntreeDansLaPromoEleve(r[1], P + 6);
+         },
          nullptr,
          {{P + 1, P + 30}}},
         {"a change of promotion leaves the class on the day and joins another",
