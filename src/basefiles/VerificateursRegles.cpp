@@ -274,8 +274,9 @@ public:
             };
             for (uint32_t e : porteurs("TXiEleve"))
                 ServiceRegle<IServiceEleve>(FBaseXi)->ModifierCivilite(e, 0);
-            // The guardian and teacher services do not offer the change of civility yet.
-            if (!porteurs("TXiResponsable").empty()) ServiceNonOffert("ModifierCivilite");
+            for (uint32_t r : porteurs("TXiResponsable"))
+                ServiceRegle<IServiceResponsable>(FBaseXi)->ModifierCivilite(r, 0);
+            // The teacher service does not offer the change of civility yet.
             auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
             for (uint32_t p : porteurs("TXiRessource"))
                 if (ressources->GetGenre(p) == TypeGenreRessource::Professeur)

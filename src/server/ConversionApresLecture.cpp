@@ -9,6 +9,7 @@
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
@@ -17,6 +18,7 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
@@ -24,10 +26,12 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/queries/VoeuxEtIndispo.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
@@ -41,6 +45,7 @@
 #include "placement/ops/RessourcesLiees.h"
 #include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
+#include "services/MotDePasseGenere.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
 
@@ -162,6 +167,44 @@ void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
     const Ref<IServiceMatiere> service = ServiceLocalRequis<IServiceMatiere>(*base->ProxiesServices());
     for (const uint32_t n : sansLibelle)
         AppelJournalise(u"IServiceMatiere.Supprimer"_qs, [&] { service->Supprimer(n); });
+}
+
+// Students and guardians holding a civility without name get none through their
+// services, then the civility goes.
+void SupprimerCivilitesSansNom(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* civilites = base ? base->Objet<TXiCivilite>() : nullptr;
+    if (!civilites || !base->ProxiesServices()) return;
+    const TListeProxiesServicesInvocables& proxies = *base->ProxiesServices();
+    auto* eleves = base->Objet<TXiEleve>();
+    auto* responsables = base->Objet<TXiResponsable>();
+    for (const uint32_t n : civilites->ListeNumeros()) {
+        if (!civilites->GetPointeurArticleExistant(n)->Nom.isEmpty()) continue;
+        if (eleves)
+            for (const uint32_t e : eleves->ElevesDeCivilite(n))
+                AppelJournalise(u"IServiceEleve.ModifierCivilite"_qs,
+                                [&] { ServiceLocalRequis<IServiceEleve>(proxies)->ModifierCivilite(e, 0); });
+        if (responsables)
+            for (const uint32_t r : responsables->ResponsablesDeCivilite(n))
+                AppelJournalise(u"IServiceResponsable.ModifierCivilite"_qs, [&] {
+                    ServiceLocalRequis<IServiceResponsable>(proxies)->ModifierCivilite(r, 0);
+                });
+        AppelJournalise(u"IServiceCivilite.Supprimer"_qs,
+                        [&] { ServiceLocalRequis<IServiceCivilite>(proxies)->Supprimer(n); });
+    }
+}
+
+// Every student gets a new generated web password of the publication's length.
+void RenouvelerMotsDePasseEleves(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* eleves = base ? base->Objet<TXiEleve>() : nullptr;
+    if (!eleves || !base->ProxiesServices() || eleves->NombreArticles() == 0) return;
+    AppelJournalise(u"IServiceEleve.GenererAutomatiquementMotDePasseTableau"_qs, [&] {
+        ServiceLocalRequis<IServiceEleve>(*base->ProxiesServices())
+            ->GenererAutomatiquementMotDePasseTableau(CreerTableauCardinal(eleves->ListeNumeros()),
+                                                      LongueurMotDePasseGenere(*base),
+                                                      TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    });
 }
 
 // Each contribution first loses the assignments' ticks on it, then goes.
@@ -488,6 +531,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     if (avant({10, 0, 0})) {
         Etape([&] { ConvertirIndisponibilitesParDefaut(ANetBase); });
         Etape([&] { SupprimerMatieresSansLibelle(ANetBase); });
+        Etape([&] { SupprimerCivilitesSansNom(ANetBase); });
     }
     Etape([&] { SupprimerRelationsFamilleSansElement(ANetBase); });
     if (avant({6, 0, 6})) Etape([&] { AjouterFamillesPartiesClasses(ANetBase); });
@@ -513,6 +557,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
         Etape([&] { ConvertirApportsAvant8(*base); });
     else
         Etape([&] { SupprimerApportsCursusSansQuotite(ANetBase); });
+    if (avant({9, 0, 0})) Etape([&] { RenouvelerMotsDePasseEleves(ANetBase); });
     Etape([&] { ReprendreTachesApresLecture(*base); });
 }
 

@@ -25,7 +25,9 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RapportsImport.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/Stage.h"
@@ -48,6 +50,7 @@
 #include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceDocumentJoint.h"
+#include "services/ServiceEleve.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceGroupe.h"
@@ -63,6 +66,7 @@
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
+#include "services/ServiceResponsable.h"
 #include "services/ServiceRessource.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSourceImportAuto.h"
@@ -180,6 +184,12 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiFichierExterne>() && AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceDocumentJoint>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {44, "TServiceEleve",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiEleve>() &&
+             ABaseXiOV->Objet<TXiRelationRessourceEleve>())
+             CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {45, "TServiceFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
@@ -243,6 +253,9 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
              CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {67, "TServiceRelationEleveResponsable",
+     CreerSiObjet<TServiceRelationEleveResponsable, TXiRelationEleveResponsable>},
+    {68, "TServiceResponsable", CreerSiObjet<TServiceResponsable, TXiResponsable>},
     // Its rank in the alphabetical order of the object kinds (the sub-families' stand-in
     // above keeps the lower rank it was given).
     {69, "TServiceRessource",

@@ -327,7 +327,12 @@ const TTableEtapesDecalage cEtapesDecalage = {
     // public holidays outside the new year (the holidays' service)
     {"JoursFeriesHorsDates", TypePhaseDecalage::HorsDates, EtapeAVenir},
     // class memberships dated outside the new year (the students' service)
-    {"PromotionsAffecteesHorsDate", TypePhaseDecalage::HorsDates, EtapeAVenir},
+    {"PromotionsAffecteesHorsDate", TypePhaseDecalage::HorsDates,
+     [](TServiceParametresTemps& S, int32_t) {
+         const auto* temps = S.BaseOV()->ObjetRequis<TParametresTemps>();
+         if (const Ref<IServiceEleve> eleves = ServiceLocal<IServiceEleve>(S.Liste()))
+             eleves->SupprimerPromotionsAffecteesHorsDate(temps->PremiereDate(), temps->DerniereDate());
+     }},
     {"Absences", TypePhaseDecalage::Decalage, DecalerAbsences},
     {"Appels", TypePhaseDecalage::Decalage, DecalerAppels},
     {"Calendriers", TypePhaseDecalage::Decalage, DecalerCalendriers},

@@ -7,7 +7,6 @@
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Partition.h"
-#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
@@ -15,8 +14,8 @@
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "network/frames/CryptageInternet.h"
 #include "placement/model/DocumentJoint.h"
+#include "services/MotDePasseGenere.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/SerialisateursArticle.h"
@@ -26,8 +25,6 @@ namespace orv {
 
 namespace {
 
-// The password of a new teacher when the publication names no length.
-constexpr int32_t cLongueurMotDePasseParDefaut = 8;
 // The copy names of Dupliquer and the names of CreationAutomatiqueTDOptions.
 constexpr int32_t cTailleMaxNomRessource = 30;
 constexpr int32_t cEssaisNomCopie = 100;
@@ -144,11 +141,7 @@ void TServiceRessource::InsererRessource(TypeGenreRessource AGenre, const QStrin
     }
     if (AGenre == TypeGenreRessource::Professeur) {
         r.IdentifiantConnexion = FRessources->ProposerNomLibre(ANom);
-        auto* publication = BaseOV()->Objet<TXiPublicationSurInternet>();
-        const uint32_t longueur = publication ? publication->GetLongueurMotDePasse() : 0;
-        // Drawn from the system's cryptographic generator; never traced.
-        r.MotDePasse = TCustomCodage::GetRandomString(
-            longueur != 0 ? int32_t(longueur) : cLongueurMotDePasseParDefaut, true, true, true);
+        r.MotDePasse = MotDePasseGenere(LongueurMotDePasseGenere(*BaseOV()));
     }
     ANumeroCree = FRessources->AjouterArticle(r);
 

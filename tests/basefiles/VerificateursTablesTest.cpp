@@ -8,17 +8,20 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/ListesPersonnes.h"
 #include "support/GenerateurPlanning.h"
 #include "support/ListeServicesFactices.h"
+#include "support/PlanningServicesCours.h"
 
 namespace orv {
 namespace {
@@ -414,6 +417,38 @@ TEST_F(VerificateursTablesTest, StoppingAtTheFirstErrorAppliesNoRecordRule) {
     const QString arret = Verifier({OV_InvocationManuelle, OV_ArretSurErreur});
     EXPECT_TRUE(arret.contains(u"DETECTION DE PROBLEMES DE REFERENCEMENTS"_qs));
     EXPECT_FALSE(arret.contains(u"a un nom vide."_qs));
+}
+
+// Served by the server's own services: the students and guardians holding an empty
+// civility lose it through their services, then the civility goes.
+TEST(VerificateursCivilites, StudentsAndGuardiansLoseAnEmptyCivilityThroughTheirServices) {
+    test::TPlanningServicesCours S;
+    TBaseXiOV& b = S.Base();
+    auto* civilites = b.ObjetRequis<TXiCivilite>();
+    TypeCivilite c;
+    civilites->InitialiserArticle(&c);
+    const uint32_t n = civilites->AjouterArticle(c);
+    auto* eleves = b.ObjetRequis<TXiEleve>();
+    const uint32_t eleve = S.P.Eleves.at(0);
+    TypeEleve e = *eleves->GetPointeurArticleExistant(eleve);
+    e.NumeroCivilite = n;
+    eleves->ModifierArticle(eleve, e);
+    auto* responsables = b.ObjetRequis<TXiResponsable>();
+    TypeResponsable r;
+    responsables->InitialiserArticle(&r);
+    r.Nom = u"Garant"_qs;
+    r.NumeroCivilite = n;
+    const uint32_t responsable = responsables->AjouterArticle(r);
+
+    Possede<TVerificateurBaseOV> verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
+        static_cast<TBaseXi*>(&b), false, TypeOptionsVerification{});
+    Ref<IOptionsVerification> o;
+    CreerOptionsVerification({OV_InvocationManuelle, OV_AvecCorrection}, o);
+    Ref<IErreur> erreurs;
+    verificateur->Verifier(o.get(), erreurs);
+    EXPECT_FALSE(civilites->ArticleExiste(n));
+    EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->NumeroCivilite, 0u);
+    EXPECT_EQ(responsables->GetPointeurArticleExistant(responsable)->NumeroCivilite, 0u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
@@ -157,6 +159,47 @@ TEST_F(ServiceRessourceServiTest, AGroupTakesATDOnceAndAConsultantChangesNoGroup
                                                                                                 groupe);
                                       }),
               u"Droits insuffisants"_qs);
+}
+
+// A student the client makes, places in a class for the year and deletes takes its
+// membership with it; a consultant may do neither.
+TEST_F(ServiceRessourceServiTest, AStudentTheClientDeletesTakesItsMembershipsWithIt) {
+    auto client = Modificateur();
+    ASSERT_TRUE(client);
+    uint32_t eleve = 0, relation = 0;
+    EXPECT_EQ(Appeler<IServiceEleve>(*client,
+                                     [&](TProxyServiceInvocable& s) {
+                                         AppelerDistant<&IServiceEleve::Creer>(s, u"Servi"_qs, u"Léa"_qs,
+                                                                               TDateTime(0), false, eleve);
+                                     }),
+              QString());
+    auto* eleves = Banc.BaseServie()->ObjetRequis<TXiEleve>();
+    ASSERT_TRUE(eleves->ArticleExiste(eleve));
+    EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->IdentifiantConnexion, u"Servi");
+    const uint32_t classe = ClasseAvecMembre();
+    EXPECT_EQ(Appeler<IServiceEleve>(*client,
+                                     [&](TProxyServiceInvocable& s) {
+                                         AppelerDistant<&IServiceEleve::InsererDansLaRessource>(
+                                             s, eleve, classe, TDateTime(0), relation);
+                                     }),
+              QString());
+    auto* relations = Banc.BaseServie()->ObjetRequis<TXiRelationRessourceEleve>();
+    ASSERT_TRUE(relations->ArticleExiste(relation));
+    EXPECT_EQ(relations->GetPointeurArticleExistant(relation)->NumeroEleve, eleve);
+
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(lecteur);
+    const auto supprimer = [&](test::TClientEssai& AClient) {
+        return Appeler<IServiceEleve>(
+            AClient, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServiceEleve::Supprimer>(s, eleve); });
+    };
+    EXPECT_EQ(supprimer(*lecteur), u"Droits insuffisants"_qs);
+    EXPECT_TRUE(eleves->ArticleExiste(eleve));
+    EXPECT_EQ(supprimer(*client), QString());
+    EXPECT_FALSE(eleves->ArticleExiste(eleve));
+    EXPECT_FALSE(relations->ArticleExiste(relation));
+    EXPECT_TRUE(relations->RelationsDEleve(eleve).empty());
 }
 
 }  // namespace

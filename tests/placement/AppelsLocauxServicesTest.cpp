@@ -97,59 +97,6 @@ public:
     QStringList Journal;
 };
 
-// Creates students in the base and journals every setter.
-class TServiceEleveAppelsTest : public TObjetInterfacable, public virtual IServiceEleve {
-    ORV_INTERFACES(TObjetInterfacable, IServiceEleve)
-public:
-    explicit TServiceEleveAppelsTest(TBaseXiOV& ABase) : TObjetInterfacable(true), FBase(ABase) {}
-
-    void Creer(const QString& ANom, const QString&, TDateTime, bool, uint32_t& ANumeroCree) override {
-        auto* eleves = FBase.ObjetRequis<TXiEleve>();
-        TypeEleve e;
-        eleves->InitialiserArticle(&e);
-        e.Nom = ANom;
-        ANumeroCree = eleves->AjouterArticle(e);
-    }
-    void InsererDansLaRessource(uint32_t, uint32_t, TDateTime, uint32_t& ANumeroCree) override {
-        ANumeroCree = 0;
-    }
-    Ref<IResultat> RetirerDeLaRessource(uint32_t, uint32_t, bool, TypeOptionOperationTableau) override {
-        return {};
-    }
-    Ref<IResultat> ModifierReceptionSMS(uint32_t, bool) override {
-        return NouveauResultat<TErreur>(u"pas de portable");
-    }
-    Ref<IResultat> ModifierNumeroNational(uint32_t, const QString& ANumero) override {
-        Journal << QStringLiteral("NumeroNational=") + ANumero;
-        return ANumero == u"pris" ? Ref<IResultat>(NouvelleErreur(QStringLiteral("déjà pris")))
-                                  : Ref<IResultat>();
-    }
-    void ModifierDate(uint32_t, TDateTime) override { Journal << QStringLiteral("Date"); }
-#define ORV_SETTER_TEST_TEXTE(Champ)                            \
-    void Modifier##Champ(uint32_t, const QString& v) override { \
-        Journal << QStringLiteral(#Champ "=") + v;              \
-    }
-#define ORV_SETTER_TEST_NUMERO(Champ)                     \
-    void Modifier##Champ(uint32_t, uint32_t v) override { \
-        Journal << QStringLiteral(#Champ "=%1").arg(v);   \
-    }
-#define ORV_SETTER_TEST_BOOLEEN(Champ)                  \
-    void Modifier##Champ(uint32_t, bool v) override {   \
-        Journal << QStringLiteral(#Champ "=%1").arg(v); \
-    }
-    ORV_CHAMPS_ELEVE_TEXTE(ORV_SETTER_TEST_TEXTE)
-    ORV_CHAMPS_ELEVE_NUMERO(ORV_SETTER_TEST_NUMERO)
-    ORV_CHAMPS_ELEVE_BOOLEEN(ORV_SETTER_TEST_BOOLEEN)
-#undef ORV_SETTER_TEST_TEXTE
-#undef ORV_SETTER_TEST_NUMERO
-#undef ORV_SETTER_TEST_BOOLEEN
-
-    QStringList Journal;
-
-private:
-    TBaseXiOV& FBase;
-};
-
 struct AppelsLocauxServicesTest : test::FixturePoser {
     AppelsLocauxServicesTest() {
         Service = Ref<TServicesRessourcesAppelsTest>(Creer<TServicesRessourcesAppelsTest>(F));
@@ -235,29 +182,6 @@ TEST_F(AppelsLocauxServicesTest, SuppressionDeRessourcesRendLesEchecs) {
     TCardinalDynArray tableau{7};
     CopierEnsembleDansTableauNumeros(TypeEnsembleCardinal{3, 1, 2}, tableau);
     EXPECT_EQ(tableau, (TCardinalDynArray{1, 2, 3}));
-}
-
-TEST_F(AppelsLocauxServicesTest, ElevesParLeService) {
-    Ref<TServiceEleveAppelsTest> eleves(Creer<TServiceEleveAppelsTest>(*B));
-    Recenser(IServiceEleve::IID, static_cast<IServiceEleve*>(eleves.get()));
-    EXPECT_TRUE(CreerEleveParService(*B, QStringLiteral("Durand"), QStringLiteral("Léa"), 0, true));
-    auto* table = B->ObjetRequis<TXiEleve>();
-    TypeEleve e;
-    table->LireArticle(table->GestionCourant()->NumeroArticleCourant(), e);
-    EXPECT_EQ(e.Nom, u"Durand");
-    EXPECT_FALSE(InsererDansLaRessourceParService(*B, 1, F.Classe(), 0));  // no relation made
-    EXPECT_TRUE(RetirerDeLaRessourceParService(*B, 1, 2, true));
-    QString message;
-    EXPECT_FALSE(ModifierReceptionSMSEleveParService(*B, 1, true, message));
-    EXPECT_EQ(message, u"pas de portable");
-    EXPECT_TRUE(ModifierNomJFEleveParService(*B, 1, QStringLiteral("Martin")));
-    EXPECT_TRUE(ModifierVilleEleveParService(*B, 1, 12));
-    EXPECT_TRUE(ModifierRedoublantEleveParService(*B, 1, true));
-    EXPECT_TRUE(ModifierDateEleveParService(*B, 1, 0));
-    EXPECT_TRUE(ModifierNumeroNationalEleveParService(*B, 1, QStringLiteral("123")));
-    EXPECT_FALSE(ModifierNumeroNationalEleveParService(*B, 1, QStringLiteral("pris")));
-    EXPECT_EQ(eleves->Journal, (QStringList{"NomJF=Martin", "Ville=12", "Redoublant=1", "Date",
-                                            "NumeroNational=123", "NumeroNational=pris"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
@@ -840,5 +841,53 @@ TEST(ConversionApresLecture, SubjectsWithoutLabelGoBefore10AndContributionsOfQuo
         if (c.ApportSupprime)
             EXPECT_TRUE(
                 b.ObjetRequis<TXiPersonnalisationCursus>()->GetPersonnalisationsDeApport(apport).empty());
+    }
+}
+
+TEST(ConversionApresLecture, NamelessCivilitiesGoBefore10AndStudentsGetNewPasswordsBefore9) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    struct Cas {
+        const char* Nom;
+        TypeVersion Version;
+        bool CiviliteSupprimee;
+        bool NouveauxMotsDePasse;
+    };
+    const Cas cas[] = {
+        {"8.5.0", {8, 5, 0}, true, true},
+        {"9.5.0", {9, 5, 0}, true, false},
+        {"10.0.4", {10, 0, 4}, false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningServiConversion p(c.Version);
+        TBaseXiOV& b = *p.Planning.Base;
+        auto* civilites = b.ObjetRequis<TXiCivilite>();
+        TypeCivilite sansNom;
+        civilites->InitialiserArticle(&sansNom);
+        const uint32_t civilite = civilites->AjouterArticle(sansNom);
+        auto* eleves = b.ObjetRequis<TXiEleve>();
+        const uint32_t eleve = p.Planning.Eleves.at(0);
+        TypeEleve e = *eleves->GetPointeurArticleExistant(eleve);
+        e.NumeroCivilite = civilite;
+        e.MotDePasse = u"ancien"_qs;
+        eleves->ModifierArticle(eleve, e);
+        auto* responsables = b.ObjetRequis<TXiResponsable>();
+        TypeResponsable r;
+        responsables->InitialiserArticle(&r);
+        r.Nom = u"Garant"_qs;
+        r.NumeroCivilite = civilite;
+        const uint32_t responsable = responsables->AjouterArticle(r);
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.Services.NetBase, modifie);
+        EXPECT_EQ(civilites->ArticleExiste(civilite), !c.CiviliteSupprimee);
+        const uint32_t attendue = c.CiviliteSupprimee ? 0 : civilite;
+        EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->NumeroCivilite, attendue);
+        EXPECT_EQ(responsables->GetPointeurArticleExistant(responsable)->NumeroCivilite, attendue);
+        const QString motDePasse = eleves->GetPointeurArticleExistant(eleve)->MotDePasse;
+        if (c.NouveauxMotsDePasse)
+            EXPECT_EQ(motDePasse.size(), 8);
+        else
+            EXPECT_EQ(motDePasse, u"ancien");
     }
 }

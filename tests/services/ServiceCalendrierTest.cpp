@@ -40,14 +40,7 @@ protected:
         return b.Table<TXiRessource>()->AjouterArticle(r);
     }
     // A user of a consultation group without any right, in the planning in service.
-    void ConnecterConsultation() {
-        const uint32_t profil = Utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
-        Utilisateurs.Enregistrer(profil);
-        const QByteArray aucun(32, '\0');
-        const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
-        Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
-        Utilisateurs.Connecter(lecteur, b.Base.get());
-    }
+    void ConnecterConsultation() { Utilisateurs.ConnecterConsultation(b.Base.get()); }
     template <class F>
     static QString MessageRefus(F&& AAppel) {
         try {

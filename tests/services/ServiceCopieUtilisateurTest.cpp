@@ -65,7 +65,8 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
     TypeModule mo = *modules->GetPointeurArticleExistant(module);
     mo.Proprietaire = c;
     modules->ModifierArticle(module, mo);
-    // No student service to take the student over.
+    // Without the student service, nothing takes the student over.
+    P.Liste()->SetProxy(IServiceEleve::IID, {});
     auto* eleves = P.B.ObjetRequis<TXiEleve>();
     TypeEleve e = *eleves->GetPointeurArticleExistant(P.P.Eleves.at(0));
     e.Proprietaire = c;

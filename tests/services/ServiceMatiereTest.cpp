@@ -45,14 +45,7 @@ protected:
         return S.Base().ObjetRequis<T>();
     }
     // A user of a consultation group without any right, calling on the planning.
-    void ConnecterConsultation() {
-        const uint32_t profil = Utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
-        Utilisateurs.Enregistrer(profil);
-        const QByteArray aucun(32, '\0');
-        const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
-        Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
-        Utilisateurs.Connecter(lecteur, &S.Base());
-    }
+    void ConnecterConsultation() { Utilisateurs.ConnecterConsultation(&S.Base()); }
 
     test::TPlanningServicesCours S;
     test::TBaseUtilisateursEssai Utilisateurs;

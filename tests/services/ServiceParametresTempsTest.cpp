@@ -11,6 +11,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/QuotitesProfesseur.h"
+#include "model/planning/RelationRessourceEleve.h"
 #include "model/reference/Calendrier.h"
 #include "model/users/CopieUtilisateur.h"
 #include "services/ServiceParametresTemps.h"
@@ -146,6 +147,17 @@ protected:
                    ->GetRessourcesDeHistorique(AHistorique)
                    .empty();
     }
+    // A membership of the student in the first class, written directly.
+    uint32_t Membre(uint32_t AEleve, TDateTime AEntree, TDateTime ASortie) {
+        TypeRelationRessourceEleve r;
+        Membres->InitialiserArticle(&r);
+        r.GenreRessource = TypeGenreRessource::Classe;
+        r.NumeroRessource = S.P.Classes.at(0);
+        r.NumeroEleve = AEleve;
+        r.DateEntree = AEntree;
+        r.DateSortie = ASortie;
+        return Membres->AjouterArticle(r);
+    }
     TServiceParametresTemps& Objet() { return dynamic_cast<TServiceParametresTemps&>(*Service); }
 
     test::TPlanningServicesCours S;
@@ -154,6 +166,7 @@ protected:
     TXiDemandeReservation* Demandes = S.Base().ObjetRequis<TXiDemandeReservation>();
     TXiCalendrier* Calendriers = S.Base().ObjetRequis<TXiCalendrier>();
     TParametresTemps* Temps = S.Base().ObjetRequis<TParametresTemps>();
+    TXiRelationRessourceEleve* Membres = S.Base().ObjetRequis<TXiRelationRessourceEleve>();
     Ref<IServiceParametresTemps> Service = ServiceLocalRequis<IServiceParametresTemps>(*S.Liste());
 };
 
@@ -163,6 +176,7 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
     const uint32_t eleve = S.P.Eleves.at(0), autre = S.P.Eleves.at(1);
     const uint32_t cours = S.P.Cours.at(0);
     uint32_t demande = 0, sansSemaine = 0, historique = 0, gardee = 0;
+    std::vector<uint32_t> membres;
     auto* tableCours = S.Base().ObjetRequis<TXiCours>();
     struct Cas {
         const char* Nom;
@@ -237,6 +251,22 @@ TEST_F(ServiceParametresTempsTest, FirstDateShiftCases) {
          [&] {
              EXPECT_TRUE(DemandeEtLiensPartis(demande, historique));
              EXPECT_EQ(Demandes->NombreArticles(), 0);
+         }},
+        // Two weeks later: a membership ended before the new first date goes, one begun
+        // before it or ending after the new last date is opened at that end.
+        {"memberships outside the new year", 2,
+         [&] {
+             const TDateTime p = Temps->PremiereDate();
+             membres = {Membre(eleve, p, p + 5), Membre(eleve, p + 3, p + 30),
+                        Membre(autre, p + 20, p + 400)};
+         },
+         [&] {
+             const TDateTime p = Temps->PremiereDate() - 14;
+             EXPECT_FALSE(Membres->ArticleExiste(membres[0]));
+             EXPECT_EQ(Membres->GetPointeurArticleExistant(membres[1])->DateEntree, 0);
+             EXPECT_EQ(Membres->GetPointeurArticleExistant(membres[1])->DateSortie, p + 30);
+             EXPECT_EQ(Membres->GetPointeurArticleExistant(membres[2])->DateEntree, p + 20);
+             EXPECT_EQ(Membres->GetPointeurArticleExistant(membres[2])->DateSortie, 0);
          }},
         {"no shift drops absences, roll calls and booking requests", 0,
          [&] {
