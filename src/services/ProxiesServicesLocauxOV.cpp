@@ -15,6 +15,7 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/DocumentsJoints.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
@@ -48,6 +49,7 @@
 #include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceDocumentJoint.h"
+#include "services/ServiceEntete.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceGroupe.h"
@@ -130,6 +132,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
     {6, "TServiceParametresIndispoParDefaut",
      CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
+    {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

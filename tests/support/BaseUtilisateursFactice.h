@@ -105,6 +105,15 @@ public:
         FAppel.Connexion = 1;
         if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }
+    // A user of a consultation group without any right, calling on ABase from now on.
+    void ConnecterConsultant(TBaseXi* ABase) {
+        const uint32_t profil = Profil(u"Planning"_qs, u"4000"_qs);
+        Enregistrer(profil);
+        const QByteArray aucun(32, '\0');
+        const uint32_t lecteur = Utilisateur(u"lecteur"_qs);
+        Affecter(lecteur, profil, Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
+        Connecter(lecteur, ABase);
+    }
     void Deconnecter() {
         if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel)
             FBaseAppels->EchangerContexteAppel(nullptr);
