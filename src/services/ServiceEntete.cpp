@@ -8,19 +8,35 @@
 
 namespace orv {
 
-TServiceEntete::TServiceEntete(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceEntete::TServiceEntete(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FEntetes(ABaseOV->ObjetRequis<TXiEntete>()) {}
 
 void TServiceEntete::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceEntete>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"Creer", u"CreerSurModele"}) DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FEntetes);
-    for (const char16_t* m :
-         {u"ModifierLibelle", u"ModifierAfficherLeLogo", u"ModifierTailleR", u"ModifierTailleB",
-          u"ModifierAfficherLeTexte", u"ModifierProportions", u"ModifierAffichageADroite",
-          u"ModifierAffichageCadre", u"ModifierTexte", u"ModifierAutorisationTexte", u"ModifierPolice",
-          u"ModifierHeight", u"ModifierStyle", u"ModifierCouleur", u"ModifierAlignementTexte", u"ModifierLogo",
-          u"SupprimerLogo", u"_Supprimer", u"ModifierSurModele", u"Supprimer"})
+    for (const char16_t* m : {u"Creer", u"CreerSurModele"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FEntetes);
+    for (const char16_t* m : {u"ModifierLibelle",
+                              u"ModifierAfficherLeLogo",
+                              u"ModifierTailleR",
+                              u"ModifierTailleB",
+                              u"ModifierAfficherLeTexte",
+                              u"ModifierProportions",
+                              u"ModifierAffichageADroite",
+                              u"ModifierAffichageCadre",
+                              u"ModifierTexte",
+                              u"ModifierAutorisationTexte",
+                              u"ModifierPolice",
+                              u"ModifierHeight",
+                              u"ModifierStyle",
+                              u"ModifierCouleur",
+                              u"ModifierAlignementTexte",
+                              u"ModifierLogo",
+                              u"SupprimerLogo",
+                              u"_Supprimer",
+                              u"ModifierSurModele",
+                              u"Supprimer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroEntete", FEntetes);
     for (const char16_t* m : {u"_SupprimerTableau", u"SupprimerTableau"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ATableauEntetes.Elements", FEntetes);
@@ -92,7 +108,8 @@ void TServiceEntete::ModifierTexte(uint32_t ANumeroEntete, uint32_t AIndex, cons
     ModifierLigne(ANumeroEntete, AIndex, 5, [&](TypeEnteteCP& e, size_t i) { e.Texte[i] = ATexte; });
 }
 
-void TServiceEntete::ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex, bool AAutorisationTexte) {
+void TServiceEntete::ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex,
+                                               bool AAutorisationTexte) {
     ModifierLigne(ANumeroEntete, AIndex, 5,
                   [&](TypeEnteteCP& e, size_t i) { e.AutorisationTexte[i] = AAutorisationTexte; });
 }

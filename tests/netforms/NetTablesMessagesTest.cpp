@@ -17,6 +17,7 @@
 #include "netforms/NetTablesMessages.h"
 #include "netforms/NetTablesMessagesEnvoyes.h"
 #include "support/BancFormesNet.h"
+#include "support/ContexteCourriers.h"
 #include "support/NetTablesEssai.h"
 
 using namespace orv;
@@ -24,30 +25,6 @@ using C = TypeChampDisposition;
 using GIM = TypeGenreIndividuMessage;
 
 namespace {
-
-// The data folder of the running program, with or without its "Courrier" folder of
-// predefined letter files.
-class TContexteCourriersNet : public IContexteProcessus {
-public:
-    TContexteCourriersNet() { DefinirContexteProcessus(this); }
-    ~TContexteCourriersNet() { RetirerContexteProcessus(this); }
-    QString RepertoireDonnees() override { return FDossier.path() + u'/'; }
-    QString NomDuProgramme() const override { return QStringLiteral("serveur"); }
-    // Every predefined file, its content its own name.
-    void CreerCourriers() {
-        QDir(FDossier.path()).mkdir(u"Courrier"_qs);
-        for (const char* nom : {"ENS_MOTDEPASSE.COU", "ETU_MOTDEPASSE.COU", "ETU_RELEVEABS.COU",
-                                "PAR_RELEVEABS.COU", "ETU_ABSENTEISME.COU", "PAR_ABSENTEISME.COU",
-                                "ETU_DEMANDEJUSTIF.COU", "PAR_DEMANDEJUSTIF.COU", "PER_MOTDEPASSE.COU"}) {
-            QFile f(FDossier.path() + u"/Courrier/"_qs + QString::fromLatin1(nom));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("\x01\x02") + nom);
-        }
-    }
-
-private:
-    QTemporaryDir FDossier;
-};
 
 constexpr const char16_t* cTagsMessages[] = {u"ENTETE",   u"LETTRETYPE",    u"SMSTYPE",
                                              u"MAILTYPE", u"LETTREENVOYEE", u"SMSENVOYE"};
@@ -471,7 +448,7 @@ TEST_F(NetTablesMessages, SqlRowsNameKindsMediaProductsAndTheFirstFontOnly) {
 // The rows made through the real services are tested with the services
 // (ServicesMessagesTest); without them each step is skipped and says so.
 TEST_F(NetTablesMessages, InitialRowsWithoutTheirServicesAreJournalledAndNothingIsMade) {
-    TContexteCourriersNet contexte;
+    test::TContexteCourriers contexte;
     Ouvrir({10, 0, 2});
     auto& entetes = Xi<TXiEntete>();
     auto& lettres = Xi<TXiLettreType>();
@@ -489,7 +466,7 @@ TEST_F(NetTablesMessages, InitialRowsWithoutTheirServicesAreJournalledAndNothing
 }
 
 TEST_F(NetTablesMessages, WithoutTheCourrierFolderNoTemplateIsMadeOrTouched) {
-    TContexteCourriersNet contexte;
+    test::TContexteCourriers contexte;
     Ouvrir({10, 0, 2});
     auto& lettres = Xi<TXiLettreType>();
     TypeLettreTypeCP l;
