@@ -40,11 +40,8 @@ void TServiceEntete::DeclarerProxies() {
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroEntete", FEntetes);
     for (const char16_t* m : {u"_SupprimerTableau", u"SupprimerTableau"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ATableauEntetes.Elements", FEntetes);
-    // The whole record travels with its references as idents; a base whose table has no net
-    // image (one built in memory) keeps the plain record.
-    if (!NomTableArticles(FEntetes).isEmpty())
-        for (const char16_t* m : {u"CreerSurModele", u"ModifierSurModele"})
-            DeclarerSerialisateurArticle(p, QString::fromUtf16(m), u"AEntete"_qs, FEntetes);
+    // The whole record travels as a plain record: a header names no other row, and the
+    // clients read no whole-row serialiser in a service's description.
     EnregistrerProxy(IServiceEntete::IID, proxy, 4);
 }
 

@@ -24,9 +24,10 @@ std::vector<TXiClientServeur_*> TablesGenresIndividusMessage(TBaseXiOV& ABase) {
 
 void DeclarerNumeroIndividuMessage(IProxyServiceInvocable* AProxy, TBaseXiOV& ABase, const char16_t* AMethode,
                                    const char16_t* ANumero, const char16_t* AGenre) {
-    DeclarerSerialisateurNumeroEtGenreArticle(AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(ANumero),
-                                              int32_t(TypeGenreIndividuMessage::GIM_MaitreDeStage),
-                                              TablesGenresIndividusMessage(ABase), QString::fromUtf16(AGenre));
+    DeclarerSerialisateurNumeroEtGenreArticle(
+        AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(ANumero),
+        int32_t(TypeGenreIndividuMessage::GIM_MaitreDeStage), TablesGenresIndividusMessage(ABase),
+        QString::fromUtf16(AGenre));
 }
 
 void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, TypeGenreIndividuMessage AGenre,
@@ -66,8 +67,8 @@ void TServiceLettreType::DeclarerProxies() {
     for (const char16_t* m :
          {u"ModifierNomFichier", u"ModifierStreamFichier", u"ModifierEnregistrementStreamFichier",
           u"ModifierLibelle", u"ModifierIdentLettreTypeSuivante", u"ModifierDelaiLettreTypeSuivante",
-          u"ModifierProposeeParDefaut", u"ModifierFichierPresent", u"ModifierEntete", u"RestaurerLettreOriginale",
-          u"Supprimer", u"ModifierCategorie"})
+          u"ModifierProposeeParDefaut", u"ModifierFichierPresent", u"ModifierEntete",
+          u"RestaurerLettreOriginale", u"Supprimer", u"ModifierCategorie"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreType", FLettres);
     for (const char16_t* m : {u"ModifierProposeeParDefautTableau", u"SupprimerTableau"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ATableauLettresTypes.Elements", FLettres);
@@ -75,13 +76,15 @@ void TServiceLettreType::DeclarerProxies() {
     EnregistrerProxy(IServiceLettreType::IID, proxy, 4);
 
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceLettreTypeServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreType", FLettres);
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreType",
+                                       FLettres);
     DefinirOptionsMethode(serveur.get(), u"RecupererStreamFichier"_qs, 12);
     EnregistrerProxy(IServiceLettreTypeServeur::IID, serveur, 4);
 }
 
 template <class C>
-Ref<IResultat> TServiceLettreType::Modifier(uint32_t ANumeroLettreType, bool AVerifierModifiable, C&& AChanger) {
+Ref<IResultat> TServiceLettreType::Modifier(uint32_t ANumeroLettreType, bool AVerifierModifiable,
+                                            C&& AChanger) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     if (AVerifierModifiable) VerifierArticleModifiable(FLettres, ANumeroLettreType);
     TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
@@ -90,12 +93,14 @@ Ref<IResultat> TServiceLettreType::Modifier(uint32_t ANumeroLettreType, bool AVe
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierNomFichier(uint32_t ANumeroLettreType, const QString& ANomFichier) {
+Ref<IResultat> TServiceLettreType::ModifierNomFichier(uint32_t ANumeroLettreType,
+                                                      const QString& ANomFichier) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         VerifierArticleModifiable(FLettres, ANumeroLettreType);
         const QString nom = NomFichierClientConfine(FFichiers, GFEX_LettreType, ANomFichier);
-        f.Renommer(LigneExistante(FLettres, ANumeroLettreType).NumeroFichierExterne, NomFichierLettreType(nom));
+        f.Renommer(LigneExistante(FLettres, ANumeroLettreType).NumeroFichierExterne,
+                   NomFichierLettreType(nom));
         ModifierLibelle(ANumeroLettreType, SansExtension(nom));
         ModifierFichierPresent(ANumeroLettreType, true);
     });
@@ -142,14 +147,15 @@ Ref<IResultat> TServiceLettreType::ModifierDelaiLettreTypeSuivante(uint32_t ANum
                     [&](TypeLettreTypeCP& l) { l.DelaiLettreTypeSuivante = ADelaiLettreTypeSuivante; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierProposeeParDefaut(uint32_t ANumeroLettreType, bool AProposeeParDefaut) {
+Ref<IResultat> TServiceLettreType::ModifierProposeeParDefaut(uint32_t ANumeroLettreType,
+                                                             bool AProposeeParDefaut) {
     return Modifier(ANumeroLettreType, false,
                     [&](TypeLettreTypeCP& l) { l.ProposeeParDefaut = AProposeeParDefaut; });
 }
 
-Ref<IResultat> TServiceLettreType::ModifierProposeeParDefautTableau(const TCardinalDynArray& ATableauLettresTypes,
-                                                                    bool AProposeeParDefaut,
-                                                                    TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLettreType::ModifierProposeeParDefautTableau(
+    const TCardinalDynArray& ATableauLettresTypes, bool AProposeeParDefaut,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FLettres, ATableauLettresTypes, AOption, [&](uint32_t n) {
@@ -158,7 +164,8 @@ Ref<IResultat> TServiceLettreType::ModifierProposeeParDefautTableau(const TCardi
 }
 
 Ref<IResultat> TServiceLettreType::ModifierFichierPresent(uint32_t ANumeroLettreType, bool AFichierPresent) {
-    return Modifier(ANumeroLettreType, false, [&](TypeLettreTypeCP& l) { l.FichierPresent = AFichierPresent; });
+    return Modifier(ANumeroLettreType, false,
+                    [&](TypeLettreTypeCP& l) { l.FichierPresent = AFichierPresent; });
 }
 
 Ref<IResultat> TServiceLettreType::ModifierEntete(uint32_t ANumeroLettreType, uint32_t ANumeroEntete) {
@@ -172,10 +179,11 @@ Ref<IResultat> TServiceLettreType::RestaurerLettreOriginale(uint32_t ANumeroLett
     if (repertoire.isEmpty() || !QDir(repertoire).exists())
         LeverRefus<TResultatRepertoireLettresOriginalesInexistant>();
     // The stored name is a plain one; the original is looked for under it in that folder only.
-    const QString original =
-        TPath::MakeConfine(repertoire, NomFichierClient(FFichiers->NomFichierPhysique(l.NumeroFichierExterne)));
+    const QString original = TPath::MakeConfine(
+        repertoire, NomFichierClient(FFichiers->NomFichierPhysique(l.NumeroFichierExterne)));
     QFile fichier(original);
-    if (original.isEmpty() || !fichier.open(QIODevice::ReadOnly)) LeverRefus<TResultatLettreOriginaleInexistante>();
+    if (original.isEmpty() || !fichier.open(QIODevice::ReadOnly))
+        LeverRefus<TResultatLettreOriginaleInexistante>();
     const Ref<TFluxSerialisable> contenu = ::orv::Creer<TFluxSerialisable>();
     contenu->Flux().Charger(fichier.readAll());
     return ModifierStreamFichier(ANumeroLettreType, contenu.get(), false);
@@ -190,12 +198,14 @@ Ref<IResultat> TServiceLettreType::Supprimer(uint32_t ANumeroLettreType) {
             ModifierIdentLettreTypeSuivante(precedente, 0);
         if (const Ref<IServiceLettreEnvoyee> envoyees = ServiceLocal<IServiceLettreEnvoyee>(Liste()))
             if (auto* table = BaseOV()->Objet<TXiLettreEnvoyee>())
-                envoyees->ModifierLettreTypeTableau(EnTableau(table->LettresEnvoyeesDuModele(ANumeroLettreType)), 0,
-                                                    TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+                envoyees->ModifierLettreTypeTableau(
+                    EnTableau(table->LettresEnvoyeesDuModele(ANumeroLettreType)), 0,
+                    TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         if (const Ref<IServiceAbsenceEleve> absences = ServiceLocal<IServiceAbsenceEleve>(Liste()))
             if (auto* table = BaseOV()->Objet<TXiAbsenceEleve>()) {
-                absences->ModifierLettreTypeEleveTableau(EnTableau(table->AbsencesDeLettreTypeEleve(ANumeroLettreType)),
-                                                         0, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+                absences->ModifierLettreTypeEleveTableau(
+                    EnTableau(table->AbsencesDeLettreTypeEleve(ANumeroLettreType)), 0,
+                    TypeOptionOperationTableau::OOT_ContinuerSiErreur);
                 absences->ModifierLettreTypeResponsableTableau(
                     EnTableau(table->AbsencesDeLettreTypeResponsable(ANumeroLettreType)), 0,
                     TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -223,11 +233,12 @@ Ref<IResultat> TServiceLettreType::SupprimerToutes(TypeOptionOperationTableau AO
 }
 
 Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
-                                         TypeOrigineCreationLettreType AOrigineCreation, const QString& ALibelle,
-                                         TypeCategorieMessage ACategorie, TDateTime ADateCreation,
-                                         TypeGenreIndividuMessage AGenreDestinataire,
+                                         TypeOrigineCreationLettreType AOrigineCreation,
+                                         const QString& ALibelle, TypeCategorieMessage ACategorie,
+                                         TDateTime ADateCreation, TypeGenreIndividuMessage AGenreDestinataire,
                                          TypeGenreIndividuMessage AGenreCible,
-                                         TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) {
+                                         TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                                         uint32_t& ANumeroCree) {
     if (ANomFichier.isEmpty() || !AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
@@ -245,7 +256,8 @@ Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerial
         l.ProposeeParDefaut = false;
         l.ProduitsUtilisateurs = TypeProduitsMessage{};
         l.ProduitsUtilisateurs.Inclure(int64_t(TypeProduitMessage::PKX_OV));
-        l._OptionsVisibilite = TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(AOptionsVisibilite);
+        l._OptionsVisibilite =
+            TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(AOptionsVisibilite);
         l.FichierPresent = true;
         l.EstExtrait = true;
         l.NumeroEntete = 0;
@@ -256,7 +268,8 @@ Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerial
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreType::ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) {
+Ref<IResultat> TServiceLettreType::ModifierCategorie(uint32_t ANumeroLettreType,
+                                                     TypeCategorieMessage ACategorie) {
     return Modifier(ANumeroLettreType, true,
                     [&](TypeLettreTypeCP& l) { l._Categorie = CategorieMessageEnEntier(ACategorie); });
 }
@@ -269,7 +282,7 @@ Ref<IResultat> TServiceLettreType::RecupererStreamFichier(uint32_t ANumeroLettre
     const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
     try {
         ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(l.NumeroFichierExterne,
-                                                                                AStreamFichier);
+                                                                               AStreamFichier);
     } catch (const Exception&) {
         // The template learns that its document could not be read, and the caller why.
         if (l.FichierPresent) ModifierFichierPresent(ANumeroLettreType, false);
@@ -307,7 +320,8 @@ void TServiceLettreEnvoyee::DeclarerProxies() {
     EnregistrerProxy(IServiceLettreEnvoyee::IID, proxy, 4);
 
     const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServiceLettreEnvoyeeServeur>();
-    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreEnvoyee", FLettres);
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"RecupererStreamFichier", u"ANumeroLettreEnvoyee",
+                                       FLettres);
     DefinirOptionsMethode(serveur.get(), u"RecupererStreamFichier"_qs, 12);
     EnregistrerProxy(IServiceLettreEnvoyeeServeur::IID, serveur, 4);
 }
@@ -322,13 +336,15 @@ Ref<IResultat> TServiceLettreEnvoyee::Modifier(uint32_t ANumeroLettreEnvoyee, C&
     return nullptr;
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreType(uint32_t ANumeroLettreEnvoyee, uint32_t ANumeroLettreType) {
-    return Modifier(ANumeroLettreEnvoyee, [&](TypeLettreEnvoyeeCP& l) { l.NumeroLettreType = ANumeroLettreType; });
+Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreType(uint32_t ANumeroLettreEnvoyee,
+                                                         uint32_t ANumeroLettreType) {
+    return Modifier(ANumeroLettreEnvoyee,
+                    [&](TypeLettreEnvoyeeCP& l) { l.NumeroLettreType = ANumeroLettreType; });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreTypeTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                                                uint32_t ANumeroLettreType,
-                                                                TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLettreEnvoyee::ModifierLettreTypeTableau(
+    const TCardinalDynArray& ATableauLettresEnvoyees, uint32_t ANumeroLettreType,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FLettres, ATableauLettresEnvoyees, AOption,
@@ -339,7 +355,8 @@ Ref<IResultat> TServiceLettreEnvoyee::ModifierDateEnvoi(uint32_t ANumeroLettreEn
     return Modifier(ANumeroLettreEnvoyee, [&](TypeLettreEnvoyeeCP& l) { l.DateEnvoi = ADateEnvoi; });
 }
 
-Ref<IResultat> TServiceLettreEnvoyee::ModifierMedia(uint32_t ANumeroLettreEnvoyee, TypeMediaLettreEnvoyee AMedia) {
+Ref<IResultat> TServiceLettreEnvoyee::ModifierMedia(uint32_t ANumeroLettreEnvoyee,
+                                                    TypeMediaLettreEnvoyee AMedia) {
     return Modifier(ANumeroLettreEnvoyee, [&](TypeLettreEnvoyeeCP& l) { l.Media = AMedia; });
 }
 
@@ -433,14 +450,14 @@ Ref<IResultat> TServiceLettreEnvoyee::Creer(const QString& ANomFichier, TFluxSer
     return nullptr;
 }
 
-void TServiceLettreEnvoyee::GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
-                                                                uint32_t ANumeroCibleOuDestinataire) {
+void TServiceLettreEnvoyee::GererSuppressionCibleOuDestinataire(
+    TypeGenreIndividuMessage AGenreCibleOuDestinataire, uint32_t ANumeroCibleOuDestinataire) {
     // Number 0 is no person: the letters that already lost theirs stay as they are.
     if (ANumeroCibleOuDestinataire == 0) return;
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
-        for (const uint32_t n : FLettres->LettresEnvoyeesDuDestinataire(ANumeroCibleOuDestinataire,
-                                                                        AGenreCibleOuDestinataire)) {
+        for (const uint32_t n :
+             FLettres->LettresEnvoyeesDuDestinataire(ANumeroCibleOuDestinataire, AGenreCibleOuDestinataire)) {
             TypeLettreEnvoyeeCP l = LigneExistante(FLettres, n);
             l.NumeroDestinataire = 0;
             FLettres->ModifierArticle(n, l);

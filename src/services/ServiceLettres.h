@@ -67,15 +67,16 @@ public:
     Ref<IResultat> ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) override;
 
     // For a caller with access to the served base.
-    Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreType, TFluxSerialisable*& AStreamFichier) override;
+    Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreType,
+                                          TFluxSerialisable*& AStreamFichier) override;
 
 private:
     // The right, the modifiability test when asked, the row read, changed, written.
     template <class C>
     Ref<IResultat> Modifier(uint32_t ANumeroLettreType, bool AVerifierModifiable, C&& AChanger);
 
-    TXiLettreType* FLettres;        // not owned
-    TXiFichierExterne* FFichiers;   // not owned
+    TXiLettreType* FLettres;       // not owned
+    TXiFichierExterne* FFichiers;  // not owned
 };
 
 class TServiceLettreEnvoyee : public TServiceOV,
@@ -90,11 +91,13 @@ public:
 
     Ref<IResultat> ModifierLettreType(uint32_t ANumeroLettreEnvoyee, uint32_t ANumeroLettreType) override;
     Ref<IResultat> ModifierLettreTypeTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                             uint32_t ANumeroLettreType, TypeOptionOperationTableau AOption) override;
+                                             uint32_t ANumeroLettreType,
+                                             TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierDateEnvoi(uint32_t ANumeroLettreEnvoyee, TDateTime ADateEnvoi) override;
     Ref<IResultat> ModifierMedia(uint32_t ANumeroLettreEnvoyee, TypeMediaLettreEnvoyee AMedia) override;
     Ref<IResultat> ModifierMediaTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
-                                        TypeMediaLettreEnvoyee AMedia, TypeOptionOperationTableau AOption) override;
+                                        TypeMediaLettreEnvoyee AMedia,
+                                        TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ChangeModeSuppressionFichierExterne(bool AOn, bool& AOnPrecedent) override;
     Ref<IResultat> SupprimerToutesAvant(TDateTime ADateLimite, TypeOptionOperationTableau AOption) override;
     // With the deletion mode off, the document's file stays on disk (its row goes).
@@ -106,8 +109,9 @@ public:
                          TypeGenreIndividuMessage AGenreDestinataire, const QString& ANomDestinataire,
                          uint32_t ANumeroDestinataire, TypeGenreIndividuMessage AGenreCible,
                          const QString& ANomCible, const QString& ANomClasseCible, uint32_t ANumeroCible,
-                         TypeCategorieMessage ACategorie, TDateTime ADateEnvoi, const QString& ALibelleLettreType,
-                         uint32_t ANumeroLettreType, uint32_t ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
+                         TypeCategorieMessage ACategorie, TDateTime ADateEnvoi,
+                         const QString& ALibelleLettreType, uint32_t ANumeroLettreType,
+                         uint32_t ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
                          uint32_t& ANumeroCree) override;
     void GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
                                              uint32_t ANumeroCibleOuDestinataire) override;
@@ -120,8 +124,8 @@ private:
     Ref<IResultat> Modifier(uint32_t ANumeroLettreEnvoyee, C&& AChanger);
     Ref<IResultat> SupprimerNumeros(const TCardinalDynArray& ALettres, TypeOptionOperationTableau AOption);
 
-    TXiLettreEnvoyee* FLettres;   // not owned
-    TXiLettreType* FModeles;      // not owned
+    TXiLettreEnvoyee* FLettres;    // not owned
+    TXiLettreType* FModeles;       // not owned
     TXiFichierExterne* FFichiers;  // not owned
     bool FModeSuppression = true;
 };

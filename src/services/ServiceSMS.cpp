@@ -16,7 +16,8 @@ namespace orv {
 // ---------------------------------------------------------------------------
 // SMS templates
 
-TServiceSMSType::TServiceSMSType(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+TServiceSMSType::TServiceSMSType(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                 TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV), FModeles(ABaseOV->ObjetRequis<TXiSMSType>()) {}
 
 void TServiceSMSType::DeclarerProxies() {
@@ -32,7 +33,8 @@ void TServiceSMSType::DeclarerProxies() {
 }
 
 template <class C>
-Ref<IResultat> TServiceSMSType::ModifierModele(uint32_t ANumeroSMSType, bool AVerifierModifiable, C&& AChanger) {
+Ref<IResultat> TServiceSMSType::ModifierModele(uint32_t ANumeroSMSType, bool AVerifierModifiable,
+                                               C&& AChanger) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     if (AVerifierModifiable) VerifierArticleModifiable(FModeles, ANumeroSMSType);
     TypeSMSTypeCP s = LigneExistante(FModeles, ANumeroSMSType);
@@ -50,7 +52,8 @@ Ref<IResultat> TServiceSMSType::ModifierTexte(uint32_t ANumeroSMSType, const QSt
 }
 
 Ref<IResultat> TServiceSMSType::ModifierProposeParDefaut(uint32_t ANumeroSMSType, bool AProposeParDefaut) {
-    return ModifierModele(ANumeroSMSType, true, [&](TypeSMSTypeCP& s) { s.ProposeParDefaut = AProposeParDefaut; });
+    return ModifierModele(ANumeroSMSType, true,
+                          [&](TypeSMSTypeCP& s) { s.ProposeParDefaut = AProposeParDefaut; });
 }
 
 Ref<IResultat> TServiceSMSType::ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes,
@@ -58,8 +61,9 @@ Ref<IResultat> TServiceSMSType::ModifierProposeParDefautTableau(const TCardinalD
                                                                 TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FModeles, ATableauSMSTypes, AOption,
-                                    [&](uint32_t n) { return ModifierProposeParDefaut(n, AProposeParDefaut); });
+    return ExecuterOperationTableau(collecteur, FModeles, ATableauSMSTypes, AOption, [&](uint32_t n) {
+        return ModifierProposeParDefaut(n, AProposeParDefaut);
+    });
 }
 
 Ref<IResultat> TServiceSMSType::Supprimer(uint32_t ANumeroSMSType) {
@@ -88,9 +92,10 @@ Ref<IResultat> TServiceSMSType::Supprimer(uint32_t ANumeroSMSType) {
 }
 
 Ref<IResultat> TServiceSMSType::Creer(TypeOrigineCreationSMSType AOrigineCreation,
-                                      TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
-                                      const QString& ALibelle, const QString& ATexte,
-                                      TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) {
+                                      TypeGenreIndividuMessage AGenreDestinataire,
+                                      TypeCategorieMessage ACategorie, const QString& ALibelle,
+                                      const QString& ATexte, TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                                      uint32_t& ANumeroCree) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     TypeSMSTypeCP s;
     FModeles->InitialiserArticle(&s);
@@ -121,7 +126,8 @@ Ref<IResultat> TServiceSMSType::Modifier(uint32_t ANumeroSMSType, TypeOrigineCre
         s.ProposeParDefaut = AProposeParDefaut;
         s.ProduitsUtilisateurs = TypeProduitsMessage{};
         s.ProduitsUtilisateurs.Inclure(int64_t(TypeProduitMessage::PKX_OV));
-        s._OptionsVisibilite = TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(AOptionsVisibilite);
+        s._OptionsVisibilite =
+            TMethodesEnsembleOptionVisibiliteMessage::EnsembleEnCardinal(AOptionsVisibilite);
     });
 }
 
@@ -175,7 +181,8 @@ Ref<IResultat> TServiceSMSEnvoye::ModifierEnvoye(uint32_t ANumeroSMSEnvoye, bool
 }
 
 Ref<IResultat> TServiceSMSEnvoye::ModifierSMSType(uint32_t ANumeroSMSEnvoye, uint32_t ANumeroSMSType) {
-    return ModifierEnvoye(ANumeroSMSEnvoye, false, [&](TypeSMSEnvoyeCP& s) { s.NumeroSMSType = ANumeroSMSType; });
+    return ModifierEnvoye(ANumeroSMSEnvoye, false,
+                          [&](TypeSMSEnvoyeCP& s) { s.NumeroSMSType = ANumeroSMSType; });
 }
 
 Ref<IResultat> TServiceSMSEnvoye::ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
@@ -224,7 +231,8 @@ Ref<IResultat> TServiceSMSEnvoye::Creer(const QString& ASMSMID, TDateTime ADateE
                                         TypeGenreIndividuMessage AGenreDestinataire,
                                         const QString& ANomDestinataire, const QString& ATelDestinataire,
                                         uint32_t ANumeroDestinataire, const QString& ALibelleSMSType,
-                                        uint32_t ANumeroSMSType, const QString& ATexte, uint32_t& ANumeroCree) {
+                                        uint32_t ANumeroSMSType, const QString& ATexte,
+                                        uint32_t& ANumeroCree) {
     if (ATelDestinataire.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     ExigerAppelantNonConsultant(Appelant());
     TypeSMSEnvoyeCP s;
@@ -248,8 +256,8 @@ Ref<IResultat> TServiceSMSEnvoye::Creer(const QString& ASMSMID, TDateTime ADateE
     return nullptr;
 }
 
-void TServiceSMSEnvoye::GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
-                                                            uint32_t ANumeroCibleOuDestinataire) {
+void TServiceSMSEnvoye::GererSuppressionCibleOuDestinataire(
+    TypeGenreIndividuMessage AGenreCibleOuDestinataire, uint32_t ANumeroCibleOuDestinataire) {
     // Number 0 is no person: the SMS that already lost theirs stay as they are.
     if (ANumeroCibleOuDestinataire == 0) return;
     ExigerAppelantNonConsultant(Appelant());
@@ -260,7 +268,8 @@ void TServiceSMSEnvoye::GererSuppressionCibleOuDestinataire(TypeGenreIndividuMes
             s.NumeroDestinataire = 0;
             FEnvoyes->ModifierArticle(n, s);
         }
-        for (const uint32_t n : FEnvoyes->SMSEnvoyesDeLaCible(ANumeroCibleOuDestinataire, AGenreCibleOuDestinataire)) {
+        for (const uint32_t n :
+             FEnvoyes->SMSEnvoyesDeLaCible(ANumeroCibleOuDestinataire, AGenreCibleOuDestinataire)) {
             TypeSMSEnvoyeCP s = LigneExistante(FEnvoyes, n);
             s.NumeroCible = 0;
             FEnvoyes->ModifierArticle(n, s);

@@ -29,12 +29,14 @@ public:
     // Without the modifiability test: a protected template's text may change.
     Ref<IResultat> ModifierTexte(uint32_t ANumeroSMSType, const QString& ATexte) override;
     Ref<IResultat> ModifierProposeParDefaut(uint32_t ANumeroSMSType, bool AProposeParDefaut) override;
-    Ref<IResultat> ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes, bool AProposeParDefaut,
+    Ref<IResultat> ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes,
+                                                   bool AProposeParDefaut,
                                                    TypeOptionOperationTableau AOption) override;
     // The SMS sent and the absences that name it hold 0, then the template goes.
     Ref<IResultat> Supprimer(uint32_t ANumeroSMSType) override;
-    Ref<IResultat> Creer(TypeOrigineCreationSMSType AOrigineCreation, TypeGenreIndividuMessage AGenreDestinataire,
-                         TypeCategorieMessage ACategorie, const QString& ALibelle, const QString& ATexte,
+    Ref<IResultat> Creer(TypeOrigineCreationSMSType AOrigineCreation,
+                         TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
+                         const QString& ALibelle, const QString& ATexte,
                          TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) override;
     Ref<IResultat> Modifier(uint32_t ANumeroSMSType, TypeOrigineCreationSMSType AOrigineCreation,
                             TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
@@ -59,7 +61,8 @@ public:
     void DeclarerProxies() override;
 
     Ref<IResultat> ModifierSMSType(uint32_t ANumeroSMSEnvoye, uint32_t ANumeroSMSType) override;
-    Ref<IResultat> ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes, uint32_t ANumeroSMSType,
+    Ref<IResultat> ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
+                                          uint32_t ANumeroSMSType,
                                           TypeOptionOperationTableau AOption) override;
     Ref<IResultat> ModifierEtat(uint32_t ANumeroSMSEnvoye, int32_t ACodeStatut, const QString& AErreur,
                                 double ACout) override;

@@ -53,10 +53,10 @@ TEST_F(ServicesMessagesServisTest, ADeletedTeacherKeepsTheNamesOfItsLettersAndSm
     // The SMS is sent through the service, the teacher's number travelling by its kind.
     EXPECT_EQ(Appeler<IServiceSMSEnvoye>([&](TProxyServiceInvocable& s) {
                   uint32_t cree = 0;
-                  AppelerDistant<&IServiceSMSEnvoye::Creer>(s, u"M1"_qs, 46000.0, GIM::GIM_Enseignant, u"DURAND"_qs,
-                                                            QString(), prof, GIM::GIM_Enseignant, u"DURAND"_qs,
-                                                            u"0611223344"_qs, prof, QString(), 0u,
-                                                            u"Bonjour"_qs, cree);
+                  AppelerDistant<&IServiceSMSEnvoye::Creer>(
+                      s, u"M1"_qs, 46000.0, GIM::GIM_Enseignant, u"DURAND"_qs, QString(), prof,
+                      GIM::GIM_Enseignant, u"DURAND"_qs, u"0611223344"_qs, prof, QString(), 0u, u"Bonjour"_qs,
+                      cree);
               }),
               QString());
     const uint32_t sms = Table<TXiSMSEnvoye>().ChercherParSMSMID(u"M1"_qs);

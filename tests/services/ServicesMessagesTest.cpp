@@ -48,7 +48,8 @@ protected:
         uint32_t n = 0;
         // Labels are unique by recipient kind: the file name serves as one.
         Modeles->Creer(ANom, Flux("modele").get(), TypeOrigineCreationLettreType::OCLT_Utilisateur, ANom,
-                       TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant, GIM::GIM_Enseignant, {}, n);
+                       TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant, GIM::GIM_Enseignant, {},
+                       n);
         return n;
     }
     uint32_t Professeur(const QString& ANom) {
@@ -61,14 +62,15 @@ protected:
     uint32_t Lettre(const QString& ANomFichier, TDateTime ADate, uint32_t AModele, uint32_t AProfesseur = 0) {
         uint32_t n = 0;
         Lettres->Creer(ANomFichier, Flux("lettre").get(), GIM::GIM_Enseignant, u"DUPONT"_qs, AProfesseur,
-                       GIM::GIM_Enseignant, u"DUPONT"_qs, {}, AProfesseur, TypeCategorieMessage::CM_Divers, ADate,
-                       u"Modele"_qs, AModele, 0, {}, n);
+                       GIM::GIM_Enseignant, u"DUPONT"_qs, {}, AProfesseur, TypeCategorieMessage::CM_Divers,
+                       ADate, u"Modele"_qs, AModele, 0, {}, n);
         return n;
     }
     uint32_t Sms(uint32_t AModele, uint32_t AProfesseur) {
         uint32_t n = 0;
         SMS->Creer(u"id1"_qs, 46000, GIM::GIM_Enseignant, u"DUPONT"_qs, {}, AProfesseur, GIM::GIM_Enseignant,
-                   u"DUPONT"_qs, u"0600000000"_qs, AProfesseur, u"Bonne rentrée"_qs, AModele, u"Bonjour"_qs, n);
+                   u"DUPONT"_qs, u"0600000000"_qs, AProfesseur, u"Bonne rentrée"_qs, AModele, u"Bonjour"_qs,
+                   n);
         return n;
     }
 
@@ -121,7 +123,8 @@ TEST_F(ServicesMessagesTest, AClientFileNameKeepsItsLastPartAndAnUnsafeOneIsRefu
     for (const QString& nom : {u""_qs, u"dossier/.."_qs, u"a\u0001b.doc"_qs, QString(u"nul\0.doc"_qs)}) {
         SCOPED_TRACE(nom.toStdString());
         EXPECT_EQ(MessageRefus([&] { NouveauModele(nom); }), u"Contexte d'appel incorrect"_qs);
-        EXPECT_EQ(MessageRefus([&] { Modeles->ModifierNomFichier(n, nom); }), u"Contexte d'appel incorrect"_qs);
+        EXPECT_EQ(MessageRefus([&] { Modeles->ModifierNomFichier(n, nom); }),
+                  u"Contexte d'appel incorrect"_qs);
     }
     EXPECT_EQ(B.Table<TXiFichierExterne>().NombreArticles(), fichiers);
     EXPECT_EQ(B.Table<TXiLettreType>().GetPointeurArticleExistant(n)->Libelle, u"x"_qs);
@@ -151,8 +154,8 @@ TEST_F(ServicesMessagesTest, LettersBeforeTheDateGoAndWithTheModeOffTheirDocumen
     auto& lettres = B.Table<TXiLettreEnvoyee>();
     const uint32_t ancienne = Lettre(u"a.doc"_qs, 45000, 0);
     const uint32_t limite = Lettre(u"b.doc"_qs, 45100, 0);
-    const QString cheminAncienne =
-        B.Table<TXiFichierExterne>().CheminComplet(lettres.GetPointeurArticleExistant(ancienne)->NumeroFichierExterne);
+    const QString cheminAncienne = B.Table<TXiFichierExterne>().CheminComplet(
+        lettres.GetPointeurArticleExistant(ancienne)->NumeroFichierExterne);
     bool precedent = false;
     Lettres->ChangeModeSuppressionFichierExterne(false, precedent);
     EXPECT_TRUE(precedent);
@@ -161,8 +164,8 @@ TEST_F(ServicesMessagesTest, LettersBeforeTheDateGoAndWithTheModeOffTheirDocumen
     EXPECT_TRUE(lettres.ArticleExiste(limite));
     EXPECT_TRUE(QFile::exists(cheminAncienne));
     Lettres->ChangeModeSuppressionFichierExterne(true, precedent);
-    const QString cheminLimite =
-        B.Table<TXiFichierExterne>().CheminComplet(lettres.GetPointeurArticleExistant(limite)->NumeroFichierExterne);
+    const QString cheminLimite = B.Table<TXiFichierExterne>().CheminComplet(
+        lettres.GetPointeurArticleExistant(limite)->NumeroFichierExterne);
     Lettres->Supprimer(limite);
     EXPECT_FALSE(QFile::exists(cheminLimite));
 }
@@ -209,8 +212,8 @@ TEST_F(ServicesMessagesTest, AProtectedSmsTemplateTakesANewTextOnlyAndItsDeletio
     // No phone number, no SMS; an empty log gives no result unless success is asked for.
     uint32_t sans = 0;
     EXPECT_EQ(MessageRefus([&] {
-                  SMS->Creer({}, 46000, GIM::GIM_Enseignant, {}, {}, 0, GIM::GIM_Enseignant, {}, {}, 0, {}, 0, {},
-                             sans);
+                  SMS->Creer({}, 46000, GIM::GIM_Enseignant, {}, {}, 0, GIM::GIM_Enseignant, {}, {}, 0, {}, 0,
+                             {}, sans);
               }),
               u"Contexte d'appel incorrect"_qs);
     SMS->SupprimerTous(cContinuer);
@@ -224,8 +227,9 @@ TEST_F(ServicesMessagesTest, AConsultantChangesNoTemplateNorLog) {
     utilisateurs.ConnecterConsultant(&B.Base());
     const QString refus = u"Droits insuffisants"_qs;
     EXPECT_EQ(MessageRefus([&] { NouveauModele(u"x.doc"_qs); }), refus);
-    EXPECT_EQ(MessageRefus([&] { ModelesSMS->ModifierTexte(B.Table<TXiSMSType>().ListeNumeros().front(), {}); }),
-              refus);
+    EXPECT_EQ(
+        MessageRefus([&] { ModelesSMS->ModifierTexte(B.Table<TXiSMSType>().ListeNumeros().front(), {}); }),
+        refus);
     EXPECT_EQ(MessageRefus([&] { Lettres->Supprimer(lettre); }), refus);
     EXPECT_EQ(MessageRefus([&] { Sms(0, 0); }), refus);
     EXPECT_TRUE(B.Table<TXiLettreEnvoyee>().ArticleExiste(lettre));
