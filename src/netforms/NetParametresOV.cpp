@@ -6,6 +6,8 @@
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
@@ -16,6 +18,7 @@
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/CarteIdentite.h"
@@ -187,6 +190,42 @@ void TNetParametresConfiguration::Lire(IFormatter* f) {
 // ---------------------------------------------------------------------------
 // "ETAB"
 
+void AppliquerEnteteAvant10(TBaseXiOV* ABase, const TypeNetEnteteCP& ALue) {
+    auto* entetes = ABase ? ABase->Objet<TXiEntete>() : nullptr;
+    if (!entetes) return;
+    const uint32_t principal = entetes->NumeroEntetePrincipale();
+    if (principal == 0 || !entetes->ArticleExiste(principal)) return;
+    const Ref<IServiceEntete> service = ServiceLocal<IServiceEntete>(ABase->ProxiesServices());
+    if (!service) return;
+    TypeEnteteCP e = *entetes->GetPointeurArticleExistant(principal);
+    e.Logo = ALue.Logo;
+    e.AfficherLeLogo = ALue.AfficherLogo;
+    e.TailleR = ALue.LargeurLogo;
+    e.TailleB = ALue.HauteurLogo;
+    e.AfficherLeTexte = ALue.AfficherTexte;
+    e.Proportions = ALue.ConserverProportions;
+    e.AffichageADroite = ALue.AfficherADroite;
+    e.AffichageCadre = ALue.Cadre;
+    // An alignment outside the three known ones reads as the left one.
+    e.AlignementTexte = ALue.AlignementTexte <= uint32_t(TypeAlignementTexte::at_Droit)
+                            ? TypeAlignementTexte(ALue.AlignementTexte)
+                            : TypeAlignementTexte::at_Gauche;
+    for (size_t i = 0; i < ALue.Lignes.size(); ++i) {
+        const TypeNetEnteteCP::TLigne& ligne = ALue.Lignes[i];
+        e.Texte[i] = ligne.Texte;
+        e.AutorisationTexte[i] = ligne.Visible;
+        if (i < e.Police.size()) e.Police[i] = ligne.Police;
+        e.Height[i] = ligne.Taille;
+        e.Style[i] = ligne.Style;
+        e.Couleur[i] = ligne.Couleur;
+    }
+    try {
+        service->ModifierSurModele(principal, e);
+    } catch (const Exception&) {
+        // Refused: the principal header keeps what it had, the base reads on.
+    }
+}
+
 TNetParametresEtablissementEntete::TNetParametresEtablissementEntete(
     TNetBase* ANetBase, TParametresEtablissementEntete* AParametres)
     : TNetParametresBaseOV(ANetBase, QStringLiteral("ETAB"), AParametres) {
@@ -194,7 +233,8 @@ TNetParametresEtablissementEntete::TNetParametresEtablissementEntete(
         !ANetBase->Convertisseurs()->Get(cNomConvertionParametreEnteteAvant10))
         ANetBase->Convertisseurs()->AjouterTranslateur(
             cNomConvertionParametreEnteteAvant10,
-            Possede<TObjetInterfacable>(Creer<TConvertionParametreEnteteAvant10>()));
+            Possede<TObjetInterfacable>(Creer<TConvertionParametreEnteteAvant10>(
+                [base = BaseOV()](const TypeNetEnteteCP& e) { AppliquerEnteteAvant10(base, e); })));
 }
 
 void TNetParametresEtablissementEntete::Lire(IFormatter* f) {

@@ -159,6 +159,10 @@ private:
     bool FLu = false;
 };
 
+// The heading read from an older base written over ABase's principal header through the
+// header service; without the service or the header, the values go unused.
+void AppliquerEnteteAvant10(TBaseXiOV* ABase, const TypeNetEnteteCP& ALue);
+
 class TNetParametresEtablissementEntete : public TNetParametresBaseOV {
     ORV_CLASSE(TNetParametresEtablissementEntete, TNetParametresBaseOV)
 public:

@@ -214,8 +214,8 @@ public:
         auto* entetes = BaseOV()->Objet<TXiEntete>();
         uint32_t n = entetes->ChercherEntetePrincipale();
         if (n == 0 && !ASansCreation)
-            if (Ref<IServiceEnteteCP> service =
-                    ServiceMessages<IServiceEnteteCP>(*BaseOV(), u"En-tête principal")) {
+            if (Ref<IServiceEntete> service =
+                    ServiceMessages<IServiceEntete>(*BaseOV(), u"En-tête principal")) {
                 try {
                     TypeEnteteCP e;
                     entetes->InitialiserArticle(&e);
@@ -233,7 +233,7 @@ public:
     }
     bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
         return !ASansCreation && BaseOV()->Objet<TXiEntete>()->ChercherEntetePrincipale() == 0 &&
-               ServiceMessages<IServiceEnteteCP>(*BaseOV(), nullptr);
+               ServiceMessages<IServiceEntete>(*BaseOV(), nullptr);
     }
 };
 
@@ -511,7 +511,7 @@ private:
                     if (p.PourEtudiants) options.Inclure(TypeOptionVisibiliteMessage::OVM_Etudiants);
                     uint32_t cree = 0;
                     const Ref<IResultat> r =
-                        service->Creer(QString::fromUtf16(p.Fichier), *contenu, p.Origine, libelle,
+                        service->Creer(QString::fromUtf16(p.Fichier), contenu.get(), p.Origine, libelle,
                                        p.Categorie, Now(), p.Destinataire, p.Cible, options, cree);
                     if (!r) n = cree;
                 }
@@ -521,9 +521,9 @@ private:
                 bool present = false;
                 auto* fichiers = BaseOV()->Objet<TXiFichierExterne>();
                 if (!fichiers || !fichiers->VerifierPresence(l.NumeroFichierExterne, present) || !present)
-                    if (Ref<IServiceLettreTypeCP> service = ServiceMessages<IServiceLettreTypeCP>(
+                    if (Ref<IServiceLettreType> service = ServiceMessages<IServiceLettreType>(
                             *BaseOV(), u"Fichier de lettre type prédéfinie"))
-                        service->ModifierEnregistrementStreamFichier(n, *contenu);
+                        service->ModifierEnregistrementStreamFichier(n, contenu.get());
             }
         } catch (const std::bad_alloc&) {
             throw;

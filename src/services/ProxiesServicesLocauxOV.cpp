@@ -15,10 +15,13 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/DocumentsJoints.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/Messages.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ModeleCours.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
@@ -51,10 +54,12 @@
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceDocumentJoint.h"
 #include "services/ServiceEleve.h"
+#include "services/ServiceEntete.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceLettres.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModeleCours.h"
@@ -69,6 +74,7 @@
 #include "services/ServiceResponsable.h"
 #include "services/ServiceRessource.h"
 #include "services/ServiceRessourceCursus.h"
+#include "services/ServiceSMS.h"
 #include "services/ServiceSourceImportAuto.h"
 #include "services/ServicesBase.h"
 
@@ -134,6 +140,26 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
     {6, "TServiceParametresIndispoParDefaut",
      CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
+    // The product's letter services: the log of letters sent, then the templates.
+    {7, "TServiceLettreEnvoyee",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreEnvoyee>() && ABaseXiOV->Objet<TXiLettreType>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreEnvoyee>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {8, "TServiceLettreType",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The product's SMS services: the log of SMS sent, then the templates.
+    {11, "TServiceSMSEnvoye",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSMSEnvoye>() && ABaseXiOV->Objet<TXiSMSType>())
+             CreerServiceInvocable<TServiceSMSEnvoye>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {12, "TServiceSMSType", CreerSiObjet<TServiceSMSType, TXiSMSType>},
+    {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

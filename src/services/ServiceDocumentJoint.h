@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model/interfaces/ServicesPlanning.h"
+#include "services/FichiersDocuments.h"
 #include "services/ServiceOV.h"
 
 namespace orv {
@@ -26,10 +27,6 @@ class TXiProgrammeContenu;
 class TXiRelationDocumentJoint;
 class TXiRessource;
 class TXiStage;
-
-// The last component of a name a client sent: what follows its last backslash, slash or
-// colon.
-QString NomFichierClient(const QString& ANom);
 
 class TServiceDocumentJoint : public TServiceOV,
                               public virtual IServiceDocumentJoint,

@@ -20,6 +20,7 @@
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
+#include "services/ServiceLettres.h"
 
 namespace orv {
 
@@ -506,7 +507,7 @@ void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
         if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
             familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Eleves, ANumeroEleve,
                                                          cAnnulerSiErreur);
-        // Letters, SMS and photo: their services are called here.
+        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Etudiant, ANumeroEleve);
         if (auto* absences = BaseOV()->Objet<TXiAbsenceEleve>()) {
             const std::vector<uint32_t> lignes = absences->AbsencesDEleve(ANumeroEleve);
             if (!lignes.empty())

@@ -14,6 +14,7 @@
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
+#include "services/ServiceLettres.h"
 
 namespace orv {
 
@@ -218,7 +219,7 @@ void TServiceResponsable::Supprimer(uint32_t ANumeroResponsable) {
                 ServiceLocalRequis<IServiceRelationEleveResponsable>(*Liste())->SupprimerTableau(
                     CreerTableauCardinal(lignes), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
-        // Letters, SMS and photo: their services are called here.
+        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Parent, ANumeroResponsable);
         FResponsables->SupprimerArticle(ANumeroResponsable);
     });
 }

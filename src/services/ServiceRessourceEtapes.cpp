@@ -10,6 +10,7 @@
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/Famille.h"
+#include "model/planning/Messages.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/RelationFamille.h"
@@ -18,6 +19,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
+#include "services/ServiceLettres.h"
 #include "services/ServiceRessource.h"
 
 namespace orv {
@@ -353,6 +355,12 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"SupprimerProgrammes",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { SupprimerProgrammes(s, n); }},
+        // The letters and SMS sent to or about the teacher keep their names, lose the number.
+        {"GererSuppressionCibleOuDestinataire",
+         {G::Professeur},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             GererSuppressionMessages(*s.Liste(), TypeGenreIndividuMessage::GIM_Enseignant, n);
+         }},
         {"SupprimerRelationsDuProfesseur",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {

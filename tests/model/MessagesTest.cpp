@@ -14,6 +14,7 @@
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/queries/RequetesMessage.h"
 #include "support/BaseReferences.h"
+#include "support/ContexteCourriers.h"
 
 using namespace orv;
 
@@ -85,16 +86,7 @@ protected:
 };
 
 // A data folder of its own, registered as the running program's for the test's length.
-class TContexteCourriers : public IContexteProcessus {
-public:
-    TContexteCourriers() { DefinirContexteProcessus(this); }
-    ~TContexteCourriers() { RetirerContexteProcessus(this); }
-    QString RepertoireDonnees() override { return FDossier.path() + u'/'; }
-    QString NomDuProgramme() const override { return QStringLiteral("serveur"); }
-
-private:
-    QTemporaryDir FDossier;
-};
+using test::TContexteCourriers;
 
 }  // namespace
 

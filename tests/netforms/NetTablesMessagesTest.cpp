@@ -17,38 +17,14 @@
 #include "netforms/NetTablesMessages.h"
 #include "netforms/NetTablesMessagesEnvoyes.h"
 #include "support/BancFormesNet.h"
+#include "support/ContexteCourriers.h"
 #include "support/NetTablesEssai.h"
-#include "support/ServicesMessagesFactices.h"
 
 using namespace orv;
 using C = TypeChampDisposition;
 using GIM = TypeGenreIndividuMessage;
 
 namespace {
-
-// The data folder of the running program, with or without its "Courrier" folder of
-// predefined letter files.
-class TContexteCourriersNet : public IContexteProcessus {
-public:
-    TContexteCourriersNet() { DefinirContexteProcessus(this); }
-    ~TContexteCourriersNet() { RetirerContexteProcessus(this); }
-    QString RepertoireDonnees() override { return FDossier.path() + u'/'; }
-    QString NomDuProgramme() const override { return QStringLiteral("serveur"); }
-    // Every predefined file, its content its own name.
-    void CreerCourriers() {
-        QDir(FDossier.path()).mkdir(u"Courrier"_qs);
-        for (const char* nom : {"ENS_MOTDEPASSE.COU", "ETU_MOTDEPASSE.COU", "ETU_RELEVEABS.COU",
-                                "PAR_RELEVEABS.COU", "ETU_ABSENTEISME.COU", "PAR_ABSENTEISME.COU",
-                                "ETU_DEMANDEJUSTIF.COU", "PAR_DEMANDEJUSTIF.COU", "PER_MOTDEPASSE.COU"}) {
-            QFile f(FDossier.path() + u"/Courrier/"_qs + QString::fromLatin1(nom));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray("\x01\x02") + nom);
-        }
-    }
-
-private:
-    QTemporaryDir FDossier;
-};
 
 constexpr const char16_t* cTagsMessages[] = {u"ENTETE",   u"LETTRETYPE",    u"SMSTYPE",
                                              u"MAILTYPE", u"LETTREENVOYEE", u"SMSENVOYE"};
@@ -469,13 +445,14 @@ TEST_F(NetTablesMessages, SqlRowsNameKindsMediaProductsAndTheFirstFontOnly) {
     EXPECT_EQ(t->GetIndex(0)->Nom(), u"IX_ORV_SMSTYPE"_qs);
 }
 
-TEST_F(NetTablesMessages, InitialRowsGoThroughTheServicesOnceAndAreJournalledWithoutThem) {
-    TContexteCourriersNet contexte;
+// The rows made through the real services are tested with the services
+// (ServicesMessagesTest); without them each step is skipped and says so.
+TEST_F(NetTablesMessages, InitialRowsWithoutTheirServicesAreJournalledAndNothingIsMade) {
+    test::TContexteCourriers contexte;
     Ouvrir({10, 0, 2});
     auto& entetes = Xi<TXiEntete>();
     auto& lettres = Xi<TXiLettreType>();
     auto& modeles = Xi<TXiSMSType>();
-    // No service: each step is skipped and says so; nothing is made.
     QStringList journal;
     TraceurParDefaut()->SetOnTraceChangeEvent(
         [&journal](TCustomTraceur*, const QString& s) { journal << s; });
@@ -486,50 +463,11 @@ TEST_F(NetTablesMessages, InitialRowsGoThroughTheServicesOnceAndAreJournalledWit
     TraceurParDefaut()->SetOnTraceChangeEvent({});
     EXPECT_EQ(entetes.NombreArticles() + lettres.NombreArticles() + modeles.NombreArticles(), 0);
     EXPECT_EQ(journal.filter(u"service absent"_qs).size(), 11) << journal.join(u'\n').toStdString();
-
-    test::TListeServicesMessagesFactices services;
-    services.Servir(*Base);
-    Base->CreerArticlesInitiaux(entetes.ClasseTable(), false);
-    Base->CreerArticlesInitiaux(modeles.ClasseTable(), false);
-    ASSERT_EQ(services->Appels.size(), 2);
-    EXPECT_EQ(services->Appels[0], u"Entete.CreerSurModele Principal 1"_qs);
-    EXPECT_EQ(services->Appels[1],
-              u"SMSType.Creer 1 0 1 Bonne rentrée «CivNomEns. »\r\nJe vous souhaite une bonne rentrée ! "_qs);
-    EXPECT_NE(entetes.NumeroEntetePrincipale(), 0u);
-    // A second pass finds both; in mode 1 the header table still learns the number.
-    services->Appels.clear();
-    const uint32_t principal = entetes.NumeroEntetePrincipale();
-    Base->CreerArticlesInitiaux(entetes.ClasseTable(), false);
-    Base->CreerArticlesInitiaux(modeles.ClasseTable(), false);
-    entetes.SetNumeroEntetePrincipale(0);
-    Base->CreerArticlesInitiaux(entetes.ClasseTable(), true);
-    EXPECT_TRUE(services->Appels.isEmpty());
-    EXPECT_EQ(entetes.NumeroEntetePrincipale(), principal);
-
-    // The nine letter templates from their files, in order, each protected.
-    Base->CreerArticlesInitiaux(lettres.ClasseTable(), false);
-    ASSERT_EQ(services->Appels.size(), 9);
-    EXPECT_EQ(services->Appels[0],
-              u"LettreType.Creer ENS_MOTDEPASSE.COU \x01\x02"
-              u"ENS_MOTDEPASSE.COU 1 Mot de passe 0 0 0 0"_qs);
-    EXPECT_EQ(services->Appels[3],
-              u"LettreType.Creer PAR_RELEVEABS.COU \x01\x02"
-              u"PAR_RELEVEABS.COU 3 Relevé d'absences 2 2 1 1"_qs);
-    EXPECT_TRUE(services->Appels[8].startsWith(u"LettreType.Creer PER_MOTDEPASSE.COU"_qs));
-    EXPECT_EQ(lettres.NombreArticles(), 9);
-    EXPECT_TRUE(lettres.EstProtegee(1));
-    // Found again, each one whose file is not on disk has it stored again.
-    services->Appels.clear();
-    Base->CreerArticlesInitiaux(lettres.ClasseTable(), false);
-    EXPECT_EQ(services->Appels.size(), 9);
-    EXPECT_TRUE(services->Appels[0].startsWith(u"LettreType.ModifierEnregistrementStreamFichier 1 "_qs));
 }
 
 TEST_F(NetTablesMessages, WithoutTheCourrierFolderNoTemplateIsMadeOrTouched) {
-    TContexteCourriersNet contexte;
+    test::TContexteCourriers contexte;
     Ouvrir({10, 0, 2});
-    test::TListeServicesMessagesFactices services;
-    services.Servir(*Base);
     auto& lettres = Xi<TXiLettreType>();
     TypeLettreTypeCP l;
     lettres.InitialiserArticle(&l);
@@ -537,7 +475,6 @@ TEST_F(NetTablesMessages, WithoutTheCourrierFolderNoTemplateIsMadeOrTouched) {
     l.NumeroFichierExterne = Fichier(u"perdu.cou"_qs);
     const uint32_t existante = lettres.AjouterArticle(l);
     Base->CreerArticlesInitiaux(lettres.ClasseTable(), false);
-    EXPECT_TRUE(services->Appels.isEmpty());
     EXPECT_EQ(lettres.NombreArticles(), 1);
     EXPECT_TRUE(lettres.EstProtegee(existante));
 }

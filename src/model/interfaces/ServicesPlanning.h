@@ -25,9 +25,11 @@
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
+#include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
@@ -38,7 +40,6 @@
 namespace orv {
 
 struct TypeMotifAbsence;
-struct TypeEnteteCP;
 class TFluxSerialisable;
 
 // The descriptor of an interface whose methods its service has not declared yet; the
@@ -556,19 +557,77 @@ ORV_INTERFACE(IServiceRessource, nullptr,
     ORV_METHODE(EffacerIdentifiantConnexionTableau, "ATableauRessources", "AOption"),
     ORV_METHODE(SupprimerProtection, "ANumeroProtectionRessource"));
 // clang-format on
-// The letter-header service common to the maker's products.
+// The letter-header service common to the maker's products. A setter refuses a header the
+// table says may not change and raises EExceptionArticleInexistant for a number that is no
+// live header; an index outside its range (1 to 5, 1 or 2 for the fonts) changes nothing.
 struct IServiceEnteteCP : virtual IInterface {
     ORV_INTERFACE_ID("{A96F5354-8DD4-426F-B87C-6CF60A337002}");
     static constexpr int32_t NombreMethodes = 22;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroEntete, const QString& ALibelle) = 0;
+    virtual void ModifierAfficherLeLogo(uint32_t ANumeroEntete, bool AAfficherLeLogo) = 0;
+    virtual void ModifierTailleR(uint32_t ANumeroEntete, uint32_t ATailleR) = 0;
+    virtual void ModifierTailleB(uint32_t ANumeroEntete, uint32_t ATailleB) = 0;
+    virtual void ModifierAfficherLeTexte(uint32_t ANumeroEntete, bool AAfficherLeTexte) = 0;
+    virtual void ModifierProportions(uint32_t ANumeroEntete, bool AProportions) = 0;
+    virtual void ModifierAffichageADroite(uint32_t ANumeroEntete, bool AAffichageADroite) = 0;
+    virtual void ModifierAffichageCadre(uint32_t ANumeroEntete, bool AAffichageCadre) = 0;
+    virtual void ModifierTexte(uint32_t ANumeroEntete, uint32_t AIndex, const QString& ATexte) = 0;
+    virtual void ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex,
+                                           bool AAutorisationTexte) = 0;
+    virtual void ModifierPolice(uint32_t ANumeroEntete, uint32_t AIndex, const QString& APolice) = 0;
+    virtual void ModifierHeight(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AHeight) = 0;
+    virtual void ModifierStyle(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AStyle) = 0;
+    virtual void ModifierCouleur(uint32_t ANumeroEntete, uint32_t AIndex, int32_t ACouleur) = 0;
+    virtual void ModifierAlignementTexte(uint32_t ANumeroEntete, TypeAlignementTexte AAlignementTexte) = 0;
+    virtual void ModifierLogo(uint32_t ANumeroEntete, const QByteArray& ALogo) = 0;
+    virtual void SupprimerLogo(uint32_t ANumeroEntete) = 0;
+    // The deletion in a transaction of its own.
+    virtual void _Supprimer(uint32_t ANumeroEntete) = 0;
+    virtual Ref<IResultat> _SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+                                             TypeOptionOperationTableau AOption) = 0;
     // A header from a whole record.
     virtual void CreerSurModele(TypeEnteteCP& AEntete, uint32_t& ANumeroCree) = 0;
+    // The record written whole over the header, keeping the header's stored Ident.
+    virtual void ModifierSurModele(uint32_t ANumeroEntete, TypeEnteteCP& AEntete) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceEnteteCP);
-struct IServiceEntete : virtual IInterface {
+// clang-format off
+ORV_INTERFACE(IServiceEnteteCP, nullptr,
+    ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+    ORV_METHODE(ModifierLibelle, "ANumeroEntete", "ALibelle"),
+    ORV_METHODE(ModifierAfficherLeLogo, "ANumeroEntete", "AAfficherLeLogo"),
+    ORV_METHODE(ModifierTailleR, "ANumeroEntete", "ATailleR"),
+    ORV_METHODE(ModifierTailleB, "ANumeroEntete", "ATailleB"),
+    ORV_METHODE(ModifierAfficherLeTexte, "ANumeroEntete", "AAfficherLeTexte"),
+    ORV_METHODE(ModifierProportions, "ANumeroEntete", "AProportions"),
+    ORV_METHODE(ModifierAffichageADroite, "ANumeroEntete", "AAffichageADroite"),
+    ORV_METHODE(ModifierAffichageCadre, "ANumeroEntete", "AAffichageCadre"),
+    ORV_METHODE(ModifierTexte, "ANumeroEntete", "AIndex", "ATexte"),
+    ORV_METHODE(ModifierAutorisationTexte, "ANumeroEntete", "AIndex", "AAutorisationTexte"),
+    ORV_METHODE(ModifierPolice, "ANumeroEntete", "AIndex", "APolice"),
+    ORV_METHODE(ModifierHeight, "ANumeroEntete", "AIndex", "AHeight"),
+    ORV_METHODE(ModifierStyle, "ANumeroEntete", "AIndex", "AStyle"),
+    ORV_METHODE(ModifierCouleur, "ANumeroEntete", "AIndex", "ACouleur"),
+    ORV_METHODE(ModifierAlignementTexte, "ANumeroEntete", "AAlignementTexte"),
+    ORV_METHODE(ModifierLogo, "ANumeroEntete", "ALogo"),
+    ORV_METHODE(SupprimerLogo, "ANumeroEntete"),
+    ORV_METHODE(_Supprimer, "ANumeroEntete"),
+    ORV_METHODE(_SupprimerTableau, "ATableauEntetes", "AOption"),
+    ORV_METHODE(CreerSurModele, "AEntete", "out ANumeroCree"),
+    ORV_METHODE(ModifierSurModele, "ANumeroEntete", "AEntete"));
+// clang-format on
+// The planning's header service: the common one and the deletion inside the caller's
+// transaction.
+struct IServiceEntete : virtual IServiceEnteteCP {
     ORV_INTERFACE_ID("{2B3E4AD7-6716-4BB4-910B-E07320A3D785}");
     static constexpr int32_t NombreMethodes = 2;
+    virtual void Supprimer(uint32_t ANumeroEntete) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceEntete);
+ORV_INTERFACE(IServiceEntete, &orvDescInterface(static_cast<IServiceEnteteCP*>(nullptr)),
+              ORV_METHODE(Supprimer, "ANumeroEntete"),
+              ORV_METHODE(SupprimerTableau, "ATableauEntetes", "AOption"));
 // Room-booking requests: made by a teacher or a user for a course, answered by their
 // recipients. Slot order is the wire's.
 struct IServiceDemandeReservation : virtual IInterface {
@@ -698,27 +757,82 @@ struct IServiceJourFerie : virtual IInterface {
     static constexpr int32_t NombreMethodes = 4;
 };
 ORV_INTERFACE_SANS_METHODES(IServiceJourFerie);
-// The letter-template service common to the maker's products.
+// The letter-template service common to the maker's products: each template's document is
+// an external file of kind 2. Refusals raise; the methods answer nil.
 struct IServiceLettreTypeCP : virtual IInterface {
     ORV_INTERFACE_ID("{2C50A92F-93AC-4DF1-B717-6E5118174560}");
     static constexpr int32_t NombreMethodes = 14;
-    // Stores the template's file content again.
+    // The document renamed (its last component kept) and the label made the name without
+    // its extension.
+    virtual Ref<IResultat> ModifierNomFichier(uint32_t ANumeroLettreType, const QString& ANomFichier) = 0;
+    virtual Ref<IResultat> ModifierStreamFichier(uint32_t ANumeroLettreType,
+                                                 TFluxSerialisable* AStreamFichier,
+                                                 bool AFichierPhysiqueSeulement) = 0;
+    // Stores the template's file content again, its record brought up to date.
     virtual Ref<IResultat> ModifierEnregistrementStreamFichier(uint32_t ANumeroLettreType,
-                                                               const TFluxSerialisable& AStreamFichier) = 0;
+                                                               TFluxSerialisable* AStreamFichier) = 0;
+    virtual Ref<IResultat> ModifierLibelle(uint32_t ANumeroLettreType, const QString& ALibelle) = 0;
+    virtual Ref<IResultat> ModifierIdentLettreTypeSuivante(uint32_t ANumeroLettreType,
+                                                           uint32_t AIdentLettreTypeSuivante) = 0;
+    virtual Ref<IResultat> ModifierDelaiLettreTypeSuivante(uint32_t ANumeroLettreType,
+                                                           uint32_t ADelaiLettreTypeSuivante) = 0;
+    virtual Ref<IResultat> ModifierProposeeParDefaut(uint32_t ANumeroLettreType, bool AProposeeParDefaut) = 0;
+    virtual Ref<IResultat> ModifierProposeeParDefautTableau(const TCardinalDynArray& ATableauLettresTypes,
+                                                            bool AProposeeParDefaut,
+                                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierFichierPresent(uint32_t ANumeroLettreType, bool AFichierPresent) = 0;
+    virtual Ref<IResultat> ModifierEntete(uint32_t ANumeroLettreType, uint32_t ANumeroEntete) = 0;
+    // The document given back its original, read from the folder of kind 11.
+    virtual Ref<IResultat> RestaurerLettreOriginale(uint32_t ANumeroLettreType) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroLettreType) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLettresTypes,
+                                            TypeOptionOperationTableau AOption) = 0;
+    // Every template the table lets delete.
+    virtual Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceLettreTypeCP);
-struct IServiceLettreType : virtual IInterface {
+// clang-format off
+ORV_INTERFACE(IServiceLettreTypeCP, nullptr,
+    ORV_METHODE(ModifierNomFichier, "ANumeroLettreType", "ANomFichier"),
+    ORV_METHODE(ModifierStreamFichier, "ANumeroLettreType", "AStreamFichier", "AFichierPhysiqueSeulement"),
+    ORV_METHODE(ModifierEnregistrementStreamFichier, "ANumeroLettreType", "AStreamFichier"),
+    ORV_METHODE(ModifierLibelle, "ANumeroLettreType", "ALibelle"),
+    ORV_METHODE(ModifierIdentLettreTypeSuivante, "ANumeroLettreType", "AIdentLettreTypeSuivante"),
+    ORV_METHODE(ModifierDelaiLettreTypeSuivante, "ANumeroLettreType", "ADelaiLettreTypeSuivante"),
+    ORV_METHODE(ModifierProposeeParDefaut, "ANumeroLettreType", "AProposeeParDefaut"),
+    ORV_METHODE(ModifierProposeeParDefautTableau, "ATableauLettresTypes", "AProposeeParDefaut", "AOption"),
+    ORV_METHODE(ModifierFichierPresent, "ANumeroLettreType", "AFichierPresent"),
+    ORV_METHODE(ModifierEntete, "ANumeroLettreType", "ANumeroEntete"),
+    ORV_METHODE(RestaurerLettreOriginale, "ANumeroLettreType"),
+    ORV_METHODE(Supprimer, "ANumeroLettreType"),
+    ORV_METHODE(SupprimerTableau, "ATableauLettresTypes", "AOption"),
+    ORV_METHODE(SupprimerToutes, "AOption"));
+// clang-format on
+// A template's document handed to a caller of the served base.
+struct IServiceLettreTypeServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{52CD4C7E-7831-41D5-B553-BA9821D8BFC5}");
+    static constexpr int32_t NombreMethodes = 1;
+    virtual Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreType,
+                                                  TFluxSerialisable*& AStreamFichier) = 0;
+};
+ORV_INTERFACE(IServiceLettreTypeServeur, nullptr,
+              ORV_METHODE(RecupererStreamFichier, "ANumeroLettreType", "out AStreamFichier"));
+struct IServiceLettreType : virtual IServiceLettreTypeCP {
     ORV_INTERFACE_ID("{66DA0DB8-8604-4C1D-AA50-D805120F577A}");
     static constexpr int32_t NombreMethodes = 2;
     // A template whose file, of that name and content, is stored as an external file.
-    virtual Ref<IResultat> Creer(const QString& ANomFichier, const TFluxSerialisable& AStreamFichier,
+    virtual Ref<IResultat> Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
                                  TypeOrigineCreationLettreType AOrigineCreation, const QString& ALibelle,
                                  TypeCategorieMessage ACategorie, TDateTime ADateCreation,
                                  TypeGenreIndividuMessage AGenreDestinataire,
                                  TypeGenreIndividuMessage AGenreCible,
                                  TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceLettreType);
+// clang-format off
+ORV_INTERFACE(IServiceLettreType, &orvDescInterface(static_cast<IServiceLettreTypeCP*>(nullptr)),
+    ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AOrigineCreation", "ALibelle", "ACategorie", "ADateCreation", "AGenreDestinataire", "AGenreCible", "AOptionsVisibilite", "out ANumeroCree"),
+    ORV_METHODE(ModifierCategorie, "ANumeroLettreType", "ACategorie"));
+// clang-format on
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
     static constexpr int32_t NombreMethodes = 15;
@@ -757,15 +871,49 @@ ORV_INTERFACE(IServicePublicationSurInternet, nullptr,
               ORV_METHODE(ModifierIndice, "ANumeroPublicationSurInternet", "AIndice"),
               ORV_METHODE(ModifierPublie, "ANumeroPublicationSurInternet", "APublie", "AModifie"),
               ORV_METHODE(Supprimer, "ANumeroPublicationSurInternet"));
-struct IServiceSMSType : virtual IInterface {
+// The SMS-template service common to the maker's products. Refusals raise; the methods
+// answer nil.
+struct IServiceSMSTypeCP : virtual IInterface {
+    ORV_INTERFACE_ID("{E82F4905-A394-42E7-B7E7-48BFAF99B5A8}");
+    static constexpr int32_t NombreMethodes = 5;
+    virtual Ref<IResultat> ModifierLibelle(uint32_t ANumeroSMSType, const QString& ALibelle) = 0;
+    // The text even of a protected template.
+    virtual Ref<IResultat> ModifierTexte(uint32_t ANumeroSMSType, const QString& ATexte) = 0;
+    virtual Ref<IResultat> ModifierProposeParDefaut(uint32_t ANumeroSMSType, bool AProposeParDefaut) = 0;
+    virtual Ref<IResultat> ModifierProposeParDefautTableau(const TCardinalDynArray& ATableauSMSTypes,
+                                                           bool AProposeParDefaut,
+                                                           TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroSMSType) = 0;
+};
+ORV_INTERFACE(IServiceSMSTypeCP, nullptr, ORV_METHODE(ModifierLibelle, "ANumeroSMSType", "ALibelle"),
+              ORV_METHODE(ModifierTexte, "ANumeroSMSType", "ATexte"),
+              ORV_METHODE(ModifierProposeParDefaut, "ANumeroSMSType", "AProposeParDefaut"),
+              ORV_METHODE(ModifierProposeParDefautTableau, "ATableauSMSTypes", "AProposeParDefaut",
+                          "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroSMSType"));
+struct IServiceSMSType : virtual IServiceSMSTypeCP {
     ORV_INTERFACE_ID("{8ABABB66-A81E-4DA4-B1ED-1D1B0674318D}");
     static constexpr int32_t NombreMethodes = 4;
     virtual Ref<IResultat> Creer(TypeOrigineCreationSMSType AOrigineCreation,
                                  TypeGenreIndividuMessage AGenreDestinataire, TypeCategorieMessage ACategorie,
                                  const QString& ALibelle, const QString& ATexte,
                                  TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> Modifier(uint32_t ANumeroSMSType, TypeOrigineCreationSMSType AOrigineCreation,
+                                    TypeGenreIndividuMessage AGenreDestinataire,
+                                    TypeCategorieMessage ACategorie, const QString& ALibelle,
+                                    const QString& ATexte, bool AProposeParDefaut,
+                                    TypeOptionsVisibiliteMessage AOptionsVisibilite) = 0;
+    virtual Ref<IResultat> ModifierGenreDestinataire(uint32_t ANumeroSMSType,
+                                                     TypeGenreIndividuMessage AGenreDestinataire) = 0;
+    virtual Ref<IResultat> ModifierCategorie(uint32_t ANumeroSMSType, TypeCategorieMessage ACategorie) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceSMSType);
+// clang-format off
+ORV_INTERFACE(IServiceSMSType, &orvDescInterface(static_cast<IServiceSMSTypeCP*>(nullptr)),
+    ORV_METHODE(Creer, "AOrigineCreation", "AGenreDestinataire", "ACategorie", "ALibelle", "ATexte", "AOptionsVisibilite", "out ANumeroCree"),
+    ORV_METHODE(Modifier, "ANumeroSMSType", "AOrigineCreation", "AGenreDestinataire", "ACategorie", "ALibelle", "ATexte", "AProposeParDefaut", "AOptionsVisibilite"),
+    ORV_METHODE(ModifierGenreDestinataire, "ANumeroSMSType", "AGenreDestinataire"),
+    ORV_METHODE(ModifierCategorie, "ANumeroSMSType", "ACategorie"));
+// clang-format on
 struct IServiceSousFamille : virtual IInterface {
     ORV_INTERFACE_ID("{356D8E0B-A15E-4B5B-88DF-76707D440E9B}");
     static constexpr int32_t NombreMethodes = 4;
@@ -814,20 +962,122 @@ ORV_INTERFACE(IServiceParametresTemps, nullptr, ORV_METHODE(ModifierPremiereDate
               ORV_METHODE(CloturerLesSemainesEcoulees));
 
 // The interfaces of the resource units and of the services around them.
-struct IServiceLettreEnvoyee : virtual IInterface {
-    ORV_INTERFACE_ID("{38A4B43E-6D70-4341-9A53-C84DB226E520}");
+// The log of letters sent, common to the maker's products: each letter's document is an
+// external file of kind 3. Refusals raise; the methods answer nil unless over arrays.
+struct IServiceLettreEnvoyeeCP : virtual IInterface {
+    ORV_INTERFACE_ID("{37557083-4338-4BE0-AAA0-AABC05773E2F}");
+    static constexpr int32_t NombreMethodes = 10;
+    virtual Ref<IResultat> ModifierLettreType(uint32_t ANumeroLettreEnvoyee, uint32_t ANumeroLettreType) = 0;
+    virtual Ref<IResultat> ModifierLettreTypeTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
+                                                     uint32_t ANumeroLettreType,
+                                                     TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierDateEnvoi(uint32_t ANumeroLettreEnvoyee, TDateTime ADateEnvoi) = 0;
+    virtual Ref<IResultat> ModifierMedia(uint32_t ANumeroLettreEnvoyee, TypeMediaLettreEnvoyee AMedia) = 0;
+    virtual Ref<IResultat> ModifierMediaTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
+                                                TypeMediaLettreEnvoyee AMedia,
+                                                TypeOptionOperationTableau AOption) = 0;
+    // Whether a deleted letter takes its document file with it, for this service object.
+    virtual Ref<IResultat> ChangeModeSuppressionFichierExterne(bool AOn, bool& AOnPrecedent) = 0;
+    // Every letter sent strictly before the date.
+    virtual Ref<IResultat> SupprimerToutesAvant(TDateTime ADateLimite,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroLettreEnvoyee) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLettresEnvoyees,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> SupprimerToutes(TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceLettreEnvoyee);
+// clang-format off
+ORV_INTERFACE(IServiceLettreEnvoyeeCP, nullptr,
+    ORV_METHODE(ModifierLettreType, "ANumeroLettreEnvoyee", "ANumeroLettreType"),
+    ORV_METHODE(ModifierLettreTypeTableau, "ATableauLettresEnvoyees", "ANumeroLettreType", "AOption"),
+    ORV_METHODE(ModifierDateEnvoi, "ANumeroLettreEnvoyee", "ADateEnvoi"),
+    ORV_METHODE(ModifierMedia, "ANumeroLettreEnvoyee", "AMedia"),
+    ORV_METHODE(ModifierMediaTableau, "ATableauLettresEnvoyees", "AMedia", "AOption"),
+    ORV_METHODE(ChangeModeSuppressionFichierExterne, "AOn", "out AOnPrecedent"),
+    ORV_METHODE(SupprimerToutesAvant, "ADateLimite", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroLettreEnvoyee"),
+    ORV_METHODE(SupprimerTableau, "ATableauLettresEnvoyees", "AOption"),
+    ORV_METHODE(SupprimerToutes, "AOption"));
+// clang-format on
+struct IServiceLettreEnvoyeeServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{D1555D58-98A6-4BD8-B06E-5C88F04C5DCF}");
+    static constexpr int32_t NombreMethodes = 1;
+    virtual Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreEnvoyee,
+                                                  TFluxSerialisable*& AStreamFichier) = 0;
+};
+ORV_INTERFACE(IServiceLettreEnvoyeeServeur, nullptr,
+              ORV_METHODE(RecupererStreamFichier, "ANumeroLettreEnvoyee", "out AStreamFichier"));
+struct IServiceLettreEnvoyee : virtual IServiceLettreEnvoyeeCP {
+    ORV_INTERFACE_ID("{38A4B43E-6D70-4341-9A53-C84DB226E520}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual Ref<IResultat> Creer(const QString& ANomFichier, TFluxSerialisable* AStreamFichier,
+                                 TypeGenreIndividuMessage AGenreDestinataire, const QString& ANomDestinataire,
+                                 uint32_t ANumeroDestinataire, TypeGenreIndividuMessage AGenreCible,
+                                 const QString& ANomCible, const QString& ANomClasseCible,
+                                 uint32_t ANumeroCible, TypeCategorieMessage ACategorie, TDateTime ADateEnvoi,
+                                 const QString& ALibelleLettreType, uint32_t ANumeroLettreType,
+                                 uint32_t ANumeroEntete, TypeMediaLettreEnvoyee AMedia,
+                                 uint32_t& ANumeroCree) = 0;
+    // The letters sent to or about that person keep their names and lose its number.
+    virtual void GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
+                                                     uint32_t ANumeroCibleOuDestinataire) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceLettreEnvoyee, &orvDescInterface(static_cast<IServiceLettreEnvoyeeCP*>(nullptr)),
+    ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AGenreDestinataire", "ANomDestinataire", "ANumeroDestinataire", "AGenreCible", "ANomCible", "ANomClasseCible", "ANumeroCible", "ACategorie", "ADateEnvoi", "ALibelleLettreType", "ANumeroLettreType", "ANumeroEntete", "AMedia", "out ANumeroCree"),
+    ORV_METHODE(GererSuppressionCibleOuDestinataire, "AGenreCibleOuDestinataire", "ANumeroCibleOuDestinataire"));
+// clang-format on
 struct IServicePersonnel : virtual IInterface {
     ORV_INTERFACE_ID("{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}");
     // Raises ENotSupportedException until the staff service offers it.
     virtual void Supprimer(uint32_t /*ANumeroPersonnel*/) { throw ENotSupportedException(u"Supprimer"_qs); }
 };
 ORV_INTERFACE_SANS_METHODES(IServicePersonnel);
-struct IServiceSMSEnvoye : virtual IInterface {
-    ORV_INTERFACE_ID("{F19FF407-D5F8-4630-9ACC-E574B1A8790F}");
+// The log of SMS sent, common to the maker's products. Refusals raise; the methods answer
+// nil unless over arrays.
+struct IServiceSMSEnvoyeCP : virtual IInterface {
+    ORV_INTERFACE_ID("{614FE79B-4A86-4EFB-B57A-1ECC3D7B26A8}");
+    static constexpr int32_t NombreMethodes = 6;
+    virtual Ref<IResultat> ModifierSMSType(uint32_t ANumeroSMSEnvoye, uint32_t ANumeroSMSType) = 0;
+    virtual Ref<IResultat> ModifierSMSTypeTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
+                                                  uint32_t ANumeroSMSType,
+                                                  TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierEtat(uint32_t ANumeroSMSEnvoye, int32_t ACodeStatut,
+                                        const QString& AErreur, double ACout) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroSMSEnvoye) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSMSEnvoyes,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> SupprimerTous(TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceSMSEnvoye);
+// clang-format off
+ORV_INTERFACE(IServiceSMSEnvoyeCP, nullptr,
+    ORV_METHODE(ModifierSMSType, "ANumeroSMSEnvoye", "ANumeroSMSType"),
+    ORV_METHODE(ModifierSMSTypeTableau, "ATableauSMSEnvoyes", "ANumeroSMSType", "AOption"),
+    ORV_METHODE(ModifierEtat, "ANumeroSMSEnvoye", "ACodeStatut", "AErreur", "ACout"),
+    ORV_METHODE(Supprimer, "ANumeroSMSEnvoye"),
+    ORV_METHODE(SupprimerTableau, "ATableauSMSEnvoyes", "AOption"),
+    ORV_METHODE(SupprimerTous, "AOption"));
+// clang-format on
+struct IServiceSMSEnvoye : virtual IServiceSMSEnvoyeCP {
+    ORV_INTERFACE_ID("{F19FF407-D5F8-4630-9ACC-E574B1A8790F}");
+    static constexpr int32_t NombreMethodes = 2;
+    // An empty phone number is refused with "Contexte d'appel incorrect".
+    virtual Ref<IResultat> Creer(const QString& ASMSMID, TDateTime ADateEnvoi,
+                                 TypeGenreIndividuMessage AGenreCible, const QString& ANomCible,
+                                 const QString& ANomClasseCible, uint32_t ANumeroCible,
+                                 TypeGenreIndividuMessage AGenreDestinataire, const QString& ANomDestinataire,
+                                 const QString& ATelDestinataire, uint32_t ANumeroDestinataire,
+                                 const QString& ALibelleSMSType, uint32_t ANumeroSMSType,
+                                 const QString& ATexte, uint32_t& ANumeroCree) = 0;
+    // The SMS sent to or about that person keep their names and lose its number.
+    virtual void GererSuppressionCibleOuDestinataire(TypeGenreIndividuMessage AGenreCibleOuDestinataire,
+                                                     uint32_t ANumeroCibleOuDestinataire) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceSMSEnvoye, &orvDescInterface(static_cast<IServiceSMSEnvoyeCP*>(nullptr)),
+    ORV_METHODE(Creer, "ASMSMID", "ADateEnvoi", "AGenreCible", "ANomCible", "ANomClasseCible", "ANumeroCible", "AGenreDestinataire", "ANomDestinataire", "ATelDestinataire", "ANumeroDestinataire", "ALibelleSMSType", "ANumeroSMSType", "ATexte", "out ANumeroCree"),
+    ORV_METHODE(GererSuppressionCibleOuDestinataire, "AGenreCibleOuDestinataire", "ANumeroCibleOuDestinataire"));
+// clang-format on
 // The planning's copies of the users base's groups and users: made, renamed, deleted once
 // nothing names them; a user copy's data handed over to another copy.
 struct IServiceCopieGroupeUtilisateur : virtual IInterface {

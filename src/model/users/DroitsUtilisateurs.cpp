@@ -291,6 +291,7 @@ ORV_DROIT_CONNECTE(CreationDemande)
 ORV_DROIT_CONNECTE(CreerDesParents)
 ORV_DROIT_CONNECTE(SupprimerDesParents)
 ORV_DROIT_CONNECTE(ModifierDesParents)
+ORV_DROIT_CONNECTE(LettresEtSMSTypes)
 
 #undef ORV_DROIT_CONNECTE
 

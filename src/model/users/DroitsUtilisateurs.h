@@ -212,6 +212,8 @@ bool DroitCreationDemande(const TypeAppelant& AAppelant);
 bool DroitCreerDesParents(const TypeAppelant& AAppelant);
 bool DroitSupprimerDesParents(const TypeAppelant& AAppelant);
 bool DroitModifierDesParents(const TypeAppelant& AAppelant);
+// The letter and SMS templates.
+bool DroitLettresEtSMSTypes(const TypeAppelant& AAppelant);
 
 // --- changes of a group through the group service; False on any error ---
 bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom,
