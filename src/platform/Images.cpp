@@ -87,7 +87,7 @@ Issue DecoderJpegBrut(const unsigned char* AOctets, unsigned long ATaille, Image
     }
     // CMYK rows need 4 bytes a pixel; the last row is decoded in a buffer of libjpeg's pool.
     JSAMPARRAY tampon = cmjn ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                                           info.output_width * 4, 1)
+                                                         info.output_width * 4, 1)
                              : nullptr;
     jpeg_start_decompress(&info);
     while (info.output_scanline < info.output_height) {
@@ -195,7 +195,8 @@ QByteArray EncoderJpeg(const Image24& AImage, int AQualite) {
     const Issue issue = EncoderJpegBrut(&AImage, AQualite, &sortie, &taille, message);
     // jpeg_mem_dest's buffer is the caller's to free, whatever the outcome.
     QByteArray octets;
-    if (issue == Issue::Ok && sortie) octets = QByteArray(reinterpret_cast<const char*>(sortie), qsizetype(taille));
+    if (issue == Issue::Ok && sortie)
+        octets = QByteArray(reinterpret_cast<const char*>(sortie), qsizetype(taille));
     std::free(sortie);
     if (issue != Issue::Ok) throw ImageIllisible(message);
     return octets;
@@ -213,7 +214,8 @@ Image24 DecoderImage(const QByteArray& AOctets, FormatImage AFormat) {
     if (!lecteur.read(&lue)) {
         // Qt refuses a picture over its own allocation limit as out of memory.
         if (lecteur.error() == QImageReader::InvalidDataError && lue.isNull() &&
-            uint64_t(taille.width()) * uint64_t(taille.height()) * 4 > uint64_t(QImageReader::allocationLimit()) << 20)
+            uint64_t(taille.width()) * uint64_t(taille.height()) * 4 >
+                uint64_t(QImageReader::allocationLimit()) << 20)
             throw RessourcesImageEpuisees("picture over the reader's allocation limit");
         throw ImageIllisible(lecteur.errorString().toStdString());
     }

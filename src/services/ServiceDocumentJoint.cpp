@@ -18,6 +18,7 @@
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/ops/ProtectionEleves.h"
+#include "services/FichiersDocuments.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
@@ -33,133 +34,6 @@ QString NomFichierClient(const QString& ANom) {
 }
 
 namespace {
-
-constexpr char16_t cNomRetourFichiers[] = u"RetourFichiersDocuments";
-
-// Puts the documents' files back as they were when the transaction that changed them is
-// rolled back: the base's rollback brings the rows back, not the files. A nested
-// transaction that commits hands its steps to its parent, so that the outermost outcome
-// decides. Steps run last first; one that fails leaves the others to run.
-class TRetourFichiers : public TInfosTransactionSupplementaire {
-public:
-    explicit TRetourFichiers(Ref<ITransactionBase> AParent)
-        : TInfosTransactionSupplementaire(QString::fromUtf16(cNomRetourFichiers)),
-          FParent(std::move(AParent)) {}
-
-    static TRetourFichiers& De(ITransactionBase& ATransaction) {
-        if (auto* r = dynamic_cast<TRetourFichiers*>(
-                ATransaction.ChercherInfos(QString::fromUtf16(cNomRetourFichiers))))
-            return *r;
-        auto nouveau = std::make_unique<TRetourFichiers>(ATransaction.GetParent());
-        TRetourFichiers& r = *nouveau;
-        ATransaction.AjouterInfos(std::move(nouveau));
-        return r;
-    }
-    void Ajouter(std::function<void()> AEtape) { FEtapes.push_back(std::move(AEtape)); }
-
-    void Rollback() override {
-        for (auto e = FEtapes.rbegin(); e != FEtapes.rend(); ++e) {
-            try {
-                (*e)();
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception&) {
-                // A file that cannot be put back keeps its content; the next reading of the
-                // base brings back the copies kept under "_SysTransaction".
-            }
-        }
-        FEtapes.clear();
-    }
-    void Commit() override {
-        if (FParent) {
-            TRetourFichiers& parent = De(*FParent);
-            for (auto& e : FEtapes) parent.Ajouter(std::move(e));
-        }
-        FEtapes.clear();
-    }
-
-private:
-    Ref<ITransactionBase> FParent;
-    std::vector<std::function<void()>> FEtapes;
-};
-
-// The file side of a document: its external file, and what a rollback does to it.
-class TFichierDocument {
-public:
-    TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction)
-        : FFichiers(ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())),
-          FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
-          FRetour(TRetourFichiers::De(ATransaction)) {}
-
-    uint32_t Creer(const QString& ACheminRelatif, uint32_t AGenre, TFluxSerialisable* AStream) {
-        uint32_t fichier = 0;
-        FFichiers->CreerFichier(ACheminRelatif, AGenre, AStream, fichier);
-        const QString chemin = TPath::MakeConfine(FTable->RepertoireRacine(AGenre), ACheminRelatif);
-        FRetour.Ajouter([chemin] {
-            if (!chemin.isEmpty()) TFile::Delete(chemin);
-        });
-        return fichier;
-    }
-    void Modifier(uint32_t AFichier, TFluxSerialisable* AStream) {
-        SauverContenu(AFichier);
-        FFichiers->ModifierFichier(AFichier, AStream, false);
-    }
-    void Renommer(uint32_t AFichier, const QString& ACheminRelatif) {
-        const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
-        FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
-            fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
-        });
-    }
-    void Supprimer(uint32_t AFichier) {
-        SauverContenu(AFichier);
-        FFichiers->SupprimerFichier(AFichier, true);
-    }
-
-private:
-    // The rollback writes the content back to the row's file once the row is back.
-    void SauverContenu(uint32_t AFichier) {
-        TFluxSerialisable* lu = nullptr;
-        try {
-            FFichiers->GetStreamFichier(AFichier, lu);
-        } catch (const Exception&) {
-            // A file already gone or changed behind the base has nothing to put back.
-            delete lu;
-            return;
-        }
-        std::shared_ptr<TFluxSerialisable> copie(lu);
-        if (!copie) return;
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter(
-            [fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
-    }
-
-    Ref<IServiceFichierExterne> FFichiers;
-    TXiFichierExterne* FTable;  // not owned
-    TRetourFichiers& FRetour;
-};
-
-// AEtapes(files) in a transaction of the service, whose rollback puts the files back.
-template <class F>
-void DansTransactionFichiers(TServiceOV& AService, F&& AEtapes) {
-    Ref<ITransactionBase> transaction;
-    AService.DebuterTransaction(false, transaction);
-    try {
-        TFichierDocument fichiers(AService, *transaction);
-        std::forward<F>(AEtapes)(fichiers);
-        transaction->Valider();
-    } catch (...) {
-        try {
-            transaction->Annuler();
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (...) {
-            // The chain closed on the way; the first error is the one to report.
-        }
-        throw;
-    }
-}
 
 template <class T>
 const auto& LigneExistante(T* ATable, uint32_t n) {

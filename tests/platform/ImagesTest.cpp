@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "platform/Images.h"
+#include "support/ImagesEssai.h"
 
 namespace orv::platform {
 namespace {
@@ -28,24 +29,6 @@ QByteArray EnFormat(const QImage& AImage, const char* AFormat) {
     EXPECT_TRUE(AImage.save(&tampon, AFormat));
     return octets;
 }
-
-// 4 x 2 pixels: blue at (0, 0), the rest transparent (Qt writes no GIF).
-QByteArray GifTransparent() {
-    return QByteArray(
-        "GIF89a\x04\x00\x02\x00\x80\x00\x00\x00\x00\xFF\x00\x00\x00"  // screen, two colours
-        "\x21\xF9\x04\x01\x00\x00\x01\x00"                                  // colour 1 transparent
-        "\x2C\x00\x00\x00\x00\x04\x00\x02\x00\x00\x02\x05\x44\x98\x30\x61\x52\x00\x3B",
-        46);
-}
-
-class PlafondPixels {
-public:
-    explicit PlafondPixels(uint64_t APixels) : m_avant(PixelsMaximum()) { DefinirPixelsMaximum(APixels); }
-    ~PlafondPixels() { DefinirPixelsMaximum(m_avant); }
-
-private:
-    uint64_t m_avant;
-};
 
 TEST(Images, JpegRoundTripKeepsSizeAndColoursWithinTheLossOfTheQuality) {
     const Image24 source = Degrade(64, 48);
@@ -73,10 +56,11 @@ TEST(Images, BmpAndGifAreReadTheGifsTransparencyOverWhite) {
     EXPECT_EQ(bmp.Pixels[1], 200);
     EXPECT_EQ(bmp.Ligne(2)[12], 250);
 
-    const Image24 gif = DecoderImage(GifTransparent(), FormatImage::Gif);
+    const Image24 gif = DecoderImage(test::GifTransparent(), FormatImage::Gif);
     ASSERT_EQ(gif.Largeur, 4);
     ASSERT_EQ(gif.Hauteur, 2);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(gif.Pixels.data()), 6), QByteArray("\0\0\xFF\xFF\xFF\xFF", 6));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(gif.Pixels.data()), 6),
+              QByteArray("\0\0\xFF\xFF\xFF\xFF", 6));
     EXPECT_EQ(gif.Ligne(1)[9], 0xFF);
 }
 
@@ -89,7 +73,7 @@ TEST(Images, BadBytesAreUnreadableAndAPictureOverTheCeilingExhaustsResources) {
     EXPECT_EQ(DecoderJpeg(jpeg.left(jpeg.size() - 20)).Largeur, 32);
 
     const QByteArray bmp = EnFormat(QImage(40, 30, QImage::Format_RGB888), "BMP");
-    PlafondPixels plafond(1000);
+    test::PlafondPixels plafond(1000);
     EXPECT_THROW(DecoderJpeg(jpeg), RessourcesImageEpuisees);
     EXPECT_THROW(DecoderImage(bmp, FormatImage::Bmp), RessourcesImageEpuisees);
     EXPECT_THROW(NouvelleImage(40, 30), RessourcesImageEpuisees);
