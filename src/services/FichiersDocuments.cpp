@@ -67,52 +67,50 @@ private:
     std::vector<std::function<void()>> FEtapes;
 };
 
-
 TFichierDocument::TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction)
     : FFichiers(ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())),
-          FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
-          FRetour(TRetourFichiers::De(ATransaction)) {}
+      FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
+      FRetour(TRetourFichiers::De(ATransaction)) {}
 
 uint32_t TFichierDocument::Creer(const QString& ACheminRelatif, uint32_t AGenre, TFluxSerialisable* AStream) {
-        uint32_t fichier = 0;
-        FFichiers->CreerFichier(ACheminRelatif, AGenre, AStream, fichier);
-        const QString chemin = TPath::MakeConfine(FTable->RepertoireRacine(AGenre), ACheminRelatif);
-        FRetour.Ajouter([chemin] {
-            if (!chemin.isEmpty()) TFile::Delete(chemin);
-        });
-        return fichier;
-    }
+    uint32_t fichier = 0;
+    FFichiers->CreerFichier(ACheminRelatif, AGenre, AStream, fichier);
+    const QString chemin = TPath::MakeConfine(FTable->RepertoireRacine(AGenre), ACheminRelatif);
+    FRetour.Ajouter([chemin] {
+        if (!chemin.isEmpty()) TFile::Delete(chemin);
+    });
+    return fichier;
+}
 void TFichierDocument::Modifier(uint32_t AFichier, TFluxSerialisable* AStream) {
-        SauverContenu(AFichier);
-        FFichiers->ModifierFichier(AFichier, AStream, false);
-    }
+    SauverContenu(AFichier);
+    FFichiers->ModifierFichier(AFichier, AStream, false);
+}
 void TFichierDocument::Renommer(uint32_t AFichier, const QString& ACheminRelatif) {
-        const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
-        FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
-            fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
-        });
-    }
+    const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
+    FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
+    const Ref<IServiceFichierExterne> fichiers = FFichiers;
+    FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
+        fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
+    });
+}
 void TFichierDocument::Supprimer(uint32_t AFichier) {
-        SauverContenu(AFichier);
-        FFichiers->SupprimerFichier(AFichier, true);
-    }
+    SauverContenu(AFichier);
+    FFichiers->SupprimerFichier(AFichier, true);
+}
 
 void TFichierDocument::SauverContenu(uint32_t AFichier) {
-        TFluxSerialisable* lu = nullptr;
-        try {
-            FFichiers->GetStreamFichier(AFichier, lu);
-        } catch (const Exception&) {
-            // A file already gone or changed behind the base has nothing to put back.
-            delete lu;
-            return;
-        }
-        std::shared_ptr<TFluxSerialisable> copie(lu);
-        if (!copie) return;
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter(
-            [fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
+    TFluxSerialisable* lu = nullptr;
+    try {
+        FFichiers->GetStreamFichier(AFichier, lu);
+    } catch (const Exception&) {
+        // A file already gone or changed behind the base has nothing to put back.
+        delete lu;
+        return;
     }
+    std::shared_ptr<TFluxSerialisable> copie(lu);
+    if (!copie) return;
+    const Ref<IServiceFichierExterne> fichiers = FFichiers;
+    FRetour.Ajouter([fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
+}
 
 }  // namespace orv

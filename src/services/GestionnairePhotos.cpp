@@ -63,8 +63,8 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
         if (ARedimensionner) ReduirePhotoJpeg(*photo, cHauteurMax, cLargeurMax, cTailleMax, cQualite);
     } catch (const EOutOfResources&) {
         // The person who chose the picture learns why it was not taken.
-        MessageSimple(true, LoadResString(UtilitaireOV_GestionPhotos_RS_ErreurReduction), QString(), MS_Erreur,
-                      MS_BoutonsOK);
+        MessageSimple(true, LoadResString(UtilitaireOV_GestionPhotos_RS_ErreurReduction), QString(),
+                      MS_Erreur, MS_BoutonsOK);
         return false;
     }
     return AppelerServiceLocal<IServicePhoto, TypeRepliAppelLocal::SurException>(
@@ -85,8 +85,8 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
 bool TGestionnairePhotos::SupprimerPhotos(const TCardinalDynArray& APhotos) {
     TListeProxiesServicesInvocables* liste = Liste();
     if (!liste) throw EArgumentException(u"TGestionnairePhotos.SupprimerPhotos: aucune base"_qs);
-    ServiceLocalRequis<IServicePhoto>(*liste)->SupprimerTableau(APhotos,
-                                                                TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ServiceLocalRequis<IServicePhoto>(*liste)->SupprimerTableau(
+        APhotos, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     return true;
 }
 

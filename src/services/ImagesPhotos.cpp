@@ -50,7 +50,8 @@ std::optional<TPhotoJpeg> ChargerPhotoJpeg(const QString& ANomFichier, int AQual
     if (!jpeg && extension != u"bmp" && extension != u"gif") return std::nullopt;
     TPhotoJpeg photo;
     int erreur = 0;
-    if (!platform::SystemeFichiers::Courant().LireTout(ANomFichier, photo.Octets, erreur)) return std::nullopt;
+    if (!platform::SystemeFichiers::Courant().LireTout(ANomFichier, photo.Octets, erreur))
+        return std::nullopt;
     try {
         SousRessources([&] {
             if (jpeg) {
@@ -68,7 +69,8 @@ std::optional<TPhotoJpeg> ChargerPhotoJpeg(const QString& ANomFichier, int AQual
     return photo;
 }
 
-void ReduirePhotoJpeg(TPhotoJpeg& APhoto, int AHauteurMax, int ALargeurMax, int64_t ATailleMax, int AQualite) {
+void ReduirePhotoJpeg(TPhotoJpeg& APhoto, int AHauteurMax, int ALargeurMax, int64_t ATailleMax,
+                      int AQualite) {
     int64_t taille = APhoto.Octets.size();
     if (APhoto.Image.Hauteur <= AHauteurMax && APhoto.Image.Largeur <= ALargeurMax && taille <= ATailleMax)
         return;
@@ -87,7 +89,8 @@ void ReduirePhotoJpeg(TPhotoJpeg& APhoto, int AHauteurMax, int ALargeurMax, int6
         // further ends the passes instead of repeating them for ever.
         largeur = std::max(largeur, 1);
         hauteur = std::max(hauteur, 1);
-        const bool dernier = largeur == 1 && hauteur == 1 && APhoto.Image.Largeur == 1 && APhoto.Image.Hauteur == 1;
+        const bool dernier =
+            largeur == 1 && hauteur == 1 && APhoto.Image.Largeur == 1 && APhoto.Image.Hauteur == 1;
         SousRessources([&] {
             platform::Image24 cible = platform::NouvelleImage(largeur, hauteur);
             Reechantillonner(APhoto.Image, cible);

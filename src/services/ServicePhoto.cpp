@@ -56,14 +56,14 @@ void TServicePhoto::DeclarerProxies() {
                                        FRessources);
     DeclarerSerialisateurNumeroArticle(serveur.get(), u"LireToutesPhotosEleveDeClasse", u"ANumeroClasse",
                                        FRessources);
-    for (const char16_t* m : {u"LirePhoto", u"LireToutesPhotosEleveDeGroupe", u"LireToutesPhotosEleveDeClasse",
-                              u"FiltrerTableauRessourceAvecPhoto"})
+    for (const char16_t* m : {u"LirePhoto", u"LireToutesPhotosEleveDeGroupe",
+                              u"LireToutesPhotosEleveDeClasse", u"FiltrerTableauRessourceAvecPhoto"})
         DefinirOptionsMethode(serveur.get(), QString::fromUtf16(m), 12);
     EnregistrerProxy(IServicePhotoServeur::IID, serveur, 4);
 }
 
-void TServicePhoto::Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
-                          uint32_t& ANumeroCree) {
+void TServicePhoto::Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream, uint32_t& ANumeroCree) {
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         FEleves->VerifierArticle(ANumeroEleve, false);
         // Refused before anything is written when the name is not one plain part.
@@ -83,7 +83,8 @@ void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginal
     if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         TypePhoto photo = PhotoExistante(FPhotos, ANumeroPhoto);
-        f.Renommer(photo.NumeroFichierExterne, FPhotos->CheminRelatifPhoto(photo.NumeroEleve, APathOriginalSurClient));
+        f.Renommer(photo.NumeroFichierExterne,
+                   FPhotos->CheminRelatifPhoto(photo.NumeroEleve, APathOriginalSurClient));
         f.Modifier(photo.NumeroFichierExterne, AStream);
         photo.PathOriginalSurClient = APathOriginalSurClient;
         FPhotos->ModifierArticle(ANumeroPhoto, photo);
@@ -172,7 +173,8 @@ void TServicePhoto::FiltrerTableauRessourceAvecPhoto(const TCardinalDynArray& AN
                                                      TBooleanDynArray& AResultat) {
     AResultat.clear();
     AResultat.reserve(ANumerosEleves.size());
-    for (const uint32_t eleve : ANumerosEleves) AResultat.push_back(FPhotos->ChercherPhotoDeEleve(eleve) != 0);
+    for (const uint32_t eleve : ANumerosEleves)
+        AResultat.push_back(FPhotos->ChercherPhotoDeEleve(eleve) != 0);
 }
 
 }  // namespace orv

@@ -35,11 +35,13 @@ public:
     void Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient, TFluxSerialisable* AStream,
                uint32_t& ANumeroCree) override;
     // Both do nothing for a row that is not there.
-    void Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient, TFluxSerialisable* AStream) override;
+    void Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient,
+                  TFluxSerialisable* AStream) override;
     void Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) override;
     // Each photo in a transaction of its own: its row, then its file (a file already gone
     // accepted).
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPhoto, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPhoto,
+                                    TypeOptionOperationTableau AOption) override;
 
     // Nil when the student has no photo; an empty stream when its file cannot be read.
     void LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream) override;

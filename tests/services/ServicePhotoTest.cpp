@@ -115,15 +115,16 @@ TEST_F(ImagesPhotosFichiers, OnlyJpegBmpAndGifExtensionsAreReadInAnyCase) {
         int largeur;  // 0: no photo
     };
     const Cas cas[] = {
-        {u"a.jpg", jpeg, 6},      {u"b.JPEG", jpeg, 6},
-        {u"c.Bmp", bmp, 6},       {u"d.gif", test::GifTransparent(), 4},
-        {u"e.png", jpeg, 0},      {u"f.tif", bmp, 0},
-        {u"g", jpeg, 0},          {u"h.jpg", bmp, 0},  // bytes that are not what the name says
+        {u"a.jpg", jpeg, 6}, {u"b.JPEG", jpeg, 6},
+        {u"c.Bmp", bmp, 6},  {u"d.gif", test::GifTransparent(), 4},
+        {u"e.png", jpeg, 0}, {u"f.tif", bmp, 0},
+        {u"g", jpeg, 0},     {u"h.jpg", bmp, 0},  // bytes that are not what the name says
         {u"i.bmp", "BM", 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(QString::fromUtf16(c.nom).toStdString());
-        const std::optional<TPhotoJpeg> photo = ChargerPhotoJpeg(Ecrire(QString::fromUtf16(c.nom), c.octets), 80);
+        const std::optional<TPhotoJpeg> photo =
+            ChargerPhotoJpeg(Ecrire(QString::fromUtf16(c.nom), c.octets), 80);
         EXPECT_EQ(photo ? photo->Image.Largeur : 0, c.largeur);
         // A BMP or GIF becomes a JPEG.
         if (photo) EXPECT_EQ(photo->Octets.left(2), QByteArray("\xFF\xD8"));
@@ -144,13 +145,15 @@ protected:
         ASSERT_TRUE(Net()->EstChargee());
         Base = dynamic_cast<TBaseXiOV*>(BaseXi.get());
         Photos = Supports<IServicePhoto>(Base->ProxiesServices()->GetService(IServicePhoto::IID));
-        Serveur = Supports<IServicePhotoServeur>(Base->ProxiesServices()->GetService(IServicePhotoServeur::IID));
+        Serveur =
+            Supports<IServicePhotoServeur>(Base->ProxiesServices()->GetService(IServicePhotoServeur::IID));
         ASSERT_TRUE(Photos && Serveur);
         auto* eleves = Base->ObjetRequis<TXiEleve>();
         Dupont = test::AjouterEleve(eleves, u"Dupont"_qs);
         Martin = test::AjouterEleve(eleves, u"Martin"_qs);
         Sans = test::AjouterEleve(eleves, u"Sans photo"_qs);
-        Classe = test::AjouterRessource(Base->ObjetRequis<TXiRessource>(), TypeGenreRessource::Classe, u"6A"_qs);
+        Classe =
+            test::AjouterRessource(Base->ObjetRequis<TXiRessource>(), TypeGenreRessource::Classe, u"6A"_qs);
         for (const uint32_t e : {Dupont, Martin, Sans}) Inscrire(e, Classe);
     }
     void TearDown() override {
@@ -189,7 +192,8 @@ protected:
                                  ARelatif);
     }
     QString CheminStocke(uint32_t APhoto) const {
-        const uint32_t f = Base->ObjetRequis<TXiPhoto>()->GetPointeurArticleExistant(APhoto)->NumeroFichierExterne;
+        const uint32_t f =
+            Base->ObjetRequis<TXiPhoto>()->GetPointeurArticleExistant(APhoto)->NumeroFichierExterne;
         return Base->ObjetRequis<TXiFichierExterne>()->GetPointeurArticleExistant(f)->CheminRelatif;
     }
     QByteArray Lot(uint32_t ARessource) {
@@ -228,8 +232,8 @@ TEST_F(ServicePhotoTest, TwoStudentsPhotosOfOneNameStayApartAndTheBundleHoldsEac
     EXPECT_EQ(PhotoDe(Dupont), "dupont");
     EXPECT_EQ(PhotoDe(Sans), "<nil>");
     using Photos = std::vector<std::pair<uint32_t, QByteArray>>;
-    EXPECT_EQ(test::PhotosDuLot(Lot(Classe)), (Photos{{Ident(Dupont).toUInt(), "dupont"},
-                                                       {Ident(Martin).toUInt(), "martin"}}));
+    EXPECT_EQ(test::PhotosDuLot(Lot(Classe)),
+              (Photos{{Ident(Dupont).toUInt(), "dupont"}, {Ident(Martin).toUInt(), "martin"}}));
     TBooleanDynArray avec;
     Serveur->FiltrerTableauRessourceAvecPhoto({Sans, Martin, Dupont}, avec);
     EXPECT_EQ(avec, (TBooleanDynArray{false, true, true}));
@@ -271,7 +275,8 @@ TEST_F(ServicePhotoTest, RefusedNamesAndMissingStudentsWriteNothing) {
     EXPECT_THROW(Envoyer(Sans + 40, u"x.jpg"_qs, "x"), Exception);
     EXPECT_EQ(Base->ObjetRequis<TXiFichierExterne>()->NombreArticles(), fichiers);
     EXPECT_EQ(Base->ObjetRequis<TXiPhoto>()->NombreArticles(), 0);
-    EXPECT_TRUE(QDir(SurDisque(u"Etudiants"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(SurDisque(u"Etudiants"_qs)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST_F(ServicePhotoTest, APhotoOfAnOlderBaseIsReadAndDeletedUnderItsStoredPath) {
@@ -341,7 +346,8 @@ TEST_F(ServicePhotoTest, APictureTooLargeForMemoryIsToldAndAnUnknownExtensionSen
         EXPECT_FALSE(gestionnaire.SetPhotoEleveNumero(Dupont, jpeg, true));
     }
     EXPECT_EQ(temoin->Messages,
-              QStringList{u"Erreur lors de la réduction de la photo. Veuillez réduire la taille de vos photos."_qs});
+              QStringList{
+                  u"Erreur lors de la réduction de la photo. Veuillez réduire la taille de vos photos."_qs});
     EXPECT_FALSE(gestionnaire.SetPhotoEleveNumero(Dupont, png, true));
     EXPECT_FALSE(gestionnaire.SetPhotoEleveNumero(Dupont, images.filePath(u"absente.jpg"_qs), true));
     EXPECT_EQ(temoin->Messages.size(), 1);
