@@ -32,7 +32,8 @@ protected:
     }
     // A new class whose members are new students, in order.
     uint32_t Classe(const QString& ANom, std::initializer_list<uint32_t> AEleves) {
-        const uint32_t classe = test::AjouterRessource(Table<TXiRessource>(), TypeGenreRessource::Classe, ANom);
+        const uint32_t classe =
+            test::AjouterRessource(Table<TXiRessource>(), TypeGenreRessource::Classe, ANom);
         for (const uint32_t e : AEleves) {
             TypeRelationRessourceEleve r;
             Table<TXiRelationRessourceEleve>()->InitialiserArticle(&r);
