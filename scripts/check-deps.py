@@ -166,7 +166,7 @@ SYSTEM_NAMES = {
     'Qt6::Network': 'Qt6::Network',
     'ICU::uc': 'ICU', 'ICU::i18n': 'ICU', 'OpenSSL::Crypto': 'OpenSSL', 'OpenSSL::SSL': 'OpenSSL',
     'CURL::libcurl': 'libcurl', 'PkgConfig::SYSTEMD': 'libsystemd', 'LibXml2::LibXml2': 'libxml2',
-    'ZLIB::ZLIB': 'zlib', 'PkgConfig::HUNSPELL': 'hunspell',
+    'ZLIB::ZLIB': 'zlib', 'PkgConfig::HUNSPELL': 'hunspell', 'JPEG::JPEG': 'libjpeg-turbo',
 }
 
 

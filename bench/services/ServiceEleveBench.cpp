@@ -70,7 +70,8 @@ struct TBancAppartenances {
     // 50 weekly periods per student from the first day of the year.
     void PreparerPurge() {
         Remettre([&](uint32_t e) {
-            for (int k = 0; k < cPeriodesParEleve; ++k) Relation(e, Depart, Premiere + 7 * k, Premiere + 7 * k + 5);
+            for (int k = 0; k < cPeriodesParEleve; ++k)
+                Relation(e, Depart, Premiere + 7 * k, Premiere + 7 * k + 5);
         });
     }
 };
@@ -101,7 +102,9 @@ void BM_ServiceEleve_ModifierPromotionsTableau1000_Baseline(benchmark::State& st
         }
     });
 }
-BENCHMARK(BM_ServiceEleve_ModifierPromotionsTableau1000_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceEleve_ModifierPromotionsTableau1000_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The new year runs from day 30 to day 300: 4 periods per student end before it and go,
 // one starts before it and opens, 7 end after it and open.
@@ -110,7 +113,9 @@ void BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000(benchmark::State&
     b.Mesurer(state, &TBancAppartenances::PreparerPurge,
               [&] { b.Service->SupprimerPromotionsAffecteesHorsDate(b.Premiere + 30, b.Premiere + 300); });
 }
-BENCHMARK(BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000_Baseline(benchmark::State& state) {
     TBancAppartenances b;

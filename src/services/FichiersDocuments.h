@@ -1,26 +1,25 @@
-// The file side of the services whose rows point at external files (attached documents,
-// internship documents, letter templates, letters sent): each file is written at once by
-// the external-files service, and a rollback of the service's transaction puts the files
-// back as they were, as the base's rollback puts the rows back.
+// The file side of the services whose rows point at external files (attached and
+// internship documents, students' photos, letter templates, letters sent): the
+// external-files service writes, renames
+// and deletes the files at once, and a rollback of the service's transaction puts them
+// back as they were, since the base's rollback brings back the rows only.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
-#include "foundation/runtime/Chemins.h"
-#include "foundation/runtime/InfosTransaction.h"
-#include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
-#include "model/planning/FichierExterne.h"
+#include "foundation/runtime/Interface.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ServiceOV.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
+
+class TFluxSerialisable;
+class TRetourFichiers;
+class TXiFichierExterne;
+struct IServiceFichierExterne;
+struct ITransactionBase;
 
 // The live row n of ATable; EExceptionArticleInexistant for 0 or a number no row holds.
 template <class T>
@@ -38,114 +37,31 @@ QString NomFichierClient(const QString& ANom);
 // "." or "..", holding a control character, or leaving the folder.
 QString NomFichierClientConfine(TXiFichierExterne* AFichiers, uint32_t AGenre, const QString& ANom);
 
-inline constexpr char16_t cNomRetourFichiers[] = u"RetourFichiersDocuments";
-
-// Puts the documents' files back as they were when the transaction that changed them is
-// rolled back: the base's rollback brings the rows back, not the files. A nested
-// transaction that commits hands its steps to its parent, so that the outermost outcome
-// decides. Steps run last first; one that fails leaves the others to run.
-class TRetourFichiers : public TInfosTransactionSupplementaire {
-public:
-    explicit TRetourFichiers(Ref<ITransactionBase> AParent)
-        : TInfosTransactionSupplementaire(QString::fromUtf16(cNomRetourFichiers)),
-          FParent(std::move(AParent)) {}
-
-    static TRetourFichiers& De(ITransactionBase& ATransaction) {
-        if (auto* r = dynamic_cast<TRetourFichiers*>(
-                ATransaction.ChercherInfos(QString::fromUtf16(cNomRetourFichiers))))
-            return *r;
-        auto nouveau = std::make_unique<TRetourFichiers>(ATransaction.GetParent());
-        TRetourFichiers& r = *nouveau;
-        ATransaction.AjouterInfos(std::move(nouveau));
-        return r;
-    }
-    void Ajouter(std::function<void()> AEtape) { FEtapes.push_back(std::move(AEtape)); }
-
-    void Rollback() override {
-        for (auto e = FEtapes.rbegin(); e != FEtapes.rend(); ++e) {
-            try {
-                (*e)();
-            } catch (const std::bad_alloc&) {
-                throw;
-            } catch (const std::exception&) {
-                // A file that cannot be put back keeps its content; the next reading of the
-                // base brings back the copies kept under "_SysTransaction".
-            }
-        }
-        FEtapes.clear();
-    }
-    void Commit() override {
-        if (FParent) {
-            TRetourFichiers& parent = De(*FParent);
-            for (auto& e : FEtapes) parent.Ajouter(std::move(e));
-        }
-        FEtapes.clear();
-    }
-
-private:
-    Ref<ITransactionBase> FParent;
-    std::vector<std::function<void()>> FEtapes;
-};
-
-// The file side of a document: its external file, and what a rollback does to it.
+// The file steps of one transaction; each records how its rollback undoes it.
 class TFichierDocument {
 public:
-    TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction)
-        : FFichiers(ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())),
-          FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
-          FRetour(TRetourFichiers::De(ATransaction)) {}
+    // The service's list must hold the external-files service, its base that table.
+    TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction);
 
-    uint32_t Creer(const QString& ACheminRelatif, uint32_t AGenre, TFluxSerialisable* AStream) {
-        uint32_t fichier = 0;
-        FFichiers->CreerFichier(ACheminRelatif, AGenre, AStream, fichier);
-        const QString chemin = TPath::MakeConfine(FTable->RepertoireRacine(AGenre), ACheminRelatif);
-        FRetour.Ajouter([chemin] {
-            if (!chemin.isEmpty()) TFile::Delete(chemin);
-        });
-        return fichier;
-    }
-    void Modifier(uint32_t AFichier, TFluxSerialisable* AStream, bool AFichierPhysiqueSeulement = false) {
-        SauverContenu(AFichier);
-        FFichiers->ModifierFichier(AFichier, AStream, AFichierPhysiqueSeulement);
-    }
-    void Renommer(uint32_t AFichier, const QString& ACheminRelatif) {
-        const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
-        FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
-            fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
-        });
-    }
-    void Supprimer(uint32_t AFichier) {
-        SauverContenu(AFichier);
-        FFichiers->SupprimerFichier(AFichier, true);
-    }
+    // The new file's number.
+    uint32_t Creer(const QString& ACheminRelatif, uint32_t AGenre, TFluxSerialisable* AStream);
+    void Modifier(uint32_t AFichier, TFluxSerialisable* AStream, bool AFichierPhysiqueSeulement = false);
+    void Renommer(uint32_t AFichier, const QString& ACheminRelatif);
+    // A file already gone is accepted.
+    void Supprimer(uint32_t AFichier);
     IServiceFichierExterne& Fichiers() const { return *FFichiers; }
 
 private:
     // The rollback writes the content back to the row's file once the row is back.
-    void SauverContenu(uint32_t AFichier) {
-        TFluxSerialisable* lu = nullptr;
-        try {
-            FFichiers->GetStreamFichier(AFichier, lu);
-        } catch (const Exception&) {
-            // A file already gone or changed behind the base has nothing to put back.
-            delete lu;
-            return;
-        }
-        std::shared_ptr<TFluxSerialisable> copie(lu);
-        if (!copie) return;
-        const Ref<IServiceFichierExterne> fichiers = FFichiers;
-        FRetour.Ajouter(
-            [fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
-    }
+    void SauverContenu(uint32_t AFichier);
 
     Ref<IServiceFichierExterne> FFichiers;
     TXiFichierExterne* FTable;  // not owned
     TRetourFichiers& FRetour;
 };
 
-// AEtapes(files) in a transaction of the service, whose rollback puts the files back.
+// AEtapes(files) in a transaction of the service, whose rollback puts the files back;
+// the transaction is rolled back and the exception raised again on any failure.
 template <class F>
 void DansTransactionFichiers(TServiceOV& AService, F&& AEtapes) {
     Ref<ITransactionBase> transaction;

@@ -23,6 +23,7 @@
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ModeleCours.h"
+#include "model/planning/Photo.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
@@ -67,6 +68,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
+#include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
@@ -259,6 +261,14 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
              CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Students' photos, between the staff and the weightings as the object kinds go.
+    {63, "TServicePhoto",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPhoto>() && ABaseXiOV->Objet<TXiEleve>() &&
+             ABaseXiOV->Objet<TXiRelationRessourceEleve>() && ABaseXiOV->Objet<TXiRessource>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Between the modules and the web publication, as the object kinds go.
     {65, "TServiceProgramme",

@@ -7,6 +7,7 @@
 #include "model/interfaces/IServiceFamille.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Photo.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
@@ -15,6 +16,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "services/DroitsRessource.h"
+#include "services/GestionnairePhotos.h"
 #include "services/MotDePasseGenere.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
@@ -520,6 +522,10 @@ void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
                 ServiceLocalRequis<IServiceRelationEleveResponsable>(*Liste())->SupprimerTableau(
                     CreerTableauCardinal(lignes), cAnnulerSiErreur);
         }
+        if (auto* photos = BaseOV()->Objet<TXiPhoto>())
+            if (const uint32_t photo = photos->ChercherPhotoDeEleve(ANumeroEleve))
+                TGestionnairePhotos(BaseOV()).SupprimerPhotos(
+                    CreerTableauCardinal(std::vector<uint32_t>{photo}));
         FEleves->SupprimerArticle(ANumeroEleve);
     });
 }

@@ -158,26 +158,31 @@ TEST_F(Responsables, AKinshipInUseCannotBeDeletedUntilItsLinksLeaveIt) {
     EXPECT_NO_THROW(parentes->SupprimerArticle(mere));
 }
 
-TEST_F(Responsables, APhotoLiesInTheStudentsFolderUnderTheLastPartOfTheClientName) {
+TEST_F(Responsables, APhotoLiesInItsStudentsFolderUnderTheLastPartOfTheClientName) {
     auto* photos = b.Table<TXiPhoto>();
     const uint32_t eleve = test::AjouterEleve(eleves, "Dupont");
     struct Cas {
         QString client;
         QString attendu;
     };
+    const uint32_t autre = test::AjouterEleve(eleves, "Martin");
     const Cas cas[] = {
-        {"portrait.jpg", "Etudiants\\portrait.jpg"},
-        {"C:\\Users\\marie\\Photos\\2025\\dupont.png", "Etudiants\\dupont.png"},
-        {"C:photo.jpg", "Etudiants\\photo.jpg"},
-        {"/home/marie/classe 6A/photo élève.jpeg", "Etudiants\\photo élève.jpeg"},
-        {"\\\\serveur\\partage\\..\\..\\x.jpg", "Etudiants\\x.jpg"},
+        {"portrait.jpg", "portrait.jpg"},
+        {"C:\\Users\\marie\\Photos\\2025\\dupont.png", "dupont.png"},
+        {"C:photo.jpg", "photo.jpg"},
+        {"/home/marie/classe 6A/photo élève.jpeg", "photo élève.jpeg"},
+        {"\\\\serveur\\partage\\..\\..\\x.jpg", "x.jpg"},
+    };
+    const auto dossier = [&](uint32_t e) {
+        return "Etudiants\\" + QString::number(eleves->IdentParNumero(e)) + "\\";
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.client.toStdString());
-        EXPECT_EQ(photos->CheminRelatifPhoto(eleve, c.client), c.attendu);
-        // The student never enters the path.
-        EXPECT_EQ(photos->CheminRelatifPhoto(eleve + 41, c.client), c.attendu);
+        EXPECT_EQ(photos->CheminRelatifPhoto(eleve, c.client), dossier(eleve) + c.attendu);
+        // Two students' files of one name stay apart.
+        EXPECT_EQ(photos->CheminRelatifPhoto(autre, c.client), dossier(autre) + c.attendu);
     }
+    EXPECT_THROW(photos->CheminRelatifPhoto(autre + 41, u"x.jpg"), EExceptionArticleInexistant);
     for (const QString& refuse : {QString(), QString("C:\\photos\\"), QString("/tmp/.."), QString("D:."),
                                   QString("C:\\img\\a\nb.jpg"), QString::fromUtf16(u"photo\u0085.jpg")}) {
         SCOPED_TRACE(refuse.toStdString());
@@ -214,11 +219,14 @@ TEST_F(Responsables, APhotoNameLinkedOutOfTheStoreIsRefused) {
     config->Declarer(GFEX_Photo, "Photos");
     auto* fichiers = b.Table<TXiFichierExterne>();
     fichiers->SetInstanciateurConfiguration(Creer<test::TInstanciateurConfigurationFactice>(config.get()));
-    const QString etudiants = dossier.filePath("base/Photos/Etudiants");
+    const uint32_t eleve = test::AjouterEleve(eleves, "Dupont");
+    const QString ident = QString::number(eleves->IdentParNumero(eleve));
+    const QString etudiants = dossier.filePath("base/Photos/Etudiants/" + ident);
     ASSERT_TRUE(QDir().mkpath(etudiants));
     ASSERT_TRUE(QFile::link(dossier.filePath("dehors.jpg"), etudiants + "/piege.jpg"));
 
     auto* photos = b.Table<TXiPhoto>();
-    EXPECT_EQ(photos->CheminRelatifPhoto(1, u"C:\\img\\dupont.jpg"), "Etudiants\\dupont.jpg");
-    EXPECT_THROW(photos->CheminRelatifPhoto(1, u"C:\\img\\piege.jpg"), ENomFichierPhotoInvalide);
+    EXPECT_EQ(photos->CheminRelatifPhoto(eleve, u"C:\\img\\dupont.jpg"),
+              "Etudiants\\" + ident + "\\dupont.jpg");
+    EXPECT_THROW(photos->CheminRelatifPhoto(eleve, u"C:\\img\\piege.jpg"), ENomFichierPhotoInvalide);
 }

@@ -1889,6 +1889,38 @@ ORV_INTERFACE(IServiceProgrammeContenu, nullptr,
                           "AAvecInversion"),
               ORV_METHODE(ModifierNbSeance, "ANumeroProgrammeContenu", "ANbSeanceProgrammeContenu"),
               ORV_METHODE(SupprimerTableau, "ATableauProgrammeContenus", "AOption"));
+// Students' photos, each a JPEG file of the external files ("Photos"); the server side
+// reads them back, one by one or for every student of a resource.
+using TBooleanDynArray = TDynArray<bool>;
+struct IServicePhoto : virtual IInterface {
+    ORV_INTERFACE_ID("{000E7230-D1D8-4135-A2E9-CD4B254143DB}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient,
+                       TFluxSerialisable* AStream, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream) = 0;
+    virtual void Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPhoto,
+                                            TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServicePhoto, nullptr,
+              ORV_METHODE(Creer, "ANumeroEleve", "APathOriginalSurClient", "AStream", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroPhoto", "APathOriginalSurClient", "AStream"),
+              ORV_METHODE(Retoucher, "ANumeroPhoto", "AStream"),
+              ORV_METHODE(SupprimerTableau, "ATableauPhoto", "AOption"));
+struct IServicePhotoServeur : virtual IInterface {
+    ORV_INTERFACE_ID("{9F4CB6A0-A20A-423C-A8B3-844AEFA83390}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream) = 0;
+    virtual void LireToutesPhotosEleveDeGroupe(uint32_t ANumeroGroupe, TFluxSerialisable*& AStream) = 0;
+    virtual void LireToutesPhotosEleveDeClasse(uint32_t ANumeroClasse, TFluxSerialisable*& AStream) = 0;
+    virtual void FiltrerTableauRessourceAvecPhoto(const TCardinalDynArray& ANumerosEleves,
+                                                  TBooleanDynArray& AResultat) = 0;
+};
+ORV_INTERFACE(IServicePhotoServeur, nullptr, ORV_METHODE(LirePhoto, "ANumeroEleve", "out AStream"),
+              ORV_METHODE(LireToutesPhotosEleveDeGroupe, "ANumeroGroupe", "out AStream"),
+              ORV_METHODE(LireToutesPhotosEleveDeClasse, "ANumeroClasse", "out AStream"),
+              ORV_METHODE(FiltrerTableauRessourceAvecPhoto, "ANumerosEleves", "out AResultat"));
 struct IServiceTests : virtual IInterface {
     ORV_INTERFACE_ID("{3C4B55D5-83D4-4CD4-953D-C3B6F196EA89}");
 };

@@ -19,13 +19,17 @@ void TXiPhoto_Base::DeclarerReferences() {
     DeclarerReferencesParChamp(u"NumeroFichierExterne", FFichiersExternes, false);
 }
 
-QString TXiPhoto::CheminRelatifPhoto(uint32_t, QStringView ANomFichier) const {
+QString TXiPhoto::CheminRelatifPhoto(uint32_t AEleve, QStringView ANomFichier) const {
     // The client may send a whole path, of any system: only its last part names the file.
     qsizetype debut = ANomFichier.size();
     while (debut > 0 && !TPath::EstSeparateur(ANomFichier[debut - 1]) && ANomFichier[debut - 1] != u':')
         --debut;
     const QStringView nom = ANomFichier.mid(debut);
-    const QString relatif = LoadResString(TableOV_Photo_RS_RepertoireEtudiants) + u'\\' + nom.toString();
+    // The student's ident keeps apart two students' files of the same name, which would
+    // otherwise overwrite each other.
+    const QString relatif = LoadResString(TableOV_Photo_RS_RepertoireEtudiants) + u'\\' +
+                            QString::number(FEleves ? FEleves->IdentParNumeroExistant(AEleve) : AEleve) +
+                            u'\\' + nom.toString();
     // Against the photo kind's folder when the store has one, so that a link planted there
     // cannot lead out of it; else only the name is checked, under a relative folder.
     const QString racine = FFichiersExternes ? FFichiersExternes->RepertoireRacine(GFEX_Photo) : QString();

@@ -60,8 +60,9 @@ public:
     using TXiPhoto_Base::TXiPhoto_Base;
 
     // Where the photo lies in the store, relative to its kind's folder: the photos folder,
-    // "\", then the last part of the client's name (after its last "\", "/" or ":"). Every
-    // photo shares that one folder; the student does not enter the path. Raises
+    // "\", the student's ident, "\", then the last part of the client's name (after its
+    // last "\", "/" or ":"). Raises EExceptionArticleInexistant for a student that is not
+    // there; raises
     // ENomFichierPhotoInvalide when that path would not stay strictly inside the photos'
     // folder (an empty last part, "." or "..", control characters, or a link there that
     // leads out of the kind's folder).

@@ -1,0 +1,180 @@
+#include "services/ServicePhoto.h"
+
+#include <new>
+
+#include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/Photo.h"
+#include "model/planning/RelationRessourceEleve.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+#include "platform/CodePage.h"
+#include "services/FichiersDocuments.h"
+#include "services/ResultatOperationTableau.h"
+#include "services/SerialisateursArticle.h"
+#include "services/ServiceFichierExterne.h"
+
+namespace orv {
+
+namespace {
+
+const TypePhoto& PhotoExistante(TXiPhoto* APhotos, uint32_t n) {
+    const TypePhoto* photo = n ? APhotos->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
+    if (!photo) throw EExceptionArticleInexistant(APhotos, n);
+    return *photo;
+}
+
+}  // namespace
+
+TServicePhoto::TServicePhoto(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FPhotos(ABaseOV->ObjetRequis<TXiPhoto>()),
+      FEleves(ABaseOV->ObjetRequis<TXiEleve>()),
+      FRelations(ABaseOV->ObjetRequis<TXiRelationRessourceEleve>()),
+      FRessources(ABaseOV->ObjetRequis<TXiRessource>()),
+      FFichiers(ABaseOV->ObjetRequis<TXiFichierExterne>()) {}
+
+void TServicePhoto::DeclarerProxies() {
+    if (!Liste()->ProxyRecense(IServicePhoto::IID)) {
+        const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePhoto>();
+        DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroEleve", FEleves);
+        for (const auto& [methode, parametre] : {std::pair{u"Creer", u"ANumeroCree"},
+                                                 {u"Modifier", u"ANumeroPhoto"},
+                                                 {u"Retoucher", u"ANumeroPhoto"},
+                                                 {u"SupprimerTableau", u"ATableauPhoto.Elements"}})
+            DeclarerSerialisateurNumeroArticle(proxy.get(), methode, parametre, FPhotos);
+        EnregistrerProxy(IServicePhoto::IID, proxy, 4);
+    }
+    const Ref<IProxyServiceInvocable> serveur = NouveauProxyAuto<IServicePhotoServeur>();
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LirePhoto", u"ANumeroEleve", FEleves);
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"FiltrerTableauRessourceAvecPhoto",
+                                       u"ANumerosEleves.Elements", FEleves);
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LireToutesPhotosEleveDeGroupe", u"ANumeroGroupe",
+                                       FRessources);
+    DeclarerSerialisateurNumeroArticle(serveur.get(), u"LireToutesPhotosEleveDeClasse", u"ANumeroClasse",
+                                       FRessources);
+    for (const char16_t* m : {u"LirePhoto", u"LireToutesPhotosEleveDeGroupe",
+                              u"LireToutesPhotosEleveDeClasse", u"FiltrerTableauRessourceAvecPhoto"})
+        DefinirOptionsMethode(serveur.get(), QString::fromUtf16(m), 12);
+    EnregistrerProxy(IServicePhotoServeur::IID, serveur, 4);
+}
+
+void TServicePhoto::Creer(uint32_t ANumeroEleve, const QString& APathOriginalSurClient,
+                          TFluxSerialisable* AStream, uint32_t& ANumeroCree) {
+    DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+        FEleves->VerifierArticle(ANumeroEleve, false);
+        // Refused before anything is written when the name is not one plain part.
+        const QString chemin = FPhotos->CheminRelatifPhoto(ANumeroEleve, APathOriginalSurClient);
+        const uint32_t fichier = f.Creer(chemin, GFEX_Photo, AStream);
+        TypePhoto photo;
+        FPhotos->InitialiserArticle(&photo);
+        photo.NumeroEleve = ANumeroEleve;
+        photo.NumeroFichierExterne = fichier;
+        photo.PathOriginalSurClient = APathOriginalSurClient;
+        ANumeroCree = FPhotos->AjouterArticle(photo);
+    });
+}
+
+void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginalSurClient,
+                             TFluxSerialisable* AStream) {
+    if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
+    DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+        TypePhoto photo = PhotoExistante(FPhotos, ANumeroPhoto);
+        f.Renommer(photo.NumeroFichierExterne,
+                   FPhotos->CheminRelatifPhoto(photo.NumeroEleve, APathOriginalSurClient));
+        f.Modifier(photo.NumeroFichierExterne, AStream);
+        photo.PathOriginalSurClient = APathOriginalSurClient;
+        FPhotos->ModifierArticle(ANumeroPhoto, photo);
+    });
+}
+
+void TServicePhoto::Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) {
+    if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
+    DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+        f.Modifier(PhotoExistante(FPhotos, ANumeroPhoto).NumeroFichierExterne, AStream);
+    });
+}
+
+Ref<IResultat> TServicePhoto::SupprimerTableau(const TCardinalDynArray& ATableauPhoto,
+                                               TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FPhotos, ATableauPhoto, AOption, [&](uint32_t n) {
+        DansTransactionFichiers(*this, [&](TFichierDocument& f) {
+            const uint32_t fichier = PhotoExistante(FPhotos, n).NumeroFichierExterne;
+            FPhotos->SupprimerArticle(n);
+            FFichiers->VerifierArticle(fichier, false);
+            f.Supprimer(fichier);
+        });
+    });
+}
+
+void TServicePhoto::LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream) {
+    AStream = nullptr;
+    const uint32_t photo = FPhotos->ChercherPhotoDeEleve(ANumeroEleve);
+    if (!photo) return;
+    TFluxSerialisable* lu = nullptr;
+    Possede<TFluxSerialisable> flux;
+    try {
+        ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(
+            PhotoExistante(FPhotos, photo).NumeroFichierExterne, lu);
+        flux.reset(lu);
+    } catch (const Exception&) {
+        // A file missing or damaged behind the base reads as an empty photo: the caller
+        // shows none, and a bundle leaves the student out.
+        flux.reset(lu);
+        flux.reset();
+    }
+    if (!flux) flux = CreerPossede<TFluxSerialisable>(false);
+    flux->Flux().SetPosition(0);
+    AStream = flux.release();
+}
+
+void TServicePhoto::LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable*& AStream) {
+    auto flux = CreerPossede<TFluxSerialisable>(false);
+    const TypeEnsembleCardinal eleves = FRelations->ElevesDeRessource(ARessource);
+    if (eleves.Count() > 0) {
+        TMemoryStream& sortie = flux->Flux();
+        const auto ecriture = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, &sortie, false);
+        const int64_t debut = sortie.Position();
+        ecriture->WriteInteger(0);
+        int32_t nombre = 0;
+        for (const uint32_t eleve : eleves) {
+            TFluxSerialisable* photo = nullptr;
+            LirePhoto(eleve, photo);
+            const Possede<TFluxSerialisable> garde(photo);
+            if (!photo || photo->Flux().Size() == 0) continue;
+            ecriture->WriteCardinal(FEleves->IdentParNumeroExistant(eleve));
+            ecriture->WriteStream(photo->Flux());
+            ++nombre;
+        }
+        if (nombre > 0) {
+            const int64_t fin = sortie.Position();
+            sortie.SetPosition(debut);
+            ecriture->WriteInteger(nombre);
+            sortie.SetPosition(fin);
+        }
+    }
+    AStream = flux.release();
+}
+
+void TServicePhoto::LireToutesPhotosEleveDeGroupe(uint32_t ANumeroGroupe, TFluxSerialisable*& AStream) {
+    LirePhotosDeRessource(ANumeroGroupe, AStream);
+}
+
+void TServicePhoto::LireToutesPhotosEleveDeClasse(uint32_t ANumeroClasse, TFluxSerialisable*& AStream) {
+    LirePhotosDeRessource(ANumeroClasse, AStream);
+}
+
+void TServicePhoto::FiltrerTableauRessourceAvecPhoto(const TCardinalDynArray& ANumerosEleves,
+                                                     TBooleanDynArray& AResultat) {
+    AResultat.clear();
+    AResultat.reserve(ANumerosEleves.size());
+    for (const uint32_t eleve : ANumerosEleves)
+        AResultat.push_back(FPhotos->ChercherPhotoDeEleve(eleve) != 0);
+}
+
+}  // namespace orv
