@@ -189,7 +189,11 @@ def check_graph(dot, libs, allowed):
             if dst not in allowed[src]:
                 errors.append(f'{src} links {dst}, which it may not use')
         elif dst in SYSTEM_NAMES:
-            ok = {SYSTEM_NAMES.get(s, s) for n in allowed[src] for s in libs[n]['system']}
+            # A library links its own system libraries and those its dependencies pass on;
+            # one marked "(private)" stays with the library that names it.
+            ok = {SYSTEM_NAMES.get(s.removesuffix(' (private)'), s.removesuffix(' (private)'))
+                  for n in allowed[src] for s in libs[n]['system']
+                  if n == src or not s.endswith(' (private)')}
             # Qt Core is everywhere: the platform layer brings it.
             if SYSTEM_NAMES[dst] not in ok | {'Qt6::Core'}:
                 errors.append(f'{src} links {dst}, which it may not link')

@@ -14,7 +14,7 @@ using namespace orv;
 
 namespace {
 
-constexpr int cEleves = 1000;
+constexpr int cElevesPromotions = 1000;
 constexpr int cPeriodesParEleve = 50;  // 50,000 memberships in all
 constexpr TypeOptionOperationTableau cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
 
@@ -29,7 +29,7 @@ struct TBancAppartenances {
 
     TBancAppartenances() {
         auto* eleves = S.Base().ObjetRequis<TXiEleve>();
-        for (int i = 0; i < cEleves; ++i) {
+        for (int i = 0; i < cElevesPromotions; ++i) {
             TypeEleve e;
             eleves->InitialiserArticle(&e);
             e.Nom = u"Banc %1"_qs.arg(i);

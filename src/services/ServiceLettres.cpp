@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "foundation/runtime/Chemins.h"
 #include "model/planning/Absences.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Messages.h"
