@@ -19,16 +19,6 @@
 
 namespace orv {
 
-namespace {
-
-const TypePhoto& PhotoExistante(TXiPhoto* APhotos, uint32_t n) {
-    const TypePhoto* photo = n ? APhotos->GetPointeurArticle(n, TModeArticleAbsent::Nul) : nullptr;
-    if (!photo) throw EExceptionArticleInexistant(APhotos, n);
-    return *photo;
-}
-
-}  // namespace
-
 TServicePhoto::TServicePhoto(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),
       FPhotos(ABaseOV->ObjetRequis<TXiPhoto>()),
@@ -82,7 +72,7 @@ void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginal
                              TFluxSerialisable* AStream) {
     if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
-        TypePhoto photo = PhotoExistante(FPhotos, ANumeroPhoto);
+        TypePhoto photo = LigneExistante(FPhotos, ANumeroPhoto);
         f.Renommer(photo.NumeroFichierExterne,
                    FPhotos->CheminRelatifPhoto(photo.NumeroEleve, APathOriginalSurClient));
         f.Modifier(photo.NumeroFichierExterne, AStream);
@@ -94,7 +84,7 @@ void TServicePhoto::Modifier(uint32_t ANumeroPhoto, const QString& APathOriginal
 void TServicePhoto::Retoucher(uint32_t ANumeroPhoto, TFluxSerialisable* AStream) {
     if (!ANumeroPhoto || !FPhotos->GetPointeurArticle(ANumeroPhoto, TModeArticleAbsent::Nul)) return;
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
-        f.Modifier(PhotoExistante(FPhotos, ANumeroPhoto).NumeroFichierExterne, AStream);
+        f.Modifier(LigneExistante(FPhotos, ANumeroPhoto).NumeroFichierExterne, AStream);
     });
 }
 
@@ -104,7 +94,7 @@ Ref<IResultat> TServicePhoto::SupprimerTableau(const TCardinalDynArray& ATableau
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FPhotos, ATableauPhoto, AOption, [&](uint32_t n) {
         DansTransactionFichiers(*this, [&](TFichierDocument& f) {
-            const uint32_t fichier = PhotoExistante(FPhotos, n).NumeroFichierExterne;
+            const uint32_t fichier = LigneExistante(FPhotos, n).NumeroFichierExterne;
             FPhotos->SupprimerArticle(n);
             FFichiers->VerifierArticle(fichier, false);
             f.Supprimer(fichier);
@@ -120,7 +110,7 @@ void TServicePhoto::LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream
     Possede<TFluxSerialisable> flux;
     try {
         ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(
-            PhotoExistante(FPhotos, photo).NumeroFichierExterne, lu);
+            LigneExistante(FPhotos, photo).NumeroFichierExterne, lu);
         flux.reset(lu);
     } catch (const Exception&) {
         // A file missing or damaged behind the base reads as an empty photo: the caller
