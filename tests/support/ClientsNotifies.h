@@ -68,9 +68,14 @@ struct TBancClientsNotifies {
             Ouvert = client->OuvrirCommunications(cCommunicationTcp) && Ouvert;
             Clients.push_back(std::move(client));
         }
-        Ouvert = AttendreQue([this] {
+        // Ready once each client holds the server's host record, not merely its connection
+        // number: the client checks the server's version in that record against the
+        // application's when it reads it, so a record still on its way when the test
+        // registers an application of its own would be refused and the link closed.
+        const uint16_t port = Serveur.PortEcoute();
+        Ouvert = AttendreQue([this, port] {
                      for (auto& c : Clients)
-                         if (c->IdentConnexion() == 0) return false;
+                         if (c->IdentConnexion() == 0 || c->HostServeur.PortTCP != port) return false;
                      return true;
                  }) &&
                  Ouvert;
