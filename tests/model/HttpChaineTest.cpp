@@ -181,6 +181,7 @@ TEST(HttpChaine, ReadsCardinalSetsBracketedOrAsBitStrings) {
         {u"[4..5]", true, u"[4..5]"},
         {u"[1..5,8,10..12]", true, u"[1..5,8,10..12]"},
         {u"[12,3,3]", true, u"[3,12]"},
+        {u"[1..3,3..5,4]", true, u"[1..5]"},  // ascending runs that overlap
         {u"[5..3]", true, u"[]"},
         {u"[]", true, u"[]"},
         {u"[1,,2]", false, u"[1]"},

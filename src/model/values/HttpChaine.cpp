@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -467,7 +468,14 @@ bool THttpChaine::StringToEnsembleCardinal(QStringView AChaine, TypeEnsembleCard
         for (qsizetype i = 0; i < AChaine.size(); ++i)
             if (AChaine[i] == u'1') valeurs.push_back(uint32_t(i));
     }
-    AEnsemble.Assign(valeurs);
+    // The front end writes its sets in ascending order: such values are appended as they
+    // come, and only others are sorted.
+    if (std::adjacent_find(valeurs.begin(), valeurs.end(), std::greater_equal<uint32_t>()) == valeurs.end()) {
+        AEnsemble.Grow(int32_t(valeurs.size()));
+        for (const uint32_t v : valeurs) AEnsemble.Add(v);
+    } else {
+        AEnsemble.Assign(valeurs);
+    }
     return lu;
 }
 
