@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/Fichiers.h"
@@ -22,24 +23,95 @@ auto SousRessources(F&& AEtape) {
     }
 }
 
-// Per source column (or row): the nearest target column, and the offsets from the
-// source pixel's place to it and its two neighbours.
-struct TVoisinage {
-    int Centre;
-    float Ecart[3];  // place - (Centre - 1 + k)
+// Per source row: the target rows nearer than 1 to its place in target coordinates, at
+// most two, with the squared distance to each; a slot left unused has the distance 4.
+struct TPortees {
+    std::vector<int> Cibles;     // 2 per source row
+    std::vector<float> Ecarts2;  // 2 per source row
 };
 
-std::vector<TVoisinage> Voisinages(int ASource, int ACible) {
-    std::vector<TVoisinage> v(static_cast<size_t>(ASource));
+constexpr float cEcart2Inutile = 4.0f;
+
+TPortees Portees(int ASource, int ACible) {
+    TPortees p;
+    p.Cibles.assign(size_t(ASource) * 2, 0);
+    p.Ecarts2.assign(size_t(ASource) * 2, cEcart2Inutile);
     const float rapport = float(ACible) / float(ASource);
     for (int i = 0; i < ASource; ++i) {
         const float place = float(i) * rapport;
-        TVoisinage& n = v[size_t(i)];
         // Any rounding serves: every target pixel nearer than 1 lies within one of it.
-        n.Centre = int(std::floor(place + 0.5f));
-        for (int k = 0; k < 3; ++k) n.Ecart[k] = place - float(n.Centre - 1 + k);
+        const int centre = int(std::floor(place + 0.5f));
+        size_t n = size_t(i) * 2;
+        for (int k = 0; k < 3 && n < size_t(i) * 2 + 2; ++k) {
+            const int t = centre - 1 + k;
+            const float ecart = place - float(t);
+            const float ecart2 = ecart * ecart;
+            if (t < 0 || t >= ACible || ecart2 >= 1.0f) continue;
+            p.Cibles[n] = t;
+            p.Ecarts2[n] = ecart2;
+            ++n;
+        }
     }
-    return v;
+    return p;
+}
+
+// The same for columns, turned round: per target column, the source columns that reach
+// it in increasing order (from Debut[t] to Debut[t + 1]) with their squared distance.
+struct TApports {
+    std::vector<int> Debut;
+    std::vector<int> Sources;
+    std::vector<float> Ecarts2;
+};
+
+TApports Apports(int ASource, int ACible) {
+    const TPortees portees = Portees(ASource, ACible);
+    TApports a;
+    a.Debut.assign(size_t(ACible) + 1, 0);
+    for (size_t i = 0; i < portees.Cibles.size(); ++i)
+        if (portees.Ecarts2[i] < 1.0f) ++a.Debut[size_t(portees.Cibles[i]) + 1];
+    for (size_t t = 0; t < size_t(ACible); ++t) a.Debut[t + 1] += a.Debut[t];
+    a.Sources.resize(size_t(a.Debut.back()));
+    a.Ecarts2.resize(size_t(a.Debut.back()));
+    std::vector<int> place(a.Debut.begin(), a.Debut.end() - 1);
+    for (size_t i = 0; i < portees.Cibles.size(); ++i) {
+        if (portees.Ecarts2[i] >= 1.0f) continue;
+        const size_t k = size_t(place[size_t(portees.Cibles[i])]++);
+        a.Sources[k] = int(i / 2) * 4;
+        a.Ecarts2[k] = portees.Ecarts2[i];
+    }
+    return a;
+}
+
+// One source row (per pixel its red, green and blue as floats, then 1) added into NLignes target rows at
+// once, with the squared row distances ADy2. Each target pixel's four sums stay in registers while the source
+// columns reaching it are added in order: the additions, and so the sums, are those of a pixel-by-pixel loop,
+// without its waits on memory. Four floats computed together (GCC's and Clang's vector extension): a pixel's
+// red, green, blue and 1, or a target pixel's three sums and its total weight.
+using TQuatre = float __attribute__((vector_size(16)));
+
+template <int NLignes>
+void AjouterLigne(const float* ARvb, const TApports& AColonnes, const float (&ADy2)[2],
+                  float* const (&ASommes)[2], std::vector<float>& APoids) {
+    const size_t n = AColonnes.Sources.size();
+    APoids.resize(n * NLignes);
+    for (int j = 0; j < NLignes; ++j) {
+        float* w = APoids.data() + size_t(j) * n;
+        const float* e = AColonnes.Ecarts2.data();
+        // 1 less the distance; 0 from a distance of 1 on, and adding 0 changes no sum.
+        for (size_t i = 0; i < n; ++i) w[i] = std::max(0.0f, 1.0f - std::sqrt(e[i] + ADy2[j]));
+    }
+    const int* sources = AColonnes.Sources.data();
+    const size_t cibles = AColonnes.Debut.size() - 1;
+    for (size_t t = 0; t < cibles; ++t) {
+        TQuatre s[NLignes];
+        for (int j = 0; j < NLignes; ++j) std::memcpy(&s[j], ASommes[j] + t * 4, sizeof(TQuatre));
+        for (int i = AColonnes.Debut[t]; i < AColonnes.Debut[t + 1]; ++i) {
+            TQuatre p;
+            std::memcpy(&p, ARvb + sources[i], sizeof p);
+            for (int j = 0; j < NLignes; ++j) s[j] += p * APoids[size_t(j) * n + size_t(i)];
+        }
+        for (int j = 0; j < NLignes; ++j) std::memcpy(ASommes[j] + t * 4, &s[j], sizeof(TQuatre));
+    }
 }
 
 }  // namespace
@@ -110,34 +182,28 @@ void Reechantillonner(const platform::Image24& ASource, platform::Image24& ACibl
     if (cl >= sl || ch >= sh) platform::Etirer(ASource, ACible);
     if (cl >= sl && ch >= sh) return;
 
-    // Per target pixel: the weighted sums of red, green and blue, then the total weight.
+    // Per target pixel: the weighted sums of red, green and blue, then the total weight,
+    // each added to in the order of the source pixels, row by row.
     std::vector<float> sommes(size_t(cl) * size_t(ch) * 4, 0.0f);
-    const std::vector<TVoisinage> colonnes = Voisinages(sl, cl);
-    const std::vector<TVoisinage> lignes = Voisinages(sh, ch);
+    const TApports colonnes = Apports(sl, cl);
+    const TPortees lignes = Portees(sh, ch);
+    // The source row's pixels as four floats each, the last 1: multiplied by a weight,
+    // they give the four additions of a target pixel at once.
+    std::vector<float> rvb(size_t(sl) * 4, 1.0f);
+    std::vector<float> poids;
     for (int y = 0; y < sh; ++y) {
-        const TVoisinage& ly = lignes[size_t(y)];
+        const size_t k = size_t(y) * 2;
+        const float dy2[2] = {lignes.Ecarts2[k], lignes.Ecarts2[k + 1]};
+        if (dy2[0] >= 1.0f) continue;
         const uint8_t* s = ASource.Ligne(y);
-        for (int ky = 0; ky < 3; ++ky) {
-            const int ty = ly.Centre - 1 + ky;
-            const float dy2 = ly.Ecart[ky] * ly.Ecart[ky];
-            if (ty < 0 || ty >= ch || dy2 >= 1.0f) continue;
-            float* ligneSommes = sommes.data() + size_t(ty) * size_t(cl) * 4;
-            const uint8_t* p = s;
-            for (int x = 0; x < sl; ++x, p += 3) {
-                const TVoisinage& lx = colonnes[size_t(x)];
-                for (int kx = 0; kx < 3; ++kx) {
-                    const int tx = lx.Centre - 1 + kx;
-                    const float d2 = lx.Ecart[kx] * lx.Ecart[kx] + dy2;
-                    if (tx < 0 || tx >= cl || d2 >= 1.0f) continue;
-                    const float poids = 1.0f - std::sqrt(d2);
-                    float* somme = ligneSommes + size_t(tx) * 4;
-                    somme[0] += float(p[0]) * poids;
-                    somme[1] += float(p[1]) * poids;
-                    somme[2] += float(p[2]) * poids;
-                    somme[3] += poids;
-                }
-            }
-        }
+        for (size_t x = 0; x < size_t(sl); ++x)
+            for (size_t c = 0; c < 3; ++c) rvb[x * 4 + c] = float(s[x * 3 + c]);
+        float* const cibles[2] = {sommes.data() + size_t(lignes.Cibles[k]) * size_t(cl) * 4,
+                                  sommes.data() + size_t(lignes.Cibles[k + 1]) * size_t(cl) * 4};
+        if (dy2[1] >= 1.0f)
+            AjouterLigne<1>(rvb.data(), colonnes, dy2, cibles, poids);
+        else
+            AjouterLigne<2>(rvb.data(), colonnes, dy2, cibles, poids);
     }
     for (int ty = 0; ty < ch; ++ty) {
         uint8_t* c = ACible.Ligne(ty);
