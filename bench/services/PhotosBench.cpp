@@ -1,13 +1,14 @@
 // Students' photos: a 12-megapixel JPEG reduced to the photo bounds (loaded, passes of the
 // weighted 3 x 3 reduction, re-encoded) beside one libjpeg-turbo decode, stretch and
 // encode of the same picture to the final size; and the photo bundle of a 300-student
-// class beside reading and concatenating the same 300 files.
+// class beside reading, checking against their digests and concatenating the same 300 files.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "foundation/runtime/Empreintes.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
@@ -123,9 +124,9 @@ struct TPosteBenchLot {
             Chemins.push_back(chemin);
             TMemoryStream flux;
             flux.Charger(octets);
+            Empreintes.push_back(EmpreinteMD5FluxHexa(flux));
             uint32_t fichier = 0;
-            Fichiers->CreerEnregistrement(relatif, GFEX_Photo, flux.Size(), EmpreinteMD5FluxHexa(flux),
-                                          fichier);
+            Fichiers->CreerEnregistrement(relatif, GFEX_Photo, flux.Size(), Empreintes.back(), fichier);
             TypePhoto photo{0, eleve, fichier, relatif};
             photos->AjouterArticle(&photo);
         }
@@ -140,6 +141,7 @@ struct TPosteBenchLot {
     TServicePhoto* Service = nullptr;
     uint32_t Classe = 0;
     std::vector<QString> Chemins;
+    std::vector<QString> Empreintes;  // MD5 in hexadecimal, as the file rows hold it
 };
 
 TPosteBenchLot& PosteBenchLot() {
@@ -162,14 +164,20 @@ void BM_Photos_LotClasse300(benchmark::State& state) {
 }
 BENCHMARK(BM_Photos_LotClasse300)->Unit(benchmark::kMillisecond);
 
-// The same files read and put one after another.
+// The same files read and put one after another, each checked against its digest as a
+// stored file is before it is handed out.
 void BM_Photos_LotClasse300_Baseline(benchmark::State& state) {
     TPosteBenchLot& p = PosteBenchLot();
     for (auto _ : state) {
         QByteArray lot;
-        for (const QString& chemin : p.Chemins) {
-            QFile f(chemin);
-            if (f.open(QIODevice::ReadOnly)) lot += f.readAll();
+        for (size_t i = 0; i < p.Chemins.size(); ++i) {
+            QFile f(p.Chemins[i]);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray octets = f.readAll();
+            TypeEmpreinteMD5 empreinte;
+            EmpreinteMD5(octets.constData(), size_t(octets.size()), empreinte);
+            if (EmpreinteMD5VersHexa(empreinte).compare(p.Empreintes[i], Qt::CaseInsensitive) == 0)
+                lot += octets;
         }
         benchmark::DoNotOptimize(lot.constData());
     }

@@ -1,5 +1,6 @@
 #include "services/ServicePhoto.h"
 
+#include <algorithm>
 #include <new>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -128,6 +129,16 @@ void TServicePhoto::LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable
     const TypeEnsembleCardinal eleves = FRelations->ElevesDeRessource(ARessource);
     if (eleves.Count() > 0) {
         TMemoryStream& sortie = flux->Flux();
+        // Room for the photos the rows announce, each after its ident and length: the bundle
+        // then grows without copies.
+        int64_t attendu = 4;
+        for (const uint32_t eleve : eleves)
+            if (const uint32_t photo = FPhotos->ChercherPhotoDeEleve(eleve))
+                if (const TypeFichierExterne* f = FFichiers->GetPointeurArticle(
+                        FPhotos->GetPointeurArticleExistant(photo)->NumeroFichierExterne,
+                        TModeArticleAbsent::Nul))
+                    attendu += 8 + std::max<int64_t>(f->Taille, 0);
+        sortie.ReserverCapacite(attendu);
         const auto ecriture = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, &sortie, false);
         const int64_t debut = sortie.Position();
         ecriture->WriteInteger(0);
