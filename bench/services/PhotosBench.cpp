@@ -1,7 +1,8 @@
 // Students' photos: a 12-megapixel JPEG reduced to the photo bounds (loaded, passes of the
 // weighted 3 x 3 reduction, re-encoded) beside one libjpeg-turbo decode, stretch and
 // encode of the same picture to the final size; and the photo bundle of a 300-student
-// class beside reading, checking against their digests and concatenating the same 300 files.
+// class beside reading and concatenating the same 300 files (and, apart, the same reads
+// checked against the files' digests).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -164,9 +165,23 @@ void BM_Photos_LotClasse300(benchmark::State& state) {
 }
 BENCHMARK(BM_Photos_LotClasse300)->Unit(benchmark::kMillisecond);
 
-// The same files read and put one after another, each checked against its digest as a
-// stored file is before it is handed out.
+// The same files read and put one after another.
 void BM_Photos_LotClasse300_Baseline(benchmark::State& state) {
+    TPosteBenchLot& p = PosteBenchLot();
+    for (auto _ : state) {
+        QByteArray lot;
+        for (const QString& chemin : p.Chemins) {
+            QFile f(chemin);
+            if (f.open(QIODevice::ReadOnly)) lot += f.readAll();
+        }
+        benchmark::DoNotOptimize(lot.constData());
+    }
+}
+BENCHMARK(BM_Photos_LotClasse300_Baseline)->Unit(benchmark::kMillisecond);
+
+// What the bundle cannot avoid beyond the baseline: each stored file is checked against its
+// digest before it is handed out. Shown beside the two above to tell that share apart.
+void BM_Photos_LotClasse300_LectureVerifiee(benchmark::State& state) {
     TPosteBenchLot& p = PosteBenchLot();
     for (auto _ : state) {
         QByteArray lot;
@@ -182,7 +197,7 @@ void BM_Photos_LotClasse300_Baseline(benchmark::State& state) {
         benchmark::DoNotOptimize(lot.constData());
     }
 }
-BENCHMARK(BM_Photos_LotClasse300_Baseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Photos_LotClasse300_LectureVerifiee)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orv
