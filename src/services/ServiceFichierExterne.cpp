@@ -384,7 +384,7 @@ void TServiceFichierExterne::GetStreamFichier(uint32_t ANumeroFichierExterne, TF
         if (platform::FichierPartageOuvert(TPath::VersDisque(chemin)))
             TResultatFichierExterne::Lever(TCode::CRFEX_FichierVerrouille, f->CheminRelatif);
     }
-    AStream = FTable->ChargerContenu(ANumeroFichierExterne).release();
+    AStream = FTable->ChargerContenu(ANumeroFichierExterne, chemin).release();
 }
 
 // --- IServiceFichierExterneServeur

@@ -354,11 +354,11 @@ bool TXiFichierExterne::ContenuConforme(const TMemoryStream& AFlux, const TypeFi
     return EmpreinteMD5VersHexa(empreinte).compare(AFichier.Checksum, Qt::CaseInsensitive) == 0;
 }
 
-Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n) {
+Possede<TFluxSerialisable> TXiFichierExterne::ChargerContenu(uint32_t n, const QString& ACheminComplet) {
     const TypeFichierExterne* f = GetPointeurArticle(n, TModeArticleAbsent::Nul);
     if (!f) TResultatFichierExterne::Lever(TCode::CRFEX_ArticleInexistant, QString::number(n));
     try {
-        const QString chemin = CheminComplet(n);
+        const QString chemin = ACheminComplet.isEmpty() ? CheminComplet(n) : ACheminComplet;
         if (chemin.isEmpty()) TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux, f->CheminRelatif);
         auto flux = CreerPossede<TFluxSerialisable>(false);
         QString erreur;

@@ -255,8 +255,9 @@ public:
 
     // The file's content, checked against its size and digest, positioned at 0. Raises a
     // TResultatFichierExterne: code 6 for a missing article, 5 when the file cannot be
-    // read, 4 when size or digest differ, 1 for anything else.
-    Possede<TFluxSerialisable> ChargerContenu(uint32_t n);
+    // read, 4 when size or digest differ, 1 for anything else. ACheminComplet, when given,
+    // is what CheminComplet(n) answered the caller, so the path is not confined twice.
+    Possede<TFluxSerialisable> ChargerContenu(uint32_t n, const QString& ACheminComplet = {});
     // APresent: the file exists with its size and digest. False only when reading failed.
     bool VerifierPresence(uint32_t n, bool& APresent);
     // The kind's files whose relative path is not on disk, ascending.
