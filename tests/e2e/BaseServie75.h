@@ -1,4 +1,4 @@
-// Bases of 7.5 and 9.5 made from the demo's file, for the end-to-end suites that open bases
+// Bases of 7.5, 8.5 and 9.5 made from the demo's file, for the end-to-end suites that open bases
 // of those versions: the header and parameters of the version, then the table sections a
 // scenario gives in the forms of that version (records it builds with the old dispositions,
 // or a table of today's form taken from a file the current program wrote).
@@ -28,7 +28,7 @@ inline QByteArray TableServie75(uint32_t ADernierIdent, const std::vector<QByteA
     return o;
 }
 
-// The parameter content of a base of AVersion (7.5 or 9.5): its version, before 8.0 the
+// The parameter content of a base of AVersion (7.5, 8.5 or 9.5): its version, before 8.0 the
 // day's places and hours, then each block in the form that version wrote, the time
 // block's values from ATemps and the others' empty or zero.
 inline QByteArray ParametresServisAnciens(const TParametresTemps& ATemps, const TypeVersion& AVersion) {
@@ -70,12 +70,13 @@ inline QByteArray ParametresServisAnciens(const TParametresTemps& ATemps, const 
         chaine(u"");
         frequence();
     } else {
-        // The named exports and imports of 9.x, then its eight calendar exports.
-        for (int i = 0; i < 12; ++i) {
+        // The named exports and imports (one of each less before 9.0), then the eight
+        // calendar exports.
+        for (int i = 0; i < (avant9 ? 11 : 12); ++i) {
             for (int k = 0; k < 4; ++k) chaine(u"");
             frequence();
         }
-        for (int i = 0; i < 13; ++i) {
+        for (int i = 0; i < (avant9 ? 12 : 13); ++i) {
             chaine(u"");
             chaine(u"");
             frequence();

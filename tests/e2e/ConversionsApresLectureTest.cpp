@@ -14,8 +14,12 @@
 #include "foundation/types/Formatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetTablesPersonnes.h"
+#include "support/NetTablesEssai.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {
@@ -128,6 +132,98 @@ TEST(ConversionsApresLecture, ABaseOfNineFiveLosesItsSubjectsWithoutLabel) {
     ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
     l.VerifierServieEtEnregistree(MatieresConverties, attendues);
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_9_5_0.orv"_qs)), ancien);
+}
+
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// One student of 8.0.5 to 8.x, field by field as that form holds it (its password field
+// an old image the read leaves aside).
+QByteArray EleveHuitCinq(uint32_t AIdent, const QString& ANom, uint32_t AIdentCivilite) {
+    test::TEcrivainFormesAnciennes e;
+    e.Cardinal(AIdent).Chaine(u"ID"_qs + QString::number(AIdent)).Chaine({}).Cardinal(AIdentCivilite);
+    e.Chaine(ANom).Chaine({}).Chaine(u"Camille"_qs);
+    for (int i = 0; i < 5; ++i) e.Chaine({});  // address lines and postcode
+    e.Cardinal(0).Cardinal(0).Cardinal(0);     // town, country, province
+    e.Chaine({}).Chaine({}).Chaine({});        // landline, mobile prefix and number
+    e.Chaine({});                              // national number
+    e.Double(0).Cardinal(0).Cardinal(0).Booleen(false);
+    e.Booleen(false).Chaine({}).Cardinal(0);
+    e.Chaine({}).Booleen(false);
+    for (int i = 0; i < 28; ++i) e.Octet(0x5A);
+    e.Cardinal(0).Booleen(false).Booleen(false);
+    return e.Octets();
+}
+
+struct TElevesConvertis {
+    std::map<QString, QString> Civilites;  // student's name -> civility's name ("" for none)
+    std::map<QString, QString> MotsDePasse;
+    QStringList NomsCivilites;
+    bool operator==(const TElevesConvertis&) const = default;
+};
+
+TElevesConvertis ElevesConvertis(const QString& AChemin) {
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    TElevesConvertis r;
+    TXiCivilite& civilites = *lue.Base->ObjetRequis<TXiCivilite>();
+    for (uint32_t n : civilites.ListeNumeros())
+        r.NomsCivilites << civilites.GetPointeurArticleExistant(n)->Nom;
+    TXiEleve& eleves = *lue.Base->ObjetRequis<TXiEleve>();
+    for (uint32_t n : eleves.ListeNumeros()) {
+        const TypeEleve& e = *eleves.GetPointeurArticleExistant(n);
+        r.Civilites[e.Nom] =
+            e.NumeroCivilite ? civilites.GetPointeurArticleExistant(e.NumeroCivilite)->Nom : QString();
+        r.MotsDePasse[e.Nom] = e.MotDePasse;
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(ConversionsApresLecture, ABaseOfEightFiveGivesItsStudentsPasswordsAndLosesCivilitiesWithoutName) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    // Three civilities, one without name, and three students, one of them holding it, as a
+    // base of 8.5 holding only them.
+    const auto civilite = [](uint32_t AIdent, const QString& ANom) {
+        return EncoderDisposition(DispositionCiviliteAvant10_0_2(),
+                                  {{u"Ident"_qs, AIdent}, {u"Nom"_qs, ANom}});
+    };
+    const QByteArray ancien = test::BaseServieAncienne(
+        l.Base, TypeVersion{8, 5, 0, 0},
+        {{u"CIVILITE"_qs, test::TableAncienneEssai(
+                              3, {civilite(1, u"M."_qs), civilite(2, u""_qs), civilite(3, u"Mme"_qs)}, true)},
+         {u"ELEVE"_qs,
+          test::TableAncienneEssai(3,
+                                   {EleveHuitCinq(1, u"Arnaud"_qs, 1), EleveHuitCinq(2, u"Brun"_qs, 2),
+                                    EleveHuitCinq(3, u"Colin"_qs, 0)},
+                                   true)}});
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+
+    const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
+    ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
+    const TElevesConvertis servis = ElevesConvertis(copie);
+    EXPECT_EQ(servis.NomsCivilites, (QStringList{u"M."_qs, u"Mme"_qs}));
+    EXPECT_EQ(servis.Civilites,
+              (std::map<QString, QString>{
+                  {u"Arnaud"_qs, u"M."_qs}, {u"Brun"_qs, QString()}, {u"Colin"_qs, QString()}}));
+    // Each student has a new web password: eight characters of the unambiguous alphabet,
+    // none twice.
+    ASSERT_EQ(servis.MotsDePasse.size(), 3u);
+    for (const auto& [nom, motDePasse] : servis.MotsDePasse) {
+        EXPECT_EQ(motDePasse.size(), 8) << nom.toStdString();
+        for (const QChar c : motDePasse) {
+            EXPECT_FALSE(QStringView(u"GILO016gilo").contains(c)) << nom.toStdString();
+            EXPECT_EQ(motDePasse.count(c), 1) << nom.toStdString();
+        }
+    }
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+    EXPECT_EQ(ElevesConvertis(l.Base), servis);
+    EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_8_5_0.orv"_qs)), ancien);
 }
 
 }  // namespace orv
