@@ -123,6 +123,7 @@ struct TPosteBenchLot {
             QFile f(chemin);
             if (f.open(QIODevice::WriteOnly)) f.write(octets);
             Chemins.push_back(chemin);
+            TailleTotale += octets.size();
             TMemoryStream flux;
             flux.Charger(octets);
             Empreintes.push_back(EmpreinteMD5FluxHexa(flux));
@@ -142,6 +143,7 @@ struct TPosteBenchLot {
     TServicePhoto* Service = nullptr;
     uint32_t Classe = 0;
     std::vector<QString> Chemins;
+    qsizetype TailleTotale = 0;       // of the files, in bytes
     std::vector<QString> Empreintes;  // MD5 in hexadecimal, as the file rows hold it
 };
 
@@ -165,15 +167,19 @@ void BM_Photos_LotClasse300(benchmark::State& state) {
 }
 BENCHMARK(BM_Photos_LotClasse300)->Unit(benchmark::kMillisecond);
 
-// The same files read and put one after another.
+// The same files read one after another straight into one buffer of their total size.
 void BM_Photos_LotClasse300_Baseline(benchmark::State& state) {
     TPosteBenchLot& p = PosteBenchLot();
     for (auto _ : state) {
-        QByteArray lot;
+        QByteArray lot(p.TailleTotale, Qt::Uninitialized);
+        qsizetype fin = 0;
         for (const QString& chemin : p.Chemins) {
             QFile f(chemin);
-            if (f.open(QIODevice::ReadOnly)) lot += f.readAll();
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const qint64 lus = f.read(lot.data() + fin, lot.size() - fin);
+            if (lus > 0) fin += qsizetype(lus);
         }
+        lot.truncate(fin);
         benchmark::DoNotOptimize(lot.constData());
     }
 }
@@ -184,16 +190,19 @@ BENCHMARK(BM_Photos_LotClasse300_Baseline)->Unit(benchmark::kMillisecond);
 void BM_Photos_LotClasse300_LectureVerifiee(benchmark::State& state) {
     TPosteBenchLot& p = PosteBenchLot();
     for (auto _ : state) {
-        QByteArray lot;
+        QByteArray lot(p.TailleTotale, Qt::Uninitialized);
+        qsizetype fin = 0;
         for (size_t i = 0; i < p.Chemins.size(); ++i) {
             QFile f(p.Chemins[i]);
             if (!f.open(QIODevice::ReadOnly)) continue;
-            const QByteArray octets = f.readAll();
+            const qint64 lus = f.read(lot.data() + fin, lot.size() - fin);
+            if (lus <= 0) continue;
             TypeEmpreinteMD5 empreinte;
-            EmpreinteMD5(octets.constData(), size_t(octets.size()), empreinte);
+            EmpreinteMD5(lot.constData() + fin, size_t(lus), empreinte);
             if (EmpreinteMD5VersHexa(empreinte).compare(p.Empreintes[i], Qt::CaseInsensitive) == 0)
-                lot += octets;
+                fin += qsizetype(lus);
         }
+        lot.truncate(fin);
         benchmark::DoNotOptimize(lot.constData());
     }
 }
