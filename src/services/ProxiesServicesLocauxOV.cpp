@@ -23,6 +23,7 @@
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ModeleCours.h"
+#include "model/planning/Partition.h"
 #include "model/planning/Photo.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
@@ -39,6 +40,7 @@
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
+#include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
 #include "network/invocation/InvocationServices.h"
@@ -77,6 +79,7 @@
 #include "services/ServiceRessource.h"
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSMS.h"
+#include "services/ServiceSalle.h"
 #include "services/ServiceSourceImportAuto.h"
 #include "services/ServicesBase.h"
 
@@ -310,6 +313,13 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // IServiceSalle only, as the class service does.
+    {71, "TServiceSalle",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiSite>() &&
+             ABaseXiOV->Objet<TXiLibelleSalle>())
+             CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
      }},
     {72, "TServiceSourceImportAuto",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

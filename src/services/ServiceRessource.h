@@ -217,6 +217,11 @@ protected:
     // article is the table's refusal, a default one TResultatBaseArticleParDefaut), then
     // its record is read and the modification right of its kind asked for.
     TypeRessource LireRessourceModifiable(uint32_t ANumeroRessource);
+    // Whether the caller may not change the resource (its protections; never in a simulation).
+    bool RessourceProtegee(uint32_t ANumeroRessource) const;
+    // The modify right of the resource's genre and its protection, for the methods that
+    // would otherwise change a resource unchecked; the resource must exist.
+    void VerifierRessourceModifiablePar(uint32_t ANumeroRessource) const;
 
     enum class TypeOperationTableau : uint8_t { Modification, Suppression, Creation };
     // The array pattern over resources (or over ATable's articles): AElement(n), returning
@@ -261,11 +266,6 @@ private:
     bool NomPrisDansPartition(uint32_t APartition, const QString& ANom) const;
 
     // ---- Names, identifiers and properties: helpers
-    // Whether the caller may not change the resource (its protections; never in a simulation).
-    bool RessourceProtegee(uint32_t ANumeroRessource) const;
-    // The modify right of the resource's genre and its protection, for the methods that
-    // would otherwise change a resource unchecked; the resource must exist.
-    void VerifierRessourceModifiablePar(uint32_t ANumeroRessource) const;
     // The partition a TD or option is in; 0 for any other resource.
     uint32_t PartitionDeRessource(uint32_t ANumeroRessource) const;
     // Another resource than AExclue of that genre, name, first name and code in partition

@@ -17,6 +17,7 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "services/ServiceLettres.h"
@@ -299,7 +300,13 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
 
 const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
     static const TTableEtapesRessource etapes = {
-        {"DissocierLesSallesDuGroupe", {G::Salle}, nullptr},
+        {"DissocierLesSallesDuGroupe",
+         {G::Salle},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
+             if (!TRequetesSalles::EstGroupeDeSalles(r)) return;
+             if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
+                 salles->DissocierLesSallesDuGroupe(n);
+         }},
         {"SupprimerPartitions", {G::Classe}, nullptr},
         {"EnleverLeServiceAssocieDesProgrammes", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -333,7 +340,12 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
              SupprimerRelationsProfesseurDiplome(s, n, false);
              SupprimerCoutsProfesseur(s, n, false);
          }},
-        {"EffacerLibelleSalle", {G::Salle}, nullptr},
+        {"EffacerLibelleSalle",
+         {G::Salle},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
+                 salles->EffacerLibelleSalle(n);
+         }},
         {"EnleverLesSallesAssocieesDuPersonnel", {G::Salle}, nullptr},
         {"SupprimerDisponibilitesEtMatieres", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {

@@ -24,12 +24,10 @@ inline TypeDomaine SemainesRC(int ADebut, int AFin) {
     return d;
 }
 
-// A fixed course placed (Pose) at APlace over the weeks, one place long, of a teacher of its
-// own named ANomProfesseur, in any base (a served one too).
-inline uint32_t AjouterCoursPlaceDeProfesseur(TBaseXiOV& ABase, int32_t APlace, TypeDomaine ASemaines,
-                                              const QString& ANomProfesseur) {
-    const uint32_t prof =
-        AjouterRessource(ABase.ObjetRequis<TXiRessource>(), TypeGenreRessource::Professeur, ANomProfesseur);
+// A fixed course placed (Pose) at APlace over the weeks, one place long, taking the resource
+// ATimes times (a room group's rooms), in any base (a served one too).
+inline uint32_t AjouterCoursPlace(TBaseXiOV& ABase, int32_t APlace, TypeDomaine ASemaines,
+                                  uint32_t ARessource, TypeGenreRessource AGenre, int AFois = 1) {
     auto* cours = ABase.ObjetRequis<TXiCours>();
     TypeCours c;
     cours->InitialiserArticle(&c);
@@ -40,14 +38,24 @@ inline uint32_t AjouterCoursPlaceDeProfesseur(TBaseXiOV& ABase, int32_t APlace, 
     c.NombreSemaines = ASemaines.NombreSemaines();
     const uint32_t n = cours->AjouterArticle(c);
     auto* relations = ABase.ObjetRequis<TXiRelationCours>();
-    TypeRelationCours r;
-    relations->InitialiserArticle(&r);
-    r.NumeroCours = n;
-    r.NumeroRessource = prof;
-    r.Genre = TypeGenreRessource::Professeur;
-    r.DomaineRelation = ASemaines;
-    relations->AjouterArticle(r);
+    for (int i = 0; i < AFois; ++i) {
+        TypeRelationCours r;
+        relations->InitialiserArticle(&r);
+        r.NumeroCours = n;
+        r.NumeroRessource = ARessource;
+        r.Genre = AGenre;
+        r.DomaineRelation = ASemaines;
+        relations->AjouterArticle(r);
+    }
     return n;
+}
+
+// The same, of a teacher of its own named ANomProfesseur.
+inline uint32_t AjouterCoursPlaceDeProfesseur(TBaseXiOV& ABase, int32_t APlace, TypeDomaine ASemaines,
+                                              const QString& ANomProfesseur) {
+    const uint32_t prof =
+        AjouterRessource(ABase.ObjetRequis<TXiRessource>(), TypeGenreRessource::Professeur, ANomProfesseur);
+    return AjouterCoursPlace(ABase, APlace, ASemaines, prof, TypeGenreRessource::Professeur);
 }
 
 struct TPlanningRequetesCours {

@@ -1321,14 +1321,44 @@ struct IServiceProfesseur : virtual IInterface {
     }
 };
 
+// On the wire the room interface extends IServiceRessource, as the class interface does:
+// its own ten methods come after the resource service's 60.
 struct IServiceSalle : virtual IInterface {
     ORV_INTERFACE_ID("{035F3226-642E-4B20-B07A-2A31A895EEFF}");
+    static constexpr int32_t NombreMethodes = 10;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
                        uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> ModifierNBSalleDuTableau(const TCardinalDynArray& ATableauRessources,
+                                                    int32_t ANbSalle, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANombreSalles) = 0;
     virtual void ModifierSite(uint32_t ANumeroSalle, uint32_t ANumeroSite) = 0;
+    virtual Ref<IResultat> ModifierSiteDuTableau(const TCardinalDynArray& ATableauRessources,
+                                                 uint32_t ANumeroSite,
+                                                 TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATableauSalles,
+                                                uint32_t ANumeroGroupe,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual void DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) = 0;
     virtual void AjouterLibelleSalle(uint32_t ANumeroSalle, const QString& ALibelle, bool APourCreation,
                                      uint32_t& ANumeroCree) = 0;
+    virtual void EffacerLibelleSalle(uint32_t ANumeroRessource) = 0;
+    virtual Ref<IResultat> ModifierAccessibleALaReservationTableau(
+        const TCardinalDynArray& ATableauRessources, bool AAccessible,
+        TypeOptionOperationTableau AOption) = 0;
 };
+ORV_INTERFACE(IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(ModifierNBSalleDuTableau, "ATableauRessources", "ANbSalle", "AOption"),
+              ORV_METHODE(ModifierNombreSalles, "ANumeroRessource", "ANombreSalles"),
+              ORV_METHODE(ModifierSite, "ANumeroRessource", "ANumeroSite"),
+              ORV_METHODE(ModifierSiteDuTableau, "ATableauRessources", "ANumeroSite", "AOption"),
+              ORV_METHODE(ModifierGroupeDeSalleDuTableau, "ATableauSalles", "ANumeroGroupe", "AOption"),
+              ORV_METHODE(DissocierLesSallesDuGroupe, "ANumeroRessource"),
+              ORV_METHODE(AjouterLibelleSalle, "ANumeroRessource", "ALibelle", "APourCreation",
+                          "out ANumeroCree"),
+              ORV_METHODE(EffacerLibelleSalle, "ANumeroRessource"),
+              ORV_METHODE(ModifierAccessibleALaReservationTableau, "ATableauRessources", "AAccessible",
+                          "AOption"));
 
 struct IServiceTD : virtual IInterface {
     ORV_INTERFACE_ID("{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}");

@@ -1,0 +1,77 @@
+// The room service on a university-sized planning: shrinking the busiest room group to what
+// its courses use at once, beside the walk alone that counts those rooms.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/planning/Ressource.h"
+#include "placement/ops/Occupation.h"
+#include "placement/ops/Parcours.h"
+#include "support/PlanningServicesCours.h"
+
+using namespace orv;
+
+namespace {
+
+// The room group with the most courses, its need and a count above it to start from.
+struct TGroupeOccupe {
+    test::TPlanningServicesCours S{test::TDescriptionPlanning::Universite()};
+    TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
+    Ref<IServiceSalle> Salles = ServiceLocalRequis<IServiceSalle>(*S.Liste());
+    uint32_t Groupe = 0;
+    size_t Cours = 0;
+    int32_t Besoin = 0, Depart = 0;
+
+    TGroupeOccupe() {
+        TParcoursPlanning parcours(S.Base());
+        for (const uint32_t g : S.P.GroupesSalles) {
+            const size_t n = parcours.ListerCoursDeRessource(g, cDomainePlein).size();
+            if (n <= Cours) continue;
+            Cours = n;
+            Groupe = g;
+        }
+        if (Groupe == 0) return;
+        Besoin = std::max(2, Mesurer());
+        Depart = std::max(Ressources->GetPointeurArticleExistant(Groupe)->NombreSalles, Besoin + 1);
+    }
+    int32_t Mesurer() {
+        TParcoursPlanning parcours(S.Base());
+        TOccupationRessource occupation(parcours);
+        parcours.PositionnerRessource(Groupe);
+        return occupation.NombreSallesNecessaires();
+    }
+    void Remettre() {
+        TypeRessource r = *Ressources->GetPointeurArticleExistant(Groupe);
+        r.NombreSalles = Depart;
+        Ressources->ModifierArticle(Groupe, r);
+    }
+};
+
+void BM_ServiceSalle_ModifierNombreSallesGroupeOccupe(benchmark::State& state) {
+    TGroupeOccupe g;
+    if (g.Groupe == 0) state.SkipWithError("no room group");
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.Remettre();
+        state.ResumeTiming();
+        g.Salles->ModifierNombreSalles(g.Groupe, g.Besoin);
+    }
+    if (g.Groupe && g.Ressources->GetPointeurArticleExistant(g.Groupe)->NombreSalles != g.Besoin)
+        state.SkipWithError("the count was not written");
+    state.counters["cours"] = double(g.Cours);
+}
+BENCHMARK(BM_ServiceSalle_ModifierNombreSallesGroupeOccupe)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The walk alone: the rooms the group's members and courses use at once.
+void BM_ServiceSalle_ModifierNombreSallesGroupeOccupe_Baseline(benchmark::State& state) {
+    TGroupeOccupe g;
+    if (g.Groupe == 0) state.SkipWithError("no room group");
+    for (auto _ : state) benchmark::DoNotOptimize(g.Mesurer());
+    state.counters["cours"] = double(g.Cours);
+}
+BENCHMARK(BM_ServiceSalle_ModifierNombreSallesGroupeOccupe_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace
