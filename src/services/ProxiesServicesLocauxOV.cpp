@@ -32,6 +32,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
@@ -40,6 +41,7 @@
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
+#include "model/reference/Personnel.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
@@ -70,6 +72,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
+#include "services/ServicePersonnel.h"
 #include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
 #include "services/ServiceProgramme.h"
@@ -264,6 +267,12 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
              CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {62, "TServicePersonnel",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
+             ABaseXiOV->Objet<TXiRelationLogisticienSalle>() && ABaseXiOV->Objet<TXiRessource>())
+             CreerServiceInvocable<TServicePersonnel>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Students' photos, between the staff and the weightings as the object kinds go.
     {63, "TServicePhoto",

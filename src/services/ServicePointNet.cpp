@@ -16,6 +16,7 @@
 #include "services/SaisiesHttpAppel.h"
 #include "services/SaisiesHttpCours.h"
 #include "services/SaisiesHttpIndisponibilites.h"
+#include "services/SaisiesHttpInfosPerso.h"
 #include "services/SaisiesHttpProgramme.h"
 #include "services/SaisiesHttpReservationDeSalle.h"
 
@@ -129,6 +130,12 @@ void TServicePointNet::RecenserSaisies() {
     // The handlers of the kinds of entry file themselves here as they are built, in the
     // order 7, 4, 0, 2, 5, 6, 3, 1, 8; kind 9 has none.
     using G = TypeHttpSaisieClientLeger;
+    AjouterSaisie(G::HttpSaisieClientLeger_InfosPerso,
+                  std::make_unique<THttpSaisieInfosPerso>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_IdentifiantCAS,
+                  std::make_unique<THttpSaisieIdentifiantCAS>(FBaseOV, &FXmlDonnee));
+    AjouterSaisie(G::HttpSaisieClientLeger_MotDePasse,
+                  std::make_unique<THttpSaisieMotDePasse>(FBaseOV, &FXmlDonnee));
     AjouterSaisie(G::HttpSaisieClientLeger_ReservationDeSalle,
                   std::make_unique<THttpSaisiesReservationDeSalle>(FBaseOV, &FXmlDonnee));
     AjouterSaisie(G::HttpSaisieClientLeger_Absence,

@@ -346,7 +346,18 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
              if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
                  salles->EffacerLibelleSalle(n);
          }},
-        {"EnleverLesSallesAssocieesDuPersonnel", {G::Salle}, nullptr},
+        {"EnleverLesSallesAssocieesDuPersonnel",
+         {G::Salle},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             auto* liens = BaseDe(s).Objet<TXiRelationLogisticienSalle>();
+             const Ref<IServicePersonnel> personnels = ServiceLocal<IServicePersonnel>(s.Liste());
+             if (!liens || !personnels) return;
+             const std::vector<uint32_t> logisticiens = liens->GetLogisticiensDeSalle(n);
+             if (!logisticiens.empty())
+                 personnels->EnleverLesSallesAssocieesPourTableau(
+                     CreerTableauCardinal(std::span<const uint32_t>(logisticiens)), CreerTableauCardinal({n}),
+                     TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+         }},
         {"SupprimerDisponibilitesEtMatieres", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              Ref<IResultat> ignore;

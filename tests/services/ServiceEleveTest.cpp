@@ -9,7 +9,6 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"
-#include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
 #include "placement/model/AppelsLocauxServices.h"
@@ -34,14 +33,7 @@ protected:
     const TypeEleve& Lu(uint32_t n) { return *TableEleves->GetPointeurArticleExistant(n); }
     // The web-space password length the publication sets.
     void LongueurMotDePasse(uint32_t ALongueur) {
-        auto* t = S.Base().ObjetRequis<TXiPublicationSurInternet>();
-        for (const uint32_t n : t->ListeNumeros()) {
-            TypePublicationSurInternet p = *t->GetPointeurArticleExistant(n);
-            if (p.Nom != u"LongueurMotDePasse") continue;
-            p.Valeur = QString::number(ALongueur);
-            t->ModifierArticle(n, p);
-        }
-        ASSERT_EQ(t->GetLongueurMotDePasse(), ALongueur);
+        ASSERT_EQ(test::DefinirLongueurMotDePasse(S.Base(), ALongueur), ALongueur);
     }
     uint32_t Relation(uint32_t AEleve, uint32_t ARessource, TDateTime AEntree, TDateTime ASortie) {
         TypeRelationRessourceEleve r;

@@ -10,6 +10,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MulticastEvent.h"
 #include "model/interfaces/IServiceCours.h"
+#include "model/planning/PublicationSurInternet.h"
 #include "network/tables/NetBaseTrans.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -108,5 +109,18 @@ public:
     std::unique_ptr<TNetBaseTrans>& NetBase = Services.NetBase;
     Ref<IServiceCours>& Service = Services.Service;
 };
+
+// Sets the web-space password length the publication settings give; answers the length read
+// back.
+inline uint32_t DefinirLongueurMotDePasse(TBaseXiOV& ABase, uint32_t ALongueur) {
+    auto* t = ABase.ObjetRequis<TXiPublicationSurInternet>();
+    for (const uint32_t n : t->ListeNumeros()) {
+        TypePublicationSurInternet p = *t->GetPointeurArticleExistant(n);
+        if (p.Nom != u"LongueurMotDePasse") continue;
+        p.Valeur = QString::number(ALongueur);
+        t->ModifierArticle(n, p);
+    }
+    return t->GetLongueurMotDePasse();
+}
 
 }  // namespace orv::test

@@ -33,6 +33,7 @@
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
+#include "model/reference/EspacePointNet.h"
 #include "model/users/Administre.h"
 #include "model/values/RessourceEx.h"
 #include "model/values/TypesHttp.h"
@@ -1027,12 +1028,68 @@ ORV_INTERFACE(IServiceLettreEnvoyee, &orvDescInterface(static_cast<IServiceLettr
     ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AGenreDestinataire", "ANomDestinataire", "ANumeroDestinataire", "AGenreCible", "ANomCible", "ANomClasseCible", "ANumeroCible", "ACategorie", "ADateEnvoi", "ALibelleLettreType", "ANumeroLettreType", "ANumeroEntete", "AMedia", "out ANumeroCree"),
     ORV_METHODE(GererSuppressionCibleOuDestinataire, "AGenreCibleOuDestinataire", "ANumeroCibleOuDestinataire"));
 // clang-format on
+// The staff with a web space: ushers looking after rooms and the staff rows standing for
+// users of the planning; their logins, passwords, CAS identifiers and the ushers' rooms.
 struct IServicePersonnel : virtual IInterface {
     ORV_INTERFACE_ID("{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}");
-    // Raises ENotSupportedException until the staff service offers it.
-    virtual void Supprimer(uint32_t /*ANumeroPersonnel*/) { throw ENotSupportedException(u"Supprimer"_qs); }
+    static constexpr int32_t NombreMethodes = 22;
+    using O = TypeOptionOperationTableau;
+    using T = TCardinalDynArray;
+    virtual void Creer(const QString& ANom, const QString& APrenoms, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroPersonnel) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const T& ATableauPersonnels, O AOption) = 0;
+    virtual void ModifierCivilite(uint32_t ANumeroPersonnel, uint32_t ANumeroCivilite) = 0;
+    virtual void ModifierNom(uint32_t ANumeroPersonnel, const QString& ANom) = 0;
+    virtual void ModifierPrenoms(uint32_t ANumeroPersonnel, const QString& APrenoms) = 0;
+    virtual void ModifierEmail(uint32_t ANumeroPersonnel, const QString& AEmail) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroPersonnel, const QString& ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroPersonnel,
+                                                    const QString& ATelephonePortableIndicatif) = 0;
+    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroPersonnel,
+                                                 const QString& ATelephonePortableNumero) = 0;
+    virtual void ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) = 0;
+    virtual void ModifierMotDePasse(uint32_t ANumeroPersonnel, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauPersonnels,
+                                                       const QString& AMotDePasse, O AOption) = 0;
+    virtual void ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspacePointNet AEspacePNet) = 0;
+    virtual Ref<IResultat> ModifierEspacePNetDuTableau(const T& ATableauPersonnels,
+                                                       TypeEspacePointNet AEspacePNet, O AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
+                                                                   O AOption) = 0;
+    virtual void AssocierLesSalles(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
+    virtual void AssocierLesSallesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+                                              O AOption) = 0;
+    virtual void EnleverLesSallesAssociees(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
+    virtual void EnleverLesSallesAssocieesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+                                                      O AOption) = 0;
+    virtual void ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableau, O AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServicePersonnel);
+// clang-format off
+ORV_INTERFACE(IServicePersonnel, nullptr,
+    ORV_METHODE(Creer, "ANom", "APrenoms", "out ANumeroCree"),
+    ORV_METHODE(Supprimer, "ANumeroPersonnel"),
+    ORV_METHODE(SupprimerTableau, "ATableauPersonnels", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroPersonnel", "ANumeroCivilite"),
+    ORV_METHODE(ModifierNom, "ANumeroPersonnel", "ANom"),
+    ORV_METHODE(ModifierPrenoms, "ANumeroPersonnel", "APrenoms"),
+    ORV_METHODE(ModifierEmail, "ANumeroPersonnel", "AEmail"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroPersonnel", "ATelephoneFixe"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroPersonnel", "ATelephonePortableIndicatif"),
+    ORV_METHODE(ModifierTelephonePortableNumero, "ANumeroPersonnel", "ATelephonePortableNumero"),
+    ORV_METHODE(ModifierIdentifiantConnexion, "ANumeroPersonnel", "AIdentifiant"),
+    ORV_METHODE(ModifierMotDePasse, "ANumeroPersonnel", "AMotDePasse"),
+    ORV_METHODE(ModifierMotDePasseDuTableau, "ATableauPersonnels", "AMotDePasse", "AOption"),
+    ORV_METHODE(ModifierEspacePNet, "ANumeroPersonnel", "AEspacePNet"),
+    ORV_METHODE(ModifierEspacePNetDuTableau, "ATableauPersonnels", "AEspacePNet", "AOption"),
+    ORV_METHODE(GenererAutomatiquementMotDePasseTableau, "ATableau", "ANbCaracteres", "AOption"),
+    ORV_METHODE(AssocierLesSalles, "ANumeroPersonnel", "ATableauSalle"),
+    ORV_METHODE(AssocierLesSallesPourTableau, "ATableauLogisticiens", "ATableauSalle", "AOption"),
+    ORV_METHODE(EnleverLesSallesAssociees, "ANumeroPersonnel", "ATableauSalle"),
+    ORV_METHODE(EnleverLesSallesAssocieesPourTableau, "ATableauLogisticiens", "ATableauSalle", "AOption"),
+    ORV_METHODE(ModifierIdentifiantCAS, "ANumeroPersonnel", "AIdentifiantCAS"),
+    ORV_METHODE(EffacerIdentifiantCASTableau, "ATableau", "AOption"));
+// clang-format on
 // The log of SMS sent, common to the maker's products. Refusals raise; the methods answer
 // nil unless over arrays.
 struct IServiceSMSEnvoyeCP : virtual IInterface {

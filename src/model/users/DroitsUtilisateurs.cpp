@@ -1,6 +1,7 @@
 #include "model/users/DroitsUtilisateurs.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/types/MotDePasse.h"
@@ -128,12 +129,16 @@ TListeProxiesServicesInvocables* ProxiesBaseUtilisateurs() {
     return base ? base->ProxiesServices() : nullptr;
 }
 
-// Runs one call of the group service; False when there is no service or anything raised.
-template <class F>
+// Runs one call of a users-base service (the group service unless said); False when there
+// is no service or anything raised.
+template <class I = IServiceGroupeUtilisateurs, class F>
 bool AppelerServiceGroupe(F AAppel) {
     try {
-        const Ref<IServiceGroupeUtilisateurs> service =
-            GetServiceGroupeUtilisateurs(ProxiesBaseUtilisateurs());
+        Ref<I> service;
+        if constexpr (std::is_same_v<I, IServiceUtilisateur>)
+            service = GetServiceUtilisateur(ProxiesBaseUtilisateurs());
+        else
+            service = GetServiceGroupeUtilisateurs(ProxiesBaseUtilisateurs());
         if (!service) return false;
         AAppel(*service);
         return true;
@@ -369,6 +374,74 @@ bool SupprimerGroupe(uint32_t AGroupe, bool AvecUtilisateurs) {
         // The contract answers false when the service refuses.
         return false;
     }
+}
+
+// --- changes of a users-base user ---
+
+namespace {
+
+template <class F>
+bool AppelerServiceUtilisateur(F AAppel) {
+    return AppelerServiceGroupe<IServiceUtilisateur>(AAppel);
+}
+
+}  // namespace
+
+bool ModifierLoginUtilisateurParService(uint32_t AUtilisateur, const TypeLoginCrypte& ALogin) {
+    return AppelerServiceUtilisateur([&](IServiceUtilisateur& s) { s.ModifierLogin(AUtilisateur, ALogin); });
+}
+
+bool ModifierIdentifiantCASUtilisateurParService(uint32_t AUtilisateur, const QString& AIdentifiant) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierIdentifiantCAS(AUtilisateur, AIdentifiant); });
+}
+
+bool ModifierNomUtilisateurParService(uint32_t AUtilisateur, const QString& ANom) {
+    return AppelerServiceUtilisateur([&](IServiceUtilisateur& s) { s.ModifierNom(AUtilisateur, ANom); });
+}
+
+bool ModifierPrenomUtilisateurParService(uint32_t AUtilisateur, const QString& APrenom) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierPrenom(AUtilisateur, APrenom); });
+}
+
+bool ModifierCiviliteUtilisateurParService(uint32_t AUtilisateur, const QString& ACivilite) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierCivilite(AUtilisateur, ACivilite); });
+}
+
+bool ModifierTelephoneFixeUtilisateurParService(uint32_t AUtilisateur, const QString& ATelephone) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierTelephoneFixe(AUtilisateur, ATelephone); });
+}
+
+bool ModifierTelephonePortableUtilisateurParService(uint32_t AUtilisateur, const QString& ATelephone) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierTelephonePortable(AUtilisateur, ATelephone); });
+}
+
+bool ModifierMDPModifiableUtilisateurParService(uint32_t AUtilisateur, bool AModifiable) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierMDPModifiable(AUtilisateur, AModifiable); });
+}
+
+bool ModifierAdminPotentielUtilisateurParService(uint32_t AUtilisateur, bool AAdminPotentiel) {
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierAdminPotentiel(AUtilisateur, AAdminPotentiel); });
+}
+
+bool ModifierMotDePasseUtilisateurParService(uint32_t AUtilisateur, const TypeMotDePasseCrypte& AMotDePasse,
+                                             bool AForcer) {
+    TXiUtilisateur* utilisateurs = GetXiUtilisateur();
+    const TypeUtilisateur* u =
+        utilisateurs ? utilisateurs->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul) : nullptr;
+    if (!u || !(AForcer || u->MDPModifiable)) return false;
+    return AppelerServiceUtilisateur(
+        [&](IServiceUtilisateur& s) { s.ModifierMotDePasse(AUtilisateur, AMotDePasse); });
+}
+
+bool SupprimerUtilisateurParService(uint32_t AUtilisateur) {
+    return AppelerServiceUtilisateur([&](IServiceUtilisateur& s) { s.Supprimer(AUtilisateur); });
 }
 
 }  // namespace orv

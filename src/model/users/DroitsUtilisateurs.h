@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "foundation/types/LoginCrypte.h"
+#include "foundation/types/MotDePasse.h"
 #include "model/users/GenresUtilisateurs.h"
 
 namespace orv {
@@ -230,5 +232,22 @@ bool ModifierDeconnexionAutoGroupe(uint32_t AGroupe, bool AActive, int32_t ADela
 // The group, then (when asked) each of its users that may be deleted, once each. True
 // when all of it is gone; an error stops the sequence, what was done stays done.
 bool SupprimerGroupe(uint32_t AGroupe, bool AvecUtilisateurs);
+
+// --- changes of a user of the users base (AUtilisateur: its number in the users table)
+// through the users service; False when the service refused or is missing ---
+bool ModifierLoginUtilisateurParService(uint32_t AUtilisateur, const TypeLoginCrypte& ALogin);
+bool ModifierIdentifiantCASUtilisateurParService(uint32_t AUtilisateur, const QString& AIdentifiant);
+bool ModifierNomUtilisateurParService(uint32_t AUtilisateur, const QString& ANom);
+bool ModifierPrenomUtilisateurParService(uint32_t AUtilisateur, const QString& APrenom);
+bool ModifierCiviliteUtilisateurParService(uint32_t AUtilisateur, const QString& ACivilite);
+bool ModifierTelephoneFixeUtilisateurParService(uint32_t AUtilisateur, const QString& ATelephone);
+bool ModifierTelephonePortableUtilisateurParService(uint32_t AUtilisateur, const QString& ATelephone);
+bool ModifierMDPModifiableUtilisateurParService(uint32_t AUtilisateur, bool AModifiable);
+bool ModifierAdminPotentielUtilisateurParService(uint32_t AUtilisateur, bool AAdminPotentiel);
+// Only for a user of the users table whose password may be changed, unless AForcer;
+// otherwise False without a call.
+bool ModifierMotDePasseUtilisateurParService(uint32_t AUtilisateur, const TypeMotDePasseCrypte& AMotDePasse,
+                                             bool AForcer);
+bool SupprimerUtilisateurParService(uint32_t AUtilisateur);
 
 }  // namespace orv

@@ -21,21 +21,26 @@ void EffacerTexte(QString& ATexte) {
 
 }  // namespace
 
+bool TextesEgauxTempsConstant(const QString& A, const QString& B) {
+    // Every position of the longest possible text is visited, so the time does not
+    // tell where the texts part.
+    const qsizetype n = std::max<qsizetype>({A.size(), B.size(), qsizetype(TypeMotDePasseCrypte::Taille)});
+    uint32_t difference = uint32_t(A.size() ^ B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t ca = i < A.size() ? A.at(i).unicode() : u'\0';
+        const char16_t cb = i < B.size() ? B.at(i).unicode() : u'\0';
+        difference |= uint32_t(ca ^ cb);
+    }
+    return difference == 0;
+}
+
 bool MotsDePasseEgauxTempsConstant(const TypeMotDePasseCrypte& A, const TypeMotDePasseCrypte& B) {
     QString a = A.GetValeur();
     QString b = B.GetValeur();
-    // Every position of the longest possible text is visited, so the time does not
-    // tell where the texts part.
-    const qsizetype n = std::max<qsizetype>({a.size(), b.size(), qsizetype(TypeMotDePasseCrypte::Taille)});
-    uint32_t difference = uint32_t(a.size() ^ b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t ca = i < a.size() ? a.at(i).unicode() : u'\0';
-        const char16_t cb = i < b.size() ? b.at(i).unicode() : u'\0';
-        difference |= uint32_t(ca ^ cb);
-    }
+    const bool egaux = TextesEgauxTempsConstant(a, b);
     EffacerTexte(a);
     EffacerTexte(b);
-    return difference == 0;
+    return egaux;
 }
 
 bool VerifierMotDePasse(IGestionBaseUtilisateurs* ABaseUtilisateurs, const TypeLoginCrypte& ALogin,

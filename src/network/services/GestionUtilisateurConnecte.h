@@ -4,6 +4,7 @@
 // context (model/interfaces/ContexteAppel.h).
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 #include "foundation/types/LoginCrypte.h"
@@ -25,5 +26,7 @@ bool VerifierMotDePasse(IGestionBaseUtilisateurs* ABaseUtilisateurs, const TypeL
 
 // Equal clear texts, compared in a time that does not depend on where they differ.
 bool MotsDePasseEgauxTempsConstant(const TypeMotDePasseCrypte& A, const TypeMotDePasseCrypte& B);
+// The same for two clear texts held by the caller.
+bool TextesEgauxTempsConstant(const QString& A, const QString& B);
 
 }  // namespace orv
