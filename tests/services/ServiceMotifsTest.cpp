@@ -139,7 +139,8 @@ TEST(ServicesTablesReferenceInitiaux, TheInitialMotivesAndTheUnitWeightingAreMad
     auto* absences = base->Objet<TXiMotifAbsence>();
     auto* annulations = base->Objet<TXiMotifAnnulation>();
     auto* ponderations = base->Objet<TXiPonderation>();
-    for (TXiClientServeur_* t : std::initializer_list<TXiClientServeur_*>{absences, annulations, ponderations})
+    for (TXiClientServeur_* t :
+         std::initializer_list<TXiClientServeur_*>{absences, annulations, ponderations})
         base->CreerArticlesInitiaux(t->ClasseTable(), false);
 
     EXPECT_EQ(absences->NombreArticles(), int32_t(MotifsAbsenceInitiaux().size()));
@@ -154,9 +155,9 @@ TEST(ServicesTablesReferenceInitiaux, TheInitialMotivesAndTheUnitWeightingAreMad
 
     netBase->SetProxiesLocaux(nullptr);
     netBase.reset();
-    for (const char16_t* tag : {u"ANNULATIONCOURS", u"RELATIONANNULATIONCOURSRESSOURCE", u"MOTIFANNULATION",
-                                u"APPEL", u".ABE", u"MOTIFABSENCE", u"MATIERE", u"FAMILLE", u"SOUSFAMILLE",
-                                u"TYPOLOGIECOURS", u"PONDERATION"})
+    for (const char16_t* tag :
+         {u"ANNULATIONCOURS", u"RELATIONANNULATIONCOURSRESSOURCE", u"MOTIFANNULATION", u"APPEL", u".ABE",
+          u"MOTIFABSENCE", u"MATIERE", u"FAMILLE", u"SOUSFAMILLE", u"TYPOLOGIECOURS", u"PONDERATION"})
         RetirerFormeNetTableOV(QString::fromUtf16(tag));
 }
 
