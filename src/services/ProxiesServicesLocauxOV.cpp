@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
@@ -29,6 +30,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RapportsImport.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
@@ -57,6 +59,7 @@
 #include "services/ServiceCours.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
+#include "services/ServiceDemiPension.h"
 #include "services/ServiceDocumentJoint.h"
 #include "services/ServiceEleve.h"
 #include "services/ServiceEntete.h"
@@ -64,20 +67,24 @@
 #include "services/ServiceFichierParametreUtilisateur.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
+#include "services/ServiceJourFerie.h"
 #include "services/ServiceLettres.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModeleCours.h"
 #include "services/ServiceModule.h"
+#include "services/ServiceMotifs.h"
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePersonnel.h"
 #include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
+#include "services/ServicePonderation.h"
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
+#include "services/ServiceRegroupementCours.h"
 #include "services/ServiceResponsable.h"
 #include "services/ServiceRessource.h"
 #include "services/ServiceRessourceCursus.h"
@@ -204,6 +211,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
              CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {43, "TServiceDemiPension", CreerSiObjet<TServiceDemiPension, TParametresDemiPension>},
     // The documents' services, between the booking requests and the families.
     {44, "TServiceDocumentDeStage",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -248,6 +256,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiere>() && ABaseXiOV->Objet<TXiRelationMatieres>())
              CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {49, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
     {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
     {51, "TServiceMatiereCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -268,6 +277,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
              CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
+    {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
     {62, "TServicePersonnel",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
@@ -281,6 +292,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationRessourceEleve>() && ABaseXiOV->Objet<TXiRessource>() &&
              ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {64, "TServicePonderation",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Between the modules and the web publication, as the object kinds go.
     {65, "TServiceProgramme",
@@ -300,6 +316,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
              CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {66, "TServiceRegroupementCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRegroupementCours>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServiceRegroupementCours>(&AListe, ANetBase, ABaseXiOV);
      }},
     {67, "TServiceRelationEleveResponsable",
      CreerSiObjet<TServiceRelationEleveResponsable, TXiRelationEleveResponsable>},

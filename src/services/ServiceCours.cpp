@@ -1145,18 +1145,15 @@ Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArra
                 EcrireChampCours(n, champ);
                 if (c.ParenteCours == TypeParenteCours::CoursPere)
                     for (const uint32_t f : CoursFils(n)) EcrireChampCours(f, champ);
-                // The former grouping goes once no course uses it. The grouping service is
-                // not offered yet: its refusal of a grouping still in use is the test of
-                // the courses that name it.
+                // The grouping service deletes the former grouping once no course uses it.
                 const uint32_t ancien = c.NumeroRegroupement;
-                if (ancien == 0 || ancien == ANumeroRegroupementCours) return;
-                std::vector<uint32_t> utilisateurs;
-                FCours->ListerCoursDuRegroupement(ancien, utilisateurs);
-                if (!utilisateurs.empty() || !regroupements->ArticleExiste(ancien)) return;
+                if (ancien == 0 || ancien == ANumeroRegroupementCours ||
+                    !regroupements->ArticleExiste(ancien))
+                    return;
                 try {
-                    regroupements->SupprimerArticle(ancien);
+                    ServiceLocalRequis<IServiceRegroupementCours>(*Liste())->Supprimer(ancien);
                 } catch (const Exception&) {
-                    // a grouping that cannot go stays, as the grouping service's refusal would leave it
+                    // a grouping still used by other courses stays
                 }
             });
         });

@@ -320,12 +320,14 @@ void DecalerStatutsProfesseurs(TServiceParametresTemps& AService, int32_t k) {
         [](TypeStatutProfesseur& s) -> TypeDomaine& { return s.DomaineApplication; }, [](uint32_t) {});
 }
 
-// The rows whose services come later: they fill these in.
-void EtapeAVenir(TServiceParametresTemps&, int32_t) {}
-
 const TTableEtapesDecalage cEtapesDecalage = {
     // public holidays outside the new year (the holidays' service)
-    {"JoursFeriesHorsDates", TypePhaseDecalage::HorsDates, EtapeAVenir},
+    {"JoursFeriesHorsDates", TypePhaseDecalage::HorsDates,
+     [](TServiceParametresTemps& S, int32_t) {
+         const auto* temps = S.BaseOV()->ObjetRequis<TParametresTemps>();
+         if (const Ref<IServiceJourFerie> jours = ServiceLocal<IServiceJourFerie>(S.Liste()))
+             jours->SupprimerHorsDates(temps->PremiereDate(), temps->DerniereDate());
+     }},
     // class memberships dated outside the new year (the students' service)
     {"PromotionsAffecteesHorsDate", TypePhaseDecalage::HorsDates,
      [](TServiceParametresTemps& S, int32_t) {

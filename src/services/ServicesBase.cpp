@@ -17,7 +17,7 @@ TNetXi* NetXiDeTable(TXi* ATable) {
 
 void VerifierArticleSelon(TXi* ATable, uint32_t n, bool (TXi::*APermis)(uint32_t)) {
     ATable->VerifierArticle(n, false);
-    if (!(ATable->*APermis)(n)) NouveauResultat<TResultatBaseArticleParDefaut>(NetXiDeTable(ATable))->Lever();
+    if (!(ATable->*APermis)(n)) TServicesBase::LeverArticleParDefaut(ATable);
 }
 }  // namespace
 
@@ -26,6 +26,10 @@ bool TServicesBase::EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IP
     if (Liste()->ProxyRecense(AService)) return false;
     EnregistrerProxy(AService, AProxy, AMasque);
     return true;
+}
+
+void TServicesBase::LeverArticleParDefaut(TXi* ATable) {
+    NouveauResultat<TResultatBaseArticleParDefaut>(NetXiDeTable(ATable))->Lever();
 }
 
 void TServicesBase::VerifierArticleSupprimable(TXi* ATable, uint32_t n) {

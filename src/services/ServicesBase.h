@@ -62,6 +62,8 @@ public:
     // deleted (modified).
     static void VerifierArticleSupprimable(TXi* ATable, uint32_t n);
     static void VerifierArticleModifiable(TXi* ATable, uint32_t n);
+    // Raises the TResultatBaseArticleParDefaut on ATable of the two checks above.
+    [[noreturn]] static void LeverArticleParDefaut(TXi* ATable);
 
 protected:
     TBaseXi* FBase;  // not owned

@@ -134,6 +134,13 @@ public:
         p.Denominateur = ADenominateur;
         ANumeroCree = ponderations->AjouterArticle(p);
     }
+    // Never called while a base is read.
+    void ModifierPonderation(uint32_t, int32_t, int32_t) override {}
+    void SupprimerPonderation(uint32_t) override {}
+    Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray&,
+                                                TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     TBaseXiOV* Base = nullptr;
     int Appels = 0;
 };

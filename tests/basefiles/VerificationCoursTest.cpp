@@ -43,21 +43,33 @@ QString NomsCauses(const TypeCausesReparation& ACauses) {
 // The lunch-break service as the verification reaches it: each change of the half-day
 // place is recorded and made in the block. Without AReel the method is left as the
 // interface declares it, as on a server that does not offer it.
-class TServiceDemiPensionEssai : public TObjetInterfacable, public virtual IServiceDemiPension {
+class TServiceDemiPensionNonOffert : public TObjetInterfacable, public virtual IServiceDemiPension {
     ORV_INTERFACES(TObjetInterfacable, IServiceDemiPension)
 public:
-    TServiceDemiPensionEssai() : TObjetInterfacable(true) {}
+    TServiceDemiPensionNonOffert() : TObjetInterfacable(true) {}
+    void ModifierActivation(bool) override { NonOffert(); }
+    void ModifierDebut(uint32_t) override { NonOffert(); }
+    void ModifierFin(uint32_t) override { NonOffert(); }
+    void ModifierDureeService(uint32_t) override { NonOffert(); }
+    void ModifierGenresRessources(TypeGenresRessourcesEx) override { NonOffert(); }
+    void ModifierRegroupementAutourDP(bool) override { NonOffert(); }
+    void ModifierEspacementMinimumClasse(uint32_t) override { NonOffert(); }
+    void ModifierEspacementMinimumProfesseur(uint32_t) override { NonOffert(); }
+    void ModifierPlaceDemiJournee(int32_t) override { NonOffert(); }
+    void ModifierPauseActive(int32_t, bool) override { NonOffert(); }
+    void ModifierPausePlace(int32_t, int32_t) override { NonOffert(); }
+
+private:
+    [[noreturn]] static void NonOffert() { throw ENotSupportedException(u"non offert"_qs); }
+};
+class TServiceDemiPensionEssai : public TServiceDemiPensionNonOffert {
+public:
     TParametresDemiPension* Parametres = nullptr;
     std::vector<int32_t> Places;
     void ModifierPlaceDemiJournee(int32_t APlace) override {
         Places.push_back(APlace);
         Parametres->SetPlaceDemiJournee(APlace);
     }
-};
-class TServiceDemiPensionNonOffert : public TObjetInterfacable, public virtual IServiceDemiPension {
-    ORV_INTERFACES(TObjetInterfacable, IServiceDemiPension)
-public:
-    TServiceDemiPensionNonOffert() : TObjetInterfacable(true) {}
 };
 
 class VerificationCoursTest : public testing::Test {

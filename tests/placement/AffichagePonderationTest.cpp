@@ -62,6 +62,13 @@ public:
         if (d == 0 || n / d > 10) throw EResultat(NouvelleErreur(QStringLiteral("refusée")));
         ANumeroCree = FCree;
     }
+    // The display only creates weightings.
+    void ModifierPonderation(uint32_t, int32_t, int32_t) override {}
+    void SupprimerPonderation(uint32_t) override {}
+    Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray&,
+                                                TypeOptionOperationTableau) override {
+        return nullptr;
+    }
 
 private:
     uint32_t FCree;

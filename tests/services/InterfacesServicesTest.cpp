@@ -59,24 +59,30 @@ TEST(InterfacesServices, AGetterOnABaseWithoutTheServiceRaisesServiceNonRecense)
               u"Service non recensé {E0D90961-E1A0-41D0-9355-705986110B28}");
 }
 
-class TServiceJourFerieGetter : public TServiceInvocable, public virtual IServiceJourFerie {
-    ORV_INTERFACES(TServiceInvocable, IServiceJourFerie)
+// An interface of the test's own, with no method: the getter does not look at them.
+struct IServiceEssaiGetter : virtual IInterface {
+    ORV_INTERFACE_ID("{5E8A1C37-2D4B-4F96-8A0E-C3B7D91F2A64}");
+};
+ORV_INTERFACE_SANS_METHODES(IServiceEssaiGetter);
+
+class TServiceEssaiGetter : public TServiceInvocable, public virtual IServiceEssaiGetter {
+    ORV_INTERFACES(TServiceInvocable, IServiceEssaiGetter)
 public:
     using TServiceInvocable::TServiceInvocable;
     void DeclarerProxies() override {
-        EnregistrerProxy(IServiceJourFerie::IID, NouveauProxyAuto<IServiceJourFerie>(), 4);
+        EnregistrerProxy(IServiceEssaiGetter::IID, NouveauProxyAuto<IServiceEssaiGetter>(), 4);
     }
 };
 
 TEST(InterfacesServices, AGetterGivesTheRegisteredImplementationAndRefusesAnObjectWithoutTheInterface) {
     TListeProxiesServicesInvocables liste;
-    auto* service = CreerServiceInvocable<TServiceJourFerieGetter>(&liste);
-    const Ref<IServiceJourFerie> jourFerie = ServiceLocalRequis<IServiceJourFerie>(liste);
-    EXPECT_EQ(static_cast<IInterface*>(jourFerie.get()),
-              static_cast<IInterface*>(static_cast<IServiceJourFerie*>(service)));
+    auto* service = CreerServiceInvocable<TServiceEssaiGetter>(&liste);
+    const Ref<IServiceEssaiGetter> essai = ServiceLocalRequis<IServiceEssaiGetter>(liste);
+    EXPECT_EQ(static_cast<IInterface*>(essai.get()),
+              static_cast<IInterface*>(static_cast<IServiceEssaiGetter*>(service)));
 
     // The same object registered under another interface's GUID.
-    liste.SetProxy(IServiceLettreType::IID, liste.GetProxy(IServiceJourFerie::IID));
+    liste.SetProxy(IServiceLettreType::IID, liste.GetProxy(IServiceEssaiGetter::IID));
     EXPECT_THROW(ServiceLocalRequis<IServiceLettreType>(liste), EInvalidCast);
     liste.Vider();
 }

@@ -22,12 +22,16 @@ QStringList& JournalRegistre() {
     return journal;
 }
 
-// A common interface and a server-only one of the test's own, with no method: the
+// A planning interface, a common one and a server-only one of the test's own, with no method: the
 // registry's behaviour is the same whatever the interfaces offer.
 struct IRegistreEssaiCommun : virtual IInterface {
     ORV_INTERFACE_ID("{3B7E1C52-9A04-4D6F-8E21-5C0D9B7A4E13}");
 };
 ORV_INTERFACE_SANS_METHODES(IRegistreEssaiCommun);
+struct IRegistreEssaiPlanning : virtual IInterface {
+    ORV_INTERFACE_ID("{7A2C9E41-5B3D-4F08-9C6E-1D8B2F4A7E35}");
+};
+ORV_INTERFACE_SANS_METHODES(IRegistreEssaiPlanning);
 struct IRegistreEssaiServeur : virtual IInterface {
     ORV_INTERFACE_ID("{D41F6A28-0C9B-4E73-A5D8-27E6B1C3F09A}");
 };
@@ -54,7 +58,7 @@ public:
     }
 };
 using TServiceRegistreJourFerie =
-    TServiceRegistreEssai<IServiceJourFerie, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
+    TServiceRegistreEssai<IRegistreEssaiPlanning, cMasqueServicesPlanning, TEnregistrementEssai::Auto>;
 // A common service registers its interface only when nothing holds it yet.
 using TServiceRegistreRapport =
     TServiceRegistreEssai<IRegistreEssaiCommun, cMasqueTousClients, TEnregistrementEssai::SiAbsent>;
@@ -92,9 +96,9 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     auto base = BaseRegistreEssai();
     JournalRegistre().clear();
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
-    EXPECT_EQ(JournalRegistre(), (QStringList{u"IRegistreEssaiCommun"_qs, u"IServiceJourFerie"_qs,
+    EXPECT_EQ(JournalRegistre(), (QStringList{u"IRegistreEssaiCommun"_qs, u"IRegistreEssaiPlanning"_qs,
                                               u"IRegistreEssaiServeur"_qs}));
-    const Ref<IServiceJourFerie> calendrier = ServiceLocalRequis<IServiceJourFerie>(liste);
+    const Ref<IRegistreEssaiPlanning> calendrier = ServiceLocalRequis<IRegistreEssaiPlanning>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
     liste.Vider();
@@ -103,7 +107,7 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
 TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
     auto base = BaseRegistreEssai();
     TProxiesServicesLocauxServeurOV liste(base.get(), nullptr, cTableRegistreEssai);
-    const TGUID calendrier = IServiceJourFerie::IID, rapport = IRegistreEssaiCommun::IID,
+    const TGUID calendrier = IRegistreEssaiPlanning::IID, rapport = IRegistreEssaiCommun::IID,
                 fichiers = IRegistreEssaiServeur::IID, gestion = IServiceGestionProxies::IID,
                 web = IServicePointNet::IID;  // the server's list's own, under mask 4
     EXPECT_EQ(Identifiants(liste.TableauProxies(4)), Tries({calendrier, rapport, web}));

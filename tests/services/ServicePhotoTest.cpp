@@ -24,6 +24,7 @@
 #include "support/ImagesEssai.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/ModeleFactice.h"
+#include "support/NetBaseFactice.h"
 
 using namespace orv;
 

@@ -81,10 +81,35 @@ public:
         return nullptr;
     }
 
+    // The other methods of the two motive interfaces, which the forms never call.
+    void ModifierLibelle(uint32_t, const QString&) override { NonOffert(); }
+    void ModifierEstDefaut(uint32_t) override { NonOffert(); }
+    void Supprimer(uint32_t) override { NonOffert(); }
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        NonOffert();
+    }
+    void ModifierCouleur(uint32_t, TColor) override { NonOffert(); }
+    void ModifierTableauCouleur(const TCardinalDynArray&, TColor, TypeOptionOperationTableau) override {
+        NonOffert();
+    }
+    Ref<IResultat> ModifierParDefaut(uint32_t) override { NonOffert(); }
+    void ModifierStatut(uint32_t, bool) override { NonOffert(); }
+    void ModifierTableauStatut(const TCardinalDynArray&, bool, TypeOptionOperationTableau) override {
+        NonOffert();
+    }
+    void ModifierEstParDefaut(uint32_t, bool) override { NonOffert(); }
+    void ModifierLettreTypeEleve(uint32_t, uint32_t) override { NonOffert(); }
+    void ModifierLettreTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
+    void ModifierSMSTypeEleve(uint32_t, uint32_t) override { NonOffert(); }
+    void ModifierSMSTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
+
     TBaseXiOV* Base = nullptr;
     QStringList Appels;
     QString EchecGenre;            // the kind whose creation is refused
     bool EchecHistorique = false;  // every picture refused
+
+private:
+    [[noreturn]] static void NonOffert() { throw ENotSupportedException(u"non offert"_qs); }
 };
 
 // The stand-in registered under each of its interfaces in a list a base is given.

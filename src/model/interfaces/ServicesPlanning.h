@@ -753,11 +753,20 @@ struct IServiceGenreEtablissement : virtual IInterface {
     }
 };
 ORV_INTERFACE_SANS_METHODES(IServiceGenreEtablissement);
+// The public holidays: day ranges, both ends included. Adding a range merges it with the
+// holidays it overlaps or touches; removing one cuts or splits them.
 struct IServiceJourFerie : virtual IInterface {
     ORV_INTERFACE_ID("{3FBD2345-6E7B-4F1E-8220-54629E40AB6E}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroJourFerie) = 0;
+    virtual void SupprimerPeriode(TDateTime ADebut, TDateTime AFin) = 0;
+    // Only what lies within [ADebut, AFin] is kept.
+    virtual void SupprimerHorsDates(TDateTime ADebut, TDateTime AFin) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceJourFerie);
+ORV_INTERFACE(IServiceJourFerie, nullptr, ORV_METHODE(Ajouter, "ADebut", "AFin", "out ANumeroCree"),
+              ORV_METHODE(Supprimer, "ANumeroJourFerie"), ORV_METHODE(SupprimerPeriode, "ADebut", "AFin"),
+              ORV_METHODE(SupprimerHorsDates, "ADebut", "AFin"));
 // The letter-template service common to the maker's products: each template's document is
 // an external file of kind 2. Refusals raise; the methods answer nil.
 struct IServiceLettreTypeCP : virtual IInterface {
@@ -834,24 +843,91 @@ ORV_INTERFACE(IServiceLettreType, &orvDescInterface(static_cast<IServiceLettreTy
     ORV_METHODE(Creer, "ANomFichier", "AStreamFichier", "AOrigineCreation", "ALibelle", "ACategorie", "ADateCreation", "AGenreDestinataire", "AGenreCible", "AOptionsVisibilite", "out ANumeroCree"),
     ORV_METHODE(ModifierCategorie, "ANumeroLettreType", "ACategorie"));
 // clang-format on
+// The motives of students' absences; one of them is the default.
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
     static constexpr int32_t NombreMethodes = 15;
     virtual void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroMotifAbsence, const QString& ALibelle) = 0;
+    virtual void ModifierCouleur(uint32_t ANumeroMotifAbsence, TColor ACouleur) = 0;
+    virtual void ModifierTableauCouleur(const TCardinalDynArray& ATableauMotifsAbsence, TColor ACouleur,
+                                        TypeOptionOperationTableau AOption) = 0;
+    // The default moved to this motive; designating the current default answers a result.
+    virtual Ref<IResultat> ModifierParDefaut(uint32_t ANumeroMotifAbsence) = 0;
+    virtual void ModifierStatut(uint32_t ANumeroMotifAbsence, bool AEstJustifie) = 0;
+    virtual void ModifierTableauStatut(const TCardinalDynArray& ATableauMotifsAbsence, bool AEstJustifie,
+                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierEstParDefaut(uint32_t ANumeroMotifAbsence, bool AEstParDefaut) = 0;
+    virtual void ModifierLettreTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) = 0;
+    virtual void ModifierLettreTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) = 0;
+    virtual void ModifierSMSTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) = 0;
+    virtual void ModifierSMSTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) = 0;
+    virtual void Supprimer(uint32_t ANumeroMotifAbsence) = 0;
+    // The default motive is left out of the array, without failure.
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAbsence,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceMotifAbsence);
+// clang-format off
+ORV_INTERFACE(IServiceMotifAbsence, nullptr,
+    ORV_METHODE(CreerSurModele, "AMotifAbsence", "out ANumeroCree"),
+    ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+    ORV_METHODE(ModifierLibelle, "ANumeroMotifAbsence", "ALibelle"),
+    ORV_METHODE(ModifierCouleur, "ANumeroMotifAbsence", "ACouleur"),
+    ORV_METHODE(ModifierTableauCouleur, "ATableauMotifsAbsence", "ACouleur", "AOption"),
+    ORV_METHODE(ModifierParDefaut, "ANumeroMotifAbsence"),
+    ORV_METHODE(ModifierStatut, "ANumeroMotifAbsence", "AEstJustifie"),
+    ORV_METHODE(ModifierTableauStatut, "ATableauMotifsAbsence", "AEstJustifie", "AOption"),
+    ORV_METHODE(ModifierEstParDefaut, "ANumeroMotifAbsence", "AEstParDefaut"),
+    ORV_METHODE(ModifierLettreTypeEleve, "ANumeroMotifAbsence", "ANumeroLettreType"),
+    ORV_METHODE(ModifierLettreTypeResponsable, "ANumeroMotifAbsence", "ANumeroLettreType"),
+    ORV_METHODE(ModifierSMSTypeEleve, "ANumeroMotifAbsence", "ANumeroSMSType"),
+    ORV_METHODE(ModifierSMSTypeResponsable, "ANumeroMotifAbsence", "ANumeroSMSType"),
+    ORV_METHODE(Supprimer, "ANumeroMotifAbsence"),
+    ORV_METHODE(SupprimerTableau, "ATableauMotifsAbsence", "AOption"));
+// clang-format on
+// The motives of course cancellations; one of them is the default.
 struct IServiceMotifAnnulation : virtual IInterface {
     ORV_INTERFACE_ID("{097CB637-1EA2-4479-B010-3AF17C0C6BFF}");
     static constexpr int32_t NombreMethodes = 5;
     virtual void Creer(const QString& ALibelle, bool AEstDefaut, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroMotifAnnulation, const QString& AMotif) = 0;
+    virtual void ModifierEstDefaut(uint32_t ANumeroMotifAnnulation) = 0;
+    virtual void Supprimer(uint32_t ANumeroMotifAnnulation) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAnnulation,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceMotifAnnulation);
+ORV_INTERFACE(IServiceMotifAnnulation, nullptr, ORV_METHODE(Creer, "AMotif", "AEstDefaut", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroMotifAnnulation", "AMotif"),
+              ORV_METHODE(ModifierEstDefaut, "ANumeroMotifAnnulation"),
+              ORV_METHODE(Supprimer, "ANumeroMotifAnnulation"),
+              ORV_METHODE(SupprimerTableau, "ATableauMotifsAnnulation", "AOption"));
+// The weightings of courses' hours: fractions of at most 999,999 over at most 999,999,
+// worth at most 10.
 struct IServicePonderation : virtual IInterface {
     ORV_INTERFACE_ID("{0BB5485B-A836-4E73-84C1-B1557F5E9B0A}");
     static constexpr int32_t NombreMethodes = 4;
     virtual void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierPonderation(uint32_t ANumeroPonderation, int32_t ANumerateur,
+                                     int32_t ADenominateur) = 0;
+    virtual void SupprimerPonderation(uint32_t ANumeroPonderation) = 0;
+    virtual Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray& ATableauPonderations,
+                                                        TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServicePonderation);
+ORV_INTERFACE(IServicePonderation, nullptr,
+              ORV_METHODE(CreerPonderation, "ANumerateur", "ADenominateur", "out ANumeroCree"),
+              ORV_METHODE(ModifierPonderation, "ANumeroPonderation", "ANumerateur", "ADenominateur"),
+              ORV_METHODE(SupprimerPonderation, "ANumeroPonderation"),
+              ORV_METHODE(SupprimerTableauPonderations, "ATableauPonderations", "AOption"));
+// The labels of course groupings, eight characters at most.
+struct IServiceRegroupementCours : virtual IInterface {
+    ORV_INTERFACE_ID("{A9AA6288-26C4-43BF-BE7E-E79E042BC4C3}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroRegroupementCours) = 0;
+};
+ORV_INTERFACE(IServiceRegroupementCours, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+              ORV_METHODE(Supprimer, "ANumeroRegroupementCours"));
 // The web-publication settings tree: nodes made, changed and deleted one by one.
 struct IServicePublicationSurInternet : virtual IInterface {
     ORV_INTERFACE_ID("{5E91DA43-F4A4-4B48-8489-7E046B56EB0C}");
@@ -1611,14 +1687,37 @@ ORV_INTERFACE(
     ORV_METHODE(SupprimerTableauRelationsRessourceEleve, "ATableauRelationsRessourceEleve", "AOption"));
 
 // Services the server reaches by identifier only; their operations come with their callers.
-// The lunch-break settings of the base; only what the verification asks is declared yet.
+// The lunch-break settings of the base, one setter per value; a break is 1 to 4.
 struct IServiceDemiPension : virtual IInterface {
     ORV_INTERFACE_ID("{C2F123DC-D14F-4CBB-8F8C-38690E1C7882}");
-    // Raises ENotSupportedException until the service offers it.
-    virtual void ModifierPlaceDemiJournee(int32_t /*APlaceDemiJournee*/) {
-        throw ENotSupportedException(u"ModifierPlaceDemiJournee"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 11;
+    virtual void ModifierActivation(bool AActivation) = 0;
+    virtual void ModifierDebut(uint32_t ADebut) = 0;
+    virtual void ModifierFin(uint32_t AFin) = 0;
+    virtual void ModifierDureeService(uint32_t ADureeService) = 0;
+    // An empty set switches the half-board off, any other on.
+    virtual void ModifierGenresRessources(TypeGenresRessourcesEx AGenresRessourcesDemiPension) = 0;
+    virtual void ModifierRegroupementAutourDP(bool ARegroupement) = 0;
+    virtual void ModifierEspacementMinimumClasse(uint32_t AEspacementMinimum) = 0;
+    virtual void ModifierEspacementMinimumProfesseur(uint32_t AEspacementMinimum) = 0;
+    virtual void ModifierPlaceDemiJournee(int32_t APlaceDemiJournee) = 0;
+    virtual void ModifierPauseActive(int32_t APause, bool AActive) = 0;
+    virtual void ModifierPausePlace(int32_t APause, int32_t APlace) = 0;
 };
+// clang-format off
+ORV_INTERFACE(IServiceDemiPension, nullptr,
+    ORV_METHODE(ModifierActivation, "AActivation"),
+    ORV_METHODE(ModifierDebut, "ADebut"),
+    ORV_METHODE(ModifierFin, "AFin"),
+    ORV_METHODE(ModifierDureeService, "ADureeService"),
+    ORV_METHODE(ModifierGenresRessources, "AGenresRessourcesDemiPension"),
+    ORV_METHODE(ModifierRegroupementAutourDP, "ARegroupement"),
+    ORV_METHODE(ModifierEspacementMinimumClasse, "AEspacementMinimum"),
+    ORV_METHODE(ModifierEspacementMinimumProfesseur, "AEspacementMinimum"),
+    ORV_METHODE(ModifierPlaceDemiJournee, "APlaceDemiJournee"),
+    ORV_METHODE(ModifierPauseActive, "APause", "AActive"),
+    ORV_METHODE(ModifierPausePlace, "APause", "APlace"));
+// clang-format on
 struct IServiceEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{5D981312-A820-4519-BA00-D48C38EBEC75}");
     // Raises ENotSupportedException until the service offers it.

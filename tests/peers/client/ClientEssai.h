@@ -82,6 +82,21 @@ public:
         return {};
     }
 
+    // The same as "class: message" of the result the refusal carries ("EResultat: message"
+    // when it carries none); other exceptions propagate.
+    template <class I, class F>
+    QString ClasseEtMessageRefus(F&& AAppel) {
+        TProxyServiceInvocable* service = Proxy<I>();
+        if (!service) return QStringLiteral("pas de service");
+        try {
+            AAppel(*service);
+        } catch (EResultat& e) {
+            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
+            return (r ? r->ClassName() : QStringLiteral("EResultat")) + QStringLiteral(": ") + e.Message();
+        }
+        return {};
+    }
+
     // What the web front end does with each entry a user makes: the document and its files
     // as named streams, through IServicePointNet. Raises as the remote call does (a
     // critical refusal comes back as the exception carrying it); "pas de service" when
