@@ -81,6 +81,11 @@ public:
         return nullptr;
     }
 
+    // Not called by the forms.
+    void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override {}
+    void ModifierLibelle(uint32_t, const QString&) override {}
+    void Supprimer(uint32_t) override {}
+
     TBaseXiOV* Base = nullptr;
     QStringList Appels;
     QString EchecGenre;            // the kind whose creation is refused
