@@ -20,20 +20,6 @@ protected:
         ASSERT_TRUE(Banc.Pret());
         ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
     }
-    // "class: message" of the refusal; empty when the call went through.
-    template <class I, class F>
-    static QString Refus(test::TClientEssai& AClient, F&& AAppel) {
-        TProxyServiceInvocable* service = AClient.Proxy<I>();
-        if (!service) return u"pas de service"_qs;
-        try {
-            AAppel(*service);
-        } catch (EResultat& e) {
-            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
-            return (r ? r->ClassName() : u"EResultat"_qs) + u": "_qs + e.Message();
-        }
-        return {};
-    }
-
     test::TBancServeurDonnees Banc;
 };
 
@@ -49,19 +35,16 @@ TEST_F(ReferentielsServisTest, ACountryATownUsesIsRefusedToAModifierAndAConsulta
           client->Proxy<IServiceModaliteAdmission>(), client->Proxy<IServiceLienParente>()})
         EXPECT_TRUE(p);
     uint32_t pays = 0, lieu = 0;
-    EXPECT_EQ(Refus<IServicePays>(*client,
-                                  [&](TProxyServiceInvocable& s) {
-                                      AppelerDistant<&IServicePays::Creer>(s, u"Terre lointaine"_qs,
-                                                                           u"lointaine"_qs, u"TL"_qs, pays);
-                                  }),
+    EXPECT_EQ(client->RefusAvecClasse<IServicePays>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServicePays::Creer>(s, u"Terre lointaine"_qs, u"lointaine"_qs, u"TL"_qs, pays);
+    }),
               QString());
-    EXPECT_EQ(Refus<IServiceLieu>(*client,
-                                  [&](TProxyServiceInvocable& s) {
-                                      AppelerDistant<&IServiceLieu::Creer>(s, u"Bourg lointain"_qs, pays, lieu);
-                                  }),
+    EXPECT_EQ(client->RefusAvecClasse<IServiceLieu>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceLieu::Creer>(s, u"Bourg lointain"_qs, pays, lieu);
+    }),
               QString());
-    EXPECT_EQ(Refus<IServicePays>(
-                  *client, [&](TProxyServiceInvocable& s) { AppelerDistant<&IServicePays::Supprimer>(s, pays); }),
+    EXPECT_EQ(client->RefusAvecClasse<IServicePays>(
+                  [&](TProxyServiceInvocable& s) { AppelerDistant<&IServicePays::Supprimer>(s, pays); }),
               u"TResultatBaseSuppressionElementImpossible: Erreur(s) lors de la suppression d'un article"_qs);
     auto* tablePays = Banc.BaseServie()->ObjetRequis<TXiPays>();
     uint32_t trouve = 0;
@@ -72,10 +55,9 @@ TEST_F(ReferentielsServisTest, ACountryATownUsesIsRefusedToAModifierAndAConsulta
     ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
     auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
     ASSERT_TRUE(lecteur);
-    EXPECT_EQ(Refus<IServiceLieu>(*lecteur,
-                                  [&](TProxyServiceInvocable& s) {
-                                      AppelerDistant<&IServiceLieu::ModifierLibelle>(s, lieu, u"Renommé"_qs);
-                                  }),
+    EXPECT_EQ(lecteur->RefusAvecClasse<IServiceLieu>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceLieu::ModifierLibelle>(s, lieu, u"Renommé"_qs);
+    }),
               u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);
 }
 
