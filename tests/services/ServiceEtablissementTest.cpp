@@ -126,6 +126,15 @@ TEST_F(ServiceEtablissementTest, AModelsFileFollowsItsNameAndOnlyAModelsNewConte
     service->VerifierStreamFichier(perso, synchrone);
     EXPECT_FALSE(synchrone);
     EXPECT_THROW(service->ModifierNom(perso, u"x"_qs), EExceptionArticleInexistant);
+
+    // Deleting only the row leaves the model's file on disk.
+    const uint32_t fichierModele = table.GetPointeurArticleExistant(modele)->NumeroFichierExterne;
+    const QString chemin = B.Table<TXiFichierExterne>().CheminComplet(fichierModele);
+    ASSERT_TRUE(QFile::exists(chemin));
+    service->SupprimerArticle(modele);
+    EXPECT_FALSE(table.ArticleExiste(modele));
+    EXPECT_FALSE(B.Table<TXiFichierExterne>().ArticleExiste(fichierModele));
+    EXPECT_TRUE(QFile::exists(chemin));
 }
 
 TEST_F(ServiceEtablissementTest, AFormatsNameIsStoredAsTypedAndItsFileStaysInItsFolder) {
