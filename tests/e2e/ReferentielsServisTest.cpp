@@ -59,6 +59,11 @@ TEST_F(ReferentielsServisTest, ACountryATownUsesIsRefusedToAModifierAndAConsulta
         AppelerDistant<&IServiceLieu::ModifierLibelle>(s, lieu, u"Renommé"_qs);
     }),
               u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);
+    auto* lieux = Banc.BaseServie()->ObjetRequis<TXiLieu>();
+    QStringList libelles;
+    for (const uint32_t n : lieux->ListeNumeros()) libelles << lieux->GetPointeurArticleExistant(n)->Libelle;
+    EXPECT_TRUE(libelles.contains(u"Bourg lointain"_qs));
+    EXPECT_FALSE(libelles.contains(u"Renommé"_qs));
 }
 
 }  // namespace
