@@ -19,6 +19,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
@@ -167,6 +168,29 @@ void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
     const Ref<IServiceMatiere> service = ServiceLocalRequis<IServiceMatiere>(*base->ProxiesServices());
     for (const uint32_t n : sansLibelle)
         AppelJournalise(u"IServiceMatiere.Supprimer"_qs, [&] { service->Supprimer(n); });
+}
+
+// Establishments of a kind without label get no kind, then the kind goes, both through
+// their services.
+void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    auto* genres = base ? base->Objet<TXiGenreEtablissement>() : nullptr;
+    if (!genres || !base->ProxiesServices()) return;
+    std::vector<uint32_t> sansLibelle;
+    for (const uint32_t n : genres->ListeNumeros())
+        if (genres->GetPointeurArticleExistant(n)->Libelle.Vue().isEmpty()) sansLibelle.push_back(n);
+    if (sansLibelle.empty()) return;
+    const TListeProxiesServicesInvocables& proxies = *base->ProxiesServices();
+    const Ref<IServiceEtablissement> etablissements = ServiceLocalRequis<IServiceEtablissement>(proxies);
+    const Ref<IServiceGenreEtablissement> service = ServiceLocalRequis<IServiceGenreEtablissement>(proxies);
+    auto* tableEtablissements = base->Objet<TXiEtablissement>();
+    for (const uint32_t n : sansLibelle) {
+        if (tableEtablissements)
+            for (const uint32_t e : tableEtablissements->EtablissementsDuGenre(n))
+                AppelJournalise(u"IServiceEtablissement.ModifierGenreEtablissement"_qs,
+                                [&] { etablissements->ModifierGenreEtablissement(e, 0); });
+        AppelJournalise(u"IServiceGenreEtablissement.Supprimer"_qs, [&] { service->Supprimer(n); });
+    }
 }
 
 // Students and guardians holding a civility without name get none through their
@@ -531,6 +555,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     if (avant({10, 0, 0})) {
         Etape([&] { ConvertirIndisponibilitesParDefaut(ANetBase); });
         Etape([&] { SupprimerMatieresSansLibelle(ANetBase); });
+        Etape([&] { SupprimerGenresEtablissementSansLibelle(ANetBase); });
         Etape([&] { SupprimerCivilitesSansNom(ANetBase); });
     }
     Etape([&] { SupprimerRelationsFamilleSansElement(ANetBase); });

@@ -6,6 +6,8 @@
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
+#include "model/parameters/ParametresLibelleHeure.h"
+#include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTaches.h"
@@ -41,6 +43,7 @@
 #include "model/planning/Stage.h"
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
+#include "model/queries/RequetesLieux.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Personnel.h"
@@ -63,12 +66,15 @@
 #include "services/ServiceDocumentJoint.h"
 #include "services/ServiceEleve.h"
 #include "services/ServiceEntete.h"
+#include "services/ServiceEtablissement.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
+#include "services/ServiceFormatImpression.h"
 #include "services/ServiceGroupe.h"
 #include "services/ServiceIncompatibiliteMatieres.h"
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceLettres.h"
+#include "services/ServiceMailType.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModeleCours.h"
@@ -84,6 +90,7 @@
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
+#include "services/ServiceReferentiels.h"
 #include "services/ServiceRegroupementCours.h"
 #include "services/ServiceResponsable.h"
 #include "services/ServiceRessource.h"
@@ -167,6 +174,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {9, "TServiceMailType", CreerSiObjet<TServiceMailType, TXiMailType>},
     // The product's SMS services: the log of SMS sent, then the templates.
     {11, "TServiceSMSEnvoye",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -232,12 +240,23 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationRessourceEleve>())
              CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {44, "TServiceEtablissement",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() && ABaseXiOV->Objet<TXiGenreEtablissement>())
+             CreerServiceInvocable<TServiceEtablissement>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {45, "TServiceFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {45, "TServiceFormatImpression",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceFormatImpression>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceGenreEtablissement", CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
     // A stand-in that only deletes, until the sub-family service is built.
     {46, "TServiceSousFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -257,6 +276,19 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
      }},
     {49, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
+    // Between the subject incompatibilities and the subjects, as the object kinds go.
+    {49, "TServiceLibelleHeure",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TParametresLibelleHeure>() && ABaseXiOV->Objet<TParametresTemps>())
+             CreerServiceInvocable<TServiceLibelleHeure>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {49, "TServiceLienParente", CreerSiObjet<TServiceLienParente, TXiLienParente>},
+    {49, "TServiceLieu",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLieu>() && ABaseXiOV->Objet<TXiPays>() &&
+             ABaseXiOV->Objet<TRequetesLieu>())
+             CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
     {51, "TServiceMatiereCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -265,6 +297,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesCursus>())
              CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {52, "TServiceModaliteAdmission", CreerSiObjet<TServiceModaliteAdmission, TXiModaliteAdmission>},
     {53, "TServiceModeleCours",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModeleCours>() &&
@@ -272,6 +305,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationModeleCoursFamille>())
              CreerServiceInvocable<TServiceModeleCours>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {53, "TServiceModificationTraduction",
+     CreerSiObjet<TServiceModificationTraduction, TParametresModificationTraduction>},
     {54, "TServiceModule",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
@@ -279,6 +314,12 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      }},
     {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
     {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
+    // Between the partitions and the staff, as the object kinds go.
+    {62, "TServicePays",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPays>() && ABaseXiOV->Objet<TRequetesPays>())
+             CreerServiceInvocable<TServicePays>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {62, "TServicePersonnel",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
@@ -298,6 +339,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {64, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
     // Between the modules and the web publication, as the object kinds go.
     {65, "TServiceProgramme",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -310,6 +352,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>())
              CreerServiceInvocable<TServiceProgrammeContenu>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {65, "TServiceProvince",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProvince>() && ABaseXiOV->Objet<TRequetesProvince>())
+             CreerServiceInvocable<TServiceProvince>(&AListe, ANetBase, ABaseXiOV);
      }},
     // The initial-rows pass writes the web-publication tree through it.
     {66, "TServicePublicationSurInternet",

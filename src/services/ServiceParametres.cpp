@@ -168,15 +168,16 @@ void TServiceParametresTaches::DeclarerProxies() {
 // Safe form: the server writes there on its own (exports, backups, archives), so a client
 // may only name places inside the data folder or the base file's folder, and only the
 // administrator names them. An empty name configures nothing to write and passes.
-void TServiceParametresTaches::ExigerEmplacement(const QString& ARepertoire, const QString& ANomFichier) {
-    ExigerAdministrateur(Appelant());
+void ExigerEmplacementEcriture(const TypeAppelant& AAppelant, TParametresTaches* ABloc,
+                               const QString& ARepertoire, const QString& ANomFichier) {
+    ExigerAdministrateur(AAppelant);
     if (ARepertoire.trimmed().isEmpty()) {
         if (!ANomFichier.isEmpty() && (ANomFichier.contains(u'/') || ANomFichier.contains(u'\\')))
             LeverRefus<TResultatBaseContexteIncorrect>();
         return;
     }
-    if (FBloc->RepertoireConfine(ARepertoire.trimmed()).isEmpty() ||
-        (!ANomFichier.isEmpty() && FBloc->FichierConfine(ARepertoire.trimmed(), ANomFichier).isEmpty()))
+    if (ABloc->RepertoireConfine(ARepertoire.trimmed()).isEmpty() ||
+        (!ANomFichier.isEmpty() && ABloc->FichierConfine(ARepertoire.trimmed(), ANomFichier).isEmpty()))
         LeverRefus<TResultatBaseContexteIncorrect>();
 }
 

@@ -17,6 +17,11 @@ class TParametresTaches;
 // "Droits insuffisants" unless the caller is an administrator. A call made where no users
 // base names anybody (ident 0) holds every right, as for the other rights.
 void ExigerAdministrateur(const TypeAppelant& AAppelant);
+// A folder (and the file in it, when named) where the server will write on its own: the
+// administrator's, and inside the data folder or the base file's folder as ABloc confines
+// them ("Contexte d'appel incorrect" otherwise). An empty folder passes.
+void ExigerEmplacementEcriture(const TypeAppelant& AAppelant, TParametresTaches* ABloc,
+                               const QString& ARepertoire, const QString& ANomFichier = {});
 
 // Every method of these services refuses a caller of the consultation profile ("Droits
 // insuffisants"): a block is the whole base's and no finer right guards it.
@@ -91,8 +96,9 @@ public:
     // clang-format on
 
 private:
-    // The administrator, and the folder (and the file in it, when named) confined.
-    void ExigerEmplacement(const QString& ARepertoire, const QString& ANomFichier = {});
+    void ExigerEmplacement(const QString& ARepertoire, const QString& ANomFichier = {}) {
+        ExigerEmplacementEcriture(Appelant(), FBloc, ARepertoire, ANomFichier);
+    }
 
     TParametresTaches* FBloc;  // not owned
 };

@@ -69,6 +69,18 @@ public:
     void Creer(const QString&, uint32_t&) override {}
     void Creer(uint32_t, const QString&, uint32_t&) override {}
     void TransfererLesDonneesProprietairesA(uint32_t, uint32_t) override {}
+    void ModifierRang(uint32_t, uint32_t) override {}
+    void ModifierAdresse(uint32_t, const QString&) override {}
+    void ModifierNumeroRNE(uint32_t, const QString&) override {}
+    void ModifierCP(uint32_t, const QString&) override {}
+    void ModifierVille(uint32_t, const QString&) override {}
+    void ModifierTelSecretariat(uint32_t, const QString&) override {}
+    void ModifierFax(uint32_t, const QString&) override {}
+    void ModifierOrigineConstruction(uint32_t, TypeOrigineConstruction) override {}
+    void ModifierCheminExportSemravel(uint32_t, const QString&) override {}
+    void ModifierNumeroHebergement(uint32_t, const QString&) override {}
+    void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override {}
+    void ModifierLibelle(uint32_t, const QString&) override {}
 };
 
 // The subject service's stand-in: its deletion is recorded with the others' calls.

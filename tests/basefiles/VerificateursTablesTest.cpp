@@ -9,6 +9,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
@@ -419,6 +420,16 @@ TEST_F(VerificateursTablesTest, StoppingAtTheFirstErrorAppliesNoRecordRule) {
     EXPECT_FALSE(arret.contains(u"a un nom vide."_qs));
 }
 
+// The whole-base verification with correction, on a base served by its own services.
+void VerifierAvecCorrection(TBaseXiOV& ABase) {
+    Possede<TVerificateurBaseOV> verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
+        static_cast<TBaseXi*>(&ABase), false, TypeOptionsVerification{});
+    Ref<IOptionsVerification> o;
+    CreerOptionsVerification({OV_InvocationManuelle, OV_AvecCorrection}, o);
+    Ref<IErreur> erreurs;
+    verificateur->Verifier(o.get(), erreurs);
+}
+
 // Served by the server's own services: the students and guardians holding an empty
 // civility lose it through their services, then the civility goes.
 TEST(VerificateursCivilites, StudentsAndGuardiansLoseAnEmptyCivilityThroughTheirServices) {
@@ -440,15 +451,38 @@ TEST(VerificateursCivilites, StudentsAndGuardiansLoseAnEmptyCivilityThroughTheir
     r.NumeroCivilite = n;
     const uint32_t responsable = responsables->AjouterArticle(r);
 
-    Possede<TVerificateurBaseOV> verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
-        static_cast<TBaseXi*>(&b), false, TypeOptionsVerification{});
-    Ref<IOptionsVerification> o;
-    CreerOptionsVerification({OV_InvocationManuelle, OV_AvecCorrection}, o);
-    Ref<IErreur> erreurs;
-    verificateur->Verifier(o.get(), erreurs);
+    VerifierAvecCorrection(b);
     EXPECT_FALSE(civilites->ArticleExiste(n));
     EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->NumeroCivilite, 0u);
     EXPECT_EQ(responsables->GetPointeurArticleExistant(responsable)->NumeroCivilite, 0u);
+}
+
+// The same through the establishment services: an establishment of a kind without label
+// loses it, then the kind goes; a labelled kind and its establishment stay as they are.
+TEST(VerificateursGenresEtablissement, AnUnlabelledKindGoesThroughTheEstablishmentServices) {
+    test::TPlanningServicesCours S;
+    TBaseXiOV& b = S.Base();
+    auto* genres = b.ObjetRequis<TXiGenreEtablissement>();
+    TypeGenreEtablissement g;
+    genres->InitialiserArticle(&g);
+    const uint32_t vide = genres->AjouterArticle(g);
+    g.Libelle = TypeChaineCourte25(u"Lycée agricole"_qs);
+    const uint32_t nomme = genres->AjouterArticle(g);
+    auto* etablissements = b.ObjetRequis<TXiEtablissement>();
+    std::vector<uint32_t> lignes;
+    for (const uint32_t genre : {vide, nomme}) {
+        TypeEtablissement e;
+        etablissements->InitialiserArticle(&e);
+        e.NumeroRNE = u"075000%1A"_qs.arg(genre);
+        e.NumeroGenreEtablissement = genre;
+        lignes.push_back(etablissements->AjouterArticle(e));
+    }
+
+    VerifierAvecCorrection(b);
+    EXPECT_FALSE(genres->ArticleExiste(vide));
+    EXPECT_TRUE(genres->ArticleExiste(nomme));
+    EXPECT_EQ(etablissements->GetPointeurArticleExistant(lignes[0])->NumeroGenreEtablissement, 0u);
+    EXPECT_EQ(etablissements->GetPointeurArticleExistant(lignes[1])->NumeroGenreEtablissement, nomme);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
@@ -132,6 +133,81 @@ TEST(ConversionsApresLecture, ABaseOfNineFiveLosesItsSubjectsWithoutLabel) {
     ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
     l.VerifierServieEtEnregistree(MatieresConverties, attendues);
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_9_5_0.orv"_qs)), ancien);
+}
+
+namespace {
+
+// The labels of the establishment kinds of ABase, and for each establishment, by its
+// national number, the label of its kind ("-" for none), sorted.
+QStringList GenresEtablissement(TBaseXiOV& ABase) {
+    QStringList l;
+    TXiGenreEtablissement& genres = *ABase.ObjetRequis<TXiGenreEtablissement>();
+    for (uint32_t n : genres.ListeNumeros()) l << genres.GetPointeurArticleExistant(n)->Libelle.VersChaine();
+    TXiEtablissement& etablissements = *ABase.ObjetRequis<TXiEtablissement>();
+    for (uint32_t n : etablissements.ListeNumeros()) {
+        const TypeEtablissement& e = *etablissements.GetPointeurArticleExistant(n);
+        l << e.NumeroRNE + u": "_qs +
+                 (e.NumeroGenreEtablissement
+                      ? genres.GetPointeurArticleExistant(e.NumeroGenreEtablissement)->Libelle.VersChaine()
+                      : u"-"_qs);
+    }
+    l.sort();
+    return l;
+}
+
+// The same of the base file at AChemin, which must read without error.
+QStringList GenresEtablissementConvertis(const QString& AChemin) {
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
+    EXPECT_FALSE(erreurs) << (erreurs ? erreurs->GetMessage().toStdString() : std::string());
+    return GenresEtablissement(*lue.Base);
+}
+
+}  // namespace
+
+TEST(ConversionsApresLecture, ABaseOfNineFiveLosesItsEstablishmentKindsWithoutLabel) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    // The demo's kinds and one without label that an establishment has, beside one of a
+    // labelled kind, as a base of 9.5 holding only them.
+    QStringList attendus;
+    QByteArray ancien;
+    {
+        test::TBaseDemoLue lue = test::LireBaseDemo(l.Base);
+        attendus = GenresEtablissement(*lue.Base);
+        TXiGenreEtablissement& genres = *lue.Base->ObjetRequis<TXiGenreEtablissement>();
+        ASSERT_FALSE(genres.ListeNumeros().empty());
+        const uint32_t nomme = genres.ListeNumeros().front();
+        TypeGenreEtablissement g;
+        genres.InitialiserArticle(&g);
+        g.Libelle = TypeChaineCourte25(u"Sans libellé"_qs);
+        const uint32_t vide = genres.AjouterArticle(g);
+        ASSERT_NE(vide, 0u);
+        g = *genres.GetPointeurArticleExistant(vide);
+        g.Libelle = TypeChaineCourte25(QString());
+        ASSERT_TRUE(genres.ModifierArticleSansControle(vide, g));
+        TXiEtablissement& etablissements = *lue.Base->ObjetRequis<TXiEtablissement>();
+        for (const auto& [rne, genre] : {std::pair{u"0759901A"_qs, vide}, std::pair{u"0759902B"_qs, nomme}}) {
+            TypeEtablissement e;
+            etablissements.InitialiserArticle(&e);
+            e.NumeroRNE = rne;
+            e.NumeroGenreEtablissement = genre;
+            ASSERT_NE(etablissements.AjouterArticle(e), 0u);
+        }
+        attendus << u"0759901A: -"_qs
+                 << u"0759902B: "_qs + genres.GetPointeurArticleExistant(nomme)->Libelle.VersChaine();
+        const QByteArray image = test::ImageBaseLancement(lue);
+        const QByteArray sectionGenres = test::SectionBaseServie(image, u"GENREETABLISSEMENT"_qs);
+        const QByteArray sectionEtablissements = test::SectionBaseServie(image, u"ETABLISSEMENT"_qs);
+        ASSERT_FALSE(sectionGenres.isEmpty());
+        ASSERT_FALSE(sectionEtablissements.isEmpty());
+        ancien = test::BaseServieAncienne(
+            l.Base, TypeVersion{9, 5, 0, 0},
+            {{u"GENREETABLISSEMENT"_qs, sectionGenres}, {u"ETABLISSEMENT"_qs, sectionEtablissements}});
+    }
+    attendus.sort();
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    l.VerifierServieEtEnregistree(GenresEtablissementConvertis, attendus);
 }
 
 }  // namespace orv

@@ -891,3 +891,32 @@ TEST(ConversionApresLecture, NamelessCivilitiesGoBefore10AndStudentsGetNewPasswo
             EXPECT_EQ(motDePasse, u"ancien");
     }
 }
+
+TEST(ConversionApresLecture, UnlabelledEstablishmentKindsGoBefore10ThroughTheirServices) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    for (const TypeVersion& version : {TypeVersion{9, 5, 0}, TypeVersion{10, 0, 4}}) {
+        const bool avant10 = version.Numeros.front() < 10;
+        SCOPED_TRACE(avant10);
+        PlanningServiConversion p(version);
+        TBaseXiOV& b = *p.Planning.Base;
+        auto* genres = b.ObjetRequis<TXiGenreEtablissement>();
+        TypeGenreEtablissement g;
+        genres->InitialiserArticle(&g);
+        const uint32_t sansLibelle = genres->AjouterArticle(g);
+        g.Libelle = TypeChaineCourte25(u"Lycée"_qs);
+        const uint32_t nomme = genres->AjouterArticle(g);
+        auto* etablissements = b.ObjetRequis<TXiEtablissement>();
+        TypeEtablissement e;
+        etablissements->InitialiserArticle(&e);
+        e.NumeroRNE = u"0750001A"_qs;
+        e.NumeroGenreEtablissement = sansLibelle;
+        const uint32_t etablissement = etablissements->AjouterArticle(e);
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.Services.NetBase, modifie);
+        EXPECT_EQ(genres->ArticleExiste(sansLibelle), !avant10);
+        EXPECT_TRUE(genres->ArticleExiste(nomme));
+        EXPECT_EQ(etablissements->GetPointeurArticleExistant(etablissement)->NumeroGenreEtablissement,
+                  avant10 ? 0u : sansLibelle);
+    }
+}

@@ -102,6 +102,7 @@ public:
     void ModifierLettreTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
     void ModifierSMSTypeEleve(uint32_t, uint32_t) override { NonOffert(); }
     void ModifierSMSTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
+    void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override { NonOffert(); }
 
     TBaseXiOV* Base = nullptr;
     QStringList Appels;

@@ -21,6 +21,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/parameters/GenreRessource.h"
+#include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
@@ -34,6 +35,7 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/EspacePointNet.h"
+#include "model/reference/ListesPersonnes.h"
 #include "model/users/Administre.h"
 #include "model/values/RessourceEx.h"
 #include "model/values/TypesHttp.h"
@@ -743,16 +745,22 @@ ORV_INTERFACE(IServiceDemandeReservation, nullptr,
     ORV_METHODE(ModifierMotifTransfertTableau, "ATableauDemandeReservation", "AMotifTransfert", "AOption"),
     ORV_METHODE(AjouterSalleDansCoursAssocie, "ANumeroDemandeReservation", "ANumeroSalle", "ADomaine", "AAffectationPartielle"));
 // clang-format on
+using TBooleanDynArray = TDynArray<bool>;
+// The kinds of establishment; a label is kept to its first 25 characters.
 struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement, uint32_t& ANumeroCree) = 0;
     virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    // Raises ENotSupportedException until the service offers it.
-    virtual void Supprimer(uint32_t /*ANumeroGenreEtablissement*/) {
-        throw ENotSupportedException(u"Supprimer"_qs);
-    }
+    virtual void ModifierLibelle(uint32_t ANumeroGenreEtablissement, const QString& ALibelle) = 0;
+    // A kind an establishment still has is refused.
+    virtual void Supprimer(uint32_t ANumeroGenreEtablissement) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceGenreEtablissement);
+ORV_INTERFACE(IServiceGenreEtablissement, nullptr,
+              ORV_METHODE(CreerSurModele, "AGenreEtablissement", "out ANumeroCree"),
+              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroGenreEtablissement", "ALibelle"),
+              ORV_METHODE(Supprimer, "ANumeroGenreEtablissement"));
 // The public holidays: day ranges, both ends included. Adding a range merges it with the
 // holidays it overlaps or touches; removing one cuts or splits them.
 struct IServiceJourFerie : virtual IInterface {
@@ -1718,13 +1726,252 @@ ORV_INTERFACE(IServiceDemiPension, nullptr,
     ORV_METHODE(ModifierPauseActive, "APause", "AActive"),
     ORV_METHODE(ModifierPausePlace, "APause", "APlace"));
 // clang-format on
+// The establishments the planning is made for, field by field.
 struct IServiceEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{5D981312-A820-4519-BA00-D48C38EBEC75}");
-    // Raises ENotSupportedException until the service offers it.
-    virtual void ModifierGenreEtablissement(uint32_t /*ANumeroEtablissement*/, uint32_t /*ANumeroGenre*/) {
-        throw ENotSupportedException(u"ModifierGenreEtablissement"_qs);
-    }
+    static constexpr int32_t NombreMethodes = 13;
+    virtual void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroEtablissement, const QString& ANom) = 0;
+    virtual void ModifierRang(uint32_t ANumeroEtablissement, uint32_t ARangEtablissement) = 0;
+    virtual void ModifierAdresse(uint32_t ANumeroEtablissement, const QString& AAdresse) = 0;
+    // 0 clears the kind.
+    virtual void ModifierGenreEtablissement(uint32_t ANumeroEtablissement,
+                                            uint32_t ANumeroGenreEtablissement) = 0;
+    virtual void ModifierNumeroRNE(uint32_t ANumeroEtablissement, const QString& ANumeroRNE) = 0;
+    virtual void ModifierCP(uint32_t ANumeroEtablissement, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(uint32_t ANumeroEtablissement, const QString& AVille) = 0;
+    virtual void ModifierTelSecretariat(uint32_t ANumeroEtablissement, const QString& ATelSecretariat) = 0;
+    virtual void ModifierFax(uint32_t ANumeroEtablissement, const QString& AFax) = 0;
+    virtual void ModifierOrigineConstruction(uint32_t ANumeroEtablissement,
+                                             TypeOrigineConstruction AOrigineConstruction) = 0;
+    // The folder where the server writes the establishment's automatic export: the
+    // administrator's, under the data folder or the base file's folder.
+    virtual void ModifierCheminExportSemravel(uint32_t ANumeroEtablissement,
+                                              const QString& ACheminExportSemravel) = 0;
+    virtual void ModifierNumeroHebergement(uint32_t ANumeroEtablissement,
+                                           const QString& ANumeroHebergement) = 0;
 };
+ORV_INTERFACE(IServiceEtablissement, nullptr,
+              ORV_METHODE(Creer, "ARangEtablissement", "ANumeroRNE", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroEtablissement", "ANom"),
+              ORV_METHODE(ModifierRang, "ANumeroEtablissement", "ARangEtablissement"),
+              ORV_METHODE(ModifierAdresse, "ANumeroEtablissement", "AAdresse"),
+              ORV_METHODE(ModifierGenreEtablissement, "ANumeroEtablissement", "ANumeroGenreEtablissement"),
+              ORV_METHODE(ModifierNumeroRNE, "ANumeroEtablissement", "ANumeroRNE"),
+              ORV_METHODE(ModifierCP, "ANumeroEtablissement", "ACodePostal"),
+              ORV_METHODE(ModifierVille, "ANumeroEtablissement", "AVille"),
+              ORV_METHODE(ModifierTelSecretariat, "ANumeroEtablissement", "ATelSecretariat"),
+              ORV_METHODE(ModifierFax, "ANumeroEtablissement", "AFax"),
+              ORV_METHODE(ModifierOrigineConstruction, "ANumeroEtablissement", "AOrigineConstruction"),
+              ORV_METHODE(ModifierCheminExportSemravel, "ANumeroEtablissement", "ACheminExportSemravel"),
+              ORV_METHODE(ModifierNumeroHebergement, "ANumeroEtablissement", "ANumeroHebergement"));
+// The print formats: models and users' own formats, each kept as an external file.
+struct IServiceFormatImpression : virtual IInterface {
+    ORV_INTERFACE_ID("{830BFEE8-D816-4037-960A-3CF8732547AD}");
+    static constexpr int32_t NombreMethodes = 7;
+    virtual void Creer(const QString& ANomDuFormat, TypeGenreFormatImpression AGenreFormat,
+                       TFluxSerialisable* AStreamFichier) = 0;
+    virtual void ModifierNom(uint32_t ANumeroFormatImpression, const QString& ANomDuFormat) = 0;
+    virtual void RecupererStreamFichier(uint32_t ANumeroFormatImpression,
+                                        TFluxSerialisable*& AStreamFichier) = 0;
+    virtual void ModifierStreamFichier(uint32_t ANumeroFormatImpression,
+                                       TFluxSerialisable* AStreamFichier) = 0;
+    virtual void Supprimer(uint32_t ANumeroFormatImpression) = 0;
+    // The format goes, its file stays on disk.
+    virtual void SupprimerArticle(uint32_t ANumeroFormatImpression) = 0;
+    // Never raises for a missing format: False.
+    virtual void VerifierStreamFichier(uint32_t ANumeroFormatImpression, bool& AFichierSynchrone) = 0;
+};
+ORV_INTERFACE(IServiceFormatImpression, nullptr,
+              ORV_METHODE(Creer, "ANomDuFormat", "AGenreFormat", "AStreamFichier"),
+              ORV_METHODE(ModifierNom, "ANumeroFormatImpression", "ANomDuFormat"),
+              ORV_METHODE(RecupererStreamFichier, "ANumeroFormatImpression", "out AStreamFichier"),
+              ORV_METHODE(ModifierStreamFichier, "ANumeroFormatImpression", "AStreamFichier"),
+              ORV_METHODE(Supprimer, "ANumeroFormatImpression"),
+              ORV_METHODE(SupprimerArticle, "ANumeroFormatImpression"),
+              ORV_METHODE(VerifierStreamFichier, "ANumeroFormatImpression", "out AFichierSynchrone"));
+// The two ends of a place travel by their names.
+ORV_ENUMERATION(TypePositionPlage, "H_Debut", "H_Fin");
+// The hour labels at the start and end of each place of the day and where they show.
+struct IServiceLibelleHeure : virtual IInterface {
+    ORV_INTERFACE_ID("{CD0B359F-5476-4F45-80D4-4CC031882542}");
+    static constexpr int32_t NombreMethodes = 10;
+    using B = TBooleanDynArray;
+    using P = TypePositionPlage;
+    virtual void ModifierHoraire(P APosition, int32_t APlace, const QString& AHoraire) = 0;
+    virtual void ModifierVisibleEcranTarquo(P APosition, int32_t APlace, bool AVisible) = 0;
+    virtual void ModifierVisibleImpressionTarquo(P APosition, int32_t APlace, bool AVisible) = 0;
+    virtual void ModifierVisibleEcranPlanning(P APosition, int32_t APlace, bool AVisible) = 0;
+    virtual void ModifierVisibleImpressionPlanning(P APosition, int32_t APlace, bool AVisible) = 0;
+    virtual void ModifierTableauHoraire(const TIntegerDynArray& ATableauPlaces,
+                                        const TDynArray<QString>& ATableauHorairesDebut,
+                                        const TDynArray<QString>& ATableauHorairesFin) = 0;
+    // The start flag of each listed place, and the end flag of the place before each
+    // listed place after the first (see the service).
+    virtual void ModifierTableauVisibleEcranTarquo(const TIntegerDynArray& ATableauPlaces,
+                                                   const B& ATableauVisiblesDebut,
+                                                   const B& ATableauVisiblesFin) = 0;
+    virtual void ModifierTableauVisibleImpressionTarquo(const TIntegerDynArray& ATableauPlaces,
+                                                        const B& ATableauVisiblesDebut,
+                                                        const B& ATableauVisiblesFin) = 0;
+    virtual void ModifierTableauVisibleEcranPlanning(const TIntegerDynArray& ATableauPlaces,
+                                                     const B& ATableauVisiblesDebut,
+                                                     const B& ATableauVisiblesFin) = 0;
+    virtual void ModifierTableauVisibleImpressionPlanning(const TIntegerDynArray& ATableauPlaces,
+                                                          const B& ATableauVisiblesDebut,
+                                                          const B& ATableauVisiblesFin) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceLibelleHeure, nullptr,
+    ORV_METHODE(ModifierHoraire, "APosition", "APlace", "AHoraire"),
+    ORV_METHODE(ModifierVisibleEcranTarquo, "APosition", "APlace", "AVisible"),
+    ORV_METHODE(ModifierVisibleImpressionTarquo, "APosition", "APlace", "AVisible"),
+    ORV_METHODE(ModifierVisibleEcranPlanning, "APosition", "APlace", "AVisible"),
+    ORV_METHODE(ModifierVisibleImpressionPlanning, "APosition", "APlace", "AVisible"),
+    ORV_METHODE(ModifierTableauHoraire, "ATableauPlaces", "ATableauHorairesDebut", "ATableauHorairesFin"),
+    ORV_METHODE(ModifierTableauVisibleEcranTarquo, "ATableauPlaces", "ATableauVisiblesDebut", "ATableauVisiblesFin"),
+    ORV_METHODE(ModifierTableauVisibleImpressionTarquo, "ATableauPlaces", "ATableauVisiblesDebut", "ATableauVisiblesFin"),
+    ORV_METHODE(ModifierTableauVisibleEcranPlanning, "ATableauPlaces", "ATableauVisiblesDebut", "ATableauVisiblesFin"),
+    ORV_METHODE(ModifierTableauVisibleImpressionPlanning, "ATableauPlaces", "ATableauVisiblesDebut", "ATableauVisiblesFin"));
+// clang-format on
+// The kinship links that qualify a student-guardian relation; guarded by the rights on
+// parents.
+struct IServiceLienParente : virtual IInterface {
+    ORV_INTERFACE_ID("{47AA8B82-B110-4DCE-BA9C-756445397080}");
+    static constexpr int32_t NombreMethodes = 6;
+    virtual void CreerSurModele(TypeLienParente& ALienParente, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroLienParente, TypeLienParente& ALienParente) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroLienParente, const QString& ALibelle) = 0;
+    // The relations that name it lose it first.
+    virtual void Supprimer(uint32_t ANumeroLienParente) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLiensParente,
+                                            TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienParente", "out ANumeroCree"),
+              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroLienParente", "ALienParente"),
+              ORV_METHODE(ModifierLibelle, "ANumeroLienParente", "ALibelle"),
+              ORV_METHODE(Supprimer, "ANumeroLienParente"),
+              ORV_METHODE(SupprimerTableau, "ATableauLiensParente", "AOption"));
+// The places (towns) of addresses and births, each in a country or none.
+struct IServiceLieu : virtual IInterface {
+    ORV_INTERFACE_ID("{0563B111-8A78-4063-97FD-7126BEBDF7D4}");
+    static constexpr int32_t NombreMethodes = 5;
+    virtual void Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroLieu, const QString& ALibelle) = 0;
+    virtual void ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) = 0;
+    virtual Ref<IResultat> ModifierPaysTableau(const TCardinalDynArray& ATableauLieux, uint32_t ANumeroPays,
+                                               TypeOptionOperationTableau AOption) = 0;
+    // A place still used is refused.
+    virtual void Supprimer(uint32_t ANumeroLieu) = 0;
+};
+ORV_INTERFACE(IServiceLieu, nullptr, ORV_METHODE(Creer, "ALibelle", "ANumeroPays", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroLieu", "ALibelle"),
+              ORV_METHODE(ModifierPays, "ANumeroLieu", "ANumeroPays"),
+              ORV_METHODE(ModifierPaysTableau, "ATableauLieux", "ANumeroPays", "AOption"),
+              ORV_METHODE(Supprimer, "ANumeroLieu"));
+// The e-mail templates, common part: every template may be changed and deleted.
+struct IServiceMailTypeCP : virtual IInterface {
+    ORV_INTERFACE_ID("{154740FA-D5EC-432A-9C2C-03720BC61CDE}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual Ref<IResultat> ModifierLibelle(uint32_t ANumeroMailType, const QString& ALibelle) = 0;
+    virtual Ref<IResultat> ModifierObjet(uint32_t ANumeroMailType, const QString& AObjet) = 0;
+    virtual Ref<IResultat> ModifierTexte(uint32_t ANumeroMailType, const QString& ATexte) = 0;
+    virtual Ref<IResultat> Supprimer(uint32_t ANumeroMailType) = 0;
+};
+ORV_INTERFACE(IServiceMailTypeCP, nullptr, ORV_METHODE(ModifierLibelle, "ANumeroMailType", "ALibelle"),
+              ORV_METHODE(ModifierObjet, "ANumeroMailType", "AObjet"),
+              ORV_METHODE(ModifierTexte, "ANumeroMailType", "ATexte"),
+              ORV_METHODE(Supprimer, "ANumeroMailType"));
+// The product's part: creation and the whole template; both make it this product's alone.
+struct IServiceMailType : virtual IServiceMailTypeCP {
+    ORV_INTERFACE_ID("{B39AD632-1A0F-48D9-BC6D-C7F1D9CF3F73}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual Ref<IResultat> Creer(TypeOrigineCreationMailType AOrigineCreation,
+                                 TypeCategorieModeleMail ACategorie, const QString& ALibelle,
+                                 const QString& AObjet, const QString& ATexte,
+                                 TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> Modifier(uint32_t ANumeroMailType, TypeOrigineCreationMailType AOrigineCreation,
+                                    TypeCategorieModeleMail ACategorie, const QString& ALibelle,
+                                    const QString& AObjet, const QString& ATexte,
+                                    TypeOptionsVisibiliteMessage AOptionsVisibilite) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceMailType, &orvDescInterface(static_cast<IServiceMailTypeCP*>(nullptr)),
+    ORV_METHODE(Creer, "AOrigineCreation", "ACategorie", "ALibelle", "AObjet", "ATexte", "AOptionsVisibilite", "out ANumeroCree"),
+    ORV_METHODE(Modifier, "ANumeroMailType", "AOrigineCreation", "ACategorie", "ALibelle", "AObjet", "ATexte", "AOptionsVisibilite"));
+// clang-format on
+// The admission modes of students; a label keeps its first 60 characters.
+struct IServiceModaliteAdmission : virtual IInterface {
+    ORV_INTERFACE_ID("{75F9AD60-E068-439A-9390-32176A29EC57}");
+    static constexpr int32_t NombreMethodes = 3;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroModaliteAdmission, const QString& ALibelleModalite) = 0;
+    // The students who have it lose it first.
+    virtual void Supprimer(uint32_t ANumeroModaliteAdmission) = 0;
+};
+ORV_INTERFACE(IServiceModaliteAdmission, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroModaliteAdmission", "ALibelleModalite"),
+              ORV_METHODE(Supprimer, "ANumeroModaliteAdmission"));
+// The users' own wording of labels and whether it replaces the standard one.
+struct IServiceModificationTraduction : virtual IInterface {
+    ORV_INTERFACE_ID("{4BF6ADD6-EA27-4D98-9172-424D0EB5368F}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual void ModifierAvecRemplacement(bool AAvecRemplacement) = 0;
+    // At most eight pairs; a key equal to the filler marker ends the list. An empty
+    // translation removes its key.
+    virtual void ModifierOuAjouterTraductions(const TDynArray<QString>& AClef,
+                                              const TDynArray<QString>& AValeur) = 0;
+};
+ORV_INTERFACE(IServiceModificationTraduction, nullptr,
+              ORV_METHODE(ModifierAvecRemplacement, "AAvecRemplacement"),
+              ORV_METHODE(ModifierOuAjouterTraductions, "AClef", "AValeur"));
+// The countries of addresses, nationalities and places.
+struct IServicePays : virtual IInterface {
+    ORV_INTERFACE_ID("{15B164AB-976E-43F3-A412-CD2221F87899}");
+    static constexpr int32_t NombreMethodes = 5;
+    virtual void Creer(const QString& ANom, const QString& ANationalite, const QString& ACode,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroPays, const QString& ANomPays) = 0;
+    virtual void ModifierNationalite(uint32_t ANumeroPays, const QString& ANationalitePays) = 0;
+    virtual void ModifierCode(uint32_t ANumeroPays, const QString& ACodePays) = 0;
+    // A country still used is refused.
+    virtual void Supprimer(uint32_t ANumeroPays) = 0;
+};
+ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", "ACode", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroPays", "ANomPays"),
+              ORV_METHODE(ModifierNationalite, "ANumeroPays", "ANationalitePays"),
+              ORV_METHODE(ModifierCode, "ANumeroPays", "ACodePays"), ORV_METHODE(Supprimer, "ANumeroPays"));
+// The provinces of addresses.
+struct IServiceProvince : virtual IInterface {
+    ORV_INTERFACE_ID("{718E1DA2-3071-4B38-BEEA-DC3E90ADA3CF}");
+    static constexpr int32_t NombreMethodes = 3;
+    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroProvince, const QString& ANomProvince) = 0;
+    // A province still used is refused.
+    virtual void Supprimer(uint32_t ANumeroProvince) = 0;
+};
+ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroProvince", "ANomProvince"),
+              ORV_METHODE(Supprimer, "ANumeroProvince"));
+// The guardians' professions.
+struct IServiceProfession : virtual IInterface {
+    ORV_INTERFACE_ID("{ECBA8CB8-65D7-4AE7-8FA6-DB45B9BC98E7}");
+    static constexpr int32_t NombreMethodes = 5;
+    virtual void CreerSurModele(TypeProfession& AProfession, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroProfession, const QString& ALibelle) = 0;
+    // The guardians who have it lose it first.
+    virtual void Supprimer(uint32_t ANumeroProfession) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProfessions,
+                                            TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceProfession, nullptr, ORV_METHODE(CreerSurModele, "AProfession", "out ANumeroCree"),
+              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroProfession", "ALibelle"),
+              ORV_METHODE(Supprimer, "ANumeroProfession"),
+              ORV_METHODE(SupprimerTableau, "ATableauProfessions", "AOption"));
 // The subjects of the planning: their fields, their daily and weekly maxima, and their
 // deletion with everything that names them.
 struct IServiceMatiere : virtual IInterface {
@@ -2077,7 +2324,6 @@ ORV_INTERFACE(IServiceProgrammeContenu, nullptr,
               ORV_METHODE(SupprimerTableau, "ATableauProgrammeContenus", "AOption"));
 // Students' photos, each a JPEG file of the external files ("Photos"); the server side
 // reads them back, one by one or for every student of a resource.
-using TBooleanDynArray = TDynArray<bool>;
 struct IServicePhoto : virtual IInterface {
     ORV_INTERFACE_ID("{000E7230-D1D8-4135-A2E9-CD4B254143DB}");
     static constexpr int32_t NombreMethodes = 4;
