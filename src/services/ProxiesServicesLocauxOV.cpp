@@ -28,14 +28,17 @@
 #include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/RapportsImport.h"
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/Stage.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/reference/Calendrier.h"
@@ -72,6 +75,7 @@
 #include "services/ServiceParametresTemps.h"
 #include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
+#include "services/ServiceProfesseur.h"
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
@@ -81,6 +85,7 @@
 #include "services/ServiceSMS.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceSourceImportAuto.h"
+#include "services/ServiceStatutProfesseur.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -273,6 +278,14 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // IServiceProfesseur only, as the class service does.
+    {64, "TServiceProfesseur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiQuotitesProfesseur>() &&
+             ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRelationCoutProfesseur>() &&
+             ABaseXiOV->Objet<TXiRelationProfesseurDiplome>())
+             CreerServiceInvocable<TServiceProfesseur>(&AListe, ANetBase, ABaseXiOV);
+     }},
     // Between the modules and the web publication, as the object kinds go.
     {65, "TServiceProgramme",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -325,6 +338,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
              CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {74, "TServiceStatutProfesseur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRessource>())
+             CreerServiceInvocable<TServiceStatutProfesseur>(&AListe, ANetBase, ABaseXiOV);
      }},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",
