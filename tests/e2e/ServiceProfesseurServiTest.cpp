@@ -2,12 +2,12 @@
 // the registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "e2e/RefusDistant.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"
-#include "e2e/RefusDistant.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/GenerateurPlanning.h"
