@@ -276,11 +276,10 @@ public:
                 ServiceRegle<IServiceEleve>(FBaseXi)->ModifierCivilite(e, 0);
             for (uint32_t r : porteurs("TXiResponsable"))
                 ServiceRegle<IServiceResponsable>(FBaseXi)->ModifierCivilite(r, 0);
-            // The teacher service does not offer the change of civility yet.
             auto* ressources = FBaseXiOV ? FBaseXiOV->Objet<TXiRessource>() : nullptr;
             for (uint32_t p : porteurs("TXiRessource"))
                 if (ressources->GetGenre(p) == TypeGenreRessource::Professeur)
-                    ServiceNonOffert("ModifierCivilite");
+                    ServiceRegle<IServiceProfesseur>(FBaseXi)->ModifierCivilite(p, 0);
             ServiceRegle<IServiceCivilite>(FBaseXi)->Supprimer(n);
         });
         if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_SuppressionEffectuee));

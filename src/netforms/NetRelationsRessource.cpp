@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
@@ -750,28 +752,37 @@ public:
     using TNetStatutProfesseur_Base::TNetStatutProfesseur_Base;
 };
 
-// The six statuses every base has, "PEG" the default. They are created through the
-// statute service; until it offers its methods, a missing one is journalled and its
-// number is 0 among the initial statuses.
+// The six statuses every base has, "PEG" the default. A missing one is created through the
+// base's statute service; when that fails (or the base has no such service) it is
+// journalled and its number is 0 among the initial statuses.
 class TGestionnaireArticlesInitiauxStatutProfesseur : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         const std::span<const TStatutProfesseurInitial> cInitiaux = StatutsProfesseurInitiaux();
         auto* statuts = BaseOV()->Objet<TXiStatutProfesseur>();
+        const Ref<IServiceStatutProfesseur> service =
+            ServiceLocal<IServiceStatutProfesseur>(BaseOV()->ProxiesServices());
         uint32_t peg = 0;
         for (const TStatutProfesseurInitial& i : cInitiaux) {
             const QString nom = QString::fromUtf16(i.Nom);
             uint32_t n = ChercherParNom(*statuts, nom);
-            if (n == 0 && !ASansCreation)
-                TraceurParDefaut()->TracerChaine(
-                    u"Statut %1 non créé : service des statuts absent"_qs.arg(nom));
+            if (n == 0 && !ASansCreation) {
+                const QString echec = Appeler(
+                    service, [&](IServiceStatutProfesseur& s) { s.Creer(nom, i.Quotite, i.T1, i.T3, n); });
+                if (!echec.isEmpty())
+                    TraceurParDefaut()->TracerChaine(u"Statut %1 non créé : %2"_qs.arg(nom, echec));
+            }
             statuts->DeclarerStatutInitial(n);
             if (&i == cInitiaux.data()) peg = n;
         }
-        if (statuts->GetStatutParDefaut() == 0)
-            TraceurParDefaut()->TracerChaine(
-                u"Statut PEG (%1) non marqué par défaut : service des statuts absent"_qs.arg(peg));
+        if (statuts->GetStatutParDefaut() == 0) {
+            const QString echec =
+                Appeler(service, [&](IServiceStatutProfesseur& s) { s.ModifierDefaut(peg, true); });
+            if (!echec.isEmpty())
+                TraceurParDefaut()->TracerChaine(
+                    u"Statut PEG (%1) non marqué par défaut : %2"_qs.arg(peg).arg(echec));
+        }
     }
 
 private:
@@ -784,6 +795,19 @@ private:
             if (s.Nom.VersChaine().compare(ANom, Qt::CaseInsensitive) == 0) return n;
         }
         return 0;
+    }
+    // AAppel on the service; what went wrong, empty when it went through. A refusal costs
+    // the base only the status it concerns, which the journal names.
+    template <class F>
+    static QString Appeler(const Ref<IServiceStatutProfesseur>& AService, F&& AAppel) {
+        if (!AService) return u"service des statuts absent"_qs;
+        try {
+            AAppel(*AService);
+        } catch (const Exception& e) {
+            // Handled: the caller journals the message; the base goes on without that status.
+            return e.Message();
+        }
+        return {};
     }
 };
 

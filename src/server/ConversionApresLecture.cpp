@@ -40,6 +40,7 @@
 #include "placement/constraints/ConversionGrilleCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/model/JournalOperationsCours.h"
+#include "placement/model/ReconciliationQuotites.h"
 #include "placement/model/SupCours.h"
 #include "placement/ops/Occupation.h"
 #include "placement/ops/Parcours.h"
@@ -193,8 +194,8 @@ void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
     }
 }
 
-// Students and guardians holding a civility without name get none through their
-// services, then the civility goes.
+// Teachers, students and guardians holding a civility without name get none through
+// their services, then the civility goes.
 void SupprimerCivilitesSansNom(TNetBase& ANetBase) {
     TBaseXiOV* base = BaseOV(ANetBase);
     auto* civilites = base ? base->Objet<TXiCivilite>() : nullptr;
@@ -202,8 +203,17 @@ void SupprimerCivilitesSansNom(TNetBase& ANetBase) {
     const TListeProxiesServicesInvocables& proxies = *base->ProxiesServices();
     auto* eleves = base->Objet<TXiEleve>();
     auto* responsables = base->Objet<TXiResponsable>();
+    auto* ressources = base->Objet<TXiRessource>();
     for (const uint32_t n : civilites->ListeNumeros()) {
         if (!civilites->GetPointeurArticleExistant(n)->Nom.isEmpty()) continue;
+        if (ressources) {
+            std::vector<uint32_t> professeurs;
+            ressources->ListerProfesseursDeCivilite(n, professeurs);
+            for (const uint32_t p : professeurs)
+                AppelJournalise(u"IServiceProfesseur.ModifierCivilite"_qs, [&] {
+                    ServiceLocalRequis<IServiceProfesseur>(proxies)->ModifierCivilite(p, 0);
+                });
+        }
         if (eleves)
             for (const uint32_t e : eleves->ElevesDeCivilite(n))
                 AppelJournalise(u"IServiceEleve.ModifierCivilite"_qs,
@@ -583,6 +593,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     else
         Etape([&] { SupprimerApportsCursusSansQuotite(ANetBase); });
     if (avant({9, 0, 0})) Etape([&] { RenouvelerMotsDePasseEleves(ANetBase); });
+    Etape([&] { ReconcilierQuotitesProfesseurs(*base); });
     Etape([&] { ReprendreTachesApresLecture(*base); });
 }
 

@@ -31,6 +31,7 @@
 #include "model/planning/Programmes.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
+#include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/RapportsImport.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
@@ -41,6 +42,7 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/planning/Stage.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesDemandeReservation.h"
 #include "model/queries/RequetesLieux.h"
@@ -87,6 +89,7 @@
 #include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
 #include "services/ServicePonderation.h"
+#include "services/ServiceProfesseur.h"
 #include "services/ServiceProgramme.h"
 #include "services/ServicePublicationSurInternet.h"
 #include "services/ServiceRapportDImport.h"
@@ -98,6 +101,7 @@
 #include "services/ServiceSMS.h"
 #include "services/ServiceSalle.h"
 #include "services/ServiceSourceImportAuto.h"
+#include "services/ServiceStatutProfesseur.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -339,6 +343,14 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // IServiceProfesseur only, as the class service does.
+    {64, "TServiceProfesseur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiQuotitesProfesseur>() &&
+             ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRelationCoutProfesseur>() &&
+             ABaseXiOV->Objet<TXiRelationProfesseurDiplome>())
+             CreerServiceInvocable<TServiceProfesseur>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {64, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
     // Between the modules and the web publication, as the object kinds go.
     {65, "TServiceProgramme",
@@ -402,6 +414,11 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
              CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {74, "TServiceStatutProfesseur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRessource>())
+             CreerServiceInvocable<TServiceStatutProfesseur>(&AListe, ANetBase, ABaseXiOV);
      }},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",

@@ -247,6 +247,13 @@ protected:
                                         std::forward<F>(AElement));
     }
 
+    // The partition a TD or option is in; 0 for any other resource.
+    uint32_t PartitionDeRessource(uint32_t ANumeroRessource) const;
+    // Another resource than AExclue of that genre, name, first name and code in partition
+    // APartition; 0 when none.
+    uint32_t RessourceHomonyme(TypeGenreRessource AGenre, const QString& ANom, const QString& APrenom,
+                               const QString& ACode, uint32_t APartition, uint32_t AExclue);
+
 private:
     TXiRessource* FRessources;
 
@@ -266,12 +273,6 @@ private:
     bool NomPrisDansPartition(uint32_t APartition, const QString& ANom) const;
 
     // ---- Names, identifiers and properties: helpers
-    // The partition a TD or option is in; 0 for any other resource.
-    uint32_t PartitionDeRessource(uint32_t ANumeroRessource) const;
-    // Another resource than AExclue of that genre, name, first name and code in partition
-    // APartition; 0 when none.
-    uint32_t RessourceHomonyme(TypeGenreRessource AGenre, const QString& ANom, const QString& APrenom,
-                               const QString& ACode, uint32_t APartition, uint32_t AExclue);
     // Name or code in a transaction, copied into the resource relations.
     void ModifierNomOuCode(uint32_t ANumeroRessource, const QString& AValeur, bool ANom);
 

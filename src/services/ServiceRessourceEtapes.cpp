@@ -230,7 +230,14 @@ void TServiceRessource::SupprimerLignesRelationsRessources(const TCardinalDynArr
 
 const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
     static const TTableEtapesRessource etapes = {
-        {"AjouterQuotites", {G::Professeur}, nullptr},
+        {"AjouterQuotites",
+         {G::Professeur},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             if (const Ref<IServiceProfesseur> professeurs = ServiceLocal<IServiceProfesseur>(s.Liste())) {
+                 uint32_t quotites = 0;
+                 professeurs->AjouterQuotites(n, quotites);
+             }
+         }},
         {"AjouterLibelleClasse", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              uint32_t libelle = 0;
@@ -374,7 +381,14 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              SupprimerDocumentsJoints(s, n);
          }},
-        {"EnleverQuotitesEtAffectations", {G::Professeur}, nullptr},
+        {"EnleverQuotitesEtAffectations",
+         {G::Professeur},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             if (const Ref<IServiceProfesseur> professeurs = ServiceLocal<IServiceProfesseur>(s.Liste())) {
+                 professeurs->EnleverQuotites(n);
+                 professeurs->SupprimerAffectationsCoutPromo(n);
+             }
+         }},
         {"SupprimerProgrammes",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { SupprimerProgrammes(s, n); }},

@@ -262,18 +262,27 @@ TEST_F(VerificateursTablesTest, AnEmptyCivilityWithoutHoldersIsDeletedThroughIts
     EXPECT_FALSE(civilites->ArticleExiste(n));
 }
 
-TEST_F(VerificateursTablesTest, ACivilityHeldByATeacherWaitsForTheTeacherService) {
-    auto* civilites = Base->Objet<TXiCivilite>();
+// On the server's own registry: the teacher service takes the civility off, then the
+// civility service deletes it.
+TEST(VerificateursTablesServis, ACivilityHeldByATeacherIsTakenOffThroughTheTeacherService) {
+    test::TPlanningServicesCours S;
+    auto* civilites = S.Base().ObjetRequis<TXiCivilite>();
+    auto* ressources = S.Base().ObjetRequis<TXiRessource>();
     TypeCivilite c;
     civilites->InitialiserArticle(&c);
     const uint32_t n = civilites->AjouterArticle(c);
-    TypeRessource p = Ressource(Planning.Professeurs.at(0));
+    const uint32_t prof = S.P.Professeurs.at(0);
+    TypeRessource p = *ressources->GetPointeurArticleExistant(prof);
     p.NumeroCivilite = n;
-    Ecrire(Planning.Professeurs.at(0), p);
-    const QString rapport = Verifier({OV_InvocationManuelle, OV_AvecCorrection});
-    EXPECT_TRUE(rapport.contains(u"Suppression article impossible (ModifierCivilite)"_qs))
-        << rapport.toStdString();
-    EXPECT_TRUE(civilites->ArticleExiste(n));
+    ressources->ModifierArticle(prof, p);
+    Possede<TVerificateurBaseOV> verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
+        static_cast<TBaseXi*>(&S.Base()), false, TypeOptionsVerification{});
+    Ref<IOptionsVerification> o;
+    CreerOptionsVerification({OV_InvocationManuelle, OV_AvecCorrection}, o);
+    Ref<IErreur> e;
+    test::CommeUnAppel(S.Base(), [&] { verificateur->Verifier(o.get(), e); });
+    EXPECT_EQ(ressources->GetPointeurArticleExistant(prof)->NumeroCivilite, 0u);
+    EXPECT_FALSE(civilites->ArticleExiste(n));
 }
 
 TEST_F(VerificateursTablesTest, PartitionsOfAClassAreYellowThenTealAndPurple) {

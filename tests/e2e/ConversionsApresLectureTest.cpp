@@ -12,11 +12,15 @@
 #include "e2e/BaseServie75.h"
 #include "e2e/LancementServeur.h"
 #include "foundation/types/Formatter.h"
+#include "model/parameters/ParametresConfiguration.h"
+#include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -300,6 +304,59 @@ TEST(ConversionsApresLecture, ABaseOfEightFiveGivesItsStudentsPasswordsAndLosesC
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
     EXPECT_EQ(ElevesConvertis(l.Base), servis);
     EXPECT_EQ(OctetsFichierConversion(l.Dossier.filePath(u"Demo_V_8_5_0.orv"_qs)), ancien);
+}
+
+}  // namespace orv
+
+namespace orv {
+
+// A base in apprenticeship mode whose teachers' parts no longer meet their service: served,
+// one teacher's service has grown to the sum of his parts and his statute's flat T2, the
+// other's T3 has taken what the parts left short.
+TEST(ConversionsApresLecture, ABaseInApprenticeshipModeHasItsTeachersQuotasReconciled) {
+    test::TLancementServeur l(true);
+    ASSERT_NO_FATAL_FAILURE(l.PreparerDemoEtControleur());
+    uint32_t identHaut = 0, identBas = 0;
+    int32_t forfaitHaut = 0, forfaitBas = 0;
+    QByteArray ancien;
+    {
+        test::TBaseDemoLue lue = test::LireBaseDemo(l.Base);
+        lue.Base->ObjetRequis<TParametresConfiguration>()->SetActivationCFA(true);
+        // Yearly services: the older bases' weekly ones are not this case.
+        lue.Base->ObjetRequis<TParametresStatutProfesseur>()->SetMontantsAnnuels(true);
+        TXiRessource& ressources = *lue.Base->ObjetRequis<TXiRessource>();
+        TXiStatutProfesseur& statuts = *lue.Base->ObjetRequis<TXiStatutProfesseur>();
+        std::vector<uint32_t> professeurs;
+        ressources.ListerRessourcesDeGenre(TypeGenreRessource::Professeur, professeurs);
+        ASSERT_GE(professeurs.size(), 2u);
+        const auto desequilibrer = [&](uint32_t n, int32_t AService, uint32_t& AIdent, int32_t& AForfait) {
+            TypeRessource r = *ressources.GetPointeurArticleExistant(n);
+            const TypeStatutProfesseur* s =
+                statuts.GetPointeurArticle(r.NumeroStatut, TModeArticleAbsent::Nul);
+            AForfait = s ? s->T2Forfait : 0;
+            r.QuotiteService = AService;
+            r.QuotiteT1 = 600;
+            r.QuotiteT2 = 300;
+            r.QuotiteT3 = 200;
+            ASSERT_TRUE(ressources.ModifierArticleSansControle(n, r));
+            AIdent = r.Ident;
+        };
+        desequilibrer(professeurs[0], 100, identHaut, forfaitHaut);
+        desequilibrer(professeurs[1], 5000000, identBas, forfaitBas);
+        ancien = test::ImageBaseLancement(lue);
+    }
+    ASSERT_NO_FATAL_FAILURE(test::VieillirBaseLancement(ancien));
+    ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
+    ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+
+    test::TBaseDemoLue lue = test::LireBaseDemo(l.Base);
+    TXiRessource& ressources = *lue.Base->ObjetRequis<TXiRessource>();
+    const TypeRessource& haut = *ressources.GetPointeurArticleExistant(ressources.NumeroParIdent(identHaut));
+    EXPECT_EQ(haut.QuotiteService, 600 + 300 + 200 + forfaitHaut);
+    EXPECT_EQ(haut.QuotiteT3, 200);
+    const TypeRessource& bas = *ressources.GetPointeurArticleExistant(ressources.NumeroParIdent(identBas));
+    EXPECT_EQ(bas.QuotiteService, 5000000);
+    EXPECT_EQ(bas.QuotiteT3, 5000000 - 600 - 300 - forfaitBas);
 }
 
 }  // namespace orv

@@ -2,6 +2,7 @@
 // through the registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "e2e/RefusDistant.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
@@ -24,18 +25,9 @@ protected:
     TXiRelationMatieres* Incompatibilites() const {
         return Banc.BaseServie()->ObjetRequis<TXiRelationMatieres>();
     }
-    // "class: message" of the refusal; empty when the call went through.
     template <class I, class F>
     static QString Refus(test::TClientEssai& AClient, F&& AAppel) {
-        TProxyServiceInvocable* service = AClient.Proxy<I>();
-        if (!service) return u"pas de service"_qs;
-        try {
-            AAppel(*service);
-        } catch (EResultat& e) {
-            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
-            return (r ? r->ClassName() : u"EResultat"_qs) + u": "_qs + e.Message();
-        }
-        return {};
+        return test::ClasseEtMessageRefus<I>(AClient, std::forward<F>(AAppel));
     }
     std::unique_ptr<test::TClientEssai> Modificateur() {
         return Banc.Client(QString::fromUtf16(test::LoginModificationEssai),

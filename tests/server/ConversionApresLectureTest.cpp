@@ -877,6 +877,11 @@ TEST(ConversionApresLecture, NamelessCivilitiesGoBefore10AndStudentsGetNewPasswo
         r.Nom = u"Garant"_qs;
         r.NumeroCivilite = civilite;
         const uint32_t responsable = responsables->AjouterArticle(r);
+        auto* ressources = b.ObjetRequis<TXiRessource>();
+        const uint32_t professeur = p.Planning.Professeurs.at(0);
+        TypeRessource prof = *ressources->GetPointeurArticleExistant(professeur);
+        prof.NumeroCivilite = civilite;
+        ressources->ModifierArticle(professeur, prof);
 
         bool modifie = false;
         ConvertirApresLecture(*p.Services.NetBase, modifie);
@@ -884,6 +889,7 @@ TEST(ConversionApresLecture, NamelessCivilitiesGoBefore10AndStudentsGetNewPasswo
         const uint32_t attendue = c.CiviliteSupprimee ? 0 : civilite;
         EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->NumeroCivilite, attendue);
         EXPECT_EQ(responsables->GetPointeurArticleExistant(responsable)->NumeroCivilite, attendue);
+        EXPECT_EQ(ressources->GetPointeurArticleExistant(professeur)->NumeroCivilite, attendue);
         const QString motDePasse = eleves->GetPointeurArticleExistant(eleve)->MotDePasse;
         if (c.NouveauxMotsDePasse)
             EXPECT_EQ(motDePasse.size(), 8);
@@ -918,5 +924,54 @@ TEST(ConversionApresLecture, UnlabelledEstablishmentKindsGoBefore10ThroughTheirS
         EXPECT_TRUE(genres->ArticleExiste(nomme));
         EXPECT_EQ(etablissements->GetPointeurArticleExistant(etablissement)->NumeroGenreEtablissement,
                   avant10 ? 0u : sansLibelle);
+    }
+}
+
+// With the apprenticeship mode on, a teacher's service meets the sum of its parts (and of
+// its statute's flat T2): a service below grows to it, one above gives the rest to T3.
+TEST(ConversionApresLecture, TeachersQuotasAreReconciledWithTheApprenticeshipModeOn) {
+    struct Cas {
+        const char* Nom;
+        bool CFA;
+        int32_t Service, T1, T2, T3;
+        int32_t ServiceAttendu, T3Attendu;
+    };
+    // The statute's flat T2 is 100.
+    const Cas cas[] = {
+        {"parts above the service", true, 1000, 600, 300, 200, 1200, 200},
+        {"parts below the service", true, 1500, 600, 300, 200, 1500, 500},
+        {"parts equal", true, 1200, 600, 300, 200, 1200, 200},
+        {"mode off", false, 1000, 600, 300, 200, 1000, 200},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        PlanningServiConversion p(TypeVersion{10, 0, 5});
+        TBaseXiOV& b = *p.Planning.Base;
+        auto* statuts = b.ObjetRequis<TXiStatutProfesseur>();
+        TypeStatutProfesseur s;
+        statuts->InitialiserArticle(&s);
+        s.Nom = u"Forfait"_qs;
+        s.T2Forfait = 100;
+        const uint32_t statut = statuts->AjouterArticle(s);
+        auto* ressources = b.ObjetRequis<TXiRessource>();
+        const uint32_t professeur = p.Planning.Professeurs.at(0);
+        TypeRessource r = *ressources->GetPointeurArticleExistant(professeur);
+        r.NumeroStatut = statut;
+        r.QuotiteService = c.Service;
+        r.QuotiteT1 = c.T1;
+        r.QuotiteT2 = c.T2;
+        r.QuotiteT3 = c.T3;
+        ressources->ModifierArticle(professeur, r);
+        auto* configuration = b.ObjetRequis<TParametresConfiguration>();
+        configuration->SetActivationCFA(c.CFA);
+        // The service stays yearly: the conversion's own step for older quotas stays out.
+        b.ObjetRequis<TParametresStatutProfesseur>()->SetMontantsAnnuels(true);
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.Services.NetBase, modifie);
+        const TypeRessource& lu = *ressources->GetPointeurArticleExistant(professeur);
+        EXPECT_EQ(lu.QuotiteService, c.ServiceAttendu);
+        EXPECT_EQ(lu.QuotiteT3, c.T3Attendu);
+        EXPECT_EQ(lu.QuotiteT1, c.T1);
     }
 }

@@ -236,9 +236,11 @@ TEST_F(ServiceRessourceTest, DeletionRunsTheStepsOfItsKindInOrder) {
     EXPECT_EQ(Appartenances->ChercherRelationDeRessource(td), 0u);
     EXPECT_TRUE(Relations->ListerRelationsVersRessource(td).empty());
 
+    // The teacher's quota and cost step is built (the teacher service's tests follow its rows):
+    // it leaves no journal line.
     S.Service->Journal.clear();
     S.Service->Supprimer(prof);
-    EXPECT_TRUE(S.Service->Journal.contains(u"EnleverQuotitesEtAffectations(%1)"_qs.arg(prof)));
+    EXPECT_FALSE(S.Service->Journal.contains(u"EnleverQuotitesEtAffectations(%1)"_qs.arg(prof)));
     EXPECT_FALSE(S.Service->Journal.contains(u"EffacerLibelleClasse(%1)"_qs.arg(prof)));
     EXPECT_FALSE(Ressources->ArticleExiste(prof));
 }

@@ -1012,8 +1012,44 @@ ORV_INTERFACE_SANS_METHODES(IServiceSousFamille);
 struct IServiceStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{00467D1A-B16F-4254-AB2C-D1D2388CB62A}");
     static constexpr int32_t NombreMethodes = 14;
+    virtual void Creer(const QString& ANom, int32_t AQuotite, int32_t AT1, int32_t AT3,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroStatutProfesseur, const QString& ANom) = 0;
+    virtual void ModifierQuotite(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) = 0;
+    virtual void ModifierT1(uint32_t ANumeroStatutProfesseur, int32_t AT1) = 0;
+    virtual void ModifierT2Forfait(uint32_t ANumeroStatutProfesseur, int32_t AT2Forfait) = 0;
+    virtual void ModifierT3(uint32_t ANumeroStatutProfesseur, int32_t AT3) = 0;
+    virtual void ModifierDefaut(uint32_t ANumeroStatutProfesseur, bool ADefaut) = 0;
+    virtual void ModifierMaxT1ParSemaine(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) = 0;
+    virtual void ModifierMaxT1ParCycle(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) = 0;
+    virtual void ModifierDomaineApplication(uint32_t ANumeroStatutProfesseur,
+                                            const TypeDomaine& ADomaine) = 0;
+    virtual Ref<IResultat> ModifierDomaineApplicationTableau(const TCardinalDynArray& ATableauStatutsProf,
+                                                             const TypeDomaine& ADomAAjouter,
+                                                             const TypeDomaine& ADomAEnlever,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierQuotiteHebdo(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) = 0;
+    virtual void Supprimer(uint32_t ANumeroStatutProfesseur) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStatuts,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceStatutProfesseur);
+// clang-format off
+ORV_INTERFACE(IServiceStatutProfesseur, nullptr,
+    ORV_METHODE(Creer, "ANom", "AQuotite", "AT1", "AT3", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroStatutProfesseur", "ANom"),
+    ORV_METHODE(ModifierQuotite, "ANumeroStatutProfesseur", "AQuotite"),
+    ORV_METHODE(ModifierT1, "ANumeroStatutProfesseur", "AT1"),
+    ORV_METHODE(ModifierT2Forfait, "ANumeroStatutProfesseur", "AT2Forfait"),
+    ORV_METHODE(ModifierT3, "ANumeroStatutProfesseur", "AT3"),
+    ORV_METHODE(ModifierDefaut, "ANumeroStatutProfesseur", "ADefaut"),
+    ORV_METHODE(ModifierMaxT1ParSemaine, "ANumeroStatutProfesseur", "AMaxT1"),
+    ORV_METHODE(ModifierMaxT1ParCycle, "ANumeroStatutProfesseur", "AMaxT1"),
+    ORV_METHODE(ModifierDomaineApplication, "ANumeroStatutProfesseur", "ADomaine"),
+    ORV_METHODE(ModifierDomaineApplicationTableau, "ATableauStatutsProf", "ADomAAjouter", "ADomAEnlever", "AOption"),
+    ORV_METHODE(ModifierQuotiteHebdo, "ANumeroStatutProfesseur", "AQuotite"),
+    ORV_METHODE(Supprimer, "ANumeroStatutProfesseur"),
+    ORV_METHODE(SupprimerTableau, "ATableauStatuts", "AOption"));
+// clang-format on
 struct IServiceTypologieCours : virtual IInterface {
     ORV_INTERFACE_ID("{BDC05169-87FA-41E2-A393-8EBDA4D5FF31}");
     static constexpr int32_t NombreMethodes = 8;
@@ -1443,24 +1479,151 @@ struct IServiceOption : virtual IInterface {
                        uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
 };
 
+// On the wire the teacher interface extends IServiceRessource, as the class interface does:
+// its own 55 methods, in slot order, come after the resource service's 60.
 struct IServiceProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{C6CFAD7C-32E8-4F63-8633-0A638E9BA26C}");
+    static constexpr int32_t NombreMethodes = 55;
+    using TTableau = TCardinalDynArray;
+    using TOption = TypeOptionOperationTableau;
     virtual void Creer(const QString& ACode, const QString& ANom, const QString& APrenom,
                        int32_t AApportAnnuel, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroProfesseur, bool AReception) = 0;
-    virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroProfesseur, bool AReception) = 0;
-    virtual void ModifierEmail(uint32_t ANumeroProfesseur, const QString& AEmail) = 0;
-    virtual void ModifierMotDePasse(uint32_t ANumeroProfesseur, const QString& AMotDePasse) = 0;
-    virtual void ModifierTelephonePortable(uint32_t ANumeroProfesseur, const QString& ATelephone) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroProfesseur,
-                                                    const QString& AIndicatif) = 0;
-    // The country code of the mobile numbers of the teachers listed.
-    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TCardinalDynArray& /*ATableau*/,
-                                                                     const QString& /*AIndicatif*/,
-                                                                     TypeOptionOperationTableau /*AOption*/) {
-        ServiceRessourceNonOffert("ModifierTelephonePortableIndicatifTableau");
-    }
+    virtual void AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterMatieresEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
+                                                                 TOption AOption) = 0;
+    virtual void ModifierCivilite(uint32_t ANumeroRessource, uint32_t ANumeroCivilite) = 0;
+    virtual Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
+                                                                   TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCiviliteDuTableau(const TTableau& ATableauRessources,
+                                                     uint32_t ANumeroCivilite, TOption AOption) = 0;
+    virtual void ModifierMotDePasse(uint32_t ANumeroRessource, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const TTableau& ATableauRessources,
+                                                       const QString& AMotDePasse, TOption AOption) = 0;
+    virtual void ModifierPrenom(uint32_t ANumeroRessource, const QString& APrenom) = 0;
+    virtual void ModifierEmail(uint32_t ANumeroRessource, const QString& AEmail) = 0;
+    virtual void ModifierNomJF(uint32_t ANumeroRessource, const QString& ANom) = 0;
+    virtual void ModifierDate(uint32_t ANumeroRessource, TDateTime ADate) = 0;
+    virtual void ModifierAdresse1(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse2(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse3(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse4(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierCodePostal(uint32_t ANumeroRessource, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(uint32_t ANumeroRessource, uint32_t ANumeroVille) = 0;
+    virtual void ModifierPays(uint32_t ANumeroRessource, uint32_t ANumeroPays) = 0;
+    virtual void ModifierProvince(uint32_t ANumeroRessource, uint32_t ANumeroProvince) = 0;
+    virtual void ModifierTelephonePortable(uint32_t ANumeroRessource, const QString& ATelephonePortable) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroRessource,
+                                                    const QString& AIndicatifPortable) = 0;
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TTableau& ATableauRessources,
+                                                                     const QString& AIndicatif,
+                                                                     TOption AOption) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroRessource, const QString& ATelephoneFixe) = 0;
+    virtual Ref<IResultat> ModifierApportAnnuelDuTableau(const TTableau& ATableauRessources, int32_t AQuotite,
+                                                         TOption AOption) = 0;
+    virtual void ModifierQuotiteService(uint32_t ANumeroRessource, int32_t AQuotite) = 0;
+    virtual void ModifierNombreMoisDeTravail(uint32_t ANumeroRessource, int32_t ANombreMois) = 0;
+    virtual void ModifierModeCalculHS(uint32_t ANumeroRessource, TypeModeCalculHS AModeCalculHS) = 0;
+    virtual void ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int32_t AQuotiteMensuelle) = 0;
+    virtual void ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) = 0;
+    virtual void ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
+                                bool AAvecApportHebdo) = 0;
+    virtual void ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) = 0;
+    virtual void ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxHebdo) = 0;
+    virtual void ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxCycle) = 0;
+    virtual void ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, uint32_t AQuotite,
+                                             const TypeDomaine& ADomaineFiltre) = 0;
+    virtual void AffecterQuotites(uint32_t ANumeroRessource, uint32_t AQuotiteService) = 0;
+    virtual void EnleverQuotites(uint32_t ANumeroRessource) = 0;
+    virtual void ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableau& ATableau, int32_t AValeur,
+                                                            TOption AOption) = 0;
+    virtual void ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParSemaineMaximumTableau(const TTableau& ATableau, int32_t AValeur,
+                                                                 TOption AOption) = 0;
+    virtual void ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(const TTableau& ATableau,
+                                                                     int32_t AValeur, TOption AOption) = 0;
+    virtual Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableau& ATableau,
+                                                             uint32_t ANumeroDiplome, TOption AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableau& ATableau,
+                                                                   int32_t ANbCaracteres,
+                                                                   TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroRessource, bool AAvecReceptionSMS) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMSTableau(const TTableau& ATableauRessources,
+                                                       bool AAvecReceptionSMS, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroRessource, bool AAvecReceptionEMAIL) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAILTableau(const TTableau& ATableauRessources,
+                                                         bool AAvecReceptionEMAIL, TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableau& ATableau,
+                                                               uint32_t ANumeroDiplome, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefaut(uint32_t ANumeroRessource, uint32_t ANumeroCout) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefautTableau(const TTableau& ATableau, uint32_t ANumeroCout,
+                                                        TOption AOption) = 0;
+    virtual Ref<IResultat> AffecterCoutPromo(uint32_t ANumeroRessource, const TTableau& ATableauPromo,
+                                             const TTableau& ATableauCout) = 0;
+    virtual Ref<IResultat> AffecterCoutPromoTableau(const TTableau& ATableauProfs,
+                                                    const TTableau& ATableauPromo,
+                                                    const TTableau& ATableauCout, TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerAffectationsCoutPromo(uint32_t ANumeroRessource) = 0;
 };
+// clang-format off
+ORV_INTERFACE(IServiceProfesseur, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "APrenom", "AApportAnnuel", "out ANumeroCree"),
+    ORV_METHODE(AjouterQuotites, "ANumeroProfesseur", "out ANumeroCree"),
+    ORV_METHODE(AffecterMatieresEnseigneesPourTableau, "ATableauProfesseurs", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroRessource", "ANumeroCivilite"),
+    ORV_METHODE(AffecterPromotionsEnseigneesPourTableau, "ATableauProfesseurs", "AOption"),
+    ORV_METHODE(ModifierCiviliteDuTableau, "ATableauRessources", "ANumeroCivilite", "AOption"),
+    ORV_METHODE(ModifierMotDePasse, "ANumeroRessource", "AMotDePasse"),
+    ORV_METHODE(ModifierMotDePasseDuTableau, "ATableauRessources", "AMotDePasse", "AOption"),
+    ORV_METHODE(ModifierPrenom, "ANumeroRessource", "APrenom"),
+    ORV_METHODE(ModifierEmail, "ANumeroRessource", "AEmail"),
+    ORV_METHODE(ModifierNomJF, "ANumeroRessource", "ANom"),
+    ORV_METHODE(ModifierDate, "ANumeroRessource", "ADate"),
+    ORV_METHODE(ModifierAdresse1, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse2, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse3, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse4, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierCodePostal, "ANumeroRessource", "ACodePostal"),
+    ORV_METHODE(ModifierVille, "ANumeroRessource", "ANumeroVille"),
+    ORV_METHODE(ModifierPays, "ANumeroRessource", "ANumeroPays"),
+    ORV_METHODE(ModifierProvince, "ANumeroRessource", "ANumeroProvince"),
+    ORV_METHODE(ModifierTelephonePortable, "ANumeroRessource", "ATelephonePortable"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroRessource", "AIndicatifPortable"),
+    ORV_METHODE(ModifierTelephonePortableIndicatifTableau, "ATableauRessources", "AIndicatif", "AOption"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroRessource", "ATelephoneFixe"),
+    ORV_METHODE(ModifierApportAnnuelDuTableau, "ATableauRessources", "AQuotite", "AOption"),
+    ORV_METHODE(ModifierQuotiteService, "ANumeroRessource", "AQuotite"),
+    ORV_METHODE(ModifierNombreMoisDeTravail, "ANumeroRessource", "ANombreMois"),
+    ORV_METHODE(ModifierModeCalculHS, "ANumeroRessource", "AModeCalculHS"),
+    ORV_METHODE(ModifierQuotiteMensuelle, "ANumeroRessource", "AQuotiteMensuelle"),
+    ORV_METHODE(ModifierQuotiteT1, "ANumeroRessource", "AQuotiteT1"),
+    ORV_METHODE(ModifierStatut, "ANumeroRessource", "ANumeroStatutProfesseur", "AAvecApportHebdo"),
+    ORV_METHODE(ModifierQuotiteT3, "ANumeroRessource", "AQuotiteT3"),
+    ORV_METHODE(ModifierQuotiteT1MaxHebdo, "ANumeroRessource", "AQuotiteT1MaxHebdo"),
+    ORV_METHODE(ModifierQuotiteT1MaxCycle, "ANumeroRessource", "AQuotiteT1MaxCycle"),
+    ORV_METHODE(ModifierQuotiteHebdomadaire, "ANumeroRessource", "AQuotite", "ADomaineFiltre"),
+    ORV_METHODE(AffecterQuotites, "ANumeroRessource", "AQuotiteService"),
+    ORV_METHODE(EnleverQuotites, "ANumeroRessource"),
+    ORV_METHODE(ModifierJoursParAnMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierJoursParAnMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(ModifierJoursParSemaineMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierJoursParSemaineMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(ModifierDemiJoursParSemaineMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierDemiJoursParSemaineMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(AjouterDiplomePreferentielTableau, "ATableau", "ANumeroDiplome", "AOption"),
+    ORV_METHODE(GenererAutomatiquementMotDePasseTableau, "ATableau", "ANbCaracteres", "AOption"),
+    ORV_METHODE(ModifierReceptionSMS, "ANumeroRessource", "AAvecReceptionSMS"),
+    ORV_METHODE(ModifierReceptionSMSTableau, "ATableauRessources", "AAvecReceptionSMS", "AOption"),
+    ORV_METHODE(ModifierReceptionEMAIL, "ANumeroRessource", "AAvecReceptionEMAIL"),
+    ORV_METHODE(ModifierReceptionEMAILTableau, "ATableauRessources", "AAvecReceptionEMAIL", "AOption"),
+    ORV_METHODE(SupprimerDiplomePreferentielTableau, "ATableau", "ANumeroDiplome", "AOption"),
+    ORV_METHODE(ModifierCoutParDefaut, "ANumeroRessource", "ANumeroCout"),
+    ORV_METHODE(ModifierCoutParDefautTableau, "ATableau", "ANumeroCout", "AOption"),
+    ORV_METHODE(AffecterCoutPromo, "ANumeroRessource", "ATableauPromo", "ATableauCout"),
+    ORV_METHODE(AffecterCoutPromoTableau, "ATableauProfs", "ATableauPromo", "ATableauCout", "AOption"),
+    ORV_METHODE(SupprimerAffectationsCoutPromo, "ANumeroRessource"));
+// clang-format on
 
 // On the wire the room interface extends IServiceRessource, as the class interface does:
 // its own ten methods come after the resource service's 60.

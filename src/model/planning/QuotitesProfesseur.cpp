@@ -51,4 +51,10 @@ void TXiQuotitesProfesseur::InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuot
 // file that makes one.
 TXiQuotitesProfesseur::~TXiQuotitesProfesseur() = default;
 
+uint32_t TXiQuotitesProfesseur::NumeroQuotitesProfesseur(uint32_t t) {
+    TypeQuotitesProfesseur cle;
+    cle.NumeroProfesseur = t;
+    return FCleNumeroProfesseur->ChercherPremier(cle);
+}
+
 }  // namespace orv

@@ -49,6 +49,8 @@ public:
     // is a row, shared over that status's weeks; with CFA off, the teacher's service
     // div 52 in every week.
     void InitialiserQuotitesDeProfesseur(uint32_t t, TypeQuotitesProfesseur& AQuotites);
+    // The quota record of teacher t; 0 when none.
+    uint32_t NumeroQuotitesProfesseur(uint32_t t);
 };
 
 }  // namespace orv
