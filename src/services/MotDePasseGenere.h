@@ -15,4 +15,10 @@ int32_t LongueurMotDePasseGenere(TBaseXiOV& ABase);
 // ALongueur characters; 0 or fewer give an empty password.
 QString MotDePasseGenere(int32_t ALongueur);
 
+// A login or connection identifier as the web spaces take it: without its blanks.
+inline QString SansBlancs(QString ATexte) {
+    ATexte.remove(u' ');
+    return ATexte;
+}
+
 }  // namespace orv

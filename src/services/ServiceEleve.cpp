@@ -30,11 +30,6 @@ namespace {
 
 constexpr auto cAnnulerSiErreur = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
 
-QString SansBlancs(QString ATexte) {
-    ATexte.remove(u' ');
-    return ATexte;
-}
-
 // The student whose field equals the text exactly; 0 when none.
 template <class Index>
 uint32_t EleveParTexte(TXiEleve* AEleves, Index* AIndex, QString TypeEleve::*AChamp, const QString& ATexte) {

@@ -32,11 +32,6 @@ namespace {
 ORV_RESOURCESTRING(ServicePersonnel_RS_IdentifiantCASDejaRenseigne,
                    u"Modification de l'identifiant CAS interdite car une valeur est déjà renseignée");
 
-QString SansBlancs(QString ATexte) {
-    ATexte.remove(u' ');
-    return ATexte;
-}
-
 TCardinalDynArray NumerosEnTableau(const std::vector<uint32_t>& ANumeros) {
     return CreerTableauCardinal(std::span<const uint32_t>(ANumeros));
 }
