@@ -119,332 +119,323 @@ void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBa
     if (ABaseXiOV && ABaseXiOV->Objet<O>()) CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
 }
 
-// One row per service built so far; each service adds its own line, with its rank.
-const std::vector<TypeServiceLocalOV>
-    cServicesLocauxOV =
-        {
-            {15, "TServiceAbsenceEleve",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiAbsenceEleve>() &&
-                     ABaseXiOV->Objet<TXiMotifAbsence>() && ABaseXiOV->Objet<TParametresTemps>())
-                     CreerServiceInvocable<TServiceAbsenceEleve>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {16, "TServiceActiviteEntreprise",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiActiviteEntreprise>())
-                     CreerServiceInvocable<TServiceActiviteEntreprise>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {17, "TServiceAdministreUtilisateur",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
-                     ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
-                     CreerServiceInvocable<TServiceAdministreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {18, "TServiceAnnulationCours",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiAnnulationCours>() &&
-                     ABaseXiOV->Objet<TXiRelationAnnulationCoursRessource>())
-                     CreerServiceInvocable<TServiceAnnulationCours>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {19, "TServiceAppel",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
-                     CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {23, "TServiceCopieGroupeUtilisateur",
-             CreerSiObjet<TServiceCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur>},
-            {24, "TServiceCopieUtilisateur",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
-                     ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
-                     CreerServiceInvocable<TServiceCopieUtilisateur>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // The parameter services come first; a base without the block has no such service.
-            {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
-            {2, "TServiceParametresStatutProfesseur",
-             CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
-            {3, "TServiceParametresConfiguration",
-             CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
-            {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
-            {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
-            {6, "TServiceParametresIndispoParDefaut",
-             CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
-            // The product's letter services: the log of letters sent, then the templates.
-            {7, "TServiceLettreEnvoyee",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreEnvoyee>() && ABaseXiOV->Objet<TXiLettreType>() &&
-                     ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServiceLettreEnvoyee>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {8, "TServiceLettreType",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {9, "TServiceMailType", CreerSiObjet<TServiceMailType, TXiMailType>},
-            // The product's SMS services: the log of SMS sent, then the templates.
-            {11, "TServiceSMSEnvoye",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiSMSEnvoye>() && ABaseXiOV->Objet<TXiSMSType>())
-                     CreerServiceInvocable<TServiceSMSEnvoye>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {12, "TServiceSMSType", CreerSiObjet<TServiceSMSType, TXiSMSType>},
-            {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
-            // A base without the table (a users-only or test base) has no such service.
-            {20, "TServiceCalendrier",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCalendrier>())
-                     CreerServiceInvocable<TServiceCalendrier>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {21, "TServiceCivilite",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
-                     CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // The class service registers IServiceClasse only; the resource service its own below.
-            {22, "TServiceClasse",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceClasse>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {40, "TServiceCours",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 // A base without the course tables (a reference-only base) has no course service.
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
-                     ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
-                     CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {41, "TServiceCursus",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiCursus>() &&
-                     ABaseXiOV->Objet<TXiRelationCursusModule>())
-                     CreerServiceInvocable<TServiceCursus>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // Between the courses and the families, as the object kinds go.
-            {43, "TServiceDemandeReservation",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiDemandeReservation>() && ABaseXiOV->Objet<TXiCours>() &&
-                     ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
-                     CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {43, "TServiceDemiPension", CreerSiObjet<TServiceDemiPension, TParametresDemiPension>},
-            // The documents' services, between the booking requests and the families.
-            {44, "TServiceDocumentDeStage",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentDeStage>() && ABaseXiOV->Objet<TXiStage>() &&
-                     ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServiceDocumentDeStage>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {44, "TServiceDocumentJoint",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentJoint>() &&
-                     ABaseXiOV->Objet<TXiRelationDocumentJoint>() &&
-                     ABaseXiOV->Objet<TXiProgrammeContenu>() && ABaseXiOV->Objet<TXiFichierExterne>() &&
-                     AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceDocumentJoint>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {44, "TServiceEleve",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiEleve>() &&
-                     ABaseXiOV->Objet<TXiRelationRessourceEleve>())
-                     CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {44, "TServiceEtablissement",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() &&
-                     ABaseXiOV->Objet<TXiGenreEtablissement>())
-                     CreerServiceInvocable<TServiceEtablissement>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {45, "TServiceFamille",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
-                     ABaseXiOV->Objet<TXiRelationFamille>())
-                     CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {45, "TServiceFormatImpression",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() &&
-                     ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServiceFormatImpression>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {45, "TServiceGenreEtablissement",
-             CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
-            // After the families, in the order of the object kinds. The group service registers
-            // IServiceGroupe only, as the class service does.
-            {47, "TServiceGroupe",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceGroupe>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {48, "TServiceIncompatibiliteMatieres",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiere>() && ABaseXiOV->Objet<TXiRelationMatieres>())
-                     CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {49, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
-            // Between the subject incompatibilities and the subjects, as the object kinds go.
-            {49, "TServiceLibelleHeure",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TParametresLibelleHeure>() &&
-                     ABaseXiOV->Objet<TParametresTemps>())
-                     CreerServiceInvocable<TServiceLibelleHeure>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {49, "TServiceLienParente", CreerSiObjet<TServiceLienParente, TXiLienParente>},
-            {49, "TServiceLieu",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiLieu>() && ABaseXiOV->Objet<TXiPays>() &&
-                     ABaseXiOV->Objet<TRequetesLieu>())
-                     CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
-            {51, "TServiceMatiereCursus",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiereCursus>() &&
-                     ABaseXiOV->Objet<TXiLibelleMatiereCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
-                     ABaseXiOV->Objet<TRequetesCursus>())
-                     CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {52, "TServiceModaliteAdmission", CreerSiObjet<TServiceModaliteAdmission, TXiModaliteAdmission>},
-            {53, "TServiceModeleCours",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiModeleCours>() &&
-                     ABaseXiOV->Objet<TXiProtectionModeleCours>() &&
-                     ABaseXiOV->Objet<TXiRelationModeleCoursFamille>())
-                     CreerServiceInvocable<TServiceModeleCours>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {53, "TServiceModificationTraduction",
-             CreerSiObjet<TServiceModificationTraduction, TParametresModificationTraduction>},
-            {54, "TServiceModule",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
-                     CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
-            {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
-            // The parts of the classes: options, then the partitions that hold them.
-            {55, "TServiceOption",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceOption>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {56, "TServicePartition",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiPartition>() &&
-                     ABaseXiOV->Objet<TXiRelationRessourcePartition>())
-                     CreerServiceInvocable<TServicePartition>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // Between the partitions and the staff, as the object kinds go.
-            {62, "TServicePays",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiPays>() && ABaseXiOV->Objet<TRequetesPays>())
-                     CreerServiceInvocable<TServicePays>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {62, "TServicePersonnel",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
-                     ABaseXiOV->Objet<TXiRelationLogisticienSalle>() && ABaseXiOV->Objet<TXiRessource>())
-                     CreerServiceInvocable<TServicePersonnel>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // Students' photos, between the staff and the weightings as the object kinds go.
-            {63, "TServicePhoto",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiPhoto>() && ABaseXiOV->Objet<TXiEleve>() &&
-                     ABaseXiOV->Objet<TXiRelationRessourceEleve>() && ABaseXiOV->Objet<TXiRessource>() &&
-                     ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {64, "TServicePonderation",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
-                     CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {64, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
-            // Between the modules and the web publication, as the object kinds go.
-            {65, "TServiceProgramme",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() &&
-                     ABaseXiOV->Objet<TXiProgrammeContenu>() &&
-                     ABaseXiOV->Objet<TXiRelationProgrammeRessource>() && ABaseXiOV->Objet<TXiMatiere>() &&
-                     AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceProgramme>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {65, "TServiceProgrammeContenu",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>())
-                     CreerServiceInvocable<TServiceProgrammeContenu>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {65, "TServiceProvince",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiProvince>() && ABaseXiOV->Objet<TRequetesProvince>())
-                     CreerServiceInvocable<TServiceProvince>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // The initial-rows pass writes the web-publication tree through it.
-            {66, "TServicePublicationSurInternet",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
-                     CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {66, "TServiceRegroupementCours",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiRegroupementCours>() && ABaseXiOV->Objet<TXiCours>())
-                     CreerServiceInvocable<TServiceRegroupementCours>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {67, "TServiceRelationEleveResponsable",
-             CreerSiObjet<TServiceRelationEleveResponsable, TXiRelationEleveResponsable>},
-            {68, "TServiceResponsable", CreerSiObjet<TServiceResponsable, TXiResponsable>},
-            // Its rank in the alphabetical order of the object kinds.
-            {69, "TServiceRessource",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceRessource>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {70, "TServiceRessourceCursus",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() &&
-                     ABaseXiOV->Objet<TXiRessourceCursus>() &&
-                     ABaseXiOV->Objet<TXiPersonnalisationCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
-                     ABaseXiOV->Objet<TRequetesCursus>())
-                     CreerServiceInvocable<TServiceRessourceCursus>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {60, "TServiceRapportDImport",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() &&
-                     ABaseXiOV->Objet<TXiFichierExterne>())
-                     CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            // IServiceSalle only, as the class service does.
-            {71, "TServiceSalle",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiSite>() &&
-                     ABaseXiOV->Objet<TXiLibelleSalle>())
-                     CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {72, "TServiceSourceImportAuto",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
-                     CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {73, "TServiceSituation", CreerSiObjet<TServiceSituation, TXiSituation>},
-            {74, "TServiceSousFamille",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
-                     ABaseXiOV->Objet<TXiRelationFamille>())
-                     CreerServiceInvocable<TServiceSousFamille>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {77, "TServiceTD",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 if (AvecTablesRessources(ABaseXiOV))
-                     CreerServiceInvocable<TServiceTD>(&AListe, ANetBase, ABaseXiOV);
-             }},
-            {79, "TServiceTypologieCours", CreerSiObjet<TServiceTypologieCours, TXiTypologieCours>},
-            // after every other service of the base
-            {1000, "TServiceFichierParametreUtilisateur",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-                 // The settings files live beside the base's file: a base without one has none.
-                 if (ANetBase)
-                     CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
-             }},
+// One row per service built so far; each service adds its own line, with its rank. The
+// formatter re-indents the whole table once it grows this long: it is kept as written.
+// clang-format off
+const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    {15, "TServiceAbsenceEleve",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAbsenceEleve>() && ABaseXiOV->Objet<TXiMotifAbsence>() &&
+             ABaseXiOV->Objet<TParametresTemps>())
+             CreerServiceInvocable<TServiceAbsenceEleve>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {16, "TServiceActiviteEntreprise",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiActiviteEntreprise>())
+             CreerServiceInvocable<TServiceActiviteEntreprise>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {17, "TServiceAdministreUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
+             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
+             CreerServiceInvocable<TServiceAdministreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {18, "TServiceAnnulationCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAnnulationCours>() &&
+             ABaseXiOV->Objet<TXiRelationAnnulationCoursRessource>())
+             CreerServiceInvocable<TServiceAnnulationCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {19, "TServiceAppel",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {23, "TServiceCopieGroupeUtilisateur",
+     CreerSiObjet<TServiceCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur>},
+    {24, "TServiceCopieUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
+             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
+             CreerServiceInvocable<TServiceCopieUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The parameter services come first; a base without the block has no such service.
+    {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
+    {2, "TServiceParametresStatutProfesseur",
+     CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
+    {3, "TServiceParametresConfiguration",
+     CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
+    {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
+    {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
+    {6, "TServiceParametresIndispoParDefaut",
+     CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
+    // The product's letter services: the log of letters sent, then the templates.
+    {7, "TServiceLettreEnvoyee",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreEnvoyee>() && ABaseXiOV->Objet<TXiLettreType>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreEnvoyee>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {8, "TServiceLettreType",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {9, "TServiceMailType", CreerSiObjet<TServiceMailType, TXiMailType>},
+    // The product's SMS services: the log of SMS sent, then the templates.
+    {11, "TServiceSMSEnvoye",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSMSEnvoye>() && ABaseXiOV->Objet<TXiSMSType>())
+             CreerServiceInvocable<TServiceSMSEnvoye>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {12, "TServiceSMSType", CreerSiObjet<TServiceSMSType, TXiSMSType>},
+    {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
+    // A base without the table (a users-only or test base) has no such service.
+    {20, "TServiceCalendrier",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCalendrier>())
+             CreerServiceInvocable<TServiceCalendrier>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {21, "TServiceCivilite",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCivilite>())
+             CreerServiceInvocable<TServiceCivilite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The class service registers IServiceClasse only; the resource service its own below.
+    {22, "TServiceClasse",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceClasse>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {40, "TServiceCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         // A base without the course tables (a reference-only base) has no course service.
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
+             ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
+             CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {41, "TServiceCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCursus>() && ABaseXiOV->Objet<TXiRelationCursusModule>())
+             CreerServiceInvocable<TServiceCursus>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Between the courses and the families, as the object kinds go.
+    {43, "TServiceDemandeReservation",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDemandeReservation>() && ABaseXiOV->Objet<TXiCours>() &&
+             ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
+             CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {43, "TServiceDemiPension", CreerSiObjet<TServiceDemiPension, TParametresDemiPension>},
+    // The documents' services, between the booking requests and the families.
+    {44, "TServiceDocumentDeStage",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentDeStage>() && ABaseXiOV->Objet<TXiStage>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceDocumentDeStage>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {44, "TServiceDocumentJoint",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentJoint>() &&
+             ABaseXiOV->Objet<TXiRelationDocumentJoint>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>() && AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceDocumentJoint>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {44, "TServiceEleve",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiEleve>() &&
+             ABaseXiOV->Objet<TXiRelationRessourceEleve>())
+             CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {44, "TServiceEtablissement",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() && ABaseXiOV->Objet<TXiGenreEtablissement>())
+             CreerServiceInvocable<TServiceEtablissement>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceFormatImpression",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceFormatImpression>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {45, "TServiceGenreEtablissement", CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
+    // After the families, in the order of the object kinds. The group service registers
+    // IServiceGroupe only, as the class service does.
+    {47, "TServiceGroupe",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceGroupe>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {48, "TServiceIncompatibiliteMatieres",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiere>() && ABaseXiOV->Objet<TXiRelationMatieres>())
+             CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {49, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
+    // Between the subject incompatibilities and the subjects, as the object kinds go.
+    {49, "TServiceLibelleHeure",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TParametresLibelleHeure>() && ABaseXiOV->Objet<TParametresTemps>())
+             CreerServiceInvocable<TServiceLibelleHeure>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {49, "TServiceLienParente", CreerSiObjet<TServiceLienParente, TXiLienParente>},
+    {49, "TServiceLieu",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLieu>() && ABaseXiOV->Objet<TXiPays>() &&
+             ABaseXiOV->Objet<TRequetesLieu>())
+             CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
+    {51, "TServiceMatiereCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiereCursus>() &&
+             ABaseXiOV->Objet<TXiLibelleMatiereCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
+             ABaseXiOV->Objet<TRequetesCursus>())
+             CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {52, "TServiceModaliteAdmission", CreerSiObjet<TServiceModaliteAdmission, TXiModaliteAdmission>},
+    {53, "TServiceModeleCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiModeleCours>() &&
+             ABaseXiOV->Objet<TXiProtectionModeleCours>() &&
+             ABaseXiOV->Objet<TXiRelationModeleCoursFamille>())
+             CreerServiceInvocable<TServiceModeleCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {53, "TServiceModificationTraduction",
+     CreerSiObjet<TServiceModificationTraduction, TParametresModificationTraduction>},
+    {54, "TServiceModule",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
+             CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
+    {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
+    // The parts of the classes: options, then the partitions that hold them.
+    {55, "TServiceOption",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceOption>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {56, "TServicePartition",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiPartition>() &&
+             ABaseXiOV->Objet<TXiRelationRessourcePartition>())
+             CreerServiceInvocable<TServicePartition>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Between the partitions and the staff, as the object kinds go.
+    {62, "TServicePays",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPays>() && ABaseXiOV->Objet<TRequetesPays>())
+             CreerServiceInvocable<TServicePays>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {62, "TServicePersonnel",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
+             ABaseXiOV->Objet<TXiRelationLogisticienSalle>() && ABaseXiOV->Objet<TXiRessource>())
+             CreerServiceInvocable<TServicePersonnel>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // Students' photos, between the staff and the weightings as the object kinds go.
+    {63, "TServicePhoto",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPhoto>() && ABaseXiOV->Objet<TXiEleve>() &&
+             ABaseXiOV->Objet<TXiRelationRessourceEleve>() && ABaseXiOV->Objet<TXiRessource>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {64, "TServicePonderation",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {64, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
+    // Between the modules and the web publication, as the object kinds go.
+    {65, "TServiceProgramme",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
+             ABaseXiOV->Objet<TXiRelationProgrammeRessource>() && ABaseXiOV->Objet<TXiMatiere>() &&
+             AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceProgramme>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {65, "TServiceProgrammeContenu",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>())
+             CreerServiceInvocable<TServiceProgrammeContenu>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {65, "TServiceProvince",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiProvince>() && ABaseXiOV->Objet<TRequetesProvince>())
+             CreerServiceInvocable<TServiceProvince>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The initial-rows pass writes the web-publication tree through it.
+    {66, "TServicePublicationSurInternet",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
+             CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {66, "TServiceRegroupementCours",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRegroupementCours>() && ABaseXiOV->Objet<TXiCours>())
+             CreerServiceInvocable<TServiceRegroupementCours>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {67, "TServiceRelationEleveResponsable",
+     CreerSiObjet<TServiceRelationEleveResponsable, TXiRelationEleveResponsable>},
+    {68, "TServiceResponsable", CreerSiObjet<TServiceResponsable, TXiResponsable>},
+    // Its rank in the alphabetical order of the object kinds.
+    {69, "TServiceRessource",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceRessource>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {70, "TServiceRessourceCursus",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiRessourceCursus>() &&
+             ABaseXiOV->Objet<TXiPersonnalisationCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
+             ABaseXiOV->Objet<TRequetesCursus>())
+             CreerServiceInvocable<TServiceRessourceCursus>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {60, "TServiceRapportDImport",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // IServiceSalle only, as the class service does.
+    {71, "TServiceSalle",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiSite>() &&
+             ABaseXiOV->Objet<TXiLibelleSalle>())
+             CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {72, "TServiceSourceImportAuto",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
+             CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {73, "TServiceSituation", CreerSiObjet<TServiceSituation, TXiSituation>},
+    {74, "TServiceSousFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceSousFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {77, "TServiceTD",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV)) CreerServiceInvocable<TServiceTD>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {79, "TServiceTypologieCours", CreerSiObjet<TServiceTypologieCours, TXiTypologieCours>},
+    // after every other service of the base
+    {1000, "TServiceFichierParametreUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         // The settings files live beside the base's file: a base without one has none.
+         if (ANetBase)
+             CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
+     }},
 };
+// clang-format on
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;
