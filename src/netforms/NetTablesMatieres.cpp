@@ -6,6 +6,7 @@
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -480,24 +481,59 @@ private:
     }
 };
 
-// The kind "Aucun" on every pass, four others in an empty table. The course-kind
-// service is not offered yet: missing kinds are journalled and left out.
+// The service of I on the base, nil without one.
+template <class I>
+Ref<I> ServiceInitiaux(TBaseXiOV* ABase) {
+    return ServiceLocal<I>(ABase->ProxiesServices());
+}
+
+// The row made by ACreer through the service of I, a refusal swallowed: 0 then, which the
+// caller treats as none. Without the service, AJournal is journalled.
+template <class I, class F>
+uint32_t CreerParServiceInitiaux(TBaseXiOV* ABase, F&& ACreer, const QString& AJournal) {
+    if (!ServiceInitiaux<I>(ABase)) {
+        JournaliserSansService(AJournal);
+        return 0;
+    }
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurException>(ABase->ProxiesServices(), 0u, [&](I& s) {
+        uint32_t n = 0;
+        ACreer(s, n);
+        return n;
+    });
+}
+
+// The kind "Aucun" on every pass, four others in an empty table, through the course-kind
+// service.
 class TGestionnaireArticlesInitiauxTypologieCours : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
-        const uint32_t aucun =
-            typologies->ChercherParNom(QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune));
-        if (aucun != 0)
-            typologies->AjouterTypologieInitiale(aucun);
-        else if (!ASansCreation)
-            JournaliserSansService(u"Typologie « Aucun » non créée : service des typologies absent"_qs);
+        const QString nom = QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune);
+        uint32_t aucun = typologies->ChercherParNom(nom);
+        if (aucun == 0 && !ASansCreation) aucun = Creer(nom);
+        if (aucun != 0) typologies->AjouterTypologieInitiale(aucun);
         typologies->SetTypologieParDefaut(aucun);
     }
     void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
         if (ANbArticlesAvant != 0) return;
-        JournaliserSansService(u"Typologies initiales non créées : service des typologies absent"_qs);
+        auto* typologies = BaseOV()->Objet<TXiTypologieCours>();
+        for (const char16_t* nom : TypologiesCoursInitiales().subspan(1))
+            if (typologies->ChercherParNom(QString::fromUtf16(nom)) == 0) Creer(QString::fromUtf16(nom));
+    }
+    // The service is asked only for a missing "Aucun" (the table is then empty or lacks it).
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        return !ASansCreation &&
+               BaseOV()->Objet<TXiTypologieCours>()->ChercherParNom(
+                   QString::fromUtf16(TXiTypologieCours::cNomTypologieAucune)) == 0 &&
+               ServiceInitiaux<IServiceTypologieCours>(BaseOV());
+    }
+
+private:
+    uint32_t Creer(const QString& ANom) {
+        return CreerParServiceInitiaux<IServiceTypologieCours>(
+            BaseOV(), [&](IServiceTypologieCours& s, uint32_t& n) { s.Creer(ANom, n); },
+            u"Typologie « %1 » non créée : service des typologies absent"_qs.arg(ANom));
     }
 };
 
@@ -605,28 +641,47 @@ private:
 };
 
 // The sub-families T1 to A2 of the CFA family: those found are recorded, the missing ones
-// journalled while the sub-family service is not offered.
+// created through the sub-family service.
 class TGestionnaireArticlesInitiauxSousFamille : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
-        auto* config = BaseOV()->Objet<TParametresConfiguration>();
-        const uint32_t cfa = BaseOV()->Objet<TXiFamille>()->NumeroFamilleCFA();
-        if (!config || !config->ActivationCFA() || cfa == 0) return;
+        const uint32_t cfa = FamilleCFA();
+        if (cfa == 0) return;
         auto* sousFamilles = BaseOV()->Objet<TXiSousFamille>();
-        const std::vector<uint32_t> existantes = sousFamilles->SousFamillesDeFamille(cfa);
-        for (const char16_t* nom : {u"T1", u"T2", u"T3", u"A1", u"A2"}) {
-            uint32_t trouvee = 0;
-            TypeSousFamille s;
-            for (uint32_t n : existantes)
-                if (sousFamilles->EssayerLireArticle(n, s) && s.Nom == QStringView(nom)) trouvee = n;
-            if (trouvee != 0)
-                sousFamilles->AjouterSousFamilleProtegee(trouvee);
-            else if (!ASansCreation)
-                JournaliserSansService(
+        for (const char16_t* nom : cSousFamillesCFA) {
+            uint32_t trouvee = Chercher(cfa, nom);
+            if (trouvee == 0 && !ASansCreation)
+                trouvee = CreerParServiceInitiaux<IServiceSousFamille>(
+                    BaseOV(),
+                    [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(QString::fromUtf16(nom), cfa, n); },
                     u"Sous-famille « %1 » non créée : service des sous-familles absent"_qs.arg(
                         QString::fromUtf16(nom)));
+            if (trouvee != 0) sousFamilles->AjouterSousFamilleProtegee(trouvee);
         }
+    }
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        const uint32_t cfa = FamilleCFA();
+        if (ASansCreation || cfa == 0 || !ServiceInitiaux<IServiceSousFamille>(BaseOV())) return false;
+        for (const char16_t* nom : cSousFamillesCFA)
+            if (Chercher(cfa, nom) == 0) return true;
+        return false;
+    }
+
+private:
+    static constexpr const char16_t* cSousFamillesCFA[] = {u"T1", u"T2", u"T3", u"A1", u"A2"};
+    // The CFA family in the apprenticeship-centre mode, else 0.
+    uint32_t FamilleCFA() {
+        auto* config = BaseOV()->Objet<TParametresConfiguration>();
+        if (!config || !config->ActivationCFA()) return 0;
+        return BaseOV()->Objet<TXiFamille>()->NumeroFamilleCFA();
+    }
+    uint32_t Chercher(uint32_t ACFA, const char16_t* ANom) {
+        auto* sousFamilles = BaseOV()->Objet<TXiSousFamille>();
+        TypeSousFamille s;
+        for (uint32_t n : sousFamilles->SousFamillesDeFamille(ACFA))
+            if (sousFamilles->EssayerLireArticle(n, s) && s.Nom == QStringView(ANom)) return n;
+        return 0;
     }
 };
 

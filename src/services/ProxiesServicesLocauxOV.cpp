@@ -85,6 +85,7 @@
 #include "services/ServiceParametres.h"
 #include "services/ServiceParametresConfiguration.h"
 #include "services/ServiceParametresTemps.h"
+#include "services/ServicePartition.h"
 #include "services/ServicePersonnel.h"
 #include "services/ServicePhoto.h"
 #include "services/ServicePointNet.h"
@@ -100,8 +101,12 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSMS.h"
 #include "services/ServiceSalle.h"
+#include "services/ServiceSituation.h"
 #include "services/ServiceSourceImportAuto.h"
+#include "services/ServiceSousFamille.h"
 #include "services/ServiceStatutProfesseur.h"
+#include "services/ServiceTDOption.h"
+#include "services/ServiceTypologieCours.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -118,7 +123,9 @@ void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBa
     if (ABaseXiOV && ABaseXiOV->Objet<O>()) CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
 }
 
-// One row per service built so far; each service adds its own line, with its rank.
+// One row per service built so far; each service adds its own line, with its rank. The
+// formatter re-indents the whole table once it grows this long: it is kept as written.
+// clang-format off
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {15, "TServiceAbsenceEleve",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -261,12 +268,6 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              CreerServiceInvocable<TServiceFormatImpression>(&AListe, ANetBase, ABaseXiOV);
      }},
     {45, "TServiceGenreEtablissement", CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
-    // A stand-in that only deletes, until the sub-family service is built.
-    {46, "TServiceSousFamille",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiSousFamille>())
-             CreerServiceInvocable<TServiceSousFamilleProvisoire>(&AListe, ANetBase, ABaseXiOV);
-     }},
     // After the families, in the order of the object kinds. The group service registers
     // IServiceGroupe only, as the class service does.
     {47, "TServiceGroupe",
@@ -318,6 +319,18 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      }},
     {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
     {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
+    // The parts of the classes: options, then the partitions that hold them.
+    {55, "TServiceOption",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV))
+             CreerServiceInvocable<TServiceOption>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {56, "TServicePartition",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiPartition>() &&
+             ABaseXiOV->Objet<TXiRelationRessourcePartition>())
+             CreerServiceInvocable<TServicePartition>(&AListe, ANetBase, ABaseXiOV);
+     }},
     // Between the partitions and the staff, as the object kinds go.
     {62, "TServicePays",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -384,8 +397,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {67, "TServiceRelationEleveResponsable",
      CreerSiObjet<TServiceRelationEleveResponsable, TXiRelationEleveResponsable>},
     {68, "TServiceResponsable", CreerSiObjet<TServiceResponsable, TXiResponsable>},
-    // Its rank in the alphabetical order of the object kinds (the sub-families' stand-in
-    // above keeps the lower rank it was given).
+    // Its rank in the alphabetical order of the object kinds.
     {69, "TServiceRessource",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
@@ -415,11 +427,23 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
              CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {73, "TServiceSituation", CreerSiObjet<TServiceSituation, TXiSituation>},
+    {74, "TServiceSousFamille",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
+             ABaseXiOV->Objet<TXiRelationFamille>())
+             CreerServiceInvocable<TServiceSousFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {74, "TServiceStatutProfesseur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRessource>())
              CreerServiceInvocable<TServiceStatutProfesseur>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {77, "TServiceTD",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (AvecTablesRessources(ABaseXiOV)) CreerServiceInvocable<TServiceTD>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {79, "TServiceTypologieCours", CreerSiObjet<TServiceTypologieCours, TXiTypologieCours>},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -428,6 +452,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
+// clang-format on
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;

@@ -339,41 +339,4 @@ Ref<IResultat> TServiceFamille::EnleverSousFamillesAElementDuGenre(TypeGenreFami
     });
 }
 
-// ---------------------------------------------------------------------------
-
-TServiceSousFamilleProvisoire::TServiceSousFamilleProvisoire(TListeProxiesServicesInvocables* AListe,
-                                                             TNetBase* ANetBase, TBaseXiOV* ABaseOV)
-    : TServiceOV(AListe, ANetBase, ABaseOV), FSousFamilles(ABaseOV->ObjetRequis<TXiSousFamille>()) {}
-
-void TServiceSousFamilleProvisoire::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSousFamille>();
-    EnregistrerProxySiAbsent(IServiceSousFamille::IID, proxy, 4);
-}
-
-void TServiceSousFamilleProvisoire::Creer(const QString&, uint32_t, uint32_t&) {
-    throw ENotSupportedException(u"Creer"_qs);
-}
-
-void TServiceSousFamilleProvisoire::ModifierNom(uint32_t, const QString&) {
-    throw ENotSupportedException(u"ModifierNom"_qs);
-}
-
-void TServiceSousFamilleProvisoire::Supprimer(uint32_t ANumeroSousFamille) {
-    DansTransaction([&] {
-        VerifierArticleSupprimable(FSousFamilles, ANumeroSousFamille);
-        if (auto* relations = BaseOV()->Objet<TXiRelationFamille>())
-            for (const uint32_t r : relations->RelationsDeSousFamille(ANumeroSousFamille))
-                relations->SupprimerArticle(r);
-        FSousFamilles->SupprimerArticle(ANumeroSousFamille);
-    });
-}
-
-Ref<IResultat> TServiceSousFamilleProvisoire::SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
-                                                               TypeOptionOperationTableau AOption) {
-    Ref<IEditionResultatOperationTableau> collecteur;
-    CreerResultatSuppressionTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, FSousFamilles, ATableauSousFamilles, AOption,
-                                    [&](uint32_t n) { Supprimer(n); });
-}
-
 }  // namespace orv

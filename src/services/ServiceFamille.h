@@ -1,7 +1,6 @@
 // The family service: families, the kinds of element each classes, and the classing of
 // elements into sub-families. Classing a course is written to the course journal. It
-// checks no user rights. The sub-family service it deletes sub-families through stands
-// here as a stand-in until that service is built.
+// checks no user rights. Sub-families go through the sub-family service.
 //
 // Failures as every service's (ServicesBase.h): a refusal raises EResultat; the methods
 // answering Ref<IResultat> collect each element's refusal in it and raise only the
@@ -78,26 +77,6 @@ private:
     TXiFamille* FFamilles;           // not owned
     TXiSousFamille* FSousFamilles;   // not owned
     TXiRelationFamille* FRelations;  // not owned
-};
-
-// Stands in for the sub-family service: it deletes sub-families (with their
-// relations); the other methods are not offered yet.
-class TServiceSousFamilleProvisoire : public TServiceOV, public virtual IServiceSousFamille {
-    ORV_INTERFACES(TServiceOV, IServiceSousFamille)
-public:
-    TServiceSousFamilleProvisoire(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
-                                  TBaseXiOV* ABaseOV);
-    // Registers only when no sub-family service is registered yet.
-    void DeclarerProxies() override;
-
-    void Creer(const QString& ANom, uint32_t ANumeroFamille, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroSousFamille, const QString& ANom) override;
-    void Supprimer(uint32_t ANumeroSousFamille) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
-                                    TypeOptionOperationTableau AOption) override;
-
-private:
-    TXiSousFamille* FSousFamilles;  // not owned
 };
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "foundation/runtime/Chemins.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/planning/Absences.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Messages.h"

@@ -176,7 +176,7 @@ void TServicePersonnel::ModifierTelephonePortableNumero(uint32_t ANumeroPersonne
 void TServicePersonnel::ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) {
     ExigerAppelantNonConsultant(Appelant());
     TypePersonnel p = *FPersonnels->GetPointeurArticleExistant(ANumeroPersonnel);
-    const QString login = SansBlancs(AIdentifiant);
+    const QString login = QString(AIdentifiant).remove(u' ');
     const uint32_t titulaire = login.isEmpty() ? 0 : FPersonnels->ChercherParIdentifiantConnexion(login);
     if (titulaire == ANumeroPersonnel) return;
     if (titulaire != 0) LeverRefus<TResultatBaseModificationElementImpossible>();

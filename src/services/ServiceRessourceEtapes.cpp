@@ -300,7 +300,17 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
                  cursus->AffecterLesCursusDeLaRessource(source, n,
                                                         TypeOptionOperationTableau::OOT_ContinuerSiErreur);
          }},
-        {"DupliquerPartitionsPourLaClasse", {G::Classe}, nullptr},
+        {"DupliquerPartitionsPourLaClasse",
+         {G::Classe},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
+             auto* partitions = BaseDe(s).Objet<TXiPartition>();
+             const Ref<IServicePartition> service = ServiceLocal<IServicePartition>(s.Liste());
+             if (!partitions || !service) return;
+             for (const uint32_t p : partitions->GetPartitionsDeClasse(source)) {
+                 uint32_t copie = 0;
+                 service->DupliquerPourLaClasse(p, n, copie);
+             }
+         }},
     };
     return etapes;
 }
@@ -314,7 +324,17 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
              if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
                  salles->DissocierLesSallesDuGroupe(n);
          }},
-        {"SupprimerPartitions", {G::Classe}, nullptr},
+        {"SupprimerPartitions",
+         {G::Classe},
+         [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
+             auto* partitions = BaseDe(s).Objet<TXiPartition>();
+             const Ref<IServicePartition> service = ServiceLocal<IServicePartition>(s.Liste());
+             if (!partitions || !service) return;
+             TCardinalDynArray liste;
+             for (const uint32_t p : partitions->GetPartitionsDeClasse(n)) liste.append(p);
+             if (!liste.isEmpty())
+                 service->SupprimerTableau(liste, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+         }},
         {"EnleverLeServiceAssocieDesProgrammes", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              EnleverServicesAssociesDesProgrammes(s, n);

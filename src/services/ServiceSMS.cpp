@@ -1,5 +1,6 @@
 #include "services/ServiceSMS.h"
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"

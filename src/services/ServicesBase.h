@@ -27,6 +27,7 @@
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/OperationTableau.h"
 #include "network/invocation/InvocationServices.h"
 #include "xi/BaseXi.h"
 #include "xi/TraitementsBaseXi.h"
@@ -118,6 +119,14 @@ public:
         return resultat;
     }
 
+    // The array operations that are all or nothing: under OOT_AnnulerSiErreur, AEtapes in
+    // the bracket above; under any other option each element stands by itself.
+    template <class F>
+    Ref<IResultat> DansTransactionSiAnnulerSiErreur(TypeOptionOperationTableau AOption, F&& AEtapes) {
+        if (AOption == TypeOptionOperationTableau::OOT_AnnulerSiErreur)
+            return DansTransactionSelonResultat(std::forward<F>(AEtapes));
+        return std::forward<F>(AEtapes)();
+    }
     // True when every bit of AMasque is set in AOptions.
     static bool OptionsContiennent(int32_t AOptions, int32_t AMasque) {
         return (AOptions & AMasque) == AMasque;

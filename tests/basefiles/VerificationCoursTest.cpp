@@ -75,7 +75,7 @@ public:
 class VerificationCoursTest : public testing::Test {
 protected:
     // The generator gives the classes no partition of option parts, which the partition
-    // service (not here yet) would make: each gets one.
+    // service makes when a class is created: each gets one.
     VerificationCoursTest() {
         for (const uint32_t classe : P.P.Classes) PartitionOptions(classe);
     }
@@ -419,16 +419,15 @@ TEST_F(VerificationCoursTest, ALinkBetweenPartsOfTwoClassesGoes) {
     EXPECT_FALSE(liens->ArticleExiste(autreClasse));
 }
 
-TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionIsReportedAndTheRunGoesOn) {
+TEST_F(VerificationCoursTest, AClassWithoutItsOptionPartitionGetsItThroughThePartitionService) {
     const uint32_t classe = P.Ressource(TypeGenreRessource::Classe, u"Classe sans partition"_qs);
     const uint32_t sansDuree = CoursSimple([](TypeCours& c) { c.Duree = 0; });
-    // The partition service is not offered yet: the defect stays, the other is mended.
     EXPECT_TRUE(Verifier(G::AvecReparation));
     EXPECT_TRUE(Causes().Contient(C::PartitionOptionManquante));
     EXPECT_TRUE(P.Ressources->GetPointeurArticleExistant(classe)->CauseReparation.Contient(
         C::PartitionOptionManquante));
     EXPECT_NE(P.Article(sansDuree).Duree, 0);
-    PartitionOptions(classe);
+    EXPECT_NE(P.B.ObjetRequis<TXiPartition>()->ChercherPartition(classe, {}), 0u);
     EXPECT_FALSE(Verifier(G::AvecExtraction)) << NomsCauses(Causes()).toStdString();
 }
 

@@ -216,7 +216,7 @@ TEST_F(NetTablesMatieres, InitialRowsWaitingForTheirServicesAreSkippedAndJournal
     EXPECT_EQ(Xi<TXiPonderation>().NombreArticles(), 0);
     EXPECT_EQ(Xi<TXiTypologieCours>().NombreArticles(), 0);
     EXPECT_EQ(journal.filter(u"service des pondérations"_qs).size(), 13);
-    EXPECT_EQ(journal.filter(u"service des typologies"_qs).size(), 2);
+    EXPECT_EQ(journal.filter(u"service des typologies"_qs).size(), 5);
     EXPECT_EQ(journal.filter(u"« CCCA »"_qs).size(), 1);
     EXPECT_EQ(Xi<TXiFamille>().NumeroFamilleCFA(), 0u);
 

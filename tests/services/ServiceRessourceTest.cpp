@@ -192,7 +192,7 @@ TEST_F(ServiceRessourceTest, DuplicationNamesTheCopyAndKeepsItsSettings) {
     EXPECT_TRUE(Lire(copie).Nom.startsWith(source.Nom.left(5)));
     EXPECT_EQ(Lire(copie).MaxHeuresJour, 5);
     EXPECT_TRUE(Lire(copie).LiensSelonEleves);
-    EXPECT_TRUE(S.Service->Journal.contains(u"DupliquerPartitionsPourLaClasse(%1)"_qs.arg(copie)));
+    // The class's partitions are copied by the partition service (see ServicePartitionTest).
 
     // A TD keeps its name in a partition where it is free, takes a copy name elsewhere.
     const uint32_t td = Creer(GenreRes::TD, u"TD K"_qs, partition);

@@ -31,6 +31,7 @@
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
+#include "model/planning/ReferencesCours.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Calendrier.h"
@@ -1008,7 +1009,10 @@ struct IServiceSousFamille : virtual IInterface {
     virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
                                             TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceSousFamille);
+ORV_INTERFACE(IServiceSousFamille, nullptr, ORV_METHODE(Creer, "ANom", "ANumeroFamille", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroSousFamille", "ANom"),
+              ORV_METHODE(Supprimer, "ANumeroSousFamille"),
+              ORV_METHODE(SupprimerTableau, "ATableauSousFamilles", "AOption"));
 struct IServiceStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{00467D1A-B16F-4254-AB2C-D1D2388CB62A}");
     static constexpr int32_t NombreMethodes = 14;
@@ -1050,11 +1054,50 @@ ORV_INTERFACE(IServiceStatutProfesseur, nullptr,
     ORV_METHODE(Supprimer, "ANumeroStatutProfesseur"),
     ORV_METHODE(SupprimerTableau, "ATableauStatuts", "AOption"));
 // clang-format on
+// The kinds of teaching; "Aucun" stands for none and keeps its attendance rule.
 struct IServiceTypologieCours : virtual IInterface {
     ORV_INTERFACE_ID("{BDC05169-87FA-41E2-A393-8EBDA4D5FF31}");
     static constexpr int32_t NombreMethodes = 8;
+    using O = TypeOptionOperationTableau;
+    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroTypologieCours, const QString& ANom) = 0;
+    virtual void ModifierDuree(uint32_t ANumeroTypologieCours, int32_t ADuree) = 0;
+    virtual void ModifierCouleur(uint32_t ANumeroTypologieCours, TColor ACouleur) = 0;
+    virtual void ModifierAppelObligatoire(uint32_t ANumeroTypologieCours,
+                                          TypeAppelObligTypologieCours AAppelObligatoire) = 0;
+    virtual Ref<IResultat> ModifierAppelObligatoireTableau(const TCardinalDynArray& ATableauTypologieCours,
+                                                           TypeAppelObligTypologieCours AAppelObligatoire,
+                                                           O AOption) = 0;
+    virtual void Supprimer(uint32_t ANumeroTypologieCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauTypologieCours, O AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceTypologieCours);
+// clang-format off
+ORV_INTERFACE(IServiceTypologieCours, nullptr,
+    ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroTypologieCours", "ANom"),
+    ORV_METHODE(ModifierDuree, "ANumeroTypologieCours", "ADuree"),
+    ORV_METHODE(ModifierCouleur, "ANumeroTypologieCours", "ACouleur"),
+    ORV_METHODE(ModifierAppelObligatoire, "ANumeroTypologieCours", "AAppelObligatoire"),
+    ORV_METHODE(ModifierAppelObligatoireTableau, "ATableauTypologieCours", "AAppelObligatoire", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroTypologieCours"),
+    ORV_METHODE(SupprimerTableau, "ATableauTypologieCours", "AOption"));
+// clang-format on
+// The family situations of the guardians.
+struct IServiceSituation : virtual IInterface {
+    ORV_INTERFACE_ID("{134B882E-F4A9-4A64-899E-5A41E9AA1A12}");
+    static constexpr int32_t NombreMethodes = 5;
+    virtual void CreerSurModele(TypeSituation& ASituation, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierLibelle(uint32_t ANumeroSituation, const QString& ALibelle) = 0;
+    virtual void Supprimer(uint32_t ANumeroSituation) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSituations,
+                                            TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceSituation, nullptr, ORV_METHODE(CreerSurModele, "ASituation", "out ANumeroCree"),
+              ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
+              ORV_METHODE(ModifierLibelle, "ANumeroSituation", "ALibelle"),
+              ORV_METHODE(Supprimer, "ANumeroSituation"),
+              ORV_METHODE(SupprimerTableau, "ATableauSituations", "AOption"));
 struct IServiceParametresIndispoParDefaut : virtual IInterface {
     ORV_INTERFACE_ID("{7405C609-49C4-4F53-82E1-6B7FEF86CA6E}");
     static constexpr int32_t NombreMethodes = 1;
@@ -1473,11 +1516,23 @@ ORV_INTERFACE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(
               ORV_METHODE(TransfererComposante, "ANumeroGroupeOrigine", "ANumeroComposante",
                           "ANumeroGroupeDestinataire"));
 
+// On the wire the option interface extends IServiceRessource, as the class interface does.
 struct IServiceOption : virtual IInterface {
     ORV_INTERFACE_ID("{8C02A304-9C44-4C44-95C2-4A55D3D824A9}");
+    static constexpr int32_t NombreMethodes = 2;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
                        uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    // One option in each partition; ANumerosCrees lists those created, in order.
+    virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
+                                                     const TCardinalDynArray& ATableauPartition,
+                                                     uint32_t AEffectif, TypeOptionOperationTableau AOption,
+                                                     TCardinalDynArray& ANumerosCrees) = 0;
 };
+// clang-format off
+ORV_INTERFACE(IServiceOption, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "AEffectif", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartition", "AEffectif", "AOption", "out ANumerosCrees"));
+// clang-format on
 
 // On the wire the teacher interface extends IServiceRessource, as the class interface does:
 // its own 55 methods, in slot order, come after the resource service's 60.
@@ -1664,11 +1719,29 @@ ORV_INTERFACE(IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(n
               ORV_METHODE(ModifierAccessibleALaReservationTableau, "ATableauRessources", "AAccessible",
                           "AOption"));
 
+// On the wire the TD interface extends IServiceRessource, as the class interface does.
 struct IServiceTD : virtual IInterface {
     ORV_INTERFACE_ID("{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}");
+    static constexpr int32_t NombreMethodes = 4;
+    using O = TypeOptionOperationTableau;
     virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
                        bool ACreerRelationsTDs, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    // One TD group in each partition; ANumerosCrees lists those created, in order.
+    virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
+                                                     const TCardinalDynArray& ATableauPartitions,
+                                                     bool ACreerRelationsTDs, uint32_t AEffectif, O AOption,
+                                                     TCardinalDynArray& ANumerosCrees) = 0;
+    virtual void ModifierHorsEnseignement(uint32_t ANumeroRessource, bool AHorsEnseignement) = 0;
+    virtual Ref<IResultat> ModifierHorsEnseignementTableau(const TCardinalDynArray& ATableauRessources,
+                                                           bool AHorsEnseignement, O AOption) = 0;
 };
+// clang-format off
+ORV_INTERFACE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartitions", "ACreerRelationsTDs", "AEffectif", "AOption", "out ANumerosCrees"),
+    ORV_METHODE(ModifierHorsEnseignement, "ANumeroRessource", "AHorsEnseignement"),
+    ORV_METHODE(ModifierHorsEnseignementTableau, "ATableauRessources", "AHorsEnseignement", "AOption"));
+// clang-format on
 
 // The student setters called locally, by the kind of their value: each is
 // Modifier<Champ>(student, value).
@@ -2519,10 +2592,35 @@ ORV_INTERFACE(IServicePhotoServeur, nullptr, ORV_METHODE(LirePhoto, "ANumeroElev
 struct IServiceTests : virtual IInterface {
     ORV_INTERFACE_ID("{3C4B55D5-83D4-4CD4-953D-C3B6F196EA89}");
 };
+// The partitions of the classes; a class's unnamed partition is kept when emptied.
 struct IServicePartition : virtual IInterface {
     ORV_INTERFACE_ID("{8D5193C2-0D77-40F7-81B5-27C99611F202}");
+    static constexpr int32_t NombreMethodes = 7;
+    using O = TypeOptionOperationTableau;
     virtual void Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> CreerPourTableauClasse(const QString& ANom,
+                                                  const TCardinalDynArray& ATableauClasse, O AOption) = 0;
+    virtual void DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_t ANumeroClasse,
+                                       uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroPartition, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomPourTableauClasses(const TCardinalDynArray& ATableauClasse,
+                                                         const QString& AAncienNom,
+                                                         const QString& ANouveauNom, O AOption) = 0;
+    // ASurSuppressionPromotion: the class itself goes, and its unnamed partition with it.
+    virtual void Supprimer(uint32_t ANumeroPartition, bool ASurSuppressionPromotion) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPartitions,
+                                            bool ASurSuppressionPromotion, O AOption) = 0;
 };
+// clang-format off
+ORV_INTERFACE(IServicePartition, nullptr,
+    ORV_METHODE(Creer, "ANom", "ANumeroClasse", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauClasse, "ANom", "ATableauClasse", "AOption"),
+    ORV_METHODE(DupliquerPourLaClasse, "ANumeroPartition", "ANumeroClasse", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroPartition", "ANom"),
+    ORV_METHODE(ModifierNomPourTableauClasses, "ATableauClasse", "AAncienNom", "ANouveauNom", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroPartition", "ASurSuppressionPromotion"),
+    ORV_METHODE(SupprimerTableau, "ATableauPartitions", "ASurSuppressionPromotion", "AOption"));
+// clang-format on
 
 // The 32 interfaces declared with the planning tables, in the order of their units.
 std::span<const TypeIdentiteInterfaceService> InterfacesServicesPlanning();
