@@ -66,6 +66,7 @@
 #include "services/ServiceDocumentJoint.h"
 #include "services/ServiceEleve.h"
 #include "services/ServiceEntete.h"
+#include "services/ServiceEntreprise.h"
 #include "services/ServiceEtablissement.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
@@ -75,6 +76,7 @@
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceLettres.h"
 #include "services/ServiceMailType.h"
+#include "services/ServiceMaitreDeStage.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModeleCours.h"
@@ -97,7 +99,9 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSMS.h"
 #include "services/ServiceSalle.h"
+#include "services/ServiceSite.h"
 #include "services/ServiceSourceImportAuto.h"
+#include "services/ServiceStage.h"
 #include "services/ServicesBase.h"
 
 namespace orv {
@@ -115,6 +119,9 @@ void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBa
 }
 
 // One row per service built so far; each service adds its own line, with its rank.
+// The table is kept out of the formatter: past a certain size it gives up on laying it
+// out and re-indents every row.
+// clang-format off
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {15, "TServiceAbsenceEleve",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -240,6 +247,9 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationRessourceEleve>())
              CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // The internships' companies, functions, tutors and the internships themselves, each at
+    // its place in the order of the object kinds.
+    {44, "TServiceEntreprise", CreerSiObjet<TServiceEntreprise, TXiEntreprise>},
     {44, "TServiceEtablissement",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() && ABaseXiOV->Objet<TXiGenreEtablissement>())
@@ -251,6 +261,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {45, "TServiceFonctionDansEntreprise",
+     CreerSiObjet<TServiceFonctionDansEntreprise, TXiFonctionDansEntreprise>},
     {45, "TServiceFormatImpression",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() && ABaseXiOV->Objet<TXiFichierExterne>())
@@ -289,6 +301,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesLieu>())
              CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {49, "TServiceMaitreDeStage", CreerSiObjet<TServiceMaitreDeStage, TXiMaitreDeStage>},
     {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
     {51, "TServiceMatiereCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -398,6 +411,16 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiLibelleSalle>())
              CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {71, "TServiceSite",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSite>() && ABaseXiOV->Objet<TXiTrajetSite>())
+             CreerServiceInvocable<TServiceSite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {71, "TServiceStage",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiStage>() && ABaseXiOV->Objet<TXiDatesDeStage>())
+             CreerServiceInvocable<TServiceStage>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {72, "TServiceSourceImportAuto",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
@@ -411,6 +434,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              CreerServiceInvocable<TServiceFichierParametreUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
 };
+// clang-format on
 
 std::vector<TypeServiceLocalOV> ParRang(std::span<const TypeServiceLocalOV> ATable) {
     std::vector<TypeServiceLocalOV> rangs;
