@@ -68,6 +68,7 @@
 #include "services/ServiceDocumentJoint.h"
 #include "services/ServiceEleve.h"
 #include "services/ServiceEntete.h"
+#include "services/ServiceEntreprise.h"
 #include "services/ServiceEtablissement.h"
 #include "services/ServiceFamille.h"
 #include "services/ServiceFichierParametreUtilisateur.h"
@@ -77,6 +78,7 @@
 #include "services/ServiceJourFerie.h"
 #include "services/ServiceLettres.h"
 #include "services/ServiceMailType.h"
+#include "services/ServiceMaitreDeStage.h"
 #include "services/ServiceMatiere.h"
 #include "services/ServiceMatiereCursus.h"
 #include "services/ServiceModeleCours.h"
@@ -101,9 +103,11 @@
 #include "services/ServiceRessourceCursus.h"
 #include "services/ServiceSMS.h"
 #include "services/ServiceSalle.h"
+#include "services/ServiceSite.h"
 #include "services/ServiceSituation.h"
 #include "services/ServiceSourceImportAuto.h"
 #include "services/ServiceSousFamille.h"
+#include "services/ServiceStage.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTDOption.h"
 #include "services/ServiceTypologieCours.h"
@@ -251,6 +255,9 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationRessourceEleve>())
              CreerServiceInvocable<TServiceEleve>(&AListe, ANetBase, ABaseXiOV);
      }},
+    // The internships' companies, functions, tutors and the internships themselves, each at
+    // its place in the order of the object kinds.
+    {44, "TServiceEntreprise", CreerSiObjet<TServiceEntreprise, TXiEntreprise>},
     {44, "TServiceEtablissement",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() && ABaseXiOV->Objet<TXiGenreEtablissement>())
@@ -262,6 +269,8 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {45, "TServiceFonctionDansEntreprise",
+     CreerSiObjet<TServiceFonctionDansEntreprise, TXiFonctionDansEntreprise>},
     {45, "TServiceFormatImpression",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() && ABaseXiOV->Objet<TXiFichierExterne>())
@@ -294,6 +303,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesLieu>())
              CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {49, "TServiceMaitreDeStage", CreerSiObjet<TServiceMaitreDeStage, TXiMaitreDeStage>},
     {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
     {51, "TServiceMatiereCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -421,6 +431,16 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiSite>() &&
              ABaseXiOV->Objet<TXiLibelleSalle>())
              CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {71, "TServiceSite",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSite>() && ABaseXiOV->Objet<TXiTrajetSite>())
+             CreerServiceInvocable<TServiceSite>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {71, "TServiceStage",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiStage>() && ABaseXiOV->Objet<TXiDatesDeStage>())
+             CreerServiceInvocable<TServiceStage>(&AListe, ANetBase, ABaseXiOV);
      }},
     {72, "TServiceSourceImportAuto",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -440,4 +440,27 @@ TEST_F(ServiceDocumentDeStageTest, ARefusalWritesNoFileAndARollbackPutsTheFilesB
     EXPECT_EQ(Documents->NombreArticles(), avant + 1);
 }
 
+// Deleting the internship takes its date ranges and its documents with it, files included.
+TEST_F(ServiceDocumentDeStageTest, ADeletedInternshipTakesItsDatesAndDocumentFilesAlong) {
+    // The fixture's caller is unknown to any users base, so only consults: the internship
+    // service refuses consultants, so this runs as the server's own work.
+    Appel.reset();
+    Appel.emplace(BaseXi.get(), 0u, AutoriseModif, 0);
+    TBaseXiOV& base = *dynamic_cast<TBaseXiOV*>(BaseXi.get());
+    auto* dates = base.ObjetRequis<TXiDatesDeStage>();
+    const auto stages = Supports<IServiceStage>(Net()->ProxiesLocaux()->GetService(IServiceStage::IID));
+    ASSERT_TRUE(stages);
+    stages->ModifierDates(Stage, {{46000, 46010}, {46020, 46030}});
+    ASSERT_EQ(dates->GetDatesDuStage(Stage).size(), 2u);
+    const uint32_t document = Creer(u"convention.pdf"_qs, "signée");
+    ASSERT_TRUE(QFile::exists(Fichier(u"convention.pdf"_qs)));
+
+    stages->Supprimer(Stage);
+    EXPECT_FALSE(base.ObjetRequis<TXiStage>()->ArticleExiste(Stage));
+    EXPECT_TRUE(dates->GetDatesDuStage(Stage).empty());
+    EXPECT_FALSE(Documents->ArticleExiste(document));
+    EXPECT_FALSE(QFile::exists(Fichier(u"convention.pdf"_qs)));
+    EXPECT_EQ(Table->NombreArticles(), 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MulticastEvent.h"
+#include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "network/tables/NetBaseTrans.h"
@@ -53,6 +54,19 @@ QString MessageRefus(F&& AAppel) {
         AAppel();
     } catch (const Exception& e) {
         return e.Message();
+    }
+    return {};
+}
+
+// "class: message" of the refusal AAppel raises, the class that of the result it carries;
+// empty when it raises none.
+template <class F>
+QString ClasseEtMessageRefus(F&& AAppel) {
+    try {
+        AAppel();
+    } catch (const EResultat& e) {
+        const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
+        return (r ? r->ClassName() : QStringLiteral("EResultat")) + QStringLiteral(": ") + e.Message();
     }
     return {};
 }

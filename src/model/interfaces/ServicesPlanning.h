@@ -15,6 +15,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Version.h"
+#include "foundation/types/ConversionChaine.h"
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDesc.h"
@@ -26,6 +27,7 @@
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
+#include "model/planning/DocumentsJoints.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
@@ -2627,5 +2629,174 @@ std::span<const TypeIdentiteInterfaceService> InterfacesServicesPlanning();
 // The interfaces of the resource units (the 8 reached in process), then IServiceClasse and
 // IServiceCoutHoraire.
 std::span<const TypeIdentiteInterfaceService> InterfacesServicesRessources();
+
+// Companies hosting internships and their contact person; the functions held there.
+struct IServiceEntreprise : virtual IInterface {
+    ORV_INTERFACE_ID("{3211DB19-9C77-4213-9246-52F2CF091A7B}");
+    static constexpr int32_t NombreMethodes = 27;
+    using T = TCardinalDynArray;
+    using S = const QString&;
+    virtual void Creer(S ANom, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroEntreprise) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const T& ATableauEntreprises,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierNom(uint32_t ANumeroEntreprise, S ANom) = 0;
+    virtual void ModifierAdresse1(uint32_t ANumeroEntreprise, S AAdresse1) = 0;
+    virtual void ModifierAdresse2(uint32_t ANumeroEntreprise, S AAdresse2) = 0;
+    virtual void ModifierAdresse3(uint32_t ANumeroEntreprise, S AAdresse3) = 0;
+    virtual void ModifierAdresse4(uint32_t ANumeroEntreprise, S AAdresse4) = 0;
+    virtual void ModifierCodePostal(uint32_t ANumeroEntreprise, S ACodePostal) = 0;
+    virtual void ModifierVille(uint32_t ANumeroEntreprise, uint32_t AVille) = 0;
+    virtual void ModifierPays(uint32_t ANumeroEntreprise, uint32_t ANumeroPays) = 0;
+    virtual void ModifierProvince(uint32_t ANumeroEntreprise, uint32_t ANumeroProvince) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroEntreprise, S ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroEntreprise,
+                                                    S ATelephonePortableIndicatif) = 0;
+    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroEntreprise, S ATelephonePortableNumero) = 0;
+    virtual void ModifierFax(uint32_t ANumeroEntreprise, S AFax) = 0;
+    virtual void ModifierActivite(uint32_t ANumeroEntreprise, uint32_t ANumeroActivite) = 0;
+    virtual void ModifierAPE(uint32_t ANumeroEntreprise, S AAPE) = 0;
+    virtual void ModifierCiviliteResponsable(uint32_t ANumeroEntreprise,
+                                             uint32_t ANumeroCiviliteResponsable) = 0;
+    virtual void ModifierNomResponsable(uint32_t ANumeroEntreprise, S ANomResponsable) = 0;
+    virtual void ModifierPrenomsResponsable(uint32_t ANumeroEntreprise, S APrenomsResponsable) = 0;
+    virtual void ModifierFonctionResponsable(uint32_t ANumeroEntreprise,
+                                             uint32_t ANumeroFonctionResponsable) = 0;
+    virtual void ModifierEmailResponsable(uint32_t ANumeroEntreprise, S AEmailResponsable) = 0;
+    virtual void ModifierTelephoneFixeResponsable(uint32_t ANumeroEntreprise,
+                                                  S ATelephoneFixeResponsable) = 0;
+    virtual void ModifierTelephonePortableIndicatifResponsable(uint32_t ANumeroEntreprise,
+                                                               S ATelephonePortableIndicatifResponsable) = 0;
+    virtual void ModifierTelephonePortableNumeroResponsable(uint32_t ANumeroEntreprise,
+                                                            S ATelephonePortableNumeroResponsable) = 0;
+    virtual void ModifierFaxResponsable(uint32_t ANumeroEntreprise, S AFaxResponsable) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceEntreprise, nullptr,
+    ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
+    ORV_METHODE(Supprimer, "ANumeroEntreprise"),
+    ORV_METHODE(SupprimerTableau, "ATableauEntreprises", "AOption"),
+    ORV_METHODE(ModifierNom, "ANumeroEntreprise", "ANom"),
+    ORV_METHODE(ModifierAdresse1, "ANumeroEntreprise", "AAdresse1"),
+    ORV_METHODE(ModifierAdresse2, "ANumeroEntreprise", "AAdresse2"),
+    ORV_METHODE(ModifierAdresse3, "ANumeroEntreprise", "AAdresse3"),
+    ORV_METHODE(ModifierAdresse4, "ANumeroEntreprise", "AAdresse4"),
+    ORV_METHODE(ModifierCodePostal, "ANumeroEntreprise", "ACodePostal"),
+    ORV_METHODE(ModifierVille, "ANumeroEntreprise", "AVille"),
+    ORV_METHODE(ModifierPays, "ANumeroEntreprise", "ANumeroPays"),
+    ORV_METHODE(ModifierProvince, "ANumeroEntreprise", "ANumeroProvince"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroEntreprise", "ATelephoneFixe"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroEntreprise", "ATelephonePortableIndicatif"),
+    ORV_METHODE(ModifierTelephonePortableNumero, "ANumeroEntreprise", "ATelephonePortableNumero"),
+    ORV_METHODE(ModifierFax, "ANumeroEntreprise", "AFax"),
+    ORV_METHODE(ModifierActivite, "ANumeroEntreprise", "ANumeroActivite"),
+    ORV_METHODE(ModifierAPE, "ANumeroEntreprise", "AAPE"),
+    ORV_METHODE(ModifierCiviliteResponsable, "ANumeroEntreprise", "ANumeroCiviliteResponsable"),
+    ORV_METHODE(ModifierNomResponsable, "ANumeroEntreprise", "ANomResponsable"),
+    ORV_METHODE(ModifierPrenomsResponsable, "ANumeroEntreprise", "APrenomsResponsable"),
+    ORV_METHODE(ModifierFonctionResponsable, "ANumeroEntreprise", "ANumeroFonctionResponsable"),
+    ORV_METHODE(ModifierEmailResponsable, "ANumeroEntreprise", "AEmailResponsable"),
+    ORV_METHODE(ModifierTelephoneFixeResponsable, "ANumeroEntreprise", "ATelephoneFixeResponsable"),
+    ORV_METHODE(ModifierTelephonePortableIndicatifResponsable, "ANumeroEntreprise", "ATelephonePortableIndicatifResponsable"),
+    ORV_METHODE(ModifierTelephonePortableNumeroResponsable, "ANumeroEntreprise", "ATelephonePortableNumeroResponsable"),
+    ORV_METHODE(ModifierFaxResponsable, "ANumeroEntreprise", "AFaxResponsable"));
+// clang-format on
+struct IServiceFonctionDansEntreprise : virtual IInterface {
+    ORV_INTERFACE_ID("{2D28B893-1F44-4D9E-9A5F-F0B51AFE2C0E}");
+    static constexpr int32_t NombreMethodes = 3;
+    virtual void Ajouter(const QString& ANom, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroFonctionDansEntreprise, const QString& ANom) = 0;
+    virtual void Supprimer(uint32_t ANumeroFonctionDansEntreprise) = 0;
+};
+ORV_INTERFACE(IServiceFonctionDansEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroFonctionDansEntreprise", "ANom"),
+              ORV_METHODE(Supprimer, "ANumeroFonctionDansEntreprise"));
+// The people of host companies who supervise internships.
+struct IServiceMaitreDeStage : virtual IInterface {
+    ORV_INTERFACE_ID("{68487AD3-7ECE-4BA3-A119-D017D65BB2B0}");
+    static constexpr int32_t NombreMethodes = 13;
+    using S = const QString&;
+    virtual void Creer(S ANom, S APrenoms, uint32_t ANumeroEntreprise, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroMaitreDeStage) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMaitresDeStage,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierCivilite(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroCivilite) = 0;
+    virtual void ModifierNom(uint32_t ANumeroMaitreDeStage, S ANom) = 0;
+    virtual void ModifierPrenoms(uint32_t ANumeroMaitreDeStage, S APrenoms) = 0;
+    virtual void ModifierEmail(uint32_t ANumeroMaitreDeStage, S AEmail) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroMaitreDeStage, S ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroMaitreDeStage,
+                                                    S ATelephonePortableIndicatif) = 0;
+    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroMaitreDeStage,
+                                                 S ATelephonePortableNumero) = 0;
+    virtual void ModifierFax(uint32_t ANumeroMaitreDeStage, S AFax) = 0;
+    virtual void ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) = 0;
+    virtual void ModifierFonction(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroFonction) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceMaitreDeStage, nullptr,
+    ORV_METHODE(Creer, "ANom", "APrenoms", "ANumeroEntreprise", "out ANumeroCree"),
+    ORV_METHODE(Supprimer, "ANumeroMaitreDeStage"),
+    ORV_METHODE(SupprimerTableau, "ATableauMaitresDeStage", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroMaitreDeStage", "ANumeroCivilite"),
+    ORV_METHODE(ModifierNom, "ANumeroMaitreDeStage", "ANom"),
+    ORV_METHODE(ModifierPrenoms, "ANumeroMaitreDeStage", "APrenoms"),
+    ORV_METHODE(ModifierEmail, "ANumeroMaitreDeStage", "AEmail"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroMaitreDeStage", "ATelephoneFixe"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroMaitreDeStage", "ATelephonePortableIndicatif"),
+    ORV_METHODE(ModifierTelephonePortableNumero, "ANumeroMaitreDeStage", "ATelephonePortableNumero"),
+    ORV_METHODE(ModifierFax, "ANumeroMaitreDeStage", "AFax"),
+    ORV_METHODE(ModifierEntreprise, "ANumeroMaitreDeStage", "ANumeroEntreprise"),
+    ORV_METHODE(ModifierFonction, "ANumeroMaitreDeStage", "ANumeroFonction"));
+// clang-format on
+// The date ranges of an internship, as its service receives them.
+using TIntervalDatetimeDynArray = TDynArray<TypeIntervalDateTime>;
+// Students' internships: their company, tutor, subject and date ranges.
+struct IServiceStage : virtual IInterface {
+    ORV_INTERFACE_ID("{5C34327E-E48D-42EB-8EB4-EB07081CCD27}");
+    static constexpr int32_t NombreMethodes = 10;
+    virtual void CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
+                            uint32_t ANumeroMaitreDeStage, uint32_t& ANumeroCree) = 0;
+    virtual void CreerStageEtudiant(uint32_t ANumeroEtudiant, uint32_t& ANumeroCree) = 0;
+    virtual void CreerStageEtudiantEntreprise(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
+                                              uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroStage) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStage,
+                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierEtudiant(uint32_t ANumeroStage, uint32_t ANumeroEtudiant) = 0;
+    virtual void ModifierDates(uint32_t ANumeroStage, const TIntervalDatetimeDynArray& ADates) = 0;
+    virtual void ModifierEntreprise(uint32_t ANumeroStage, uint32_t ANumeroEntreprise) = 0;
+    virtual void ModifierMaitreDeStage(uint32_t ANumeroStage, uint32_t ANumeroMaitreDeStage) = 0;
+    virtual void ModifierSujet(uint32_t ANumeroStage, const QString& ASujet) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceStage, nullptr,
+    ORV_METHODE(CreerStage, "ANumeroEtudiant", "ANumeroEntreprise", "ANumeroMaitreDeStage", "out ANumeroCree"),
+    ORV_METHODE(CreerStageEtudiant, "ANumeroEtudiant", "out ANumeroCree"),
+    ORV_METHODE(CreerStageEtudiantEntreprise, "ANumeroEtudiant", "ANumeroEntreprise", "out ANumeroCree"),
+    ORV_METHODE(Supprimer, "ANumeroStage"),
+    ORV_METHODE(SupprimerTableau, "ATableauStage", "AOption"),
+    ORV_METHODE(ModifierEtudiant, "ANumeroStage", "ANumeroEtudiant"),
+    ORV_METHODE(ModifierDates, "ANumeroStage", "ADates"),
+    ORV_METHODE(ModifierEntreprise, "ANumeroStage", "ANumeroEntreprise"),
+    ORV_METHODE(ModifierMaitreDeStage, "ANumeroStage", "ANumeroMaitreDeStage"),
+    ORV_METHODE(ModifierSujet, "ANumeroStage", "ASujet"));
+// clang-format on
+// The sites rooms stand on, the travel times between them and the default site.
+struct IServiceSite : virtual IInterface {
+    ORV_INTERFACE_ID("{F8DB0E44-8DD3-4447-A494-87C2F3E0A4D6}");
+    static constexpr int32_t NombreMethodes = 6;
+    virtual void Creer(const QString& ANom, TColor ACouleur, uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroSite, const QString& ANom) = 0;
+    virtual void ModifierParDefaut(uint32_t ANumeroSite) = 0;
+    virtual void ModifierCouleur(uint32_t ANumeroSite, TColor ACouleur) = 0;
+    virtual void ModifierDureeTrajet(uint32_t ANumeroTrajetSite, int32_t ADureeTrajet) = 0;
+    virtual void Supprimer(uint32_t ANumeroSite) = 0;
+};
+ORV_INTERFACE(IServiceSite, nullptr, ORV_METHODE(Creer, "ANom", "ACouleur", "out ANumeroCree"),
+              ORV_METHODE(ModifierNom, "ANumeroSite", "ANom"), ORV_METHODE(ModifierParDefaut, "ANumeroSite"),
+              ORV_METHODE(ModifierCouleur, "ANumeroSite", "ACouleur"),
+              ORV_METHODE(ModifierDureeTrajet, "ANumeroTrajetSite", "ADureeTrajet"),
+              ORV_METHODE(Supprimer, "ANumeroSite"));
 
 }  // namespace orv
