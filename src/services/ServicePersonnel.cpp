@@ -18,6 +18,7 @@
 #include "services/DroitsRessource.h"
 #include "services/MotDePasseGenere.h"
 #include "services/ResultatBase.h"
+#include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
 #include "services/ServiceLettres.h"
