@@ -35,15 +35,15 @@ TEST_F(ReferentielsServisTest, ACountryATownUsesIsRefusedToAModifierAndAConsulta
           client->Proxy<IServiceModaliteAdmission>(), client->Proxy<IServiceLienParente>()})
         EXPECT_TRUE(p);
     uint32_t pays = 0, lieu = 0;
-    EXPECT_EQ(client->RefusAvecClasse<IServicePays>([&](TProxyServiceInvocable& s) {
+    EXPECT_EQ(client->ClasseEtMessageRefus<IServicePays>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServicePays::Creer>(s, u"Terre lointaine"_qs, u"lointaine"_qs, u"TL"_qs, pays);
     }),
               QString());
-    EXPECT_EQ(client->RefusAvecClasse<IServiceLieu>([&](TProxyServiceInvocable& s) {
+    EXPECT_EQ(client->ClasseEtMessageRefus<IServiceLieu>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceLieu::Creer>(s, u"Bourg lointain"_qs, pays, lieu);
     }),
               QString());
-    EXPECT_EQ(client->RefusAvecClasse<IServicePays>(
+    EXPECT_EQ(client->ClasseEtMessageRefus<IServicePays>(
                   [&](TProxyServiceInvocable& s) { AppelerDistant<&IServicePays::Supprimer>(s, pays); }),
               u"TResultatBaseSuppressionElementImpossible: Erreur(s) lors de la suppression d'un article"_qs);
     auto* tablePays = Banc.BaseServie()->ObjetRequis<TXiPays>();
@@ -55,7 +55,7 @@ TEST_F(ReferentielsServisTest, ACountryATownUsesIsRefusedToAModifierAndAConsulta
     ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
     auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
     ASSERT_TRUE(lecteur);
-    EXPECT_EQ(lecteur->RefusAvecClasse<IServiceLieu>([&](TProxyServiceInvocable& s) {
+    EXPECT_EQ(lecteur->ClasseEtMessageRefus<IServiceLieu>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceLieu::ModifierLibelle>(s, lieu, u"Renommé"_qs);
     }),
               u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);

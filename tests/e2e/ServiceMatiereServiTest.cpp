@@ -2,7 +2,6 @@
 // through the registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
-#include "e2e/RefusDistant.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
@@ -27,7 +26,7 @@ protected:
     }
     template <class I, class F>
     static QString Refus(test::TClientEssai& AClient, F&& AAppel) {
-        return test::ClasseEtMessageRefus<I>(AClient, std::forward<F>(AAppel));
+        return AClient.ClasseEtMessageRefus<I>(std::forward<F>(AAppel));
     }
     std::unique_ptr<test::TClientEssai> Modificateur() {
         return Banc.Client(QString::fromUtf16(test::LoginModificationEssai),

@@ -2,7 +2,6 @@
 // the registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
-#include "e2e/RefusDistant.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Ressource.h"
@@ -30,7 +29,7 @@ protected:
     }
     template <class I, class F>
     static QString Refus(test::TClientEssai& AClient, F&& AAppel) {
-        return test::ClasseEtMessageRefus<I>(AClient, std::forward<F>(AAppel));
+        return AClient.ClasseEtMessageRefus<I>(std::forward<F>(AAppel));
     }
 
     test::TBancServeurDonnees Banc;

@@ -32,15 +32,7 @@ protected:
     // "class: message" of the refusal; empty when the call went through.
     template <class I, class F>
     QString Refus(F&& AAppel) {
-        TProxyServiceInvocable* service = Client->Proxy<I>();
-        if (!service) return u"pas de service"_qs;
-        try {
-            AAppel(*service);
-        } catch (EResultat& e) {
-            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
-            return (r ? r->ClassName() : u"EResultat"_qs) + u": "_qs + e.Message();
-        }
-        return {};
+        return Client->ClasseEtMessageRefus<I>(std::forward<F>(AAppel));
     }
     uint32_t CreerSite(const QString& ANom) {
         uint32_t n = 0;

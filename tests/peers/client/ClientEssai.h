@@ -81,20 +81,6 @@ public:
         }
         return {};
     }
-    // The same as "class: message", the class of the result the refusal carries.
-    template <class I, class F>
-    QString RefusAvecClasse(F&& AAppel) {
-        TProxyServiceInvocable* service = Proxy<I>();
-        if (!service) return QStringLiteral("pas de service");
-        try {
-            AAppel(*service);
-        } catch (EResultat& e) {
-            const auto* r = dynamic_cast<const TResultat*>(e.GetResultat().get());
-            return (r ? r->ClassName() : QStringLiteral("EResultat")) + QStringLiteral(": ") + e.Message();
-        }
-        return {};
-    }
-
     // The same as "class: message" of the result the refusal carries ("EResultat: message"
     // when it carries none); other exceptions propagate.
     template <class I, class F>
