@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Ressource.h"
@@ -48,30 +49,45 @@ struct TGroupeOccupe {
     }
 };
 
+// The seconds AFaire takes on the wall clock.
+template <typename F>
+double Chronometrer(F&& AFaire) {
+    const auto debut = std::chrono::steady_clock::now();
+    AFaire();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// Built once: generating the university planning dwarfs the call measured.
+TGroupeOccupe& Groupe() {
+    static TGroupeOccupe g;
+    return g;
+}
+
 void BM_ServiceSalle_ModifierNombreSallesGroupeOccupe(benchmark::State& state) {
-    TGroupeOccupe g;
+    TGroupeOccupe& g = Groupe();
     if (g.Groupe == 0) state.SkipWithError("no room group");
+    // Every call shrinks the count from above the need down to it, which walks the group's
+    // courses; putting the count back is not timed. Both benchmarks read the wall clock around
+    // the timed work only: pausing the timer would cost as much as a tenth of the call.
     for (auto _ : state) {
-        state.PauseTiming();
         g.Remettre();
-        state.ResumeTiming();
-        g.Salles->ModifierNombreSalles(g.Groupe, g.Besoin);
+        state.SetIterationTime(Chronometrer([&] { g.Salles->ModifierNombreSalles(g.Groupe, g.Besoin); }));
     }
     if (g.Groupe && g.Ressources->GetPointeurArticleExistant(g.Groupe)->NombreSalles != g.Besoin)
         state.SkipWithError("the count was not written");
     state.counters["cours"] = double(g.Cours);
 }
-BENCHMARK(BM_ServiceSalle_ModifierNombreSallesGroupeOccupe)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ServiceSalle_ModifierNombreSallesGroupeOccupe)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // The walk alone: the rooms the group's members and courses use at once.
 void BM_ServiceSalle_ModifierNombreSallesGroupeOccupe_Baseline(benchmark::State& state) {
-    TGroupeOccupe g;
+    TGroupeOccupe& g = Groupe();
     if (g.Groupe == 0) state.SkipWithError("no room group");
-    for (auto _ : state) benchmark::DoNotOptimize(g.Mesurer());
+    for (auto _ : state) state.SetIterationTime(Chronometrer([&] { benchmark::DoNotOptimize(g.Mesurer()); }));
     state.counters["cours"] = double(g.Cours);
 }
 BENCHMARK(BM_ServiceSalle_ModifierNombreSallesGroupeOccupe_Baseline)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 }  // namespace
