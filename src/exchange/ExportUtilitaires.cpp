@@ -61,7 +61,9 @@ struct TVisuRessources {
     TRequetesVisuSalle* Salle;
 };
 
-bool EstPartie(TGenre AGenre) { return AGenre == TGenre::TD || AGenre == TGenre::Option; }
+bool EstPartie(TGenre AGenre) {
+    return AGenre == TGenre::TD || AGenre == TGenre::Option;
+}
 
 TypeParametresAffichage Avec(TypeParametresAffichage AOptions, TypeParametreAffichage AOption, bool ASi) {
     if (ASi) AOptions.Inclure(AOption);
@@ -76,11 +78,16 @@ std::vector<uint32_t> EnVecteur(const TCardinalDynArray& ANumeros) {
 
 const std::vector<TypeViewImportExportPRS>& CatalogueViewRessources() {
     static const std::vector<TypeViewImportExportPRS> catalogue = {
-        {u"Civ"_qs, &ExportUtilitaires_RS_Civilite, 25},     {u"NOM"_qs, &ExportUtilitaires_RS_Nom, 255},
-        {u"NOMO"_qs, &ExportUtilitaires_RS_Nom, 255},        {u"PRENOM"_qs, &ExportUtilitaires_RS_Prenom, 255},
-        {u"Couleur"_qs, &ExportUtilitaires_RS_Couleur, 8},   {u"NomPerso"_qs, &ExportUtilitaires_RS_NomPerso, 255},
-        {u"UID"_qs, &ExportUtilitaires_RS_UID, 30},          {u"CAS"_qs, &ExportUtilitaires_RS_CAS, 30},
-        {u"Code"_qs, &ExportUtilitaires_RS_Code, 30},        {u"DtDeb"_qs, &ExportUtilitaires_RS_DateEntree, 10},
+        {u"Civ"_qs, &ExportUtilitaires_RS_Civilite, 25},
+        {u"NOM"_qs, &ExportUtilitaires_RS_Nom, 255},
+        {u"NOMO"_qs, &ExportUtilitaires_RS_Nom, 255},
+        {u"PRENOM"_qs, &ExportUtilitaires_RS_Prenom, 255},
+        {u"Couleur"_qs, &ExportUtilitaires_RS_Couleur, 8},
+        {u"NomPerso"_qs, &ExportUtilitaires_RS_NomPerso, 255},
+        {u"UID"_qs, &ExportUtilitaires_RS_UID, 30},
+        {u"CAS"_qs, &ExportUtilitaires_RS_CAS, 30},
+        {u"Code"_qs, &ExportUtilitaires_RS_Code, 30},
+        {u"DtDeb"_qs, &ExportUtilitaires_RS_DateEntree, 10},
         {u"DtFin"_qs, &ExportUtilitaires_RS_DateSortie, 10},
     };
     return catalogue;
@@ -88,8 +95,10 @@ const std::vector<TypeViewImportExportPRS>& CatalogueViewRessources() {
 
 const std::vector<TypeViewImportExportPRS>& CatalogueViewMatieres() {
     static const std::vector<TypeViewImportExportPRS> catalogue = {
-        {u"NOM"_qs, &ExportUtilitaires_RS_Libelle, 255},    {u"UID"_qs, &ExportUtilitaires_RS_UID, 30},
-        {u"Couleur"_qs, &ExportUtilitaires_RS_Couleur, 8},  {u"NomPerso"_qs, &ExportUtilitaires_RS_NomPerso, 255},
+        {u"NOM"_qs, &ExportUtilitaires_RS_Libelle, 255},
+        {u"UID"_qs, &ExportUtilitaires_RS_UID, 30},
+        {u"Couleur"_qs, &ExportUtilitaires_RS_Couleur, 8},
+        {u"NomPerso"_qs, &ExportUtilitaires_RS_NomPerso, 255},
         {u"Code"_qs, &ExportUtilitaires_RS_Code, 30},
     };
     return catalogue;
@@ -110,7 +119,8 @@ TChampExportRessources::TChampExportRessources(const QString& ANom, TypeSetChamp
     else if (ASousChamps.Contient(tresLibelle))
         AjouterSousChamp(u"NOM"_qs, ExportUtilitaires_RS_ColLibelle);
     if (ASousChamps.Contient(tresPrenom)) AjouterSousChamp(u"PRENOM"_qs, ExportUtilitaires_RS_ColPrenom);
-    if (ASousChamps.Contient(tresNomParamListe)) AjouterSousChamp(u"NomPerso"_qs, ExportUtilitaires_RS_ColNomPerso);
+    if (ASousChamps.Contient(tresNomParamListe))
+        AjouterSousChamp(u"NomPerso"_qs, ExportUtilitaires_RS_ColNomPerso);
     if (ASousChamps.Contient(tresCouleur)) AjouterSousChamp(u"Couleur"_qs, ExportUtilitaires_RS_ColCouleur);
     if (ASousChamps.Contient(tresUID)) AjouterSousChamp(u"UID"_qs, ExportUtilitaires_RS_ColUID);
     if (ASousChamps.Contient(tresCAS)) AjouterSousChamp(u"CAS"_qs, ExportUtilitaires_RS_ColCAS);
@@ -120,11 +130,11 @@ TChampExportRessources::TChampExportRessources(const QString& ANom, TypeSetChamp
 void TChampExportRessources::AjouterSousChamp(const QString& ANomCourt, const TResourceString& AColonne,
                                               bool ASimple) {
     static const std::pair<QString, TypeSousChamp> genres[] = {
-        {u"Civ"_qs, TypeSousChamp::Civ},         {u"NOM"_qs, TypeSousChamp::Nom},
-        {u"NOMO"_qs, TypeSousChamp::Nom},        {u"PRENOM"_qs, TypeSousChamp::Prenom},
+        {u"Civ"_qs, TypeSousChamp::Civ},           {u"NOM"_qs, TypeSousChamp::Nom},
+        {u"NOMO"_qs, TypeSousChamp::Nom},          {u"PRENOM"_qs, TypeSousChamp::Prenom},
         {u"NomPerso"_qs, TypeSousChamp::NomPerso}, {u"Couleur"_qs, TypeSousChamp::Couleur},
-        {u"UID"_qs, TypeSousChamp::UID},         {u"CAS"_qs, TypeSousChamp::CAS},
-        {u"Code"_qs, TypeSousChamp::Code},       {u"DtDeb"_qs, TypeSousChamp::DtDeb},
+        {u"UID"_qs, TypeSousChamp::UID},           {u"CAS"_qs, TypeSousChamp::CAS},
+        {u"Code"_qs, TypeSousChamp::Code},         {u"DtDeb"_qs, TypeSousChamp::DtDeb},
         {u"DtFin"_qs, TypeSousChamp::DtFin},
     };
     const auto* g = std::find_if(std::begin(genres), std::end(genres),
@@ -205,7 +215,8 @@ void TChampExportRessources::SetValeurs(TBaseXiOV* ABase, const std::vector<uint
                     break;
                 }
                 case TypeSousChamp::Prenom:
-                    if (professeur) valeurs.append(visu.Libelle(genre, n, {PAI_Prenom, PAI_SansValeurParDefaut}));
+                    if (professeur)
+                        valeurs.append(visu.Libelle(genre, n, {PAI_Prenom, PAI_SansValeurParDefaut}));
                     break;
                 case TypeSousChamp::NomPerso: {
                     TypeParametresAffichage options = FFormatPerso;
@@ -230,13 +241,15 @@ void TChampExportRessources::SetValeurs(TBaseXiOV* ABase, const std::vector<uint
                     if (EstPartie(genre))
                         valeurs.append(visu.Libelle(
                             genre, n,
-                            FNomPromoComplet ? TypeParametresAffichage{PAI_Partition, PAI_Diplome, PAI_CodeTDOpt,
-                                                                       PAI_CodeDiplome, PAI_SansValeurParDefaut}
-                                             : TypeParametresAffichage{PAI_CodeTDOpt, PAI_SansChevrons,
-                                                                       PAI_SansValeurParDefaut}));
+                            FNomPromoComplet
+                                ? TypeParametresAffichage{PAI_Partition, PAI_Diplome, PAI_CodeTDOpt,
+                                                          PAI_CodeDiplome, PAI_SansValeurParDefaut}
+                                : TypeParametresAffichage{PAI_CodeTDOpt, PAI_SansChevrons,
+                                                          PAI_SansValeurParDefaut}));
                     else if (genre == TGenre::Salle)
                         valeurs.append(visu.Libelle(
-                            genre, n, Avec({PAI_Code, PAI_SansValeurParDefaut}, PAI_GroupeSalle, FAvecNomGroupeSalle)));
+                            genre, n,
+                            Avec({PAI_Code, PAI_SansValeurParDefaut}, PAI_GroupeSalle, FAvecNomGroupeSalle)));
                     else
                         valeurs.append(r->Code);
                     break;
@@ -271,7 +284,8 @@ TypeListeString TChampExportRessources::GetListePathSousChamp() const {
 bool TChampExportRessources::ValeursDuCoursDeGenres(TBaseXiOV* ABase, uint32_t ACours, TypeDomaine ASemaines,
                                                     TypeListeGenreRessource AGenres) {
     TCardinalDynArray ressources;
-    ABase->ObjetRequis<TRequetesCours>()->GetRessourcesDansDomaineCours(ACours, AGenres, ASemaines, ressources);
+    ABase->ObjetRequis<TRequetesCours>()->GetRessourcesDansDomaineCours(ACours, AGenres, ASemaines,
+                                                                        ressources);
     if (ressources.isEmpty()) return false;
     SetValeurs(ABase, EnVecteur(ressources));
     return true;
@@ -282,11 +296,11 @@ TListeViewImportExportChamps TChampExportRessources::Remplacer(
     const std::vector<TypeViewImportExportPRS>& ACatalogue) {
     const auto racine = std::find_if(AEntrees.begin(), AEntrees.end(),
                                      [&](const TypeViewImportExportChamp& e) { return e.NomRef == ARacine; });
-    if (racine == AEntrees.end())
-        throw EExceptionImportExport(ExportUtilitaires_RS_RacineAbsente, {ARacine});
+    if (racine == AEntrees.end()) throw EExceptionImportExport(ExportUtilitaires_RS_RacineAbsente, {ARacine});
     TListeViewImportExportChamps r(AEntrees.begin(), racine + 1);
     for (const TypeViewImportExportPRS& c : ACatalogue)
-        r.push_back({c.NomRef + ASuffixe, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(), c.TailleFixe});
+        r.push_back(
+            {c.NomRef + ASuffixe, c.NomAffichage ? LoadResString(*c.NomAffichage) : QString(), c.TailleFixe});
     r.insert(r.end(), racine + 1, AEntrees.end());
     return r;
 }
@@ -306,9 +320,9 @@ const QString cSuffixePromotions = QStringLiteral("_DIP");
 }  // namespace
 
 TChampExportEnseignants::TChampExportEnseignants(const QString& ANom)
-    : TChampExportRessources(ANom,
-                             {tresCivilite, tresNom, tresPrenom, tresNomParamListe, tresUID, tresCAS, tresCode},
-                             cSuffixeEnseignants) {
+    : TChampExportRessources(
+          ANom, {tresCivilite, tresNom, tresPrenom, tresNomParamListe, tresUID, tresCAS, tresCode},
+          cSuffixeEnseignants) {
     FFormatPerso = {PAI_Nom, PAI_Prenom};
     FGenresCours = {TGenre::Professeur};
 }
@@ -377,7 +391,8 @@ void TChampExportPromotionsDEleve::SetPromoEleve(TBaseXiOV* ABase, uint32_t AEle
 }
 
 TChampExportMatieres::TChampExportMatieres(const QString& ANom, const QString& ASuffixe)
-    : TChampExportRessources(ANom, {tresLibelle, tresUID, tresCouleur, tresNomParamListe, tresCode}, ASuffixe) {
+    : TChampExportRessources(ANom, {tresLibelle, tresUID, tresCouleur, tresNomParamListe, tresCode},
+                             ASuffixe) {
     FFormatPerso = {PAI_Nom};
 }
 
@@ -387,7 +402,8 @@ void TChampExportMatieres::SetValeurs(TBaseXiOV* ABase, const std::vector<uint32
     if (AMatieres.empty()) return;
     auto* matieres = ABase->ObjetRequis<TXiMatiere>();
     auto* visu = ABase->ObjetRequis<TRequetesVisuMatiere>();
-    const TypeParametresAffichage perso = FFormatPerso.EstVide() ? TypeParametresAffichage{PAI_Nom} : FFormatPerso;
+    const TypeParametresAffichage perso =
+        FFormatPerso.EstVide() ? TypeParametresAffichage{PAI_Nom} : FFormatPerso;
     for (uint32_t n : AMatieres) {
         const TypeMatiere* m = matieres->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!m) continue;

@@ -133,23 +133,23 @@ protected:
 class TChampExportEnseignants : public TChampExportRessources {
 public:
     explicit TChampExportEnseignants(const QString& ANom);
-    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(const QString& ARacine,
-                                                                      const TListeViewImportExportChamps& AEntrees);
+    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(
+        const QString& ARacine, const TListeViewImportExportChamps& AEntrees);
 };
 
 class TChampExportSalles : public TChampExportRessources {
 public:
     explicit TChampExportSalles(const QString& ANom);
-    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(const QString& ARacine,
-                                                                      const TListeViewImportExportChamps& AEntrees);
+    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(
+        const QString& ARacine, const TListeViewImportExportChamps& AEntrees);
 };
 
 // The course's groups; when it has none on those weeks, its classes, TD groups and options.
 class TChampExportPromotions : public TChampExportRessources {
 public:
     explicit TChampExportPromotions(const QString& ANom);
-    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(const QString& ARacine,
-                                                                      const TListeViewImportExportChamps& AEntrees);
+    static TListeViewImportExportChamps RemplacerRacineListeViewChamps(
+        const QString& ARacine, const TListeViewImportExportChamps& AEntrees);
 };
 
 // A student's classes (and TD groups and options), each with the student's entry and exit.

@@ -58,7 +58,8 @@ ORV_RESOURCESTRING(ImportExportOV_RS_EleveHomonymeCrees, u"%d étudiants homonym
 ORV_RESOURCESTRING(ImportExportOV_RS_ProfesseurCree, u"Un enseignant a été ajouté");
 ORV_RESOURCESTRING(ImportExportOV_RS_ProfesseurCrees, u"%d enseignants ont été ajoutés");
 ORV_RESOURCESTRING(ImportExportOV_RS_ProfesseurModif, u"Une modification a été réalisée sur un enseignant");
-ORV_RESOURCESTRING(ImportExportOV_RS_ProfesseurModifs, u"%d modifications ont été réalisées sur les enseignants");
+ORV_RESOURCESTRING(ImportExportOV_RS_ProfesseurModifs,
+                   u"%d modifications ont été réalisées sur les enseignants");
 ORV_RESOURCESTRING(ImportExportOV_RS_ProfHomonymeCree, u"Un enseignant homonyme a été créé");
 ORV_RESOURCESTRING(ImportExportOV_RS_ProfHomonymeCrees, u"%d enseignants homonymes ont été créés");
 ORV_RESOURCESTRING(ImportExportOV_RS_CoursCree, u"Un cours a été ajouté");
@@ -78,7 +79,8 @@ ORV_RESOURCESTRING(ImportExportOV_RS_NationaliteCrees, u"%d nationalités ont é
 ORV_RESOURCESTRING(ImportExportOV_RS_LieuCree, u"Un lieu a été ajouté");
 ORV_RESOURCESTRING(ImportExportOV_RS_LieuCrees, u"%d lieux ont été ajoutés");
 ORV_RESOURCESTRING(ImportExportOV_RS_MauvaisNNICree, u"Un numéro national a été ignoré car il existe déjà");
-ORV_RESOURCESTRING(ImportExportOV_RS_MauvaisNNICrees, u"%d numéros nationaux ont été ignorés car déjà existant");
+ORV_RESOURCESTRING(ImportExportOV_RS_MauvaisNNICrees,
+                   u"%d numéros nationaux ont été ignorés car déjà existant");
 ORV_RESOURCESTRING(ImportExportOV_RS_VilleCree, u"Une ville a été ajoutée");
 ORV_RESOURCESTRING(ImportExportOV_RS_VilleCrees, u"%d villes ont été ajoutées");
 ORV_RESOURCESTRING(ImportExportOV_RS_ProvinceCree, u"Une province a été ajoutée");
@@ -112,7 +114,8 @@ ORV_RESOURCESTRING(ImportExportOV_RS_RespIgnoreCrees, u"%d parents ont été ign
 ORV_RESOURCESTRING(ImportExportOV_RS_MatierePersoCree, u"Une personnalisation de matière a été ajoutée");
 ORV_RESOURCESTRING(ImportExportOV_RS_MatierePersoCrees, u"%d personnalisations de matière ont été ajoutées");
 ORV_RESOURCESTRING(ImportExportOV_RS_MatierePersoModif, u"Une personnalisation de matière a été modifiée");
-ORV_RESOURCESTRING(ImportExportOV_RS_MatierePersoModifs, u"%d personnalisations de matière ont été modifiées");
+ORV_RESOURCESTRING(ImportExportOV_RS_MatierePersoModifs,
+                   u"%d personnalisations de matière ont été modifiées");
 ORV_RESOURCESTRING(ImportExportOV_RS_LogisticienCree, u"Un appariteur a été ajouté");
 ORV_RESOURCESTRING(ImportExportOV_RS_LogisticienCrees, u"%d appariteurs ont été ajoutés");
 ORV_RESOURCESTRING(ImportExportOV_RS_LogisticienModif, u"Un appariteur a été modifié");
@@ -125,8 +128,10 @@ ORV_RESOURCESTRING(ImportExportOV_RS_StageCree, u"Un stage a été ajouté");
 ORV_RESOURCESTRING(ImportExportOV_RS_StageCrees, u"%d stages ont été ajoutés");
 ORV_RESOURCESTRING(ImportExportOV_RS_StageModif, u"Un stage a été modifié");
 ORV_RESOURCESTRING(ImportExportOV_RS_StageModifs, u"%d stages ont été modifiés");
-ORV_RESOURCESTRING(ImportExportOV_RS_ErrStageCree, u"Une ligne n'a pas pu être importée car l'étudiant n'existe pas dans la base");
-ORV_RESOURCESTRING(ImportExportOV_RS_ErrStageCrees, u"%d lignes n'ont pas pu être importées car l'étudiant n'existe pas dans la base");
+ORV_RESOURCESTRING(ImportExportOV_RS_ErrStageCree,
+                   u"Une ligne n'a pas pu être importée car l'étudiant n'existe pas dans la base");
+ORV_RESOURCESTRING(ImportExportOV_RS_ErrStageCrees,
+                   u"%d lignes n'ont pas pu être importées car l'étudiant n'existe pas dans la base");
 ORV_RESOURCESTRING(ImportExportOV_RS_MaitreDeStageCree, u"Un maître de stage a été ajouté");
 ORV_RESOURCESTRING(ImportExportOV_RS_MaitreDeStageCrees, u"%d maîtres de stage ont été ajoutés");
 ORV_RESOURCESTRING(ImportExportOV_RS_MaitreDeStageModif, u"Un maître de stage a été modifié");
@@ -142,23 +147,35 @@ ORV_RESOURCESTRING(ImportExportOV_RS_ErrIdCASModifs, u"%d erreurs en modificatio
 
 const std::vector<TypeMessageRapportImport>& MessagesRapportImportOV() {
     static const std::vector<TypeMessageRapportImport> messages = {
-        {u"Matiere"_qs, &ImportExportOV_RS_MatiereCree, &ImportExportOV_RS_MatiereCrees, &ImportExportOV_RS_MatiereModif, &ImportExportOV_RS_MatiereModifs},
-        {u"Cursus"_qs, &ImportExportOV_RS_CursusCree, &ImportExportOV_RS_CursusCrees, &ImportExportOV_RS_CursusModif, &ImportExportOV_RS_CursusModifs},
-        {u"Module"_qs, &ImportExportOV_RS_ModuleCree, &ImportExportOV_RS_ModuleCrees, &ImportExportOV_RS_ModuleModif, &ImportExportOV_RS_ModuleModifs},
+        {u"Matiere"_qs, &ImportExportOV_RS_MatiereCree, &ImportExportOV_RS_MatiereCrees,
+         &ImportExportOV_RS_MatiereModif, &ImportExportOV_RS_MatiereModifs},
+        {u"Cursus"_qs, &ImportExportOV_RS_CursusCree, &ImportExportOV_RS_CursusCrees,
+         &ImportExportOV_RS_CursusModif, &ImportExportOV_RS_CursusModifs},
+        {u"Module"_qs, &ImportExportOV_RS_ModuleCree, &ImportExportOV_RS_ModuleCrees,
+         &ImportExportOV_RS_ModuleModif, &ImportExportOV_RS_ModuleModifs},
         {u"Calendrier"_qs, &ImportExportOV_RS_CalendrierCree, &ImportExportOV_RS_CalendrierCrees},
-        {u"Periode"_qs, &ImportExportOV_RS_PeriodeCree, &ImportExportOV_RS_PeriodeCrees, &ImportExportOV_RS_PeriodeModif, &ImportExportOV_RS_PeriodeModifs},
-        {u"Salle"_qs, &ImportExportOV_RS_SalleCree, &ImportExportOV_RS_SalleCrees, &ImportExportOV_RS_SalleModif, &ImportExportOV_RS_SalleModifs},
+        {u"Periode"_qs, &ImportExportOV_RS_PeriodeCree, &ImportExportOV_RS_PeriodeCrees,
+         &ImportExportOV_RS_PeriodeModif, &ImportExportOV_RS_PeriodeModifs},
+        {u"Salle"_qs, &ImportExportOV_RS_SalleCree, &ImportExportOV_RS_SalleCrees,
+         &ImportExportOV_RS_SalleModif, &ImportExportOV_RS_SalleModifs},
         {u"GroupeSalle"_qs, &ImportExportOV_RS_GroupeSalleCree, &ImportExportOV_RS_GroupeSalleCrees},
-        {u"Groupe"_qs, &ImportExportOV_RS_GroupeCree, &ImportExportOV_RS_GroupeCrees, &ImportExportOV_RS_GroupeModif, &ImportExportOV_RS_GroupeModifs},
+        {u"Groupe"_qs, &ImportExportOV_RS_GroupeCree, &ImportExportOV_RS_GroupeCrees,
+         &ImportExportOV_RS_GroupeModif, &ImportExportOV_RS_GroupeModifs},
         {u"Composante"_qs, &ImportExportOV_RS_ComposanteCree, &ImportExportOV_RS_ComposanteCrees},
-        {u"Diplome"_qs, &ImportExportOV_RS_DiplomeCree, &ImportExportOV_RS_DiplomeCrees, &ImportExportOV_RS_DiplomeModif, &ImportExportOV_RS_DiplomeModifs},
-        {u"TD"_qs, &ImportExportOV_RS_TDCree, &ImportExportOV_RS_TDCrees, &ImportExportOV_RS_TDModif, &ImportExportOV_RS_TDModifs},
-        {u"Option"_qs, &ImportExportOV_RS_OptionCree, &ImportExportOV_RS_OptionCrees, &ImportExportOV_RS_OptionModif, &ImportExportOV_RS_OptionModifs},
-        {u"Eleve"_qs, &ImportExportOV_RS_EleveCree, &ImportExportOV_RS_EleveCrees, &ImportExportOV_RS_EleveModif, &ImportExportOV_RS_EleveModifs},
+        {u"Diplome"_qs, &ImportExportOV_RS_DiplomeCree, &ImportExportOV_RS_DiplomeCrees,
+         &ImportExportOV_RS_DiplomeModif, &ImportExportOV_RS_DiplomeModifs},
+        {u"TD"_qs, &ImportExportOV_RS_TDCree, &ImportExportOV_RS_TDCrees, &ImportExportOV_RS_TDModif,
+         &ImportExportOV_RS_TDModifs},
+        {u"Option"_qs, &ImportExportOV_RS_OptionCree, &ImportExportOV_RS_OptionCrees,
+         &ImportExportOV_RS_OptionModif, &ImportExportOV_RS_OptionModifs},
+        {u"Eleve"_qs, &ImportExportOV_RS_EleveCree, &ImportExportOV_RS_EleveCrees,
+         &ImportExportOV_RS_EleveModif, &ImportExportOV_RS_EleveModifs},
         {u"EleveHomonyme"_qs, &ImportExportOV_RS_EleveHomonymeCree, &ImportExportOV_RS_EleveHomonymeCrees},
-        {u"Professeur"_qs, &ImportExportOV_RS_ProfesseurCree, &ImportExportOV_RS_ProfesseurCrees, &ImportExportOV_RS_ProfesseurModif, &ImportExportOV_RS_ProfesseurModifs},
+        {u"Professeur"_qs, &ImportExportOV_RS_ProfesseurCree, &ImportExportOV_RS_ProfesseurCrees,
+         &ImportExportOV_RS_ProfesseurModif, &ImportExportOV_RS_ProfesseurModifs},
         {u"ProfHomonyme"_qs, &ImportExportOV_RS_ProfHomonymeCree, &ImportExportOV_RS_ProfHomonymeCrees},
-        {u"Cours"_qs, &ImportExportOV_RS_CoursCree, &ImportExportOV_RS_CoursCrees, &ImportExportOV_RS_CoursModif, &ImportExportOV_RS_CoursModifs},
+        {u"Cours"_qs, &ImportExportOV_RS_CoursCree, &ImportExportOV_RS_CoursCrees,
+         &ImportExportOV_RS_CoursModif, &ImportExportOV_RS_CoursModifs},
         {u"Partition"_qs, &ImportExportOV_RS_PartitionCree, &ImportExportOV_RS_PartitionCrees},
         {u"Site"_qs, &ImportExportOV_RS_SiteCree, &ImportExportOV_RS_SiteCrees},
         {u"TypologieCours"_qs, &ImportExportOV_RS_TypologieCoursCree, &ImportExportOV_RS_TypologieCoursCrees},
@@ -177,18 +194,25 @@ const std::vector<TypeMessageRapportImport>& MessagesRapportImportOV() {
         {u"Parente"_qs, &ImportExportOV_RS_ParenteCree, &ImportExportOV_RS_ParenteCrees},
         {u"Profession"_qs, &ImportExportOV_RS_ProfessionCree, &ImportExportOV_RS_ProfessionCrees},
         {u"Situation"_qs, &ImportExportOV_RS_SituationCree, &ImportExportOV_RS_SituationCrees},
-        {u"Responsable"_qs, &ImportExportOV_RS_ResponsableCree, &ImportExportOV_RS_ResponsableCrees, &ImportExportOV_RS_ResponsableModif, &ImportExportOV_RS_ResponsableModifs},
+        {u"Responsable"_qs, &ImportExportOV_RS_ResponsableCree, &ImportExportOV_RS_ResponsableCrees,
+         &ImportExportOV_RS_ResponsableModif, &ImportExportOV_RS_ResponsableModifs},
         {u"RespHomonyme"_qs, &ImportExportOV_RS_RespHomonymeCree, &ImportExportOV_RS_RespHomonymeCrees},
         {u"RespIgnore"_qs, &ImportExportOV_RS_RespIgnoreCree, &ImportExportOV_RS_RespIgnoreCrees},
-        {u"MatierePerso"_qs, &ImportExportOV_RS_MatierePersoCree, &ImportExportOV_RS_MatierePersoCrees, &ImportExportOV_RS_MatierePersoModif, &ImportExportOV_RS_MatierePersoModifs},
-        {u"Logisticien"_qs, &ImportExportOV_RS_LogisticienCree, &ImportExportOV_RS_LogisticienCrees, &ImportExportOV_RS_LogisticienModif, &ImportExportOV_RS_LogisticienModifs},
-        {u"Entreprise"_qs, &ImportExportOV_RS_EntrepriseCree, &ImportExportOV_RS_EntrepriseCrees, &ImportExportOV_RS_EntrepriseModif, &ImportExportOV_RS_EntrepriseModifs},
-        {u"Stage"_qs, &ImportExportOV_RS_StageCree, &ImportExportOV_RS_StageCrees, &ImportExportOV_RS_StageModif, &ImportExportOV_RS_StageModifs},
+        {u"MatierePerso"_qs, &ImportExportOV_RS_MatierePersoCree, &ImportExportOV_RS_MatierePersoCrees,
+         &ImportExportOV_RS_MatierePersoModif, &ImportExportOV_RS_MatierePersoModifs},
+        {u"Logisticien"_qs, &ImportExportOV_RS_LogisticienCree, &ImportExportOV_RS_LogisticienCrees,
+         &ImportExportOV_RS_LogisticienModif, &ImportExportOV_RS_LogisticienModifs},
+        {u"Entreprise"_qs, &ImportExportOV_RS_EntrepriseCree, &ImportExportOV_RS_EntrepriseCrees,
+         &ImportExportOV_RS_EntrepriseModif, &ImportExportOV_RS_EntrepriseModifs},
+        {u"Stage"_qs, &ImportExportOV_RS_StageCree, &ImportExportOV_RS_StageCrees,
+         &ImportExportOV_RS_StageModif, &ImportExportOV_RS_StageModifs},
         {u"ErrStage"_qs, &ImportExportOV_RS_ErrStageCree, &ImportExportOV_RS_ErrStageCrees},
-        {u"MaitreDeStage"_qs, &ImportExportOV_RS_MaitreDeStageCree, &ImportExportOV_RS_MaitreDeStageCrees, &ImportExportOV_RS_MaitreDeStageModif, &ImportExportOV_RS_MaitreDeStageModifs},
+        {u"MaitreDeStage"_qs, &ImportExportOV_RS_MaitreDeStageCree, &ImportExportOV_RS_MaitreDeStageCrees,
+         &ImportExportOV_RS_MaitreDeStageModif, &ImportExportOV_RS_MaitreDeStageModifs},
         {u"Activite"_qs, &ImportExportOV_RS_ActiviteCree, &ImportExportOV_RS_ActiviteCrees},
         {u"FonctionEnt"_qs, &ImportExportOV_RS_FonctionEntCree, &ImportExportOV_RS_FonctionEntCrees},
-        {u"ErrIdCAS"_qs, &ImportExportOV_RS_ErrIdCASCree, &ImportExportOV_RS_ErrIdCASCrees, &ImportExportOV_RS_ErrIdCASModif, &ImportExportOV_RS_ErrIdCASModifs},
+        {u"ErrIdCAS"_qs, &ImportExportOV_RS_ErrIdCASCree, &ImportExportOV_RS_ErrIdCASCrees,
+         &ImportExportOV_RS_ErrIdCASModif, &ImportExportOV_RS_ErrIdCASModifs},
     };
     return messages;
 }
@@ -210,7 +234,8 @@ void TImportOV::InitialiserImport(TCorrespondanceImport& ACorresp) {
 QString GetNomStatutProfesseur(TBaseXiOV* ABase, uint32_t AStatut) {
     // Read by number: the table's cursor is left where it was.
     auto* statuts = ABase ? ABase->Objet<TXiStatutProfesseur>() : nullptr;
-    const TypeStatutProfesseur* s = statuts ? statuts->GetPointeurArticle(AStatut, TModeArticleAbsent::Nul) : nullptr;
+    const TypeStatutProfesseur* s =
+        statuts ? statuts->GetPointeurArticle(AStatut, TModeArticleAbsent::Nul) : nullptr;
     return s ? QString(s->Nom) : QString();
 }
 

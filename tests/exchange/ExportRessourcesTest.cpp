@@ -70,7 +70,9 @@ protected:
         Ressources = Base->ObjetRequis<TXiRessource>();
     }
     const TypeRessource& R(uint32_t n) const { return *Ressources->GetPointeurArticleExistant(n); }
-    uint32_t AjouterGroupe(const QString& ANom) { return test::AjouterRessource(Ressources, TGenre::Groupe, ANom); }
+    uint32_t AjouterGroupe(const QString& ANom) {
+        return test::AjouterRessource(Ressources, TGenre::Groupe, ANom);
+    }
     void Relier(uint32_t ACours, uint32_t ARessource, TGenre AGenre, TypeDomaine ASemaines) {
         test::AjouterRelationCours(*Base, ACours, ARessource, AGenre, ASemaines);
     }
@@ -92,30 +94,36 @@ TEST(ExportRessources, EachKindHasItsSubColumnsAndSuffix) {
         QStringList Noms, Colonnes;
     };
     const std::vector<Cas> cas = {
-        {"teachers", [] { return std::make_unique<TChampExportEnseignants>(u"ENS"_qs); },
+        {"teachers",
+         [] { return std::make_unique<TChampExportEnseignants>(u"ENS"_qs); },
          {u"Civ_ENS"_qs, u"NOM_ENS"_qs, u"PRENOM_ENS"_qs, u"NomPerso_ENS"_qs, u"UID_ENS"_qs, u"CAS_ENS"_qs,
           u"Code_ENS"_qs},
          {u"CIVILITE_ENS"_qs, u"NOM_ENS"_qs, u"PRENOM_ENS"_qs, u"NOMPERSO_ENS"_qs, u"UID_ENS"_qs,
           u"ID_CAS_ENS"_qs, u"CODE_ENS"_qs}},
-        {"rooms", [] { return std::make_unique<TChampExportSalles>(u"SAL"_qs); },
+        {"rooms",
+         [] { return std::make_unique<TChampExportSalles>(u"SAL"_qs); },
          {u"NOMO_SAL"_qs, u"NomPerso_SAL"_qs, u"UID_SAL"_qs, u"Code_SAL"_qs},
          {u"NOMCHOSE_SAL"_qs, u"NOMPERSO_SAL"_qs, u"UID_SAL"_qs, u"CODE_SAL"_qs}},
-        {"groups and classes", [] { return std::make_unique<TChampExportPromotions>(u"DIP"_qs); },
+        {"groups and classes",
+         [] { return std::make_unique<TChampExportPromotions>(u"DIP"_qs); },
          {u"NOMO_DIP"_qs, u"NomPerso_DIP"_qs, u"UID_DIP"_qs, u"Code_DIP"_qs},
          {u"NOMCHOSE_DIP"_qs, u"NOMPERSO_DIP"_qs, u"UID_DIP"_qs, u"CODE_DIP"_qs}},
-        {"a student's classes", [] { return std::make_unique<TChampExportPromotionsDEleve>(u"DIP"_qs); },
-         {u"NOMO_DIP"_qs, u"NomPerso_DIP"_qs, u"UID_DIP"_qs, u"Code_DIP"_qs, u"DtDeb_DIP"_qs, u"DtFin_DIP"_qs},
+        {"a student's classes",
+         [] { return std::make_unique<TChampExportPromotionsDEleve>(u"DIP"_qs); },
+         {u"NOMO_DIP"_qs, u"NomPerso_DIP"_qs, u"UID_DIP"_qs, u"Code_DIP"_qs, u"DtDeb_DIP"_qs,
+          u"DtFin_DIP"_qs},
          {u"NOMCHOSE_DIP"_qs, u"NOMPERSO_DIP"_qs, u"UID_DIP"_qs, u"CODE_DIP"_qs, u"DATEENTREE_DIP"_qs,
           u"DATESORTIE_DIP"_qs}},
-        {"subjects", [] { return std::make_unique<TChampExportMatieres>(u"MAT"_qs); },
+        {"subjects",
+         [] { return std::make_unique<TChampExportMatieres>(u"MAT"_qs); },
          {u"NOM_MAT"_qs, u"NomPerso_MAT"_qs, u"Couleur_MAT"_qs, u"UID_MAT"_qs, u"Code_MAT"_qs},
          {u"LIBELLE_MAT"_qs, u"NOMPERSO_MAT"_qs, u"COULEUR_MAT"_qs, u"UID_MAT"_qs, u"CODE_MAT"_qs}},
         // Only the first name column asked is made.
         {"name, object name and label asked together",
          [] {
              using enum TypeChampsRessource;
-             return std::make_unique<TChampExportRessources>(u"R"_qs,
-                                                             TypeSetChampsRessources{tresLibelle, tresNomObjet, tresNom});
+             return std::make_unique<TChampExportRessources>(
+                 u"R"_qs, TypeSetChampsRessources{tresLibelle, tresNomObjet, tresNom});
          },
          {u"NOM"_qs},
          {u"NOM"_qs}},
@@ -147,8 +155,7 @@ TEST_F(ExportRessourcesTest, ResourcesGiveTheTextsOfTheirKind) {
     TChampExportEnseignants enseignants(u"ENS"_qs);
     enseignants.SetValeurs(Base, {professeur, inexistant, salle});
     EXPECT_EQ(enseignants.FVal, 3);
-    const QString civilite =
-        Base->ObjetRequis<TXiCivilite>()->NomCivilite(R(professeur).NumeroCivilite);
+    const QString civilite = Base->ObjetRequis<TXiCivilite>()->NomCivilite(R(professeur).NumeroCivilite);
     EXPECT_FALSE(civilite.isEmpty());
     EXPECT_EQ(Textes(enseignants, u"Civ"_qs), QStringList{civilite});
     EXPECT_EQ(Textes(enseignants, u"NOM"_qs), (QStringList{R(professeur).Nom, R(salle).Nom}));
@@ -205,7 +212,8 @@ TEST_F(ExportRessourcesTest, ACourseWithoutGroupOnTheWeeksFallsBackToItsClassesA
     // On the other weeks: its classes and TD groups.
     promotions.SetValeursPourLeCours(Base, cours, autres);
     TCardinalDynArray classes;
-    requetes->GetRessourcesDansDomaineCours(cours, {TGenre::Classe, TGenre::TD, TGenre::Option}, autres, classes);
+    requetes->GetRessourcesDansDomaineCours(cours, {TGenre::Classe, TGenre::TD, TGenre::Option}, autres,
+                                            classes);
     ASSERT_GE(classes.size(), 2);
     EXPECT_EQ(promotions.FVal, classes.size());
     QStringList attendus;
@@ -263,7 +271,8 @@ TEST(ExportRessources, TheCatalogueRowsGoRightAfterTheRoot) {
     EXPECT_EQ(m[1].NomRef, u"NOM_MAT"_qs);
     EXPECT_EQ(m[1].TailleFixe, 255);
     EXPECT_EQ(m[6].NomRef, u"ENS"_qs);
-    EXPECT_THROW(TChampExportSalles::RemplacerRacineListeViewChamps(u"Absent"_qs, entrees), EExceptionImportExport);
+    EXPECT_THROW(TChampExportSalles::RemplacerRacineListeViewChamps(u"Absent"_qs, entrees),
+                 EExceptionImportExport);
 }
 
 }  // namespace
