@@ -92,12 +92,11 @@ protected:
             TCibleExportTxt cible(&flux, TEncoding::UTF8(), u';', &options);
             cible.SetAvecEntete(true);
             std::vector<int> codes;
-            const int ecrits = exportation->LancerExport(
-                cible, corresp,
-                [&](int ACode, const void*, const EExceptionImportExport*, int, const QStringList&) {
-                    codes.push_back(ACode);
-                },
-                {});
+            const int ecrits =
+                exportation->LancerExport(cible, corresp,
+                                          [&](int ACode, const void*, const EExceptionImportExport*, int,
+                                              const QStringList&) { codes.push_back(ACode); },
+                                          {});
             EXPECT_EQ(ecrits, Banc.BaseServie()->ObjetRequis<TXiCours>()->NombreArticles());
             EXPECT_TRUE(codes.empty());
         }

@@ -9,10 +9,12 @@
 #include "exchange/ExportUtilitaires.h"
 #include "exchange/ImportExportOV.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
+#include "model/queries/RequetesEleves.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "support/FabriqueRessources.h"
@@ -254,6 +256,48 @@ TEST_F(ExportRessourcesTest, SubjectsGiveLabelColourAndCode) {
     EXPECT_EQ(champ.FVal, 1);
     EXPECT_EQ(Textes(champ, u"NOM"_qs), QStringList{u"Hors matière"_qs});
     EXPECT_TRUE(Textes(champ, u"Code"_qs).isEmpty());
+}
+
+TEST_F(ExportRessourcesTest, ACoursesStudentsComeOnceInOrderAndAStudentHasItsClassesWithDates) {
+    // A course of the great class and one of its TD groups: each student once.
+    auto* requetes = Base->ObjetRequis<TRequetesEleves>();
+    TypeEnsembleCardinal membres;
+    requetes->GetElevesDeRessourceALaDate(P.GrandeClasse, membres);
+    ASSERT_GE(membres.Count(), 2);
+    TypeEnsembleCardinal ressources;
+    requetes->GetRessourcesDeEleve(membres[0], {TGenre::TD}, ressources);
+    ASSERT_EQ(ressources.Count(), 1);
+    const uint32_t td = ressources[0];
+    const TypeDomaine semaines = test::SemainesRC(1, 4);
+    const uint32_t cours = test::AjouterCoursPlace(*Base, 0, semaines, P.GrandeClasse, TGenre::Classe);
+    Relier(cours, td, TGenre::TD, semaines);
+
+    using enum TypeChampsRessource;
+    TChampExportEtudiants etudiants(u"ELV"_qs, {tresNom, tresUID}, u"_ELV"_qs);
+    etudiants.SetValeursPourLeCours(Base, cours, semaines);
+    EXPECT_EQ(etudiants.FVal, membres.Count());
+    QStringList noms;
+    for (int32_t i = 0; i < membres.Count(); ++i)
+        noms << Base->ObjetRequis<TXiEleve>()->GetPointeurArticleExistant(membres[i])->Nom;
+    // (The students' display text ends its name with the space before a first name.)
+    QStringList textes = Textes(etudiants, u"NOM"_qs);
+    for (QString& t : textes) t = t.trimmed();
+    EXPECT_EQ(textes, noms);
+
+    // The student's class alone, or with its TD group; one entry and exit per resource.
+    TChampExportPromotionsDEleve promotions(u"DIP"_qs);
+    promotions.SetPromoEleve(Base, membres[0], true, false);
+    EXPECT_EQ(Textes(promotions, u"NOMO"_qs), QStringList{R(P.GrandeClasse).Nom});
+    EXPECT_EQ(Textes(promotions, u"DtDeb"_qs).size(), 1);
+    promotions.SetPromoEleve(Base, membres[0], false, true);
+    EXPECT_EQ(promotions.FVal, 2);
+    EXPECT_EQ(Textes(promotions, u"UID"_qs), (QStringList{R(P.GrandeClasse).Identifiant, R(td).Identifiant}));
+    EXPECT_EQ(Textes(promotions, u"DtFin"_qs).size(), 2);
+}
+
+TEST_F(ExportRessourcesTest, ATeacherStatusNameIsEmptyForANumberThatIsNoStatus) {
+    EXPECT_FALSE(GetNomStatutProfesseur(Base, P.Statuts[0]).isEmpty());
+    EXPECT_EQ(GetNomStatutProfesseur(Base, 99999), QString());
 }
 
 TEST(ExportRessources, TheCatalogueRowsGoRightAfterTheRoot) {
