@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <functional>
 
+#include "e2e/GoldensEchanges.h"
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/ImportAvecRapport.h"
@@ -121,25 +120,6 @@ public:
 private:
     TBaseXiOV* FBase;
 };
-
-// The file of the goldens folder, or, with ORV_GOLDENS=ecrire, AOctets written there.
-::testing::AssertionResult ConformeAuFichier(const QByteArray& AOctets, const QString& ANom) {
-    const QString chemin = QStringLiteral(ORV_GOLDENS_ECHANGES) + u'/' + ANom;
-    if (qgetenv("ORV_GOLDENS") == "ecrire") {
-        QDir().mkpath(QStringLiteral(ORV_GOLDENS_ECHANGES));
-        QFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly) || f.write(AOctets) != AOctets.size())
-            return ::testing::AssertionFailure() << "cannot write " << chemin.toStdString();
-        return ::testing::AssertionSuccess();
-    }
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return ::testing::AssertionFailure() << "no file " << chemin.toStdString();
-    const QByteArray attendu = f.readAll();
-    if (attendu == AOctets) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << ANom.toStdString() << " differs (ORV_GOLDENS=ecrire rewrites):\n"
-                                         << AOctets.toStdString();
-}
 
 // --- The import of civilities
 
@@ -304,7 +284,7 @@ TEST_F(EchangesPlanningServiTest, TheServedSubjectsAreExportedInEachTextFormat) 
         cible.reset();
         EXPECT_EQ(ecrits, Banc.BaseServie()->ObjetRequis<TXiMatiere>()->NombreArticles());
         EXPECT_TRUE(codes.empty());
-        EXPECT_TRUE(ConformeAuFichier(flux.data(), QString::fromLatin1(c.Fichier)));
+        EXPECT_TRUE(test::ConformeAuFichier(flux.data(), QString::fromLatin1(c.Fichier)));
     }
 }
 

@@ -24,6 +24,19 @@ inline TypeDomaine SemainesRC(int ADebut, int AFin) {
     return d;
 }
 
+// The resource takes part in the course on the weeks.
+inline uint32_t AjouterRelationCours(TBaseXiOV& ABase, uint32_t ACours, uint32_t ARessource,
+                                     TypeGenreRessource AGenre, TypeDomaine ASemaines) {
+    auto* relations = ABase.ObjetRequis<TXiRelationCours>();
+    TypeRelationCours r;
+    relations->InitialiserArticle(&r);
+    r.NumeroCours = ACours;
+    r.NumeroRessource = ARessource;
+    r.Genre = AGenre;
+    r.DomaineRelation = ASemaines;
+    return relations->AjouterArticle(r);
+}
+
 // A fixed course placed (Pose) at APlace over the weeks, one place long, taking the resource
 // ATimes times (a room group's rooms), in any base (a served one too).
 inline uint32_t AjouterCoursPlace(TBaseXiOV& ABase, int32_t APlace, TypeDomaine ASemaines,
@@ -37,16 +50,7 @@ inline uint32_t AjouterCoursPlace(TBaseXiOV& ABase, int32_t APlace, TypeDomaine 
     c.DomaineCours = c.DomainePotentiel = ASemaines;
     c.NombreSemaines = ASemaines.NombreSemaines();
     const uint32_t n = cours->AjouterArticle(c);
-    auto* relations = ABase.ObjetRequis<TXiRelationCours>();
-    for (int i = 0; i < AFois; ++i) {
-        TypeRelationCours r;
-        relations->InitialiserArticle(&r);
-        r.NumeroCours = n;
-        r.NumeroRessource = ARessource;
-        r.Genre = AGenre;
-        r.DomaineRelation = ASemaines;
-        relations->AjouterArticle(r);
-    }
+    for (int i = 0; i < AFois; ++i) AjouterRelationCours(ABase, n, ARessource, AGenre, ASemaines);
     return n;
 }
 
