@@ -1,0 +1,484 @@
+#include "exchange/RechercheCreationOV.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Partition.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/reference/Calendrier.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/schema/BaseXiOV.h"
+#include "xi/IndexComparaison.h"
+
+namespace orv {
+
+namespace {
+
+// The colour of a subject an import creates.
+constexpr TColor cCouleurMatiereImportee = TColor(0x808080);
+
+// A creation through the service I of AListe: ACreer(service, out number). Any failure of
+// the service, or a service missing from the registry, answers 0.
+template <class I, class F>
+uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, F&& ACreer) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, 0u, [&](I& s) {
+        uint32_t n = 0;
+        std::forward<F>(ACreer)(s, n);
+        return n;
+    });
+}
+
+// A change through the service I of AListe; false when it failed.
+template <class I, class F>
+bool ModifierParService(TListeProxiesServicesInvocables* AListe, F&& AModifier) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, false, [&](I& s) {
+        std::forward<F>(AModifier)(s);
+        return true;
+    });
+}
+
+uint32_t Premier(const std::vector<uint32_t>& ANumeros) { return ANumeros.empty() ? 0 : ANumeros.front(); }
+uint32_t Seul(const std::vector<uint32_t>& ANumeros) { return ANumeros.size() == 1 ? ANumeros.front() : 0; }
+
+// Find, else create and find again by the same lookup: the common path of every
+// find-or-create. ACree only when the created article is found.
+template <class C, class R>
+uint32_t ChercherSinonCreer(bool& ACree, C&& AChercher, R&& ACreer) {
+    ACree = false;
+    if (const uint32_t n = AChercher()) return n;
+    if (!ACreer()) return 0;
+    const uint32_t n = AChercher();
+    ACree = n != 0;
+    return n;
+}
+
+}  // namespace
+
+TRechercheCreationOV::TRechercheCreationOV(TBaseXiOV& ABase)
+    : TRechercheCreationOV(ABase, ABase.ProxiesServices()) {}
+
+TRechercheCreationOV::TRechercheCreationOV(TBaseXiOV& ABase, TListeProxiesServicesInvocables* AListe)
+    : FBase(ABase),
+      FListe(AListe),
+      FRessources(ABase.ObjetRequis<TXiRessource>()),
+      FPays(ABase.ObjetRequis<TXiPays>()),
+      FCivilites(ABase.ObjetRequis<TXiCivilite>()),
+      FPonderations(ABase.ObjetRequis<TXiPonderation>()),
+      FCalendriers(ABase.ObjetRequis<TXiCalendrier>()),
+      FFamilles(ABase.ObjetRequis<TXiFamille>()),
+      FSousFamilles(ABase.ObjetRequis<TXiSousFamille>()),
+      FRelationsFamille(ABase.ObjetRequis<TXiRelationFamille>()),
+      FMatieres(ABase.ObjetRequis<TXiMatiere>()),
+      FPartitions(ABase.ObjetRequis<TXiPartition>()),
+      FPartitionsDesParties(ABase.ObjetRequis<TXiRelationRessourcePartition>()) {}
+
+TIndexComparaison_* TRechercheCreationOV::Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms) {
+    QString cle;
+    for (const char16_t* nom : ANoms) cle.append(QStringView(nom)).append(u'|');
+    auto it = FIndex.find({ATable, cle});
+    if (it != FIndex.end()) return it->second;
+    std::vector<const TInfoChamp*> champs;
+    for (const char16_t* nom : ANoms) champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
+    TIndexComparaison_* index = ChercherIndexSurChamps(ATable, champs);
+    // Every lookup here names the leading fields of an index the schema declares.
+    if (!index) throw EExceptionErreurCreationIndex(XiChamps_RS_ChampInexistant, {cle});
+    FIndex.emplace(std::pair{ATable, cle}, index);
+    return index;
+}
+
+template <class T>
+std::vector<uint32_t> TRechercheCreationOV::Lister(TXi* ATable, const T& ACle,
+                                                   std::initializer_list<const char16_t*> ANoms) {
+    std::vector<uint32_t> r;
+    Index(ATable, ANoms)->ListeNumerosCle(&ACle, int32_t(ANoms.size()), r);
+    return r;
+}
+
+// --- reference tables ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool& ACree) {
+    TypeCivilite cle;
+    cle.Nom = ANom;
+    return ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FCivilites, cle, {u"Nom"})); },
+        [&] {
+            return CreerParService<IServiceCivilite>(FListe, [&](IServiceCivilite& s, uint32_t& n) {
+                s.Creer(ANom, n);
+            });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACree) {
+    TypePays cle;
+    cle.Nom = ANom;
+    return ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FPays, cle, {u"Nom"})); },
+        [&] {
+            return CreerParService<IServicePays>(FListe,
+                                                 [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANom, u" "_qs, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPaysParNationalite(const QString& ANationalite, bool& ACree) {
+    TypePays cle;
+    cle.Nationalite = ANationalite;
+    return ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FPays, cle, {u"Nationalite"})); },
+        [&] {
+            return CreerParService<IServicePays>(FListe, [&](IServicePays& s, uint32_t& n) {
+                s.Creer(ANationalite, ANationalite, u" "_qs, n);
+            });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& ACree) {
+    // Thousandths, rounded to the nearest (halves to even), then reduced.
+    int32_t numerateur = int32_t(std::nearbyint(AValeur * 1000.0));
+    int32_t denominateur = 1000;
+    if (const int32_t d = std::gcd(numerateur, denominateur); d > 1) numerateur /= d, denominateur /= d;
+    return ChercherSinonCreer(
+        ACree, [&] { return FPonderations->ChercherFraction(numerateur, denominateur); },
+        [&] {
+            return CreerParService<IServicePonderation>(FListe, [&](IServicePonderation& s, uint32_t& n) {
+                s.CreerPonderation(numerateur, denominateur, n);
+            });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCalendrier(const QString& ALibelle, bool& ACree) {
+    TypeCalendrier cle;
+    cle.Libelle = ALibelle;
+    return ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FCalendriers, cle, {u"Libelle"})); },
+        [&]() -> uint32_t {
+            const uint32_t n = CreerParService<IServiceCalendrier>(
+                FListe, [&](IServiceCalendrier& s, uint32_t& c) { s.Creer(ALibelle, 0, false, c); });
+            TypeCalendrier calendrier;
+            if (!n || !FCalendriers->EssayerLireArticle(n, calendrier)) return n;
+            for (const TypeGenreCalendrier p : {TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
+                                                TypeGenreCalendrier::P4, TypeGenreCalendrier::P5})
+                calendrier.Calendrier[p] = cDomaineVide;
+            ModifierParService<IServiceCalendrier>(FListe,
+                                                   [&](IServiceCalendrier& s) { s.Modifier(n, calendrier); });
+            return n;
+        });
+}
+
+// --- families ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGenreFamilles AGenre,
+                                                     bool& ACree) {
+    TypeFamille cle;
+    cle.Nom = ANom;
+    const uint32_t n = ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FFamilles, cle, {u"Nom"})); },
+        [&] {
+            return CreerParService<IServiceFamille>(
+                FListe, [&](IServiceFamille& s, uint32_t& f) { s.Creer(TypeGenresFamilles{AGenre}, ANom, f); });
+        });
+    if (!n || FFamilles->GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) return n;
+    return ModifierParService<IServiceFamille>(FListe, [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
+               ? n
+               : 0;
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSousFamille(const QString& ANom, uint32_t AFamille,
+                                                         TypeGenreFamilles AGenre, bool& ACree) {
+    ACree = false;
+    const TypeFamille* famille = nullptr;
+    if (ANom.isEmpty() || !FFamilles->TrouverPointeurArticle(AFamille, famille) || famille->Nom.isEmpty() ||
+        !famille->Genres.Contient(AGenre))
+        return 0;
+    TypeSousFamille cle;
+    cle.NumeroFamille = AFamille;
+    cle.Nom = ANom;
+    return ChercherSinonCreer(
+        ACree, [&] { return Premier(Lister(FSousFamilles, cle, {u"NumeroFamille", u"Nom"})); },
+        [&] {
+            return CreerParService<IServiceSousFamille>(
+                FListe, [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, uint32_t ASousFamille,
+                                                             uint32_t AElement, TypeGenreFamilles AGenre,
+                                                             bool& ACree) {
+    TypeRelationFamille cle;
+    cle.NumeroElement = AElement;
+    cle.GenreFamille = AGenre;
+    cle.NumeroFamille = AFamille;
+    cle.NumeroSousFamille = ASousFamille;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Premier(Lister(FRelationsFamille, cle,
+                                  {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"}));
+        },
+        [&] {
+            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& n) {
+                s.AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, n);
+            });
+        });
+}
+
+// --- subjects and resources ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, const QString& ACode, bool& ACree) {
+    const auto chercher = [&]() -> uint32_t {
+        TypeMatiere cle;
+        cle.Libelle = ALibelle;
+        cle.CodeMatiere = ACode;
+        if (const uint32_t n = Premier(Lister(FMatieres, cle, {u"Libelle", u"CodeMatiere"})); n || !ACode.isEmpty())
+            return n;
+        return Seul(Lister(FMatieres, cle, {u"Libelle"}));
+    };
+    return ChercherSinonCreer(ACree, chercher, [&] {
+        return CreerParService<IServiceMatiere>(FListe, [&](IServiceMatiere& s, uint32_t& n) {
+            s.Creer(ACode, ALibelle, cCouleurMatiereImportee, n);
+        });
+    });
+}
+
+template <class F>
+uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                               const QString& ACode, F&& AAccepter) {
+    const auto filtrer = [&](std::vector<uint32_t> ANumeros) {
+        std::erase_if(ANumeros, [&](uint32_t n) { return !AAccepter(n); });
+        return ANumeros;
+    };
+    TypeRessource cle;
+    cle.Genre = AGenre;
+    cle.Nom = ANom;
+    cle.Code = ACode;
+    if (const uint32_t n = Premier(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"})));
+        n || !ACode.isEmpty())
+        return n;
+    return Seul(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom"})));
+}
+
+uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                               const QString& ACode) {
+    return ChercherNomCode(AGenre, ANom, ACode, [](uint32_t) { return true; });
+}
+
+template <class F>
+uint32_t TRechercheCreationOV::TrouverOuCreerNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                                     const QString& ACode, bool& ACree, F&& ACreer) {
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherNomCode(AGenre, ANom, ACode); }, [&] { return ACreer(ACode, ANom); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupe(const QString& ANom, const QString& ACode, bool& ACree) {
+    return TrouverOuCreerNomCode(TypeGenreRessource::Groupe, ANom, ACode, ACree,
+                                 [&](const QString& c, const QString& nom) {
+                                     return CreerParService<IServiceGroupe>(
+                                         FListe, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                                 });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSalle(const QString& ANom, const QString& ACode, bool& ACree) {
+    return TrouverOuCreerNomCode(TypeGenreRessource::Salle, ANom, ACode, ACree,
+                                 [&](const QString& c, const QString& nom) {
+                                     return CreerParService<IServiceSalle>(
+                                         FListe, [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                                 });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom, const QString& ACode,
+                                                            bool& ACree) {
+    const uint32_t n = TrouverOuCreerSalle(ANom, ACode, ACree);
+    if (ACree) {
+        TypeRessource groupe = *FRessources->GetPointeurArticleExistant(n);
+        groupe.NombreSalles = 2;
+        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) { s.Modifier(n, groupe); });
+    }
+    return n;
+}
+
+// --- teachers ---
+
+uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom, const QString& APrenom,
+                                               int32_t AApportAnnuel) {
+    return CreerParService<IServiceProfesseur>(
+        FListe, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
+}
+
+std::vector<uint32_t> TRechercheCreationOV::ProfesseursNommes(const QString& ANom) {
+    TypeRessource cle;
+    cle.Genre = TypeGenreRessource::Professeur;
+    cle.Nom = ANom;
+    return Lister(FRessources, cle, {u"Genre", u"Nom"});
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, const QString& ACode,
+                                                        const QString& APrenom, int32_t AApportAnnuel, bool& ACree,
+                                                        bool& AHomonyme) {
+    ACree = AHomonyme = false;
+    TypeRessource cle;
+    cle.Genre = TypeGenreRessource::Professeur;
+    cle.Nom = ANom;
+    cle.Prenom = APrenom;
+    cle.Code = ACode;
+    const auto avecPrenom = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom"}); };
+    const auto avecCode = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}); };
+    const auto creer = [&](const QString& ACodeCree, const QString& APrenomCree, bool AEstHomonyme) -> uint32_t {
+        const uint32_t n = CreerProfesseur(ACodeCree, ANom, APrenomCree, AApportAnnuel);
+        ACree = n != 0 && FRessources->ArticleExiste(n);
+        AHomonyme = ACree && AEstHomonyme;
+        return ACree ? n : 0;
+    };
+    const std::vector<uint32_t> nommes = ProfesseursNommes(ANom);
+    if (nommes.empty()) return creer(ACode, APrenom, false);
+    // The only teacher of that name, when its fields named are blank.
+    const auto seulVierge = [&](bool ACodeVide, bool APrenomVide) -> uint32_t {
+        if (nommes.size() != 1) return 0;
+        const TypeRessource& r = *FRessources->GetPointeurArticleExistant(nommes.front());
+        if (ACodeVide && !r.Code.trimmed().isEmpty()) return 0;
+        if (APrenomVide && !r.Prenom.trimmed().isEmpty()) return 0;
+        return nommes.front();
+    };
+    if (APrenom.isEmpty() && ACode.isEmpty()) {
+        if (const uint32_t n = Seul(nommes)) return n;
+        return creer({}, {}, true);
+    }
+    if (ACode.isEmpty()) {
+        if (const uint32_t n = Seul(avecPrenom())) return n;
+        if (const uint32_t n = seulVierge(false, true)) return n;
+        return creer({}, APrenom, true);
+    }
+    if (APrenom.isEmpty()) {
+        if (const uint32_t n = Seul(avecCode())) return n;
+        if (const uint32_t n = seulVierge(true, false)) return n;
+        return creer(ACode, {}, true);
+    }
+    if (const uint32_t n = Premier(Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"}))) return n;
+    if (const uint32_t n = seulVierge(true, true)) return n;
+    return creer(ACode, APrenom, !avecCode().empty() || !avecPrenom().empty());
+}
+
+uint32_t TRechercheCreationOV::ChercherParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant,
+                                                      bool ACAS, TypeRessource& ARessource) {
+    TypeRessource cle;
+    cle.Genre = AGenre;
+    (ACAS ? cle.IdentifiantCAS : cle.Identifiant) = AIdentifiant;
+    const uint32_t n = Premier(ACAS ? Lister(FRessources, cle, {u"Genre", u"IdentifiantCAS"})
+                                    : Lister(FRessources, cle, {u"Genre", u"Identifiant"}));
+    if (n) ARessource = *FRessources->GetPointeurArticleExistant(n);
+    return n;
+}
+
+uint32_t TRechercheCreationOV::ChercherProfesseurParIdentifiant(const QString& AIdentifiant,
+                                                                TypeRessource& AProfesseur) {
+    return ChercherParIdentifiant(TypeGenreRessource::Professeur, AIdentifiant, false, AProfesseur);
+}
+
+uint32_t TRechercheCreationOV::ChercherProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS,
+                                                                   TypeRessource& AProfesseur) {
+    return ChercherParIdentifiant(TypeGenreRessource::Professeur, AIdentifiantCAS, true, AProfesseur);
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfesseurParIdentifiant(
+    const QString& AIdentifiantCAS, const QString& AIdentifiant, const QString& ANom, const QString& APrenom,
+    const QString& ACode, int32_t AApportAnnuel, bool& ACree, bool& AHomonyme) {
+    ACree = AHomonyme = false;
+    const bool parCAS = !AIdentifiantCAS.isEmpty();
+    if (!parCAS && AIdentifiant.isEmpty())
+        return TrouverOuCreerProfesseur(ANom, ACode, APrenom, AApportAnnuel, ACree, AHomonyme);
+    TypeRessource trouve;
+    if (const uint32_t n = ChercherParIdentifiant(TypeGenreRessource::Professeur,
+                                                  parCAS ? AIdentifiantCAS : AIdentifiant, parCAS, trouve)) {
+        if (parCAS && !AIdentifiant.isEmpty() && AIdentifiant != trouve.Identifiant) return 0;
+        // Another name (or, without name, another first name) is accepted when the code
+        // given is the teacher's.
+        const auto autre = [&](const QString& ADonne, const QString& ADuProfesseur) {
+            return !ADonne.isEmpty() && ADonne.toUpper() != ADuProfesseur.toUpper() && !ACode.isEmpty() &&
+                   ACode != trouve.Code;
+        };
+        if (!ANom.isEmpty() ? autre(ANom, trouve.Nom) : autre(APrenom, trouve.Prenom)) return 0;
+        return n;
+    }
+    if (ANom.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerProfesseur(ANom, ACode, APrenom, AApportAnnuel, ACree, AHomonyme);
+    if (ACree)
+        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) {
+            parCAS ? s.ModifierIdentifiantCAS(n, AIdentifiantCAS) : s.ModifierIdentifiant(n, AIdentifiant);
+        });
+    return n;
+}
+
+// --- classes, partitions and their parts ---
+
+uint32_t TRechercheCreationOV::ChercherPartition(const QString& ANom, uint32_t AClasse) {
+    TypePartition cle;
+    cle.Nom = ANom;
+    cle.NumeroClasse = AClasse;
+    return Premier(Lister(FPartitions, cle, {u"NumeroClasse", u"Nom"}));
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessource AGenre, const QString& ANom,
+                                                               const QString& ACode, uint32_t APartition,
+                                                               bool& ACree) {
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return ChercherNomCode(AGenre, ANom, ACode, [&](uint32_t n) {
+                return FPartitionsDesParties->GetPartitionDeRessource(n) == APartition;
+            });
+        },
+        [&] {
+            if (AGenre == TypeGenreRessource::TD)
+                return CreerParService<IServiceTD>(
+                    FListe, [&](IServiceTD& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, true, 0, n); });
+            return CreerParService<IServiceOption>(
+                FListe, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, 0, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre, const QString& ANomClasse,
+                                                       const QString& ACodeClasse, const QString& APartition,
+                                                       const QString& ANomPartie, const QString& ACodePartie,
+                                                       TypeCreationsPromotion& ACrees) {
+    ACrees = {};
+    const auto classe = [&] {
+        return TrouverOuCreerNomCode(TypeGenreRessource::Classe, ANomClasse, ACodeClasse, ACrees.Classe,
+                                     [&](const QString& c, const QString& nom) {
+                                         return CreerParService<IServiceClasse>(
+                                             FListe,
+                                             [&](IServiceClasse& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                                     });
+    };
+    if (ANomClasse.isEmpty()) return 0;
+    switch (AGenre) {
+        case TypeGenreRessource::Classe:
+            return classe();
+        case TypeGenreRessource::TD: {
+            if (APartition.isEmpty() || ANomPartie.isEmpty()) return 0;
+            const uint32_t c = classe();
+            if (!c) return 0;
+            const uint32_t p = ChercherSinonCreer(
+                ACrees.Partition, [&] { return ChercherPartition(APartition, c); },
+                [&] {
+                    return CreerParService<IServicePartition>(
+                        FListe, [&](IServicePartition& s, uint32_t& n) { s.Creer(APartition, c, n); });
+                });
+            if (!p) return 0;
+            return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);
+        }
+        case TypeGenreRessource::Option: {
+            if (ANomPartie.isEmpty()) return 0;
+            const uint32_t c = classe();
+            if (!c) return 0;
+            const uint32_t p = APartition.isEmpty() ? 0 : ChercherPartition(APartition, c);
+            return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace orv
