@@ -42,8 +42,12 @@ bool ModifierParService(TListeProxiesServicesInvocables* AListe, F&& AModifier) 
     });
 }
 
-uint32_t Premier(const std::vector<uint32_t>& ANumeros) { return ANumeros.empty() ? 0 : ANumeros.front(); }
-uint32_t Seul(const std::vector<uint32_t>& ANumeros) { return ANumeros.size() == 1 ? ANumeros.front() : 0; }
+uint32_t Premier(const std::vector<uint32_t>& ANumeros) {
+    return ANumeros.empty() ? 0 : ANumeros.front();
+}
+uint32_t Seul(const std::vector<uint32_t>& ANumeros) {
+    return ANumeros.size() == 1 ? ANumeros.front() : 0;
+}
 
 // Find, else create and find again by the same lookup: the common path of every
 // find-or-create. ACree only when the created article is found.
@@ -83,7 +87,8 @@ TIndexComparaison_* TRechercheCreationOV::Index(TXi* ATable, std::initializer_li
     auto it = FIndex.find({ATable, cle});
     if (it != FIndex.end()) return it->second;
     std::vector<const TInfoChamp*> champs;
-    for (const char16_t* nom : ANoms) champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
+    for (const char16_t* nom : ANoms)
+        champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
     TIndexComparaison_* index = ChercherIndexSurChamps(ATable, champs);
     // Every lookup here names the leading fields of an index the schema declares.
     if (!index) throw EExceptionErreurCreationIndex(XiChamps_RS_ChampInexistant, {cle});
@@ -107,9 +112,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool&
     return ChercherSinonCreer(
         ACree, [&] { return Premier(Lister(FCivilites, cle, {u"Nom"})); },
         [&] {
-            return CreerParService<IServiceCivilite>(FListe, [&](IServiceCivilite& s, uint32_t& n) {
-                s.Creer(ANom, n);
-            });
+            return CreerParService<IServiceCivilite>(
+                FListe, [&](IServiceCivilite& s, uint32_t& n) { s.Creer(ANom, n); });
         });
 }
 
@@ -119,8 +123,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACr
     return ChercherSinonCreer(
         ACree, [&] { return Premier(Lister(FPays, cle, {u"Nom"})); },
         [&] {
-            return CreerParService<IServicePays>(FListe,
-                                                 [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANom, u" "_qs, n); });
+            return CreerParService<IServicePays>(
+                FListe, [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANom, u" "_qs, n); });
         });
 }
 
@@ -178,8 +182,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGe
     const uint32_t n = ChercherSinonCreer(
         ACree, [&] { return Premier(Lister(FFamilles, cle, {u"Nom"})); },
         [&] {
-            return CreerParService<IServiceFamille>(
-                FListe, [&](IServiceFamille& s, uint32_t& f) { s.Creer(TypeGenresFamilles{AGenre}, ANom, f); });
+            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& f) {
+                s.Creer(TypeGenresFamilles{AGenre}, ANom, f);
+            });
         });
     if (!n || FFamilles->GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) return n;
     return ModifierParService<IServiceFamille>(FListe, [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
@@ -198,7 +203,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSousFamille(const QString& ANom, ui
     cle.NumeroFamille = AFamille;
     cle.Nom = ANom;
     return ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FSousFamilles, cle, {u"NumeroFamille", u"Nom"})); },
+        ACree,
+        [&] {
+            return Premier(Lister(FSousFamilles, cle, {u"NumeroFamille", u"Nom"}));
+        },
         [&] {
             return CreerParService<IServiceSousFamille>(
                 FListe, [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
@@ -216,8 +224,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, 
     return ChercherSinonCreer(
         ACree,
         [&] {
-            return Premier(Lister(FRelationsFamille, cle,
-                                  {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"}));
+            return Premier(
+                Lister(FRelationsFamille, cle,
+                       {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"}));
         },
         [&] {
             return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& n) {
@@ -228,12 +237,14 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, 
 
 // --- subjects and resources ---
 
-uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, const QString& ACode, bool& ACree) {
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, const QString& ACode,
+                                                     bool& ACree) {
     const auto chercher = [&]() -> uint32_t {
         TypeMatiere cle;
         cle.Libelle = ALibelle;
         cle.CodeMatiere = ACode;
-        if (const uint32_t n = Premier(Lister(FMatieres, cle, {u"Libelle", u"CodeMatiere"})); n || !ACode.isEmpty())
+        if (const uint32_t n = Premier(Lister(FMatieres, cle, {u"Libelle", u"CodeMatiere"}));
+            n || !ACode.isEmpty())
             return n;
         return Seul(Lister(FMatieres, cle, {u"Libelle"}));
     };
@@ -274,19 +285,19 @@ uint32_t TRechercheCreationOV::TrouverOuCreerNomCode(TypeGenreRessource AGenre, 
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerGroupe(const QString& ANom, const QString& ACode, bool& ACree) {
-    return TrouverOuCreerNomCode(TypeGenreRessource::Groupe, ANom, ACode, ACree,
-                                 [&](const QString& c, const QString& nom) {
-                                     return CreerParService<IServiceGroupe>(
-                                         FListe, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
-                                 });
+    return TrouverOuCreerNomCode(
+        TypeGenreRessource::Groupe, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
+            return CreerParService<IServiceGroupe>(
+                FListe, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+        });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerSalle(const QString& ANom, const QString& ACode, bool& ACree) {
-    return TrouverOuCreerNomCode(TypeGenreRessource::Salle, ANom, ACode, ACree,
-                                 [&](const QString& c, const QString& nom) {
-                                     return CreerParService<IServiceSalle>(
-                                         FListe, [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
-                                 });
+    return TrouverOuCreerNomCode(
+        TypeGenreRessource::Salle, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
+            return CreerParService<IServiceSalle>(
+                FListe, [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+        });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom, const QString& ACode,
@@ -302,8 +313,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom,
 
 // --- teachers ---
 
-uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom, const QString& APrenom,
-                                               int32_t AApportAnnuel) {
+uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom,
+                                               const QString& APrenom, int32_t AApportAnnuel) {
     return CreerParService<IServiceProfesseur>(
         FListe, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
 }
@@ -316,8 +327,8 @@ std::vector<uint32_t> TRechercheCreationOV::ProfesseursNommes(const QString& ANo
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, const QString& ACode,
-                                                        const QString& APrenom, int32_t AApportAnnuel, bool& ACree,
-                                                        bool& AHomonyme) {
+                                                        const QString& APrenom, int32_t AApportAnnuel,
+                                                        bool& ACree, bool& AHomonyme) {
     ACree = AHomonyme = false;
     TypeRessource cle;
     cle.Genre = TypeGenreRessource::Professeur;
@@ -326,7 +337,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, con
     cle.Code = ACode;
     const auto avecPrenom = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom"}); };
     const auto avecCode = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}); };
-    const auto creer = [&](const QString& ACodeCree, const QString& APrenomCree, bool AEstHomonyme) -> uint32_t {
+    const auto creer = [&](const QString& ACodeCree, const QString& APrenomCree,
+                           bool AEstHomonyme) -> uint32_t {
         const uint32_t n = CreerProfesseur(ACodeCree, ANom, APrenomCree, AApportAnnuel);
         ACree = n != 0 && FRessources->ArticleExiste(n);
         AHomonyme = ACree && AEstHomonyme;
@@ -356,7 +368,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, con
         if (const uint32_t n = seulVierge(true, false)) return n;
         return creer(ACode, {}, true);
     }
-    if (const uint32_t n = Premier(Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"}))) return n;
+    if (const uint32_t n = Premier(Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"})))
+        return n;
     if (const uint32_t n = seulVierge(true, true)) return n;
     return creer(ACode, APrenom, !avecCode().empty() || !avecPrenom().empty());
 }
@@ -432,8 +445,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessourc
         },
         [&] {
             if (AGenre == TypeGenreRessource::TD)
-                return CreerParService<IServiceTD>(
-                    FListe, [&](IServiceTD& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, true, 0, n); });
+                return CreerParService<IServiceTD>(FListe, [&](IServiceTD& s, uint32_t& n) {
+                    s.Creer(ACode, ANom, APartition, true, 0, n);
+                });
             return CreerParService<IServiceOption>(
                 FListe, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, 0, n); });
         });

@@ -81,10 +81,10 @@ public:
                                       int32_t AApportAnnuel, bool& ACree, bool& AHomonyme);
     // By CAS identifier, else by identifier, else by name; a teacher created here receives
     // the identifier it was looked up by.
-    uint32_t TrouverOuCreerProfesseurParIdentifiant(const QString& AIdentifiantCAS, const QString& AIdentifiant,
-                                                    const QString& ANom, const QString& APrenom,
-                                                    const QString& ACode, int32_t AApportAnnuel, bool& ACree,
-                                                    bool& AHomonyme);
+    uint32_t TrouverOuCreerProfesseurParIdentifiant(const QString& AIdentifiantCAS,
+                                                    const QString& AIdentifiant, const QString& ANom,
+                                                    const QString& APrenom, const QString& ACode,
+                                                    int32_t AApportAnnuel, bool& ACree, bool& AHomonyme);
     // Find and read: the teacher with that identifier (CAS) copied into AProfesseur; 0 when none.
     uint32_t ChercherProfesseurParIdentifiant(const QString& AIdentifiant, TypeRessource& AProfesseur);
     uint32_t ChercherProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS, TypeRessource& AProfesseur);

@@ -22,7 +22,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(B.Creer());
         R.emplace(B.Base());
     }
-    const TypeRessource& Ressource(uint32_t n) { return *B.Table<TXiRessource>().GetPointeurArticleExistant(n); }
+    const TypeRessource& Ressource(uint32_t n) {
+        return *B.Table<TXiRessource>().GetPointeurArticleExistant(n);
+    }
     uint32_t Professeur(const QString& ANom, const QString& ACode = {}, const QString& APrenom = {}) {
         uint32_t n = 0;
         B.Service<IServiceProfesseur>()->Creer(ACode, ANom, APrenom, 0, n);
@@ -90,12 +92,12 @@ TEST_F(RechercheCreationOVTest, ATeacherFoundByCASIdentifierIsAcceptedWhenItsCod
                                                         Cree, Homonyme),
               0u);
     // The name compares in upper case.
-    EXPECT_EQ(R->TrouverOuCreerProfesseurParIdentifiant(u"cas-17"_qs, {}, u"leblanc"_qs, {}, u"XX"_qs, 0, Cree,
-                                                        Homonyme),
+    EXPECT_EQ(R->TrouverOuCreerProfesseurParIdentifiant(u"cas-17"_qs, {}, u"leblanc"_qs, {}, u"XX"_qs, 0,
+                                                        Cree, Homonyme),
               p);
     // An unknown identifier creates the teacher by name, who receives it.
-    const uint32_t n = R->TrouverOuCreerProfesseurParIdentifiant(u"cas-99"_qs, {}, u"ROUX"_qs, {}, {}, 0, Cree,
-                                                                 Homonyme);
+    const uint32_t n =
+        R->TrouverOuCreerProfesseurParIdentifiant(u"cas-99"_qs, {}, u"ROUX"_qs, {}, {}, 0, Cree, Homonyme);
     ASSERT_NE(n, 0u);
     EXPECT_TRUE(Cree);
     EXPECT_EQ(Ressource(n).IdentifiantCAS, u"cas-99"_qs);
@@ -160,7 +162,8 @@ TEST_F(RechercheCreationOVTest, FamiliesSubFamiliesAndTheirRelationsAreFoundOrCr
     // Found again for another kind, which it then holds.
     EXPECT_EQ(R->TrouverOuCreerFamille(u"Statut"_qs, TypeGenreFamilles::GF_Salles, Cree), f);
     EXPECT_FALSE(Cree);
-    EXPECT_TRUE(B.Table<TXiFamille>().GetPointeurArticleExistant(f)->Genres.Contient(TypeGenreFamilles::GF_Salles));
+    EXPECT_TRUE(
+        B.Table<TXiFamille>().GetPointeurArticleExistant(f)->Genres.Contient(TypeGenreFamilles::GF_Salles));
     const uint32_t s = R->TrouverOuCreerSousFamille(u"Vacataire"_qs, f, genre, Cree);
     ASSERT_NE(s, 0u);
     EXPECT_TRUE(Cree);
@@ -181,22 +184,24 @@ TEST_F(RechercheCreationOVTest, AClassItsPartitionAndItsPartsAreFoundOrCreated) 
                                                    u"Anglais"_qs, {}, crees);
     ASSERT_NE(td, 0u);
     EXPECT_TRUE(crees.Classe && crees.Partition && crees.Partie);
-    const uint32_t classe = R->TrouverOuCreerPromotion(TypeGenreRessource::Classe, u"L1"_qs, {}, {}, {}, {}, crees);
+    const uint32_t classe =
+        R->TrouverOuCreerPromotion(TypeGenreRessource::Classe, u"L1"_qs, {}, {}, {}, {}, crees);
     EXPECT_FALSE(crees.Classe);
     const uint32_t partition = R->ChercherPartition(u"Langues"_qs, classe);
     ASSERT_NE(partition, 0u);
     EXPECT_EQ(B.Table<TXiRelationRessourcePartition>().GetPartitionDeRessource(td), partition);
-    EXPECT_EQ(R->TrouverOuCreerPromotion(TypeGenreRessource::TD, u"L1"_qs, {}, u"Langues"_qs, u"Anglais"_qs, {},
-                                         crees),
+    EXPECT_EQ(R->TrouverOuCreerPromotion(TypeGenreRessource::TD, u"L1"_qs, {}, u"Langues"_qs, u"Anglais"_qs,
+                                         {}, crees),
               td);
     EXPECT_FALSE(crees.Classe || crees.Partition || crees.Partie);
     // An option in the partition named, which is not created for it.
-    const uint32_t option = R->TrouverOuCreerPromotion(TypeGenreRessource::Option, u"L1"_qs, {}, u"Langues"_qs,
-                                                       u"Latin"_qs, {}, crees);
+    const uint32_t option = R->TrouverOuCreerPromotion(TypeGenreRessource::Option, u"L1"_qs, {},
+                                                       u"Langues"_qs, u"Latin"_qs, {}, crees);
     ASSERT_NE(option, 0u);
     EXPECT_EQ(Ressource(option).Genre, TypeGenreRessource::Option);
     EXPECT_EQ(B.Table<TXiRelationRessourcePartition>().GetPartitionDeRessource(option), partition);
-    EXPECT_EQ(R->TrouverOuCreerPromotion(TypeGenreRessource::Groupe, u"L1"_qs, {}, {}, u"X"_qs, {}, crees), 0u);
+    EXPECT_EQ(R->TrouverOuCreerPromotion(TypeGenreRessource::Groupe, u"L1"_qs, {}, {}, u"X"_qs, {}, crees),
+              0u);
 }
 
 TEST_F(RechercheCreationOVTest, ACalendarCreatedByAnImportKeepsItsFirstPeriodOnly) {
@@ -204,8 +209,8 @@ TEST_F(RechercheCreationOVTest, ACalendarCreatedByAnImportKeepsItsFirstPeriodOnl
     ASSERT_NE(c, 0u);
     EXPECT_TRUE(Cree);
     const TypeCalendrier calendrier = *B.Table<TXiCalendrier>().GetPointeurArticleExistant(c);
-    for (const TypeGenreCalendrier p : {TypeGenreCalendrier::P2, TypeGenreCalendrier::P3, TypeGenreCalendrier::P4,
-                                        TypeGenreCalendrier::P5})
+    for (const TypeGenreCalendrier p :
+         {TypeGenreCalendrier::P2, TypeGenreCalendrier::P3, TypeGenreCalendrier::P4, TypeGenreCalendrier::P5})
         EXPECT_TRUE(calendrier.Calendrier[p].EstVide());
     EXPECT_EQ(R->TrouverOuCreerCalendrier(u"Semestres"_qs, Cree), c);
     EXPECT_FALSE(Cree);

@@ -1,0 +1,262 @@
+#include "exchange/ChampsOV.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/runtime/FonctionsChaines.h"
+#include "foundation/runtime/Format.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Partition.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t cSecondesParJour = 86400;
+// The longest imported duration: 50,000 hours.
+constexpr int32_t cDureeMaxSecondes = 180000000;
+constexpr int cLongueurPartieMax = 255;
+
+TBaseXiOV* BaseOuCourante(TBaseXiOV* ABase) { return ABase ? ABase : GetBaseXiOV(); }
+
+TypeDuree DeSecondes(int64_t ASecondes) { return TypeDuree(double(ASecondes) / cSecondesParJour); }
+
+bool EstPartie(TypeGenreRessource AGenre) {
+    return AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
+}
+
+// The trimmed text after the first ">" of AText, at most 255 characters of it.
+QString ApresChevron(const QString& AText, qsizetype AFin) {
+    return Rogner(QStringView(AText).mid(AFin + 1).left(cLongueurPartieMax)).toString();
+}
+
+}  // namespace
+
+// --- Degree-group texts ---
+
+void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAvecPartition, QString& AText,
+                       bool AClasseSeule) {
+    AText.clear();
+    auto* ressources = ABase.ObjetRequis<TXiRessource>();
+    TypeRessource r;
+    if (!ressources->EssayerLireArticle(ANum, r)) return;
+    AText = AAvecCode ? r.Code : r.Nom;
+    if (!EstPartie(r.Genre) || !(AAvecPartition || AClasseSeule)) return;
+    TypePartition partition;
+    TypeRessource classe;
+    const uint32_t p = ABase.ObjetRequis<TXiRelationRessourcePartition>()->GetPartitionDeRessource(ANum);
+    const bool avecClasse = p && ABase.ObjetRequis<TXiPartition>()->EssayerLireArticle(p, partition) &&
+                            ressources->EssayerLireArticle(partition.NumeroClasse, classe);
+    if (AAvecPartition) {
+        const QString c = !avecClasse ? QString() : (AAvecCode ? classe.Code : classe.Nom);
+        AText = partition.Nom.isEmpty() ? Format(u"<%s>%s", {c, AText})
+                                        : Format(u"<%s><%s>%s", {c, partition.Nom, AText});
+    }
+    if (AClasseSeule) AText = avecClasse ? classe.Code : QString();
+}
+
+void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome, QString& APartition,
+                              QString& APartie, TypeGenreRessource& AGenre) {
+    AGroupe.clear(), APartition.clear(), APartie.clear();
+    const QString t = Rogner(QStringView(AValeur)).toString();
+    ADiplome = t;
+    AGenre = TypeGenreRessource::Classe;
+    if (t.startsWith(u'[')) {
+        AGenre = TypeGenreRessource::Groupe;
+        QString g = t;
+        g.remove(0, 1);
+        if (const qsizetype f = g.indexOf(u']'); f >= 0) g.remove(f, 1);
+        AGroupe = Rogner(QStringView(g)).toString();
+        return;
+    }
+    const qsizetype fin = t.indexOf(u'>');
+    if (!t.startsWith(u'<') || fin < 0) return;
+    ADiplome = Rogner(QStringView(t).mid(1, fin - 1)).toString();
+    const QString reste = ApresChevron(t, fin);
+    AGenre = TypeGenreRessource::Option;
+    if (const qsizetype f = reste.indexOf(u'>'); reste.startsWith(u'<') && f >= 0) {
+        APartition = Rogner(QStringView(reste).mid(1, f - 1)).toString();
+        APartie = ApresChevron(reste, f);
+        AGenre = TypeGenreRessource::TD;
+    } else {
+        APartie = reste;
+    }
+}
+
+void TChampImportDiplomeOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                    bool AAutoCorrection) {
+    TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
+    DecomposerTextePromotion(FVal, FGroupe, FDiplome, FPartition, FPartie, FGenre);
+}
+
+void TChampImportDiplomeOV::InitialiserValeur() {
+    TChampImportString::InitialiserValeur();
+    FGroupe.clear(), FDiplome.clear(), FPartition.clear(), FPartie.clear();
+    FGenre = TypeGenreRessource::Classe;
+}
+
+bool TChampImportDiplomeOV::ValeurEstRenseignee() const {
+    QString v = FVal;
+    for (const QChar c : {u'<', u'>', u'[', u']'}) v.remove(c);
+    return Rogner(QStringView(v)) != FValDefaut;
+}
+
+void TChampImportDiplomeOV::PreparerValeurCode(TypeGenreRessource AGenreConnu) {
+    if (FGenre == AGenreConnu || FVal.contains(u'[') || FVal.contains(u'<')) return;
+    FDiplome.clear();
+    FGenre = AGenreConnu;
+    switch (AGenreConnu) {
+        case TypeGenreRessource::Groupe:
+            FGroupe = FVal;
+            break;
+        case TypeGenreRessource::Classe:
+            FDiplome = FVal;
+            break;
+        case TypeGenreRessource::TD:
+        case TypeGenreRessource::Option:
+            FPartie = FVal;
+            break;
+        default:
+            break;
+    }
+}
+
+TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                                             TBaseXiOV* ABase)
+    : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseOuCourante(ABase)) {}
+
+// --- Mobile numbers ---
+
+void TChampExportPortableOV::SetValeur(const TypeTelephonePortable& ATel, bool AAvecIndic) {
+    if (!AAvecIndic) {
+        FVal = Rogner(QStringView(ATel.Numero)).toString();
+        return;
+    }
+    QString numero = Rogner(QStringView(ATel.Numero)).toString();
+    for (const QChar c : {u' ', u'.', u'-'}) numero.remove(c);
+    const QString indicatif = Rogner(QStringView(ATel.Indicatif)).toString();
+    FVal.clear();
+    if (numero.isEmpty() || indicatif.isEmpty()) return;
+    // Only a national trunk 0 gives way to the prefix: a number written without it keeps
+    // its first digit (dropping it whatever it is would lose the 6 of "612345678").
+    if (numero.startsWith(u'0')) numero.remove(0, 1);
+    FVal = (indicatif.startsWith(u'+') ? QString() : u"+"_qs) + indicatif + numero;
+}
+
+// --- Weightings ---
+
+void TChampImportPonderationOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                        bool AAutoCorrection) {
+    const qsizetype barre = AVal.indexOf(u'/');
+    int numerateur = 0, denominateur = 0;
+    if (AFormat.FTypeFormat != ieFormatString || barre < 0 ||
+        !TryStrToInt(Rogner(QStringView(AVal).left(barre)), numerateur) ||
+        !TryStrToInt(Rogner(QStringView(AVal).mid(barre + 1).left(cLongueurPartieMax)), denominateur) ||
+        denominateur == 0) {
+        TChampImportDouble::SetFrom(AVal, AFormat, AAutoCorrection);
+        return;
+    }
+    FVal = double(numerateur) / double(denominateur);
+    if (FValMax > 0 && FVal > FValMax) {
+        if (!AAutoCorrection) {
+            QString max = QString::number(FValMax, 'g', 15);
+            max.replace(u'.', FormatSettingsImportExport().DecimalSeparator);
+            throw EExceptionImportExportHorsBornes(QString(), max, AVal);
+        }
+        FVal = FValDefaut;
+    }
+}
+
+// --- Week domains ---
+
+TChampImportDomaineOV::TChampImportDomaineOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase)
+    : TChampImportString(ANom, AObligatoire), FBase(BaseOuCourante(ABase)) {}
+
+void TChampImportDomaineOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                    bool AAutoCorrection) {
+    TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
+    if (!AFormat.FSeparateurListe.isNull()) FVal.replace(AFormat.FSeparateurListe, u',');
+    if (GetDomaine().EstVide() && !FVal.isEmpty() && FVal != u"[]")
+        throw EExceptionImportStatut(SEI_PasDeSolution, Format(LoadResString(ChampsOV_RS_FormatDomaine), {FVal}),
+                                     FVal);
+}
+
+TypeDomaine TChampImportDomaineOV::GetDomaine() const {
+    const TDateTime premiere = FBase ? FBase->ObjetRequis<TParametresTemps>()->PremiereDate() : 0;
+    TypeDomaine d = TMethodesDomaine::CreerDepuisStrDomaine(FVal, false, premiere);
+    if (d.EstVide() && !FVal.isEmpty() && FVal != u"[]" && !FVal.contains(u'['))
+        d = TMethodesDomaine::CreerDepuisStrDomaine(u'[' + FVal + u']', false, premiere);
+    return d;
+}
+
+// --- Durations on the time grid ---
+
+int32_t PlacesParHeureOV(const TBaseXiOV& ABase) {
+    const int32_t p = ABase.ObjetRequis<TParametresTemps>()->PlacesParHeure();
+    return p == 0 ? 1 : p;
+}
+
+TChampExportDureeOV::TChampExportDureeOV(const QString& ANom, const QString& ANomColonne,
+                                         bool AAvecTexteSiDefaut, TBaseXiOV* ABase)
+    : TChampExportDuree(ANom, ANomColonne, false),
+      FAvecTexteSiDefaut(AAvecTexteSiDefaut),
+      FBase(BaseOuCourante(ABase)) {}
+
+void TChampExportDureeOV::SetEnNombreDePlaces(uint32_t ANbPlace) {
+    FVal = DeSecondes(int64_t(ANbPlace) * 3600 / PlacesParHeureOV(*FBase));
+}
+
+void TChampExportDureeOV::SetEnCentiemeHeure(int32_t ACenti) { FVal = CentiemesDHeureEnDuree(ACenti); }
+
+void TChampExportDureeOV::GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) {
+    if (FAvecTexteSiDefaut && FVal == FValDefaut) {
+        AVal.clear();
+        return;
+    }
+    TChampExportDuree::GetAs(AVal, AFormat);
+}
+
+TChampImportDureeOV::TChampImportDureeOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase)
+    : TChampImportDuree(ANom, AObligatoire) {
+    FValMin = DureeNulle;
+    FValMax = DeSecondes(cDureeMaxSecondes);
+    if (TBaseXiOV* base = BaseOuCourante(ABase)) FDureePasHoraire = DeSecondes(3600 / PlacesParHeureOV(*base));
+}
+
+int32_t TChampImportDureeOV::GetEnNombreDePlaces() const {
+    if (FVal.EstInfinie() || FDureePasHoraire.EstInfinie() || !(FDureePasHoraire > DureeNulle)) return 0;
+    return int32_t(std::nearbyint(FVal / FDureePasHoraire));
+}
+
+void TChampImportDureeOV::SetMaxEnNombreDePlaces(int32_t AValMax) {
+    if (!FDureePasHoraire.EstInfinie() && FDureePasHoraire > DureeNulle) FValMax = FDureePasHoraire * AValMax;
+}
+
+// --- Families ---
+
+TChampImportFamillesOV::TChampImportFamillesOV(const QString& ANom, bool AObligatoire, TypeGenreFamilles AGenre,
+                                               TBaseXiOV* ABase)
+    : TChampImportFamille(ANom, AObligatoire), FGenre(AGenre) {
+    if (TBaseXiOV* base = BaseOuCourante(ABase)) FRecherche = std::make_unique<TRechercheCreationOV>(*base);
+}
+
+TChampImportFamillesOV::~TChampImportFamillesOV() = default;
+
+void TChampImportFamillesOV::CreerEtAssocierFamille(const QString& AValeur, uint32_t ARessource) {
+    QString famille, valeur;
+    DecomposerFamilleEtValeur(AValeur, famille, valeur);
+    if (valeur.isEmpty() || !FRecherche) return;
+    if (famille.isEmpty()) famille = LoadResString(ChampsOV_RS_ARenommer);
+    bool cree = false;
+    const uint32_t f = FRecherche->TrouverOuCreerFamille(famille, FGenre, cree);
+    FNbCreationFamille += cree ? 1 : 0;
+    if (!f) return;
+    const uint32_t s = FRecherche->TrouverOuCreerSousFamille(valeur, f, FGenre, cree);
+    FNbCreationSousFamille += cree ? 1 : 0;
+    if (!s) return;
+    FRecherche->TrouverOuCreerRelationFamille(f, s, ARessource, FGenre, cree);
+}
+
+}  // namespace orv

@@ -1,0 +1,153 @@
+// The field kinds that know the planning: a degree group written with its class and
+// partition, a mobile number in international form, a weighting written as a fraction, a
+// week domain, a duration counted in time slots, and the families of imported objects.
+// An export kind is filled by the exporting table through its setter before each tuple
+// and written by its base's GetAs; an import kind reads its value through SetFrom and
+// offers what it recognised to the importing table. Lookups go to the planning base the
+// field was made for (the current one unless told).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "exchange/ChampsImportExport.h"
+#include "exchange/RechercheCreationOV.h"
+#include "foundation/types/TypeDomaine.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/planning/Famille.h"
+#include "model/reference/Adresse.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(ChampsOV_RS_FormatDomaine, u"Erreur de format pour un domaine ou domaine vide \"%s\"");
+ORV_RESOURCESTRING(ChampsOV_RS_ARenommer, u"A renommer");
+
+// --- Degree-group texts ---
+
+// The text of degree group ANum: its code (AAvecCode) or name; with AAvecPartition, a TD
+// group or option as "<class><partition>name" ("<class>name" when the partition has no
+// name); with AClasseSeule, a TD group or option as the code of its class. Empty for an
+// unknown resource.
+void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAvecPartition, QString& AText,
+                       bool AClasseSeule = false);
+
+// Reads the four forms: "[group]", "class", "<class>name" (an option), "<class><partition>name"
+// (a TD group). ADiplome is the class (the whole text for a group or a class).
+void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome, QString& APartition,
+                              QString& APartie, TypeGenreRessource& AGenre);
+
+// One degree group read from a column.
+class TChampImportDiplomeOV : public TChampImportString {
+public:
+    using TChampImportString::TChampImportString;
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    void InitialiserValeur() override;
+    // Without its brackets, the value differs from the default.
+    bool ValeurEstRenseignee() const override;
+    // For a column known to hold degree groups of one kind: a bare value is taken whole as
+    // a group, a class, or a TD group's or option's name.
+    void PreparerValeurCode(TypeGenreRessource AGenreConnu);
+
+    const QString& Groupe() const { return FGroupe; }
+    const QString& Diplome() const { return FDiplome; }
+    const QString& Partition() const { return FPartition; }
+    const QString& Partie() const { return FPartie; }
+    TypeGenreRessource Genre() const { return FGenre; }
+
+protected:
+    QString FGroupe, FDiplome, FPartition, FPartie;
+    TypeGenreRessource FGenre = TypeGenreRessource::Classe;
+};
+
+// A degree group written with its class and partition.
+class TChampExportDiplomeOV : public TChampExportString {
+public:
+    TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                          TBaseXiOV* ABase = nullptr);
+    void SetNomDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, false, true, FVal); }
+    void SetCodeDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, true, true, FVal); }
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// --- Mobile numbers ---
+
+class TChampExportPortableOV : public TChampExportString {
+public:
+    using TChampExportString::TChampExportString;
+    // Without prefix the national number; with it "+" prefix number, the trunk 0 dropped.
+    void SetValeur(const TypeTelephonePortable& ATel, bool AAvecIndic);
+};
+
+// --- Weightings ---
+
+// A real, or a fraction "n/d" of integers; the importing table stores it as a weighting.
+class TChampImportPonderationOV : public TChampImportDouble {
+public:
+    using TChampImportDouble::TChampImportDouble;
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+};
+
+// --- Week domains ---
+
+class TChampImportDomaineOV : public TChampImportString {
+public:
+    TChampImportDomaineOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase = nullptr);
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    // The weeks of the value, in weeks of the planning year; a value without brackets is
+    // read as if it had them.
+    TypeDomaine GetDomaine() const;
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// --- Durations on the time grid ---
+
+// The places per hour of the planning's time grid, 1 when it has none.
+int32_t PlacesParHeureOV(const TBaseXiOV& ABase);
+
+class TChampExportDureeOV : public TChampExportDuree {
+public:
+    TChampExportDureeOV(const QString& ANom, const QString& ANomColonne, bool AAvecTexteSiDefaut,
+                        TBaseXiOV* ABase = nullptr);
+    void SetEnNombreDePlaces(uint32_t ANbPlace);
+    void SetEnCentiemeHeure(int32_t ACenti);
+    // Nothing for the default value when FAvecTexteSiDefaut.
+    void GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) override;
+
+private:
+    bool FAvecTexteSiDefaut;
+    TBaseXiOV* FBase;
+};
+
+// Bounded from 0 to 50,000 hours and stepped by one time slot.
+class TChampImportDureeOV : public TChampImportDuree {
+public:
+    TChampImportDureeOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase = nullptr);
+    // The value in time slots, rounded (halves to even); 0 for an infinite value.
+    int32_t GetEnNombreDePlaces() const;
+    void SetMaxEnNombreDePlaces(int32_t AValMax);
+};
+
+// --- Families ---
+
+// The families of imported objects of kind FGenre: each "<family> value" finds or creates
+// the family, the value as its sub-family, and the relation with the resource.
+class TChampImportFamillesOV : public TChampImportFamille {
+public:
+    TChampImportFamillesOV(const QString& ANom, bool AObligatoire, TypeGenreFamilles AGenre,
+                           TBaseXiOV* ABase = nullptr);
+    ~TChampImportFamillesOV() override;
+    void CreerEtAssocierFamille(const QString& AValeur, uint32_t ARessource) override;
+
+private:
+    TypeGenreFamilles FGenre;
+    std::unique_ptr<TRechercheCreationOV> FRecherche;
+};
+
+}  // namespace orv
