@@ -19,9 +19,13 @@ constexpr int32_t cSecondesParJour = 86400;
 constexpr int32_t cDureeMaxSecondes = 180000000;
 constexpr int cLongueurPartieMax = 255;
 
-TBaseXiOV* BaseOuCourante(TBaseXiOV* ABase) { return ABase ? ABase : GetBaseXiOV(); }
+TBaseXiOV* BaseOuCourante(TBaseXiOV* ABase) {
+    return ABase ? ABase : GetBaseXiOV();
+}
 
-TypeDuree DeSecondes(int64_t ASecondes) { return TypeDuree(double(ASecondes) / cSecondesParJour); }
+TypeDuree DeSecondes(int64_t ASecondes) {
+    return TypeDuree(double(ASecondes) / cSecondesParJour);
+}
 
 bool EstPartie(TypeGenreRessource AGenre) {
     return AGenre == TypeGenreRessource::TD || AGenre == TypeGenreRessource::Option;
@@ -57,8 +61,8 @@ void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAv
     if (AClasseSeule) AText = avecClasse ? classe.Code : QString();
 }
 
-void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome, QString& APartition,
-                              QString& APartie, TypeGenreRessource& AGenre) {
+void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome,
+                              QString& APartition, QString& APartie, TypeGenreRessource& AGenre) {
     AGroupe.clear(), APartition.clear(), APartie.clear();
     const QString t = Rogner(QStringView(AValeur)).toString();
     ADiplome = t;
@@ -123,8 +127,8 @@ void TChampImportDiplomeOV::PreparerValeurCode(TypeGenreRessource AGenreConnu) {
     }
 }
 
-TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
-                                             TBaseXiOV* ABase)
+TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne,
+                                             bool AObligatoire, TBaseXiOV* ABase)
     : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseOuCourante(ABase)) {}
 
 // --- Mobile numbers ---
@@ -179,8 +183,8 @@ void TChampImportDomaineOV::SetFrom(const QString& AVal, TOptionsFormatImportExp
     TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
     if (!AFormat.FSeparateurListe.isNull()) FVal.replace(AFormat.FSeparateurListe, u',');
     if (GetDomaine().EstVide() && !FVal.isEmpty() && FVal != u"[]")
-        throw EExceptionImportStatut(SEI_PasDeSolution, Format(LoadResString(ChampsOV_RS_FormatDomaine), {FVal}),
-                                     FVal);
+        throw EExceptionImportStatut(SEI_PasDeSolution,
+                                     Format(LoadResString(ChampsOV_RS_FormatDomaine), {FVal}), FVal);
 }
 
 TypeDomaine TChampImportDomaineOV::GetDomaine() const {
@@ -208,7 +212,9 @@ void TChampExportDureeOV::SetEnNombreDePlaces(uint32_t ANbPlace) {
     FVal = DeSecondes(int64_t(ANbPlace) * 3600 / PlacesParHeureOV(*FBase));
 }
 
-void TChampExportDureeOV::SetEnCentiemeHeure(int32_t ACenti) { FVal = CentiemesDHeureEnDuree(ACenti); }
+void TChampExportDureeOV::SetEnCentiemeHeure(int32_t ACenti) {
+    FVal = CentiemesDHeureEnDuree(ACenti);
+}
 
 void TChampExportDureeOV::GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) {
     if (FAvecTexteSiDefaut && FVal == FValDefaut) {
@@ -222,7 +228,8 @@ TChampImportDureeOV::TChampImportDureeOV(const QString& ANom, bool AObligatoire,
     : TChampImportDuree(ANom, AObligatoire) {
     FValMin = DureeNulle;
     FValMax = DeSecondes(cDureeMaxSecondes);
-    if (TBaseXiOV* base = BaseOuCourante(ABase)) FDureePasHoraire = DeSecondes(3600 / PlacesParHeureOV(*base));
+    if (TBaseXiOV* base = BaseOuCourante(ABase))
+        FDureePasHoraire = DeSecondes(3600 / PlacesParHeureOV(*base));
 }
 
 int32_t TChampImportDureeOV::GetEnNombreDePlaces() const {
@@ -236,8 +243,8 @@ void TChampImportDureeOV::SetMaxEnNombreDePlaces(int32_t AValMax) {
 
 // --- Families ---
 
-TChampImportFamillesOV::TChampImportFamillesOV(const QString& ANom, bool AObligatoire, TypeGenreFamilles AGenre,
-                                               TBaseXiOV* ABase)
+TChampImportFamillesOV::TChampImportFamillesOV(const QString& ANom, bool AObligatoire,
+                                               TypeGenreFamilles AGenre, TBaseXiOV* ABase)
     : TChampImportFamille(ANom, AObligatoire), FGenre(AGenre) {
     if (TBaseXiOV* base = BaseOuCourante(ABase)) FRecherche = std::make_unique<TRechercheCreationOV>(*base);
 }

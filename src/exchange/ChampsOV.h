@@ -36,8 +36,8 @@ void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAv
 
 // Reads the four forms: "[group]", "class", "<class>name" (an option), "<class><partition>name"
 // (a TD group). ADiplome is the class (the whole text for a group or a class).
-void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome, QString& APartition,
-                              QString& APartie, TypeGenreRessource& AGenre);
+void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome,
+                              QString& APartition, QString& APartie, TypeGenreRessource& AGenre);
 
 // One degree group read from a column.
 class TChampImportDiplomeOV : public TChampImportString {

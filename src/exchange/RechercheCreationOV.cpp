@@ -487,7 +487,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre
             if (ANomPartie.isEmpty()) return 0;
             const uint32_t c = classe();
             if (!c) return 0;
-            const uint32_t p = APartition.isEmpty() ? 0 : ChercherPartition(APartition, c);
+            // The partition of that name, the unnamed one of the class's options included.
+            const uint32_t p = ChercherPartition(APartition, c);
             return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);
         }
         default:

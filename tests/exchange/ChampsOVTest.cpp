@@ -44,11 +44,11 @@ TEST(ChampsOVTexteTest, AMobileNumberTakesItsPrefixInPlaceOfItsTrunkZeroOnly) {
         bool AvecIndicatif;
         const char16_t* Texte;
     };
-    for (const Cas c : {Cas{u"", u"06 12", true, u""}, Cas{u"1", u"0-2.3", true, u"+123"},
-                        Cas{u"+1", u"0-2.3", true, u"+123"}, Cas{u"33", u"", true, u""},
-                        // No trunk 0: the number keeps its first digit.
-                        Cas{u"+33", u"612345678", true, u"+33612345678"},
-                        Cas{u"+33", u" 06 12 34 ", false, u"06 12 34"}}) {
+    for (const Cas c :
+         {Cas{u"", u"06 12", true, u""}, Cas{u"1", u"0-2.3", true, u"+123"},
+          Cas{u"+1", u"0-2.3", true, u"+123"}, Cas{u"33", u"", true, u""},
+          // No trunk 0: the number keeps its first digit.
+          Cas{u"+33", u"612345678", true, u"+33612345678"}, Cas{u"+33", u" 06 12 34 ", false, u"06 12 34"}}) {
         SCOPED_TRACE(QString::fromUtf16(c.Numero).toStdString());
         TChampExportPortableOV champ(u"TEL"_qs, u"TEL"_qs, false);
         champ.SetValeur({QString::fromUtf16(c.Indicatif), QString::fromUtf16(c.Numero)}, c.AvecIndicatif);
@@ -163,7 +163,8 @@ TEST_F(ChampsOVBaseTest, AFamilyValueWithoutFamilyIsFiledUnderARenommerAndAnEmpt
     EXPECT_EQ(champ.NbCreationFamille(), 2);
     EXPECT_EQ(champ.NbCreationSousFamille(), 2);
     bool cree = false;
-    const uint32_t aRenommer = R->TrouverOuCreerFamille(u"A renommer"_qs, TypeGenreFamilles::GF_Professeurs, cree);
+    const uint32_t aRenommer =
+        R->TrouverOuCreerFamille(u"A renommer"_qs, TypeGenreFamilles::GF_Professeurs, cree);
     EXPECT_FALSE(cree);
     const uint32_t vacataire =
         R->TrouverOuCreerSousFamille(u"Vacataire"_qs, aRenommer, TypeGenreFamilles::GF_Professeurs, cree);

@@ -200,6 +200,12 @@ TEST_F(RechercheCreationOVTest, AClassItsPartitionAndItsPartsAreFoundOrCreated) 
     ASSERT_NE(option, 0u);
     EXPECT_EQ(Ressource(option).Genre, TypeGenreRessource::Option);
     EXPECT_EQ(B.Table<TXiRelationRessourcePartition>().GetPartitionDeRessource(option), partition);
+    // Without partition name, in the class's unnamed partition of options.
+    const uint32_t sansPartition =
+        R->TrouverOuCreerPromotion(TypeGenreRessource::Option, u"L1"_qs, {}, {}, u"Grec"_qs, {}, crees);
+    ASSERT_NE(sansPartition, 0u);
+    EXPECT_EQ(B.Table<TXiRelationRessourcePartition>().GetPartitionDeRessource(sansPartition),
+              R->ChercherPartition({}, classe));
     EXPECT_EQ(R->TrouverOuCreerPromotion(TypeGenreRessource::Groupe, u"L1"_qs, {}, {}, u"X"_qs, {}, crees),
               0u);
 }
