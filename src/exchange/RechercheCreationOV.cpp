@@ -82,17 +82,18 @@ TRechercheCreationOV::TRechercheCreationOV(TBaseXiOV& ABase, TListeProxiesServic
       FPartitionsDesParties(ABase.ObjetRequis<TXiRelationRessourcePartition>()) {}
 
 TIndexComparaison_* TRechercheCreationOV::Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms) {
-    QString cle;
-    for (const char16_t* nom : ANoms) cle.append(QStringView(nom)).append(u'|');
-    auto it = FIndex.find({ATable, cle});
-    if (it != FIndex.end()) return it->second;
+    TCleIndex cle{ATable};
+    std::copy_n(ANoms.begin(), std::min(ANoms.size(), cle.size() - 1), cle.begin() + 1);
+    for (const auto& [c, index] : FIndex)
+        if (c == cle) return index;
     std::vector<const TInfoChamp*> champs;
     for (const char16_t* nom : ANoms)
         champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
     TIndexComparaison_* index = ChercherIndexSurChamps(ATable, champs);
     // Every lookup here names the leading fields of an index the schema declares.
-    if (!index) throw EExceptionErreurCreationIndex(XiChamps_RS_ChampInexistant, {cle});
-    FIndex.emplace(std::pair{ATable, cle}, index);
+    if (!index)
+        throw EExceptionErreurCreationIndex(XiChamps_RS_ChampInexistant, {QStringView(*ANoms.begin())});
+    FIndex.emplace_back(cle, index);
     return index;
 }
 
@@ -104,13 +105,19 @@ std::vector<uint32_t> TRechercheCreationOV::Lister(TXi* ATable, const T& ACle,
     return r;
 }
 
+template <class T>
+uint32_t TRechercheCreationOV::Chercher(TXi* ATable, const T& ACle,
+                                        std::initializer_list<const char16_t*> ANoms) {
+    return Index(ATable, ANoms)->ChercherPremier(&ACle, int32_t(ANoms.size()));
+}
+
 // --- reference tables ---
 
 uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool& ACree) {
     TypeCivilite cle;
     cle.Nom = ANom;
     return ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FCivilites, cle, {u"Nom"})); },
+        ACree, [&] { return Chercher(FCivilites, cle, {u"Nom"}); },
         [&] {
             return CreerParService<IServiceCivilite>(
                 FListe, [&](IServiceCivilite& s, uint32_t& n) { s.Creer(ANom, n); });
@@ -121,7 +128,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACr
     TypePays cle;
     cle.Nom = ANom;
     return ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FPays, cle, {u"Nom"})); },
+        ACree, [&] { return Chercher(FPays, cle, {u"Nom"}); },
         [&] {
             return CreerParService<IServicePays>(
                 FListe, [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANom, u" "_qs, n); });
@@ -132,7 +139,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPaysParNationalite(const QString& A
     TypePays cle;
     cle.Nationalite = ANationalite;
     return ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FPays, cle, {u"Nationalite"})); },
+        ACree, [&] { return Chercher(FPays, cle, {u"Nationalite"}); },
         [&] {
             return CreerParService<IServicePays>(FListe, [&](IServicePays& s, uint32_t& n) {
                 s.Creer(ANationalite, ANationalite, u" "_qs, n);
@@ -158,7 +165,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerCalendrier(const QString& ALibelle,
     TypeCalendrier cle;
     cle.Libelle = ALibelle;
     return ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FCalendriers, cle, {u"Libelle"})); },
+        ACree, [&] { return Chercher(FCalendriers, cle, {u"Libelle"}); },
         [&]() -> uint32_t {
             const uint32_t n = CreerParService<IServiceCalendrier>(
                 FListe, [&](IServiceCalendrier& s, uint32_t& c) { s.Creer(ALibelle, 0, false, c); });
@@ -180,7 +187,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGe
     TypeFamille cle;
     cle.Nom = ANom;
     const uint32_t n = ChercherSinonCreer(
-        ACree, [&] { return Premier(Lister(FFamilles, cle, {u"Nom"})); },
+        ACree, [&] { return Chercher(FFamilles, cle, {u"Nom"}); },
         [&] {
             return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& f) {
                 s.Creer(TypeGenresFamilles{AGenre}, ANom, f);
@@ -205,7 +212,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSousFamille(const QString& ANom, ui
     return ChercherSinonCreer(
         ACree,
         [&] {
-            return Premier(Lister(FSousFamilles, cle, {u"NumeroFamille", u"Nom"}));
+            return Chercher(FSousFamilles, cle, {u"NumeroFamille", u"Nom"});
         },
         [&] {
             return CreerParService<IServiceSousFamille>(
@@ -224,9 +231,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, 
     return ChercherSinonCreer(
         ACree,
         [&] {
-            return Premier(
-                Lister(FRelationsFamille, cle,
-                       {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"}));
+            return Chercher(FRelationsFamille, cle,
+                            {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"});
         },
         [&] {
             return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& n) {
@@ -243,8 +249,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, co
         TypeMatiere cle;
         cle.Libelle = ALibelle;
         cle.CodeMatiere = ACode;
-        if (const uint32_t n = Premier(Lister(FMatieres, cle, {u"Libelle", u"CodeMatiere"}));
-            n || !ACode.isEmpty())
+        if (const uint32_t n = Chercher(FMatieres, cle, {u"Libelle", u"CodeMatiere"}); n || !ACode.isEmpty())
             return n;
         return Seul(Lister(FMatieres, cle, {u"Libelle"}));
     };
@@ -266,7 +271,11 @@ uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const 
     cle.Genre = AGenre;
     cle.Nom = ANom;
     cle.Code = ACode;
-    if (const uint32_t n = Premier(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"})));
+    // The first of the key mostly passes the filter: the list only when it does not.
+    const uint32_t premier = Chercher(FRessources, cle, {u"Genre", u"Nom", u"Code"});
+    if (premier && AAccepter(premier)) return premier;
+    if (const uint32_t n =
+            premier ? Premier(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}))) : 0;
         n || !ACode.isEmpty())
         return n;
     return Seul(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom"})));
@@ -368,8 +377,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, con
         if (const uint32_t n = seulVierge(true, false)) return n;
         return creer(ACode, {}, true);
     }
-    if (const uint32_t n = Premier(Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"})))
-        return n;
+    if (const uint32_t n = Chercher(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"})) return n;
     if (const uint32_t n = seulVierge(true, true)) return n;
     return creer(ACode, APrenom, !avecCode().empty() || !avecPrenom().empty());
 }
@@ -430,7 +438,7 @@ uint32_t TRechercheCreationOV::ChercherPartition(const QString& ANom, uint32_t A
     TypePartition cle;
     cle.Nom = ANom;
     cle.NumeroClasse = AClasse;
-    return Premier(Lister(FPartitions, cle, {u"NumeroClasse", u"Nom"}));
+    return Chercher(FPartitions, cle, {u"NumeroClasse", u"Nom"});
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessource AGenre, const QString& ANom,

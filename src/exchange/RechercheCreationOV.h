@@ -8,9 +8,10 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
-#include <map>
 #include <utility>
+#include <vector>
 
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Famille.h"
@@ -103,6 +104,9 @@ private:
     // The lookup of ANoms' fields of ATable through the index leading with them.
     template <class T>
     std::vector<uint32_t> Lister(TXi* ATable, const T& ACle, std::initializer_list<const char16_t*> ANoms);
+    // The first article of that key; 0 when none.
+    template <class T>
+    uint32_t Chercher(TXi* ATable, const T& ACle, std::initializer_list<const char16_t*> ANoms);
     TIndexComparaison_* Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms);
 
     // The resource of kind AGenre named so: with a code, the one with both; without, the
@@ -138,9 +142,10 @@ private:
     TXiMatiere* FMatieres;
     TXiPartition* FPartitions;
     TXiRelationRessourcePartition* FPartitionsDesParties;
-    // The index found for a table and a list of fields, kept: lookups come by the
-    // thousand in an import.
-    std::map<std::pair<const TXi*, QString>, TIndexComparaison_*> FIndex;
+    // The index found for a table and its fields' names (literals, known by address),
+    // kept: lookups come by the thousand in an import, on a dozen keys.
+    using TCleIndex = std::array<const void*, 5>;
+    std::vector<std::pair<TCleIndex, TIndexComparaison_*>> FIndex;
 };
 
 }  // namespace orv

@@ -44,7 +44,8 @@ public:
         FClasse = AjouterChamp(std::make_unique<TChampImportDiplomeOV>(u"CLASSE"_qs, false));
         FFamilles = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
             u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Professeurs, FBase));
-        FPonderation = AjouterChamp(std::make_unique<TChampImportPonderationOV>(u"PONDERATION"_qs, false, 10, 1));
+        FPonderation =
+            AjouterChamp(std::make_unique<TChampImportPonderationOV>(u"PONDERATION"_qs, false, 10, 1));
     }
     void InitialiserImport(TCorrespondanceImport& ACorresp) override {
         TImportAvecRapport::InitialiserImport(ACorresp);
@@ -67,9 +68,8 @@ public:
             ServiceLocalRequis<IServiceRessource>(*FBase->ProxiesServices())->Modifier(prof, r);
         }
         TypeCreationsPromotion crees;
-        Classes.push_back(FRecherche.TrouverOuCreerPromotion(FClasse->Genre(), FClasse->Diplome(), {},
-                                                             FClasse->Partition(), FClasse->Partie(), {},
-                                                             crees));
+        Classes.push_back(FRecherche.TrouverOuCreerPromotion(
+            FClasse->Genre(), FClasse->Diplome(), {}, FClasse->Partition(), FClasse->Partie(), {}, crees));
         FFamilles->CreerEtAssocierFamilles(prof);
         Ponderations.push_back(FRecherche.TrouverOuCreerPonderation(FPonderation->Val(), cree));
         return true;
@@ -116,34 +116,34 @@ protected:
             Base()->DebuterTransaction(false, transaction);
             import->LancerImport(source, *corresp,
                                  [&](int ACode, const void*, const EExceptionImportExport*, int,
-                                     const QStringList&) { Codes.push_back(ACode); });
-            transaction->Valider();
+                                     const QStringList&) { Codes.push_back(ACode);
         });
-        return import;
-    }
-    struct Comptes {
-        int32_t Pays, Ressources, Familles, SousFamilles, Ponderations, Partitions;
-        bool operator==(const Comptes&) const = default;
-    };
-    Comptes Compter() const {
-        return {Base()->ObjetRequis<TXiPays>()->NombreArticles(),
-                Base()->ObjetRequis<TXiRessource>()->NombreArticles(),
-                Base()->ObjetRequis<TXiFamille>()->NombreArticles(),
-                Base()->ObjetRequis<TXiSousFamille>()->NombreArticles(),
-                Base()->ObjetRequis<TXiPonderation>()->NombreArticles(),
-                Base()->ObjetRequis<TXiPartition>()->NombreArticles()};
-    }
+        transaction->Valider();
+    });
+    return import;
+} struct Comptes {
+    int32_t Pays, Ressources, Familles, SousFamilles, Ponderations, Partitions;
+    bool operator==(const Comptes&) const = default;
+};
+Comptes Compter() const {
+    return {Base()->ObjetRequis<TXiPays>()->NombreArticles(),
+            Base()->ObjetRequis<TXiRessource>()->NombreArticles(),
+            Base()->ObjetRequis<TXiFamille>()->NombreArticles(),
+            Base()->ObjetRequis<TXiSousFamille>()->NombreArticles(),
+            Base()->ObjetRequis<TXiPonderation>()->NombreArticles(),
+            Base()->ObjetRequis<TXiPartition>()->NombreArticles()};
+}
 
-    // True when every number of ASecond is one of APremier's.
-    static bool Parmi(const std::vector<uint32_t>& ASecond, const std::vector<uint32_t>& APremier) {
-        const std::set<uint32_t> premier(APremier.begin(), APremier.end());
-        for (uint32_t n : ASecond)
-            if (!premier.contains(n)) return false;
-        return !ASecond.empty();
-    }
+// True when every number of ASecond is one of APremier's.
+static bool Parmi(const std::vector<uint32_t>& ASecond, const std::vector<uint32_t>& APremier) {
+    const std::set<uint32_t> premier(APremier.begin(), APremier.end());
+    for (uint32_t n : ASecond)
+        if (!premier.contains(n)) return false;
+    return !ASecond.empty();
+}
 
-    test::TBancServeurDonnees Banc;
-    std::vector<int> Codes;  // what the last run reported
+test::TBancServeurDonnees Banc;
+std::vector<int> Codes;  // what the last run reported
 };
 
 TEST_F(RechercheCreationServieTest, AnImportFindsOrCreatesThroughTheServicesAndASecondRunCreatesNothingElse) {
@@ -189,8 +189,7 @@ TEST_F(RechercheCreationServieTest, AnImportFindsOrCreatesThroughTheServicesAndA
     // again, which the teacher service refuses, being the very same as the one created:
     // that row gives 0 and is left out.
     auto second = Importer();
-    EXPECT_EQ(second->Professeurs,
-              (std::vector<uint32_t>{premier->Professeurs[0], premier->Professeurs[2]}));
+    EXPECT_EQ(second->Professeurs, (std::vector<uint32_t>{premier->Professeurs[0], premier->Professeurs[2]}));
     EXPECT_TRUE(second->Homonymes.empty());
     EXPECT_TRUE(Parmi(second->Pays, premier->Pays));
     EXPECT_TRUE(Parmi(second->Classes, premier->Classes));
@@ -211,7 +210,8 @@ TEST_F(RechercheCreationServieTest, AnImportFindsOrCreatesThroughTheServicesAndA
         AppelerDistant<&IServicePays::ModifierCode>(s, premier->Pays.back(), u"CH"_qs);
     }),
               QString());
-    EXPECT_EQ(Base()->ObjetRequis<TXiPays>()->GetPointeurArticleExistant(premier->Pays.back())->Code, u"CH"_qs);
+    EXPECT_EQ(Base()->ObjetRequis<TXiPays>()->GetPointeurArticleExistant(premier->Pays.back())->Code,
+              u"CH"_qs);
     EXPECT_EQ(client->MessageRefus<IServiceRessource>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceRessource::ModifierNom>(s, premier->Classes[1], u"Import L2 bis"_qs);
     }),
