@@ -10,8 +10,10 @@
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/Responsable.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
+#include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 #include "xi/IndexComparaison.h"
 
@@ -111,40 +113,85 @@ uint32_t TRechercheCreationOV::Chercher(TXi* ATable, const T& ACle,
     return Index(ATable, ANoms)->ChercherPremier(&ACle, int32_t(ANoms.size()));
 }
 
+template <class X, class I, class T, class V, class F>
+uint32_t TRechercheCreationOV::TrouverOuCreerParChamp(V T::*AChamp, const char16_t* ANom,
+                                                      const QString& AValeur, bool& ACree, F&& ACreer) {
+    T cle;
+    cle.*AChamp = V(AValeur);
+    return ChercherSinonCreer(
+        ACree, [&] { return Chercher(FBase.ObjetRequis<X>(), cle, {ANom}); },
+        [&] { return CreerParService<I>(FListe, [&](I& s, uint32_t& n) { ACreer(s, AValeur, n); }); });
+}
+
 // --- reference tables ---
 
 uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool& ACree) {
-    TypeCivilite cle;
-    cle.Nom = ANom;
-    return ChercherSinonCreer(
-        ACree, [&] { return Chercher(FCivilites, cle, {u"Nom"}); },
-        [&] {
-            return CreerParService<IServiceCivilite>(
-                FListe, [&](IServiceCivilite& s, uint32_t& n) { s.Creer(ANom, n); });
-        });
+    return TrouverOuCreerParChamp<TXiCivilite, IServiceCivilite>(
+        &TypeCivilite::Nom, u"Nom", ANom, ACree,
+        [](IServiceCivilite& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACree) {
-    TypePays cle;
-    cle.Nom = ANom;
-    return ChercherSinonCreer(
-        ACree, [&] { return Chercher(FPays, cle, {u"Nom"}); },
-        [&] {
-            return CreerParService<IServicePays>(
-                FListe, [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANom, u" "_qs, n); });
-        });
+    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
+        &TypePays::Nom, u"Nom", ANom, ACree,
+        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPaysParNationalite(const QString& ANationalite, bool& ACree) {
-    TypePays cle;
-    cle.Nationalite = ANationalite;
-    return ChercherSinonCreer(
-        ACree, [&] { return Chercher(FPays, cle, {u"Nationalite"}); },
-        [&] {
-            return CreerParService<IServicePays>(FListe, [&](IServicePays& s, uint32_t& n) {
-                s.Creer(ANationalite, ANationalite, u" "_qs, n);
-            });
-        });
+    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
+        &TypePays::Nationalite, u"Nationalite", ANationalite, ACree,
+        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerLieu(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiLieu, IServiceLieu>(
+        &TypeLieu::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceLieu& s, const QString& v, uint32_t& n) { s.Creer(v, 0, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProvince(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiProvince, IServiceProvince>(
+        &TypeProvince::Nom, u"Nom", ANom, ACree,
+        [](IServiceProvince& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerLienParente(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiLienParente, IServiceLienParente>(
+        &TypeLienParente::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceLienParente& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfession(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiProfession, IServiceProfession>(
+        &TypeProfession::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceProfession& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSituation(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiSituation, IServiceSituation>(
+        &TypeSituation::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceSituation& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModaliteAdmission(const QString& ALibelle, bool& ACree) {
+    // Looked up and created as the 60-character label the table keeps.
+    const QString libelle = TypeChaineCourte60(ALibelle).VersChaine();
+    return TrouverOuCreerParChamp<TXiModaliteAdmission, IServiceModaliteAdmission>(
+        &TypeModaliteAdmission::Libelle, u"Libelle", libelle, ACree,
+        [](IServiceModaliteAdmission& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerTypologieCours(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiTypologieCours, IServiceTypologieCours>(
+        &TypeTypologieCours::Nom, u"Nom", ANom, ACree,
+        [](IServiceTypologieCours& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSite(const QString& ANom, bool& ACree) {
+    const QString nom = TypeChaineCourte30(ANom).VersChaine();
+    return TrouverOuCreerParChamp<TXiSite, IServiceSite>(
+        &TypeSite::Nom, u"Nom", nom, ACree,
+        [](IServiceSite& s, const QString& v, uint32_t& n) { s.Creer(v, clBtnFace, n); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& ACree) {

@@ -54,6 +54,16 @@ public:
     uint32_t TrouverOuCreerPays(const QString& ANom, bool& ACree);
     // Created with the text as both name and nationality, a single blank as code.
     uint32_t TrouverOuCreerPaysParNationalite(const QString& ANationalite, bool& ACree);
+    uint32_t TrouverOuCreerLieu(const QString& ALibelle, bool& ACree);
+    uint32_t TrouverOuCreerProvince(const QString& ANom, bool& ACree);
+    uint32_t TrouverOuCreerLienParente(const QString& ALibelle, bool& ACree);
+    uint32_t TrouverOuCreerProfession(const QString& ALibelle, bool& ACree);
+    uint32_t TrouverOuCreerSituation(const QString& ALibelle, bool& ACree);
+    // The label as a 60-character short string.
+    uint32_t TrouverOuCreerModaliteAdmission(const QString& ALibelle, bool& ACree);
+    uint32_t TrouverOuCreerTypologieCours(const QString& ANom, bool& ACree);
+    // The name as a 30-character short string; created in the colour of buttons.
+    uint32_t TrouverOuCreerSite(const QString& ANom, bool& ACree);
     // The value as a reduced fraction of thousandths: 0.5 is 1/2, 0.3333 is 333/1000.
     uint32_t TrouverOuCreerPonderation(double AValeur, bool& ACree);
     // A calendar created here keeps its first period only: the four others are emptied.
@@ -108,6 +118,11 @@ private:
     template <class T>
     uint32_t Chercher(TXi* ATable, const T& ACle, std::initializer_list<const char16_t*> ANoms);
     TIndexComparaison_* Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms);
+    // Find by the one field AChamp (named ANom) of the table X holding AValeur, else create
+    // through the service I: ACreer(service, value, out number).
+    template <class X, class I, class T, class V, class F>
+    uint32_t TrouverOuCreerParChamp(V T::*AChamp, const char16_t* ANom, const QString& AValeur, bool& ACree,
+                                    F&& ACreer);
 
     // The resource of kind AGenre named so: with a code, the one with both; without, the
     // one with an empty code, else the only one of that name. AAccepter filters them.

@@ -53,6 +53,31 @@ TEST_F(RechercheCreationOVTest, ACountryIsFoundByNameOrCreatedWithItsNameAsNatio
     EXPECT_EQ(B.Table<TXiPays>().NombreArticles(), nombre);
 }
 
+TEST_F(RechercheCreationOVTest, EachReferenceTableFindsWhatItCreated) {
+    using TOperation = uint32_t (TRechercheCreationOV::*)(const QString&, bool&);
+    struct Cas {
+        const char* Nom;
+        TOperation Operation;
+    };
+    for (const Cas c : {Cas{"civilite", &TRechercheCreationOV::TrouverOuCreerCivilite},
+                        Cas{"lieu", &TRechercheCreationOV::TrouverOuCreerLieu},
+                        Cas{"province", &TRechercheCreationOV::TrouverOuCreerProvince},
+                        Cas{"parente", &TRechercheCreationOV::TrouverOuCreerLienParente},
+                        Cas{"profession", &TRechercheCreationOV::TrouverOuCreerProfession},
+                        Cas{"situation", &TRechercheCreationOV::TrouverOuCreerSituation},
+                        Cas{"admission", &TRechercheCreationOV::TrouverOuCreerModaliteAdmission},
+                        Cas{"typologie", &TRechercheCreationOV::TrouverOuCreerTypologieCours},
+                        Cas{"site", &TRechercheCreationOV::TrouverOuCreerSite}}) {
+        SCOPED_TRACE(c.Nom);
+        const QString valeur = u"Importé "_qs + QString::fromLatin1(c.Nom);
+        const uint32_t n = ((*R).*c.Operation)(valeur, Cree);
+        EXPECT_NE(n, 0u);
+        EXPECT_TRUE(Cree);
+        EXPECT_EQ(((*R).*c.Operation)(valeur, Cree), n);
+        EXPECT_FALSE(Cree);
+    }
+}
+
 TEST_F(RechercheCreationOVTest, TeachersFollowTheHomonymRules) {
     // Two of the same name, without first name or code (the index compares names without
     // case, the service refuses only the very same identity): the name alone makes a third.
