@@ -6,11 +6,14 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsRessource.h"
 #include "model/planning/Responsable.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/reference/Site.h"
@@ -365,6 +368,109 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom,
         ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) { s.Modifier(n, groupe); });
     }
     return n;
+}
+
+// --- curricula and modules ---
+
+namespace {
+
+// Label and code, or without code the only one of that label.
+template <class T, class L>
+uint32_t ChercherLibelleCode(L&& ALister, const QString& ALibelle, const QString& ACode) {
+    T cle;
+    cle.Libelle = ALibelle;
+    cle.Code = ACode;
+    if (!ACode.isEmpty()) return Premier(ALister(cle, true));
+    return Seul(ALister(cle, false));
+}
+
+}  // namespace
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCursus(const QString& ALibelle, const QString& ACode,
+                                                    bool& ACree) {
+    auto* table = FBase.ObjetRequis<TXiCursus>();
+    const auto lister = [&](const TypeCursus& c, bool AAvecCode) {
+        return AAvecCode ? Lister(table, c, {u"Libelle", u"Code"}) : Lister(table, c, {u"Libelle"});
+    };
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherLibelleCode<TypeCursus>(lister, ALibelle, ACode); },
+        [&] {
+            return CreerParService<IServiceCursus>(
+                FListe, [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModule(const QString& ALibelle, const QString& ACode,
+                                                    bool& ACree) {
+    auto* table = FBase.ObjetRequis<TXiModule>();
+    const auto lister = [&](const TypeModule& m, bool AAvecCode) {
+        return AAvecCode ? Lister(table, m, {u"Libelle", u"Code"}) : Lister(table, m, {u"Libelle"});
+    };
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherLibelleCode<TypeModule>(lister, ALibelle, ACode); },
+        [&] {
+            return CreerParService<IServiceModule>(
+                FListe, [&](IServiceModule& s, uint32_t& n) { s.CreerAvecCode(ALibelle, ACode, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModuleDuCursus(uint32_t ACursus, uint32_t AModule, bool& ACree) {
+    TypeRelationCursusModule cle;
+    cle.NumeroCursus = ACursus;
+    cle.NumeroModule = AModule;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(FBase.ObjetRequis<TXiRelationCursusModule>(), cle,
+                            {u"NumeroCursus", u"NumeroModule"});
+        },
+        [&] {
+            return CreerParService<IServiceCursus>(
+                FListe, [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+        });
+}
+
+// --- relations of resources and groups of rooms ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerRelationRessources(uint32_t ARessource1, uint32_t ARessource2,
+                                                                bool& ACree) {
+    TypeRelationRessources cle;
+    cle.GenreRessource1 = FRessources->GetGenre(ARessource1);
+    cle.NumeroRessource1 = ARessource1;
+    cle.GenreRessource2 = FRessources->GetGenre(ARessource2);
+    cle.NumeroRessource2 = ARessource2;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(
+                FBase.ObjetRequis<TXiRelationRessources>(), cle,
+                {u"GenreRessource1", u"NumeroRessource1", u"GenreRessource2", u"NumeroRessource2"});
+        },
+        [&] {
+            return CreerParService<IServiceRessource>(FListe, [&](IServiceRessource& s, uint32_t& n) {
+                s.CreerRelationRessources(ARessource1, ARessource2, n);
+            });
+        });
+}
+
+bool TRechercheCreationOV::RattacherSalleAuGroupe(uint32_t AGroupe, uint32_t ASalle) {
+    bool cree = false;
+    if (!TrouverOuCreerRelationRessources(AGroupe, ASalle, cree)) return false;
+    TypeEnsembleCardinal salles;
+    FBase.ObjetRequis<TRequetesSalles>()->SallesDuGroupe(AGroupe, salles);
+    const int32_t nombre = salles.Count();
+    TypeRessource groupe = *FRessources->GetPointeurArticleExistant(AGroupe);
+    if (nombre <= 1 || nombre == groupe.NombreSalles) return true;
+    groupe.NombreSalles = nombre;
+    return ModifierParService<IServiceRessource>(FListe,
+                                                 [&](IServiceRessource& s) { s.Modifier(AGroupe, groupe); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, const QString& ANomGroupe,
+                                                             const QString& ACodeGroupe, bool& ACree) {
+    const uint32_t groupe = TrouverOuCreerGroupeDeSalles(ANomGroupe, ACodeGroupe, ACree);
+    if (groupe) RattacherSalleAuGroupe(groupe, ASalle);
+    return groupe;
 }
 
 // --- teachers ---

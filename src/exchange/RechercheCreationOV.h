@@ -86,6 +86,19 @@ public:
     // As a room; one created here counts two rooms.
     uint32_t TrouverOuCreerGroupeDeSalles(const QString& ANom, const QString& ACode, bool& ACree);
 
+    // With a code, the one with label and code; without, the only one of that label.
+    uint32_t TrouverOuCreerCursus(const QString& ALibelle, const QString& ACode, bool& ACree);
+    uint32_t TrouverOuCreerModule(const QString& ALibelle, const QString& ACode, bool& ACree);
+    uint32_t TrouverOuCreerModuleDuCursus(uint32_t ACursus, uint32_t AModule, bool& ACree);
+
+    // The relation of two resources (the whole first).
+    uint32_t TrouverOuCreerRelationRessources(uint32_t ARessource1, uint32_t ARessource2, bool& ACree);
+    // The room joins the group, whose room count follows when it holds more than one.
+    bool RattacherSalleAuGroupe(uint32_t AGroupe, uint32_t ASalle);
+    // The group of rooms of that name and code, found or created, with the room in it.
+    uint32_t TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, const QString& ANomGroupe,
+                                           const QString& ACodeGroupe, bool& ACree);
+
     // A teacher by name, first name and code; AHomonyme when a new teacher was created
     // although one of that name existed.
     uint32_t TrouverOuCreerProfesseur(const QString& ANom, const QString& ACode, const QString& APrenom,

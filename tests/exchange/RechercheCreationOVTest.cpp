@@ -9,6 +9,7 @@
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
+#include "model/queries/RequetesRessources.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "support/BaseServieVide.h"
@@ -176,6 +177,41 @@ TEST_F(RechercheCreationOVTest, SubjectsRoomsAndGroupsOfRoomsAreCreatedAsTheImpo
     EXPECT_EQ(Ressource(g).Genre, TypeGenreRessource::Salle);
     EXPECT_EQ(Ressource(g).NombreSalles, 2);
     EXPECT_EQ(R->TrouverOuCreerSalle(u"Amphis"_qs, u"AMP"_qs, Cree), g);
+    EXPECT_FALSE(Cree);
+}
+
+TEST_F(RechercheCreationOVTest, RoomsJoinTheirGroupWhoseRoomCountFollows) {
+    const uint32_t a = R->TrouverOuCreerSalle(u"Salle A"_qs, {}, Cree),
+                   b = R->TrouverOuCreerSalle(u"Salle B"_qs, {}, Cree),
+                   c = R->TrouverOuCreerSalle(u"Salle C"_qs, {}, Cree);
+    const uint32_t groupe = R->TrouverOuCreerGroupeDeLaSalle(a, u"Bloc"_qs, {}, Cree);
+    ASSERT_NE(groupe, 0u);
+    EXPECT_TRUE(Cree);
+    EXPECT_EQ(R->TrouverOuCreerGroupeDeLaSalle(b, u"Bloc"_qs, {}, Cree), groupe);
+    EXPECT_FALSE(Cree);
+    EXPECT_EQ(Ressource(groupe).NombreSalles, 2);
+    EXPECT_TRUE(R->RattacherSalleAuGroupe(groupe, c));
+    EXPECT_EQ(Ressource(groupe).NombreSalles, 3);
+    EXPECT_EQ(B.Base().ObjetRequis<TRequetesSalles>()->GroupeDeSalle(c), groupe);
+    // Joining again changes nothing.
+    const uint32_t relation = R->TrouverOuCreerRelationRessources(groupe, c, Cree);
+    EXPECT_NE(relation, 0u);
+    EXPECT_FALSE(Cree);
+}
+
+TEST_F(RechercheCreationOVTest, CurriculaAndModulesAreFoundByLabelAndCode) {
+    const uint32_t cursus = R->TrouverOuCreerCursus(u"Master"_qs, u"M1"_qs, Cree);
+    ASSERT_NE(cursus, 0u);
+    EXPECT_TRUE(Cree);
+    // Without code, the only one of that label.
+    EXPECT_EQ(R->TrouverOuCreerCursus(u"Master"_qs, {}, Cree), cursus);
+    EXPECT_FALSE(Cree);
+    const uint32_t module = R->TrouverOuCreerModule(u"Analyse"_qs, u"AN"_qs, Cree);
+    ASSERT_NE(module, 0u);
+    const uint32_t lien = R->TrouverOuCreerModuleDuCursus(cursus, module, Cree);
+    ASSERT_NE(lien, 0u);
+    EXPECT_TRUE(Cree);
+    EXPECT_EQ(R->TrouverOuCreerModuleDuCursus(cursus, module, Cree), lien);
     EXPECT_FALSE(Cree);
 }
 
