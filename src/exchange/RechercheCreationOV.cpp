@@ -585,6 +585,76 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseurParIdentifiant(
     return n;
 }
 
+uint32_t TRechercheCreationOV::ChercherGroupeParIdentifiant(const QString& AIdentifiant,
+                                                            TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Groupe, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherClasseParIdentifiant(const QString& AIdentifiant,
+                                                            TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Classe, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherTDOuOptionParIdentifiant(const QString& AIdentifiant,
+                                                                TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherParIdentifiant(TypeGenreRessource::TD, AIdentifiant, false, ARessource))
+        return n;
+    return ChercherParIdentifiant(TypeGenreRessource::Option, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherPromotionParIdentifiant(const QString& AIdentifiant,
+                                                               TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherClasseParIdentifiant(AIdentifiant, ARessource)) return n;
+    return ChercherTDOuOptionParIdentifiant(AIdentifiant, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherGroupeOuPromotionParIdentifiant(const QString& AIdentifiant,
+                                                                       TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherGroupeParIdentifiant(AIdentifiant, ARessource)) return n;
+    return ChercherPromotionParIdentifiant(AIdentifiant, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherSalleParIdentifiant(const QString& AIdentifiant,
+                                                           TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Salle, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiereParIdentifiant(const QString& ALibelle,
+                                                                   const QString& ACode,
+                                                                   const QString& AIdentifiant, bool& ACree) {
+    ACree = false;
+    if (AIdentifiant.isEmpty()) return TrouverOuCreerMatiere(ALibelle, ACode, ACree);
+    TypeMatiere cle;
+    cle.Identifiant = AIdentifiant;
+    if (const uint32_t n = Chercher(FMatieres, cle, {u"Identifiant"})) {
+        const TypeMatiere& m = *FMatieres->GetPointeurArticleExistant(n);
+        const bool autre =
+            (!ALibelle.isEmpty() && ALibelle != m.Libelle) || (!ACode.isEmpty() && ACode != m.CodeMatiere);
+        return autre ? 0 : n;
+    }
+    if (ALibelle.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerMatiere(ALibelle, ACode, ACree);
+    if (ACree)
+        ModifierParService<IServiceMatiere>(
+            FListe, [&](IServiceMatiere& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+    return n;
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSalleParIdentifiant(const QString& ANom, const QString& ACode,
+                                                                 const QString& AIdentifiant, bool& ACree) {
+    ACree = false;
+    if (AIdentifiant.isEmpty()) return TrouverOuCreerSalle(ANom, ACode, ACree);
+    TypeRessource salle;
+    if (const uint32_t n = ChercherSalleParIdentifiant(AIdentifiant, salle))
+        return !ANom.isEmpty() && ANom != salle.Nom && ACode != salle.Code ? 0 : n;
+    if (ANom.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerSalle(ANom, ACode, ACree);
+    if (ACree)
+        ModifierParService<IServiceRessource>(
+            FListe, [&](IServiceRessource& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+    return n;
+}
+
 // --- classes, partitions and their parts ---
 
 uint32_t TRechercheCreationOV::ChercherPartition(const QString& ANom, uint32_t AClasse) {

@@ -99,6 +99,20 @@ public:
     uint32_t TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, const QString& ANomGroupe,
                                            const QString& ACodeGroupe, bool& ACree);
 
+    // By identifier: a subject found with another label or code is refused (0); a room
+    // only when both its name and code differ. One created here receives the identifier.
+    uint32_t TrouverOuCreerMatiereParIdentifiant(const QString& ALibelle, const QString& ACode,
+                                                 const QString& AIdentifiant, bool& ACree);
+    uint32_t TrouverOuCreerSalleParIdentifiant(const QString& ANom, const QString& ACode,
+                                               const QString& AIdentifiant, bool& ACree);
+    // Find and read by identifier, of the kinds each names (in that order); 0 when none.
+    uint32_t ChercherGroupeParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+    uint32_t ChercherClasseParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+    uint32_t ChercherTDOuOptionParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+    uint32_t ChercherPromotionParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+    uint32_t ChercherGroupeOuPromotionParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+    uint32_t ChercherSalleParIdentifiant(const QString& AIdentifiant, TypeRessource& ARessource);
+
     // A teacher by name, first name and code; AHomonyme when a new teacher was created
     // although one of that name existed.
     uint32_t TrouverOuCreerProfesseur(const QString& ANom, const QString& ACode, const QString& APrenom,

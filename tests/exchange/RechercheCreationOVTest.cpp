@@ -134,6 +134,27 @@ TEST_F(RechercheCreationOVTest, ATeacherFoundByCASIdentifierIsAcceptedWhenItsCod
     EXPECT_EQ(R->TrouverOuCreerProfesseurParIdentifiant(u"cas-00"_qs, {}, {}, {}, {}, 0, Cree, Homonyme), 0u);
 }
 
+TEST_F(RechercheCreationOVTest, SubjectsAndRoomsFoundByIdentifierAreRefusedWhenTheyDiffer) {
+    const uint32_t m = R->TrouverOuCreerMatiereParIdentifiant(u"Histoire"_qs, u"HIS"_qs, u"ext-1"_qs, Cree);
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(Cree);
+    EXPECT_EQ(B.Table<TXiMatiere>().GetPointeurArticleExistant(m)->Identifiant, u"ext-1"_qs);
+    EXPECT_EQ(R->TrouverOuCreerMatiereParIdentifiant({}, u"HIS"_qs, u"ext-1"_qs, Cree), m);
+    EXPECT_EQ(R->TrouverOuCreerMatiereParIdentifiant(u"Histoire"_qs, u"HG"_qs, u"ext-1"_qs, Cree), 0u);
+    EXPECT_EQ(R->TrouverOuCreerMatiereParIdentifiant({}, {}, u"ext-2"_qs, Cree), 0u);
+
+    const uint32_t s = R->TrouverOuCreerSalleParIdentifiant(u"Labo"_qs, u"LB"_qs, u"salle-9"_qs, Cree);
+    ASSERT_NE(s, 0u);
+    EXPECT_TRUE(Cree);
+    // Another name with the same code is the same room; both different, refused.
+    EXPECT_EQ(R->TrouverOuCreerSalleParIdentifiant(u"Laboratoire"_qs, u"LB"_qs, u"salle-9"_qs, Cree), s);
+    EXPECT_EQ(R->TrouverOuCreerSalleParIdentifiant(u"Laboratoire"_qs, u"LX"_qs, u"salle-9"_qs, Cree), 0u);
+    TypeRessource lue;
+    EXPECT_EQ(R->ChercherSalleParIdentifiant(u"salle-9"_qs, lue), s);
+    EXPECT_EQ(lue.Nom, u"Labo"_qs);
+    EXPECT_EQ(R->ChercherGroupeOuPromotionParIdentifiant(u"salle-9"_qs, lue), 0u);
+}
+
 TEST_F(RechercheCreationOVTest, AWeightingIsAReducedFractionOfThousandthsLookedUpBeforeItIsCreated) {
     auto& table = B.Table<TXiPonderation>();
     struct Cas {
