@@ -8,6 +8,9 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Ressource.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/queries/RequetesSites.h"
+#include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
 
 namespace orv {
@@ -18,10 +21,6 @@ constexpr int32_t cSecondesParJour = 86400;
 // The longest imported duration: 50,000 hours.
 constexpr int32_t cDureeMaxSecondes = 180000000;
 constexpr int cLongueurPartieMax = 255;
-
-TBaseXiOV* BaseOuCourante(TBaseXiOV* ABase) {
-    return ABase ? ABase : GetBaseXiOV();
-}
 
 TypeDuree DeSecondes(int64_t ASecondes) {
     return TypeDuree(double(ASecondes) / cSecondesParJour);
@@ -37,6 +36,81 @@ QString ApresChevron(const QString& AText, qsizetype AFin) {
 }
 
 }  // namespace
+
+TBaseXiOV* BaseExportOV(TBaseXiOV* ABase) {
+    return ABase ? ABase : GetBaseXiOV();
+}
+
+// --- Labels by number ---
+
+template <class X, auto AChamp>
+void TChampExportLibelleOV<X, AChamp>::SetValeur(uint32_t ANum) {
+    FVal.clear();
+    const auto* article =
+        FBase ? FBase->ObjetRequis<X>()->GetPointeurArticle(ANum, TModeArticleAbsent::Nul) : nullptr;
+    if (!ANum || !article) return;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(article->*AChamp)>, QString>)
+        FVal = article->*AChamp;
+    else
+        FVal = (article->*AChamp).VersChaine();
+}
+
+template class TChampExportLibelleOV<TXiProvince, &TypeProvince::Nom>;
+template class TChampExportLibelleOV<TXiLienParente, &TypeLienParente::Libelle>;
+template class TChampExportLibelleOV<TXiProfession, &TypeProfession::Libelle>;
+template class TChampExportLibelleOV<TXiSituation, &TypeSituation::Libelle>;
+template class TChampExportLibelleOV<TXiModaliteAdmission, &TypeModaliteAdmission::Libelle>;
+
+TChampExportSiteOV::TChampExportSiteOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                                       TBaseXiOV* ABase)
+    : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+void TChampExportSiteOV::SetValeur(uint32_t ANumSite) {
+    FVal.clear();
+    const TypeSite* site = nullptr;
+    if (ANumSite && FBase && FBase->ObjetRequis<TXiSite>()->TrouverPointeurArticle(ANumSite, site))
+        FVal = site->Nom.VersChaine();
+}
+
+void TChampExportSiteOV::SetValeur(uint32_t ANumCours, TypeDomaine ADomaine) {
+    FVal.clear();
+    if (!FBase) return;
+    uint32_t siteCours = 0;
+    bool conflit = false, avecSalles = false;
+    TypeEnsembleCardinal sites;
+    FBase->ObjetRequis<TRequetesSites>()->GetNumerosSitesDuCours(ANumCours, ADomaine, siteCours, conflit,
+                                                                 avecSalles, sites);
+    if (conflit) {
+        FVal = LoadResString(ChampsOV_RS_IncoherenceSite);
+        return;
+    }
+    const auto numeros = sites.Items();
+    if (siteCours || numeros.size() <= 1)
+        return SetValeur(siteCours ? siteCours : (numeros.isEmpty() ? 0 : numeros[0]));
+    QStringList noms;
+    for (const uint32_t n : numeros) {
+        SetValeur(n);
+        noms.append(FVal);
+    }
+    FVal = u"<<"_qs + noms.join(u", "_qs) + u">>"_qs;
+}
+
+TChampExportSalleOV::TChampExportSalleOV(const QString& ANom, const QString& AColonne, bool AAvecGroupeSalle,
+                                         TBaseXiOV* ABase)
+    : TChampExportString(ANom, AColonne, false),
+      FAvecGroupeSalle(AAvecGroupeSalle),
+      FBase(BaseExportOV(ABase)) {}
+
+void TChampExportSalleOV::SetValeurSalle(uint32_t ANumSalle, QString TypeRessource::*AChamp) {
+    auto* ressources = FBase ? FBase->ObjetRequis<TXiRessource>() : nullptr;
+    const TypeRessource* salle = nullptr;
+    if (!ressources || !ressources->TrouverPointeurArticle(ANumSalle, salle)) return;
+    FVal = salle->*AChamp;
+    const TypeRessource* groupe = nullptr;
+    if (!FAvecGroupeSalle) return;
+    const uint32_t g = FBase->ObjetRequis<TRequetesSalles>()->GroupeDeSalle(ANumSalle);
+    if (g && ressources->TrouverPointeurArticle(g, groupe)) FVal = Format(u"<%s>%s", {groupe->*AChamp, FVal});
+}
 
 // --- Degree-group texts ---
 
@@ -129,7 +203,7 @@ void TChampImportDiplomeOV::PreparerValeurCode(TypeGenreRessource AGenreConnu) {
 
 TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne,
                                              bool AObligatoire, TBaseXiOV* ABase)
-    : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseOuCourante(ABase)) {}
+    : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
 
 // --- Mobile numbers ---
 
@@ -176,7 +250,7 @@ void TChampImportPonderationOV::SetFrom(const QString& AVal, TOptionsFormatImpor
 // --- Week domains ---
 
 TChampImportDomaineOV::TChampImportDomaineOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase)
-    : TChampImportString(ANom, AObligatoire), FBase(BaseOuCourante(ABase)) {}
+    : TChampImportString(ANom, AObligatoire), FBase(BaseExportOV(ABase)) {}
 
 void TChampImportDomaineOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                     bool AAutoCorrection) {
@@ -206,7 +280,7 @@ TChampExportDureeOV::TChampExportDureeOV(const QString& ANom, const QString& ANo
                                          bool AAvecTexteSiDefaut, TBaseXiOV* ABase)
     : TChampExportDuree(ANom, ANomColonne, false),
       FAvecTexteSiDefaut(AAvecTexteSiDefaut),
-      FBase(BaseOuCourante(ABase)) {}
+      FBase(BaseExportOV(ABase)) {}
 
 void TChampExportDureeOV::SetEnNombreDePlaces(uint32_t ANbPlace) {
     FVal = DeSecondes(int64_t(ANbPlace) * 3600 / PlacesParHeureOV(*FBase));
@@ -228,8 +302,7 @@ TChampImportDureeOV::TChampImportDureeOV(const QString& ANom, bool AObligatoire,
     : TChampImportDuree(ANom, AObligatoire) {
     FValMin = DureeNulle;
     FValMax = DeSecondes(cDureeMaxSecondes);
-    if (TBaseXiOV* base = BaseOuCourante(ABase))
-        FDureePasHoraire = DeSecondes(3600 / PlacesParHeureOV(*base));
+    if (TBaseXiOV* base = BaseExportOV(ABase)) FDureePasHoraire = DeSecondes(3600 / PlacesParHeureOV(*base));
 }
 
 int32_t TChampImportDureeOV::GetEnNombreDePlaces() const {
@@ -246,7 +319,7 @@ void TChampImportDureeOV::SetMaxEnNombreDePlaces(int32_t AValMax) {
 TChampImportFamillesOV::TChampImportFamillesOV(const QString& ANom, bool AObligatoire,
                                                TypeGenreFamilles AGenre, TBaseXiOV* ABase)
     : TChampImportFamille(ANom, AObligatoire), FGenre(AGenre) {
-    if (TBaseXiOV* base = BaseOuCourante(ABase)) FRecherche = std::make_unique<TRechercheCreationOV>(*base);
+    if (TBaseXiOV* base = BaseExportOV(ABase)) FRecherche = std::make_unique<TRechercheCreationOV>(*base);
 }
 
 TChampImportFamillesOV::~TChampImportFamillesOV() = default;

@@ -16,7 +16,10 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Famille.h"
+#include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
 #include "model/reference/Adresse.h"
+#include "model/reference/ListesPersonnes.h"
 
 namespace orv {
 
@@ -24,6 +27,7 @@ class TBaseXiOV;
 
 ORV_RESOURCESTRING(ChampsOV_RS_FormatDomaine, u"Erreur de format pour un domaine ou domaine vide \"%s\"");
 ORV_RESOURCESTRING(ChampsOV_RS_ARenommer, u"A renommer");
+ORV_RESOURCESTRING(ChampsOV_RS_IncoherenceSite, u"<<Incohérence de site>>");
 
 // --- Degree-group texts ---
 
@@ -72,6 +76,70 @@ public:
 
 private:
     TBaseXiOV* FBase;
+};
+
+// --- Labels by number ---
+
+// The base a field reads: ABase, else the current planning base.
+TBaseXiOV* BaseExportOV(TBaseXiOV* ABase);
+
+// The text of the field AChamp of article ANum of the table X; empty for 0 or an unknown
+// article.
+template <class X, auto AChamp>
+class TChampExportLibelleOV : public TChampExportString {
+public:
+    TChampExportLibelleOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                          TBaseXiOV* ABase = nullptr)
+        : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+    void SetValeur(uint32_t ANum);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+using TChampExportProvinceOV = TChampExportLibelleOV<TXiProvince, &TypeProvince::Nom>;
+using TChampExportParenteOV = TChampExportLibelleOV<TXiLienParente, &TypeLienParente::Libelle>;
+using TChampExportProfessionOV = TChampExportLibelleOV<TXiProfession, &TypeProfession::Libelle>;
+using TChampExportSituationOV = TChampExportLibelleOV<TXiSituation, &TypeSituation::Libelle>;
+using TChampExportAdmissionOV = TChampExportLibelleOV<TXiModaliteAdmission, &TypeModaliteAdmission::Libelle>;
+
+// The site of an object, or the sites of a course on some weeks.
+class TChampExportSiteOV : public TChampExportString {
+public:
+    TChampExportSiteOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                       TBaseXiOV* ABase = nullptr);
+    void SetValeur(uint32_t ANumSite);
+    // "<<Incohérence de site>>" when the course's sites clash, "<<A, B>>" when it has
+    // several, else its site's name.
+    void SetValeur(uint32_t ANumCours, TypeDomaine ADomaine);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// A room's name or code, as "<group>room" when asked and the room is in a group of rooms.
+class TChampExportSalleOV : public TChampExportString {
+public:
+    TChampExportSalleOV(const QString& ANom, const QString& AColonne, bool AAvecGroupeSalle,
+                        TBaseXiOV* ABase = nullptr);
+    void SetValeurNom(uint32_t ANumSalle) { SetValeurSalle(ANumSalle, &TypeRessource::Nom); }
+    void SetValeurCode(uint32_t ANumSalle) { SetValeurSalle(ANumSalle, &TypeRessource::Code); }
+
+private:
+    void SetValeurSalle(uint32_t ANumSalle, QString TypeRessource::*AChamp);
+    bool FAvecGroupeSalle;
+    TBaseXiOV* FBase;
+};
+
+// Occupations are not exported: always empty.
+class TChampExportOccAnnuelleOV : public TChampExportString {
+public:
+    using TChampExportString::TChampExportString;
+    void SetValeur(int32_t, uint32_t, bool) { FVal.clear(); }
+};
+class TChampExportOccPeriodeOV : public TChampExportOccAnnuelleOV {
+public:
+    using TChampExportOccAnnuelleOV::TChampExportOccAnnuelleOV;
 };
 
 // --- Mobile numbers ---

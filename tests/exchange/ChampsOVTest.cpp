@@ -107,6 +107,40 @@ TEST_F(ChampsOVBaseTest, ATDGroupIsWrittenWithItsClassAndPartitionOrAsItsClassCo
     EXPECT_TRUE(texte.isEmpty());
 }
 
+TEST_F(ChampsOVBaseTest, LabelsSitesAndRoomsAreWrittenByNumber) {
+    bool cree = false;
+    TChampExportProvinceOV province(u"PROV"_qs, u"PROV"_qs, false, &B.Base());
+    province.SetValeur(R->TrouverOuCreerProvince(u"Hainaut"_qs, cree));
+    EXPECT_EQ(province.FVal, u"Hainaut"_qs);
+    province.SetValeur(0);
+    EXPECT_TRUE(province.FVal.isEmpty());
+    TChampExportAdmissionOV admission(u"ADM"_qs, u"ADM"_qs, false, &B.Base());
+    admission.SetValeur(R->TrouverOuCreerModaliteAdmission(u"Sur dossier"_qs, cree));
+    EXPECT_EQ(admission.FVal, u"Sur dossier"_qs);
+    admission.SetValeur(987654);
+    EXPECT_TRUE(admission.FVal.isEmpty());
+
+    TChampExportSiteOV site(u"SITE"_qs, u"SITE"_qs, false, &B.Base());
+    site.SetValeur(R->TrouverOuCreerSite(u"Campus Nord"_qs, cree));
+    EXPECT_EQ(site.FVal, u"Campus Nord"_qs);
+
+    const uint32_t salle = R->TrouverOuCreerSalle(u"B12"_qs, u"S12"_qs, cree);
+    TChampExportSalleOV seule(u"SALLE"_qs, u"SALLE"_qs, false, &B.Base()),
+        avecGroupe(u"SALLE"_qs, u"SALLE"_qs, true, &B.Base());
+    avecGroupe.SetValeurNom(salle);
+    EXPECT_EQ(avecGroupe.FVal, u"B12"_qs);
+    R->TrouverOuCreerGroupeDeLaSalle(salle, u"Bâtiment B"_qs, u"BB"_qs, cree);
+    avecGroupe.SetValeurNom(salle);
+    EXPECT_EQ(avecGroupe.FVal, u"<Bâtiment B>B12"_qs);
+    avecGroupe.SetValeurCode(salle);
+    EXPECT_EQ(avecGroupe.FVal, u"<BB>S12"_qs);
+    seule.SetValeurNom(salle);
+    EXPECT_EQ(seule.FVal, u"B12"_qs);
+    // An unknown room leaves the value as it was.
+    seule.SetValeurNom(987654);
+    EXPECT_EQ(seule.FVal, u"B12"_qs);
+}
+
 TEST_F(ChampsOVBaseTest, AWeekDomainReadsWithOrWithoutBracketsAndAnUnreadableOneIsAFormatError) {
     TChampImportDomaineOV champ(u"SEM"_qs, false, &B.Base());
     champ.SetFrom(u"[]"_qs, Format, false);
