@@ -166,13 +166,12 @@ void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString&
 void TChampImportDiplomeOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
                                     bool AAutoCorrection) {
     TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
-    DecomposerTextePromotion(FVal, FGroupe, FDiplome, FPartition, FPartie, FGenre);
+    Decomposer(FVal);
 }
 
 void TChampImportDiplomeOV::InitialiserValeur() {
     TChampImportString::InitialiserValeur();
-    FGroupe.clear(), FDiplome.clear(), FPartition.clear(), FPartie.clear();
-    FGenre = TypeGenreRessource::Classe;
+    Decomposer({});
 }
 
 bool TChampImportDiplomeOV::ValeurEstRenseignee() const {
@@ -181,24 +180,32 @@ bool TChampImportDiplomeOV::ValeurEstRenseignee() const {
     return Rogner(QStringView(v)) != FValDefaut;
 }
 
-void TChampImportDiplomeOV::PreparerValeurCode(TypeGenreRessource AGenreConnu) {
-    if (FGenre == AGenreConnu || FVal.contains(u'[') || FVal.contains(u'<')) return;
+void TPartiesPromotionOV::PreparerCode(const QString& AValeur, TypeGenreRessource AGenreConnu) {
+    if (FGenre == AGenreConnu || AValeur.contains(u'[') || AValeur.contains(u'<')) return;
     FDiplome.clear();
     FGenre = AGenreConnu;
-    switch (AGenreConnu) {
-        case TypeGenreRessource::Groupe:
-            FGroupe = FVal;
-            break;
-        case TypeGenreRessource::Classe:
-            FDiplome = FVal;
-            break;
-        case TypeGenreRessource::TD:
-        case TypeGenreRessource::Option:
-            FPartie = FVal;
-            break;
-        default:
-            break;
-    }
+    if (AGenreConnu == TypeGenreRessource::Groupe)
+        FGroupe = AValeur;
+    else if (AGenreConnu == TypeGenreRessource::Classe)
+        FDiplome = AValeur;
+    else if (EstPartie(AGenreConnu))
+        FPartie = AValeur;
+}
+
+void TChampImportDiplomeOV::PreparerValeurCode(TypeGenreRessource AGenreConnu) {
+    PreparerCode(FVal, AGenreConnu);
+}
+
+TChampImportPromotionsOV::TChampImportPromotionsOV(const QString& ANom, bool AObligatoire)
+    : TChampImportListe(ANom, AObligatoire, cLongueurPartieMax) {}
+
+void TChampImportPromotionsOV::PreparerValeurs(int AIndex) {
+    Decomposer(AIndex >= 0 && AIndex < FVal.size() ? FVal[AIndex] : QString());
+}
+
+void TChampImportPromotionsOV::PreparerValeurCode(int AIndex, TypeGenreRessource AGenreConnu) {
+    PreparerValeurs(AIndex);
+    if (AIndex >= 0 && AIndex < FVal.size()) PreparerCode(FVal[AIndex], AGenreConnu);
 }
 
 TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne,

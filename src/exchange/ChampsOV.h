@@ -43,8 +43,30 @@ void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAv
 void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome,
                               QString& APartition, QString& APartie, TypeGenreRessource& AGenre);
 
+// The parts of a degree-group text read by an import field.
+class TPartiesPromotionOV {
+public:
+    const QString& Groupe() const { return FGroupe; }
+    const QString& Diplome() const { return FDiplome; }
+    const QString& Partition() const { return FPartition; }
+    const QString& Partie() const { return FPartie; }
+    TypeGenreRessource Genre() const { return FGenre; }
+
+protected:
+    // The parts of AValeur; an empty class for an empty text.
+    void Decomposer(const QString& AValeur) {
+        DecomposerTextePromotion(AValeur, FGroupe, FDiplome, FPartition, FPartie, FGenre);
+    }
+    // A bare value of a column known to hold degree groups of kind AGenreConnu is taken
+    // whole as the group, the class, or the part of that kind.
+    void PreparerCode(const QString& AValeur, TypeGenreRessource AGenreConnu);
+
+    QString FGroupe, FDiplome, FPartition, FPartie;
+    TypeGenreRessource FGenre = TypeGenreRessource::Classe;
+};
+
 // One degree group read from a column.
-class TChampImportDiplomeOV : public TChampImportString {
+class TChampImportDiplomeOV : public TChampImportString, public TPartiesPromotionOV {
 public:
     using TChampImportString::TChampImportString;
     void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
@@ -54,16 +76,16 @@ public:
     // For a column known to hold degree groups of one kind: a bare value is taken whole as
     // a group, a class, or a TD group's or option's name.
     void PreparerValeurCode(TypeGenreRessource AGenreConnu);
+};
 
-    const QString& Groupe() const { return FGroupe; }
-    const QString& Diplome() const { return FDiplome; }
-    const QString& Partition() const { return FPartition; }
-    const QString& Partie() const { return FPartie; }
-    TypeGenreRessource Genre() const { return FGenre; }
-
-protected:
-    QString FGroupe, FDiplome, FPartition, FPartie;
-    TypeGenreRessource FGenre = TypeGenreRessource::Classe;
+// A list of degree groups; the five parts describe the value at hand.
+class TChampImportPromotionsOV : public TChampImportListe, public TPartiesPromotionOV {
+public:
+    TChampImportPromotionsOV(const QString& ANom, bool AObligatoire);
+    // Decomposes value AIndex (as read); another index leaves a class without name.
+    void PreparerValeurs(int AIndex);
+    // The same, then the rule of a column known to hold degree groups of one kind.
+    void PreparerValeurCode(int AIndex, TypeGenreRessource AGenreConnu);
 };
 
 // A degree group written with its class and partition.

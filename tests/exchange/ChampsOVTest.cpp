@@ -38,6 +38,36 @@ TEST(ChampsOVTexteTest, ADegreeGroupTextReadsAsAGroupAClassATDGroupOrAnOption) {
     }
 }
 
+TEST(ChampsOVTexteTest, AColumnOfOneKindTakesABareValueWholeAsThatKind) {
+    TOptionsFormatImportExport format;
+    format.FSeparateurListe = u',';
+    TChampImportPromotionsOV liste(u"PROMOS"_qs, false);
+    liste.SetFrom(u"Anglais,<L1>Latin,[G2]"_qs, format, false);
+    ASSERT_EQ(liste.NbValeurs(), 3);
+    liste.PreparerValeurCode(0, TypeGenreRessource::TD);
+    EXPECT_EQ(liste.Genre(), TypeGenreRessource::TD);
+    EXPECT_EQ(liste.Partie(), u"Anglais"_qs);
+    EXPECT_TRUE(liste.Diplome().isEmpty());
+    // A value with brackets keeps what it says.
+    liste.PreparerValeurCode(1, TypeGenreRessource::TD);
+    EXPECT_EQ(liste.Genre(), TypeGenreRessource::Option);
+    EXPECT_EQ(liste.Diplome(), u"L1"_qs);
+    liste.PreparerValeurs(2);
+    EXPECT_EQ(liste.Genre(), TypeGenreRessource::Groupe);
+    EXPECT_EQ(liste.Groupe(), u"G2"_qs);
+    liste.PreparerValeurs(3);
+    EXPECT_EQ(liste.Genre(), TypeGenreRessource::Classe);
+    EXPECT_TRUE(liste.Groupe().isEmpty());
+
+    TChampImportDiplomeOV diplome(u"DIP"_qs, false);
+    diplome.SetFrom(u"G3"_qs, format, false);
+    diplome.PreparerValeurCode(TypeGenreRessource::Groupe);
+    EXPECT_EQ(diplome.Genre(), TypeGenreRessource::Groupe);
+    EXPECT_EQ(diplome.Groupe(), u"G3"_qs);
+    diplome.SetFrom(u"<>"_qs, format, false);
+    EXPECT_FALSE(diplome.ValeurEstRenseignee());
+}
+
 TEST(ChampsOVTexteTest, AMobileNumberTakesItsPrefixInPlaceOfItsTrunkZeroOnly) {
     struct Cas {
         const char16_t *Indicatif, *Numero;
