@@ -35,18 +35,20 @@ struct BancRechercheCreation {
         TypeCreationsPromotion crees;
         bool cree = false;
         for (int c = 0; c < kNbClassesImport; ++c)
-            Recherche->TrouverOuCreerPromotion(TypeGenreRessource::Classe, QStringLiteral("Classe %1").arg(c), {},
-                                               {}, {}, {}, crees);
+            Recherche->TrouverOuCreerPromotion(TypeGenreRessource::Classe, QStringLiteral("Classe %1").arg(c),
+                                               {}, {}, {}, {}, crees);
         for (int f = 0; f < kNbFamillesImport; ++f) {
             const uint32_t famille =
                 Recherche->TrouverOuCreerFamille(QStringLiteral("Famille %1").arg(f), kGenre, cree);
             for (int s = 0; s < kNbSousFamillesImport; ++s)
-                Recherche->TrouverOuCreerSousFamille(QStringLiteral("Valeur %1").arg(s), famille, kGenre, cree);
+                Recherche->TrouverOuCreerSousFamille(QStringLiteral("Valeur %1").arg(s), famille, kGenre,
+                                                     cree);
         }
         for (int e = 0; e < kNbElevesImport; ++e)
-            Lignes.push_back({QStringLiteral("Classe %1").arg(e % kNbClassesImport),
-                              QStringLiteral("Famille %1").arg(e % kNbFamillesImport),
-                              QStringLiteral("Valeur %1").arg((e / kNbFamillesImport) % kNbSousFamillesImport)});
+            Lignes.push_back(
+                {QStringLiteral("Classe %1").arg(e % kNbClassesImport),
+                 QStringLiteral("Famille %1").arg(e % kNbFamillesImport),
+                 QStringLiteral("Valeur %1").arg((e / kNbFamillesImport) % kNbSousFamillesImport)});
     }
     static constexpr TypeGenreFamilles kGenre = TypeGenreFamilles::GF_Eleves;
 
@@ -81,7 +83,8 @@ BENCHMARK(BM_RechercheCreationOV_Import20000Eleves)->Unit(benchmark::kMillisecon
 
 TIndexComparaison_* IndexSur(TXi* ATable, std::initializer_list<const char16_t*> ANoms) {
     std::vector<const TInfoChamp*> champs;
-    for (const char16_t* nom : ANoms) champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
+    for (const char16_t* nom : ANoms)
+        champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
     return ChercherIndexSurChamps(ATable, champs);
 }
 
