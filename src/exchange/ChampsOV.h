@@ -1,0 +1,243 @@
+// The field kinds that know the planning: a degree group written with its class and
+// partition, a mobile number in international form, a weighting written as a fraction, a
+// week domain, a duration counted in time slots, and the families of imported objects.
+// An export kind is filled by the exporting table through its setter before each tuple
+// and written by its base's GetAs; an import kind reads its value through SetFrom and
+// offers what it recognised to the importing table. Lookups go to the planning base the
+// field was made for (the current one unless told).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "exchange/ChampsImportExport.h"
+#include "exchange/RechercheCreationOV.h"
+#include "foundation/types/TypeDomaine.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/planning/Famille.h"
+#include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
+#include "model/reference/Adresse.h"
+#include "model/reference/ListesPersonnes.h"
+
+namespace orv {
+
+class TBaseXiOV;
+
+ORV_RESOURCESTRING(ChampsOV_RS_FormatDomaine, u"Erreur de format pour un domaine ou domaine vide \"%s\"");
+ORV_RESOURCESTRING(ChampsOV_RS_ARenommer, u"A renommer");
+ORV_RESOURCESTRING(ChampsOV_RS_IncoherenceSite, u"<<Incohérence de site>>");
+
+// --- Degree-group texts ---
+
+// The text of degree group ANum: its code (AAvecCode) or name; with AAvecPartition, a TD
+// group or option as "<class><partition>name" ("<class>name" when the partition has no
+// name); with AClasseSeule, a TD group or option as the code of its class. Empty for an
+// unknown resource.
+void GetTextePromotion(TBaseXiOV& ABase, uint32_t ANum, bool AAvecCode, bool AAvecPartition, QString& AText,
+                       bool AClasseSeule = false);
+
+// Reads the four forms: "[group]", "class", "<class>name" (an option), "<class><partition>name"
+// (a TD group). ADiplome is the class (the whole text for a group or a class).
+void DecomposerTextePromotion(const QString& AValeur, QString& AGroupe, QString& ADiplome,
+                              QString& APartition, QString& APartie, TypeGenreRessource& AGenre);
+
+// The parts of a degree-group text read by an import field.
+class TPartiesPromotionOV {
+public:
+    const QString& Groupe() const { return FGroupe; }
+    const QString& Diplome() const { return FDiplome; }
+    const QString& Partition() const { return FPartition; }
+    const QString& Partie() const { return FPartie; }
+    TypeGenreRessource Genre() const { return FGenre; }
+
+protected:
+    // The parts of AValeur; an empty class for an empty text.
+    void Decomposer(const QString& AValeur) {
+        DecomposerTextePromotion(AValeur, FGroupe, FDiplome, FPartition, FPartie, FGenre);
+    }
+    // A bare value of a column known to hold degree groups of kind AGenreConnu is taken
+    // whole as the group, the class, or the part of that kind.
+    void PreparerCode(const QString& AValeur, TypeGenreRessource AGenreConnu);
+
+    QString FGroupe, FDiplome, FPartition, FPartie;
+    TypeGenreRessource FGenre = TypeGenreRessource::Classe;
+};
+
+// One degree group read from a column.
+class TChampImportDiplomeOV : public TChampImportString, public TPartiesPromotionOV {
+public:
+    using TChampImportString::TChampImportString;
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    void InitialiserValeur() override;
+    // Without its brackets, the value differs from the default.
+    bool ValeurEstRenseignee() const override;
+    // For a column known to hold degree groups of one kind: a bare value is taken whole as
+    // a group, a class, or a TD group's or option's name.
+    void PreparerValeurCode(TypeGenreRessource AGenreConnu);
+};
+
+// A list of degree groups; the five parts describe the value at hand.
+class TChampImportPromotionsOV : public TChampImportListe, public TPartiesPromotionOV {
+public:
+    TChampImportPromotionsOV(const QString& ANom, bool AObligatoire);
+    // Decomposes value AIndex (as read); another index leaves a class without name.
+    void PreparerValeurs(int AIndex);
+    // The same, then the rule of a column known to hold degree groups of one kind.
+    void PreparerValeurCode(int AIndex, TypeGenreRessource AGenreConnu);
+};
+
+// A degree group written with its class and partition.
+class TChampExportDiplomeOV : public TChampExportString {
+public:
+    TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                          TBaseXiOV* ABase = nullptr);
+    void SetNomDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, false, true, FVal); }
+    void SetCodeDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, true, true, FVal); }
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// --- Labels by number ---
+
+// The base a field reads: ABase, else the current planning base.
+TBaseXiOV* BaseExportOV(TBaseXiOV* ABase);
+
+// The text of the field AChamp of article ANum of the table X; empty for 0 or an unknown
+// article.
+template <class X, auto AChamp>
+class TChampExportLibelleOV : public TChampExportString {
+public:
+    TChampExportLibelleOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                          TBaseXiOV* ABase = nullptr)
+        : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+    void SetValeur(uint32_t ANum);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+using TChampExportProvinceOV = TChampExportLibelleOV<TXiProvince, &TypeProvince::Nom>;
+using TChampExportParenteOV = TChampExportLibelleOV<TXiLienParente, &TypeLienParente::Libelle>;
+using TChampExportProfessionOV = TChampExportLibelleOV<TXiProfession, &TypeProfession::Libelle>;
+using TChampExportSituationOV = TChampExportLibelleOV<TXiSituation, &TypeSituation::Libelle>;
+using TChampExportAdmissionOV = TChampExportLibelleOV<TXiModaliteAdmission, &TypeModaliteAdmission::Libelle>;
+
+// The site of an object, or the sites of a course on some weeks.
+class TChampExportSiteOV : public TChampExportString {
+public:
+    TChampExportSiteOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                       TBaseXiOV* ABase = nullptr);
+    void SetValeur(uint32_t ANumSite);
+    // "<<Incohérence de site>>" when the course's sites clash, "<<A, B>>" when it has
+    // several, else its site's name.
+    void SetValeur(uint32_t ANumCours, TypeDomaine ADomaine);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// A room's name or code, as "<group>room" when asked and the room is in a group of rooms.
+class TChampExportSalleOV : public TChampExportString {
+public:
+    TChampExportSalleOV(const QString& ANom, const QString& AColonne, bool AAvecGroupeSalle,
+                        TBaseXiOV* ABase = nullptr);
+    void SetValeurNom(uint32_t ANumSalle) { SetValeurSalle(ANumSalle, &TypeRessource::Nom); }
+    void SetValeurCode(uint32_t ANumSalle) { SetValeurSalle(ANumSalle, &TypeRessource::Code); }
+
+private:
+    void SetValeurSalle(uint32_t ANumSalle, QString TypeRessource::*AChamp);
+    bool FAvecGroupeSalle;
+    TBaseXiOV* FBase;
+};
+
+// Occupations are not exported: always empty.
+class TChampExportOccAnnuelleOV : public TChampExportString {
+public:
+    using TChampExportString::TChampExportString;
+    void SetValeur(int32_t, uint32_t, bool) { FVal.clear(); }
+};
+class TChampExportOccPeriodeOV : public TChampExportOccAnnuelleOV {
+public:
+    using TChampExportOccAnnuelleOV::TChampExportOccAnnuelleOV;
+};
+
+// --- Mobile numbers ---
+
+class TChampExportPortableOV : public TChampExportString {
+public:
+    using TChampExportString::TChampExportString;
+    // Without prefix the national number; with it "+" prefix number, the trunk 0 dropped.
+    void SetValeur(const TypeTelephonePortable& ATel, bool AAvecIndic);
+};
+
+// --- Weightings ---
+
+// A real, or a fraction "n/d" of integers; the importing table stores it as a weighting.
+class TChampImportPonderationOV : public TChampImportDouble {
+public:
+    using TChampImportDouble::TChampImportDouble;
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+};
+
+// --- Week domains ---
+
+class TChampImportDomaineOV : public TChampImportString {
+public:
+    TChampImportDomaineOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase = nullptr);
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    // The weeks of the value, in weeks of the planning year; a value without brackets is
+    // read as if it had them.
+    TypeDomaine GetDomaine() const;
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// --- Durations on the time grid ---
+
+// The places per hour of the planning's time grid, 1 when it has none.
+int32_t PlacesParHeureOV(const TBaseXiOV& ABase);
+
+class TChampExportDureeOV : public TChampExportDuree {
+public:
+    TChampExportDureeOV(const QString& ANom, const QString& ANomColonne, bool AAvecTexteSiDefaut,
+                        TBaseXiOV* ABase = nullptr);
+    void SetEnNombreDePlaces(uint32_t ANbPlace);
+    void SetEnCentiemeHeure(int32_t ACenti);
+    // Nothing for the default value when FAvecTexteSiDefaut.
+    void GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) override;
+
+private:
+    bool FAvecTexteSiDefaut;
+    TBaseXiOV* FBase;
+};
+
+// Bounded from 0 to 50,000 hours and stepped by one time slot.
+class TChampImportDureeOV : public TChampImportDuree {
+public:
+    TChampImportDureeOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase = nullptr);
+    // The value in time slots, rounded (halves to even); 0 for an infinite value.
+    int32_t GetEnNombreDePlaces() const;
+    void SetMaxEnNombreDePlaces(int32_t AValMax);
+};
+
+// --- Families ---
+
+// The families of imported objects of kind FGenre: each "<family> value" finds or creates
+// the family, the value as its sub-family, and the relation with the resource.
+class TChampImportFamillesOV : public TChampImportFamille {
+public:
+    TChampImportFamillesOV(const QString& ANom, bool AObligatoire, TypeGenreFamilles AGenre,
+                           TBaseXiOV* ABase = nullptr);
+    ~TChampImportFamillesOV() override;
+    void CreerEtAssocierFamille(const QString& AValeur, uint32_t ARessource) override;
+
+private:
+    TypeGenreFamilles FGenre;
+    std::unique_ptr<TRechercheCreationOV> FRecherche;
+};
+
+}  // namespace orv

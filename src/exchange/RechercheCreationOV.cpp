@@ -1,0 +1,730 @@
+#include "exchange/RechercheCreationOV.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cursus.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Partition.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/RelationFamille.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Responsable.h"
+#include "model/queries/RequetesRessources.h"
+#include "model/reference/Calendrier.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/reference/Site.h"
+#include "model/schema/BaseXiOV.h"
+#include "xi/IndexComparaison.h"
+
+namespace orv {
+
+namespace {
+
+// The colour of a subject an import creates.
+constexpr TColor cCouleurMatiereImportee = TColor(0x808080);
+
+// A creation through the service I of AListe: ACreer(service, out number). Any failure of
+// the service, or a service missing from the registry, answers 0.
+template <class I, class F>
+uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, F&& ACreer) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, 0u, [&](I& s) {
+        uint32_t n = 0;
+        std::forward<F>(ACreer)(s, n);
+        return n;
+    });
+}
+
+// A change through the service I of AListe; false when it failed.
+template <class I, class F>
+bool ModifierParService(TListeProxiesServicesInvocables* AListe, F&& AModifier) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, false, [&](I& s) {
+        std::forward<F>(AModifier)(s);
+        return true;
+    });
+}
+
+uint32_t Premier(const std::vector<uint32_t>& ANumeros) {
+    return ANumeros.empty() ? 0 : ANumeros.front();
+}
+uint32_t Seul(const std::vector<uint32_t>& ANumeros) {
+    return ANumeros.size() == 1 ? ANumeros.front() : 0;
+}
+
+// Find, else create and find again by the same lookup: the common path of every
+// find-or-create. ACree only when the created article is found.
+template <class C, class R>
+uint32_t ChercherSinonCreer(bool& ACree, C&& AChercher, R&& ACreer) {
+    ACree = false;
+    if (const uint32_t n = AChercher()) return n;
+    if (!ACreer()) return 0;
+    const uint32_t n = AChercher();
+    ACree = n != 0;
+    return n;
+}
+
+}  // namespace
+
+TRechercheCreationOV::TRechercheCreationOV(TBaseXiOV& ABase)
+    : TRechercheCreationOV(ABase, ABase.ProxiesServices()) {}
+
+TRechercheCreationOV::TRechercheCreationOV(TBaseXiOV& ABase, TListeProxiesServicesInvocables* AListe)
+    : FBase(ABase),
+      FListe(AListe),
+      FRessources(ABase.ObjetRequis<TXiRessource>()),
+      FPays(ABase.ObjetRequis<TXiPays>()),
+      FCivilites(ABase.ObjetRequis<TXiCivilite>()),
+      FPonderations(ABase.ObjetRequis<TXiPonderation>()),
+      FCalendriers(ABase.ObjetRequis<TXiCalendrier>()),
+      FFamilles(ABase.ObjetRequis<TXiFamille>()),
+      FSousFamilles(ABase.ObjetRequis<TXiSousFamille>()),
+      FRelationsFamille(ABase.ObjetRequis<TXiRelationFamille>()),
+      FMatieres(ABase.ObjetRequis<TXiMatiere>()),
+      FPartitions(ABase.ObjetRequis<TXiPartition>()),
+      FPartitionsDesParties(ABase.ObjetRequis<TXiRelationRessourcePartition>()) {}
+
+TIndexComparaison_* TRechercheCreationOV::Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms) {
+    TCleIndex cle{ATable};
+    std::copy_n(ANoms.begin(), std::min(ANoms.size(), cle.size() - 1), cle.begin() + 1);
+    for (const auto& [c, index] : FIndex)
+        if (c == cle) return index;
+    std::vector<const TInfoChamp*> champs;
+    for (const char16_t* nom : ANoms)
+        champs.push_back(ATable->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
+    TIndexComparaison_* index = ChercherIndexSurChamps(ATable, champs);
+    // Every lookup here names the leading fields of an index the schema declares.
+    if (!index)
+        throw EExceptionErreurCreationIndex(XiChamps_RS_ChampInexistant, {QStringView(*ANoms.begin())});
+    FIndex.emplace_back(cle, index);
+    return index;
+}
+
+template <class T>
+std::vector<uint32_t> TRechercheCreationOV::Lister(TXi* ATable, const T& ACle,
+                                                   std::initializer_list<const char16_t*> ANoms) {
+    std::vector<uint32_t> r;
+    Index(ATable, ANoms)->ListeNumerosCle(&ACle, int32_t(ANoms.size()), r);
+    return r;
+}
+
+template <class T>
+uint32_t TRechercheCreationOV::Chercher(TXi* ATable, const T& ACle,
+                                        std::initializer_list<const char16_t*> ANoms) {
+    return Index(ATable, ANoms)->ChercherPremier(&ACle, int32_t(ANoms.size()));
+}
+
+template <class X, class I, class T, class V, class F>
+uint32_t TRechercheCreationOV::TrouverOuCreerParChamp(V T::*AChamp, const char16_t* ANom,
+                                                      const QString& AValeur, bool& ACree, F&& ACreer) {
+    T cle;
+    cle.*AChamp = V(AValeur);
+    return ChercherSinonCreer(
+        ACree, [&] { return Chercher(FBase.ObjetRequis<X>(), cle, {ANom}); },
+        [&] { return CreerParService<I>(FListe, [&](I& s, uint32_t& n) { ACreer(s, AValeur, n); }); });
+}
+
+// --- reference tables ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiCivilite, IServiceCivilite>(
+        &TypeCivilite::Nom, u"Nom", ANom, ACree,
+        [](IServiceCivilite& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
+        &TypePays::Nom, u"Nom", ANom, ACree,
+        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPaysParNationalite(const QString& ANationalite, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
+        &TypePays::Nationalite, u"Nationalite", ANationalite, ACree,
+        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerLieu(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiLieu, IServiceLieu>(
+        &TypeLieu::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceLieu& s, const QString& v, uint32_t& n) { s.Creer(v, 0, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProvince(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiProvince, IServiceProvince>(
+        &TypeProvince::Nom, u"Nom", ANom, ACree,
+        [](IServiceProvince& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerLienParente(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiLienParente, IServiceLienParente>(
+        &TypeLienParente::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceLienParente& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfession(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiProfession, IServiceProfession>(
+        &TypeProfession::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceProfession& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSituation(const QString& ALibelle, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiSituation, IServiceSituation>(
+        &TypeSituation::Libelle, u"Libelle", ALibelle, ACree,
+        [](IServiceSituation& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModaliteAdmission(const QString& ALibelle, bool& ACree) {
+    // Looked up and created as the 60-character label the table keeps.
+    const QString libelle = TypeChaineCourte60(ALibelle).VersChaine();
+    return TrouverOuCreerParChamp<TXiModaliteAdmission, IServiceModaliteAdmission>(
+        &TypeModaliteAdmission::Libelle, u"Libelle", libelle, ACree,
+        [](IServiceModaliteAdmission& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerTypologieCours(const QString& ANom, bool& ACree) {
+    return TrouverOuCreerParChamp<TXiTypologieCours, IServiceTypologieCours>(
+        &TypeTypologieCours::Nom, u"Nom", ANom, ACree,
+        [](IServiceTypologieCours& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSite(const QString& ANom, bool& ACree) {
+    const QString nom = TypeChaineCourte30(ANom).VersChaine();
+    return TrouverOuCreerParChamp<TXiSite, IServiceSite>(
+        &TypeSite::Nom, u"Nom", nom, ACree,
+        [](IServiceSite& s, const QString& v, uint32_t& n) { s.Creer(v, clBtnFace, n); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& ACree) {
+    // Thousandths, rounded to the nearest (halves to even), then reduced.
+    int32_t numerateur = int32_t(std::nearbyint(AValeur * 1000.0));
+    int32_t denominateur = 1000;
+    if (const int32_t d = std::gcd(numerateur, denominateur); d > 1) numerateur /= d, denominateur /= d;
+    return ChercherSinonCreer(
+        ACree, [&] { return FPonderations->ChercherFraction(numerateur, denominateur); },
+        [&] {
+            return CreerParService<IServicePonderation>(FListe, [&](IServicePonderation& s, uint32_t& n) {
+                s.CreerPonderation(numerateur, denominateur, n);
+            });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCalendrier(const QString& ALibelle, bool& ACree) {
+    TypeCalendrier cle;
+    cle.Libelle = ALibelle;
+    return ChercherSinonCreer(
+        ACree, [&] { return Chercher(FCalendriers, cle, {u"Libelle"}); },
+        [&]() -> uint32_t {
+            const uint32_t n = CreerParService<IServiceCalendrier>(
+                FListe, [&](IServiceCalendrier& s, uint32_t& c) { s.Creer(ALibelle, 0, false, c); });
+            TypeCalendrier calendrier;
+            if (!n || !FCalendriers->EssayerLireArticle(n, calendrier)) return n;
+            for (const TypeGenreCalendrier p : {TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
+                                                TypeGenreCalendrier::P4, TypeGenreCalendrier::P5})
+                calendrier.Calendrier[p] = cDomaineVide;
+            ModifierParService<IServiceCalendrier>(FListe,
+                                                   [&](IServiceCalendrier& s) { s.Modifier(n, calendrier); });
+            return n;
+        });
+}
+
+// --- families ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGenreFamilles AGenre,
+                                                     bool& ACree) {
+    TypeFamille cle;
+    cle.Nom = ANom;
+    const uint32_t n = ChercherSinonCreer(
+        ACree, [&] { return Chercher(FFamilles, cle, {u"Nom"}); },
+        [&] {
+            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& f) {
+                s.Creer(TypeGenresFamilles{AGenre}, ANom, f);
+            });
+        });
+    if (!n || FFamilles->GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) return n;
+    return ModifierParService<IServiceFamille>(FListe, [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
+               ? n
+               : 0;
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSousFamille(const QString& ANom, uint32_t AFamille,
+                                                         TypeGenreFamilles AGenre, bool& ACree) {
+    ACree = false;
+    const TypeFamille* famille = nullptr;
+    if (ANom.isEmpty() || !FFamilles->TrouverPointeurArticle(AFamille, famille) || famille->Nom.isEmpty() ||
+        !famille->Genres.Contient(AGenre))
+        return 0;
+    TypeSousFamille cle;
+    cle.NumeroFamille = AFamille;
+    cle.Nom = ANom;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(FSousFamilles, cle, {u"NumeroFamille", u"Nom"});
+        },
+        [&] {
+            return CreerParService<IServiceSousFamille>(
+                FListe, [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, uint32_t ASousFamille,
+                                                             uint32_t AElement, TypeGenreFamilles AGenre,
+                                                             bool& ACree) {
+    TypeRelationFamille cle;
+    cle.NumeroElement = AElement;
+    cle.GenreFamille = AGenre;
+    cle.NumeroFamille = AFamille;
+    cle.NumeroSousFamille = ASousFamille;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(FRelationsFamille, cle,
+                            {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"});
+        },
+        [&] {
+            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& n) {
+                s.AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, n);
+            });
+        });
+}
+
+// --- subjects and resources ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, const QString& ACode,
+                                                     bool& ACree) {
+    const auto chercher = [&]() -> uint32_t {
+        TypeMatiere cle;
+        cle.Libelle = ALibelle;
+        cle.CodeMatiere = ACode;
+        if (const uint32_t n = Chercher(FMatieres, cle, {u"Libelle", u"CodeMatiere"}); n || !ACode.isEmpty())
+            return n;
+        return Seul(Lister(FMatieres, cle, {u"Libelle"}));
+    };
+    return ChercherSinonCreer(ACree, chercher, [&] {
+        return CreerParService<IServiceMatiere>(FListe, [&](IServiceMatiere& s, uint32_t& n) {
+            s.Creer(ACode, ALibelle, cCouleurMatiereImportee, n);
+        });
+    });
+}
+
+template <class F>
+uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                               const QString& ACode, F&& AAccepter) {
+    const auto filtrer = [&](std::vector<uint32_t> ANumeros) {
+        std::erase_if(ANumeros, [&](uint32_t n) { return !AAccepter(n); });
+        return ANumeros;
+    };
+    TypeRessource cle;
+    cle.Genre = AGenre;
+    cle.Nom = ANom;
+    cle.Code = ACode;
+    // The first of the key mostly passes the filter: the list only when it does not.
+    const uint32_t premier = Chercher(FRessources, cle, {u"Genre", u"Nom", u"Code"});
+    if (premier && AAccepter(premier)) return premier;
+    if (const uint32_t n =
+            premier ? Premier(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}))) : 0;
+        n || !ACode.isEmpty())
+        return n;
+    return Seul(filtrer(Lister(FRessources, cle, {u"Genre", u"Nom"})));
+}
+
+uint32_t TRechercheCreationOV::ChercherNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                               const QString& ACode) {
+    return ChercherNomCode(AGenre, ANom, ACode, [](uint32_t) { return true; });
+}
+
+template <class F>
+uint32_t TRechercheCreationOV::TrouverOuCreerNomCode(TypeGenreRessource AGenre, const QString& ANom,
+                                                     const QString& ACode, bool& ACree, F&& ACreer) {
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherNomCode(AGenre, ANom, ACode); }, [&] { return ACreer(ACode, ANom); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupe(const QString& ANom, const QString& ACode, bool& ACree) {
+    return TrouverOuCreerNomCode(
+        TypeGenreRessource::Groupe, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
+            return CreerParService<IServiceGroupe>(
+                FListe, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSalle(const QString& ANom, const QString& ACode, bool& ACree) {
+    return TrouverOuCreerNomCode(
+        TypeGenreRessource::Salle, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
+            return CreerParService<IServiceSalle>(
+                FListe, [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom, const QString& ACode,
+                                                            bool& ACree) {
+    const uint32_t n = TrouverOuCreerSalle(ANom, ACode, ACree);
+    if (ACree) {
+        TypeRessource groupe = *FRessources->GetPointeurArticleExistant(n);
+        groupe.NombreSalles = 2;
+        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) { s.Modifier(n, groupe); });
+    }
+    return n;
+}
+
+// --- curricula and modules ---
+
+namespace {
+
+// Label and code, or without code the only one of that label.
+template <class T, class L>
+uint32_t ChercherLibelleCode(L&& ALister, const QString& ALibelle, const QString& ACode) {
+    T cle;
+    cle.Libelle = ALibelle;
+    cle.Code = ACode;
+    if (!ACode.isEmpty()) return Premier(ALister(cle, true));
+    return Seul(ALister(cle, false));
+}
+
+}  // namespace
+
+uint32_t TRechercheCreationOV::TrouverOuCreerCursus(const QString& ALibelle, const QString& ACode,
+                                                    bool& ACree) {
+    auto* table = FBase.ObjetRequis<TXiCursus>();
+    const auto lister = [&](const TypeCursus& c, bool AAvecCode) {
+        return AAvecCode ? Lister(table, c, {u"Libelle", u"Code"}) : Lister(table, c, {u"Libelle"});
+    };
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherLibelleCode<TypeCursus>(lister, ALibelle, ACode); },
+        [&] {
+            return CreerParService<IServiceCursus>(
+                FListe, [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModule(const QString& ALibelle, const QString& ACode,
+                                                    bool& ACree) {
+    auto* table = FBase.ObjetRequis<TXiModule>();
+    const auto lister = [&](const TypeModule& m, bool AAvecCode) {
+        return AAvecCode ? Lister(table, m, {u"Libelle", u"Code"}) : Lister(table, m, {u"Libelle"});
+    };
+    return ChercherSinonCreer(
+        ACree, [&] { return ChercherLibelleCode<TypeModule>(lister, ALibelle, ACode); },
+        [&] {
+            return CreerParService<IServiceModule>(
+                FListe, [&](IServiceModule& s, uint32_t& n) { s.CreerAvecCode(ALibelle, ACode, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerModuleDuCursus(uint32_t ACursus, uint32_t AModule, bool& ACree) {
+    TypeRelationCursusModule cle;
+    cle.NumeroCursus = ACursus;
+    cle.NumeroModule = AModule;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(FBase.ObjetRequis<TXiRelationCursusModule>(), cle,
+                            {u"NumeroCursus", u"NumeroModule"});
+        },
+        [&] {
+            return CreerParService<IServiceCursus>(
+                FListe, [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+        });
+}
+
+// --- relations of resources and groups of rooms ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerRelationRessources(uint32_t ARessource1, uint32_t ARessource2,
+                                                                bool& ACree) {
+    TypeRelationRessources cle;
+    cle.GenreRessource1 = FRessources->GetGenre(ARessource1);
+    cle.NumeroRessource1 = ARessource1;
+    cle.GenreRessource2 = FRessources->GetGenre(ARessource2);
+    cle.NumeroRessource2 = ARessource2;
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return Chercher(
+                FBase.ObjetRequis<TXiRelationRessources>(), cle,
+                {u"GenreRessource1", u"NumeroRessource1", u"GenreRessource2", u"NumeroRessource2"});
+        },
+        [&] {
+            return CreerParService<IServiceRessource>(FListe, [&](IServiceRessource& s, uint32_t& n) {
+                s.CreerRelationRessources(ARessource1, ARessource2, n);
+            });
+        });
+}
+
+bool TRechercheCreationOV::RattacherSalleAuGroupe(uint32_t AGroupe, uint32_t ASalle) {
+    bool cree = false;
+    if (!TrouverOuCreerRelationRessources(AGroupe, ASalle, cree)) return false;
+    TypeEnsembleCardinal salles;
+    FBase.ObjetRequis<TRequetesSalles>()->SallesDuGroupe(AGroupe, salles);
+    const int32_t nombre = salles.Count();
+    TypeRessource groupe = *FRessources->GetPointeurArticleExistant(AGroupe);
+    if (nombre <= 1 || nombre == groupe.NombreSalles) return true;
+    groupe.NombreSalles = nombre;
+    return ModifierParService<IServiceRessource>(FListe,
+                                                 [&](IServiceRessource& s) { s.Modifier(AGroupe, groupe); });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, const QString& ANomGroupe,
+                                                             const QString& ACodeGroupe, bool& ACree) {
+    const uint32_t groupe = TrouverOuCreerGroupeDeSalles(ANomGroupe, ACodeGroupe, ACree);
+    if (groupe) RattacherSalleAuGroupe(groupe, ASalle);
+    return groupe;
+}
+
+// --- teachers ---
+
+uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom,
+                                               const QString& APrenom, int32_t AApportAnnuel) {
+    return CreerParService<IServiceProfesseur>(
+        FListe, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
+}
+
+std::vector<uint32_t> TRechercheCreationOV::ProfesseursNommes(const QString& ANom) {
+    TypeRessource cle;
+    cle.Genre = TypeGenreRessource::Professeur;
+    cle.Nom = ANom;
+    return Lister(FRessources, cle, {u"Genre", u"Nom"});
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfesseur(const QString& ANom, const QString& ACode,
+                                                        const QString& APrenom, int32_t AApportAnnuel,
+                                                        bool& ACree, bool& AHomonyme) {
+    ACree = AHomonyme = false;
+    TypeRessource cle;
+    cle.Genre = TypeGenreRessource::Professeur;
+    cle.Nom = ANom;
+    cle.Prenom = APrenom;
+    cle.Code = ACode;
+    const auto avecPrenom = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Prenom"}); };
+    const auto avecCode = [&] { return Lister(FRessources, cle, {u"Genre", u"Nom", u"Code"}); };
+    const auto creer = [&](const QString& ACodeCree, const QString& APrenomCree,
+                           bool AEstHomonyme) -> uint32_t {
+        const uint32_t n = CreerProfesseur(ACodeCree, ANom, APrenomCree, AApportAnnuel);
+        ACree = n != 0 && FRessources->ArticleExiste(n);
+        AHomonyme = ACree && AEstHomonyme;
+        return ACree ? n : 0;
+    };
+    const std::vector<uint32_t> nommes = ProfesseursNommes(ANom);
+    if (nommes.empty()) return creer(ACode, APrenom, false);
+    // The only teacher of that name, when its fields named are blank.
+    const auto seulVierge = [&](bool ACodeVide, bool APrenomVide) -> uint32_t {
+        if (nommes.size() != 1) return 0;
+        const TypeRessource& r = *FRessources->GetPointeurArticleExistant(nommes.front());
+        if (ACodeVide && !r.Code.trimmed().isEmpty()) return 0;
+        if (APrenomVide && !r.Prenom.trimmed().isEmpty()) return 0;
+        return nommes.front();
+    };
+    if (APrenom.isEmpty() && ACode.isEmpty()) {
+        if (const uint32_t n = Seul(nommes)) return n;
+        return creer({}, {}, true);
+    }
+    if (ACode.isEmpty()) {
+        if (const uint32_t n = Seul(avecPrenom())) return n;
+        if (const uint32_t n = seulVierge(false, true)) return n;
+        return creer({}, APrenom, true);
+    }
+    if (APrenom.isEmpty()) {
+        if (const uint32_t n = Seul(avecCode())) return n;
+        if (const uint32_t n = seulVierge(true, false)) return n;
+        return creer(ACode, {}, true);
+    }
+    if (const uint32_t n = Chercher(FRessources, cle, {u"Genre", u"Nom", u"Prenom", u"Code"})) return n;
+    if (const uint32_t n = seulVierge(true, true)) return n;
+    return creer(ACode, APrenom, !avecCode().empty() || !avecPrenom().empty());
+}
+
+uint32_t TRechercheCreationOV::ChercherParIdentifiant(TypeGenreRessource AGenre, const QString& AIdentifiant,
+                                                      bool ACAS, TypeRessource& ARessource) {
+    TypeRessource cle;
+    cle.Genre = AGenre;
+    (ACAS ? cle.IdentifiantCAS : cle.Identifiant) = AIdentifiant;
+    const uint32_t n = Premier(ACAS ? Lister(FRessources, cle, {u"Genre", u"IdentifiantCAS"})
+                                    : Lister(FRessources, cle, {u"Genre", u"Identifiant"}));
+    if (n) ARessource = *FRessources->GetPointeurArticleExistant(n);
+    return n;
+}
+
+uint32_t TRechercheCreationOV::ChercherProfesseurParIdentifiant(const QString& AIdentifiant,
+                                                                TypeRessource& AProfesseur) {
+    return ChercherParIdentifiant(TypeGenreRessource::Professeur, AIdentifiant, false, AProfesseur);
+}
+
+uint32_t TRechercheCreationOV::ChercherProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS,
+                                                                   TypeRessource& AProfesseur) {
+    return ChercherParIdentifiant(TypeGenreRessource::Professeur, AIdentifiantCAS, true, AProfesseur);
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerProfesseurParIdentifiant(
+    const QString& AIdentifiantCAS, const QString& AIdentifiant, const QString& ANom, const QString& APrenom,
+    const QString& ACode, int32_t AApportAnnuel, bool& ACree, bool& AHomonyme) {
+    ACree = AHomonyme = false;
+    const bool parCAS = !AIdentifiantCAS.isEmpty();
+    if (!parCAS && AIdentifiant.isEmpty())
+        return TrouverOuCreerProfesseur(ANom, ACode, APrenom, AApportAnnuel, ACree, AHomonyme);
+    TypeRessource trouve;
+    if (const uint32_t n = ChercherParIdentifiant(TypeGenreRessource::Professeur,
+                                                  parCAS ? AIdentifiantCAS : AIdentifiant, parCAS, trouve)) {
+        if (parCAS && !AIdentifiant.isEmpty() && AIdentifiant != trouve.Identifiant) return 0;
+        // Another name (or, without name, another first name) is accepted when the code
+        // given is the teacher's.
+        const auto autre = [&](const QString& ADonne, const QString& ADuProfesseur) {
+            return !ADonne.isEmpty() && ADonne.toUpper() != ADuProfesseur.toUpper() && !ACode.isEmpty() &&
+                   ACode != trouve.Code;
+        };
+        if (!ANom.isEmpty() ? autre(ANom, trouve.Nom) : autre(APrenom, trouve.Prenom)) return 0;
+        return n;
+    }
+    if (ANom.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerProfesseur(ANom, ACode, APrenom, AApportAnnuel, ACree, AHomonyme);
+    if (ACree)
+        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) {
+            parCAS ? s.ModifierIdentifiantCAS(n, AIdentifiantCAS) : s.ModifierIdentifiant(n, AIdentifiant);
+        });
+    return n;
+}
+
+uint32_t TRechercheCreationOV::ChercherGroupeParIdentifiant(const QString& AIdentifiant,
+                                                            TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Groupe, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherClasseParIdentifiant(const QString& AIdentifiant,
+                                                            TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Classe, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherTDOuOptionParIdentifiant(const QString& AIdentifiant,
+                                                                TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherParIdentifiant(TypeGenreRessource::TD, AIdentifiant, false, ARessource))
+        return n;
+    return ChercherParIdentifiant(TypeGenreRessource::Option, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherPromotionParIdentifiant(const QString& AIdentifiant,
+                                                               TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherClasseParIdentifiant(AIdentifiant, ARessource)) return n;
+    return ChercherTDOuOptionParIdentifiant(AIdentifiant, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherGroupeOuPromotionParIdentifiant(const QString& AIdentifiant,
+                                                                       TypeRessource& ARessource) {
+    if (const uint32_t n = ChercherGroupeParIdentifiant(AIdentifiant, ARessource)) return n;
+    return ChercherPromotionParIdentifiant(AIdentifiant, ARessource);
+}
+
+uint32_t TRechercheCreationOV::ChercherSalleParIdentifiant(const QString& AIdentifiant,
+                                                           TypeRessource& ARessource) {
+    return ChercherParIdentifiant(TypeGenreRessource::Salle, AIdentifiant, false, ARessource);
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiereParIdentifiant(const QString& ALibelle,
+                                                                   const QString& ACode,
+                                                                   const QString& AIdentifiant, bool& ACree) {
+    ACree = false;
+    if (AIdentifiant.isEmpty()) return TrouverOuCreerMatiere(ALibelle, ACode, ACree);
+    TypeMatiere cle;
+    cle.Identifiant = AIdentifiant;
+    if (const uint32_t n = Chercher(FMatieres, cle, {u"Identifiant"})) {
+        const TypeMatiere& m = *FMatieres->GetPointeurArticleExistant(n);
+        const bool autre =
+            (!ALibelle.isEmpty() && ALibelle != m.Libelle) || (!ACode.isEmpty() && ACode != m.CodeMatiere);
+        return autre ? 0 : n;
+    }
+    if (ALibelle.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerMatiere(ALibelle, ACode, ACree);
+    if (ACree)
+        ModifierParService<IServiceMatiere>(
+            FListe, [&](IServiceMatiere& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+    return n;
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerSalleParIdentifiant(const QString& ANom, const QString& ACode,
+                                                                 const QString& AIdentifiant, bool& ACree) {
+    ACree = false;
+    if (AIdentifiant.isEmpty()) return TrouverOuCreerSalle(ANom, ACode, ACree);
+    TypeRessource salle;
+    if (const uint32_t n = ChercherSalleParIdentifiant(AIdentifiant, salle))
+        return !ANom.isEmpty() && ANom != salle.Nom && ACode != salle.Code ? 0 : n;
+    if (ANom.isEmpty()) return 0;
+    const uint32_t n = TrouverOuCreerSalle(ANom, ACode, ACree);
+    if (ACree)
+        ModifierParService<IServiceRessource>(
+            FListe, [&](IServiceRessource& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+    return n;
+}
+
+// --- classes, partitions and their parts ---
+
+uint32_t TRechercheCreationOV::ChercherPartition(const QString& ANom, uint32_t AClasse) {
+    TypePartition cle;
+    cle.Nom = ANom;
+    cle.NumeroClasse = AClasse;
+    return Chercher(FPartitions, cle, {u"NumeroClasse", u"Nom"});
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessource AGenre, const QString& ANom,
+                                                               const QString& ACode, uint32_t APartition,
+                                                               bool& ACree) {
+    return ChercherSinonCreer(
+        ACree,
+        [&] {
+            return ChercherNomCode(AGenre, ANom, ACode, [&](uint32_t n) {
+                return FPartitionsDesParties->GetPartitionDeRessource(n) == APartition;
+            });
+        },
+        [&] {
+            if (AGenre == TypeGenreRessource::TD)
+                return CreerParService<IServiceTD>(FListe, [&](IServiceTD& s, uint32_t& n) {
+                    s.Creer(ACode, ANom, APartition, true, 0, n);
+                });
+            return CreerParService<IServiceOption>(
+                FListe, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, 0, n); });
+        });
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre, const QString& ANomClasse,
+                                                       const QString& ACodeClasse, const QString& APartition,
+                                                       const QString& ANomPartie, const QString& ACodePartie,
+                                                       TypeCreationsPromotion& ACrees) {
+    ACrees = {};
+    const auto classe = [&] {
+        return TrouverOuCreerNomCode(TypeGenreRessource::Classe, ANomClasse, ACodeClasse, ACrees.Classe,
+                                     [&](const QString& c, const QString& nom) {
+                                         return CreerParService<IServiceClasse>(
+                                             FListe,
+                                             [&](IServiceClasse& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                                     });
+    };
+    if (ANomClasse.isEmpty()) return 0;
+    switch (AGenre) {
+        case TypeGenreRessource::Classe:
+            return classe();
+        case TypeGenreRessource::TD: {
+            if (APartition.isEmpty() || ANomPartie.isEmpty()) return 0;
+            const uint32_t c = classe();
+            if (!c) return 0;
+            const uint32_t p = ChercherSinonCreer(
+                ACrees.Partition, [&] { return ChercherPartition(APartition, c); },
+                [&] {
+                    return CreerParService<IServicePartition>(
+                        FListe, [&](IServicePartition& s, uint32_t& n) { s.Creer(APartition, c, n); });
+                });
+            if (!p) return 0;
+            return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);
+        }
+        case TypeGenreRessource::Option: {
+            if (ANomPartie.isEmpty()) return 0;
+            const uint32_t c = classe();
+            if (!c) return 0;
+            // The partition of that name, the unnamed one of the class's options included.
+            const uint32_t p = ChercherPartition(APartition, c);
+            return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace orv
