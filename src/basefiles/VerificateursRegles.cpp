@@ -61,11 +61,6 @@ Ref<I> ServiceRegle(TBaseXi* ABase) {
     return service;
 }
 
-// A correction whose service is not built yet: reported as impossible, the run going on.
-[[noreturn]] void ServiceNonOffert(const char* AMethode) {
-    throw ENotSupportedException(QString::fromLatin1(AMethode));
-}
-
 QString NumeroTexte(uint32_t n) {
     return QString::number(n);
 }
@@ -529,17 +524,20 @@ public:
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (CorrectionDejaTentee(options, erreur)) return;
         erreur = nullptr;
+        // The colours are written straight into the partitions, as the services recolour
+        // them after every change of a class's partitions; no service method changes a
+        // colour. Each partition on its own, a refused write ignored.
+        TXiPartition* partitions = Partitions();
         for (const auto& [partition, couleur] : Attendues(n)) {
-            const TypePartition* p = ArticleRegle<TypePartition>(Partitions(), partition);
+            const TypePartition* p = ArticleRegle<TypePartition>(partitions, partition);
             if (!p || p->CouleurParties == couleur) continue;
-            Ref<IErreur> e;
-            // Each partition on its own: one refused write does not keep the others back.
-            // The partition service does not offer the change of colour yet.
-            CorrectionGardee(e, Verification_RS_ModificationImpossible, [this] {
-                ServiceRegle<IServicePartition>(FBaseXi);
-                ServiceNonOffert("ModifierCouleurParties");
-            });
-            if (e && !erreur) erreur = e;
+            TypePartition juste = *p;
+            juste.CouleurParties = couleur;
+            try {
+                partitions->ModifierArticle(partition, juste);
+            } catch (const Exception&) {
+                // ignored: the next run reports the class again
+            }
         }
     }
 

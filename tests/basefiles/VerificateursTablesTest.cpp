@@ -324,12 +324,16 @@ TEST_F(VerificateursTablesTest, PartitionsOfAClassAreYellowThenTealAndPurple) {
         p.CouleurParties = juste;
         partitions->ModifierArticle(n, p);
     }
-    // The partition service cannot write them yet: reported, and the run goes on.
-    TypePartition p = *partitions->GetPointeurArticleExistant(seconde);
-    p.CouleurParties = 0x808000;
-    partitions->ModifierArticle(seconde, p);
-    const QString rapport = Verifier({OV_InvocationManuelle, OV_AvecCorrection});
-    EXPECT_TRUE(rapport.contains(u"Modification article impossible"_qs)) << rapport.toStdString();
+    // Two wrong colours, both written back by the correction.
+    for (uint32_t n : {sansNom, seconde}) {
+        TypePartition p = *partitions->GetPointeurArticleExistant(n);
+        p.CouleurParties = 0x808000 + n;
+        partitions->ModifierArticle(n, p);
+    }
+    Verifier({OV_InvocationManuelle, OV_AvecCorrection});
+    EXPECT_EQ(partitions->GetPointeurArticleExistant(sansNom)->CouleurParties, TColor(0xFFFF));
+    EXPECT_EQ(partitions->GetPointeurArticleExistant(seconde)->CouleurParties, TColor(0x800080));
+    EXPECT_EQ(Verifier({OV_InvocationManuelle}).toStdString(), "");
 }
 
 TEST_F(VerificateursTablesTest, PublicationTabsAndTheirSubTabsAgreeAfterTheirCheck) {
