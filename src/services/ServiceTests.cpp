@@ -37,17 +37,18 @@ TServiceTests::TServiceTests(TListeProxiesServicesInvocables* AListe, TNetBase* 
 
 void TServiceTests::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceTests>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"VerifierBase", u"ATableauCoursRepares.Elements", FCours);
+    DeclarerSerialisateurNumeroArticle(proxy.get(), u"VerifierBase", u"ATableauCoursRepares.Elements",
+                                       FCours);
     EnregistrerProxy(IServiceTests::IID, proxy, 4);
 }
 
-void TServiceTests::VerifierBase(TypeGenreVerification AGenreVerification, TCardinalDynArray& ATableauCoursRepares,
-                                 bool& AResult) {
+void TServiceTests::VerifierBase(TypeGenreVerification AGenreVerification,
+                                 TCardinalDynArray& ATableauCoursRepares, bool& AResult) {
     ATableauCoursRepares.clear();
     auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
     const Ref<INotifieurDebutFinOperationCours> operation = TOperationUtilisateur::SetOperation(
-        TypeOperationUtilisateur::TO_VerificationBase, FCours, copies ? copies->NumeroCopieUtilisateurConnecte() : 0,
-        TypeGenreModifiant::dmUtilisateur);
+        TypeOperationUtilisateur::TO_VerificationBase, FCours,
+        copies ? copies->NumeroCopieUtilisateurConnecte() : 0, TypeGenreModifiant::dmUtilisateur);
     TypeEnsembleCardinal repares;
     // The repaired courses that still exist, ascending, also when a step raises.
     struct TFin {
@@ -64,7 +65,8 @@ void TServiceTests::VerifierBase(TypeGenreVerification AGenreVerification, TCard
     AResult = false;
     if (IVerifiable* tables = NetBase() ? NetBase()->GetVerifiable() : nullptr) {
         TypeOptionsVerification options{OV_InvocationManuelle};
-        if (AGenreVerification == TypeGenreVerification::AvecReparation) options = options + OV_AvecCorrection;
+        if (AGenreVerification == TypeGenreVerification::AvecReparation)
+            options = options + OV_AvecCorrection;
         if (AGenreVerification == TypeGenreVerification::AvecArret) options = options + OV_ArretSurErreur;
         Ref<IOptionsVerification> o;
         CreerOptionsVerification(options, o);
@@ -84,11 +86,11 @@ QString TServiceTests::RapportVerification() const {
     const QString fichier = NetBase() ? NetBase()->GetCheminFichier() : QString();
     const Ref<IInformationApplication> application = InformationApplication();
     const TDateTime maintenant = Now();
-    const QString entete =
-        Format(LoadResString(ServiceTests_RS_EnteteRapport),
-               {NomSansExtension(fichier), TexteVersion(NetBase() ? NetBase()->GetVersionBase() : TypeVersion()),
-                TexteVersion(application ? application->Version() : TypeVersion()), DateToStr(maintenant),
-                FormatDateTime(u"tt", maintenant)});
+    const QString entete = Format(
+        LoadResString(ServiceTests_RS_EnteteRapport),
+        {NomSansExtension(fichier), TexteVersion(NetBase() ? NetBase()->GetVersionBase() : TypeVersion()),
+         TexteVersion(application ? application->Version() : TypeVersion()), DateToStr(maintenant),
+         FormatDateTime(u"tt", maintenant)});
     QString causes;
     for (int64_t c = 0; c < InfoEnumeration<TypeCauseReparation>.Nombre; ++c)
         if (EtatVerificationCours().CausesTrouvees.Contient(TypeCauseReparation(c)))
@@ -108,8 +110,8 @@ void TServiceTests::EcrireInfosVerificationsBase() {
     // missing file is created rather than refused.
     const QString chemin = CheminJournal();
     int erreur = 0;
-    if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(chemin, memoire.Memory(), memoire.Size(), 0666,
-                                                                  erreur))
+    if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(chemin, memoire.Memory(), memoire.Size(),
+                                                                 0666, erreur))
         throw EFCreateError(ServiceTests_RS_EcritureJournal, {chemin});
 }
 

@@ -69,7 +69,9 @@ protected:
 TEST_F(ServiceTestsTest, TheModesStopListAndRepair) {
     ASSERT_TRUE(RendreCoherente());
     // A consistent base: nothing in any mode.
-    for (const TypeGenreVerification g : {TypeGenreVerification::AvecExtraction, TypeGenreVerification::AvecArret, TypeGenreVerification::AvecReparation})
+    for (const TypeGenreVerification g :
+         {TypeGenreVerification::AvecExtraction, TypeGenreVerification::AvecArret,
+          TypeGenreVerification::AvecReparation})
         EXPECT_EQ(Verifier(g), std::make_pair(false, std::vector<uint32_t>{}))
             << NomsEnsembleEnumeration(EtatVerificationCours().CausesTrouvees).toStdString();
 
@@ -79,11 +81,14 @@ TEST_F(ServiceTestsTest, TheModesStopListAndRepair) {
     EXPECT_EQ(Lu(n).Place, 0);
     EXPECT_TRUE(EtatVerificationCours().CausesTrouvees.Contient(TypeCauseReparation::PlaceInvalide));
     // Extraction lists what a repair would touch and touches nothing.
-    EXPECT_EQ(Verifier(TypeGenreVerification::AvecExtraction), std::make_pair(true, std::vector<uint32_t>{n}));
+    EXPECT_EQ(Verifier(TypeGenreVerification::AvecExtraction),
+              std::make_pair(true, std::vector<uint32_t>{n}));
     EXPECT_EQ(Lu(n).Place, 0);
-    EXPECT_EQ(Verifier(TypeGenreVerification::AvecReparation), std::make_pair(true, std::vector<uint32_t>{n}));
+    EXPECT_EQ(Verifier(TypeGenreVerification::AvecReparation),
+              std::make_pair(true, std::vector<uint32_t>{n}));
     EXPECT_EQ(Lu(n).Place, NombrePlaces);
-    EXPECT_EQ(Verifier(TypeGenreVerification::AvecReparation), std::make_pair(false, std::vector<uint32_t>{}));
+    EXPECT_EQ(Verifier(TypeGenreVerification::AvecReparation),
+              std::make_pair(false, std::vector<uint32_t>{}));
 }
 
 TEST_F(ServiceTestsTest, ACourseTheRepairDeletedIsNotListed) {
@@ -140,7 +145,8 @@ TEST_F(ServiceTestsRapportTest, BeforeAnyRunTheHeaderDashesAndAnEmptyCausesLine)
     Tests->EcrireInfosVerificationsBase();
     const QStringList l = Lignes();
     ASSERT_EQ(l.size(), 3);
-    const QString entete = u"Réparation de la base \"\" (v.Client 9.5.0.2) par Serveur 10.0.5.1 effectuée le "_qs;
+    const QString entete =
+        u"Réparation de la base \"\" (v.Client 9.5.0.2) par Serveur 10.0.5.1 effectuée le "_qs;
     EXPECT_TRUE(l[0].startsWith(entete)) << l[0].toStdString();
     EXPECT_TRUE(l[0].contains(u" à "_qs));
     EXPECT_TRUE(l[0].endsWith(u" :"_qs));
