@@ -19,8 +19,8 @@
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"
-#include "xi/net/NetBase.h"
 #include "xi/ListeBases.h"
+#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {
@@ -62,7 +62,8 @@ TEST_F(VerificationBaseServieTest, AConsultantIsRefusedAModifierRepairsAndTheRep
     std::vector<uint32_t> nonPlaces;
     for (const uint32_t n : Cours().ListeNumeros()) {
         const TypeCours& c = *Cours().GetPointeurArticleExistant(n);
-        if (c.ParenteCours == TypeParenteCours::CoursSimple && !EtatCoursPlace(c.Etat)) nonPlaces.push_back(n);
+        if (c.ParenteCours == TypeParenteCours::CoursSimple && !EtatCoursPlace(c.Etat))
+            nonPlaces.push_back(n);
     }
     ASSERT_FALSE(nonPlaces.empty());
     const uint32_t n = nonPlaces.front();
@@ -98,8 +99,8 @@ TEST_F(VerificationBaseServieTest, AConsultantIsRefusedAModifierRepairsAndTheRep
     ASSERT_GE(octets.size(), 4);
     EXPECT_EQ(qsizetype(qFromLittleEndian<uint32_t>(octets.constData())) + 4, octets.size());
     const QString texte = QString::fromUtf8(octets.mid(4));
-    EXPECT_TRUE(texte.startsWith(u"Réparation de la base \""_qs + NomSansExtension(netBase->GetCheminFichier()) +
-                                 u"\" (v."_qs))
+    EXPECT_TRUE(texte.startsWith(u"Réparation de la base \""_qs +
+                                 NomSansExtension(netBase->GetCheminFichier()) + u"\" (v."_qs))
         << texte.toStdString();
     EXPECT_TRUE(texte.endsWith(u"\tPlaceInvalide\tEtatInvalide\r\n"_qs)) << texte.toStdString();
 }
@@ -127,7 +128,8 @@ TEST_F(VerificationBaseServieTest, AClientReceivesEveryPlanningServiceAndNoneKep
     gestion->SetInvocateur(invocateur);
     TypeTableauProxies proxies;
     Ref<IGestionDonneesAnnexes> annexes;
-    AppelerDistant<&IServiceGestionProxies::RecupererProxies>(*gestion, cMasqueServicesPlanning, proxies, annexes);
+    AppelerDistant<&IServiceGestionProxies::RecupererProxies>(*gestion, cMasqueServicesPlanning, proxies,
+                                                              annexes);
     const QList<TGUID> recus = IdentifiantsVerification(proxies);
 
     const TListeProxiesServicesInvocables& serveur = *Banc.BaseServie()->ProxiesServices();
