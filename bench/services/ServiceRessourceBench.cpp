@@ -1,13 +1,17 @@
 // The resource service on a university-sized planning: deleting a class with 20 TD groups
-// and 500 students through the service, beside deleting the same rows straight in the
-// tables; creating 100 TD groups at once, beside creating them one by one.
+// and 500 students through the service (its TD groups first, then by the class alone with
+// the whole cascade through the real services), beside deleting the same rows straight in
+// the tables; creating 100 TD groups at once, beside creating them one by one.
 #include <benchmark/benchmark.h>
 
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
+#include "support/PlanningServicesCours.h"
 #include "support/PlanningServicesRessource.h"
 
 using namespace orv;
@@ -17,21 +21,25 @@ namespace {
 constexpr int cTD = 20;
 constexpr int cEleves = 500;
 
-// The planning and the class to delete, made again before each deletion.
-struct TClasseADetruire {
-    test::TPlanningServicesRessource S{test::TDescriptionPlanning::Universite()};
-    TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
-    TXiPartition* Partitions = S.Base().ObjetRequis<TXiPartition>();
-    TXiRelationRessourcePartition* Appartenances = S.Base().ObjetRequis<TXiRelationRessourcePartition>();
-    TXiRelationRessources* Relations = S.Base().ObjetRequis<TXiRelationRessources>();
-    TXiRelationRessourceEleve* Inscriptions = S.Base().ObjetRequis<TXiRelationRessourceEleve>();
+// The planning and the class to delete, made again before each deletion; B the services
+// in place: the resource service alone, or the server's whole registry.
+template <class B>
+struct TClasseADetruireSur {
+    B S{test::TDescriptionPlanning::Universite()};
+    Ref<IServiceRessource> Service = ServiceLocalRequis<IServiceRessource>(*S.Base().ProxiesServices());
+    TXiRessource* Ressources = S.Base().template ObjetRequis<TXiRessource>();
+    TXiPartition* Partitions = S.Base().template ObjetRequis<TXiPartition>();
+    TXiRelationRessourcePartition* Appartenances =
+        S.Base().template ObjetRequis<TXiRelationRessourcePartition>();
+    TXiRelationRessources* Relations = S.Base().template ObjetRequis<TXiRelationRessources>();
+    TXiRelationRessourceEleve* Inscriptions = S.Base().template ObjetRequis<TXiRelationRessourceEleve>();
     uint32_t Classe = 0, Partition = 0;
     std::vector<uint32_t> TD;
     int Rang = 0;
 
     void Preparer() {
         const QString nom = u"Bench %1"_qs.arg(++Rang);
-        S.Service->CreerRessource(TypeGenreRessource::Classe, {}, nom, {}, 0, true, 0, 0, Classe);
+        Service->CreerRessource(TypeGenreRessource::Classe, {}, nom, {}, 0, true, 0, 0, Classe);
         TypePartition p;
         Partitions->InitialiserArticle(&p);
         p.Nom = u"Groupes"_qs;
@@ -40,8 +48,8 @@ struct TClasseADetruire {
         TD.clear();
         for (int i = 0; i < cTD; ++i) {
             uint32_t td = 0;
-            S.Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i), {}, Partition, true, 0,
-                                      0, td);
+            Service->CreerRessource(TypeGenreRessource::TD, {}, u"TD %1"_qs.arg(i), {}, Partition, true, 0, 0,
+                                    td);
             TD.push_back(td);
         }
         for (int i = 0; i < cEleves && i < int(S.P.Eleves.size()); ++i) {
@@ -55,10 +63,11 @@ struct TClasseADetruire {
     }
     // The partition service's part, until it exists: its TDs through the service, then it.
     void SupprimerPartitionParService() {
-        for (const uint32_t td : TD) S.Service->Supprimer(td);
+        for (const uint32_t td : TD) Service->Supprimer(td);
         Partitions->SupprimerArticle(Partition);
     }
 };
+using TClasseADetruire = TClasseADetruireSur<test::TPlanningServicesRessource>;
 
 void BM_ServiceRessource_SupprimerClasse20TD500Eleves(benchmark::State& state) {
     TClasseADetruire c;
@@ -68,40 +77,77 @@ void BM_ServiceRessource_SupprimerClasse20TD500Eleves(benchmark::State& state) {
         c.Preparer();
         state.ResumeTiming();
         c.SupprimerPartitionParService();
-        c.S.Service->Supprimer(c.Classe);
+        c.Service->Supprimer(c.Classe);
     }
     if (c.Ressources->ArticleExiste(c.Classe)) state.SkipWithError("the class is still there");
 }
 BENCHMARK(BM_ServiceRessource_SupprimerClasse20TD500Eleves)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same rows deleted straight in the tables, with no check and no step.
-void BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline(benchmark::State& state) {
-    TClasseADetruire c;
+// The rows of the class deleted straight in the tables, with no check and no step.
+template <class C>
+void SupprimerDirectement(C& c, TXiDisponibiliteRessource* ADisponibilites) {
+    for (const uint32_t n : c.Inscriptions->RelationsDeRessource(c.Classe))
+        c.Inscriptions->SupprimerArticle(n);
+    for (const uint32_t td : c.TD) {
+        c.Appartenances->SupprimerArticle(c.Appartenances->ChercherRelationDeRessource(td));
+        for (const uint32_t n : c.Relations->ListerRelationsVersRessource(td))
+            c.Relations->SupprimerArticle(n);
+        c.Ressources->SupprimerArticle(td);
+    }
+    c.Partitions->SupprimerArticle(c.Partition);
+    for (const uint32_t n : c.Relations->ListerRelationsVersRessource(c.Classe))
+        c.Relations->SupprimerArticle(n);
+    for (const uint32_t n : ADisponibilites->ListeNumeros())
+        if (ADisponibilites->GetPointeurArticleExistant(n)->NumeroRessource == c.Classe)
+            ADisponibilites->SupprimerArticle(n);
+    c.Ressources->SupprimerArticle(c.Classe);
+}
+
+// The same rows deleted straight in the tables.
+template <class C>
+void SupprimerClasseDirectement(benchmark::State& state) {
+    C c;
     if (int(c.S.P.Eleves.size()) < cEleves) state.SkipWithError("fewer than 500 students");
-    auto* disponibilites = c.S.Base().ObjetRequis<TXiDisponibiliteRessource>();
+    auto* disponibilites = c.S.Base().template ObjetRequis<TXiDisponibiliteRessource>();
     for (auto _ : state) {
         state.PauseTiming();
         c.Preparer();
         state.ResumeTiming();
-        for (const uint32_t n : c.Inscriptions->RelationsDeRessource(c.Classe))
-            c.Inscriptions->SupprimerArticle(n);
-        std::vector<uint32_t> lignes;
-        for (const uint32_t td : c.TD) {
-            c.Appartenances->SupprimerArticle(c.Appartenances->ChercherRelationDeRessource(td));
-            for (const uint32_t n : c.Relations->ListerRelationsVersRessource(td))
-                c.Relations->SupprimerArticle(n);
-            c.Ressources->SupprimerArticle(td);
-        }
-        c.Partitions->SupprimerArticle(c.Partition);
-        for (const uint32_t n : c.Relations->ListerRelationsVersRessource(c.Classe))
-            c.Relations->SupprimerArticle(n);
-        for (const uint32_t n : disponibilites->ListeNumeros())
-            if (disponibilites->GetPointeurArticleExistant(n)->NumeroRessource == c.Classe)
-                disponibilites->SupprimerArticle(n);
-        c.Ressources->SupprimerArticle(c.Classe);
+        SupprimerDirectement(c, disponibilites);
     }
 }
+void BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline(benchmark::State& state) {
+    SupprimerClasseDirectement<TClasseADetruire>(state);
+}
 BENCHMARK(BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The class deleted by the resource service alone: its partitions, their TD groups and
+// every other row go through the real services of the cascade.
+using TClasseEnCascade = TClasseADetruireSur<test::TPlanningServicesCours>;
+
+void BM_ServiceRessource_SupprimerClasseEnCascade(benchmark::State& state) {
+    TClasseEnCascade c;
+    if (int(c.S.P.Eleves.size()) < cEleves) state.SkipWithError("fewer than 500 students");
+    for (auto _ : state) {
+        state.PauseTiming();
+        c.Preparer();
+        state.ResumeTiming();
+        c.Service->Supprimer(c.Classe);
+    }
+    if (c.Ressources->ArticleExiste(c.Classe) || c.Ressources->ArticleExiste(c.TD.front()) ||
+        c.Partitions->ArticleExiste(c.Partition))
+        state.SkipWithError("the class, a TD group or the partition is still there");
+}
+BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The class's own rows (its TD groups, their partition, its students) deleted straight in
+// the tables; the rows the other services add at creation are not counted.
+void BM_ServiceRessource_SupprimerClasseEnCascade_Baseline(benchmark::State& state) {
+    SupprimerClasseDirectement<TClasseADetruire>(state);
+}
+BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade_Baseline)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 

@@ -19,6 +19,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/CausesReparation.h"
 #include "model/planning/Cours.h"
+#include "model/planning/GenreVerification.h"
 
 namespace orv {
 
@@ -30,10 +31,6 @@ class TXiRelationCours;
 class TXiRelationParenteCours;
 class TXiRessource;
 struct IProgression;
-
-// The modes of a whole-base run.
-enum class TypeGenreVerification : uint8_t { AvecReparation, AvecExtraction, AvecArret };
-ORV_ENUMERATION(TypeGenreVerification, "AvecReparation", "AvecExtraction", "AvecArret");
 
 struct TEtatVerificationCours {
     bool VerificationComplete = false;  // a whole-base run

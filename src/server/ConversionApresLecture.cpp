@@ -194,6 +194,23 @@ void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
     }
 }
 
+// The base verified and repaired through the verification service; when it finds
+// something, its report is written beside the base, and repaired courses mark the base
+// modified.
+void VerifierEtReparerBase(TNetBase& ANetBase, bool& AModifie) {
+    TBaseXiOV* base = BaseOV(ANetBase);
+    const Ref<IServiceTests> tests = base ? ServiceLocal<IServiceTests>(base->ProxiesServices()) : nullptr;
+    if (!tests) return;
+    TCardinalDynArray repares;
+    bool trouve = false;
+    AppelJournalise(u"IServiceTests.VerifierBase"_qs,
+                    [&] { tests->VerifierBase(TypeGenreVerification::AvecReparation, repares, trouve); });
+    if (!trouve) return;
+    AModifie = AModifie || !repares.empty();
+    AppelJournalise(u"IServiceTests.EcrireInfosVerificationsBase"_qs,
+                    [&] { tests->EcrireInfosVerificationsBase(); });
+}
+
 // Teachers, students and guardians holding a civility without name get none through
 // their services, then the civility goes.
 void SupprimerCivilitesSansNom(TNetBase& ANetBase) {
@@ -576,7 +593,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     Etape([&] { QuotitesProfesseursEnAnnuel(ANetBase); });
     // The courses rewritten here keep the author and date of their last real change.
     BloquerHorodatageCours(false);
-    const auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
+    auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     // The loading of a base converted to another grid runs the courses' batch after it.
@@ -584,6 +601,9 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     // Relations of mobile courses that older versions left short of the courses' weeks.
     if (LueDUneVersionAnterieure(ANetBase)) Etape([&] { ReparerRelationsCoursMobiles(*base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
+    if (avant({10, 0, 5})) Etape([&] { VerifierEtReparerBase(ANetBase, AModifie); });
+    reprendre.dismiss();
+    BloquerHorodatageCours(true);
     // Bases written between 6.0.3.1 and 6.0.6 hold courses placed outside their weeks.
     if (avant({6, 0, 6}) && TypeVersion({6, 0, 3, 1}) < origine)
         Etape([&] { ReparerCoursHorsSemaines(*base); });

@@ -110,6 +110,7 @@
 #include "services/ServiceStage.h"
 #include "services/ServiceStatutProfesseur.h"
 #include "services/ServiceTDOption.h"
+#include "services/ServiceTests.h"
 #include "services/ServiceTypologieCours.h"
 #include "services/ServicesBase.h"
 
@@ -463,6 +464,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV)) CreerServiceInvocable<TServiceTD>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {78, "TServiceTests", CreerSiObjet<TServiceTests, TXiCours>},
     {79, "TServiceTypologieCours", CreerSiObjet<TServiceTypologieCours, TXiTypologieCours>},
     // after every other service of the base
     {1000, "TServiceFichierParametreUtilisateur",

@@ -7,15 +7,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <map>
 
 #include "e2e/BaseServie75.h"
 #include "e2e/LancementServeur.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/types/Formatter.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Matiere.h"
@@ -200,18 +203,39 @@ TEST(ConversionsApresLecture, ABaseOfNineFiveLosesItsEstablishmentKindsWithoutLa
         }
         attendus << u"0759901A: -"_qs
                  << u"0759902B: "_qs + genres.GetPointeurArticleExistant(nomme)->Libelle.VersChaine();
+        // A booking history beyond the grid, which the verification after reading mends.
+        auto& historiques = *lue.Base->ObjetRequis<TXiDemandeReservationHistoriqueCours>();
+        TypeDemandeReservationHistoriqueCours h;
+        historiques.InitialiserArticle(&h);
+        h.Place = 100000;
+        ASSERT_NE(historiques.AjouterArticle(h), 0u);
         const QByteArray image = test::ImageBaseLancement(lue);
         const QByteArray sectionGenres = test::SectionBaseServie(image, u"GENREETABLISSEMENT"_qs);
         const QByteArray sectionEtablissements = test::SectionBaseServie(image, u"ETABLISSEMENT"_qs);
+        const QByteArray sectionHistoriques = test::SectionBaseServie(image, u"DEMRESHISTORIQUECOURS"_qs);
         ASSERT_FALSE(sectionGenres.isEmpty());
         ASSERT_FALSE(sectionEtablissements.isEmpty());
-        ancien = test::BaseServieAncienne(
-            l.Base, TypeVersion{9, 5, 0, 0},
-            {{u"GENREETABLISSEMENT"_qs, sectionGenres}, {u"ETABLISSEMENT"_qs, sectionEtablissements}});
+        ASSERT_FALSE(sectionHistoriques.isEmpty());
+        ancien = test::BaseServieAncienne(l.Base, TypeVersion{9, 5, 0, 0},
+                                          {{u"GENREETABLISSEMENT"_qs, sectionGenres},
+                                           {u"ETABLISSEMENT"_qs, sectionEtablissements},
+                                           {u"DEMRESHISTORIQUECOURS"_qs, sectionHistoriques}});
     }
     attendus.sort();
     ASSERT_NO_FATAL_FAILURE(l.ServirBase(ancien));
     l.VerifierServieEtEnregistree(GenresEtablissementConvertis, attendus);
+    // Verified and repaired after reading: the report is the log file's one record.
+    const QByteArray journal = OctetsFichierConversion(CheminSansExtension(l.Base) + u".LOG"_qs);
+    ASSERT_GE(journal.size(), 4);
+    EXPECT_EQ(qsizetype(qFromLittleEndian<uint32_t>(journal.constData())) + 4, journal.size());
+    EXPECT_TRUE(QString::fromUtf8(journal.mid(4))
+                    .startsWith(u"Réparation de la base \""_qs + NomSansExtension(l.Base) + u"\" (v."_qs))
+        << journal.toStdString();
+    Ref<IErreur> erreurs;
+    test::TBaseDemoLue lue = test::LireBaseDemo(l.Base, erreurs);
+    auto& historiques = *lue.Base->ObjetRequis<TXiDemandeReservationHistoriqueCours>();
+    for (const uint32_t n : historiques.ListeNumeros())
+        EXPECT_LT(historiques.GetPointeurArticleExistant(n)->Place, 100000);
 }
 
 }  // namespace orv

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -925,6 +929,33 @@ TEST(ConversionApresLecture, UnlabelledEstablishmentKindsGoBefore10ThroughTheirS
         EXPECT_EQ(etablissements->GetPointeurArticleExistant(etablissement)->NumeroGenreEtablissement,
                   avant10 ? 0u : sansLibelle);
     }
+}
+
+// Bases before 10.0.5 are verified and repaired through the verification service; its
+// report goes to the log file, and the repaired course marks the base modified.
+TEST(ConversionApresLecture, BasesBefore1005AreVerifiedRepairedAndReported) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    QTemporaryDir dossier;
+    TCmdLine::DefinirParametres({dossier.filePath(u"serveur"_qs)});
+    const QString journal = dossier.filePath(u"serveur.LOG"_qs);
+    for (const TypeVersion& version : {TypeVersion{10, 0, 5}, TypeVersion{9, 5, 0}}) {
+        const bool avant = version < TypeVersion{10, 0, 5};
+        SCOPED_TRACE(avant);
+        PlanningServiConversion p(version);
+        TXiCours& cours = *p.Planning.Base->ObjetRequis<TXiCours>();
+        const uint32_t n = p.Planning.CoursNonPose;
+        TypeCours c = *cours.GetPointeurArticleExistant(n);
+        c.Place = 0;
+        cours.ModifierArticle(n, c);
+
+        bool modifie = false;
+        ConvertirApresLecture(*p.Services.NetBase, modifie);
+        EXPECT_EQ(cours.GetPointeurArticleExistant(n)->Place,
+                  avant ? p.Planning.Base->ObjetRequis<TParametresTemps>()->NombrePlacesSemaine() : 0);
+        EXPECT_EQ(QFile::exists(journal), avant);
+        EXPECT_EQ(modifie, avant);
+    }
+    TCmdLine::DefinirParametres({});
 }
 
 // With the apprenticeship mode on, a teacher's service meets the sum of its parts (and of

@@ -31,6 +31,7 @@
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/GenreDisponibilite.h"
+#include "model/planning/GenreVerification.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/ReferencesCours.h"
@@ -2591,9 +2592,19 @@ ORV_INTERFACE(IServicePhotoServeur, nullptr, ORV_METHODE(LirePhoto, "ANumeroElev
               ORV_METHODE(LireToutesPhotosEleveDeGroupe, "ANumeroGroupe", "out AStream"),
               ORV_METHODE(LireToutesPhotosEleveDeClasse, "ANumeroClasse", "out AStream"),
               ORV_METHODE(FiltrerTableauRessourceAvecPhoto, "ANumerosEleves", "out AResultat"));
+// The verification of the whole base on request: the table verifier, then the course
+// checks; the repaired courses that still exist, ascending; the report of the last run
+// written to the base's log file.
 struct IServiceTests : virtual IInterface {
     ORV_INTERFACE_ID("{3C4B55D5-83D4-4CD4-953D-C3B6F196EA89}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual void VerifierBase(TypeGenreVerification AGenreVerification,
+                              TCardinalDynArray& ATableauCoursRepares, bool& AResult) = 0;
+    virtual void EcrireInfosVerificationsBase() = 0;
 };
+ORV_INTERFACE(IServiceTests, nullptr,
+              ORV_METHODE(VerifierBase, "AGenreVerification", "out ATableauCoursRepares", "out AResult"),
+              ORV_METHODE(EcrireInfosVerificationsBase));
 // The partitions of the classes; a class's unnamed partition is kept when emptied.
 struct IServicePartition : virtual IInterface {
     ORV_INTERFACE_ID("{8D5193C2-0D77-40F7-81B5-27C99611F202}");

@@ -1,0 +1,119 @@
+// The whole registry of a served planning: every interface its services register is found
+// by its identifier, and one that none registers is refused by name. (The external files'
+// services come with the served base's file, not with the registry.)
+#include <gtest/gtest.h>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/interfaces/IServicePointNet.h"
+#include "model/interfaces/ServiceGestionProxies.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "support/PlanningServicesCours.h"
+
+namespace orv {
+namespace {
+
+TEST(RegistreServicesComplet, EveryInterfaceOfTheServedBaseIsFoundAndAnUnknownOneRefused) {
+    test::TPlanningServicesCours S;
+    const TListeProxiesServicesInvocables& liste = *S.Liste();
+    const struct {
+        const char16_t* Nom;
+        TGUID Id;
+    } interfaces[] = {{u"IServiceAbsenceEleve", IServiceAbsenceEleve::IID},
+                      {u"IServiceActiviteEntreprise", IServiceActiviteEntreprise::IID},
+                      {u"IServiceAdministreUtilisateur", IServiceAdministreUtilisateur::IID},
+                      {u"IServiceAnnulationCours", IServiceAnnulationCours::IID},
+                      {u"IServiceAppel", IServiceAppel::IID},
+                      {u"IServiceCalendrier", IServiceCalendrier::IID},
+                      {u"IServiceCivilite", IServiceCivilite::IID},
+                      {u"IServiceClasse", IServiceClasse::IID},
+                      {u"IServiceCopieGroupeUtilisateur", IServiceCopieGroupeUtilisateur::IID},
+                      {u"IServiceCopieUtilisateur", IServiceCopieUtilisateur::IID},
+                      {u"IServiceCours", IServiceCours::IID},
+                      {u"IServiceCursus", IServiceCursus::IID},
+                      {u"IServiceDemandeReservation", IServiceDemandeReservation::IID},
+                      {u"IServiceDemiPension", IServiceDemiPension::IID},
+                      {u"IServiceDocumentDeStage", IServiceDocumentDeStage::IID},
+                      {u"IServiceDocumentDeStageServeur", IServiceDocumentDeStageServeur::IID},
+                      {u"IServiceDocumentJoint", IServiceDocumentJoint::IID},
+                      {u"IServiceDocumentJointServeur", IServiceDocumentJointServeur::IID},
+                      {u"IServiceEleve", IServiceEleve::IID},
+                      {u"IServiceEntete", IServiceEntete::IID},
+                      {u"IServiceEntreprise", IServiceEntreprise::IID},
+                      {u"IServiceEtablissement", IServiceEtablissement::IID},
+                      {u"IServiceFamille", IServiceFamille::IID},
+
+                      {u"IServiceFichierParametreUtilisateur", IServiceFichierParametreUtilisateur::IID},
+                      {u"IServiceFonctionDansEntreprise", IServiceFonctionDansEntreprise::IID},
+                      {u"IServiceFormatImpression", IServiceFormatImpression::IID},
+                      {u"IServiceGenreEtablissement", IServiceGenreEtablissement::IID},
+                      {u"IServiceGroupe", IServiceGroupe::IID},
+                      {u"IServiceIncompatibiliteMatieres", IServiceIncompatibiliteMatieres::IID},
+                      {u"IServiceJourFerie", IServiceJourFerie::IID},
+                      {u"IServiceLettreEnvoyee", IServiceLettreEnvoyee::IID},
+                      {u"IServiceLettreEnvoyeeServeur", IServiceLettreEnvoyeeServeur::IID},
+                      {u"IServiceLettreType", IServiceLettreType::IID},
+                      {u"IServiceLettreTypeServeur", IServiceLettreTypeServeur::IID},
+                      {u"IServiceLibelleHeure", IServiceLibelleHeure::IID},
+                      {u"IServiceLienParente", IServiceLienParente::IID},
+                      {u"IServiceLieu", IServiceLieu::IID},
+                      {u"IServiceMailType", IServiceMailType::IID},
+                      {u"IServiceMaitreDeStage", IServiceMaitreDeStage::IID},
+                      {u"IServiceMatiere", IServiceMatiere::IID},
+                      {u"IServiceMatiereCursus", IServiceMatiereCursus::IID},
+                      {u"IServiceModaliteAdmission", IServiceModaliteAdmission::IID},
+                      {u"IServiceModeleCours", IServiceModeleCours::IID},
+                      {u"IServiceModificationTraduction", IServiceModificationTraduction::IID},
+                      {u"IServiceModule", IServiceModule::IID},
+                      {u"IServiceMotifAbsence", IServiceMotifAbsence::IID},
+                      {u"IServiceMotifAnnulation", IServiceMotifAnnulation::IID},
+                      {u"IServiceOption", IServiceOption::IID},
+                      {u"IServiceParametresConfiguration", IServiceParametresConfiguration::IID},
+                      {u"IServiceParametresIndispoParDefaut", IServiceParametresIndispoParDefaut::IID},
+                      {u"IServiceParametresSites", IServiceParametresSites::IID},
+                      {u"IServiceParametresStatutProfesseur", IServiceParametresStatutProfesseur::IID},
+                      {u"IServiceParametresTaches", IServiceParametresTaches::IID},
+                      {u"IServiceParametresTemps", IServiceParametresTemps::IID},
+                      {u"IServicePartition", IServicePartition::IID},
+                      {u"IServicePays", IServicePays::IID},
+                      {u"IServicePersonnel", IServicePersonnel::IID},
+                      {u"IServicePhoto", IServicePhoto::IID},
+                      {u"IServicePhotoServeur", IServicePhotoServeur::IID},
+                      {u"IServicePointNet", IServicePointNet::IID},
+                      {u"IServicePonderation", IServicePonderation::IID},
+                      {u"IServiceProfesseur", IServiceProfesseur::IID},
+                      {u"IServiceProfession", IServiceProfession::IID},
+                      {u"IServiceProgramme", IServiceProgramme::IID},
+                      {u"IServiceProgrammeContenu", IServiceProgrammeContenu::IID},
+                      {u"IServiceProvince", IServiceProvince::IID},
+                      {u"IServicePublicationSurInternet", IServicePublicationSurInternet::IID},
+                      {u"IServiceRapportDImport", IServiceRapportDImport::IID},
+                      {u"IServiceRegroupementCours", IServiceRegroupementCours::IID},
+                      {u"IServiceRelationEleveResponsable", IServiceRelationEleveResponsable::IID},
+                      {u"IServiceResponsable", IServiceResponsable::IID},
+                      {u"IServiceRessource", IServiceRessource::IID},
+                      {u"IServiceRessourceCursus", IServiceRessourceCursus::IID},
+                      {u"IServiceSMSEnvoye", IServiceSMSEnvoye::IID},
+                      {u"IServiceSMSType", IServiceSMSType::IID},
+                      {u"IServiceSalle", IServiceSalle::IID},
+                      {u"IServiceSite", IServiceSite::IID},
+                      {u"IServiceSituation", IServiceSituation::IID},
+                      {u"IServiceSourceImportAuto", IServiceSourceImportAuto::IID},
+                      {u"IServiceSousFamille", IServiceSousFamille::IID},
+                      {u"IServiceStage", IServiceStage::IID},
+                      {u"IServiceStatutProfesseur", IServiceStatutProfesseur::IID},
+                      {u"IServiceTD", IServiceTD::IID},
+                      {u"IServiceTests", IServiceTests::IID},
+                      {u"IServiceTypologieCours", IServiceTypologieCours::IID},
+                      {u"IServiceGestionProxies", IServiceGestionProxies::IID}};
+    for (const auto& i : interfaces)
+        EXPECT_TRUE(liste.ProxyRecense(i.Id)) << QString::fromUtf16(i.Nom).toStdString();
+    const TGUID inconnu = *TGUID::TryParse(u"{00000000-0000-0000-0000-0000000000A1}");
+    EXPECT_EQ(test::MessageRefus([&] { liste.GetService(inconnu); }),
+              u"Service non recensé {00000000-0000-0000-0000-0000000000A1}"_qs);
+}
+
+}  // namespace
+}  // namespace orv
