@@ -62,6 +62,7 @@
 #include "services/ServiceClasse.h"
 #include "services/ServiceCopieUtilisateur.h"
 #include "services/ServiceCours.h"
+#include "services/ServiceCoutHoraire.h"
 #include "services/ServiceCursus.h"
 #include "services/ServiceDemandeReservation.h"
 #include "services/ServiceDemiPension.h"
@@ -223,6 +224,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
              CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
      }},
+    {41, "TServiceCoutHoraire", CreerSiObjet<TServiceCoutHoraire, TXiCoutHoraire>},
     {41, "TServiceCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCursus>() && ABaseXiOV->Objet<TXiRelationCursusModule>())

@@ -172,15 +172,6 @@ void TServiceEleve::ModifierReference(uint32_t ANumeroEleve, TXiClientServeur_* 
     });
 }
 
-template <class F>
-Ref<IResultat> TServiceEleve::ModifierTableau(const T& ATableau, O AOption, F&& AElement,
-                                              TXiClientServeur_* ATable) {
-    Ref<IEditionResultatOperationTableau> collecteur;
-    CreerResultatModificationTableauPartielle(false, collecteur);
-    return ExecuterOperationTableau(collecteur, ATable ? ATable : FEleves, ATableau, AOption,
-                                    std::forward<F>(AElement));
-}
-
 // ---------------------------------------------------------------------------
 // Creation and fields
 

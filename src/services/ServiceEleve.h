@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/interfaces/ServicesPlanning.h"
+#include "services/ResultatOperationTableau.h"
 #include "services/ServiceOV.h"
 
 namespace orv {
@@ -165,5 +166,15 @@ private:
     TXiRelationRessourceEleve* FRelations;  // not owned
     TXiRessource* FRessources;              // not owned
 };
+
+// Defined here: the membership operations, in a file of their own, use it too.
+template <class F>
+Ref<IResultat> TServiceEleve::ModifierTableau(const T& ATableau, O AOption, F&& AElement,
+                                              TXiClientServeur_* ATable) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, ATable ? ATable : FEleves, ATableau, AOption,
+                                    std::forward<F>(AElement));
+}
 
 }  // namespace orv

@@ -32,6 +32,7 @@ TEST(RegistreServicesComplet, EveryInterfaceOfTheServedBaseIsFoundAndAnUnknownOn
                       {u"IServiceCopieGroupeUtilisateur", IServiceCopieGroupeUtilisateur::IID},
                       {u"IServiceCopieUtilisateur", IServiceCopieUtilisateur::IID},
                       {u"IServiceCours", IServiceCours::IID},
+                      {u"IServiceCoutHoraire", IServiceCoutHoraire::IID},
                       {u"IServiceCursus", IServiceCursus::IID},
                       {u"IServiceDemandeReservation", IServiceDemandeReservation::IID},
                       {u"IServiceDemiPension", IServiceDemiPension::IID},
@@ -44,7 +45,6 @@ TEST(RegistreServicesComplet, EveryInterfaceOfTheServedBaseIsFoundAndAnUnknownOn
                       {u"IServiceEntreprise", IServiceEntreprise::IID},
                       {u"IServiceEtablissement", IServiceEtablissement::IID},
                       {u"IServiceFamille", IServiceFamille::IID},
-
                       {u"IServiceFichierParametreUtilisateur", IServiceFichierParametreUtilisateur::IID},
                       {u"IServiceFonctionDansEntreprise", IServiceFonctionDansEntreprise::IID},
                       {u"IServiceFormatImpression", IServiceFormatImpression::IID},

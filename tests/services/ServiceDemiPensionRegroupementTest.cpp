@@ -1,10 +1,13 @@
-// The half-board and course-grouping services on a generated planning in service.
+// The half-board, hourly-cost and course-grouping services on a generated planning in
+// service.
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/Ressource.h"
+#include "model/planning/StatutProfesseur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 
@@ -41,6 +44,36 @@ TEST_F(ServiceDemiPensionRegroupementTest, TheKindsOfResourcesSwitchTheHalfBoard
     utilisateurs.ConnecterConsultation(&S.Base());
     EXPECT_EQ(MessageRefus([&] { service->ModifierActivation(true); }), u"Droits insuffisants"_qs);
     EXPECT_FALSE(bloc->Activation());
+}
+
+TEST_F(ServiceDemiPensionRegroupementTest, AnHourlyCostExistsOnceAndStaysWhileATeacherRefersToIt) {
+    auto* couts = S.Base().ObjetRequis<TXiCoutHoraire>();
+    auto* ressources = S.Base().ObjetRequis<TXiRessource>();
+    const Ref<IServiceCoutHoraire> service = ServiceLocalRequis<IServiceCoutHoraire>(*S.Liste());
+    uint32_t utilise = 0, libre = 0;
+    service->Creer(42.5, utilise);
+    service->Creer(30, libre);
+    EXPECT_EQ(couts->GetPointeurArticleExistant(utilise)->Valeur, 42.5);
+    uint32_t doublon = 0;
+    EXPECT_ANY_THROW(service->Creer(42.5, doublon));
+    service->Modifier(libre, 31.25);
+    EXPECT_EQ(couts->GetPointeurArticleExistant(libre)->Valeur, 31.25);
+
+    const uint32_t professeur = S.P.Professeurs.at(0);
+    TypeRessource p = *ressources->GetPointeurArticleExistant(professeur);
+    p.CoutHoraireDefaut = utilise;
+    ressources->ModifierArticle(professeur, p);
+    const Ref<IResultat> r =
+        service->SupprimerTableau({utilise, libre}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(couts->ArticleExiste(utilise));
+    EXPECT_FALSE(couts->ArticleExiste(libre));
+    EXPECT_THROW(service->Modifier(libre, 1), EExceptionArticleInexistant);
+
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.ConnecterConsultation(&S.Base());
+    EXPECT_EQ(MessageRefus([&] { service->Modifier(utilise, 50); }), u"Droits insuffisants"_qs);
+    EXPECT_EQ(couts->GetPointeurArticleExistant(utilise)->Valeur, 42.5);
 }
 
 TEST_F(ServiceDemiPensionRegroupementTest, AGroupingKeepsEightCharactersAndOneInUseStays) {

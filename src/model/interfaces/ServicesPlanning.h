@@ -1490,11 +1490,21 @@ ORV_INTERFACE(IServiceClasse, &orvDescInterface(static_cast<IServiceRessource*>(
               ORV_METHODE(ModifierLiensSelonEleves, "ANumeroRessource", "ALiensSelonEleves"),
               ORV_METHODE(ModifierLiensSelonElevesDuTableau, "ATableauClasses", "ALiensSelonEleves",
                           "AOption"));
+// The hourly costs teachers' costs refer to.
 struct IServiceCoutHoraire : virtual IInterface {
     ORV_INTERFACE_ID("{135B17E9-9BFB-40AD-826B-4BAA1E41E567}");
     static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(double AValeur, uint32_t& ANumeroCree) = 0;
+    virtual void Modifier(uint32_t ANumeroCoutHoraire, double AValeur) = 0;
+    // Refused while a teacher or a teacher's cost for a class refers to it.
+    virtual void Supprimer(uint32_t ANumeroCoutHoraire) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
+                                            TypeOptionOperationTableau AOption) = 0;
 };
-ORV_INTERFACE_SANS_METHODES(IServiceCoutHoraire);
+ORV_INTERFACE(IServiceCoutHoraire, nullptr, ORV_METHODE(Creer, "AValeur", "out ANumeroCree"),
+              ORV_METHODE(Modifier, "ANumeroCoutHoraire", "AValeur"),
+              ORV_METHODE(Supprimer, "ANumeroCoutHoraire"),
+              ORV_METHODE(SupprimerTableau, "ATableauCoutsHoraires", "AOption"));
 
 // The interfaces of the other resource kinds and of the services that the server calls
 // locally; their descriptors come with their services.
