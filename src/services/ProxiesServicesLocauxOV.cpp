@@ -129,8 +129,10 @@ void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBa
     if (ABaseXiOV && ABaseXiOV->Objet<O>()) CreerServiceInvocable<S>(&AListe, ANetBase, ABaseXiOV);
 }
 
-// One row per service built so far; each service adds its own line, with its rank. The
-// formatter re-indents the whole table once it grows this long: it is kept as written.
+// One row per service, with its rank in the construction order: the parameter services
+// (1 to 6), the messaging and import records (7 to 14), every other kind in the
+// alphabetical order of its class (15 to 79), the users' settings files last. The
+// formatter would re-indent the whole table: it is kept as written.
 // clang-format off
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {15, "TServiceAbsenceEleve",
@@ -217,42 +219,42 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceClasse>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {40, "TServiceCours",
+    {25, "TServiceCours",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          // A base without the course tables (a reference-only base) has no course service.
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCours>() && ABaseXiOV->Objet<TXiRelationCours>() &&
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TXiDisponibiliteRessource>())
              CreerServiceInvocable<TServiceCours>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {41, "TServiceCoutHoraire", CreerSiObjet<TServiceCoutHoraire, TXiCoutHoraire>},
-    {41, "TServiceCursus",
+    {26, "TServiceCoutHoraire", CreerSiObjet<TServiceCoutHoraire, TXiCoutHoraire>},
+    {27, "TServiceCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiCursus>() && ABaseXiOV->Objet<TXiRelationCursusModule>())
              CreerServiceInvocable<TServiceCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Between the courses and the families, as the object kinds go.
-    {43, "TServiceDemandeReservation",
+    {28, "TServiceDemandeReservation",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiDemandeReservation>() && ABaseXiOV->Objet<TXiCours>() &&
              ABaseXiOV->Objet<TXiRessource>() && ABaseXiOV->Objet<TRequetesDemandeReservation>())
              CreerServiceInvocable<TServiceDemandeReservation>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {43, "TServiceDemiPension", CreerSiObjet<TServiceDemiPension, TParametresDemiPension>},
+    {29, "TServiceDemiPension", CreerSiObjet<TServiceDemiPension, TParametresDemiPension>},
     // The documents' services, between the booking requests and the families.
-    {44, "TServiceDocumentDeStage",
+    {30, "TServiceDocumentDeStage",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentDeStage>() && ABaseXiOV->Objet<TXiStage>() &&
              ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServiceDocumentDeStage>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {44, "TServiceDocumentJoint",
+    {31, "TServiceDocumentJoint",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiDocumentJoint>() &&
              ABaseXiOV->Objet<TXiRelationDocumentJoint>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
              ABaseXiOV->Objet<TXiFichierExterne>() && AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceDocumentJoint>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {44, "TServiceEleve",
+    {32, "TServiceEleve",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiEleve>() &&
              ABaseXiOV->Objet<TXiRelationRessourceEleve>())
@@ -260,144 +262,144 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      }},
     // The internships' companies, functions, tutors and the internships themselves, each at
     // its place in the order of the object kinds.
-    {44, "TServiceEntreprise", CreerSiObjet<TServiceEntreprise, TXiEntreprise>},
-    {44, "TServiceEtablissement",
+    {33, "TServiceEntreprise", CreerSiObjet<TServiceEntreprise, TXiEntreprise>},
+    {34, "TServiceEtablissement",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiEtablissement>() && ABaseXiOV->Objet<TXiGenreEtablissement>())
              CreerServiceInvocable<TServiceEtablissement>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {45, "TServiceFamille",
+    {35, "TServiceFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceFamille>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {45, "TServiceFonctionDansEntreprise",
+    {36, "TServiceFonctionDansEntreprise",
      CreerSiObjet<TServiceFonctionDansEntreprise, TXiFonctionDansEntreprise>},
-    {45, "TServiceFormatImpression",
+    {37, "TServiceFormatImpression",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFormatImpression>() && ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServiceFormatImpression>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {45, "TServiceGenreEtablissement", CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
+    {38, "TServiceGenreEtablissement", CreerSiObjet<TServiceGenreEtablissement, TXiGenreEtablissement>},
     // After the families, in the order of the object kinds. The group service registers
     // IServiceGroupe only, as the class service does.
-    {47, "TServiceGroupe",
+    {39, "TServiceGroupe",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceGroupe>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {48, "TServiceIncompatibiliteMatieres",
+    {40, "TServiceIncompatibiliteMatieres",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiere>() && ABaseXiOV->Objet<TXiRelationMatieres>())
              CreerServiceInvocable<TServiceIncompatibiliteMatieres>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {49, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
+    {41, "TServiceJourFerie", CreerSiObjet<TServiceJourFerie, TXiJourFerie>},
     // Between the subject incompatibilities and the subjects, as the object kinds go.
-    {49, "TServiceLibelleHeure",
+    {42, "TServiceLibelleHeure",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TParametresLibelleHeure>() && ABaseXiOV->Objet<TParametresTemps>())
              CreerServiceInvocable<TServiceLibelleHeure>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {49, "TServiceLienParente", CreerSiObjet<TServiceLienParente, TXiLienParente>},
-    {49, "TServiceLieu",
+    {43, "TServiceLienParente", CreerSiObjet<TServiceLienParente, TXiLienParente>},
+    {44, "TServiceLieu",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiLieu>() && ABaseXiOV->Objet<TXiPays>() &&
              ABaseXiOV->Objet<TRequetesLieu>())
              CreerServiceInvocable<TServiceLieu>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {49, "TServiceMaitreDeStage", CreerSiObjet<TServiceMaitreDeStage, TXiMaitreDeStage>},
-    {50, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
-    {51, "TServiceMatiereCursus",
+    {45, "TServiceMaitreDeStage", CreerSiObjet<TServiceMaitreDeStage, TXiMaitreDeStage>},
+    {46, "TServiceMatiere", CreerSiObjet<TServiceMatiere, TXiMatiere>},
+    {47, "TServiceMatiereCursus",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiMatiereCursus>() &&
              ABaseXiOV->Objet<TXiLibelleMatiereCursus>() && ABaseXiOV->Objet<TXiApportCursus>() &&
              ABaseXiOV->Objet<TRequetesCursus>())
              CreerServiceInvocable<TServiceMatiereCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {52, "TServiceModaliteAdmission", CreerSiObjet<TServiceModaliteAdmission, TXiModaliteAdmission>},
-    {53, "TServiceModeleCours",
+    {48, "TServiceModaliteAdmission", CreerSiObjet<TServiceModaliteAdmission, TXiModaliteAdmission>},
+    {49, "TServiceModeleCours",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModeleCours>() &&
              ABaseXiOV->Objet<TXiProtectionModeleCours>() &&
              ABaseXiOV->Objet<TXiRelationModeleCoursFamille>())
              CreerServiceInvocable<TServiceModeleCours>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {53, "TServiceModificationTraduction",
+    {50, "TServiceModificationTraduction",
      CreerSiObjet<TServiceModificationTraduction, TParametresModificationTraduction>},
-    {54, "TServiceModule",
+    {51, "TServiceModule",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiModule>())
              CreerServiceInvocable<TServiceModule>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {55, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
-    {55, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
+    {52, "TServiceMotifAbsence", CreerSiObjet<TServiceMotifAbsence, TXiMotifAbsence>},
+    {53, "TServiceMotifAnnulation", CreerSiObjet<TServiceMotifAnnulation, TXiMotifAnnulation>},
     // The parts of the classes: options, then the partitions that hold them.
-    {55, "TServiceOption",
+    {54, "TServiceOption",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceOption>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {56, "TServicePartition",
+    {55, "TServicePartition",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiPartition>() &&
              ABaseXiOV->Objet<TXiRelationRessourcePartition>())
              CreerServiceInvocable<TServicePartition>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Between the partitions and the staff, as the object kinds go.
-    {62, "TServicePays",
+    {56, "TServicePays",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPays>() && ABaseXiOV->Objet<TRequetesPays>())
              CreerServiceInvocable<TServicePays>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {62, "TServicePersonnel",
+    {57, "TServicePersonnel",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPersonnel>() &&
              ABaseXiOV->Objet<TXiRelationLogisticienSalle>() && ABaseXiOV->Objet<TXiRessource>())
              CreerServiceInvocable<TServicePersonnel>(&AListe, ANetBase, ABaseXiOV);
      }},
     // Students' photos, between the staff and the weightings as the object kinds go.
-    {63, "TServicePhoto",
+    {58, "TServicePhoto",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPhoto>() && ABaseXiOV->Objet<TXiEleve>() &&
              ABaseXiOV->Objet<TXiRelationRessourceEleve>() && ABaseXiOV->Objet<TXiRessource>() &&
              ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServicePhoto>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {64, "TServicePonderation",
+    {59, "TServicePonderation",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPonderation>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServicePonderation>(&AListe, ANetBase, ABaseXiOV);
      }},
     // IServiceProfesseur only, as the class service does.
-    {64, "TServiceProfesseur",
+    {60, "TServiceProfesseur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV) && ABaseXiOV->Objet<TXiQuotitesProfesseur>() &&
              ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRelationCoutProfesseur>() &&
              ABaseXiOV->Objet<TXiRelationProfesseurDiplome>())
              CreerServiceInvocable<TServiceProfesseur>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {64, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
+    {61, "TServiceProfession", CreerSiObjet<TServiceProfession, TXiProfession>},
     // Between the modules and the web publication, as the object kinds go.
-    {65, "TServiceProgramme",
+    {62, "TServiceProgramme",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>() &&
              ABaseXiOV->Objet<TXiRelationProgrammeRessource>() && ABaseXiOV->Objet<TXiMatiere>() &&
              AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceProgramme>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {65, "TServiceProgrammeContenu",
+    {63, "TServiceProgrammeContenu",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiProgramme>() && ABaseXiOV->Objet<TXiProgrammeContenu>())
              CreerServiceInvocable<TServiceProgrammeContenu>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {65, "TServiceProvince",
+    {64, "TServiceProvince",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiProvince>() && ABaseXiOV->Objet<TRequetesProvince>())
              CreerServiceInvocable<TServiceProvince>(&AListe, ANetBase, ABaseXiOV);
      }},
     // The initial-rows pass writes the web-publication tree through it.
-    {66, "TServicePublicationSurInternet",
+    {65, "TServicePublicationSurInternet",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiPublicationSurInternet>())
              CreerServiceInvocable<TServicePublicationSurInternet>(&AListe, ANetBase, ABaseXiOV);
@@ -423,7 +425,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesCursus>())
              CreerServiceInvocable<TServiceRessourceCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {60, "TServiceRapportDImport",
+    {10, "TServiceRapportDImport",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
              CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
@@ -435,17 +437,17 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiLibelleSalle>())
              CreerServiceInvocable<TServiceSalle>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {71, "TServiceSite",
+    {72, "TServiceSite",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSite>() && ABaseXiOV->Objet<TXiTrajetSite>())
              CreerServiceInvocable<TServiceSite>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {71, "TServiceStage",
+    {75, "TServiceStage",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiStage>() && ABaseXiOV->Objet<TXiDatesDeStage>())
              CreerServiceInvocable<TServiceStage>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {72, "TServiceSourceImportAuto",
+    {14, "TServiceSourceImportAuto",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
              CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
@@ -457,7 +459,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceSousFamille>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {74, "TServiceStatutProfesseur",
+    {76, "TServiceStatutProfesseur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiStatutProfesseur>() && ABaseXiOV->Objet<TXiRessource>())
              CreerServiceInvocable<TServiceStatutProfesseur>(&AListe, ANetBase, ABaseXiOV);
@@ -469,7 +471,7 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
     {78, "TServiceTests", CreerSiObjet<TServiceTests, TXiCours>},
     {79, "TServiceTypologieCours", CreerSiObjet<TServiceTypologieCours, TXiTypologieCours>},
     // after every other service of the base
-    {1000, "TServiceFichierParametreUtilisateur",
+    {80, "TServiceFichierParametreUtilisateur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          // The settings files live beside the base's file: a base without one has none.
          if (ANetBase)

@@ -36,7 +36,7 @@ struct TypeServiceLocalOV {
     void (*Creer)(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase);
 };
 
-// The rows of the services built so far, by rank.
+// The rows of the services, by rank.
 std::span<const TypeServiceLocalOV> ServicesLocauxOV();
 
 class TProxiesServicesLocauxOV : public TListeProxiesServicesInvocables {

@@ -2,6 +2,7 @@
 
 #include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "services/DroitsRessource.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
@@ -23,7 +24,7 @@ void TServiceCoutHoraire::DeclarerProxies() {
 }
 
 void TServiceCoutHoraire::Creer(double AValeur, uint32_t& ANumeroCree) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     TypeCoutHoraire c;
     FCouts->InitialiserArticle(&c);
     c.Valeur = AValeur;
@@ -31,7 +32,7 @@ void TServiceCoutHoraire::Creer(double AValeur, uint32_t& ANumeroCree) {
 }
 
 void TServiceCoutHoraire::Modifier(uint32_t ANumeroCoutHoraire, double AValeur) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     VerifierArticleModifiable(FCouts, ANumeroCoutHoraire);
     TypeCoutHoraire c = *FCouts->GetPointeurArticleExistant(ANumeroCoutHoraire);
     c.Valeur = AValeur;
@@ -39,14 +40,14 @@ void TServiceCoutHoraire::Modifier(uint32_t ANumeroCoutHoraire, double AValeur) 
 }
 
 void TServiceCoutHoraire::Supprimer(uint32_t ANumeroCoutHoraire) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     VerifierArticleSupprimable(FCouts, ANumeroCoutHoraire);
     FCouts->SupprimerArticle(ANumeroCoutHoraire);
 }
 
 Ref<IResultat> TServiceCoutHoraire::SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
                                                      TypeOptionOperationTableau AOption) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FCouts, ATableauCoutsHoraires, AOption,

@@ -2,8 +2,8 @@
 // deleted while nothing refers to them (a cost exists once: a second row of the same value
 // is refused by the table).
 //
-// The usage profile has no right of its own for the costs: a caller who only consults is
-// refused ("Droits insuffisants").
+// Every change asks for the usage profile's right to modify the hourly costs, which a
+// caller who only consults never holds ("Droits insuffisants").
 #pragma once
 
 #include "model/interfaces/ServicesPlanning.h"

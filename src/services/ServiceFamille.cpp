@@ -15,11 +15,15 @@
 #include "model/users/CopieUtilisateur.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "placement/ops/OperationUtilisateur.h"
+#include "services/DroitsRessource.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "services/SerialisateursArticle.h"
 
 namespace orv {
+
+// No right of the usage profile covers the families: a caller of the consultation profile
+// is refused every change, as in the other services without a finer right.
 
 namespace {
 
@@ -123,6 +127,7 @@ void TServiceFamille::SupprimerRelation(uint32_t ANumeroRelation) {
 }
 
 void TServiceFamille::Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) {
+    ExigerAppelantNonConsultant(Appelant());
     TypeFamille f;
     FFamilles->InitialiserArticle(&f);
     f.Genres = AGenres;
@@ -132,6 +137,7 @@ void TServiceFamille::Creer(TypeGenresFamilles AGenres, const QString& ANom, uin
 
 void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                                  uint32_t ANumeroArticle, uint32_t& ANumeroCree) {
+    ExigerAppelantNonConsultant(Appelant());
     const auto operation = EnregistrerOperationFamille();
     const TypeSousFamille s = *FSousFamilles->GetPointeurArticleExistant(ANumeroSousFamille);
     if (!GenreAutorise(*FFamilles->GetPointeurArticleExistant(s.NumeroFamille), AGenreFamille))
@@ -144,6 +150,7 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(
     TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
     const TCardinalDynArray& ATableauSousFamillesCocheVerte,
     const TCardinalDynArray& ATableauSousFamillesCocheGrise, TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     const auto operation = EnregistrerOperationFamille();
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -180,6 +187,7 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(
 void TServiceFamille::DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer,
                                                    TypeGenreFamilles AGenreFamille,
                                                    uint32_t ANumeroNouvelElement) {
+    ExigerAppelantNonConsultant(Appelant());
     const auto operation = EnregistrerOperationFamille();
     DansTransaction([&] {
         ExigerNonCoursPere(AGenreFamille, ANumeroNouvelElement);
@@ -192,6 +200,7 @@ void TServiceFamille::DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupli
 }
 
 void TServiceFamille::ModifierNom(uint32_t ANumeroFamille, const QString& ANom) {
+    ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Nom = ANom;
@@ -199,6 +208,7 @@ void TServiceFamille::ModifierNom(uint32_t ANumeroFamille, const QString& ANom) 
 }
 
 void TServiceFamille::ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) {
+    ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.EstPublie = AEstPublie;
@@ -206,6 +216,7 @@ void TServiceFamille::ModifierPublication(uint32_t ANumeroFamille, bool AEstPubl
 }
 
 void TServiceFamille::ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) {
+    ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Proprietaire = ANumeroProprietaire;
@@ -215,6 +226,7 @@ void TServiceFamille::ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANu
 Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
                                                             uint32_t ANumeroProprietaire,
                                                             TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FFamilles, ATableauFamilles, AOption,
@@ -222,12 +234,14 @@ Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(const TCardinalDynAr
 }
 
 void TServiceFamille::AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) {
+    ExigerAppelantNonConsultant(Appelant());
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Genres.Inclure(AGenre);
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
 void TServiceFamille::EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) {
+    ExigerAppelantNonConsultant(Appelant());
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Genres.Exclure(AGenre);
     FFamilles->ModifierArticle(ANumeroFamille, f);
@@ -236,6 +250,7 @@ void TServiceFamille::EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AG
 Ref<IResultat> TServiceFamille::ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
                                                TypeGenresFamilles AGenresSoustraits,
                                                TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     return DansTransaction([&] {
         Ref<IEditionResultatOperationTableau> collecteur;
         CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -274,6 +289,7 @@ Ref<IResultat> TServiceFamille::ModifierGenresTableau(const TCardinalDynArray& A
                                                       TypeGenresFamilles AGenresAjoutes,
                                                       TypeGenresFamilles AGenresSoustraits,
                                                       TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FFamilles, ATableauFamilles, AOption, [&](uint32_t n) {
@@ -283,6 +299,7 @@ Ref<IResultat> TServiceFamille::ModifierGenresTableau(const TCardinalDynArray& A
 }
 
 void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
+    ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FFamilles, ANumeroFamille);
         for (const uint32_t r : FRelations->RelationsDeFamille(ANumeroFamille)) SupprimerRelation(r);
@@ -299,6 +316,7 @@ void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
 
 Ref<IResultat> TServiceFamille::SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
                                                  TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FFamilles, ATableauFamilles, AOption,
@@ -307,6 +325,7 @@ Ref<IResultat> TServiceFamille::SupprimerTableau(const TCardinalDynArray& ATable
 
 Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(
     const TCardinalDynArray& ATableauRelationsFamilles, TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FRelations, ATableauRelationsFamilles, AOption,
@@ -315,6 +334,7 @@ Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(
 
 void TServiceFamille::EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
                                                  uint32_t ANumeroArticle) {
+    ExigerAppelantNonConsultant(Appelant());
     const TypeSousFamille s = *FSousFamilles->GetPointeurArticleExistant(ANumeroSousFamille);
     if (!GenreAutorise(*FFamilles->GetPointeurArticleExistant(s.NumeroFamille), AGenreFamille))
         LeverRefus<TResultatBaseContexteIncorrect>();
@@ -327,6 +347,7 @@ void TServiceFamille::EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, Ty
 Ref<IResultat> TServiceFamille::EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille,
                                                                    uint32_t ANumeroArticle,
                                                                    TypeOptionOperationTableau AOption) {
+    ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     TCardinalDynArray familles;

@@ -1,6 +1,7 @@
 #include "services/ServiceProfesseur.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -44,11 +45,16 @@ bool EstPromotion(G AGenre) {
     return AGenre == G::Classe || AGenre == G::TD || AGenre == G::Option;
 }
 
-// a × b / c as the service split needs it: a zero divisor (a statute whose Quotite, or
-// R(S) + T1, is 0) would store the platform's −1 as a quota; it gives 0 instead, so that
-// no quota ever holds −1.
+// a × b / c as the service split needs it. The platform's division answers −1 for a zero
+// divisor (a statute whose Quotite, or R(S) + T1, is 0) and for a result beyond 32 bits (a
+// statute of odd values): a quota would then hold −1. A zero divisor gives 0 instead, and a
+// result beyond the bounds the nearest bound.
 int32_t PartDeService(int32_t a, int32_t b, int32_t c) {
-    return c == 0 ? 0 : platform::MulDiv(a, b, c);
+    if (c == 0) return 0;
+    const int64_t quotient = int64_t(a) * int64_t(b) / int64_t(c);
+    if (quotient >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (quotient <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return platform::MulDiv(a, b, c);
 }
 
 // The variable part R(S) of a statute.

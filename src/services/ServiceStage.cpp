@@ -9,6 +9,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "services/ChampArticle.h"
 #include "services/DroitsRessource.h"
 #include "services/ResultatBaseOV.h"
@@ -17,9 +18,24 @@
 
 namespace orv {
 
-// No right of the usage profile covers the internships, and this service would otherwise
-// ask none: a caller of the consultation profile is refused, as in the other services
-// without a finer right.
+namespace {
+
+// A change of an internship asks for the usage profile's access to the internships, and
+// is refused to a caller of the consultation profile, who may hold that access to read.
+void ExigerDroitStages(const TypeAppelant& AAppelant) {
+    ExigerAppelantNonConsultant(AAppelant);
+    ExigerDroit(DroitAutoriserAccesStage(AAppelant));
+}
+
+// One field of internship n changed by AChanger, for a caller with that right.
+template <class C>
+void ModifierChampStage(const TypeAppelant& AAppelant, TXiStage* AStages, uint32_t n, C&& AChanger,
+                        TXiClientServeur_* AReferencee = nullptr, uint32_t AReference = 0) {
+    ExigerDroitStages(AAppelant);
+    ModifierChampArticle(AStages, n, std::forward<C>(AChanger), AReferencee, AReference);
+}
+
+}  // namespace
 
 TServiceStage::TServiceStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV)
     : TServiceOV(AListe, ANetBase, ABaseOV),
@@ -65,7 +81,7 @@ void TServiceStage::DeclarerProxies() {
 
 void TServiceStage::CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
                                uint32_t ANumeroMaitreDeStage, uint32_t& ANumeroCree) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroitStages(Appelant());
     TBaseXiOV& b = *BaseOV();
     for (const auto& [table, numero] : {std::pair<TXi*, uint32_t>{b.Objet<TXiEleve>(), ANumeroEtudiant},
                                         {b.Objet<TXiEntreprise>(), ANumeroEntreprise},
@@ -89,7 +105,7 @@ void TServiceStage::CreerStageEtudiantEntreprise(uint32_t ANumeroEtudiant, uint3
 }
 
 void TServiceStage::Supprimer(uint32_t ANumeroStage) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroitStages(Appelant());
     DansTransaction([&] {
         for (const uint32_t n : FDates->GetDatesDuStage(ANumeroStage)) {
             VerifierArticleSupprimable(FDates, n);
@@ -110,6 +126,7 @@ void TServiceStage::Supprimer(uint32_t ANumeroStage) {
 
 Ref<IResultat> TServiceStage::SupprimerTableau(const TCardinalDynArray& ATableauStage,
                                                TypeOptionOperationTableau AOption) {
+    ExigerDroitStages(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FStages, ATableauStage, AOption,
@@ -117,13 +134,13 @@ Ref<IResultat> TServiceStage::SupprimerTableau(const TCardinalDynArray& ATableau
 }
 
 void TServiceStage::ModifierEtudiant(uint32_t ANumeroStage, uint32_t ANumeroEtudiant) {
-    ModifierChampArticlePour(
+    ModifierChampStage(
         Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.NumeroEtudiant = ANumeroEtudiant; },
         BaseOV()->Objet<TXiEleve>(), ANumeroEtudiant);
 }
 
 void TServiceStage::ModifierDates(uint32_t ANumeroStage, const TIntervalDatetimeDynArray& ADates) {
-    ExigerAppelantNonConsultant(Appelant());
+    ExigerDroitStages(Appelant());
     VerifierArticleModifiable(FStages, ANumeroStage);
     // A range that ends before it starts would be stored as it came and read as empty by
     // everything that walks the ranges: refused before anything changes.
@@ -145,20 +162,20 @@ void TServiceStage::ModifierDates(uint32_t ANumeroStage, const TIntervalDatetime
 }
 
 void TServiceStage::ModifierEntreprise(uint32_t ANumeroStage, uint32_t ANumeroEntreprise) {
-    ModifierChampArticlePour(
+    ModifierChampStage(
         Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.NumeroEntreprise = ANumeroEntreprise; },
         BaseOV()->Objet<TXiEntreprise>(), ANumeroEntreprise);
 }
 
 void TServiceStage::ModifierMaitreDeStage(uint32_t ANumeroStage, uint32_t ANumeroMaitreDeStage) {
-    ModifierChampArticlePour(
+    ModifierChampStage(
         Appelant(), FStages, ANumeroStage,
         [&](TypeStage& s) { s.NumeroMaitreDeStage = ANumeroMaitreDeStage; },
         BaseOV()->Objet<TXiMaitreDeStage>(), ANumeroMaitreDeStage);
 }
 
 void TServiceStage::ModifierSujet(uint32_t ANumeroStage, const QString& ASujet) {
-    ModifierChampArticlePour(Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.Sujet = ASujet; });
+    ModifierChampStage(Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.Sujet = ASujet; });
 }
 
 }  // namespace orv

@@ -1,11 +1,14 @@
-// The reference-table services of holidays, weightings and course groupings as clients
-// reach them: over loopback, through the registry the served base hands out, on a
-// generated planning.
+// The reference-table services of holidays, weightings, course groupings, families and
+// hourly costs as clients reach them: over loopback, through the registry the served base
+// hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
+#include "model/planning/StatutProfesseur.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
@@ -84,6 +87,36 @@ TEST_F(TablesReferenceServiesTest, AClientMergesHolidaysAndIsRefusedAWeightingAb
     EXPECT_TRUE(Client->Proxy<IServiceMotifAbsence>());
     EXPECT_TRUE(Client->Proxy<IServiceMotifAnnulation>());
     EXPECT_TRUE(Client->Proxy<IServiceDemiPension>());
+}
+
+// The families, which no right of the usage profile covers, and the hourly costs, which
+// have a right of their own: a consultant changes no family, and a modifier whose group
+// lacks the costs' right (as a modification group does by default) creates no cost.
+TEST_F(TablesReferenceServiesTest, AConsultantCreatesNoFamilyAndAModifierWithoutTheCostsRightNoCost) {
+    const auto creerFamille = [](test::TClientEssai& AClient) {
+        return AClient.ClasseEtMessageRefus<IServiceFamille>([&](TProxyServiceInvocable& s) {
+            uint32_t cree = 0;
+            AppelerDistant<&IServiceFamille::Creer>(s, TypeGenresFamilles{TypeGenreFamilles::GF_Cours},
+                                                    u"Rythmes"_qs, cree);
+        });
+    };
+    const QString refus = u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs;
+    ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
+    auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);
+    ASSERT_TRUE(lecteur);
+    const int32_t familles = Table<TXiFamille>().NombreArticles();
+    EXPECT_EQ(creerFamille(*lecteur), refus);
+    EXPECT_EQ(Table<TXiFamille>().NombreArticles(), familles);
+    EXPECT_EQ(creerFamille(*Client), QString());
+    EXPECT_EQ(Table<TXiFamille>().NombreArticles(), familles + 1);
+
+    const int32_t couts = Table<TXiCoutHoraire>().NombreArticles();
+    EXPECT_EQ(Client->ClasseEtMessageRefus<IServiceCoutHoraire>([&](TProxyServiceInvocable& s) {
+        uint32_t cree = 0;
+        AppelerDistant<&IServiceCoutHoraire::Creer>(s, 42.5, cree);
+    }),
+              refus);
+    EXPECT_EQ(Table<TXiCoutHoraire>().NombreArticles(), couts);
 }
 
 }  // namespace

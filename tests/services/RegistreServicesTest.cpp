@@ -146,11 +146,19 @@ TEST(RegistreServicesLocaux, AServerOnlyProxyRefusesRemoteInvocation) {
     liste.Vider();
 }
 
-TEST(RegistreServicesLocaux, TheBuiltInTableIsInRankOrder) {
+// The services are built in a fixed order, one rank each: the parameter services, the
+// messaging and import records, then every other kind in the alphabetical order of its
+// class, and the users' settings files last.
+TEST(RegistreServicesLocaux, TheBuiltInTableGivesEachServiceItsOwnRankInTheFixedOrder) {
     const auto table = ServicesLocauxOV();
-    EXPECT_TRUE(std::is_sorted(
-        table.begin(), table.end(),
-        [](const TypeServiceLocalOV& a, const TypeServiceLocalOV& b) { return a.Rang < b.Rang; }));
+    ASSERT_EQ(table.size(), 80u);
+    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].Rang, int32_t(i + 1)) << table[i].Classe;
+    const auto nom = [&](int32_t ARang) { return QString::fromLatin1(table[size_t(ARang - 1)].Classe); };
+    for (int32_t r = 15; r < 79; ++r) EXPECT_LT(nom(r), nom(r + 1));
+    EXPECT_EQ(nom(10), u"TServiceRapportDImport"_qs);
+    EXPECT_EQ(nom(14), u"TServiceSourceImportAuto"_qs);
+    EXPECT_EQ(nom(77), u"TServiceTD"_qs);
+    EXPECT_EQ(nom(80), u"TServiceFichierParametreUtilisateur"_qs);
 }
 
 TEST(RegistreServicesLocaux, APlanningBaseGetsItsCalendarAndCivilityServices) {

@@ -70,8 +70,9 @@ TEST_F(ServiceDemiPensionRegroupementTest, AnHourlyCostExistsOnceAndStaysWhileAT
     EXPECT_FALSE(couts->ArticleExiste(libre));
     EXPECT_THROW(service->Modifier(libre, 1), EExceptionArticleInexistant);
 
+    // The costs ask for their own right, which a modification group lacks by default.
     test::TBaseUtilisateursEssai utilisateurs;
-    utilisateurs.ConnecterConsultation(&S.Base());
+    utilisateurs.ConnecterGroupe(&S.Base(), GA_Modif, DroitsEnOctets(DroitsParDefautModification));
     EXPECT_EQ(MessageRefus([&] { service->Modifier(utilise, 50); }), u"Droits insuffisants"_qs);
     EXPECT_EQ(couts->GetPointeurArticleExistant(utilise)->Valeur, 42.5);
 }

@@ -12,6 +12,7 @@
 #include "netforms/NetTablesMatieres.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/ResultatOperationTableau.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"
 
@@ -134,6 +135,29 @@ TEST_F(ServiceFamilleTest, DeletingAFamilyTakesItsClassingsAndSubFamilies) {
         Familles->SupprimerTableau({Famille}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->GetMessage(), u"Erreur(s) lors de la suppression d'un tableau d'articles");
+}
+
+TEST_F(ServiceFamilleTest, AConsultantChangesNoFamily) {
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.ConnecterConsultation(&S.Base());
+    const auto familles = TableFamilles->NombreArticles();
+    uint32_t cree = 0;
+    const QString refus = u"Droits insuffisants"_qs;
+    EXPECT_EQ(MessageRefus([&] { Familles->Creer({TypeGenreFamilles::GF_Cours}, u"Autre"_qs, cree); }),
+              refus);
+    EXPECT_EQ(MessageRefus([&] { Familles->ModifierNom(Famille, u"Tempo"_qs); }), refus);
+    EXPECT_EQ(MessageRefus([&] {
+                  Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours,
+                                                       cree);
+              }),
+              refus);
+    EXPECT_EQ(MessageRefus([&] {
+                  Familles->SupprimerTableau({Famille}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+              }),
+              refus);
+    EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Nom, u"Rythmes"_qs);
+    EXPECT_TRUE(Classement(Cours, TypeGenreFamilles::GF_Cours).empty());
+    EXPECT_EQ(TableFamilles->NombreArticles(), familles);
 }
 
 // The initial-rows step of the families, now that the family service answers.

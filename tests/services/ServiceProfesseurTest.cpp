@@ -3,6 +3,8 @@
 // diplomas, the password rule, and the resource cascade's quota rows.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/application/ApplicationCommune.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresConfiguration.h"
@@ -111,6 +113,15 @@ TEST_F(ServiceProfesseurTest, TheServiceIsSplitByTheStatuteAndAZeroDivisorGivesN
     EXPECT_EQ(Lu(Prof).QuotiteT3, 0);
     EXPECT_EQ(Lu(Prof).QuotiteT1, 0);
     EXPECT_EQ(Lu(Prof).QuotiteT2, 0);
+
+    // A statute of quota 1 makes T3 overflow 32 bits: it keeps the bound, not -1.
+    uint32_t un = 0;
+    Statuts->Creer(u"Un"_qs, 1, 0, 0, un);
+    Professeurs->ModifierStatut(Prof, un, false);
+    Professeurs->ModifierQuotiteService(Prof, 5000000);
+    EXPECT_EQ(Lu(Prof).QuotiteT3, std::numeric_limits<int32_t>::max());
+    EXPECT_NE(Lu(Prof).QuotiteT1, -1);
+    EXPECT_NE(Lu(Prof).QuotiteT2, -1);
 }
 
 TEST_F(ServiceProfesseurTest, TheWeeklyQuotasSpreadOverTheYearOrOverTheWeeksAlreadyPositive) {

@@ -190,5 +190,20 @@ TEST_F(ServicesStagesTest, AConsultantChangesNoCompanyTutorNorInternship) {
     EXPECT_NE(Entreprise(avant.NumeroEntreprise).Nom, u"X"_qs);
 }
 
+TEST_F(ServicesStagesTest, AnInternshipChangeAsksForTheProfilesAccessToInternships) {
+    const uint32_t stage = Pl.P.Stages.at(0);
+    TypeEnsembleDroits droits = DroitsParDefautModification;
+    droits.Exclure(65);  // the access to the internships
+    ASSERT_FALSE(EnsembleEnDroits(droits).AutoriserAccesStage);
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.ConnecterGroupe(&Pl.B, GA_Modif, DroitsEnOctets(droits));
+    EXPECT_EQ(test::ClasseEtMessageRefus([&] { Service<IServiceStage>()->ModifierSujet(stage, u"X"_qs); }),
+              u"TResultatBaseDroitsInsuffisants: Droits insuffisants"_qs);
+    // A company is no internship: the same caller renames it.
+    const uint32_t entreprise = Stage(stage).NumeroEntreprise;
+    Service<IServiceEntreprise>()->ModifierNom(entreprise, u"Y"_qs);
+    EXPECT_EQ(Entreprise(entreprise).Nom, u"Y"_qs);
+}
+
 }  // namespace
 }  // namespace orv

@@ -107,12 +107,17 @@ public:
     }
     // A user of a consultation group without any right, connected on ABase.
     void ConnecterConsultation(TBaseXi* ABase) {
+        ConnecterGroupe(ABase, GA_Consult, QByteArray(32, '\0'), u"lecteur"_qs, u"Lecteurs"_qs);
+    }
+    // A user of a group of level AAutorisation holding the rights ADroits (the 32 bytes the
+    // groups table keeps), connected on ABase.
+    void ConnecterGroupe(TBaseXi* ABase, TypeGenreAutorisation AAutorisation, const QByteArray& ADroits,
+                         const QString& ALogin = u"membre"_qs, const QString& AGroupe = u"Membres"_qs) {
         const uint32_t profil = Profil(u"Planning"_qs, u"4000"_qs);
         Enregistrer(profil);
-        const QByteArray aucun(32, '\0');
-        const uint32_t lecteur = Utilisateur(u"lecteur"_qs);
-        Affecter(lecteur, profil, Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
-        Connecter(lecteur, ABase);
+        const uint32_t membre = Utilisateur(ALogin);
+        Affecter(membre, profil, Groupe(AGroupe, AAutorisation, &ADroits));
+        Connecter(membre, ABase);
     }
     void Deconnecter() {
         if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel)

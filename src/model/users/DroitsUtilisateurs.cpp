@@ -297,6 +297,8 @@ ORV_DROIT_CONNECTE(CreerDesParents)
 ORV_DROIT_CONNECTE(SupprimerDesParents)
 ORV_DROIT_CONNECTE(ModifierDesParents)
 ORV_DROIT_CONNECTE(LettresEtSMSTypes)
+ORV_DROIT_CONNECTE(ModifierCoutHoraire)
+ORV_DROIT_CONNECTE(AutoriserAccesStage)
 
 #undef ORV_DROIT_CONNECTE
 

@@ -216,6 +216,9 @@ bool DroitSupprimerDesParents(const TypeAppelant& AAppelant);
 bool DroitModifierDesParents(const TypeAppelant& AAppelant);
 // The letter and SMS templates.
 bool DroitLettresEtSMSTypes(const TypeAppelant& AAppelant);
+// The hourly costs teachers refer to, and the internships.
+bool DroitModifierCoutHoraire(const TypeAppelant& AAppelant);
+bool DroitAutoriserAccesStage(const TypeAppelant& AAppelant);
 
 // --- changes of a group through the group service; False on any error ---
 bool CreerGroupeUtilisateurs(TypeGenreAutorisation AAutorisation, const QString& ANom,
