@@ -98,11 +98,15 @@ public:
     explicit ImportMatieresCursusServies(TBaseXiOV* ABase) : FRecherche(*ABase) {}
 
     void DeclarerChamps() override {
-        for (const char16_t* nom :
-             {u"CURSUS", u"CODECURSUS", u"MATIERE", u"CODEMATIERE", u"LIBELLE", u"TYPE"})
+        // In the file's order: the credits come before the course type.
+        const auto texte = [&](const char16_t* ANom) {
             FTextes.push_back(
-                AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(nom), false)));
+                AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false)));
+        };
+        for (const char16_t* nom : {u"CURSUS", u"CODECURSUS", u"MATIERE", u"CODEMATIERE", u"LIBELLE"})
+            texte(nom);
         FECTS = AjouterChamp(std::make_unique<TChampImportDouble>(u"ECTS"_qs, false));
+        texte(u"TYPE");
         FQuotite = AjouterChamp(std::make_unique<TChampImportInteger>(u"QUOTITE"_qs, false));
     }
     void InitialiserImport(TCorrespondanceImport& ACorresp) override {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 #include "exchange/ChampsOV.h"
 #include "exchange/OptionsFormatOV.h"
@@ -16,6 +17,8 @@
 #include "model/planning/RessourceCursus.h"
 #include "model/queries/RequetesCours.h"
 #include "model/users/CopieUtilisateur.h"
+#include "placement/model/SupCours.h"
+#include "placement/ops/Parcours.h"
 #include "support/BaseServieVide.h"
 #include "support/GenerateurPlanning.h"
 
@@ -294,32 +297,47 @@ protected:
     T& Table() {
         return *P.Base->ObjetRequis<T>();
     }
+    // The first generated course with at least AMinimum resources of kinds AGenres and
+    // none of ASans.
+    uint32_t CoursAvec(TypeListeGenreRessource AGenres, int AMinimum, TypeListeGenreRessource ASans = {}) {
+        auto* requetes = Base().ObjetRequis<TRequetesCours>();
+        for (const uint32_t c : P.Cours) {
+            TCardinalDynArray avec, sans;
+            requetes->GetRessourcesDansDomaineCours(c, AGenres, cDomainePlein, avec);
+            if (!ASans.EstVide()) requetes->GetRessourcesDansDomaineCours(c, ASans, cDomainePlein, sans);
+            if (avec.size() >= AMinimum && sans.isEmpty()) return c;
+        }
+        return 0;
+    }
     test::TPlanningGenere P = test::GenererPlanning(test::TDescriptionPlanning::Minuscule());
 };
 
 TEST_F(ChampsOVPlanningTest, TheProductExportKindsWriteWhatThePlanningHolds) {
     using G = TypeGenreRessource;
-    // The class follows its curriculum all year and a second one in its second period.
-    const uint32_t classe = P.Classes.at(0), cours = P.CoursCharge;
+    // A TD group follows a curriculum all year and a second one in its second period.
+    const uint32_t classe = P.Classes.at(0), td = P.TD.at(0);
+    const uint32_t cours = CoursAvec({TypeGenreRessource::Professeur}, 1);
+    ASSERT_NE(cours, 0u);
     const uint32_t calendrier = P.Calendriers.at(0);
     TypeCalendrier cal = *Table<TXiCalendrier>().GetPointeurArticleExistant(calendrier);
     cal.LibPeriodes[TypeGenreCalendrier::P2] = u"Semestre 2"_qs;
     Table<TXiCalendrier>().ModifierArticle(calendrier, cal);
     auto& suivis = Table<TXiRessourceCursus>();
-    for (const uint32_t n : suivis.GetCursusDeRessource(classe)) suivis.SupprimerArticle(n);
+    ASSERT_TRUE(suivis.GetCursusDeRessource(td).empty());
     TypeCursus autre{0, u"Anglais renforcé"_qs, u"ANG"_qs, 0};
     const uint32_t second = Table<TXiCursus>().AjouterArticle(autre);
-    TypeRessourceCursus suivi{0, classe, P.Cursus.at(0), calendrier, 0};
+    TypeRessourceCursus suivi{0, td, P.Cursus.at(0), calendrier, 0};
     suivis.AjouterArticle(suivi);
-    suivi = {0, classe, second, calendrier, 2};
+    suivi = {0, td, second, calendrier, 2};
     suivis.AjouterArticle(suivi);
-    suivi = {0, classe, second, 0, 3};  // no calendar: no period written
+    suivi = {0, td, second, 0, 3};  // no calendar: no period written
     suivis.AjouterArticle(suivi);
-    // The course belongs to both curricula, written in ordinal order.
+    // A course without curriculum joins both, written in ordinal order.
     auto& coursCursus = Table<TXiRelationCoursCursus>();
-    for (const uint32_t n : coursCursus.GetRelationsDuCours(cours)) coursCursus.SupprimerArticle(n);
+    const uint32_t coursSansCursus = P.Cours.at(1);
+    ASSERT_TRUE(coursCursus.GetRelationsDuCours(coursSansCursus).empty());
     for (const uint32_t c : {P.Cursus.at(0), second}) {
-        TypeRelationCoursCursus l{0, cours, c};
+        TypeRelationCoursCursus l{0, coursSansCursus, c};
         coursCursus.AjouterArticle(l);
     }
     // The course's teachers get identifiers; their order is that of their names.
@@ -392,25 +410,25 @@ TEST_F(ChampsOVPlanningTest, TheProductExportKindsWriteWhatThePlanningHolds) {
               {QString()}},
              {"curricula's names",
               [&] {
-                  cursus.SetValeurNom(classe);
+                  cursus.SetValeurNom(td);
                   return liste(cursus);
               },
               {u"Cursus 1"_qs, u"Anglais renforcé"_qs, u"Anglais renforcé"_qs}},
              {"curricula's codes",
               [&] {
-                  cursus.SetValeurCode(classe);
+                  cursus.SetValeurCode(td);
                   return liste(cursus);
               },
               {u"CUR1"_qs, u"ANG"_qs, u"ANG"_qs}},
              {"curricula's periods",
               [&] {
-                  cursus.SetValeurPeriode(classe);
+                  cursus.SetValeurPeriode(td);
                   return liste(cursus);
               },
               {u"Toute l'année"_qs, u"Semestre 2"_qs}},
              {"course's curricula",
               [&] {
-                  cursusCours.SetValeurs(cours);
+                  cursusCours.SetValeurs(coursSansCursus);
                   return liste(cursusCours);
               },
               {u"Anglais renforcé"_qs, u"Cursus 1"_qs}},
@@ -464,7 +482,9 @@ TEST_F(ChampsOVPlanningTest, TheProductExportKindsWriteWhatThePlanningHolds) {
 }
 
 TEST_F(ChampsOVPlanningTest, TheResourcesOfACourseAreWrittenOnePerLineWhenTheExportDeploysThem) {
-    const uint32_t cours = P.CoursCharge;
+    using G = TypeGenreRessource;
+    const uint32_t cours = CoursAvec({G::Classe, G::TD, G::Option}, 2, {G::Groupe});
+    ASSERT_NE(cours, 0u);
     TChampExportRessourcesCoursOV champ(u"RC"_qs, u"RC"_qs, false, &Base());
     champ.SetExportTiers(true);
     champ.SetValeurs(cours, cDomainePlein, TypeCategorieRessource::CR_Diplomes,

@@ -386,8 +386,9 @@ TEST_F(MatieresCursusRechercheCreationTest, ALabelIsFoundInItsElementWithItsCred
     EXPECT_TRUE(Cree);
     EXPECT_EQ(Libelles->GetPointeurArticleExistant(unite)->ECTS, 8);
     // Of another element, a new label.
-    const uint32_t module = S.Base().ObjetRequis<TXiRelationCursusModule>()->GetModulesDuCursus(Cursus).at(0);
-    const uint32_t autre = R.TrouverOuCreerLibelleMatiereCursus(u"Unité 1"_qs, module, 6, Cree);
+    const uint32_t master = R.TrouverOuCreerCursus(u"Master"_qs, u"M"_qs, Cree);
+    ASSERT_NE(master, Cursus);
+    const uint32_t autre = R.TrouverOuCreerLibelleMatiereCursus(u"Unité 1"_qs, master, 6, Cree);
     EXPECT_TRUE(autre != 0 && autre != unite && Cree);
 }
 
