@@ -3,15 +3,27 @@
 #include <cmath>
 #include <limits>
 
+#include "exchange/OptionsFormatOV.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
+#include "model/interfaces/PlanningEnService.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
+#include "model/planning/RelationCoursCursus.h"
+#include "model/planning/RelationFamille.h"
 #include "model/planning/Ressource.h"
+#include "model/planning/RessourceCursus.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/queries/RequetesSites.h"
+#include "model/reference/Calendrier.h"
 #include "model/reference/Site.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "model/visu/RequetesVisu.h"
+#include "placement/model/SupCours.h"
+#include "placement/ops/Parcours.h"
+#include "xi/IndexComparaison.h"
 
 namespace orv {
 
@@ -60,6 +72,19 @@ template class TChampExportLibelleOV<TXiLienParente, &TypeLienParente::Libelle>;
 template class TChampExportLibelleOV<TXiProfession, &TypeProfession::Libelle>;
 template class TChampExportLibelleOV<TXiSituation, &TypeSituation::Libelle>;
 template class TChampExportLibelleOV<TXiModaliteAdmission, &TypeModaliteAdmission::Libelle>;
+
+template <class X, uint32_t (X::*AChercher)(uint32_t)>
+void TChampExportNomCompletOV<X, AChercher>::SetValeur(uint32_t ANumRes) {
+    FVal.clear();
+    if (!FBase || !ANumRes) return;
+    X* table = FBase->ObjetRequis<X>();
+    if (const auto* libelle =
+            table->GetPointeurArticle((table->*AChercher)(ANumRes), TModeArticleAbsent::Nul))
+        FVal = libelle->NomComplet;
+}
+
+template class TChampExportNomCompletOV<TXiLibelleSalle, &TXiLibelleSalle::ChercherLibelleDeSalle>;
+template class TChampExportNomCompletOV<TXiLibelleClasse, &TXiLibelleClasse::ChercherLibelleDeClasse>;
 
 TChampExportSiteOV::TChampExportSiteOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
                                        TBaseXiOV* ABase)
@@ -211,6 +236,276 @@ void TChampImportPromotionsOV::PreparerValeurCode(int AIndex, TypeGenreRessource
 TChampExportDiplomeOV::TChampExportDiplomeOV(const QString& ANom, const QString& ANomColonne,
                                              bool AObligatoire, TBaseXiOV* ABase)
     : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+uint32_t TChampExportDiplomeOV::RessourceCourante() const {
+    return FBase ? FBase->ObjetRequis<TXiRessource>()->GestionCourant()->NumeroArticleCourant() : 0;
+}
+
+void TChampExportDiplomeOV::SetCodeEtNomDiplome() {
+    FVal.clear();
+    if (!FBase) return;
+    auto* ressources = FBase->ObjetRequis<TXiRessource>();
+    const TypeRessource* r = nullptr;
+    if (!ressources->TrouverPointeurArticle(RessourceCourante(), r)) return;
+    FVal = r->Code + u' ' + r->Nom;
+    if (!EstPartie(r->Genre)) return;
+    auto* partitions = FBase->ObjetRequis<TXiPartition>();
+    const TypePartition* partition = nullptr;
+    const TypeRessource* classe = nullptr;
+    if (partitions->TrouverPointeurArticle(partitions->GestionCourant()->NumeroArticleCourant(), partition))
+        ressources->TrouverPointeurArticle(partition->NumeroClasse, classe);
+    const QString code = classe ? classe->Code : QString(), nom = classe ? classe->Nom : QString();
+    FVal = partition && !partition->Nom.isEmpty()
+               ? Format(u"<%s %s><%s>%s", {code, nom, partition->Nom, FVal})
+               : Format(u"<%s %s>%s", {code, nom, FVal});
+}
+
+// --- Resources and curricula of a course or of a degree group ---
+
+namespace {
+
+// The course's resources of AGenres on ADomaine, in the order of the resources' index on
+// kind, name, first name and code; none for a course that is not a row.
+std::vector<uint32_t> RessourcesDuCoursOV(TBaseXiOV& ABase, uint32_t ACours, TypeDomaine ADomaine,
+                                          TypeListeGenreRessource AGenres) {
+    std::vector<uint32_t> r;
+    if (!ABase.ObjetRequis<TXiCours>()->ArticleExiste(ACours)) return r;
+    TParcoursPlanning parcours(ABase);
+    const TCardinalDynArray rangs =
+        TCours::ListeRangRessourcesDeCoursNumero(parcours, ACours, AGenres, ADomaine);
+    auto* table = ABase.ObjetRequis<TXiRessource>();
+    std::vector<const TInfoChamp*> champs;
+    for (const char16_t* nom : {u"Genre", u"Nom", u"Prenom", u"Code"})
+        champs.push_back(table->GetInfosChamps()->GetInfoChamp(QStringView(nom)));
+    TIndexComparaison_* index = ChercherIndexSurChamps(table, champs);
+    if (!index) return r;
+    for (const uint32_t rang : rangs) r.push_back(index->NumeroDeRang(int32_t(rang)));
+    return r;
+}
+
+}  // namespace
+
+TChampExportRessourcesCoursOV::TChampExportRessourcesCoursOV(const QString& ANom, const QString& ANomColonne,
+                                                             bool AObligatoire, TBaseXiOV* ABase)
+    : TChampExportListe(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+void TChampExportRessourcesCoursOV::SetValeurs(uint32_t ANumCours, TypeDomaine ADomaine,
+                                               TypeCategorieRessource ACategorieRes,
+                                               TypeParametresAffichage AParametres) {
+    Remplir(ANumCours, ADomaine, ACategorieRes, AParametres, TMode::Valeurs);
+}
+
+void TChampExportRessourcesCoursOV::SetUIDs(uint32_t ANumCours, TypeDomaine ADomaine,
+                                            TypeCategorieRessource ACategorieRes) {
+    Remplir(ANumCours, ADomaine, ACategorieRes, {}, TMode::UIDs);
+}
+
+void TChampExportRessourcesCoursOV::SetCASs(uint32_t ANumCours, TypeDomaine ADomaine) {
+    Remplir(ANumCours, ADomaine, TypeCategorieRessource::CR_Enseignants, {}, TMode::CASs);
+}
+
+void TChampExportRessourcesCoursOV::Remplir(uint32_t ANumCours, TypeDomaine ADomaine,
+                                            TypeCategorieRessource ACategorieRes,
+                                            TypeParametresAffichage AParametres, TMode AMode) {
+    using G = TypeGenreRessource;
+    using enum TypeParametreAffichage;
+    FVal.clear();
+    FCurrentIndex = 0;
+    if (!FBase) return;
+    std::vector<uint32_t> ressources;
+    switch (ACategorieRes) {
+        case TypeCategorieRessource::CR_Enseignants:
+            ressources = RessourcesDuCoursOV(*FBase, ANumCours, ADomaine, {G::Professeur});
+            break;
+        case TypeCategorieRessource::CR_Diplomes:
+            ressources = RessourcesDuCoursOV(*FBase, ANumCours, ADomaine, {G::Groupe});
+            if (ressources.empty())
+                ressources = RessourcesDuCoursOV(*FBase, ANumCours, ADomaine, {G::Classe, G::TD, G::Option});
+            break;
+        case TypeCategorieRessource::CR_Salles:
+            ressources = RessourcesDuCoursOV(*FBase, ANumCours, ADomaine, {G::Salle});
+            break;
+        default:
+            return;
+    }
+    AParametres.Inclure(PAI_SansValeurParDefaut);
+    if (!AParametres.Contient(PAI_Partition)) AParametres.Inclure(PAI_SansChevrons);
+    auto* table = FBase->ObjetRequis<TXiRessource>();
+    for (const uint32_t n : ressources) {
+        const TypeRessource* r = nullptr;
+        if (!table->TrouverPointeurArticle(n, r)) {
+            FVal.append(QString());
+            continue;
+        }
+        QString texte;
+        switch (AMode) {
+            case TMode::UIDs:
+                FVal.append(r->Identifiant);
+                break;
+            case TMode::CASs:
+                FVal.append(r->IdentifiantCAS);
+                break;
+            case TMode::Valeurs:
+                if (r->Genre == G::Groupe) {
+                    FBase->ObjetRequis<TRequetesVisuGroupe>()->GetLibelle(n, AParametres, u" - "_qs, texte);
+                    FVal.append(texte);
+                } else if (r->Genre == G::Classe || EstPartie(r->Genre)) {
+                    if (FExportTiers) {
+                        GetTextePromotion(*FBase, n, true, false, texte, true);
+                        FVal.append(texte);
+                    } else if (EstPartie(r->Genre) && AParametres.Contient(PAI_CodeTDOpt)) {
+                        FVal.append(r->Code);
+                    }
+                }
+                break;
+        }
+    }
+}
+
+void TChampExportRessourcesCoursOV::GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) {
+    const auto* options = dynamic_cast<const TOptionsFormatExportOV*>(&AFormat);
+    const TypeFormatExportListe avant = AFormat.FOptionListe;
+    AFormat.FOptionListe = options && options->FDeployerLesRessources ? tfelUneParLigne : tfelEnListe;
+    TChampExportListe::GetAs(AVal, AFormat);
+    AFormat.FOptionListe = avant;
+}
+
+TChampExportCursusCoursOV::TChampExportCursusCoursOV(const QString& ANom, const QString& ANomColonne,
+                                                     bool AObligatoire, TBaseXiOV* ABase)
+    : TChampExportListeSimple(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+void TChampExportCursusCoursOV::SetValeurs(uint32_t ANumCours) {
+    FVal.clear();
+    if (!FBase) return;
+    auto* cursus = FBase->ObjetRequis<TXiCursus>();
+    for (const uint32_t n : FBase->ObjetRequis<TXiRelationCoursCursus>()->GetCursusDuCours(ANumCours)) {
+        const TypeCursus* c = nullptr;
+        if (cursus->TrouverPointeurArticle(n, c)) FVal.append(c->Libelle);
+    }
+    // QString's order is the ordinal one, code unit by code unit.
+    std::sort(FVal.begin(), FVal.end());
+}
+
+TChampExportCursusOV::TChampExportCursusOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                                           TBaseXiOV* ABase)
+    : TChampExportListeSimple(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+void TChampExportCursusOV::SetValeurCursus(uint32_t ANum, QString TypeCursus::*AChamp) {
+    FVal.clear();
+    if (!FBase) return;
+    auto* liens = FBase->ObjetRequis<TXiRessourceCursus>();
+    auto* cursus = FBase->ObjetRequis<TXiCursus>();
+    for (const uint32_t n : liens->GetCursusDeRessource(ANum)) {
+        const TypeRessourceCursus* lien = nullptr;
+        const TypeCursus* c = nullptr;
+        if (liens->TrouverPointeurArticle(n, lien) && cursus->TrouverPointeurArticle(lien->NumeroCursus, c))
+            FVal.append(c->*AChamp);
+    }
+}
+
+void TChampExportCursusOV::SetValeurNom(uint32_t ANum) {
+    SetValeurCursus(ANum, &TypeCursus::Libelle);
+}
+
+void TChampExportCursusOV::SetValeurCode(uint32_t ANum) {
+    SetValeurCursus(ANum, &TypeCursus::Code);
+}
+
+void TChampExportCursusOV::SetValeurPeriode(uint32_t ANum) {
+    FVal.clear();
+    if (!FBase) return;
+    auto* liens = FBase->ObjetRequis<TXiRessourceCursus>();
+    auto* calendriers = FBase->ObjetRequis<TXiCalendrier>();
+    for (const uint32_t n : liens->GetCursusDeRessource(ANum)) {
+        const TypeRessourceCursus* lien = nullptr;
+        if (!liens->TrouverPointeurArticle(n, lien) || lien->NumeroCalendrier == 0) continue;
+        const TypeCalendrier* calendrier = nullptr;
+        if (lien->PeriodeCalendrier == 0)
+            FVal.append(LoadResString(ChampsOV_RS_TouteLAnnee));
+        else if (lien->PeriodeCalendrier <= 5 &&
+                 calendriers->TrouverPointeurArticle(lien->NumeroCalendrier, calendrier))
+            FVal.append(calendrier->LibPeriodes[TypeGenreCalendrier(lien->PeriodeCalendrier - 1)]);
+    }
+}
+
+TChampExportFamillesOV::TChampExportFamillesOV(const QString& ANom, const QString& AColonne,
+                                               TypeGenreFamilles AGenre, bool AToutesLesFamilles,
+                                               TBaseXiOV* ABase)
+    : TChampExportFamille(ANom, AColonne, AToutesLesFamilles), FGenre(AGenre), FBase(BaseExportOV(ABase)) {}
+
+int TChampExportFamillesOV::InitialiserNombreFamille() {
+    return FBase ? FBase->ObjetRequis<TXiFamille>()->NombreFamillesDuGenre(FGenre) : 0;
+}
+
+TypeListeString TChampExportFamillesOV::InitialiserSousChamps(TOptionsFormatImportExport& AFormat) {
+    TypeListeString noms;
+    const int nombre = InitialiserNombreFamille();
+    if (nombre == 0 || AFormat.FOptionListe != tfelUneParColonne) return noms;
+    auto* familles = FBase->ObjetRequis<TXiFamille>();
+    for (int rang = 1; rang <= nombre; ++rang) {
+        const TypeFamille* f = nullptr;
+        if (familles->TrouverPointeurArticle(familles->FamilleDuGenreParRang(rang, FGenre), f))
+            noms.Append(f->Nom);
+    }
+    return noms;
+}
+
+TypeListeString TChampExportFamillesOV::GetValeurParRang(uint32_t ANumRessource, int ARang) {
+    TypeListeString valeurs;
+    if (!FBase) return valeurs;
+    auto* familles = FBase->ObjetRequis<TXiFamille>();
+    if (ARang <= 0 || ARang > familles->NombreFamillesDuGenre(FGenre)) ARang = 1;
+    const uint32_t f = familles->FamilleDuGenreParRang(ARang, FGenre);
+    const TypeFamille* famille = nullptr;
+    if (!familles->TrouverPointeurArticle(f, famille)) return valeurs;
+    auto* sousFamilles = FBase->ObjetRequis<TXiSousFamille>();
+    for (const uint32_t s : FBase->ObjetRequis<TXiRelationFamille>()->SousFamillesDElementDansFamille(
+             f, ANumRessource, FGenre)) {
+        const TypeSousFamille* sousFamille = nullptr;
+        if (sousFamilles->TrouverPointeurArticle(s, sousFamille) && !sousFamille->Nom.isEmpty())
+            valeurs.Append(u'<' + famille->Nom + u'>' + sousFamille->Nom);
+    }
+    return valeurs;
+}
+
+// --- Owners ---
+
+TChampImportProprietaireOV::TChampImportProprietaireOV(const QString& ANom, bool AObligatoire,
+                                                       TBaseXiOV* ABase)
+    : TChampImportString(ANom, AObligatoire), FBase(BaseExportOV(ABase)) {}
+
+void TChampImportProprietaireOV::SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat,
+                                         bool AAutoCorrection) {
+    TChampImportString::SetFrom(AVal, AFormat, AAutoCorrection);
+    FUser = 0;
+    if (!FBase) return;
+    auto* copies = FBase->ObjetRequis<TXiCopieUtilisateur>();
+    if (!FVal.isEmpty()) FUser = copies->ChercherParNomPrenom(FVal, QString());
+    const uint32_t connecte = copies->NumeroCopieUtilisateurConnecte();
+    const TypeCopieUtilisateur* copie = nullptr;
+    copies->TrouverPointeurArticle(connecte, copie);
+    // An unknown owner becomes the connected user, who is told unless it is corrected.
+    const auto remplacer = [&] {
+        if (!AAutoCorrection)
+            throw EExceptionImportStatut(
+                SEI_Modification,
+                Format(LoadResString(ChampsOV_RS_UtilisateurInconnu), {copie ? copie->Nom : QString()}),
+                FVal);
+        FUser = connecte;
+    };
+    if (copie && UtilisateurAdministrePlanningEnService(copie->NoOriginal)) {
+        if (!FUser) remplacer();
+        return;
+    }
+    if (FUser == connecte) return;
+    if (FUser)
+        throw EExceptionImportStatut(SEI_AIgnorer, LoadResString(ChampsOV_RS_DroitsInsuffisants), FVal);
+    remplacer();
+}
+
+bool TChampImportProprietaireOV::ValeurEstRenseignee() const {
+    return FVal != FValDefaut && FUser != 0;
+}
 
 // --- Mobile numbers ---
 

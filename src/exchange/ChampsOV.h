@@ -15,11 +15,14 @@
 #include "exchange/RechercheCreationOV.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/parameters/GenreRessource.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/Famille.h"
+#include "model/planning/Partition.h"
 #include "model/planning/Responsable.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Adresse.h"
 #include "model/reference/ListesPersonnes.h"
+#include "model/visu/ParametresAffichage.h"
 
 namespace orv {
 
@@ -28,6 +31,7 @@ class TBaseXiOV;
 ORV_RESOURCESTRING(ChampsOV_RS_FormatDomaine, u"Erreur de format pour un domaine ou domaine vide \"%s\"");
 ORV_RESOURCESTRING(ChampsOV_RS_ARenommer, u"A renommer");
 ORV_RESOURCESTRING(ChampsOV_RS_IncoherenceSite, u"<<Incohérence de site>>");
+ORV_RESOURCESTRING(ChampsOV_RS_TouteLAnnee, u"Toute l'année");
 
 // --- Degree-group texts ---
 
@@ -95,8 +99,16 @@ public:
                           TBaseXiOV* ABase = nullptr);
     void SetNomDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, false, true, FVal); }
     void SetCodeDiplome(uint32_t ANum) { GetTextePromotion(*FBase, ANum, true, true, FVal); }
+    // The same for the current article of the resource table.
+    void SetNomDiplome() { SetNomDiplome(RessourceCourante()); }
+    void SetCodeDiplome() { SetCodeDiplome(RessourceCourante()); }
+    // "code name" of the current resource; a TD group or option as "<code name><partition>text"
+    // ("<code name>text" when the partition has no name), the class being that of the
+    // current article of the partition table.
+    void SetCodeEtNomDiplome();
 
 private:
+    uint32_t RessourceCourante() const;
     TBaseXiOV* FBase;
 };
 
@@ -124,6 +136,25 @@ using TChampExportParenteOV = TChampExportLibelleOV<TXiLienParente, &TypeLienPar
 using TChampExportProfessionOV = TChampExportLibelleOV<TXiProfession, &TypeProfession::Libelle>;
 using TChampExportSituationOV = TChampExportLibelleOV<TXiSituation, &TypeSituation::Libelle>;
 using TChampExportAdmissionOV = TChampExportLibelleOV<TXiModaliteAdmission, &TypeModaliteAdmission::Libelle>;
+
+// The full label of a room or a class: the NomComplet of the label article that
+// AChercher finds for resource ANumRes; empty when there is none.
+template <class X, uint32_t (X::*AChercher)(uint32_t)>
+class TChampExportNomCompletOV : public TChampExportString {
+public:
+    TChampExportNomCompletOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                             TBaseXiOV* ABase = nullptr)
+        : TChampExportString(ANom, ANomColonne, AObligatoire), FBase(BaseExportOV(ABase)) {}
+    void SetValeur(uint32_t ANumRes);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+using TChampExportLibelleSalleOV =
+    TChampExportNomCompletOV<TXiLibelleSalle, &TXiLibelleSalle::ChercherLibelleDeSalle>;
+using TChampExportLibelleClasseOV =
+    TChampExportNomCompletOV<TXiLibelleClasse, &TXiLibelleClasse::ChercherLibelleDeClasse>;
 
 // The site of an object, or the sites of a course on some weeks.
 class TChampExportSiteOV : public TChampExportString {
@@ -162,6 +193,113 @@ public:
 class TChampExportOccPeriodeOV : public TChampExportOccAnnuelleOV {
 public:
     using TChampExportOccAnnuelleOV::TChampExportOccAnnuelleOV;
+};
+
+// --- Resources and curricula of a course or of a degree group ---
+
+// The kinds of objects an export lists.
+enum class TypeCategorieRessource : uint8_t {
+    CR_Matieres,
+    CR_Enseignants,
+    CR_Diplomes,
+    CR_Etudiants,
+    CR_Regroupements,
+    CR_Salles,
+    CR_Cursus,
+    CR_Modules
+};
+
+// One entry per resource of a course on some weeks, in the order of the resources' index
+// (kind, name, first name, code): teachers, rooms, or the groups (else the classes, TD
+// groups and options) of the course.
+class TChampExportRessourcesCoursOV : public TChampExportListe {
+public:
+    TChampExportRessourcesCoursOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                                  TBaseXiOV* ABase = nullptr);
+    // A group's display text with AParametres; a class, TD group or option as the code of
+    // its class with ExportTiers, else a TD group's or option's own code when AParametres
+    // hold PAI_CodeTDOpt; nothing for the others. An unreadable resource gives an empty entry.
+    void SetValeurs(uint32_t ANumCours, TypeDomaine ADomaine, TypeCategorieRessource ACategorieRes,
+                    TypeParametresAffichage AParametres);
+    // The resources' identifiers.
+    void SetUIDs(uint32_t ANumCours, TypeDomaine ADomaine, TypeCategorieRessource ACategorieRes);
+    // The teachers' CAS identifiers.
+    void SetCASs(uint32_t ANumCours, TypeDomaine ADomaine);
+    // One line per resource when the export options deploy resources, else all in one cell.
+    void GetAs(QString& AVal, TOptionsFormatImportExport& AFormat) override;
+
+    bool ExportTiers() const { return FExportTiers; }
+    void SetExportTiers(bool AValeur) { FExportTiers = AValeur; }
+
+private:
+    enum class TMode : uint8_t { Valeurs, UIDs, CASs };
+    void Remplir(uint32_t ANumCours, TypeDomaine ADomaine, TypeCategorieRessource ACategorieRes,
+                 TypeParametresAffichage AParametres, TMode AMode);
+    bool FExportTiers = false;  // every degree group written as the code of its class
+    TBaseXiOV* FBase;
+};
+
+// The labels of the curricula linked to a course, in ordinal order of the texts.
+class TChampExportCursusCoursOV : public TChampExportListeSimple {
+public:
+    TChampExportCursusCoursOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                              TBaseXiOV* ABase = nullptr);
+    void SetValeurs(uint32_t ANumCours);
+
+private:
+    TBaseXiOV* FBase;
+};
+
+// The curricula a degree group follows, in the order of their calendar periods.
+class TChampExportCursusOV : public TChampExportListeSimple {
+public:
+    TChampExportCursusOV(const QString& ANom, const QString& ANomColonne, bool AObligatoire,
+                         TBaseXiOV* ABase = nullptr);
+    void SetValeurNom(uint32_t ANum);
+    void SetValeurCode(uint32_t ANum);
+    // For each link with a calendar: "Toute l'année" for the whole of it, else the
+    // calendar's label of its period.
+    void SetValeurPeriode(uint32_t ANum);
+
+private:
+    void SetValeurCursus(uint32_t ANum, QString TypeCursus::*AChamp);
+    TBaseXiOV* FBase;
+};
+
+// The families of kind FGenre of an exported object, each value "<family>sub-family".
+class TChampExportFamillesOV : public TChampExportFamille {
+public:
+    TChampExportFamillesOV(const QString& ANom, const QString& AColonne, TypeGenreFamilles AGenre,
+                           bool AToutesLesFamilles, TBaseXiOV* ABase = nullptr);
+    int InitialiserNombreFamille() override;
+    // The families' names, by rank, when they are written one column each.
+    TypeListeString InitialiserSousChamps(TOptionsFormatImportExport& AFormat) override;
+    // A rank out of range is taken as 1.
+    TypeListeString GetValeurParRang(uint32_t ANumRessource, int ARang) override;
+
+private:
+    TypeGenreFamilles FGenre;
+    TBaseXiOV* FBase;
+};
+
+// --- Owners ---
+
+ORV_RESOURCESTRING(ChampsOV_RS_UtilisateurInconnu, u"Cet utilisateur est inconnu, il sera remplacé par %s.");
+ORV_RESOURCESTRING(ChampsOV_RS_DroitsInsuffisants, u"Vos droits sont insuffisants.");
+
+// The owner of an imported object: a user copy of the planning base named by its name. An
+// administrator may name anyone known (an unknown name is replaced by the administrator,
+// with automatic correction); another user only themself.
+class TChampImportProprietaireOV : public TChampImportString {
+public:
+    TChampImportProprietaireOV(const QString& ANom, bool AObligatoire, TBaseXiOV* ABase = nullptr);
+    void SetFrom(const QString& AVal, TOptionsFormatImportExport& AFormat, bool AAutoCorrection) override;
+    bool ValeurEstRenseignee() const override;
+    uint32_t RefUser() const { return FUser; }
+
+private:
+    uint32_t FUser = 0;  // the user copy; 0 for none
+    TBaseXiOV* FBase;
 };
 
 // --- Mobile numbers ---

@@ -5,6 +5,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
@@ -13,6 +14,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Responsable.h"
+#include "model/queries/RequetesCursus.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
@@ -116,85 +118,171 @@ uint32_t TRechercheCreationOV::Chercher(TXi* ATable, const T& ACle,
     return Index(ATable, ANoms)->ChercherPremier(&ACle, int32_t(ANoms.size()));
 }
 
-template <class X, class I, class T, class V, class F>
+template <class X, class T, class V, class F>
 uint32_t TRechercheCreationOV::TrouverOuCreerParChamp(V T::*AChamp, const char16_t* ANom,
                                                       const QString& AValeur, bool& ACree, F&& ACreer) {
     T cle;
     cle.*AChamp = V(AValeur);
     return ChercherSinonCreer(
-        ACree, [&] { return Chercher(FBase.ObjetRequis<X>(), cle, {ANom}); },
-        [&] { return CreerParService<I>(FListe, [&](I& s, uint32_t& n) { ACreer(s, AValeur, n); }); });
+        ACree, [&] { return Chercher(FBase.ObjetRequis<X>(), cle, {ANom}); }, std::forward<F>(ACreer));
+}
+
+template <class X, class I, class F>
+bool TRechercheCreationOV::CreerEtAcceder(F&& ACreer) {
+    const uint32_t n = CreerParService<I>(FListe, std::forward<F>(ACreer));
+    return n != 0 && FBase.ObjetRequis<X>()->GestionCourant()->Acceder(n);
+}
+
+// --- creations through a service ---
+
+bool TRechercheCreationOV::CreerCalendrierParService(const QString& ALibelle, uint32_t AModele,
+                                                     bool AParDefaut) {
+    return CreerEtAcceder<TXiCalendrier, IServiceCalendrier>(
+        [&](IServiceCalendrier& s, uint32_t& n) { s.Creer(ALibelle, AModele, AParDefaut, n); });
+}
+
+bool TRechercheCreationOV::ModifierCalendrierParService(uint32_t ANumero, const TypeCalendrier& ACalendrier) {
+    TypeCalendrier calendrier = ACalendrier;  // the service may write it back
+    return ModifierParService<IServiceCalendrier>(
+        FListe, [&](IServiceCalendrier& s) { s.Modifier(ANumero, calendrier); });
+}
+
+bool TRechercheCreationOV::CreerCiviliteParService(const QString& ANom) {
+    return CreerEtAcceder<TXiCivilite, IServiceCivilite>(
+        [&](IServiceCivilite& s, uint32_t& n) { s.Creer(ANom, n); });
+}
+
+bool TRechercheCreationOV::CreerCursusParService(const QString& ALibelle, const QString& ACode) {
+    return CreerEtAcceder<TXiCursus, IServiceCursus>(
+        [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
+}
+
+bool TRechercheCreationOV::CreerFamilleParService(TypeGenresFamilles AGenres, const QString& ANom) {
+    return CreerEtAcceder<TXiFamille, IServiceFamille>(
+        [&](IServiceFamille& s, uint32_t& n) { s.Creer(AGenres, ANom, n); });
+}
+
+bool TRechercheCreationOV::CreerLienParenteParService(const QString& ALibelle) {
+    return CreerEtAcceder<TXiLienParente, IServiceLienParente>(
+        [&](IServiceLienParente& s, uint32_t& n) { s.Creer(ALibelle, n); });
+}
+
+uint32_t TRechercheCreationOV::CreerLieuParService(const QString& ALibelle) {
+    return CreerParService<IServiceLieu>(FListe,
+                                         [&](IServiceLieu& s, uint32_t& n) { s.Creer(ALibelle, 0, n); });
+}
+
+bool TRechercheCreationOV::CreerModaliteAdmissionParService(const QString& ALibelle) {
+    const QString libelle = TypeChaineCourte60(ALibelle).VersChaine();
+    return CreerEtAcceder<TXiModaliteAdmission, IServiceModaliteAdmission>(
+        [&](IServiceModaliteAdmission& s, uint32_t& n) { s.Creer(libelle, n); });
+}
+
+bool TRechercheCreationOV::CreerModuleParService(const QString& ALibelle, const QString& ACode) {
+    return CreerEtAcceder<TXiModule, IServiceModule>(
+        [&](IServiceModule& s, uint32_t& n) { s.CreerAvecCode(ALibelle, ACode, n); });
+}
+
+bool TRechercheCreationOV::CreerPaysParService(const QString& ANom, const QString& ANationalite,
+                                               const QString& ACode) {
+    return CreerEtAcceder<TXiPays, IServicePays>(
+        [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANationalite, ACode, n); });
+}
+
+bool TRechercheCreationOV::CreerProfessionParService(const QString& ALibelle) {
+    return CreerEtAcceder<TXiProfession, IServiceProfession>(
+        [&](IServiceProfession& s, uint32_t& n) { s.Creer(ALibelle, n); });
+}
+
+bool TRechercheCreationOV::CreerProvinceParService(const QString& ANom) {
+    return CreerEtAcceder<TXiProvince, IServiceProvince>(
+        [&](IServiceProvince& s, uint32_t& n) { s.Creer(ANom, n); });
+}
+
+bool TRechercheCreationOV::AjouterModuleAuCursusParService(uint32_t ACursus, uint32_t AModule) {
+    return CreerEtAcceder<TXiRelationCursusModule, IServiceCursus>(
+        [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+}
+
+bool TRechercheCreationOV::CreerSiteParService(const QString& ANom, TColor ACouleur) {
+    const QString nom = TypeChaineCourte30(ANom).VersChaine();
+    return CreerEtAcceder<TXiSite, IServiceSite>(
+        [&](IServiceSite& s, uint32_t& n) { s.Creer(nom, ACouleur, n); });
+}
+
+bool TRechercheCreationOV::CreerSituationParService(const QString& ALibelle) {
+    return CreerEtAcceder<TXiSituation, IServiceSituation>(
+        [&](IServiceSituation& s, uint32_t& n) { s.Creer(ALibelle, n); });
+}
+
+bool TRechercheCreationOV::CreerSousFamilleParService(const QString& ANom, uint32_t AFamille) {
+    return CreerEtAcceder<TXiSousFamille, IServiceSousFamille>(
+        [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
+}
+
+bool TRechercheCreationOV::CreerTypologieCoursParService(const QString& ANom) {
+    return CreerEtAcceder<TXiTypologieCours, IServiceTypologieCours>(
+        [&](IServiceTypologieCours& s, uint32_t& n) { s.Creer(ANom, n); });
 }
 
 // --- reference tables ---
 
 uint32_t TRechercheCreationOV::TrouverOuCreerCivilite(const QString& ANom, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiCivilite, IServiceCivilite>(
-        &TypeCivilite::Nom, u"Nom", ANom, ACree,
-        [](IServiceCivilite& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiCivilite>(&TypeCivilite::Nom, u"Nom", ANom, ACree,
+                                               [&] { return CreerCiviliteParService(ANom); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPays(const QString& ANom, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
-        &TypePays::Nom, u"Nom", ANom, ACree,
-        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
+    return TrouverOuCreerParChamp<TXiPays>(&TypePays::Nom, u"Nom", ANom, ACree,
+                                           [&] { return CreerPaysParService(ANom, ANom, u" "_qs); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPaysParNationalite(const QString& ANationalite, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiPays, IServicePays>(
-        &TypePays::Nationalite, u"Nationalite", ANationalite, ACree,
-        [](IServicePays& s, const QString& v, uint32_t& n) { s.Creer(v, v, u" "_qs, n); });
+    return TrouverOuCreerParChamp<TXiPays>(&TypePays::Nationalite, u"Nationalite", ANationalite, ACree, [&] {
+        return CreerPaysParService(ANationalite, ANationalite, u" "_qs);
+    });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerLieu(const QString& ALibelle, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiLieu, IServiceLieu>(
-        &TypeLieu::Libelle, u"Libelle", ALibelle, ACree,
-        [](IServiceLieu& s, const QString& v, uint32_t& n) { s.Creer(v, 0, n); });
+    return TrouverOuCreerParChamp<TXiLieu>(&TypeLieu::Libelle, u"Libelle", ALibelle, ACree,
+                                           [&] { return CreerLieuParService(ALibelle); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerProvince(const QString& ANom, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiProvince, IServiceProvince>(
-        &TypeProvince::Nom, u"Nom", ANom, ACree,
-        [](IServiceProvince& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiProvince>(&TypeProvince::Nom, u"Nom", ANom, ACree,
+                                               [&] { return CreerProvinceParService(ANom); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerLienParente(const QString& ALibelle, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiLienParente, IServiceLienParente>(
-        &TypeLienParente::Libelle, u"Libelle", ALibelle, ACree,
-        [](IServiceLienParente& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiLienParente>(&TypeLienParente::Libelle, u"Libelle", ALibelle, ACree,
+                                                  [&] { return CreerLienParenteParService(ALibelle); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerProfession(const QString& ALibelle, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiProfession, IServiceProfession>(
-        &TypeProfession::Libelle, u"Libelle", ALibelle, ACree,
-        [](IServiceProfession& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiProfession>(&TypeProfession::Libelle, u"Libelle", ALibelle, ACree,
+                                                 [&] { return CreerProfessionParService(ALibelle); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerSituation(const QString& ALibelle, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiSituation, IServiceSituation>(
-        &TypeSituation::Libelle, u"Libelle", ALibelle, ACree,
-        [](IServiceSituation& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiSituation>(&TypeSituation::Libelle, u"Libelle", ALibelle, ACree,
+                                                [&] { return CreerSituationParService(ALibelle); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerModaliteAdmission(const QString& ALibelle, bool& ACree) {
-    // Looked up and created as the 60-character label the table keeps.
-    const QString libelle = TypeChaineCourte60(ALibelle).VersChaine();
-    return TrouverOuCreerParChamp<TXiModaliteAdmission, IServiceModaliteAdmission>(
-        &TypeModaliteAdmission::Libelle, u"Libelle", libelle, ACree,
-        [](IServiceModaliteAdmission& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    // Looked up as the 60-character label the table keeps.
+    return TrouverOuCreerParChamp<TXiModaliteAdmission>(
+        &TypeModaliteAdmission::Libelle, u"Libelle", TypeChaineCourte60(ALibelle).VersChaine(), ACree,
+        [&] { return CreerModaliteAdmissionParService(ALibelle); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerTypologieCours(const QString& ANom, bool& ACree) {
-    return TrouverOuCreerParChamp<TXiTypologieCours, IServiceTypologieCours>(
-        &TypeTypologieCours::Nom, u"Nom", ANom, ACree,
-        [](IServiceTypologieCours& s, const QString& v, uint32_t& n) { s.Creer(v, n); });
+    return TrouverOuCreerParChamp<TXiTypologieCours>(&TypeTypologieCours::Nom, u"Nom", ANom, ACree,
+                                                     [&] { return CreerTypologieCoursParService(ANom); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerSite(const QString& ANom, bool& ACree) {
-    const QString nom = TypeChaineCourte30(ANom).VersChaine();
-    return TrouverOuCreerParChamp<TXiSite, IServiceSite>(
-        &TypeSite::Nom, u"Nom", nom, ACree,
-        [](IServiceSite& s, const QString& v, uint32_t& n) { s.Creer(v, clBtnFace, n); });
+    return TrouverOuCreerParChamp<TXiSite>(&TypeSite::Nom, u"Nom", TypeChaineCourte30(ANom).VersChaine(),
+                                           ACree, [&] { return CreerSiteParService(ANom, clBtnFace); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& ACree) {
@@ -216,17 +304,16 @@ uint32_t TRechercheCreationOV::TrouverOuCreerCalendrier(const QString& ALibelle,
     cle.Libelle = ALibelle;
     return ChercherSinonCreer(
         ACree, [&] { return Chercher(FCalendriers, cle, {u"Libelle"}); },
-        [&]() -> uint32_t {
-            const uint32_t n = CreerParService<IServiceCalendrier>(
-                FListe, [&](IServiceCalendrier& s, uint32_t& c) { s.Creer(ALibelle, 0, false, c); });
-            TypeCalendrier calendrier;
-            if (!n || !FCalendriers->EssayerLireArticle(n, calendrier)) return n;
+        [&] {
+            if (!CreerCalendrierParService(ALibelle, 0, false)) return false;
+            // Only the first period keeps its weeks.
+            const uint32_t n = FCalendriers->GestionCourant()->NumeroArticleCourant();
+            TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(n);
             for (const TypeGenreCalendrier p : {TypeGenreCalendrier::P2, TypeGenreCalendrier::P3,
                                                 TypeGenreCalendrier::P4, TypeGenreCalendrier::P5})
                 calendrier.Calendrier[p] = cDomaineVide;
-            ModifierParService<IServiceCalendrier>(FListe,
-                                                   [&](IServiceCalendrier& s) { s.Modifier(n, calendrier); });
-            return n;
+            ModifierCalendrierParService(n, calendrier);
+            return true;
         });
 }
 
@@ -238,11 +325,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGe
     cle.Nom = ANom;
     const uint32_t n = ChercherSinonCreer(
         ACree, [&] { return Chercher(FFamilles, cle, {u"Nom"}); },
-        [&] {
-            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& f) {
-                s.Creer(TypeGenresFamilles{AGenre}, ANom, f);
-            });
-        });
+        [&] { return CreerFamilleParService(TypeGenresFamilles{AGenre}, ANom); });
     if (!n || FFamilles->GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) return n;
     return ModifierParService<IServiceFamille>(FListe, [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
                ? n
@@ -264,10 +347,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSousFamille(const QString& ANom, ui
         [&] {
             return Chercher(FSousFamilles, cle, {u"NumeroFamille", u"Nom"});
         },
-        [&] {
-            return CreerParService<IServiceSousFamille>(
-                FListe, [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
-        });
+        [&] { return CreerSousFamilleParService(ANom, AFamille); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, uint32_t ASousFamille,
@@ -394,10 +474,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerCursus(const QString& ALibelle, con
     };
     return ChercherSinonCreer(
         ACree, [&] { return ChercherLibelleCode<TypeCursus>(lister, ALibelle, ACode); },
-        [&] {
-            return CreerParService<IServiceCursus>(
-                FListe, [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
-        });
+        [&] { return CreerCursusParService(ALibelle, ACode); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerModule(const QString& ALibelle, const QString& ACode,
@@ -408,10 +485,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerModule(const QString& ALibelle, con
     };
     return ChercherSinonCreer(
         ACree, [&] { return ChercherLibelleCode<TypeModule>(lister, ALibelle, ACode); },
-        [&] {
-            return CreerParService<IServiceModule>(
-                FListe, [&](IServiceModule& s, uint32_t& n) { s.CreerAvecCode(ALibelle, ACode, n); });
-        });
+        [&] { return CreerModuleParService(ALibelle, ACode); });
 }
 
 uint32_t TRechercheCreationOV::TrouverOuCreerModuleDuCursus(uint32_t ACursus, uint32_t AModule, bool& ACree) {
@@ -424,10 +498,68 @@ uint32_t TRechercheCreationOV::TrouverOuCreerModuleDuCursus(uint32_t ACursus, ui
             return Chercher(FBase.ObjetRequis<TXiRelationCursusModule>(), cle,
                             {u"NumeroCursus", u"NumeroModule"});
         },
-        [&] {
-            return CreerParService<IServiceCursus>(
-                FListe, [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+        [&] { return AjouterModuleAuCursusParService(ACursus, AModule); });
+}
+
+// --- subjects of curricula and modules ---
+
+uint32_t TRechercheCreationOV::TrouverOuCreerLibelleMatiereCursus(const QString& ALibelle, uint32_t AElement,
+                                                                  double AECTS, bool& ACree) {
+    ACree = false;
+    auto* libelles = FBase.ObjetRequis<TXiLibelleMatiereCursus>();
+    auto* requetes = FBase.ObjetRequis<TRequetesCursus>();
+    for (const uint32_t n : libelles->GetNumerosDeLibelle(ALibelle)) {
+        if (requetes->GetElementDuLibelle(n) != AElement) continue;
+        if (libelles->GetPointeurArticleExistant(n)->ECTS == AECTS) return n;
+        ACree = ModifierParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s) {
+            s.ModifierECTSPourTableauLibelles({n}, AECTS, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         });
+        return ACree ? n : 0;
+    }
+    const uint32_t n = CreerParService<IServiceMatiereCursus>(
+        FListe, [&](IServiceMatiereCursus& s, uint32_t& c) { s.CreerLibelle(ALibelle, AECTS, c); });
+    ACree = n != 0;
+    return n;
+}
+
+uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, uint32_t AElement,
+                                                           TypeGenreApport AGenre, uint32_t ALibelle,
+                                                           double AECTS, bool& ACree) {
+    auto* matieresCursus = FBase.ObjetRequis<TXiMatiereCursus>();
+    const auto chercher = [&] { return matieresCursus->ChercherMatiereCursus(AGenre, AElement, AMatiere); };
+    ACree = false;
+    if (const uint32_t n = chercher()) {
+        if (matieresCursus->GetPointeurArticleExistant(n)->ECTS == AECTS) return n;
+        return ModifierParService<IServiceMatiereCursus>(
+                   FListe,
+                   [&](IServiceMatiereCursus& s) {
+                       s.ModifierECTSPourTableau({n}, AECTS, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                   })
+                   ? n
+                   : 0;
+    }
+    // A subject reaches a curriculum once, directly or through one of its modules.
+    const std::vector<uint32_t> cursus =
+        AGenre == TypeGenreApport::ApportCursus
+            ? std::vector<uint32_t>{AElement}
+            : FBase.ObjetRequis<TXiRelationCursusModule>()->GetCursusDuModule(AElement);
+    if (!cursus.empty() &&
+        FBase.ObjetRequis<TRequetesCursus>()->MatiereDansCursus(AMatiere, CreerTableauCardinal(cursus)))
+        return 0;
+    const TypeNatureApport nature =
+        ALibelle ? TypeNatureApport::NA_AuChoix : TypeNatureApport::NA_Obligatoire;
+    return ChercherSinonCreer(ACree, chercher, [&] {
+        return CreerParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s, uint32_t& n) {
+            s.CreerPourLElementDuGenre(AMatiere, AGenre, AElement, nature, AECTS, ALibelle, n);
+        });
+    });
+}
+
+bool TRechercheCreationOV::ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus, uint32_t AType,
+                                                        int32_t ADuree) {
+    return CreerParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s, uint32_t& n) {
+               s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
+           }) != 0;
 }
 
 // --- relations of resources and groups of rooms ---

@@ -15,14 +15,15 @@
 
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Famille.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/Ressource.h"
+#include "model/reference/Calendrier.h"
 
 namespace orv {
 
 class TBaseXiOV;
 class TIndexComparaison_;
 class TListeProxiesServicesInvocables;
-class TXiCalendrier;
 class TXiCivilite;
 class TXiFamille;
 class TXiMatiere;
@@ -127,6 +128,44 @@ public:
     uint32_t ChercherProfesseurParIdentifiant(const QString& AIdentifiant, TypeRessource& AProfesseur);
     uint32_t ChercherProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS, TypeRessource& AProfesseur);
 
+    // --- subjects of curricula and modules ---
+    // The label of that text (case ignored) borne by a subject entry of element AElement,
+    // its credits brought to AECTS; else a new label. ACree here means created or modified.
+    uint32_t TrouverOuCreerLibelleMatiereCursus(const QString& ALibelle, uint32_t AElement, double AECTS,
+                                                bool& ACree);
+    // The entry of subject AMatiere in curriculum or module AElement, its credits brought to
+    // AECTS; else a new one, elective when it bears label ALibelle (0 for none). 0 when the
+    // subject already reaches one of the curricula concerned by another way.
+    uint32_t TrouverOuCreerMatiereCursus(uint32_t AMatiere, uint32_t AElement, TypeGenreApport AGenre,
+                                         uint32_t ALibelle, double AECTS, bool& ACree);
+    // The entry's quota in course type AType; false when refused, or when ADuree 0 removed it.
+    bool ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus, uint32_t AType, int32_t ADuree);
+
+    // --- creations through a service ---
+    // Each calls the service's method and makes the new article current in its table;
+    // true when it is there, false when the service is missing or refuses.
+    bool CreerCalendrierParService(const QString& ALibelle, uint32_t AModele, bool AParDefaut);
+    // True when the service took the change.
+    bool ModifierCalendrierParService(uint32_t ANumero, const TypeCalendrier& ACalendrier);
+    bool CreerCiviliteParService(const QString& ANom);
+    bool CreerCursusParService(const QString& ALibelle, const QString& ACode);
+    bool CreerFamilleParService(TypeGenresFamilles AGenres, const QString& ANom);
+    bool CreerLienParenteParService(const QString& ALibelle);
+    // With no country; the new number (no cursor moved), 0 when refused.
+    uint32_t CreerLieuParService(const QString& ALibelle);
+    // The label as a 60-character short string.
+    bool CreerModaliteAdmissionParService(const QString& ALibelle);
+    bool CreerModuleParService(const QString& ALibelle, const QString& ACode);
+    bool CreerPaysParService(const QString& ANom, const QString& ANationalite, const QString& ACode);
+    bool CreerProfessionParService(const QString& ALibelle);
+    bool CreerProvinceParService(const QString& ANom);
+    bool AjouterModuleAuCursusParService(uint32_t ACursus, uint32_t AModule);
+    // The name as a 30-character short string.
+    bool CreerSiteParService(const QString& ANom, TColor ACouleur);
+    bool CreerSituationParService(const QString& ALibelle);
+    bool CreerSousFamilleParService(const QString& ANom, uint32_t AFamille);
+    bool CreerTypologieCoursParService(const QString& ANom);
+
     // A class (AGenre Classe), a TD group of the partition APartition of the class
     // (created with it when missing), or an option of the class (in the partition of
     // that name when one exists, none is created). 0 for any other kind or a missing name.
@@ -145,11 +184,15 @@ private:
     template <class T>
     uint32_t Chercher(TXi* ATable, const T& ACle, std::initializer_list<const char16_t*> ANoms);
     TIndexComparaison_* Index(TXi* ATable, std::initializer_list<const char16_t*> ANoms);
-    // Find by the one field AChamp (named ANom) of the table X holding AValeur, else create
-    // through the service I: ACreer(service, value, out number).
-    template <class X, class I, class T, class V, class F>
+    // Find by the one field AChamp (named ANom) of the table X holding AValeur, else
+    // ACreer() and find again.
+    template <class X, class T, class V, class F>
     uint32_t TrouverOuCreerParChamp(V T::*AChamp, const char16_t* ANom, const QString& AValeur, bool& ACree,
                                     F&& ACreer);
+    // A creation through the service I, ACreer(service, out number), whose new article is
+    // then made current in table X; true when it is there.
+    template <class X, class I, class F>
+    bool CreerEtAcceder(F&& ACreer);
 
     // The resource of kind AGenre named so: with a code, the one with both; without, the
     // one with an empty code, else the only one of that name. AAccepter filters them.

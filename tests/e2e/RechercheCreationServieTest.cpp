@@ -1,8 +1,9 @@
-// An import of teachers with their country, class, families and weighting, read from a
-// small delimited file by the generic import engine in the server's process, against the
-// served planning: every object a row names is found or created through the base's own
-// services, a client over loopback then reaches each through its service, and a second run
-// of the file finds what the first created.
+// Imports of teachers with their country, class, families and weighting, and of the
+// subjects of curricula with their labels and quotas, read from small delimited files by
+// the generic import engine in the server's process, against the served planning: every
+// object a row names is found or created through the base's own services, a client over
+// loopback then reaches each through its service, and a second run of the file finds what
+// the first created.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -16,8 +17,11 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/Famille.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
@@ -87,6 +91,58 @@ private:
     TChampImportPonderationOV* FPonderation = nullptr;
 };
 
+// One subject of a curriculum a line: curriculum and code, subject and code, elective
+// label (may be empty), credits, course type and its quota in hundredths of an hour.
+class ImportMatieresCursusServies : public TImportAvecRapport {
+public:
+    explicit ImportMatieresCursusServies(TBaseXiOV* ABase) : FRecherche(*ABase) {}
+
+    void DeclarerChamps() override {
+        // In the file's order: the credits come before the course type.
+        const auto texte = [&](const char16_t* ANom) {
+            FTextes.push_back(
+                AjouterChamp(std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false)));
+        };
+        for (const char16_t* nom : {u"CURSUS", u"CODECURSUS", u"MATIERE", u"CODEMATIERE", u"LIBELLE"})
+            texte(nom);
+        FECTS = AjouterChamp(std::make_unique<TChampImportDouble>(u"ECTS"_qs, false));
+        texte(u"TYPE");
+        FQuotite = AjouterChamp(std::make_unique<TChampImportInteger>(u"QUOTITE"_qs, false));
+    }
+    void InitialiserImport(TCorrespondanceImport& ACorresp) override {
+        TImportAvecRapport::InitialiserImport(ACorresp);
+        MatieresCursus.clear(), Crees.clear(), Quotites.clear();
+    }
+    bool ValiderTuple(int, TCorrespondanceImport&, const TypeHandlerImportExport&) override {
+        bool cree = false;
+        const uint32_t cursus = FRecherche.TrouverOuCreerCursus(Texte(0), Texte(1), cree);
+        const uint32_t matiere = FRecherche.TrouverOuCreerMatiere(Texte(2), Texte(3), cree);
+        if (!cursus || !matiere) return false;
+        const uint32_t libelle = Texte(4).isEmpty() ? 0
+                                                    : FRecherche.TrouverOuCreerLibelleMatiereCursus(
+                                                          Texte(4), cursus, FECTS->Val(), cree);
+        const uint32_t n = FRecherche.TrouverOuCreerMatiereCursus(
+            matiere, cursus, TypeGenreApport::ApportCursus, libelle, FECTS->Val(), cree);
+        if (!n) return false;
+        MatieresCursus.push_back(n);
+        if (cree) Crees.push_back(n);
+        const uint32_t type = FRecherche.TrouverOuCreerTypologieCours(Texte(5), cree);
+        Quotites.push_back(FRecherche.ModifierQuotiteMatiereCursus(n, type, FQuotite->Val()));
+        return true;
+    }
+    void ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) override {}
+
+    std::vector<uint32_t> MatieresCursus, Crees;
+    std::vector<bool> Quotites;
+
+private:
+    QString Texte(size_t i) const { return FTextes[i]->Val(); }
+    TRechercheCreationOV FRecherche;
+    std::vector<TChampImportString*> FTextes;
+    TChampImportDouble* FECTS = nullptr;
+    TChampImportInteger* FQuotite = nullptr;
+};
+
 class RechercheCreationServieTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -99,14 +155,19 @@ protected:
     std::unique_ptr<ImportEnseignantsServis> Importer() {
         QFile fichier(QStringLiteral(ORV_GOLDENS_ECHANGES "/enseignants_import.csv"));
         EXPECT_TRUE(fichier.open(QIODevice::ReadOnly));
+        return Importer<ImportEnseignantsServis>(fichier, 7);
+    }
+    // The text of AFichier, first line skipped, its columns in the order of I's fields.
+    template <class I>
+    std::unique_ptr<I> Importer(QIODevice& AFichier, int ANombreColonnes) {
         TOptionsFormatImportExport options;
-        TSourceImportTxt source(&fichier, u';', 1, &options, nullptr);
-        auto import = TImportExport::Creer<ImportEnseignantsServis>(Base());
+        TSourceImportTxt source(&AFichier, u';', 1, &options, nullptr);
+        auto import = TImportExport::Creer<I>(Base());
         std::unique_ptr<TCorrespondanceImport> corresp;
         source.InitialiserCorrespondance(corresp);
         EXPECT_TRUE(corresp);
         if (!corresp) return import;
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < ANombreColonnes; ++i)
             corresp->Associer(QString::number(i + 1), static_cast<TChampImport*>(import->GetChamp(i)));
         TContexteAppel contexte;
         contexte.Appelant = AppelantServeur();
@@ -217,6 +278,50 @@ TEST_F(RechercheCreationServieTest, AnImportFindsOrCreatesThroughTheServicesAndA
     }),
               QString());
     EXPECT_EQ(ressources->GetPointeurArticleExistant(premier->Classes[1])->Nom, u"Import L2 bis"_qs);
+}
+
+TEST_F(RechercheCreationServieTest,
+       AnImportedCurriculumSubjectIsCreatedOnceAndReachedByAClientThroughItsService) {
+    auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
+                              QString::fromUtf16(test::MotDePasseModificationEssai));
+    ASSERT_TRUE(client);
+    auto* lignes = Base()->ObjetRequis<TXiMatiereCursus>();
+    const auto importer = [&] {
+        QByteArray texte =
+            "Cursus;Code;Matiere;Code;Libelle;ECTS;Type;Quotite\r\n"
+            "Cursus 1;CUR1;Thermodynamique;THE;Sciences;3;Cours magistral;1500\r\n";
+        QBuffer fichier(&texte);
+        EXPECT_TRUE(fichier.open(QIODevice::ReadOnly));
+        return Importer<ImportMatieresCursusServies>(fichier, 8);
+    };
+    const int32_t avant = lignes->NombreArticles();
+    auto premier = importer();
+    EXPECT_TRUE(Codes.empty());
+    ASSERT_EQ(premier->Crees.size(), 1u);
+    const uint32_t n = premier->Crees.front();
+    EXPECT_EQ(premier->Quotites, std::vector<bool>{true});
+    EXPECT_EQ(lignes->NombreArticles(), avant + 1);
+    const TypeMatiereCursus creee = *lignes->GetPointeurArticleExistant(n);
+    EXPECT_EQ(creee.Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(creee.ECTS, 3);
+    auto* apports = Base()->ObjetRequis<TXiApportCursus>();
+    ASSERT_EQ(apports->GetApportsDeMatiereCursus(n).size(), 1u);
+
+    // The second run finds the entry, its label and its course type.
+    auto second = importer();
+    EXPECT_EQ(second->MatieresCursus, std::vector<uint32_t>{n});
+    EXPECT_TRUE(second->Crees.empty());
+    EXPECT_EQ(lignes->NombreArticles(), avant + 1);
+    EXPECT_EQ(apports->GetApportsDeMatiereCursus(n).size(), 1u);
+
+    // The client changes it through the curriculum-subject service.
+    EXPECT_EQ(client->MessageRefus<IServiceMatiereCursus>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceMatiereCursus::ModifierNatureEtECTS>(s, n, TypeNatureApport::NA_Obligatoire,
+                                                                     4.5);
+    }),
+              QString());
+    EXPECT_EQ(lignes->GetPointeurArticleExistant(n)->Nature, TypeNatureApport::NA_Obligatoire);
+    EXPECT_EQ(lignes->GetPointeurArticleExistant(n)->ECTS, 4.5);
 }
 
 }  // namespace

@@ -3,9 +3,14 @@
 // services and with which values, and what a refusal answers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "exchange/RechercheCreationOV.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationFamille.h"
@@ -13,6 +18,7 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/ListesPersonnes.h"
 #include "support/BaseServieVide.h"
+#include "support/PlanningServicesCours.h"
 
 namespace orv {
 namespace {
@@ -302,6 +308,125 @@ TEST_F(RechercheCreationOVTest, ACalendarCreatedByAnImportKeepsItsFirstPeriodOnl
         EXPECT_TRUE(calendrier.Calendrier[p].EstVide());
     EXPECT_EQ(R->TrouverOuCreerCalendrier(u"Semestres"_qs, Cree), c);
     EXPECT_FALSE(Cree);
+}
+
+TEST_F(RechercheCreationOVTest, EachCreatorThroughAServiceMakesTheNewArticleCurrent) {
+    struct Cas {
+        const char* Nom;
+        std::function<bool()> Creer;
+        TXiClientServeur_* Table;
+    };
+    auto& b = B.Base();
+    uint32_t famille = 0;
+    for (const Cas& c : std::initializer_list<Cas>{
+             {"calendrier", [&] { return R->CreerCalendrierParService(u"Trimestres"_qs, 0, false); },
+              b.ObjetRequis<TXiCalendrier>()},
+             {"civilite", [&] { return R->CreerCiviliteParService(u"Dr"_qs); }, b.ObjetRequis<TXiCivilite>()},
+             {"cursus", [&] { return R->CreerCursusParService(u"Master"_qs, u"M"_qs); },
+              b.ObjetRequis<TXiCursus>()},
+             {"famille",
+              [&] { return R->CreerFamilleParService({TypeGenreFamilles::GF_Salles}, u"Usage"_qs); },
+              b.ObjetRequis<TXiFamille>()},
+             {"sous-famille",
+              [&] {
+                  famille = b.ObjetRequis<TXiFamille>()->GestionCourant()->NumeroArticleCourant();
+                  return R->CreerSousFamilleParService(u"TP"_qs, famille);
+              },
+              b.ObjetRequis<TXiSousFamille>()},
+             {"module", [&] { return R->CreerModuleParService(u"Optique"_qs, u"OPT"_qs); },
+              b.ObjetRequis<TXiModule>()},
+             {"module du cursus",
+              [&] {
+                  return R->AjouterModuleAuCursusParService(
+                      b.ObjetRequis<TXiCursus>()->GestionCourant()->NumeroArticleCourant(),
+                      b.ObjetRequis<TXiModule>()->GestionCourant()->NumeroArticleCourant());
+              },
+              b.ObjetRequis<TXiRelationCursusModule>()},
+             {"pays", [&] { return R->CreerPaysParService(u"Suisse"_qs, u"Suisse"_qs, u"CH"_qs); },
+              b.ObjetRequis<TXiPays>()},
+             {"site", [&] { return R->CreerSiteParService(u"Annexe"_qs, clBtnFace); },
+              b.ObjetRequis<TXiSite>()},
+             {"typologie", [&] { return R->CreerTypologieCoursParService(u"Atelier"_qs); },
+              b.ObjetRequis<TXiTypologieCours>()},
+         }) {
+        SCOPED_TRACE(c.Nom);
+        const int32_t avant = c.Table->NombreArticles();
+        ASSERT_TRUE(c.Creer());
+        EXPECT_EQ(c.Table->NombreArticles(), avant + 1);
+        EXPECT_TRUE(c.Table->ArticleExiste(c.Table->GestionCourant()->NumeroArticleCourant()));
+    }
+    // A second sub-family of that name is refused; a place answers its number.
+    EXPECT_FALSE(R->CreerSousFamilleParService(u"TP"_qs, famille));
+    const uint32_t lieu = R->CreerLieuParService(u"Genève"_qs);
+    ASSERT_NE(lieu, 0u);
+    EXPECT_EQ(B.Table<TXiLieu>().GetPointeurArticleExistant(lieu)->Libelle, u"Genève"_qs);
+}
+
+// The subjects of curricula and modules on a generated planning in service: its curriculum
+// teaches two subjects, the first under the label "Unité 1" (6 credits); it holds modules.
+class MatieresCursusRechercheCreationTest : public testing::Test {
+protected:
+    const TypeMatiereCursus& Ligne(uint32_t n) { return *Lignes->GetPointeurArticleExistant(n); }
+
+    test::TPlanningServicesCours S;
+    TRechercheCreationOV R{S.Base()};
+    TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
+    TXiLibelleMatiereCursus* Libelles = S.Base().ObjetRequis<TXiLibelleMatiereCursus>();
+    uint32_t Cursus = S.P.Cursus.at(0);
+    bool Cree = false;
+};
+
+TEST_F(MatieresCursusRechercheCreationTest, ALabelIsFoundInItsElementWithItsCreditsBroughtToTheImportedOnes) {
+    const uint32_t unite = R.TrouverOuCreerLibelleMatiereCursus(u"unité 1"_qs, Cursus, 6, Cree);
+    ASSERT_NE(unite, 0u);
+    EXPECT_FALSE(Cree);
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(unite)->Libelle, u"Unité 1"_qs);
+    // Other credits: the same label, modified.
+    EXPECT_EQ(R.TrouverOuCreerLibelleMatiereCursus(u"Unité 1"_qs, Cursus, 8, Cree), unite);
+    EXPECT_TRUE(Cree);
+    EXPECT_EQ(Libelles->GetPointeurArticleExistant(unite)->ECTS, 8);
+    // Of another element, a new label.
+    const uint32_t master = R.TrouverOuCreerCursus(u"Master"_qs, u"M"_qs, Cree);
+    ASSERT_NE(master, Cursus);
+    const uint32_t autre = R.TrouverOuCreerLibelleMatiereCursus(u"Unité 1"_qs, master, 6, Cree);
+    EXPECT_TRUE(autre != 0 && autre != unite && Cree);
+}
+
+TEST_F(MatieresCursusRechercheCreationTest, ASubjectJoinsACurriculumOnceAndASecondRunFindsIt) {
+    // A subject the curriculum does not teach yet.
+    uint32_t matiere = 0;
+    for (const uint32_t m : S.P.Matieres)
+        if (!Lignes->ChercherMatiereCursus(TypeGenreApport::ApportCursus, Cursus, m)) matiere = m;
+    ASSERT_NE(matiere, 0u);
+    const uint32_t libelle = R.TrouverOuCreerLibelleMatiereCursus(u"Options"_qs, Cursus, 4, Cree);
+    const uint32_t n =
+        R.TrouverOuCreerMatiereCursus(matiere, Cursus, TypeGenreApport::ApportCursus, libelle, 4, Cree);
+    ASSERT_NE(n, 0u);
+    EXPECT_TRUE(Cree);
+    EXPECT_EQ(Ligne(n).Nature, TypeNatureApport::NA_AuChoix);
+    EXPECT_EQ(Ligne(n).NumeroLibelle, libelle);
+    // Found again; other credits are brought to the entry.
+    EXPECT_EQ(R.TrouverOuCreerMatiereCursus(matiere, Cursus, TypeGenreApport::ApportCursus, libelle, 5, Cree),
+              n);
+    EXPECT_FALSE(Cree);
+    EXPECT_EQ(Ligne(n).ECTS, 5);
+    // Not into a module of that curriculum: it reaches the curriculum already.
+    const uint32_t module = S.Base().ObjetRequis<TXiRelationCursusModule>()->GetModulesDuCursus(Cursus).at(0);
+    const int32_t nombre = Lignes->NombreArticles();
+    EXPECT_EQ(R.TrouverOuCreerMatiereCursus(matiere, module, TypeGenreApport::ApportModule, 0, 3, Cree), 0u);
+    EXPECT_FALSE(Cree);
+    EXPECT_EQ(Lignes->NombreArticles(), nombre);
+
+    // Its quota in a course type; a zero quota removes it, which is no quota set.
+    auto* apports = S.Base().ObjetRequis<TXiApportCursus>();
+    const uint32_t type = S.Base().ObjetRequis<TXiTypologieCours>()->ListeNumeros().at(0);
+    EXPECT_TRUE(R.ModifierQuotiteMatiereCursus(n, type, 1500));
+    const uint32_t apport = apports->ChercherApport(n, type);
+    ASSERT_NE(apport, 0u);
+    EXPECT_EQ(apports->GetPointeurArticleExistant(apport)->QuotiteMatiere, 1500);
+    EXPECT_FALSE(R.ModifierQuotiteMatiereCursus(n, type, 0));
+    EXPECT_EQ(apports->ChercherApport(n, type), 0u);
+    EXPECT_FALSE(R.ModifierQuotiteMatiereCursus(987654, type, 100));
 }
 
 }  // namespace
