@@ -1,8 +1,8 @@
 // The demo's files as one version of the program wrote them (tests/basefiles/compat/),
 // served by the server program behind the controller's stand-in: the base goes into
 // service with nothing to convert, a client receives the rows it was written with, the
-// verification reports only what the demo was written with, and the demo user's placement
-// ends as on a demo written today.
+// verification finds nothing, and the demo user's placement ends as on a demo written
+// today.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -130,17 +130,6 @@ const std::map<QString, uint32_t>& ArticlesFiges() {
     return articles;
 }
 
-// What the verification reports on the kept base, and only that: the generator left the
-// two course memos without a course and the classes' partitions without their colours.
-constexpr char16_t cVerificationFigee[] =
-    u"DETECTION PROBLEMES VERIFICATIONS METIERS (TVerificateurMemoCours)\r\n"
-    u"Le mémo cours n°1 n'a pas de cours associé.\r\n"
-    u"Le mémo cours n°2 n'a pas de cours associé.\r\n"
-    u"Les parties de la promotion n°9n'ont pas les bonnes couleurs de partition\r\n"
-    u"Les parties de la promotion n°10n'ont pas les bonnes couleurs de partition\r\n"
-    u"Les parties de la promotion n°11n'ont pas les bonnes couleurs de partition\r\n"
-    u"Les parties de la promotion n°12n'ont pas les bonnes couleurs de partition";
-
 // The idents the demo's description fixes, which orv-client names on its command lines.
 constexpr uint32_t cProfesseurOccupeFige = 2, cMatiereFigee = 1, cClasseFigee = 9, cSalleFigee = 21;
 
@@ -181,7 +170,8 @@ TEST(FichiersDemoFigesServis, TheKeptBaseIsServedWithNothingToConvertAndTakesThe
             std::vector<uint32_t>({cProfesseurOccupeFige, cMatiereFigee, cClasseFigee, cSalleFigee}));
     }
 
-    EXPECT_EQ(run.VerifierBase(), QString::fromUtf16(cVerificationFigee));
+    // orv-demo writes a sound base: the verification reports nothing.
+    EXPECT_EQ(run.VerifierBase().toStdString(), "");
 
     // DEMO, logged in through the stand-in serving the kept users file, places the course
     // where the teacher kept busy is, as on a demo written today.
