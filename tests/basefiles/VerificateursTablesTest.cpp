@@ -2,15 +2,12 @@
 // defect per case; services are recording stand-ins.
 #include <gtest/gtest.h>
 
-#include <QSet>
-
 #include "basefiles/VerificateursTables.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"
-#include "model/planning/MemoCours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/ReferencesCours.h"
@@ -110,8 +107,6 @@ protected:
         Base = Planning.Base.get();
         Services.Servir(*Base);
         Services->Base = Base;
-        ColorerPartitionsGenerees();
-        OterMemosOrphelins();
         Verificateur = TVerificateurBase::CreerVerificateur<TVerificateurBaseOV>(
             static_cast<TBaseXi*>(Base), false, TypeOptionsVerification{});
     }
@@ -121,40 +116,6 @@ protected:
         Ref<IErreur> e;
         Verificateur->Verifier(o.get(), e);
         return e ? MessageResultatComplet(e.get(), u"\n"_qs) : QString();
-    }
-    // The generator leaves the partitions uncoloured; the class service colours them:
-    // unnamed yellow, the named ones with parts teal then purple in turn.
-    void ColorerPartitionsGenerees() {
-        auto* partitions = Base->Objet<TXiPartition>();
-        auto* membres = Base->Objet<TXiRelationRessourcePartition>();
-        for (uint32_t classe : Planning.Classes) {
-            TColor courante = 0xFFFF;
-            for (TypeGenreRessource genre : {TypeGenreRessource::TD, TypeGenreRessource::Option}) {
-                std::vector<uint32_t> liste;
-                partitions->ListerPartitionsDeClasse(classe, genre, liste);
-                for (uint32_t n : liste) {
-                    TypePartition p = *partitions->GetPointeurArticleExistant(n);
-                    if (p.Nom.isEmpty()) {
-                        p.CouleurParties = 0xFFFF;
-                        courante = 0x808000;
-                    } else if (!membres->ListerRessourcesDePartition(n).empty()) {
-                        courante = courante == 0x808000 ? 0x800080 : 0x808000;
-                        p.CouleurParties = courante;
-                    }
-                    partitions->ModifierArticle(n, p);
-                }
-            }
-        }
-    }
-    // The generator keeps the memos of courses it replaced afterwards.
-    void OterMemosOrphelins() {
-        auto* memos = Base->Objet<TXiMemoCours>();
-        QSet<uint32_t> utilises;
-        auto* cours = Base->Objet<TXiCours>();
-        for (uint32_t c : cours->ListeNumeros())
-            utilises.insert(cours->GetPointeurArticleExistant(c)->NumeroMemo);
-        for (uint32_t m : memos->ListeNumeros())
-            if (!utilises.contains(m)) memos->SupprimerArticle(m);
     }
     TXiRessource* Ressources() const { return Base->Objet<TXiRessource>(); }
     TypeRessource Ressource(uint32_t n) const { return *Ressources()->GetPointeurArticleExistant(n); }

@@ -82,7 +82,7 @@ QByteArray BaseCursusServie75(const QString& AChemin) {
     return test::BaseServie75(AChemin, sections);
 }
 
-// The curricula of the base file at AChemin, one line per row.
+// The curricula rows of subject S in the base file at AChemin, one line per row.
 QStringList CursusServis(const QString& AChemin) {
     Ref<IErreur> erreurs;
     test::TBaseDemoLue lue = test::LireBaseDemo(AChemin, erreurs);
@@ -120,7 +120,8 @@ QStringList CursusServis(const QString& AChemin) {
             b.ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(r.NumeroRessource)->Nom,
             cursus(r.NumeroCursus), apport(p.NoApportCursus));
     }
-    return l;
+    // The demo's own curricula aside: only the rows of the subject S the tests add.
+    return l.filter(u"C/S"_qs);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -125,16 +126,44 @@ public:
     // Writes the demo and starts the stand-in; the server is left to the caller. A scenario
     // may change the demo's files before DemarrerServeur.
     void PreparerDemoEtControleur() {
-        ASSERT_TRUE(Dossier.isValid());
-        std::tie(PortControleur, PortDonnees) = DeuxPortsLibresLancement();
-        ASSERT_NE(PortControleur, 0);
-        ASSERT_NE(PortDonnees, 0);
-        Demo = LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
+        ASSERT_NO_FATAL_FAILURE(PreparerDossier());
         QProcess demo;
         demo.start(QStringLiteral(ORV_DEMO), QStringList{u"--port"_qs, QString::number(PortDonnees)} +
                                                  OptionsDemo + QStringList{Dossier.path()});
         ASSERT_TRUE(demo.waitForFinished(60000));
         ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+        ASSERT_NO_FATAL_FAILURE(DemarrerControleur());
+    }
+
+    // The same over copies of the demo's files kept in ADossierFichiers (an earlier
+    // version's, say) in place of orv-demo's, with the description they were written from
+    // (demo.json there): the copy of the users file has the planning's profile pointed at
+    // the copied base and this run's port, every other row as it was.
+    void PreparerFichiersEtControleur(const QString& ADossierFichiers) {
+        Description = QDir(ADossierFichiers).filePath(u"demo.json"_qs);
+        ASSERT_NO_FATAL_FAILURE(PreparerDossier());
+        for (const QString& nom : {u"Demo.orv"_qs, u"Demo.profils"_qs}) {
+            const QString copie = Dossier.filePath(nom);
+            ASSERT_TRUE(QFile::copy(QDir(ADossierFichiers).filePath(nom), copie)) << nom.toStdString();
+            // A file of the source tree may be read-only; the server writes its base.
+            QFile(copie).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        PointerProfilDemo(Dossier.filePath(u"Demo.profils"_qs), Demo.NomPlanning, PortDonnees,
+                          Dossier.filePath(u"Demo.orv"_qs));
+        ASSERT_NO_FATAL_FAILURE(DemarrerControleur());
+    }
+
+    // The ports and the description of this run.
+    void PreparerDossier() {
+        ASSERT_TRUE(Dossier.isValid());
+        std::tie(PortControleur, PortDonnees) = DeuxPortsLibresLancement();
+        ASSERT_NE(PortControleur, 0);
+        ASSERT_NE(PortDonnees, 0);
+        Demo = LireDescriptionDemo(Description, TypePresetDemo::Demo);
+    }
+
+    // The supervisor's credentials beside the demo's files, then the stand-in on its users file.
+    void DemarrerControleur() {
         Base = Dossier.filePath(u"Demo.orv"_qs);
         TailleInitiale = QFileInfo(Base).size();
         ASSERT_TRUE(EcrireIdentifiantsService(Dossier.filePath(u"credentials"_qs),
@@ -198,7 +227,8 @@ public:
     // orv-client running ACommande as the demo user; its output.
     QByteArray Client(const QString& ACommande) {
         QProcess client;
-        client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(PortDonnees), ACommande});
+        client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(PortDonnees),
+                                                  u"--description"_qs, Description, ACommande});
         if (!client.waitForFinished(30000)) client.kill();
         EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
         return client.readAllStandardOutput();
@@ -207,11 +237,29 @@ public:
     // orv-client's placement demo; its output.
     QByteArray PlacementDemo() {
         QProcess client;
-        client.start(QStringLiteral(ORV_CLIENT),
-                     {u"--port"_qs, QString::number(PortDonnees), u"placement-demo"_qs});
+        client.start(QStringLiteral(ORV_CLIENT), {u"--port"_qs, QString::number(PortDonnees),
+                                                  u"--description"_qs, Description, u"placement-demo"_qs});
         if (!client.waitForFinished(30000)) client.kill();
         EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
         return client.readAllStandardOutput();
+    }
+
+    // What orv-client's placement demo printed: DEMO logged in and created the course on
+    // weeks 1-10; placed where the teacher is busy on weeks 3-4, the course went on the
+    // other weeks and the busy ones came back as a course of their own, which the engine
+    // then refused at that place with its class and its French text.
+    void VerifierSortiePlacementDemo(const QByteArray& ASortie) const {
+        EXPECT_TRUE(ASortie.contains("logged in as DEMO")) << ASortie.toStdString();
+        EXPECT_TRUE(ASortie.contains("created: subject")) << ASortie.toStdString();
+        const int place = Demo.Planning.Occupation.Place;
+        EXPECT_TRUE(ASortie.contains(QByteArray("placed at place ") + QByteArray::number(place)) &&
+                    ASortie.contains("on weeks [1..2,5..10]"))
+            << ASortie.toStdString();
+        EXPECT_TRUE(ASortie.contains("split-off course")) << ASortie.toStdString();
+        EXPECT_TRUE(
+            ASortie.contains("refused: TResultatBaseAnnulationTraitementAvecErreur: Erreur sur traitement "
+                             "comptabilisée dans les Echecs"))
+            << ASortie.toStdString();
     }
 
     // The served base as a client receives it (its stream, asked for as the demo's user),
@@ -324,6 +372,8 @@ public:
     QByteArray Erreurs;
     QByteArray SortieControleur;  // what the stand-in printed so far
     uint16_t PortControleur = 0, PortDonnees = 0;
+    // The demo's description: the run's planning, logins and idents, for orv-client too.
+    QString Description = QStringLiteral(ORV_DEMO_DESCRIPTION);
     TDescriptionDemo Demo;
     QString Base;
     qint64 TailleInitiale = 0;

@@ -23,21 +23,7 @@ void PlacerCoursDeBoutEnBout(bool AService) {
     // The supervisor's password never reaches a trace.
     EXPECT_FALSE(run.Erreurs.contains(run.Demo.MotDePasseSuperviseur.toUtf8()));
 
-    // Created on weeks 1-10, placed where the teacher is busy on weeks 3-4: the course goes
-    // on the other weeks and the busy ones come back as a course of their own, which the
-    // engine then refuses at that place with its class and its French text.
-    const QByteArray sortie = run.PlacementDemo();
-    EXPECT_TRUE(sortie.contains("logged in as DEMO")) << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("created: subject")) << sortie.toStdString();
-    const int place = run.Demo.Planning.Occupation.Place;
-    EXPECT_TRUE(sortie.contains(QByteArray("placed at place ") + QByteArray::number(place)) &&
-                sortie.contains("on weeks [1..2,5..10]"))
-        << sortie.toStdString();
-    EXPECT_TRUE(sortie.contains("split-off course")) << sortie.toStdString();
-    EXPECT_TRUE(
-        sortie.contains("refused: TResultatBaseAnnulationTraitementAvecErreur: Erreur sur traitement "
-                        "comptabilisée dans les Echecs"))
-        << sortie.toStdString();
+    run.VerifierSortiePlacementDemo(run.PlacementDemo());
 
     // While the planning is served, each change is already on disk: the base file grew by
     // command sections, and the day's journal of course operations holds the creation and

@@ -98,11 +98,8 @@ TEST(VerificationChargementServie, DefectsAreReportedWhenVerifyingAndGoneWhenCor
     const QString copie = l.Dossier.filePath(u"Flux.orv"_qs);
     ASSERT_NO_FATAL_FAILURE(l.CopierFluxBase(copie));
     EXPECT_EQ(SallesPlanteesChargement(copie), corrigees);
-    // The demo's own partition colours wait for the partition service's corrections: only
-    // the planted defects are known gone.
-    const QString apres = l.VerifierBase();
-    EXPECT_FALSE(apres.contains(u"a un nom vide."_qs)) << apres.toStdString();
-    EXPECT_FALSE(apres.contains(u"est en doublon"_qs)) << apres.toStdString();
+    // The demo is sound but for the planted defects: once they are corrected, nothing is left.
+    EXPECT_EQ(l.VerifierBase().toStdString(), "");
     ASSERT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
     EXPECT_EQ(SallesPlanteesChargement(l.Base), corrigees);
 }

@@ -56,11 +56,13 @@ TEST_F(PlanningDemo, TheBaseReadsBackAtTheProgramVersionWithTheGeneratedContent)
         tablesRemplies += a.empty() ? 0 : 1;
     }
     EXPECT_GT(tablesRemplies, 30);
-    // The internships and the message tables travel whole; without a "Courrier" folder
-    // beside the demo no letter template is added.
+    // The internships, the message tables and the curricula with what hangs on them travel
+    // whole; without a "Courrier" folder beside the demo no letter template is added.
     for (const char16_t* classe :
          {u"TXiEntreprise", u"TXiMaitreDeStage", u"TXiStage", u"TXiDatesDeStage", u"TXiLettreType",
-          u"TXiSMSType", u"TXiMailType", u"TXiLettreEnvoyee", u"TXiSMSEnvoye"}) {
+          u"TXiSMSType", u"TXiMailType", u"TXiLettreEnvoyee", u"TXiSMSEnvoye", u"TXiCursus", u"TXiModule",
+          u"TXiRelationCursusModule", u"TXiRelationCoursCursus", u"TXiRessourceCursus",
+          u"TXiLibelleMatiereCursus", u"TXiMatiereCursus", u"TXiApportCursus"}) {
         const QString nom = QString::fromUtf16(classe);
         EXPECT_GT(attendu.Base->TableParNom(nom)->NombreArticles(), 0) << nom.toStdString();
         EXPECT_EQ(lue.Base->TableParNom(nom)->NombreArticles(),

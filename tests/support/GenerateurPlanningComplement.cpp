@@ -252,14 +252,29 @@ private:
         }
     }
 
+    // Each memo is carried by a course that had none, the courses taken evenly over the
+    // planning (parents and plain ones, never a child): a memo no course carries is a
+    // defect the base's verification reports. No more memos than such courses.
     void Memos() {
         auto* memos = B->Objet<TXiMemoCours>();
-        if (!memos) return;
-        for (int32_t i = 0; i < T.MemosCours; ++i) {
+        auto* cours = B->Objet<TXiCours>();
+        if (!memos || !cours) return;
+        std::vector<uint32_t> sansMemo;
+        for (uint32_t n : R.Cours) {
+            TypeCours c;
+            if (cours->EssayerLireArticle(n, c) && c.NumeroMemo == 0 && !cours->EstCoursFils(n))
+                sansMemo.push_back(n);
+        }
+        const size_t nombre = std::min(size_t(std::max(0, T.MemosCours)), sansMemo.size());
+        for (size_t i = 0; i < nombre; ++i) {
             TypeMemoCours m;
             memos->InitialiserArticle(&m);
             m.Texte = QStringLiteral("Mémo %1\nApporter le matériel").arg(i + 1);
-            memos->AjouterArticle(m);
+            const uint32_t porteur = sansMemo[i * sansMemo.size() / nombre];
+            TypeCours c;
+            cours->LireArticle(porteur, c);
+            c.NumeroMemo = memos->AjouterArticle(m);
+            cours->ModifierArticle(porteur, c);
         }
     }
 
@@ -414,7 +429,8 @@ private:
     }
 
     // Each class's TD groups as its parts: linked to the class, in one partition, the
-    // first two linked to each other. The TD groups go to the classes as the generator
+    // first two linked to each other. The partition has the colour the class service gives
+    // a class's first named partition with parts, teal. The TD groups go to the classes as the generator
     // spread them: the first class's share, then the others in turn.
     void Partitions() {
         auto* ressources = B->Objet<TXiRessource>();
@@ -436,6 +452,7 @@ private:
             partitions->InitialiserArticle(&p);
             p.Nom = QStringLiteral("Groupes");
             p.NumeroClasse = R.Classes[k];
+            p.CouleurParties = 0x808000;
             const uint32_t partition = partitions->AjouterArticle(p);
             for (const uint32_t partie : parties[k]) {
                 TypeRelationRessources l;

@@ -2,9 +2,10 @@
 // in, fetches the proxies of the services the server offers its clients and invokes
 // them: "services" lists them, "placement-demo" creates and places the demo's course,
 // "exclusive-mode" takes the planning's exclusive mode and leaves it, dropping its changes.
-//   orv-client --port N [--host A] [--login L --password P] [services | placement-demo | exclusive-mode]
+//   orv-client --port N [--host A] [--login L --password P] [--description FILE]
+//       [services | placement-demo | exclusive-mode]
 // Without --login the demo user's login and password come from the demo's description
-// (data/demo/demo.json), which documents them as demo values.
+// (data/demo/demo.json unless told), which documents them as demo values.
 #include <QCoreApplication>
 #include <cstdio>
 
@@ -24,12 +25,11 @@
 namespace {
 
 int UsageOrvClient(const char* AErreur) {
-    std::fprintf(
-        stderr,
-        "orv-client: %s\n"
-        "usage: orv-client --port N [--host A] [--login L --password P] [services | placement-demo | "
-        "exclusive-mode]\n",
-        AErreur);
+    std::fprintf(stderr,
+                 "orv-client: %s\n"
+                 "usage: orv-client --port N [--host A] [--login L --password P] [--description FILE]\n"
+                 "       [services | placement-demo | exclusive-mode]\n",
+                 AErreur);
     return 2;
 }
 
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     using namespace orv;
     using namespace orv::test;
     QString hote = QStringLiteral("127.0.0.1"), login, motDePasse, commande = QStringLiteral("services");
+    QString description = QStringLiteral(ORV_DEMO_DESCRIPTION);
     int port = 0;
     const QStringList a = QCoreApplication::arguments();
     for (qsizetype i = 1; i < a.size(); ++i) {
@@ -147,6 +148,8 @@ int main(int argc, char** argv) {
             login = valeur;
         } else if (option == u"--password") {
             motDePasse = valeur;
+        } else if (option == u"--description") {
+            description = valeur;
         } else {
             return UsageOrvClient("unknown option");
         }
@@ -157,8 +160,7 @@ int main(int argc, char** argv) {
     try {
         if (login.isEmpty() || commande == u"placement-demo") {
             // The demo's own user, as its description gives it.
-            const TDescriptionDemo d =
-                LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo);
+            const TDescriptionDemo d = LireDescriptionDemo(description, TypePresetDemo::Demo);
             login = d.LoginDemo;
             motDePasse = d.MotDePasseDemo;
         }
@@ -195,8 +197,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
             return 1;
         }
-        return PlacementDemoOrvClient(
-            *cours, LireDescriptionDemo(QStringLiteral(ORV_DEMO_DESCRIPTION), TypePresetDemo::Demo));
+        return PlacementDemoOrvClient(*cours, LireDescriptionDemo(description, TypePresetDemo::Demo));
     } catch (EResultat& e) {
         std::fprintf(stderr, "orv-client: %s\n", e.what());
         return 1;

@@ -351,4 +351,22 @@ QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& A
     return cible;
 }
 
+void PointerProfilDemo(const QString& AChemin, const QString& ANomPlanning, uint16_t APort,
+                       const QString& ACheminBase) {
+    ExigerFabriqueFichiersDemo();
+    TGestionBaseUtilisateurs gestion(
+        InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr), AChemin);
+    if (!gestion.Charger(false)) throw Exception(u"Impossible de lire %s", {AChemin});
+    TXiProfilServeur& profils = *gestion.GetBaseXi()->ProfilsServeur();
+    const uint32_t n = profils.ChercherParNom(ANomPlanning);
+    TypeProfilServeur p;
+    if (!profils.EssayerLireArticle(n, &p))
+        throw Exception(u"%s : pas de profil %s", {AChemin, ANomPlanning});
+    p.PortTcpEcoute = QString::number(APort);
+    p.BaseAssociee = QFileInfo(ACheminBase).absoluteFilePath();
+    profils.ModifierArticle(n, p);
+    if (!gestion.EnregistrerSiNecessaire()) throw Exception(u"Impossible d'écrire %s", {AChemin});
+    gestion.Liberer();
+}
+
 }  // namespace orv::test

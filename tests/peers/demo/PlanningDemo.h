@@ -96,4 +96,11 @@ QString EcrireBaseDemo(const TDescriptionDemo& ADescription, const QString& ADos
 QString EcrireProfilsDemo(const TDescriptionDemo& ADescription, const QString& ADossier,
                           const QString& ACheminBase);
 
+// Points the server profile ANomPlanning of the users file AChemin at ACheminBase and
+// listening port APort, every other row left as it was; for a copy of the file that must
+// serve its planning from another folder. Raises Exception when the file cannot be read
+// or written, or has no such profile.
+void PointerProfilDemo(const QString& AChemin, const QString& ANomPlanning, uint16_t APort,
+                       const QString& ACheminBase);
+
 }  // namespace orv::test
