@@ -1,5 +1,12 @@
 #include "basefiles/FluxNetBase.h"
 
+#include <QFileInfo>
+
+#include "foundation/runtime/Extensions.h"
+#include "network/ends/Serveur.h"
+#include "network/tcp/CommunicationTcpServeur.h"
+#include "xi/ListeBases.h"
+
 namespace orv {
 
 namespace {
@@ -90,6 +97,19 @@ void TGestionProductionFluxNetBase::Produire(TInfosFlux* AInfos, TStream* AFlux,
     produit->FluxMinimal = !complet;
     AFlux->WriteBuffer(octets.constData(), octets.size());
     AInfosProduit = Ref<TInfosFlux>(produit.get());
+}
+
+void TGestionProductionFluxNetBase::ApresProduction(int32_t AIdentClient, TInfosFlux*) {
+    TGestionSqueletteNetBase* gestion = FGestion ? FGestion() : nullptr;
+    if (!gestion || !gestion->Base()) return;
+    if (const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>())
+        serveur->DefinirBaseDemandee(AIdentClient, GBD_BasePubliee,
+                                     QFileInfo(gestion->Base()->GetCheminFichier()).fileName());
+}
+
+TGestionSqueletteNetBase* GestionSqueletteBaseServie() {
+    auto* base = dynamic_cast<TNetBase*>(NetBaseDeNumero(0));
+    return base ? dynamic_cast<TGestionSqueletteNetBase*>(base->GetGestionSquelette().get()) : nullptr;
 }
 
 void DeclarerInfosFluxNetBase() {

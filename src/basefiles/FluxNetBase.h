@@ -62,10 +62,17 @@ public:
         : FGestion(std::move(AGestion)) {}
     bool EstGere(TInfosFlux* AInfos, bool AReception) override;
     void Produire(TInfosFlux* AInfos, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override;
+    // The client now holds the served base: the registered server is told so (the base's
+    // file name, without its folder), and sends it the base's changes from then on.
+    void ApresProduction(int32_t AIdentClient, TInfosFlux* AInfos) override;
 
 private:
     std::function<TGestionSqueletteNetBase*()> FGestion;
 };
+
+// The skeleton manager of the base the process serves (base 0 of its list); nil while it
+// serves none. What the server's base producer is given.
+TGestionSqueletteNetBase* GestionSqueletteBaseServie();
 
 // Declares the three descriptions; again is harmless.
 void DeclarerInfosFluxNetBase();

@@ -299,13 +299,13 @@ void TApplicationServeur::Initialiser() {
     // 8. The print definitions.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IDefinitionImpression::IID, static_cast<IDefinitionImpression*>(Creer<TDefinitionImpressionNulle>()));
-    // 10. The stream transfers: the served base is produced once the data server gives it.
+    // 10. The stream transfers: a client asking for the base gets the served one.
     DeclarerInfosFluxNetBase();
     auto* transferts = Creer<TGestionnaireTransfertFluxServeur>();
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionnaireTransfertFluxServeur::IID, static_cast<IGestionnaireTransfertFluxServeur*>(transferts));
-    transferts->AjouterGestionFlux(Ref<IGestionFlux>(
-        Creer<TGestionProductionFluxNetBase>([]() -> TGestionSqueletteNetBase* { return nullptr; })));
+    transferts->AjouterGestionFlux(
+        Ref<IGestionFlux>(Creer<TGestionProductionFluxNetBase>(&GestionSqueletteBaseServie)));
     // 11. The journal of operations on courses.
     TSingletonDictionnaireExtensions::AjouterExtension(
         IJournalisationOperationCours::IID,

@@ -308,6 +308,14 @@ void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString&
         static_cast<ISerialisateurParametre*>(Creer<TSerialisateurArticle>(ATable))));
 }
 
+void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const char16_t* AMethode,
+                                  const char16_t* AParametre, TXiClientServeur_* ATable) {
+    TNetXi* netXi = NetXiDeTableArticles(ATable);
+    if (netXi && netXi->Table())
+        DeclarerSerialisateurArticle(AProxy, QString::fromUtf16(AMethode), QString::fromUtf16(AParametre),
+                                     ATable);
+}
+
 void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                         const QString& AParametre, TXiClientServeur_* ATable) {
     TInfoParametreServiceInvocable* parametre = ParametreDeMethode(AProxy, AMethode, AParametre);

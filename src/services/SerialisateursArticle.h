@@ -136,6 +136,11 @@ TXiClientServeur_* TableArticlesParNom(IFormatter* AFormatter, const QString& AN
 // method AMethode of AProxy. Raises Exception when there is no such parameter.
 void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                   const QString& AParametre, TXiClientServeur_* ATable);
+// The same with the names as literals, as the services' registrations give them. A table
+// without a net image (a base held in memory only, never served) declares nothing: the
+// record keeps its plain serialiser, as no peer can receive it.
+void DeclarerSerialisateurArticle(IProxyServiceInvocable* AProxy, const char16_t* AMethode,
+                                  const char16_t* AParametre, TXiClientServeur_* ATable);
 
 // Attach an article-number serialiser to parameter AParametre of method AMethode of
 // AProxy (an automatic proxy); an array parameter is named with ".Elements" after it.

@@ -16,9 +16,8 @@ TServiceAppel::TServiceAppel(TListeProxiesServicesInvocables* AListe, TNetBase* 
 
 void TServiceAppel::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceAppel>();
-    // The model record travels field by field from its descriptor, as the calendar's does:
-    // a whole-row serialiser needs the table's net image on the client's side, and a client
-    // without it could not read the proxy's description at all.
+    // The model record travels as a whole row of the table, its course as an ident.
+    DeclarerSerialisateurArticle(proxy.get(), u"CreerSurModele", u"AAppel", FAppels);
     DeclarerSerialisateurNumeroArticle(proxy.get(), u"CreerSurModele"_qs, u"ANumeroCree"_qs, FAppels);
     DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FAppels);
     DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCours"_qs, FCours);

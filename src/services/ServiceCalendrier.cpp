@@ -33,6 +33,8 @@ void TServiceCalendrier::DeclarerProxies() {
           {u"SupprimerTableau", u"ATableauCalendriers.Elements"}})
         DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
                                            QString::fromUtf16(parametre), FCalendriers);
+    // The record travels as a whole row of the table.
+    DeclarerSerialisateurArticle(proxy.get(), u"Modifier", u"ACalendrier", FCalendriers);
     if (copies) {
         DeclarerSerialisateurNumeroArticle(proxy.get(), u"ModifierProprietaire"_qs, u"ANumeroProprietaire"_qs,
                                            copies);

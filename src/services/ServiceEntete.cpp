@@ -40,8 +40,9 @@ void TServiceEntete::DeclarerProxies() {
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroEntete", FEntetes);
     for (const char16_t* m : {u"_SupprimerTableau", u"SupprimerTableau"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ATableauEntetes.Elements", FEntetes);
-    // The whole record travels as a plain record: a header names no other row, and the
-    // clients read no whole-row serialiser in a service's description.
+    // The whole record travels as a row of the header table.
+    for (const char16_t* m : {u"CreerSurModele", u"ModifierSurModele"})
+        DeclarerSerialisateurArticle(p, m, u"AEntete", FEntetes);
     EnregistrerProxy(IServiceEntete::IID, proxy, 4);
 }
 

@@ -124,7 +124,8 @@ void TServiceGenreEtablissement::DeclarerProxies() {
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FGenres);
     for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroGenreEtablissement", FGenres);
-    // The record travels in its plain form: it names no other row.
+    // The record travels as a whole row of the table.
+    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AGenreEtablissement", FGenres);
     EnregistrerProxy(IServiceGenreEtablissement::IID, proxy, 4);
 }
 

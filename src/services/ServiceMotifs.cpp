@@ -24,9 +24,8 @@ void TServiceMotifAbsence::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMotifAbsence>();
     IProxyServiceInvocable* p = proxy.get();
     TBaseXiOV* b = BaseOV();
-    // The record travels in its plain form, as the guardian's does: a whole-row form names
-    // the table's net image, which a client must then hold to read the services'
-    // descriptions at all.
+    // The record travels as a whole row of the table, as the guardian's does.
+    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AMotifAbsence", FMotifs);
     for (const char16_t* m : {u"CreerSurModele", u"Creer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FMotifs);
     for (const char16_t* m :

@@ -164,7 +164,9 @@ void TServiceLienParente::DeclarerProxies() {
     for (const char16_t* m : {u"Modifier", u"ModifierLibelle", u"Supprimer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLienParente", FLiens);
     DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauLiensParente.Elements", FLiens);
-    // The record travels in its plain form, as the guardian's does.
+    // The record travels as a whole row of the table, as the guardian's does.
+    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
+        DeclarerSerialisateurArticle(p, m, u"ALienParente", FLiens);
     EnregistrerProxy(IServiceLienParente::IID, proxy, 4);
 }
 
@@ -457,7 +459,8 @@ void TServiceProfession::DeclarerProxies() {
     for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProfession", FProfessions);
     DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProfessions.Elements", FProfessions);
-    // The record travels in its plain form, as the guardian's does.
+    // The record travels as a whole row of the table, as the guardian's does.
+    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AProfession", FProfessions);
     EnregistrerProxy(IServiceProfession::IID, proxy, 4);
 }
 

@@ -29,8 +29,10 @@ void TServiceResponsable::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceResponsable>();
     IProxyServiceInvocable* p = proxy.get();
     TBaseXiOV& b = *BaseOV();
-    // The records travel in their plain form: a whole-row form names the table's net
-    // image, which a client must then hold to read the services' descriptions at all.
+    // The record travels as a whole row: its references (town, country, civility…) as
+    // idents, turned back into each side's own numbers.
+    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
+        DeclarerSerialisateurArticle(p, m, u"AResponsable", FResponsables);
     DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FResponsables);
     for (const char16_t* m :
          {u"Modifier", u"ModifierVille", u"ModifierPays", u"ModifierDestinataireEnvoiInfo",
@@ -243,7 +245,9 @@ TServiceRelationEleveResponsable::TServiceRelationEleveResponsable(TListeProxies
 void TServiceRelationEleveResponsable::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRelationEleveResponsable>();
     IProxyServiceInvocable* p = proxy.get();
-    // The record travels in its plain form, as the guardian's does.
+    // The record travels as a whole row, its student, guardian and kinship as idents.
+    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
+        DeclarerSerialisateurArticle(p, m, u"ARelationEleveResponsable", FRelations);
     DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FRelations);
     for (const char16_t* m : {u"Modifier", u"ModifierDestinataireBulletin", u"ModifierDestinataireCourrier",
                               u"ModifierLienParente", u"Supprimer"})

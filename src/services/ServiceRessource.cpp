@@ -53,8 +53,8 @@ void TServiceRessource::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServiceRessource::IID)) return;
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRessource>();
     DeclarerSerialisateursServiceRessource(proxy.get(), *BaseOV());
-    // Modifier's whole record is not declared as a row of the table yet: a client that
-    // holds no image of the resources' table could not read the proxy list at all.
+    // Modifier's record travels as a whole row of the table, its references as idents.
+    DeclarerSerialisateurArticle(proxy.get(), u"Modifier", u"ARessource", FRessources);
     EnregistrerProxy(IServiceRessource::IID, proxy, 4);
 }
 

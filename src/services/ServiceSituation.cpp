@@ -15,8 +15,8 @@ TServiceSituation::TServiceSituation(TListeProxiesServicesInvocables* AListe, TN
 void TServiceSituation::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSituation>();
     IProxyServiceInvocable* p = proxy.get();
-    // The model record travels field by field from its descriptor, as the roll call's does:
-    // a whole-row serialiser needs the table's net image on the client's side.
+    // The model record travels as a whole row of the table.
+    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"ASituation", FSituations);
     for (const char16_t* m : {u"CreerSurModele", u"Creer"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FSituations);
     for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})

@@ -376,8 +376,11 @@ TEST_F(EchangesPlanningServiTest, ADryRunChangesNothingServedAndTheImportCreates
     EXPECT_TRUE(import->Crees.empty());
     EXPECT_EQ(Civilites(), avant);
     EXPECT_EQ(Banc.BaseServie()->ContexteAppel(), nullptr);
-    // The client's calls find the base as it was: the name the dry run read is still free;
-    // and no order came to it before the answers.
+    // No order came to the client from the dry run: one round trip brings it whatever the
+    // server sent before.
+    client->RattraperCopieBase();
+    EXPECT_EQ(client->OrdresRecus.size(), ordresAvant);
+    // The client's calls find the base as it was: the name the dry run read is still free.
     uint32_t docteur = 0;
     EXPECT_EQ(client->MessageRefus<IServiceCivilite>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceCivilite::Creer>(s, u"Dr"_qs, docteur);
@@ -387,7 +390,6 @@ TEST_F(EchangesPlanningServiTest, ADryRunChangesNothingServedAndTheImportCreates
         AppelerDistant<&IServiceCivilite::Supprimer>(s, docteur);
     }),
               QString());
-    EXPECT_EQ(client->OrdresRecus.size(), ordresAvant);
     EXPECT_EQ(Civilites(), avant);
 
     auto source = vue.InitSourceImport(false);

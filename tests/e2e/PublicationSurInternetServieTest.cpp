@@ -55,7 +55,10 @@ TEST_F(PublicationSurInternetServieTest, AModifiersValueIsSavedAndKeptByThePassO
     auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
                               QString::fromUtf16(test::MotDePasseModificationEssai));
     ASSERT_TRUE(client);
-    EXPECT_EQ(ModifierValeur(*client, theme, u"9"_qs), QString());
+    // The client names the row as its copy numbers it: the tree is built by each side's load.
+    const uint32_t themeCopie = client->CopieBase()->ObjetRequis<TXiPublicationSurInternet>()->NumeroParIdent(
+        Publication()->IdentParNumero(theme));
+    EXPECT_EQ(ModifierValeur(*client, themeCopie, u"9"_qs), QString());
     EXPECT_EQ(Noeud(theme).Valeur, u"9"_qs);
     EXPECT_TRUE(Noeud(theme).Modifie);
     client.reset();

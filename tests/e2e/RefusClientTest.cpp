@@ -8,6 +8,10 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
+#include "model/planning/Cours.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
 #include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "server/ServicesAdministrationServeur.h"
@@ -20,7 +24,7 @@ using namespace orv::test;
 
 namespace {
 
-// A client logged in, holding the course service of the published base.
+// A client logged in, holding its copy of the published base and that base's course service.
 struct TClientCoursRefus {
     TClientCoursRefus(uint16_t APort, const QString& ALogin, const QString& AMotDePasse,
                       uint8_t AStatut = DemandeModif)
@@ -30,15 +34,13 @@ struct TClientCoursRefus {
         const auto login = Client.Loguer(ALogin, AMotDePasse, AStatut);
         if (!login || login->second != LoginOk) return;
         DeclarerSerialisateursArticle();
-        ChargerProxiesDistants(
-            Services, CreerInvocateurReseauDefaut(Client.Interlocuteur(), cTypeClientInterlocuteurServeur));
-        auto* publiee =
-            dynamic_cast<TProxyServiceInvocable*>(Services.GetProxy(IServiceBasePubliee::IID).get());
-        if (!publiee) return;
-        const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
-        ChargerProxiesDistants(ServicesBase, CreerInvocateurReseau(Client.Interlocuteur(), base,
-                                                                   cTypeClientInterlocuteurServeur));
-        Cours = dynamic_cast<TProxyServiceInvocable*>(ServicesBase.GetProxy(IServiceCours::IID).get());
+        Client.ChargerProxiesDistants();
+        Cours = Client.Proxy<IServiceCours>();
+    }
+    // The row of the demo's ident AIdent in table T, as this client's copy numbers it.
+    template <class T>
+    uint32_t Numero(uint32_t AIdent) const {
+        return Client.CopieBase()->ObjetRequis<T>()->NumeroParIdent(AIdent);
     }
     // The class of the result a refused move of ACours to APlace on ASemaines carries;
     // empty when the move was not refused.
@@ -56,7 +58,6 @@ struct TClientCoursRefus {
     }
 
     TClientEssai Client;
-    TListeProxiesServicesInvocables Services, ServicesBase;
     TProxyServiceInvocable* Cours = nullptr;
 };
 
@@ -71,12 +72,15 @@ TEST(RefusClient, ABadPlaceAndAConsultantsChangeAreRefusedAndTheJournalDoesNotGr
     TypeDomaine semaines;
     semaines.AjouterIntervalle(1, 10);
     const TIdentsDemo& n = run.Demo.Idents;
-    const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
+    const TCardinalDynArray ressources{demo.Numero<TXiRessource>(n.ProfesseurOccupe),
+                                       demo.Numero<TXiRessource>(n.Classe),
+                                       demo.Numero<TXiRessource>(n.Salle)};
     const int32_t duree = run.Demo.Planning.Grille.PlacesParJour / run.Demo.Planning.Grille.HeuresParJour;
     uint32_t cours = 0;
-    AppelerDistant<&IServiceCours::Creer>(
-        *demo.Cours, n.Matiere, duree, ressources, TDynArray<TypeDomaine>(ressources.size(), semaines), false,
-        semaines, semaines, int32_t(semaines.NombreSemaines()), false, false, TypeOptionsOrdreCours(), cours);
+    AppelerDistant<&IServiceCours::Creer>(*demo.Cours, demo.Numero<TXiMatiere>(n.Matiere), duree, ressources,
+                                          TDynArray<TypeDomaine>(ressources.size(), semaines), false,
+                                          semaines, semaines, int32_t(semaines.NombreSemaines()), false,
+                                          false, TypeOptionsOrdreCours(), cours);
     ASSERT_NE(cours, 0u);
     // The guest logs in as a guest, and consults.
     TClientCoursRefus invite(run.PortDonnees, u"INV"_qs, QString(), DemandeInvite);
@@ -95,7 +99,10 @@ TEST(RefusClient, ABadPlaceAndAConsultantsChangeAreRefusedAndTheJournalDoesNotGr
     };
     for (const Ligne& l : lignes) {
         SCOPED_TRACE(l.nom);
-        EXPECT_EQ(l.client->RefusDeplacement(cours, l.place, semaines), l.refus);
+        // Each client names the course as its own copy numbers it.
+        const uint32_t numero = l.client->Numero<TXiCours>(
+            demo.Client.CopieBase()->ObjetRequis<TXiCours>()->IdentParNumero(cours));
+        EXPECT_EQ(l.client->RefusDeplacement(numero, l.place, semaines), l.refus);
         EXPECT_EQ(QFileInfo(run.Base).size(), taille);
     }
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();

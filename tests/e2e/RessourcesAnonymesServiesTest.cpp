@@ -246,7 +246,12 @@ TEST(RessourcesAnonymesServies,
         ASSERT_TRUE(client.Connecter());
         ASSERT_TRUE(client.Loguer(l.Demo.LoginDemo, l.Demo.MotDePasseDemo));
         ASSERT_NO_THROW(client.ChargerProxiesDistants());
-        const uint32_t dupont = 7;  // his number in the served table, as the file had it
+        // His number in the client's copy of the served base.
+        uint32_t dupont = 0;
+        TXiRessource& ressources = *client.CopieBase()->ObjetRequis<TXiRessource>();
+        for (uint32_t n : ressources.Numeros())
+            if (ressources.GetPointeurArticleExistant(n)->Nom == u"DUPONT"_qs) dupont = n;
+        ASSERT_NE(dupont, 0u);
         EXPECT_EQ(AppelRessourceServie95<&IServiceRessource::ModifierNom>(client, dupont, u"DURAND"_qs),
                   QString());
         EXPECT_EQ(

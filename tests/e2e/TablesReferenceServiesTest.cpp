@@ -45,8 +45,9 @@ TEST_F(TablesReferenceServiesTest, AClientMergesHolidaysAndIsRefusedAWeightingAb
         AppelerDistant<&IServiceJourFerie::Ajouter>(s, mai + 1, mai + 4, fusion);
     }),
               QString());
-    // Numbers come back as the rows' identifiers, the client holding no copy of the tables.
-    fusion = Table<TXiJourFerie>().NumeroParIdent(fusion);
+    // Numbers come back as the client's copy numbers its rows: the served row has its ident.
+    fusion = Table<TXiJourFerie>().NumeroParIdent(
+        Client->CopieBase()->ObjetRequis<TXiJourFerie>()->IdentParNumero(fusion));
     ASSERT_TRUE(Table<TXiJourFerie>().ArticleExiste(fusion));
     EXPECT_EQ(Table<TXiJourFerie>().NombreArticles(), 1);
     EXPECT_EQ(Table<TXiJourFerie>().GetPointeurArticleExistant(fusion)->DateDebut, mai);

@@ -1,9 +1,18 @@
 #include "peers/client/ClientEssai.h"
 
+#include <QScopeGuard>
+#include <algorithm>
+
+#include "basefiles/FluxNetBase.h"
+#include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/InformationApplication.h"
+#include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/IServicePointNet.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/tables/CommandesModification.h"
+#include "peers/demo/PlanningDemo.h"
 #include "platform/CodePage.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
@@ -52,6 +61,8 @@ TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
 TClientEssai::~TClientEssai() {
     FKx.FermerCommunications(0, 0, true);
     FKx.OublierInterlocuteurs();
+    if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur))
+        i->SetContexte(nullptr);
     FInterlocuteur = nullptr;
 }
 
@@ -122,9 +133,75 @@ void TClientEssai::ChargerProxiesDistants(bool AAvecBasePubliee) {
     auto* publiee =
         dynamic_cast<TProxyServiceInvocable*>(FProxiesServeur.GetProxy(IServiceBasePubliee::IID).get());
     if (!publiee) return;
+    if (!FCopieBase) RecupererCopieBase();
     const TGUID base = AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
     orv::ChargerProxiesDistants(
         FProxiesBase, CreerInvocateurReseau(Interlocuteur(), base, cTypeClientInterlocuteurServeur));
+}
+
+void TClientEssai::RecupererCopieBase() {
+    DeclarerCommandesTransfertFlux();
+    DeclarerInfosFluxNetBase();
+    // The changes the server sends the copy: its notifications, each holding the commands
+    // of one commit.
+    DeclarerCommandesModification();
+    DeclarerClassesSerialisables({&TCommandeReseauComposee::ClassType(), &TNotificationsReseau::ClassType()});
+    const auto executer = [this](TCommandeReseau& ACommande) {
+        ACommande.SetInterlocuteur(FInterlocuteur.get());
+        ACommande.Executer(TComportementSynchrone::Classe(), 0);
+    };
+    // No digests: the whole base. Uncompressed, as the description allows.
+    TCommandeDemanderInfosFlux demande;
+    demande.Infos = Ref<TInfosFlux>(Creer<TInfosProductionFluxNetBase>(true, true));
+    executer(demande);
+    QByteArray octets;
+    const uint32_t morceau = std::max(OptionsLibrairies.reseau.TaillePaquetsFlux, 1u) * 1024;
+    for (int64_t position = 0; position < demande.Taille; position += morceau) {
+        TCommandeDemanderFlux lecture;
+        lecture.IdentTransfert = demande.IdentTransfert;
+        lecture.Position = uint32_t(position);
+        lecture.Nombre = morceau;
+        executer(lecture);
+        // Past the end of the stream the chunk is padded with zeros.
+        octets += lecture.Octets.left(qsizetype(std::min<int64_t>(morceau, demande.Taille - position)));
+    }
+    TCommandeSignalerTransfertFluxTermine fin;
+    fin.IdentTransfert = demande.IdentTransfert;
+    executer(fin);
+    const auto* produit = dynamic_cast<const TInfosFluxNetBaseProduit*>(demande.InfosProduit.get());
+    if (!produit || produit->FluxMinimal || !produit->SansCompression || octets.isEmpty())
+        throw Exception(QStringLiteral("Le serveur n'a pas envoyé sa base"));
+
+    TMemoryStream flux;
+    flux.Charger(octets);
+    TBinaryFormatterWithSize f(TEncoding::UTF8(), true, &flux, false);
+    QString chemin;
+    f.ReadString(chemin);
+    // Reading a base declares the application's version; the peers speak as before.
+    const Ref<IInformationApplication> application = ExtensionEnregistree<IInformationApplication>();
+    const auto retablir = qScopeGuard([&application] {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
+        if (application)
+            TSingletonDictionnaireExtensions::AjouterExtension(IInformationApplication::IID, application);
+    });
+    Ref<IErreur> erreurs;
+    auto copie = std::make_unique<TBaseDemoLue>(LireBaseDemoDepuisFlux(&f, erreurs));
+    if (!copie->NetBase->EstChargee()) throw Exception(QStringLiteral("La base reçue n'a pas pu être lue"));
+    FCopieBase = std::move(copie);
+    if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur))
+        i->SetContexte(Ref<IInterface>(
+            static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(FCopieBase->NetBase.get()))));
+}
+
+void TClientEssai::RattraperCopieBase() {
+    if (!FCopieBase || Deconnecte) return;
+    auto* publiee =
+        dynamic_cast<TProxyServiceInvocable*>(FProxiesServeur.GetProxy(IServiceBasePubliee::IID).get());
+    if (publiee) AppelerDistant<&IServiceBasePubliee::IdentifiantReseauBasePubliee>(*publiee);
+}
+
+TBaseXiOV* TClientEssai::CopieBase() const {
+    return FCopieBase ? FCopieBase->Base.get() : nullptr;
 }
 
 Ref<IResultat> TClientEssai::TraiterSaisiesNet(const QString& AXml,

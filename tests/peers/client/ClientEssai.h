@@ -21,7 +21,13 @@
 #include "support/EcouteurExtremiteEssai.h"
 #include "support/EcouteursReseau.h"
 
+namespace orv {
+class TBaseXiOV;
+}
+
 namespace orv::test {
+
+struct TBaseDemoLue;
 
 // The number of the data server's own (broadcast) interlocutor.
 inline constexpr int32_t cInterlocuteurServeurDonneesEssai = 1;
@@ -51,18 +57,36 @@ public:
                           int32_t AInterlocuteur = cInterlocuteurServeurDonneesEssai);
 
     // Fetches the proxies of the services the server offers this client; then, with
-    // AAvecBasePubliee and when that list holds IServiceBasePubliee, the proxies of the list
-    // of the base it publishes: the planning's services. Each proxy calls over this
-    // client's interlocutor. Raises as the remote calls do ("Base publiée introuvable" when
-    // the server publishes none). Requires: logged in.
+    // AAvecBasePubliee and when that list holds IServiceBasePubliee, its copy of the base
+    // the server publishes (RecupererCopieBase, once) and the proxies of that base's list:
+    // the planning's services. Each proxy calls over this client's interlocutor. Raises as
+    // the remote calls do ("Base publiée introuvable" when the server publishes none).
+    // Requires: logged in.
     void ChargerProxiesDistants(bool AAvecBasePubliee = true);
+    // What a client program does once connected: asks the server for its base as a stream
+    // (holding no earlier copy, it sends no digests and gets the whole base), pulls it in
+    // chunks and reads it into a copy of its own. From then on what arrives on the
+    // interlocutor is read against that copy: the services' descriptions (a row travels in
+    // its table's net form), the numbers and rows their calls carry, and the changes the
+    // server sends, which the copy replays. Raises what the transfer or the read raised,
+    // and Exception when the server sent no base.
+    void RecupererCopieBase();
+    // The copy of the served base; nil before RecupererCopieBase.
+    TBaseXiOV* CopieBase() const;
     // The server's own list, and its published base's (empty when it publishes none).
     TListeProxiesServicesInvocables& ProxiesServeur() { return FProxiesServeur; }
     TListeProxiesServicesInvocables& ProxiesBase() { return FProxiesBase; }
+    // Brings the copy up to what the server sent before now: one round trip to the server,
+    // whose answer comes after every change it sent earlier on the link, each replayed by
+    // the copy as it arrives. Nothing without a copy. Raises as the remote call does.
+    void RattraperCopieBase();
     // The callable proxy of I: the published base's, else the server's; nullptr when
-    // neither list offers it.
+    // neither list offers it. With a copy of the base, the copy is brought up to date
+    // first (RattraperCopieBase): a call then carries the rows the server made meanwhile,
+    // itself or for another client, as a user acting on what their screen shows.
     template <class I>
     TProxyServiceInvocable* Proxy() {
+        RattraperCopieBase();
         for (TListeProxiesServicesInvocables* liste : {&FProxiesBase, &FProxiesServeur})
             if (liste->ProxyRecense(I::IID))
                 return dynamic_cast<TProxyServiceInvocable*>(liste->GetProxy(I::IID).get());
@@ -118,6 +142,8 @@ public:
     bool Deconnecte = false;
 
 private:
+    // Declared first: it outlives the interlocutor that reads against it.
+    std::unique_ptr<TBaseDemoLue> FCopieBase;
     TMulticastEventsManager FEvenements;
     TKxClient FKx{nullptr, &FEvenements};
     TEcouteurExtremiteEssai FEcouteur;  // notes what the end tells

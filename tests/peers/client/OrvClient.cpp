@@ -13,6 +13,9 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
 #include "network/invocation/InvocationServices.h"
 #include "network/services/GestionModeExclusif.h"
 #include "peers/client/ClientEssai.h"
@@ -46,17 +49,27 @@ QString NomServiceOrvClient(const orv::TGUID& AService) {
 // weeks 1 to 10) and places it where the teacher is busy on weeks 3 and 4: the engine
 // places what it can and splits off the rest. The numbers are the demo's idents: in a
 // base read from its file, rows are numbered in ident order from 1.
-int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test::TDescriptionDemo& ADemo) {
+int PlacementDemoOrvClient(orv::TProxyServiceInvocable& ACours, const orv::test::TDescriptionDemo& ADemo,
+                           orv::TBaseXiOV* ACopie) {
     using namespace orv;
     TypeDomaine semaines;
     semaines.AjouterIntervalle(1, 10);
     const test::TIdentsDemo& n = ADemo.Idents;
-    const TCardinalDynArray ressources{n.ProfesseurOccupe, n.Classe, n.Salle};
+    // The calls name rows as this client's copy numbers them; without a copy, as the server
+    // numbers the base it read.
+    auto* tableRessources = ACopie ? ACopie->ObjetRequis<TXiRessource>() : nullptr;
+    const auto ressource = [tableRessources](uint32_t AIdent) {
+        return tableRessources ? tableRessources->NumeroParIdent(AIdent) : AIdent;
+    };
+    const TCardinalDynArray ressources{ressource(n.ProfesseurOccupe), ressource(n.Classe),
+                                       ressource(n.Salle)};
+    const uint32_t matiere =
+        ACopie ? ACopie->ObjetRequis<TXiMatiere>()->NumeroParIdent(n.Matiere) : n.Matiere;
     const TDynArray<TypeDomaine> domaines(ressources.size(), semaines);
     // One hour: the grid's places per hour.
     const int32_t duree = ADemo.Planning.Grille.PlacesParJour / ADemo.Planning.Grille.HeuresParJour;
     uint32_t cree = 0;
-    AppelerDistant<&IServiceCours::Creer>(ACours, n.Matiere, duree, ressources, domaines, false, semaines,
+    AppelerDistant<&IServiceCours::Creer>(ACours, matiere, duree, ressources, domaines, false, semaines,
                                           semaines, int32_t(semaines.NombreSemaines()), false, false,
                                           TypeOptionsOrdreCours(), cree);
     std::printf("course %u created: subject %u, %d places, resources %u %u %u, weeks %s\n", cree, n.Matiere,
@@ -197,7 +210,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "orv-client: the server offers no IServiceCours\n");
             return 1;
         }
-        return PlacementDemoOrvClient(*cours, LireDescriptionDemo(description, TypePresetDemo::Demo));
+        return PlacementDemoOrvClient(*cours, LireDescriptionDemo(description, TypePresetDemo::Demo),
+                                      client.CopieBase());
     } catch (EResultat& e) {
         std::fprintf(stderr, "orv-client: %s\n", e.what());
         return 1;

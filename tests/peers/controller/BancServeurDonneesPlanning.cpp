@@ -4,6 +4,7 @@
 // that reach the planning's services over loopback.
 #include <QDir>
 
+#include "basefiles/FluxNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -25,8 +26,11 @@ struct TPlanningServiEssai {
     Ref<TInstanciateurBaseServeur> Instanciateur;
     Ref<TPlanningEnServiceFactice> PlanningEnService;
     bool ServeurRecense = false;
+    bool TransfertsRecenses = false;
 
     ~TPlanningServiEssai() {
+        if (TransfertsRecenses)
+            TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireTransfertFluxServeur::IID);
         LibererNetBase(0);
         ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
         TSingletonDictionnaireExtensions::SupprimerExtension(IConversionApresLectureBase::IID);
@@ -35,6 +39,14 @@ struct TPlanningServiEssai {
     }
     static void Liberer(TPlanningServiEssai* APlanning) { delete APlanning; }
 };
+
+namespace {
+// As the program once its data server is active: every committed change is journaled and
+// sent to the clients that hold the base, whether a service or the server itself made it.
+void EcrireCommandes(TNetBase& ABase) {
+    if (auto* controle = dynamic_cast<IControleBase*>(&ABase)) controle->SetEcritureCommandes(true);
+}
+}  // namespace
 
 bool TBancServeurDonnees::ServirPlanning(const TDescriptionPlanning& ADescription) {
     if (!FPret || FPlanning) return false;
@@ -56,6 +68,19 @@ bool TBancServeurDonnees::ServirPlanning(const TDescriptionPlanning& ADescriptio
     Serveur->TenirInterlocuteur(1, Diffusion);
     InstallerConversionApresLecture();
     DeclarerSerialisateursArticle();
+    // The stream transfers, as the program registers them: clients fetch their copy of the
+    // served base through them.
+    if (!ExtensionEnregistree<IGestionnaireTransfertFluxServeur>()) {
+        DeclarerCommandesTransfertFlux();
+        DeclarerInfosFluxNetBase();
+        auto* transferts = Creer<TGestionnaireTransfertFluxServeur>(static_cast<IServeur*>(Serveur.get()));
+        transferts->AjouterGestionFlux(
+            Ref<IGestionFlux>(Creer<TGestionProductionFluxNetBase>(&GestionSqueletteBaseServie)));
+        TSingletonDictionnaireExtensions::AjouterExtension(
+            IGestionnaireTransfertFluxServeur::IID,
+            static_cast<IGestionnaireTransfertFluxServeur*>(transferts));
+        p.TransfertsRecenses = true;
+    }
 
     TDescriptionDemo description;
     description.Planning = ADescription;
@@ -72,7 +97,9 @@ bool TBancServeurDonnees::ServirPlanning(const TDescriptionPlanning& ADescriptio
     // The writer declared the application's version; the peers speak as usual only
     // without it.
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
-    return base->EstChargee() && BaseServie() != nullptr;
+    if (!base->EstChargee() || BaseServie() == nullptr) return false;
+    EcrireCommandes(*base);
+    return true;
 }
 
 TBaseXiOV* TBancServeurDonnees::BaseServie() const {
@@ -92,7 +119,9 @@ bool TBancServeurDonnees::EnregistrerEtRelire() {
     if (!relue) return false;
     Ref<IErreur> resultat;
     relue->LireFichierBase(chemin, {}, resultat);
-    return relue->EstChargee();
+    if (!relue->EstChargee()) return false;
+    EcrireCommandes(*relue);
+    return true;
 }
 
 uint32_t TBancServeurDonnees::AjouterUtilisateur(const QString& ALogin, const QString& AMotDePasse,

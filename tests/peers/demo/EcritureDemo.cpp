@@ -249,13 +249,29 @@ TBaseDemoLue LireBaseDemo(const QString& AChemin) {
     return LireBaseDemo(AChemin, resultat);
 }
 
-TBaseDemoLue LireBaseDemo(const QString& AChemin, Ref<IErreur>& AResultat) {
+namespace {
+// An empty planning base with its net form, ready to be read into.
+TBaseDemoLue BaseDemoALire(TypeOptionsNetBase AOptions) {
     PreparerProcessusDemo();
     TBaseDemoLue lue;
     lue.Connecte = Creer<TGestionUtilisateurConnecteFactice>(1u, 1u);
     lue.Base = TBaseXi::Creer<TBaseXiOV>(0, lue.Connecte.get(), TSchemaBaseXiOV::Planning());
-    lue.NetBase = std::make_unique<TNetBaseOV>(0, nullptr, CreerPersonnalisationDemo(), 0, lue.Base.get());
+    lue.NetBase =
+        std::make_unique<TNetBaseOV>(0, nullptr, CreerPersonnalisationDemo(), AOptions, lue.Base.get());
+    return lue;
+}
+}  // namespace
+
+TBaseDemoLue LireBaseDemo(const QString& AChemin, Ref<IErreur>& AResultat) {
+    TBaseDemoLue lue = BaseDemoALire(0);
     lue.NetBase->LireFichierBase(AChemin, {GOF_LectureSeule}, AResultat);
+    return lue;
+}
+
+TBaseDemoLue LireBaseDemoDepuisFlux(IBinaryFormatter* AFormatter, Ref<IErreur>& AResultat) {
+    // A client's copy: it replays the server's changes and records none of its own.
+    TBaseDemoLue lue = BaseDemoALire(cOptionNetBaseApplicationDirecte);
+    lue.NetBase->LireDepuisFlux(AFormatter, nullptr, AResultat);
     return lue;
 }
 

@@ -81,6 +81,10 @@ struct TBaseDemoLue {
 TBaseDemoLue LireBaseDemo(const QString& AChemin);
 // The same; AResultat receives what the read only reported (nil when nothing).
 TBaseDemoLue LireBaseDemo(const QString& AChemin, Ref<IErreur>& AResultat);
+// A planning base sent as a sized run of bytes (a base stream's body), read as a client
+// reads the base it receives: a copy that replays the changes it is sent and records none
+// of its own. Raises what the read raised.
+TBaseDemoLue LireBaseDemoDepuisFlux(IBinaryFormatter* AFormatter, Ref<IErreur>& AResultat);
 
 // Generates the planning, completes it (names, hours, holidays, the initial rows the
 // services would create) and writes it as <ADossier>/<NomPlanning>.orv; the file's full
