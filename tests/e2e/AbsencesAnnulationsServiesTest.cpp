@@ -3,6 +3,7 @@
 // changed through the controller's own services.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -23,15 +24,8 @@
 namespace orv {
 namespace {
 
-class AbsencesAnnulationsServiesTest : public testing::Test {
+class AbsencesAnnulationsServiesTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     template <class T>
     T* Table() const {
         return Banc.BaseServie()->ObjetRequis<T>();
@@ -53,9 +47,6 @@ protected:
     uint32_t Ident(uint32_t ANumero) const {
         return Table<T>()->IdentParNumero(ANumero);
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(AbsencesAnnulationsServiesTest, AClientRecordsAnAbsenceAndMakesACourseFromACancellation) {

@@ -3,6 +3,7 @@
 // front end through its withdrawal entries.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
@@ -31,14 +32,10 @@ TypeDomaine SemainesServies(int ADebut, int AFin) {
     return d;
 }
 
-class DemandesReservationServiesTest : public testing::Test {
+class DemandesReservationServiesTest : public test::TPlanningMinusculeServiTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
+        ASSERT_NO_FATAL_FAILURE(TPlanningMinusculeServiTest::SetUp());
         for (const uint32_t n : Ressources()->Numeros()) {
             const TypeRessource& r = *Ressources()->GetPointeurArticleExistant(n);
             if (r.Genre == TypeGenreRessource::Professeur) Professeurs.push_back(n);
@@ -119,8 +116,6 @@ protected:
     }
     EtatServi Etat(uint32_t n) const { return Demandes()->GetPointeurArticleExistant(n)->EtatDemande; }
 
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
     std::vector<uint32_t> Professeurs;
     uint32_t Classe = 0, Salle = 0;
 };

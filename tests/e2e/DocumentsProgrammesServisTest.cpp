@@ -7,6 +7,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -24,14 +25,10 @@
 namespace orv {
 namespace {
 
-class DocumentsProgrammesServisTest : public testing::Test {
+class DocumentsProgrammesServisTest : public test::TPlanningMinusculeServiTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
+        ASSERT_NO_FATAL_FAILURE(TPlanningMinusculeServiTest::SetUp());
         Professeur = Premiere(TypeGenreRessource::Professeur);
         ASSERT_NE(Professeur, 0u);
     }
@@ -119,8 +116,6 @@ protected:
             QString::number(Table<TXiRessource>()->IdentParNumero(Professeur)) + u"\\"_qs + ANom);
     }
 
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
     uint32_t Professeur = 0;
 };
 

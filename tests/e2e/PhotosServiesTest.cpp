@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/FichierExterne.h"
@@ -20,15 +21,8 @@
 namespace orv {
 namespace {
 
-class PhotosServiesTest : public testing::Test {
+class PhotosServiesTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     template <class T>
     T* Table() const {
         return Banc.BaseServie()->ObjetRequis<T>();
@@ -65,9 +59,6 @@ protected:
         const Possede<TFluxSerialisable> garde(flux);
         return flux ? flux->Flux().Donnees() : QByteArray("<nil>");
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(PhotosServiesTest, APhotoSentComesBackByteForByteInItsClassBundle) {

@@ -2,6 +2,7 @@
 // loopback, through the registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Partition.h"
@@ -15,23 +16,13 @@
 namespace orv {
 namespace {
 
-class ReferencesCoursServiesTest : public testing::Test {
+class ReferencesCoursServiesTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     // "class: message" of the refusal; empty when the call went through.
     template <class I, class F>
     QString Refus(F&& AAppel) {
         return Client->ClasseEtMessageRefus<I>(std::forward<F>(AAppel));
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(ReferencesCoursServiesTest, AucunStaysAndANewTypologyLastsAnHourAndAPartitionIsNamedOnlyInAClass) {

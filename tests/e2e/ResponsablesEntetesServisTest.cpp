@@ -3,6 +3,7 @@
 // service; the rows travel in their tables' net form, their references as idents.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
@@ -18,14 +19,10 @@
 namespace orv {
 namespace {
 
-class ResponsablesEntetesServisTest : public testing::Test {
+class ResponsablesEntetesServisTest : public test::TPlanningMinusculeServiTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
+        ASSERT_NO_FATAL_FAILURE(TPlanningMinusculeServiTest::SetUp());
         Copie = Client->CopieBase();
         ASSERT_TRUE(Copie);
     }
@@ -67,8 +64,6 @@ protected:
         return Client->MessageRefus<I>(std::forward<F>(AAppel));
     }
 
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
     TBaseXiOV* Copie = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // planning served as the program serves it.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Messages.h"
@@ -18,15 +19,8 @@ namespace {
 
 using GIM = TypeGenreIndividuMessage;
 
-class ServicesMessagesServisTest : public testing::Test {
+class ServicesMessagesServisTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     template <class T>
     T& Table() const {
         return *Banc.BaseServie()->ObjetRequis<T>();
@@ -35,9 +29,6 @@ protected:
     QString Appeler(F&& AAppel) {
         return Client->template MessageRefus<I>(std::forward<F>(AAppel));
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(ServicesMessagesServisTest, ADeletedTeacherKeepsTheNamesOfItsLettersAndSmsWithNumberZero) {

@@ -2,6 +2,7 @@
 // registry the served base hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
@@ -16,15 +17,8 @@
 namespace orv {
 namespace {
 
-class SitesStagesServisTest : public testing::Test {
+class SitesStagesServisTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     template <class T>
     T& Table() const {
         return *Banc.BaseServie()->ObjetRequis<T>();
@@ -42,9 +36,6 @@ protected:
                   QString());
         return n;
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(SitesStagesServisTest, SitesAreJoinedByTravelRecordsAndADeletedSiteSendsItsRoomsToTheDefault) {

@@ -3,6 +3,7 @@
 // hands out, on a generated planning.
 #include <gtest/gtest.h>
 
+#include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
@@ -18,22 +19,12 @@
 namespace orv {
 namespace {
 
-class TablesReferenceServiesTest : public testing::Test {
+class TablesReferenceServiesTest : public test::TPlanningMinusculeServiTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(Banc.Pret());
-        ASSERT_TRUE(Banc.ServirPlanning(test::TDescriptionPlanning::Minuscule()));
-        Client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
-                             QString::fromUtf16(test::MotDePasseModificationEssai));
-        ASSERT_TRUE(Client);
-    }
     template <class T>
     T& Table() const {
         return *Banc.BaseServie()->ObjetRequis<T>();
     }
-
-    test::TBancServeurDonnees Banc;
-    std::unique_ptr<test::TClientEssai> Client;
 };
 
 TEST_F(TablesReferenceServiesTest, AClientMergesHolidaysAndIsRefusedAWeightingAboveTenAndAGroupingInUse) {
