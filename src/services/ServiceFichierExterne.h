@@ -11,9 +11,10 @@
 // Failures are TResultatFichierExterne refusals with their code (FichierExterne.h), or
 // TResultatBaseArticleInexistant for a row that is not there.
 //
-// Every path is confined to its kind's folder (TPath::MakeConfine): a relative path
-// that would lead out of it, an absolute one or one with "..", is refused, as is a kind
-// without a folder.
+// Every path is confined to its kind's folder (TPath::MakeConfine; for the files read in
+// place, the same checks of the name and the system opening it beneath the folder): a
+// relative path that would lead out of it, an absolute one or one with "..", is refused,
+// as is a kind without a folder.
 //
 // IServiceFichierExterne is the server's own: a client calling it is refused. Clients
 // read a file through IServiceFichierExterneServeur, and only while logged in with
