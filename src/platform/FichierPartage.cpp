@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/FichiersSousDossier.h"
+
 namespace orv::platform {
 
 namespace {
@@ -59,14 +61,19 @@ int OuvrirFichierPartage(const QString& chemin, PartageFichier mode, int& erreur
 bool FichierPartageOuvert(const QString& chemin) {
     const int fd = ::open(chemin.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    const bool ouvert = DescripteurPartageOuvert(fd);
+    ::close(fd);
+    return ouvert;
+}
+
+bool DescripteurPartageOuvert(int fd) {
+    // Every holder holds byte A, shared or alone: a write lock asked of it meets any.
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = cOctetA;
     fl.l_len = 1;
-    const bool ouvert = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return ouvert;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
 }
 
 QString TexteErreurSysteme(int erreur) {

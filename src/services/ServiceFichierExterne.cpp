@@ -1,16 +1,23 @@
 #include "services/ServiceFichierExterne.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "basefiles/OrdresNetBase.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
+#include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Traces.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
+#include "platform/FichiersSousDossier.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/ProxyServiceLocal.h"
 #include "services/ResultatBaseOV.h"
@@ -53,6 +60,95 @@ QString EmpreinteMD5FluxHexa(const TMemoryStream& AFlux) {
     TypeEmpreinteMD5 empreinte;
     EmpreinteMD5(AFlux.Memory(), size_t(const_cast<TMemoryStream&>(AFlux).Size()), empreinte);
     return EmpreinteMD5VersHexa(empreinte);
+}
+
+namespace service_fichier_externe {
+
+// A file of LireFichiersEnPlace with what its thread needs, made on the caller's.
+struct TFichierEnPlace {
+    const TypeFichierExterne* Ligne;
+    int Dossier;      // the kind's folder, opened
+    QString Relatif;  // beneath it, "/" between parts
+    TLectureFichierEnPlace* Lecture;
+};
+
+// Each step stops at the first doubt: the file is then read the plain way, which says why.
+bool LireEnPlace(platform::SystemeFichiers& AFs, const TFichierEnPlace& AFichier) {
+    int erreur = 0;
+    const int fd = platform::OuvrirLectureSous(AFichier.Dossier, AFichier.Relatif, erreur);
+    if (fd < 0) return false;
+    const int64_t taille = AFichier.Ligne->Taille;
+    bool lu = AFs.Taille(fd) == taille && !platform::DescripteurPartageOuvert(fd) &&
+              AFs.Lire(fd, AFichier.Lecture->Place, taille) == taille;
+    // A file that grew since its size was read no longer matches its row.
+    char suite;
+    lu = lu && AFs.Lire(fd, &suite, 1) == 0;
+    AFs.Fermer(fd);
+    if (!lu) return false;
+    try {
+        return TXiFichierExterne::ContenuConforme(TMemoryStream(AFichier.Lecture->Place, taille),
+                                                  *AFichier.Ligne);
+    } catch (const Exception&) {
+        // A digest that cannot be computed here fails again on the plain read, which raises it.
+        return false;
+    }
+}
+
+}  // namespace service_fichier_externe
+
+void LireFichiersEnPlace(TXiFichierExterne& ATable, std::vector<TLectureFichierEnPlace>& ALectures) {
+    using service_fichier_externe::TFichierEnPlace;
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    struct TDossier {
+        uint32_t Genre;
+        int Fd;  // -1: the kind has no folder, or it cannot be opened
+    };
+    std::vector<TDossier> dossiers;
+    std::vector<TFichierEnPlace> fichiers;
+    fichiers.reserve(ALectures.size());
+    for (TLectureFichierEnPlace& l : ALectures) {
+        l.Lu = false;
+        const TypeFichierExterne* f =
+            l.Numero ? ATable.GetPointeurArticle(l.Numero, TModeArticleAbsent::Nul) : nullptr;
+        // An empty file is left to the plain read: a FIFO or a device has no size either.
+        if (!f || !l.Place || f->Taille <= 0 || !platform::NomRelatifConfinable(f->CheminRelatif)) continue;
+        auto d = std::find_if(dossiers.begin(), dossiers.end(),
+                              [&](const TDossier& x) { return x.Genre == f->Genre; });
+        if (d == dossiers.end()) {
+            const QString racine = ATable.RepertoireRacine(f->Genre);
+            int erreur = 0;
+            // The folder as MakeConfine resolves it: links followed.
+            const int fd = racine.isEmpty() ? -1 : platform::OuvrirDossier(TPath::VersDisque(racine), erreur);
+            d = dossiers.insert(dossiers.end(), {f->Genre, fd});
+        }
+        if (d->Fd >= 0) fichiers.push_back({f, d->Fd, TPath::VersDisque(f->CheminRelatif), &l});
+    }
+    // Helpers take files as they come free; this thread takes its share, and every file no
+    // helper took. Only std::bad_alloc leaves a file's read.
+    std::exception_ptr echec;
+    std::atomic<bool> echoue{false};
+    std::atomic<size_t> suivant{0};
+    auto travailler = [&] {
+        try {
+            for (size_t i;
+                 !echoue.load(std::memory_order_relaxed) && (i = suivant.fetch_add(1)) < fichiers.size();)
+                fichiers[i].Lecture->Lu = service_fichier_externe::LireEnPlace(fs, fichiers[i]);
+        } catch (const std::bad_alloc&) {
+            if (!echoue.exchange(true)) echec = std::current_exception();
+        }
+    };
+    // Under 16 files a file each, starting a helper costs about what it spares.
+    const size_t fils =
+        ChargementEnSerie() ? 1 : size_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const size_t aides = std::min(fils, fichiers.size() / 16 + 1) - 1;
+    {
+        std::vector<std::unique_ptr<TTacheDeFond>> taches;
+        for (size_t i = 0; i < aides; ++i) taches.push_back(TTacheDeFond::Lancer(travailler));
+        travailler();
+    }
+    for (const TDossier& d : dossiers)
+        if (d.Fd >= 0) fs.Fermer(d.Fd);
+    if (echec) std::rethrow_exception(echec);
 }
 
 TServiceFichierExterne::TServiceFichierExterne(TListeProxiesServicesInvocables* AListe,

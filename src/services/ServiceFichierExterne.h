@@ -11,9 +11,10 @@
 // Failures are TResultatFichierExterne refusals with their code (FichierExterne.h), or
 // TResultatBaseArticleInexistant for a row that is not there.
 //
-// Every path is confined to its kind's folder (TPath::MakeConfine): a relative path
-// that would lead out of it, an absolute one or one with "..", is refused, as is a kind
-// without a folder.
+// Every path is confined to its kind's folder (TPath::MakeConfine; for the files read in
+// place, the same checks of the name and the system opening it beneath the folder): a
+// relative path that would lead out of it, an absolute one or one with "..", is refused,
+// as is a kind without a folder.
 //
 // IServiceFichierExterne is the server's own: a client calling it is refused. Clients
 // read a file through IServiceFichierExterneServeur, and only while logged in with
@@ -21,6 +22,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "model/interfaces/ServicesPlanning.h"
 #include "netforms/NetTablesDocuments.h"
@@ -118,5 +120,24 @@ void ExigerAccesBaseServie(TBaseXi* ABase);
 
 // The MD5 digest of the stream's whole content, 32 upper-case hexadecimal digits.
 QString EmpreinteMD5FluxHexa(const TMemoryStream& AFlux);
+
+// One file of LireFichiersEnPlace.
+struct TLectureFichierEnPlace {
+    uint32_t Numero = 0;    // the row in the external-files table
+    char* Place = nullptr;  // room for the row's Taille bytes; the caller's
+    bool Lu = false;        // set: Place holds the file's bytes, checked
+};
+
+// The files of the rows read straight into their places, many at once: each kind's folder
+// is opened once, each file beneath it (the system keeping the path inside) with one read,
+// and the files are read and checked side by side on the process's pool of threads (on
+// this thread alone in a load in series, ChargementEnSerie). A file is Lu only when
+// GetStreamFichier would answer those very bytes: its name is one MakeConfine accepts, it
+// is a regular file within the kind's folder that no holder keeps, of the row's size (not
+// 0) and digest. Any other (a missing row, file or folder, a name or a link refused, a file held,
+// a size or digest that differ, a failed read) is left not Lu and its place undetermined:
+// the caller reads it through GetStreamFichier, which tells why. Requires: the places do
+// not overlap and the table does not change during the call. Raises only std::bad_alloc.
+void LireFichiersEnPlace(TXiFichierExterne& ATable, std::vector<TLectureFichierEnPlace>& ALectures);
 
 }  // namespace orv

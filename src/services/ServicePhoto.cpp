@@ -1,7 +1,10 @@
 #include "services/ServicePhoto.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
 #include <new>
+#include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/AppelLocal.h"
@@ -124,40 +127,97 @@ void TServicePhoto::LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream
     AStream = flux.release();
 }
 
+void TServicePhoto::LirePhotosUneAUne(const TypeEnsembleCardinal& AEleves, TMemoryStream& ASortie) {
+    const auto ecriture = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, &ASortie, false);
+    const int64_t debut = ASortie.Position();
+    ecriture->WriteInteger(0);
+    int32_t nombre = 0;
+    for (const uint32_t eleve : AEleves) {
+        TFluxSerialisable* photo = nullptr;
+        LirePhoto(eleve, photo);
+        const Possede<TFluxSerialisable> garde(photo);
+        if (!photo || photo->Flux().Size() == 0) continue;
+        ecriture->WriteCardinal(FEleves->IdentParNumeroExistant(eleve));
+        ecriture->WriteStream(photo->Flux());
+        ++nombre;
+    }
+    if (nombre > 0) {
+        const int64_t fin = ASortie.Position();
+        ASortie.SetPosition(debut);
+        ecriture->WriteInteger(nombre);
+        ASortie.SetPosition(fin);
+    }
+}
+
 void TServicePhoto::LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable*& AStream) {
     auto flux = CreerPossede<TFluxSerialisable>(false);
     const TypeEnsembleCardinal eleves = FRelations->ElevesDeRessource(ARessource);
     if (eleves.Count() > 0) {
-        TMemoryStream& sortie = flux->Flux();
-        // Room for the photos the rows announce, each after its ident and length: the bundle
-        // then grows without copies.
-        int64_t attendu = 4;
-        for (const uint32_t eleve : eleves)
-            if (const uint32_t photo = FPhotos->ChercherPhotoDeEleve(eleve))
-                if (const TypeFichierExterne* f = FFichiers->GetPointeurArticle(
-                        FPhotos->GetPointeurArticleExistant(photo)->NumeroFichierExterne,
-                        TModeArticleAbsent::Nul))
-                    attendu += 8 + std::max<int64_t>(f->Taille, 0);
-        sortie.ReserverCapacite(attendu);
-        const auto ecriture = CreerPossede<TBinaryFormatter>(TEncoding::UTF8(), true, &sortie, false);
-        const int64_t debut = sortie.Position();
-        ecriture->WriteInteger(0);
-        int32_t nombre = 0;
+        // Each photo's place in the bundle as its row announces it: the Integer count, then per
+        // photo its ident (Cardinal), its length (Integer) and its bytes, as TBinaryFormatter
+        // writes them. A photo whose row is missing or of no bytes is left out either way.
+        struct TPlacePhoto {
+            uint32_t Eleve;
+            int64_t Debut;   // of its ident in the bundle
+            int64_t Taille;  // in bytes, as its row says
+        };
+        std::vector<TPlacePhoto> places;
+        std::vector<TLectureFichierEnPlace> lectures;
+        int64_t total = 4;
         for (const uint32_t eleve : eleves) {
-            TFluxSerialisable* photo = nullptr;
-            LirePhoto(eleve, photo);
-            const Possede<TFluxSerialisable> garde(photo);
-            if (!photo || photo->Flux().Size() == 0) continue;
-            ecriture->WriteCardinal(FEleves->IdentParNumeroExistant(eleve));
-            ecriture->WriteStream(photo->Flux());
+            const uint32_t photo = FPhotos->ChercherPhotoDeEleve(eleve);
+            if (!photo) continue;
+            const uint32_t fichier = FPhotos->GetPointeurArticleExistant(photo)->NumeroFichierExterne;
+            const TypeFichierExterne* f = FFichiers->GetPointeurArticle(fichier, TModeArticleAbsent::Nul);
+            if (!f || f->Taille <= 0) continue;
+            if (f->Taille > INT32_MAX - 8) {
+                // No photo is that large: such a row is read as any other, alone.
+                LirePhotosUneAUne(eleves, flux->Flux());
+                AStream = flux.release();
+                return;
+            }
+            places.push_back({eleve, total, f->Taille});
+            lectures.push_back({fichier, nullptr, false});
+            total += 8 + f->Taille;
+        }
+        // The files are read straight into their places, all at once; without the file
+        // service every photo is read as LirePhoto reads it.
+        TMemoryStream& sortie = flux->Flux();
+        char* const lot = sortie.Place(total);
+        for (size_t i = 0; i < places.size(); ++i) lectures[i].Place = lot + places[i].Debut + 8;
+        if (!places.empty() && ServiceLocal<IServiceFichierExterne>(Liste()))
+            LireFichiersEnPlace(*FFichiers, lectures);
+        // In order, each photo moves down over those left out before it. A file not read
+        // in place is read as LirePhoto reads it; it fits in its place, which its row's
+        // size measures, or the bundle is made again one photo after another.
+        int64_t fin = 4;
+        int32_t nombre = 0;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const TPlacePhoto& p = places[i];
+            int64_t taille = p.Taille;
+            if (lectures[i].Lu) {
+                if (fin != p.Debut) std::memmove(lot + fin + 8, lot + p.Debut + 8, size_t(taille));
+            } else {
+                TFluxSerialisable* photo = nullptr;
+                LirePhoto(p.Eleve, photo);
+                const Possede<TFluxSerialisable> garde(photo);
+                taille = photo ? photo->Flux().Size() : 0;
+                if (taille == 0) continue;
+                if (taille > p.Debut - fin + p.Taille) {
+                    sortie.Clear();
+                    LirePhotosUneAUne(eleves, sortie);
+                    AStream = flux.release();
+                    return;
+                }
+                std::memcpy(lot + fin + 8, photo->Flux().Memory(), size_t(taille));
+            }
+            TMemoryStream::StockerLE(lot + fin, FEleves->IdentParNumeroExistant(p.Eleve));
+            TMemoryStream::StockerLE(lot + fin + 4, uint32_t(taille));
+            fin += 8 + taille;
             ++nombre;
         }
-        if (nombre > 0) {
-            const int64_t fin = sortie.Position();
-            sortie.SetPosition(debut);
-            ecriture->WriteInteger(nombre);
-            sortie.SetPosition(fin);
-        }
+        TMemoryStream::StockerLE(lot, uint32_t(nombre));
+        sortie.Avancer(fin);
     }
     AStream = flux.release();
 }

@@ -57,6 +57,9 @@ public:
 
 private:
     void LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable*& AStream);
+    // The bundle of those students written at ASortie's position, each photo read by
+    // LirePhoto; the plain way, for what the bundle's reading in place cannot hold.
+    void LirePhotosUneAUne(const TypeEnsembleCardinal& AEleves, TMemoryStream& ASortie);
 
     TXiPhoto* FPhotos;                      // not owned
     TXiEleve* FEleves;                      // not owned

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/Fichiers.h"
+#include "platform/FichiersSousDossier.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv::platform;
@@ -92,6 +93,43 @@ TEST_F(Fichiers, RemovingALinkLeavesItsTarget) {
     int erreur = 0;
     EXPECT_FALSE(SupprimerNom(Chemin(u"lien"_qs), &erreur));
     EXPECT_EQ(erreur, ENOENT);
+}
+
+TEST_F(Fichiers, AFileOpenedBeneathAFolderNeverLeavesIt) {
+    ASSERT_TRUE(QDir().mkpath(Chemin(u"dossier/sous"_qs)));
+    Ecrire(u"dossier/sous/a"_qs, "dedans");
+    Ecrire(u"dehors"_qs, "dehors");
+    ASSERT_TRUE(QFile::link(u"sous/a"_qs, Chemin(u"dossier/relatif"_qs)));
+    ASSERT_TRUE(QFile::link(Chemin(u"dossier/sous/a"_qs), Chemin(u"dossier/absolu"_qs)));
+    ASSERT_TRUE(QFile::link(u"../dehors"_qs, Chemin(u"dossier/sortant"_qs)));
+    SystemeFichiers& fs = SystemeFichiers::Courant();
+    int erreur = 0;
+    const int dossier = OuvrirDossier(Chemin(u"dossier"_qs), erreur);
+    ASSERT_GE(dossier, 0) << erreur;
+    struct Cas {
+        const char* Nom;
+        QString Relatif;
+        int Erreur;  // 0: opened, reads "dedans"
+    };
+    for (const Cas& c :
+         {Cas{"plain", u"sous/a"_qs, 0}, Cas{"down and up inside", u"sous/../sous/a"_qs, 0},
+          Cas{"relative link inside", u"relatif"_qs, 0},
+          Cas{"absolute link, even inside", u"absolu"_qs, EXDEV},
+          Cas{"link leading out", u"sortant"_qs, EXDEV}, Cas{"up out of the folder", u"../dehors"_qs, EXDEV},
+          Cas{"absolute path", Chemin(u"dehors"_qs), EXDEV}, Cas{"missing", u"sous/b"_qs, ENOENT}}) {
+        const int fd = OuvrirLectureSous(dossier, c.Relatif, erreur);
+        if (c.Erreur) {
+            EXPECT_LT(fd, 0) << c.Nom;
+            EXPECT_EQ(erreur, c.Erreur) << c.Nom;
+            continue;
+        }
+        ASSERT_GE(fd, 0) << c.Nom << ": " << erreur;
+        char octets[16] = {};
+        EXPECT_EQ(fs.Lire(fd, octets, sizeof octets), 6) << c.Nom;
+        EXPECT_EQ(QByteArray(octets), "dedans") << c.Nom;
+        EXPECT_TRUE(fs.Fermer(fd));
+    }
+    EXPECT_TRUE(fs.Fermer(dossier));
 }
 
 TEST_F(Fichiers, OthersCanChangeWhatTheyOwnOrMayWrite) {

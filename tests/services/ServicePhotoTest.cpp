@@ -1,6 +1,7 @@
 // Students' photos: the reduction of a picture to a bounded JPEG, the photo service of the
 // served base over a temporary folder, and the manager the server works through.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <optional>
 
 #include "basefiles/OrdresNetBase.h"
+#include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
@@ -16,6 +18,7 @@
 #include "model/planning/Photo.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/schema/BaseXiOV.h"
+#include "platform/FichierPartage.h"
 #include "services/GestionnairePhotos.h"
 #include "services/ImagesPhotos.h"
 #include "services/InstanciateurBaseServeur.h"
@@ -243,6 +246,68 @@ TEST_F(ServicePhotoTest, TwoStudentsPhotosOfOneNameStayApartAndTheBundleHoldsEac
     ASSERT_TRUE(QFile::remove(SurDisque(CheminStocke(p1))));
     EXPECT_EQ(PhotoDe(Dupont), QByteArray());
     EXPECT_EQ(test::PhotosDuLot(Lot(Classe)), (Photos{{Ident(Martin).toUInt(), "martin"}}));
+}
+
+// The bundle reads its files in place, side by side; every file that reading doubts is
+// read again one by one, so the bundle holds exactly the photos LirePhoto gives, in order,
+// whether its files are read in series or side by side.
+TEST_F(ServicePhotoTest, TheBundleHoldsExactlyThePhotosReadAloneInSeriesAndSideBySide) {
+    auto* fichiers = Base->ObjetRequis<TXiFichierExterne>();
+    auto* photos = Base->ObjetRequis<TXiPhoto>();
+    std::vector<uint32_t> eleves;
+    std::vector<QString> chemins;  // on disk
+    for (int i = 0; i < 40; ++i) {
+        const uint32_t e = test::AjouterEleve(Base->ObjetRequis<TXiEleve>(), QStringLiteral("E%1").arg(i));
+        Inscrire(e, Classe);
+        const uint32_t p = Envoyer(e, u"photo.jpg"_qs, QByteArray(100 + i * 37, char('a' + i % 26)));
+        eleves.push_back(e);
+        chemins.push_back(SurDisque(CheminStocke(p)));
+    }
+    const QString dehors = Dossier.filePath(u"dehors.jpg"_qs);
+    EcrireFichier(dehors, LireFichier(chemins[4]));
+    // The same size, other bytes; grown; gone.
+    EcrireFichier(chemins[1], QByteArray(100 + 37, 'z'));
+    EcrireFichier(chemins[2], LireFichier(chemins[2]) + "+");
+    ASSERT_TRUE(QFile::remove(chemins[3]));
+    // A link leading out of the folder, to the very bytes: refused.
+    ASSERT_TRUE(QFile::remove(chemins[4]));
+    ASSERT_TRUE(QFile::link(dehors, chemins[4]));
+    // A relative link inside the folder, and an absolute one, both to the very bytes: read.
+    const QString copie5 = chemins[5] + u".copie"_qs, copie6 = chemins[6] + u".copie"_qs;
+    ASSERT_TRUE(QFile::rename(chemins[5], copie5) && QFile::rename(chemins[6], copie6));
+    ASSERT_TRUE(QFile::link(QFileInfo(copie5).fileName(), chemins[5]));
+    ASSERT_TRUE(QFile::link(QFileInfo(copie6).absoluteFilePath(), chemins[6]));
+    // A row whose path goes up and down again to its own file: refused.
+    const uint32_t fichier7 =
+        photos->GetPointeurArticleExistant(photos->ChercherPhotoDeEleve(eleves[7]))->NumeroFichierExterne;
+    TypeFichierExterne f7 = *fichiers->GetPointeurArticleExistant(fichier7);
+    f7.CheminRelatif = u"Etudiants\\..\\Etudiants\\"_qs + Ident(eleves[7]) + u"\\photo.jpg"_qs;
+    fichiers->ModifierArticle(fichier7, &f7);
+    // A file another holder keeps to itself.
+    int erreur = 0;
+    const int tenu =
+        platform::OuvrirFichierPartage(chemins[8], platform::PartageFichier::LectureEcriture, erreur);
+    ASSERT_GE(tenu, 0);
+
+    std::vector<std::pair<uint32_t, QByteArray>> attendues;
+    for (const uint32_t e : eleves)
+        if (const QByteArray photo = PhotoDe(e); !photo.isEmpty())
+            attendues.push_back({Ident(e).toUInt(), photo});
+    ASSERT_EQ(attendues.size(), eleves.size() - 6);
+    EXPECT_EQ(attendues[1].second, LireFichier(copie5));  // after 0, 1 to 4 left out
+    const QByteArray cote = Lot(Classe);
+    EXPECT_EQ(test::PhotosDuLot(cote), attendues);
+    {
+        const TPorteeChargement serie(true);
+        EXPECT_EQ(Lot(Classe), cote);
+    }
+    ::close(tenu);
+    attendues.clear();
+    for (const uint32_t e : eleves)
+        if (const QByteArray photo = PhotoDe(e); !photo.isEmpty())
+            attendues.push_back({Ident(e).toUInt(), photo});
+    ASSERT_EQ(attendues.size(), eleves.size() - 5);
+    EXPECT_EQ(test::PhotosDuLot(Lot(Classe)), attendues);
 }
 
 TEST_F(ServicePhotoTest, AClassWithoutPhotosGivesTheCountZeroAloneAndOneWithoutStudentsNothing) {

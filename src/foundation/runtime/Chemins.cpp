@@ -12,6 +12,7 @@
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
+#include "platform/FichiersSousDossier.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -137,13 +138,8 @@ QString TPath::Make(QStringView directory, QStringView fileName, bool expand) {
 }
 
 QString TPath::MakeConfine(QStringView directory, QStringView fileName) {
-    if (directory.isEmpty() || fileName.isEmpty() || EstAbsolu(fileName) || fileName.contains(u':'))
-        return {};
-    for (QChar c : fileName)
-        if (c.unicode() < 0x20 || c.category() == QChar::Other_Control) return {};
-    for (QStringView partie : QStringView(fileName).split(QChar(u'/')))
-        for (QStringView p : partie.split(QChar(u'\\')))
-            if (p == u"..") return {};
+    // Not absolute (a leading separator, a drive or a network share), no "..", no control.
+    if (directory.isEmpty() || !platform::NomRelatifConfinable(fileName)) return {};
     const QString chemin = Make(directory, fileName);
     // A link inside the folder may still lead out of it: the resolved forms decide.
     const QString racine = Canonique(directory);
