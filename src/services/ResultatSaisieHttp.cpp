@@ -1,5 +1,7 @@
 #include "services/ResultatSaisieHttp.h"
 
+#include <typeinfo>
+
 #include "services/SerialisateursArticle.h"
 
 namespace orv {
@@ -118,7 +120,10 @@ TResultatOperationSaisieHttp::TypeBilan TResultatOperationSaisieHttp::Bilan() {
 }
 
 TResultatOperationSaisieHttp::TypeBilan TResultatOperationSaisieHttp::BilanDe(IResultat* AResultat) {
-    if (auto* gatherer = dynamic_cast<TResultatOperationSaisieHttp*>(AResultat)) return gatherer->Bilan();
+    // The exact class is asked first: a cast across the virtual bases costs more than the
+    // four questions of a single result.
+    if (typeid(*AResultat) == typeid(TResultatOperationSaisieHttp))
+        if (auto* gatherer = dynamic_cast<TResultatOperationSaisieHttp*>(AResultat)) return gatherer->Bilan();
     const Ref<IResultatSaisieHttp> s = SaisieHttp(AResultat);
     return {s && s->EstErreurCritique(), AResultat->EstErreur(), AResultat->EstAnnulation(),
             s && s->EstSucces()};
