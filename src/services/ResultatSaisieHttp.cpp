@@ -1,6 +1,6 @@
 #include "services/ResultatSaisieHttp.h"
 
-#include <algorithm>
+#include <typeinfo>
 
 #include "services/SerialisateursArticle.h"
 
@@ -11,13 +11,6 @@ namespace {
 Ref<IResultatSaisieHttp> SaisieHttp(IResultat* AResultat) {
     return AResultat ? Supports<IResultatSaisieHttp>(Ref<IInterface>(static_cast<IInterface*>(AResultat)))
                      : nullptr;
-}
-
-template <class P>
-bool UnSousResultat(TResultat& AResultat, P&& APredicat) {
-    const TypeTableauResultats sous = AResultat.GetResultats();
-    return std::any_of(sous.begin(), sous.end(),
-                       [&](const Ref<IResultat>& r) { return r && APredicat(r.get()); });
 }
 
 // Results read back from the wire are rebuilt by class name; the two base classes are not.
@@ -107,25 +100,49 @@ void TResultatOperationSaisieHttp::Deserialiser(IFormatter* AFormatter,
     AFormatter->ReadString(FMessage);
 }
 
+TResultatOperationSaisieHttp::TypeBilan TResultatOperationSaisieHttp::Bilan() {
+    // One walk of the sub-results answers all four questions: each one's outcome is read
+    // once, where asking the four in turn would walk them again for every precedence above.
+    TypeBilan b;
+    for (const Ref<IResultat>& r : GetResultats()) {
+        if (!r) continue;
+        const TypeBilan sous = BilanDe(r.get());
+        b.Critique = b.Critique || sous.Critique;
+        b.Erreur = b.Erreur || sous.Erreur;
+        b.Annulation = b.Annulation || sous.Annulation;
+        b.Succes = b.Succes || sous.Succes;
+    }
+    // The precedence: critical error, error, cancellation, success; at most one holds.
+    b.Erreur = b.Erreur && !b.Critique;
+    b.Annulation = b.Annulation && !b.Critique && !b.Erreur;
+    b.Succes = b.Succes && !b.Critique && !b.Erreur && !b.Annulation;
+    return b;
+}
+
+TResultatOperationSaisieHttp::TypeBilan TResultatOperationSaisieHttp::BilanDe(IResultat* AResultat) {
+    // The exact class is asked first: a cast across the virtual bases costs more than the
+    // four questions of a single result.
+    if (typeid(*AResultat) == typeid(TResultatOperationSaisieHttp))
+        if (auto* gatherer = dynamic_cast<TResultatOperationSaisieHttp*>(AResultat)) return gatherer->Bilan();
+    const Ref<IResultatSaisieHttp> s = SaisieHttp(AResultat);
+    return {s && s->EstErreurCritique(), AResultat->EstErreur(), AResultat->EstAnnulation(),
+            s && s->EstSucces()};
+}
+
 bool TResultatOperationSaisieHttp::EstErreurCritique() {
-    return UnSousResultat(*this, [](IResultat* r) { return EstErreurCritiqueSaisieHttp(r); });
+    return Bilan().Critique;
 }
 
 bool TResultatOperationSaisieHttp::EstErreur() {
-    return !EstErreurCritique() && UnSousResultat(*this, [](IResultat* r) { return r->EstErreur(); });
+    return Bilan().Erreur;
 }
 
 bool TResultatOperationSaisieHttp::EstAnnulation() {
-    return !EstErreur() && !EstErreurCritique() &&
-           UnSousResultat(*this, [](IResultat* r) { return r->EstAnnulation(); });
+    return Bilan().Annulation;
 }
 
 bool TResultatOperationSaisieHttp::EstSucces() {
-    return !EstAnnulation() && !EstErreur() && !EstErreurCritique() &&
-           UnSousResultat(*this, [](IResultat* r) {
-               const Ref<IResultatSaisieHttp> s = SaisieHttp(r);
-               return s && s->EstSucces();
-           });
+    return Bilan().Succes;
 }
 
 void TResultatOperationSaisieHttp::Lever() {
@@ -137,10 +154,11 @@ bool TResultatOperationSaisieHttp::AjouterResultatSaisie(IResultat* AResultat) {
     const Ref<IResultatSaisieHttp> saisie = SaisieHttp(AResultat);
     if (!saisie) return true;
     const Ref<IResultat> garde(AResultat);
-    const bool critique = saisie->EstErreurCritique();
-    const bool erreur = AResultat->EstErreur();
-    const bool annulation = AResultat->EstAnnulation();
-    const bool succes = saisie->EstSucces();
+    const TypeBilan bilan = BilanDe(AResultat);
+    const bool critique = bilan.Critique;
+    const bool erreur = bilan.Erreur;
+    const bool annulation = bilan.Annulation;
+    const bool succes = bilan.Succes;
     if (!critique && !erreur && !annulation && !succes) return true;
     // One level is flattened: a gatherer given to a gatherer adds what it holds.
     if (AResultat->NombreResultats() > 0)
@@ -168,7 +186,8 @@ bool TResultatOperationSaisieHttp::AjouterException(const std::exception& AExcep
 bool TResultatOperationSaisieHttp::ResultatFinal(Ref<IResultat>& AResultat) {
     AResultat = nullptr;
     if (NombreResultats() == 0) return false;
-    if (!EstErreurCritique() && !EstErreur() && !EstAnnulation() && !EstSucces()) return false;
+    const TypeBilan bilan = Bilan();
+    if (!bilan.Critique && !bilan.Erreur && !bilan.Annulation && !bilan.Succes) return false;
     AResultat = Ref<IResultat>(static_cast<IResultat*>(static_cast<IResultatSaisieHttp*>(this)));
     return true;
 }

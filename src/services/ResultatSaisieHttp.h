@@ -157,6 +157,19 @@ public:
     bool ResultatFinal(Ref<IResultat>& AResultat) override;
 
 private:
+    // The four outcomes of a result, at most one of them true.
+    struct TypeBilan {
+        bool Critique = false;
+        bool Erreur = false;
+        bool Annulation = false;
+        bool Succes = false;
+    };
+    // This gatherer's outcome, from one walk of its direct sub-results.
+    TypeBilan Bilan();
+    // AResultat's outcome as the gatherer reads it: a gatherer's by its own walk, any other
+    // result's by asking it.
+    static TypeBilan BilanDe(IResultat* AResultat);
+
     QString FMessage;
 };
 

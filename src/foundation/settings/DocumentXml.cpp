@@ -19,9 +19,41 @@ constexpr int cOptionsLecture = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_
 // parser refuses inputs of 10 MB and more without XML_PARSE_HUGE.
 constexpr qsizetype cTaillePushMaximale = 1024 * 1024;
 
+// A push parser kept by each thread and reset for every document: creating one (its
+// dictionary, input buffers and stacks) costs about as much as reading a small document.
+// The dictionary of names it keeps grows with the names and short texts it meets, so the
+// parser is made again after cDocumentsParParseur documents.
+constexpr int cDocumentsParParseur = 256;
+
+class TParseurPoussee {
+public:
+    ~TParseurPoussee() {
+        if (FContexte) xmlFreeParserCtxt(FContexte);
+    }
+    // The parser ready for a document whose first four bytes are AEntete (the encoding is
+    // detected from them); nullptr when none can be made.
+    xmlParserCtxtPtr Pret(const char* AEntete) {
+        if (FContexte && FDocuments < cDocumentsParParseur &&
+            xmlCtxtResetPush(FContexte, AEntete, 4, nullptr, nullptr) == 0) {
+            ++FDocuments;
+            return FContexte;
+        }
+        if (FContexte) xmlFreeParserCtxt(FContexte);
+        FContexte = xmlCreatePushParserCtxt(nullptr, nullptr, AEntete, 4, nullptr);
+        FDocuments = 1;
+        return FContexte;
+    }
+
+private:
+    xmlParserCtxtPtr FContexte = nullptr;
+    int FDocuments = 0;
+};
+
 xmlDocPtr LireParPoussee(const QByteArray& AOctets) {
-    // The first four bytes go with the creation, which detects the encoding from them.
-    xmlParserCtxtPtr contexte = xmlCreatePushParserCtxt(nullptr, nullptr, AOctets.constData(), 4, nullptr);
+    thread_local TParseurPoussee parseur;
+    // The first four bytes go with the creation or the reset, which detects the encoding
+    // from them.
+    xmlParserCtxtPtr contexte = parseur.Pret(AOctets.constData());
     if (!contexte) return nullptr;
     xmlCtxtUseOptions(contexte, cOptionsLecture);
     xmlParseChunk(contexte, AOctets.constData() + 4, int(AOctets.size() - 4), 1);
@@ -31,7 +63,6 @@ xmlDocPtr LireParPoussee(const QByteArray& AOctets) {
         xmlFreeDoc(document);
         document = nullptr;
     }
-    xmlFreeParserCtxt(contexte);
     return document;
 }
 

@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <QByteArray>
+#include <iterator>
 
 #include "foundation/settings/DocumentXml.h"
 
@@ -60,6 +61,38 @@ TEST(LireDocumentXml, SmallDocumentsReadAsTheMemoryReaderReadsThem) {
     }
     EXPECT_FALSE(LuEnBloc(cas[1]).isEmpty());
     EXPECT_TRUE(LuEnBloc(cas[6]).isEmpty());
+}
+
+// A thread keeps its push parser from one document to the next: whatever the one before
+// was (refused, in another encoding, with a document type, still held), each reads alone,
+// and past the parser's renewal too.
+TEST(LireDocumentXml, EachDocumentReadsAloneWhateverCameBefore) {
+    const QByteArray cas[] = {
+        "<a>",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a L=\"\xE9\">\xE9t\xE9</a>",
+        "<a b=\"\xC3\xA9\">\xC3\xA9t\xC3\xA9</a>",
+        "<!DOCTYPE a [<!ENTITY e \"remplacement\">]><a>&e;</a>",
+        Utf16le(u"<a b=\"\u00e9\">UTF-16</a>"),
+        "<a></b>",
+        "<Racine><_Signature_><Saisie G=\"6\"/></_Signature_><Cours E=\"1\"/></Racine>",
+        "pas du XML",
+        "<a/>reste",
+        "<a><b c=\"1\">texte</b></a>",
+    };
+    QByteArray attendus[std::size(cas)];
+    for (size_t i = 0; i < std::size(cas); ++i) attendus[i] = LuEnBloc(cas[i]);
+    // A document held across the readings that follow keeps its names.
+    xmlDocPtr garde = LireDocumentXml("<garde attribut=\"valeur\"><enfant/></garde>");
+    ASSERT_TRUE(garde);
+    for (int tour = 0; tour < 60; ++tour)
+        for (size_t k = 0; k < std::size(cas); ++k) {
+            // Each round in another order, so that every case follows many others.
+            const size_t i = (k * 7 + size_t(tour)) % std::size(cas);
+            SCOPED_TRACE(tour);
+            SCOPED_TRACE(cas[i].toHex().toStdString());
+            ASSERT_EQ(Ecrit(LireDocumentXml(cas[i])), attendus[i]);
+        }
+    EXPECT_EQ(Ecrit(garde), LuEnBloc("<garde attribut=\"valeur\"><enfant/></garde>"));
 }
 
 TEST(LireDocumentXml, TheEncodingDeclaredIsRead) {
