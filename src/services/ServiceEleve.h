@@ -151,6 +151,9 @@ private:
     bool LienImpossibleEntreParties(uint32_t ARessource, uint32_t AAutre);
     void LierParties(const TCardinalDynArray& AALier, uint32_t ARessource);
     void SupprimerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto);
+    // Its steps, in the caller's transaction: for a caller whose own bracket already rolls
+    // everything back when one of them raises.
+    void RetirerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto);
     // Drops the links with other classes' parts no student (but AEleveExclu) justifies.
     void SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, uint32_t AEleveExclu);
     void MettreAJourLiensApresChangementDeDates(uint32_t ARelation);

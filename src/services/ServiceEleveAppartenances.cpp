@@ -127,23 +127,24 @@ void TServiceEleve::SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, ui
 }
 
 void TServiceEleve::SupprimerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto) {
-    DansTransaction([&] {
-        const TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ARelation);
-        auto* liens = BaseOV()->Objet<TXiLiensPartie>();
-        if (liens && ASupprimerLiensAuto &&
-            (r.GenreRessource == TypeGenreRessource::TD || r.GenreRessource == TypeGenreRessource::Option)) {
-            auto* eleves = BaseOV()->ObjetRequis<TRequetesEleves>();
-            auto* liensEleves = BaseOV()->ObjetRequis<TRequetesLiensPartie>();
-            for (const uint32_t l : liens->PartenairesDe(r.NumeroRessource))
-                if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
-                    !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
-                    liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
-                    ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l,
-                                                                                   true);
-        }
-        SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
-        FRelations->SupprimerArticle(ARelation);
-    });
+    DansTransaction([&] { RetirerRelationRessourceEleve(ARelation, ASupprimerLiensAuto); });
+}
+
+void TServiceEleve::RetirerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto) {
+    const TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ARelation);
+    auto* liens = BaseOV()->Objet<TXiLiensPartie>();
+    if (liens && ASupprimerLiensAuto &&
+        (r.GenreRessource == TypeGenreRessource::TD || r.GenreRessource == TypeGenreRessource::Option)) {
+        auto* eleves = BaseOV()->ObjetRequis<TRequetesEleves>();
+        auto* liensEleves = BaseOV()->ObjetRequis<TRequetesLiensPartie>();
+        for (const uint32_t l : liens->PartenairesDe(r.NumeroRessource))
+            if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
+                !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
+                liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
+                ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l, true);
+    }
+    SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
+    FRelations->SupprimerArticle(ARelation);
 }
 
 void TServiceEleve::MettreAJourLiensApresChangementDeDates(uint32_t ARelation) {
@@ -447,12 +448,14 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsTableau(const T& ATableauEleves,
 
 void TServiceEleve::SupprimerPromotionsAffecteesHorsDate(TDateTime ADateDebut, TDateTime ADateFin) {
     DansTransaction([&] {
+        // The purge's one transaction undoes it all when a step raises: the deletions need no
+        // level each.
         for (const uint32_t n : FRelations->ListeNumeros()) {
             // A relation deleted with an earlier one's links is no longer there.
             if (!FRelations->ArticleExiste(n)) continue;
             TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
             if (r.DateSortie != 0 && r.DateSortie < ADateDebut) {
-                SupprimerRelationRessourceEleve(n, true);
+                RetirerRelationRessourceEleve(n, true);
                 continue;
             }
             bool change = false;
