@@ -159,9 +159,10 @@ private:
     void MettreAJourLiensApresChangementDeDates(uint32_t ARelation);
     // The relations of the same student with the same resource, ARelation left out.
     std::vector<uint32_t> AutresRelations(const TypeRelationRessourceEleve& ARelation, uint32_t ARelation_);
+    // ADroitModifier: whether the caller may modify students.
     Ref<IResultat> ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate, const T& AAjouter,
-                                           const T& ASupprimer, const T& AEntree, const T& ASortie,
-                                           O AOption);
+                                           const T& ASupprimer, const T& AEntree, const T& ASortie, O AOption,
+                                           bool ADroitModifier);
     void SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     void AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource);
 
