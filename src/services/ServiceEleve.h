@@ -151,14 +151,18 @@ private:
     bool LienImpossibleEntreParties(uint32_t ARessource, uint32_t AAutre);
     void LierParties(const TCardinalDynArray& AALier, uint32_t ARessource);
     void SupprimerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto);
+    // Its steps, in the caller's transaction: for a caller whose own bracket already rolls
+    // everything back when one of them raises.
+    void RetirerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto);
     // Drops the links with other classes' parts no student (but AEleveExclu) justifies.
     void SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, uint32_t AEleveExclu);
     void MettreAJourLiensApresChangementDeDates(uint32_t ARelation);
     // The relations of the same student with the same resource, ARelation left out.
     std::vector<uint32_t> AutresRelations(const TypeRelationRessourceEleve& ARelation, uint32_t ARelation_);
+    // ADroitModifier: whether the caller may modify students.
     Ref<IResultat> ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate, const T& AAjouter,
-                                           const T& ASupprimer, const T& AEntree, const T& ASortie,
-                                           O AOption);
+                                           const T& ASupprimer, const T& AEntree, const T& ASortie, O AOption,
+                                           bool ADroitModifier);
     void SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     void AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource);
 

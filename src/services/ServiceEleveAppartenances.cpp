@@ -127,23 +127,24 @@ void TServiceEleve::SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, ui
 }
 
 void TServiceEleve::SupprimerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto) {
-    DansTransaction([&] {
-        const TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ARelation);
-        auto* liens = BaseOV()->Objet<TXiLiensPartie>();
-        if (liens && ASupprimerLiensAuto &&
-            (r.GenreRessource == TypeGenreRessource::TD || r.GenreRessource == TypeGenreRessource::Option)) {
-            auto* eleves = BaseOV()->ObjetRequis<TRequetesEleves>();
-            auto* liensEleves = BaseOV()->ObjetRequis<TRequetesLiensPartie>();
-            for (const uint32_t l : liens->PartenairesDe(r.NumeroRessource))
-                if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
-                    !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
-                    liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
-                    ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l,
-                                                                                   true);
-        }
-        SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
-        FRelations->SupprimerArticle(ARelation);
-    });
+    DansTransaction([&] { RetirerRelationRessourceEleve(ARelation, ASupprimerLiensAuto); });
+}
+
+void TServiceEleve::RetirerRelationRessourceEleve(uint32_t ARelation, bool ASupprimerLiensAuto) {
+    const TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(ARelation);
+    auto* liens = BaseOV()->Objet<TXiLiensPartie>();
+    if (liens && ASupprimerLiensAuto &&
+        (r.GenreRessource == TypeGenreRessource::TD || r.GenreRessource == TypeGenreRessource::Option)) {
+        auto* eleves = BaseOV()->ObjetRequis<TRequetesEleves>();
+        auto* liensEleves = BaseOV()->ObjetRequis<TRequetesLiensPartie>();
+        for (const uint32_t l : liens->PartenairesDe(r.NumeroRessource))
+            if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
+                !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
+                liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
+                ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l, true);
+    }
+    SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
+    FRelations->SupprimerArticle(ARelation);
 }
 
 void TServiceEleve::MettreAJourLiensApresChangementDeDates(uint32_t ARelation) {
@@ -168,13 +169,9 @@ void TServiceEleve::InsererDansLaRessource(uint32_t ANumeroEleve, uint32_t ANume
         TCardinalDynArray aLier;
         if (!PartiesALierPourEleve(ANumeroEleve, ANumeroRessource, ADateEntree, 0, aLier))
             LeverRefus<TResultatBaseCreationImpossible>();
-        if (FRelations->RelationEnVigueurALaDate(ANumeroEleve, ANumeroRessource, ADateEntree) != 0)
-            LeverRefus<TResultatBaseCreationImpossible>();
-        const uint32_t precedente = ADateEntree == 0 ? 0
-                                                     : FRelations->RelationEnVigueurALaDate(
-                                                           ANumeroEleve, ANumeroRessource, ADateEntree - 1);
-        const uint32_t suivante =
-            FRelations->ProchaineRelationApresDate(ANumeroEleve, ANumeroRessource, ADateEntree);
+        const auto autour = FRelations->RelationsAutourDeDate(ANumeroEleve, ANumeroRessource, ADateEntree);
+        if (autour.EnVigueur != 0) LeverRefus<TResultatBaseCreationImpossible>();
+        const uint32_t precedente = autour.Veille, suivante = autour.Suivante;
         if (precedente != 0) {
             // The membership goes on from the period before, up to the end of the next one.
             TypeRelationRessourceEleve p = *FRelations->GetPointeurArticleExistant(precedente);
@@ -366,18 +363,18 @@ Ref<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(const T& A
 // Promotions
 
 void TServiceEleve::SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate) {
-    DansTransaction([&] {
-        FRessources->VerifierArticle(ARessource, false);
-        const uint32_t n = FRelations->RelationEnVigueurALaDate(AEleve, ARessource, ADate);
-        if (n == 0) throw EExceptionArticleInexistant(FRelations, 0);
-        TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
-        if (ADate - 1 >= r.DateEntree) {
-            r.DateSortie = ADate - 1;
-            FRelations->ModifierArticle(n, r);
-        } else {
-            SupprimerRelationRessourceEleve(n, false);
-        }
-    });
+    // No transaction of its own: it makes one write, or one deletion in its own bracket, so
+    // a failure leaves nothing half done.
+    FRessources->VerifierArticle(ARessource, false);
+    const uint32_t n = FRelations->RelationEnVigueurALaDate(AEleve, ARessource, ADate);
+    if (n == 0) throw EExceptionArticleInexistant(FRelations, 0);
+    TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
+    if (ADate - 1 >= r.DateEntree) {
+        r.DateSortie = ADate - 1;
+        FRelations->ModifierArticle(n, r);
+    } else {
+        SupprimerRelationRessourceEleve(n, false);
+    }
 }
 
 void TServiceEleve::AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource) {
@@ -392,8 +389,8 @@ void TServiceEleve::AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource) 
 
 Ref<IResultat> TServiceEleve::ModifierPromotionsEleve(uint32_t AEleve, TDateTime ADate, const T& AAjouter,
                                                       const T& ASupprimer, const T& AEntree, const T& ASortie,
-                                                      O AOption) {
-    ExigerDroit(DroitModifierDesEtudiants(Appelant()));
+                                                      O AOption, bool ADroitModifier) {
+    ExigerDroit(ADroitModifier);
     FEleves->VerifierArticle(AEleve, false);
     Ref<IResultat> fusion;
     const auto ajouter = [&](const Ref<IResultat>& AResultat) {
@@ -436,9 +433,11 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsTableau(const T& ATableauEleves,
                                                         const T& ATabPromosEntree, const T& ATabPromosSortie,
                                                         O AOption) {
     ExigerDateDansLAnnee(ADateChangement, false);
+    // The caller's right, asked once: each student still fails by itself without it.
+    const bool droit = DroitModifierDesEtudiants(Appelant());
     return ModifierTableau(ATableauEleves, AOption, [&](uint32_t n) {
         ModifierPromotionsEleve(n, ADateChangement, ATabPromosAAjouterSurAnnee, ATabPromosASupprimerSurAnnee,
-                                ATabPromosEntree, ATabPromosSortie, AOption);
+                                ATabPromosEntree, ATabPromosSortie, AOption, droit);
     });
 }
 
@@ -447,12 +446,14 @@ Ref<IResultat> TServiceEleve::ModifierPromotionsTableau(const T& ATableauEleves,
 
 void TServiceEleve::SupprimerPromotionsAffecteesHorsDate(TDateTime ADateDebut, TDateTime ADateFin) {
     DansTransaction([&] {
+        // The purge's one transaction undoes it all when a step raises: the deletions need no
+        // level each.
         for (const uint32_t n : FRelations->ListeNumeros()) {
             // A relation deleted with an earlier one's links is no longer there.
             if (!FRelations->ArticleExiste(n)) continue;
             TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
             if (r.DateSortie != 0 && r.DateSortie < ADateDebut) {
-                SupprimerRelationRessourceEleve(n, true);
+                RetirerRelationRessourceEleve(n, true);
                 continue;
             }
             bool change = false;

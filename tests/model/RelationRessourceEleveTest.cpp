@@ -126,6 +126,31 @@ TEST_F(RelationsRessourceEleve, SuccessivePeriodsGiveTheNextOneAndTheLatestDates
     EXPECT_EQ(relations->DerniereDateEntree(eleve, td), Le(2026, 9, 1));
 }
 
+// The one walk an insertion makes answers what the three lookups answer: periods touching,
+// apart, open at either end, two starting on the same day, and another student's beside them.
+TEST_F(RelationsRessourceEleve, TheWalkAroundADateAnswersAsTheThreeLookups) {
+    const uint32_t eleve = Eleve("Martin"), autre = Eleve("Petit");
+    const uint32_t td = Ressource(GenreRE::TD, "TD1");
+    const TDateTime P = Le(2025, 9, 1);
+    Relation(eleve, GenreRE::TD, td, P + 40, P + 60);
+    Relation(eleve, GenreRE::TD, td, 0, P + 9);
+    Relation(eleve, GenreRE::TD, td, P + 10, P + 20);
+    Relation(eleve, GenreRE::TD, td, P + 40, P + 45);  // overlapping: the first met wins
+    Relation(eleve, GenreRE::TD, td, P + 100, 0);
+    Relation(autre, GenreRE::TD, td, P + 25, P + 30);
+    for (const TDateTime d :
+         {TDateTime(0), P, P + 9, P + 10, P + 15, P + 21, P + 27, P + 40, P + 61, P + 100, P + 200}) {
+        SCOPED_TRACE(d == 0 ? -1.0 : d - P);  // days after the first, -1 for date 0
+        const auto autour = relations->RelationsAutourDeDate(eleve, td, d);
+        EXPECT_EQ(autour.EnVigueur, relations->RelationEnVigueurALaDate(eleve, td, d));
+        EXPECT_EQ(autour.Veille, d == 0 ? 0 : relations->RelationEnVigueurALaDate(eleve, td, d - 1));
+        EXPECT_EQ(autour.Suivante, relations->ProchaineRelationApresDate(eleve, td, d));
+    }
+    EXPECT_EQ(relations->RelationsAutourDeDate(autre, td, P + 31).Veille,
+              relations->RelationEnVigueurALaDate(autre, td, P + 30));
+    EXPECT_NE(relations->RelationsAutourDeDate(autre, td, P + 31).Veille, 0u);
+}
+
 TEST_F(RelationsRessourceEleve, AStudentsResourcesComeByGenreAndAResourcesStudentsByItsOwnGenre) {
     const uint32_t martin = Eleve("Martin");
     const uint32_t petit = Eleve("Petit");

@@ -147,6 +147,23 @@ uint32_t TXiRelationRessourceEleve::ProchaineRelationApresDate(uint32_t AEleve, 
     return r;
 }
 
+TXiRelationRessourceEleve::TypeRelationsAutourDeDate TXiRelationRessourceEleve::RelationsAutourDeDate(
+    uint32_t AEleve, uint32_t ARessource, TDateTime ADate) {
+    TypeRelationsAutourDeDate r;
+    TDateTime plusProche = 0;
+    for (uint32_t n : RelationsDEleveDansRessource(AEleve, ARessource)) {
+        const TypeRelationRessourceEleve& relation = *GetPointeurArticleExistant(n);
+        if (r.EnVigueur == 0 && RelationEnVigueur(relation, ADate)) r.EnVigueur = n;
+        if (ADate != 0 && r.Veille == 0 && RelationEnVigueur(relation, ADate - 1)) r.Veille = n;
+        const TDateTime entree = relation.DateEntree;
+        if (entree != 0 && entree > ADate && (r.Suivante == 0 || entree < plusProche)) {
+            r.Suivante = n;
+            plusProche = entree;
+        }
+    }
+    return r;
+}
+
 TypeEnsembleCardinal TXiRelationRessourceEleve::RessourcesDEleveSurPeriode(uint32_t AEleve, TDateTime ADebut,
                                                                            TDateTime AFin) {
     TypeEnsembleCardinal r;

@@ -86,6 +86,15 @@ public:
     // The relation beginning soonest strictly after ADate (the first met on equal dates);
     // one open at its start never qualifies. 0 when none.
     uint32_t ProchaineRelationApresDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
+    // The three above for one student, resource and date, from one walk of the pair's
+    // relations: the first in force at ADate, the first in force the day before (0 when
+    // ADate is 0), and the next beginning after ADate.
+    struct TypeRelationsAutourDeDate {
+        uint32_t EnVigueur = 0;
+        uint32_t Veille = 0;
+        uint32_t Suivante = 0;
+    };
+    TypeRelationsAutourDeDate RelationsAutourDeDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate);
     // The resources of the student in force at ADebut or beginning between ADebut and
     // AFin (AFin 0: no upper bound).
     TypeEnsembleCardinal RessourcesDEleveSurPeriode(uint32_t AEleve, TDateTime ADebut, TDateTime AFin);

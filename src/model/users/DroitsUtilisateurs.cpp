@@ -233,8 +233,11 @@ TypeDroitGroupeUtilisateurs DroitsUtilisateur(const TypeUtilisateur& AUtilisateu
 
 TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
     const uint32_t ident = AAppelant.Ident;
-    // The server's own work.
-    if (ident == 0) return EnsembleEnDroits(MasqueDroitsModification);
+    // The server's own work, which asks at every check of a right: its rights decoded once.
+    if (ident == 0) {
+        static const TypeDroitGroupeUtilisateurs cDroitsServeur = EnsembleEnDroits(MasqueDroitsModification);
+        return cDroitsServeur;
+    }
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
     if (n == 0) return EnsembleEnDroits(MasqueDroitsConsultation);
