@@ -363,18 +363,18 @@ Ref<IResultat> TServiceEleve::ModifierDateSortieDansTableauPromoEleve(const T& A
 // Promotions
 
 void TServiceEleve::SortirEleveALaDate(uint32_t AEleve, uint32_t ARessource, TDateTime ADate) {
-    // No transaction of its own: it makes one write, or one deletion in its own bracket, so
-    // a failure leaves nothing half done.
-    FRessources->VerifierArticle(ARessource, false);
-    const uint32_t n = FRelations->RelationEnVigueurALaDate(AEleve, ARessource, ADate);
-    if (n == 0) throw EExceptionArticleInexistant(FRelations, 0);
-    TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
-    if (ADate - 1 >= r.DateEntree) {
-        r.DateSortie = ADate - 1;
-        FRelations->ModifierArticle(n, r);
-    } else {
-        SupprimerRelationRessourceEleve(n, false);
-    }
+    DansTransaction([&] {
+        FRessources->VerifierArticle(ARessource, false);
+        const uint32_t n = FRelations->RelationEnVigueurALaDate(AEleve, ARessource, ADate);
+        if (n == 0) throw EExceptionArticleInexistant(FRelations, 0);
+        TypeRelationRessourceEleve r = *FRelations->GetPointeurArticleExistant(n);
+        if (ADate - 1 >= r.DateEntree) {
+            r.DateSortie = ADate - 1;
+            FRelations->ModifierArticle(n, r);
+        } else {
+            RetirerRelationRessourceEleve(n, false);
+        }
+    });
 }
 
 void TServiceEleve::AffecterEleveSurAnnee(uint32_t AEleve, uint32_t ARessource) {

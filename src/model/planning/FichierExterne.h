@@ -5,8 +5,9 @@
 //
 // Relative paths are stored with "\" and read with "/" at the file-system boundary; they
 // are compared once both sides are in the stored form. Every path that reaches the disk
-// goes through TPath::MakeConfine against the kind's folder, so a stored or received name
-// never leads out of it.
+// goes through TPath::MakeConfine against the kind's folder, or, for the files the file
+// service reads in place, through the same checks of the name and an opening the system
+// keeps beneath that folder; so a stored or received name never leads out of it.
 //
 // Which folder a kind lives in is the configuration's business (IConfigurationFichierExterne),
 // made on first use by the instantiator the server gives the table.
