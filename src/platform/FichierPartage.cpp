@@ -6,8 +6,6 @@
 
 #include <cerrno>
 
-#include "platform/FichiersSousDossier.h"
-
 namespace orv::platform {
 
 namespace {

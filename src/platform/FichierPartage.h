@@ -27,6 +27,8 @@ int OuvrirFichierPartage(const QString& chemin, PartageFichier mode, int& erreur
 
 // True when a holder has the file open through this layer right now.
 bool FichierPartageOuvert(const QString& chemin);
+// The same for a file this process opened otherwise than through this layer.
+bool DescripteurPartageOuvert(int fd);
 
 // The system's text for an errno code.
 QString TexteErreurSysteme(int erreur);

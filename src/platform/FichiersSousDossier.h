@@ -28,8 +28,4 @@ int OuvrirDossier(const QString& chemin, int& erreur);
 // caller then confines the path itself.
 int OuvrirLectureSous(int dossier, const QString& relatif, int& erreur);
 
-// As FichierPartageOuvert (FichierPartage.h) for a file this process opened otherwise than
-// through that layer: true when a holder has it open through that layer right now.
-bool DescripteurPartageOuvert(int fd);
-
 }  // namespace orv::platform
