@@ -456,10 +456,14 @@ void TServiceDemandeReservation::SupprimerDestinataire(uint32_t ADemande, const 
     FDemandes->VerifierArticle(ADemande, false);
     const uint32_t lien = FDestinataires->ChercherRelation(AAdministre, ADemande);
     if (lien == 0) return;
+    ExigerAutreDestinataire(ADemande);
+    FDestinataires->SupprimerArticle(lien);
+}
+
+void TServiceDemandeReservation::ExigerAutreDestinataire(uint32_t ADemande) const {
     const TypeEnsembleGenreAdministre tous{TypeGenreAdministre::Grp, TypeGenreAdministre::User};
     if (FDestinataires->GetRelationsDeDemande(ADemande, tous).size() == 1)
         LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
-    FDestinataires->SupprimerArticle(lien);
 }
 
 void TServiceDemandeReservation::SupprimerDestinataires(uint32_t ADemande,
@@ -521,16 +525,19 @@ Ref<IResultat> TServiceDemandeReservation::SupprimerDestinatairesTableau(
         });
 }
 
-// Safe form: a recipient link goes only for a caller who may answer its request, as with
-// the other recipient changes. The last recipient of a request may still go this way.
+// Safe form: a recipient link goes only for a caller who may answer its waiting request, as
+// with the other recipient changes, and never when it is the request's last recipient: a
+// request must keep someone to answer it.
 void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
     uint32_t ANumeroRelationDemandeReservationDestinataire) {
     DansTransaction([&] {
         FDestinataires->VerifierArticle(ANumeroRelationDemandeReservationDestinataire, false);
         VerifierArticleSupprimable(FDestinataires, ANumeroRelationDemandeReservationDestinataire);
-        ExigerDemandeTraitable(
+        const uint32_t demande =
             FDestinataires->GetPointeurArticleExistant(ANumeroRelationDemandeReservationDestinataire)
-                ->NumeroDemandeReservation);
+                ->NumeroDemandeReservation;
+        ExigerDemandeTraitable(demande);
+        ExigerAutreDestinataire(demande);
         FDestinataires->SupprimerArticle(ANumeroRelationDemandeReservationDestinataire);
     });
 }

@@ -114,6 +114,8 @@ private:
     void AjouterDestinataires(uint32_t ADemande, const TCardinalDynArray& AUtilisateurs,
                               const TCardinalDynArray& AGroupes, bool ASansControle);
     void SupprimerDestinataire(uint32_t ADemande, const TypeAdministre& AAdministre);
+    // Refused (TResultatBaseAnnulationTraitementAvecErreur) when the request has one recipient.
+    void ExigerAutreDestinataire(uint32_t ADemande) const;
     void SupprimerDestinataires(uint32_t ADemande, const TCardinalDynArray& AUtilisateurs,
                                 const TCardinalDynArray& AGroupes);
     void ReporterDestinatairesSurCours(uint32_t ADemande);

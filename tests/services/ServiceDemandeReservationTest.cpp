@@ -38,6 +38,16 @@ QString RefusElement(const Ref<IResultat>& AResultat) {
     return AResultat->GetMessage();
 }
 
+// The message of the refusal a direct call raises; empty when it raises none.
+QString RefusDe(const std::function<void()>& AAppel) {
+    try {
+        AAppel();
+    } catch (const EResultat& e) {
+        return e.Message();
+    }
+    return {};
+}
+
 class ServiceDemandeReservationTest : public testing::Test {
 protected:
     ServiceDemandeReservationTest() {
@@ -382,11 +392,20 @@ TEST_F(ServiceDemandeReservationTest, RecipientsReplaceEachOtherAndTheLastOneSta
     EXPECT_EQ(RefusElement(Service->SupprimerDestinatairesTableau({d}, {}, {GroupeSalles}, cContinuerDR)),
               u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     EXPECT_TRUE(seul(TypeGenreAdministre::Grp, GroupeSalles));
-    // The link itself may still go, the last one included.
+    // Removed by its link, a recipient goes only while another one stays.
     auto* liens = S.Base().ObjetRequis<TXiRelationDemandeReservationDestinataire>();
-    Service->SupprimerDemandeReservationDestinataire(
-        liens->ChercherRelation({TypeGenreAdministre::Grp, GroupeSalles}, d));
-    EXPECT_TRUE(Destinataires(d).empty());
+    const auto lien = [&](TypeGenreAdministre AGenre, uint32_t n) {
+        return liens->ChercherRelation({AGenre, n}, d);
+    };
+    EXPECT_EQ(
+        RefusDe([&] {
+            Service->SupprimerDemandeReservationDestinataire(lien(TypeGenreAdministre::Grp, GroupeSalles));
+        }),
+        u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
+    EXPECT_TRUE(seul(TypeGenreAdministre::Grp, GroupeSalles));
+    Service->AjouterDestinatairesTableau({d}, {CopieAdmin}, {}, cContinuerDR);
+    Service->SupprimerDemandeReservationDestinataire(lien(TypeGenreAdministre::Grp, GroupeSalles));
+    EXPECT_TRUE(seul(TypeGenreAdministre::User, CopieAdmin));
 }
 
 TEST_F(ServiceDemandeReservationTest, TransferMotivesAndDeletions) {
