@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "foundation/settings/DocumentXml.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/IServicePointNet.h"
@@ -16,6 +17,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/Ressource.h"
 #include "model/values/HttpChaine.h"
+#include "placement/constraints/PlacementCours.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;
@@ -121,8 +123,9 @@ void BM_SaisieWeb_Cours20(benchmark::State& state) {
 BENCHMARK(BM_SaisieWeb_Cours20)->Unit(benchmark::kMillisecond);
 
 // The course service's calls the entry makes for each course, made directly: the
-// creation with the teacher, its owner, its placing.
-void BM_SaisieWeb_Cours20_Baseline(benchmark::State& state) {
+// creation with the teacher, its owner, its placing; with ADiagnostic, the diagnosis of
+// the place asked before it is taken, as the entry reads it.
+void AppelsDirectsCours20(benchmark::State& state, bool ADiagnostic) {
     TBancSaisiesWebBench& b = Banc();
     const uint32_t proprietaire =
         b.S.Base().ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(b.Professeur)->Proprietaire;
@@ -133,13 +136,28 @@ void BM_SaisieWeb_Cours20_Baseline(benchmark::State& state) {
                 b.S.Service->Creer(b.Matiere, 1, {b.Professeur}, {b.Semaines}, false, b.Semaines, b.Semaines,
                                    b.Semaines.NombreSemaines(), false, false, {}, cours);
                 b.S.Service->ModifierProtection(cours, TypeProtectionAcces::AccesLibre, proprietaire);
+                if (ADiagnostic)
+                    benchmark::DoNotOptimize(DiagnosticsPlaceCours(b.S.Base(), cours, b.Semaines, uint32_t(i),
+                                                                   b.Semaines, true, true, true, {}, {}));
                 b.S.Service->ModifierPlaceSurDomaine(cours, cours, hors, i, Pose, b.Semaines, true, true,
                                                      true, true, b.Semaines, {}, false);
                 benchmark::DoNotOptimize(cours);
             }
         });
 }
+
+void BM_SaisieWeb_Cours20_Baseline(benchmark::State& state) {
+    AppelsDirectsCours20(state, false);
+}
 BENCHMARK(BM_SaisieWeb_Cours20_Baseline)->Unit(benchmark::kMillisecond);
+
+// What the entry cannot leave out beyond the baseline: before placing a course it reads the
+// diagnostics of the place asked, to refuse an occupied place. The baseline's calls with
+// that diagnosis alone, shown beside the two above to tell its share apart.
+void BM_SaisieWeb_Cours20_BaselineEtDiagnostic(benchmark::State& state) {
+    AppelsDirectsCours20(state, true);
+}
+BENCHMARK(BM_SaisieWeb_Cours20_BaselineEtDiagnostic)->Unit(benchmark::kMillisecond);
 
 void BM_SaisieWeb_IndisposGrille(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
@@ -170,5 +188,17 @@ void BM_SaisieWeb_IndisposGrille_Baseline(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_SaisieWeb_IndisposGrille_Baseline)->Unit(benchmark::kMillisecond);
+
+// What the entry cannot leave out beyond the baseline: reading its document. The text made
+// UTF-8, parsed and freed, shown beside the two above to tell that share apart.
+void BM_SaisieWeb_IndisposGrille_LectureXml(benchmark::State& state) {
+    const QString xml = Banc().EntreeGrille();
+    for (auto _ : state) {
+        xmlDocPtr document = LireDocumentXml(xml.toUtf8());
+        benchmark::DoNotOptimize(document);
+        xmlFreeDoc(document);
+    }
+}
+BENCHMARK(BM_SaisieWeb_IndisposGrille_LectureXml)->Unit(benchmark::kMillisecond);
 
 }  // namespace

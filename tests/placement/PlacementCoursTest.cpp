@@ -2,12 +2,14 @@
 
 #include <vector>
 
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/SatellitesCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/DiagnosticPlaceCours.h"
 #include "placement/engine/Diagnostics.h"
 #include "support/FixturePoser.h"
+#include "support/GenerateurPlanning.h"
 #include "support/ServiceCoursFactice.h"
 
 namespace orv {
@@ -395,6 +397,47 @@ TEST_F(PlacementCoursTest, TheDiagnosticsOfOnePlaceAreThoseOfTheFullEvaluation) 
     EXPECT_TRUE(
         DiagnosticsPlaceCours(*B, c, S(1, 10), nbPlaces, S(1, 10), true, true, true, {}, {}).EstVide());
     EXPECT_TRUE(DiagnosticsPlaceCours(*B, 999999, S(1, 10), 0, S(1, 10), true, true, true, {}, {}).EstVide());
+}
+
+// The same on a generated planning, where rooms, groups of rooms, classes, parents and their
+// children, wishes and unavailabilities meet, with the spacing of teachers and classes and
+// the lunch break in force: for many courses, at every place.
+TEST(PlacementCoursPlanning, TheDiagnosticsOfOnePlaceAreThoseOfTheFullEvaluationOnAGeneratedPlanning) {
+    test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::Demo());
+    TBaseXiOV& base = *p.Base;
+    TParametresDemiPension& dp = *base.ObjetRequis<TParametresDemiPension>();
+    dp.SetEspacementMinimumProfesseur(1);
+    dp.SetEspacementMinimumClasse(2);
+    dp.SetActivation(true);
+    const auto nbPlaces = uint32_t(base.ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+    TXiCours& table = *base.ObjetRequis<TXiCours>();
+    const std::vector<uint32_t> cours = table.ListeNumeros();
+    TypeDiagnostics vus;
+    // Every third course, each way once: a manual placement over the year, an automatic one
+    // over the course's own weeks.
+    for (size_t i = 0; i < cours.size(); i += 3) {
+        const uint32_t c = cours[i];
+        for (const bool manuel : {true, false}) {
+            const TypeDomaine d =
+                manuel ? cDomainePlein : table.GetPointeurArticleExistant(c)->DomainePotentiel;
+            TDiagnostics complet(nbPlaces, &base);
+            TypeResultatEvaluationCours r;
+            EvaluerPlacesCours(base, c, cDomainePlein, nullptr, &complet, false, manuel, true, true, {}, {},
+                               r);
+            for (uint32_t place = 0; place < nbPlaces; ++place) {
+                SCOPED_TRACE(testing::Message()
+                             << "course " << c << " manuel " << manuel << " place " << place);
+                const TypeDiagnostics attendu = complet.DiagnosticsCumulRessourcesParDomaine(place, d) +
+                                                complet.DiagnosticsCoursParDomaine(place, d);
+                ASSERT_EQ(DiagnosticsPlaceCours(base, c, cDomainePlein, place, d, manuel, true, true, {}, {}),
+                          attendu);
+                vus = vus + attendu;
+            }
+        }
+    }
+    // The planning does put its constraints to the test.
+    for (const TypeDiagnostic cause : {DOccupe, DOccupeVerrouilleSouple, DEspacementCours, DIndispoRessource})
+        EXPECT_TRUE(vus.Contient(cause)) << int(cause);
 }
 
 // A conversion to another time grid keeps a parent's former state while its children may
