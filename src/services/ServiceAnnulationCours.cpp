@@ -9,9 +9,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
-#include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
-#include "model/users/TablesUtilisateurs.h"
 #include "services/ResultatBase.h"
 #include "services/ResultatBaseOV.h"
 #include "services/ResultatOperationTableau.h"
@@ -78,10 +76,7 @@ void TServiceAnnulationCours::Supprimer(uint32_t ANumeroAnnulationCours) {
         const TypeCopieUtilisateur auteur = *copies->GetPointeurArticleExistant(x.Modifiant);
         const TypeCopieUtilisateur connecte =
             *copies->GetPointeurArticleExistant(copies->NumeroCopieUtilisateurConnecte());
-        TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
-        const bool administrateur =
-            affectations &&
-            affectations->EstAdministrateur(connecte.NoOriginal, GetNumeroProfilServeurEnService());
+        const bool administrateur = UtilisateurAdministrePlanningEnService(connecte.NoOriginal);
         if (!administrateur && auteur.NoCopieGroupe != connecte.NoCopieGroupe)
             LeverRefus<TResultatBaseDroitsInsuffisants>();
 
