@@ -1,7 +1,7 @@
 # One CTest entry per GoogleTest suite: a test binary is run once for each of its suites
 # (--gtest_filter=Suite.*), so a process's start (loading Qt and the system libraries,
 # relocating a large binary) is paid per suite, not per test; each suite's tests still run
-# apart from the other suites'.
+# apart from the other suites', in a shuffled order (GTEST_RANDOM_SEED, from scripts/test.sh).
 #
 #   orv_tests_par_suite(target LABELS label ENVIRONMENT var=value...)
 #
@@ -25,7 +25,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
       # Two binaries may hold suites of one name: the entry is named after its label too.
       set(_nom "${LABELS}/${_suite}")
       string(APPEND _texte
-        "add_test([==[${_nom}]==] [==[${BINAIRE}]==] [==[--gtest_filter=${_suite}.*]==] --gtest_brief=1)\n"
+        "add_test([==[${_nom}]==] [==[${BINAIRE}]==] [==[--gtest_filter=${_suite}.*]==] --gtest_shuffle --gtest_brief=1)\n"
         "set_tests_properties([==[${_nom}]==] PROPERTIES LABELS [==[${LABELS}]==]"
         " ENVIRONMENT [==[${ENVIRONNEMENT}]==])\n")
     endif()

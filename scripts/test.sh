@@ -21,6 +21,11 @@ python3 "$root/scripts/check-catches.py"
 # A leak fails the test that caused it too.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
+# Ninja's jobs are bounded by the pools of cmake/BuildCost.cmake (cores and memory).
 cmake --build "$build"
 export QT_QPA_PLATFORM=offscreen
+# Every test binary runs its tests in a shuffled order; ORV_TEST_SEED repeats an order.
+seed="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
+echo "Tests shuffled with seed $seed (ORV_TEST_SEED=$seed scripts/test.sh repeats the order)"
+export GTEST_RANDOM_SEED="$seed"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -54,6 +54,7 @@
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/Menus.h"
+#include "ui/kit/skin/Polices.h"
 
 namespace {
 
@@ -755,6 +756,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    InstallerPolicesKit();
     Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
     gestion->SetJeuCouleurs(0, JeuCouleursPredefini(7));
     gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));

@@ -43,6 +43,7 @@
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/GestionSkin.h"
 #include "ui/kit/skin/InformationApplicationOV.h"
+#include "ui/kit/skin/Polices.h"
 #include "ui/kit/workspace/FicheSelection.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
@@ -238,6 +239,8 @@ void TApplicationServeur::Initialiser() {
     // display messages become skinned boxes; a service, or a desktop run offscreen, keeps the
     // handler that waits for nobody: a box nobody can see would block the loop.
     if (premier) {
+        // Every screen, and the letters drawn on pictures, in the kit's faces.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) InstallerPolicesKit();
         // Long operations show the skinned wait form to a person, the plain one otherwise.
         if (PersonneDevantLEcran()) InstallerPatienter(PatienterSkinne);
         IGestionMessageSimple* gestion =

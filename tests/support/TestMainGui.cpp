@@ -1,6 +1,6 @@
 // The main of widget tests: GoogleTest's with the isolation, inside one QApplication on the
-// Fusion style and the fixed French locale. Pixel figures hold for one font only: the run
-// stops when "Arial" is not Liberation Sans (Arial's widths).
+// Fusion style, the fixed French locale and the kit's faces. Pixel figures hold for those
+// faces only: the run stops when a face the kit names is drawn in another.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "support/Isolation.h"
+#include "ui/kit/skin/Polices.h"
 
 namespace {
 
@@ -36,11 +37,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    const QString arial = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-    if (arial != QLatin1String("Liberation Sans")) {
-        std::fprintf(stderr, "\"Arial\" is %s, not Liberation Sans: install fonts-liberation\n",
-                     qPrintable(arial));
-        return 2;
+    orv::InstallerPolicesKit();
+    for (const orv::TSubstitutionPolice& p : orv::SubstitutionsPolicesKit()) {
+        const QString famille = QFontInfo(QFont(QString::fromUtf16(p.Nommee))).family();
+        if (famille != QString::fromUtf16(p.Installee)) {
+            std::fprintf(stderr, "\"%s\" is drawn in %s, not %s: scripts/install-deps.sh installs it\n",
+                         qPrintable(QString::fromUtf16(p.Nommee)), qPrintable(famille),
+                         qPrintable(QString::fromUtf16(p.Installee)));
+            return 2;
+        }
     }
     orv::test::InstallerIsolation();
     ::testing::UnitTest::GetInstance()->listeners().Append(new FenetresOuvertesTemoin);

@@ -7,21 +7,12 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "support/ApplicationKitBanc.h"
 #include "ui/kit/forms/BoiteDeDialogue.h"
 
 namespace {
 
 using namespace orv;
-
-// Widgets need an application: one, offscreen, for the whole run.
-void ApplicationBanc() {
-    static int argc = 1;
-    static char nom[] = "bench_ui_kit_forms";
-    static char* argv[] = {nom, nullptr};
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 class CadreMessage : public TKXFrame {
     ORV_CLASSE(CadreMessage, TKXFrame)
@@ -31,7 +22,7 @@ public:
 };
 
 void BM_BoiteDeDialogue_ConstruireEtPeindre(benchmark::State& state) {
-    ApplicationBanc();
+    test::ApplicationKitBanc();
     for (auto _ : state) {
         TKXCustomBoiteDeDialogue d(nullptr, Boutons({KXBYes, KXBNo}), QStringLiteral("Confirmation"),
                                    &ClasseCadre<CadreMessage>(), QImage(), nullptr);
@@ -41,7 +32,7 @@ void BM_BoiteDeDialogue_ConstruireEtPeindre(benchmark::State& state) {
 BENCHMARK(BM_BoiteDeDialogue_ConstruireEtPeindre)->Unit(benchmark::kMillisecond);
 
 void BM_BoiteDeDialogue_ConstruireEtPeindre_Baseline(benchmark::State& state) {
-    ApplicationBanc();
+    test::ApplicationKitBanc();
     for (auto _ : state) {
         QDialog d;
         auto* disposition = new QVBoxLayout(&d);

@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "model/planning/Cours.h"
+#include "support/ApplicationKitBanc.h"
 #include "support/GenerateurPlanning.h"
 #include "ui/kit/forms/Patience.h"
 
@@ -16,22 +17,13 @@ using namespace orv::test;
 
 constexpr int NombrePas = 1'000'000;
 
-void ApplicationBancPatience() {
-    static int argc = 1;
-    static char nom[] = "bench_ui_kit_forms";
-    static char* argv[] = {nom, nullptr};
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 const TPlanningGenere& PlanningBanc() {
     static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
     return p;
 }
 
 void BM_Patience_Avancer(benchmark::State& state) {
-    ApplicationBancPatience();
+    test::ApplicationKitBanc();
     Ref<IProgression> patience(TKXSkinPatience::CreateAvecOptions(
         nullptr, QStringLiteral("Réparation"), optRafraichissementLimite | optPourcentage, nullptr));
     patience->SetValeurMin(0);

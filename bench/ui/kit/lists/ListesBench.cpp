@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "support/ApplicationKitBanc.h"
 #include "ui/kit/lists/TarquoStringList.h"
 #include "ui/kit/lists/TexteCellule.h"
 
@@ -22,15 +23,6 @@ using namespace orv;
 
 constexpr int cLignes = 100'000;
 constexpr int cColonnes = 10;
-
-void ApplicationBancListes() {
-    static int argc = 1;
-    static char nom[] = "bench_ui_kit_lists";
-    static char* argv[] = {nom, nullptr};
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
 
 QString TexteCelluleBanc(int AColonne, int ALigne) {
     return QStringLiteral("L%1 C%2").arg(ALigne).arg(AColonne);
@@ -100,7 +92,7 @@ struct TableBanc {
 };
 
 void BM_Liste_DefilerUneLigne(benchmark::State& state) {
-    ApplicationBancListes();
+    test::ApplicationKitBanc();
     ListeBanc b(cLignes);
     QImage image(b.liste.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int haut = b.liste.FixedRows();
@@ -114,7 +106,7 @@ void BM_Liste_DefilerUneLigne(benchmark::State& state) {
 BENCHMARK(BM_Liste_DefilerUneLigne)->Unit(benchmark::kMillisecond);
 
 void BM_Liste_DefilerUneLigne_Baseline(benchmark::State& state) {
-    ApplicationBancListes();
+    test::ApplicationKitBanc();
     TableBanc b(cLignes);
     QScrollBar* barre = b.vue.verticalScrollBar();
     QImage image(b.vue.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -127,7 +119,7 @@ void BM_Liste_DefilerUneLigne_Baseline(benchmark::State& state) {
 BENCHMARK(BM_Liste_DefilerUneLigne_Baseline)->Unit(benchmark::kMillisecond);
 
 void BM_Liste_DefinirNombreLignes(benchmark::State& state) {
-    ApplicationBancListes();
+    test::ApplicationKitBanc();
     ListeBanc b(0);
     for (auto _ : state) {
         b.liste.DefinirNombreLignes(cLignes, 0, 0);
@@ -138,7 +130,7 @@ void BM_Liste_DefinirNombreLignes(benchmark::State& state) {
 BENCHMARK(BM_Liste_DefinirNombreLignes)->Unit(benchmark::kMicrosecond);
 
 void BM_Liste_DefinirNombreLignes_Baseline(benchmark::State& state) {
-    ApplicationBancListes();
+    test::ApplicationKitBanc();
     TableBanc b(0);
     for (auto _ : state) {
         b.modele.Redefinir(cLignes);

@@ -8,24 +8,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "support/ApplicationKitBanc.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 #include "ui/kit/lists/TarquoStringList.h"
 
 namespace {
 
 using namespace orv;
-
-void ApplicationBancSaisies() {
-    static int argc = 1;
-    static char nom[] = "bench_ui_kit_lists";
-    static char* argv[] = {nom, nullptr};
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's list of input devices, made on the first focus, must outlive the application,
-    // whose keyboard device leaves that list when the application is destroyed at exit.
-    (void)QInputDevice::devices();
-    static QApplication app(argc, argv);
-}
 
 // A shown list of three columns and ten rows.
 struct ListeSaisieBanc {
@@ -43,7 +32,7 @@ struct ListeSaisieBanc {
 };
 
 void BM_SaisieEnPlaceCellule(benchmark::State& state) {
-    ApplicationBancSaisies();
+    test::ApplicationKitBanc();
     ListeSaisieBanc banc;
     for (auto _ : state) {
         QTimer::singleShot(0, [] {
@@ -60,7 +49,7 @@ void BM_SaisieEnPlaceCellule(benchmark::State& state) {
 BENCHMARK(BM_SaisieEnPlaceCellule)->Unit(benchmark::kMicrosecond);
 
 void BM_SaisieEnPlaceCellule_Baseline(benchmark::State& state) {
-    ApplicationBancSaisies();
+    test::ApplicationKitBanc();
     ListeSaisieBanc banc;
     for (auto _ : state) {
         QLineEdit edit(banc.liste.viewport());

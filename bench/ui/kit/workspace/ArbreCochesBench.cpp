@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+#include "support/ApplicationKitBanc.h"
 #include "ui/kit/controls/ArbreCoches.h"
 
 namespace orv {
@@ -13,17 +14,8 @@ namespace {
 constexpr int cRacines = 50;
 constexpr int cFils = 9;  // 50 roots of 10 nodes: 500
 
-void ApplicationBancArbre() {
-    static int argc = 1;
-    static char nom[] = "bench_ui_kit_workspace";
-    static char* argv[] = {nom, nullptr};
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-}
-
 void BM_RemplirArbreCoches(benchmark::State& AState) {
-    ApplicationBancArbre();
+    test::ApplicationKitBanc();
     // The children are given in reverse order, so that every level needs sorting.
     TOrdresNodeTreeControl racines(cRacines);
     for (int i = 0; i < cRacines; ++i) racines.SetElement(i, i);
@@ -49,7 +41,7 @@ void BM_RemplirArbreCoches(benchmark::State& AState) {
 BENCHMARK(BM_RemplirArbreCoches)->Unit(benchmark::kMillisecond);
 
 void BM_RemplirArbreCoches_Baseline(benchmark::State& AState) {
-    ApplicationBancArbre();
+    test::ApplicationKitBanc();
     for (auto _ : AState) {
         QTreeWidget arbre;
         arbre.resize(300, 400);

@@ -14,6 +14,7 @@
 
 #include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
+#include "ui/kit/skin/Polices.h"
 #include "ui/kit/skin/SkinData.h"
 
 namespace orv {
@@ -55,7 +56,9 @@ void TMenuUtilitaires::Menu_DrawWindowBorder(QPainter& ACanvas, const QRect& AFe
 }
 
 void TMenuUtilitaires::Menu_GetSystemFont(QFont& AFont, TColor& ACouleur) {
-    AFont = QApplication::font("QMenu");
+    // The desktop's menu font differs from one machine to the next (and the platform themes of
+    // Linux desktops give their own): the kit's menus take the kit's default font.
+    AFont = PoliceDefautKit();
     const QColor c = QApplication::palette("QMenu").color(QPalette::Active, QPalette::WindowText);
     ACouleur = TUtilitairesCouleur::SetRGB(c.red(), c.green(), c.blue());
 }

@@ -77,6 +77,11 @@ TEST(SpeedButton, LegendeInactiveDessineeUneFoisSansRelief) {
     b.BorderStyleSingle = false;
     b.BevelOuterWidth = 0;
     b.setEnabled(false);
+    // Unsmoothed, the caption holds its pens' colours only: a smoothed edge could take the
+    // shadow's grey by chance.
+    QFont police = b.font();
+    police.setStyleStrategy(QFont::NoAntialias);
+    b.setFont(police);
     const QRect zone = b.CalculerDispositionBouton(b.rect()).Legende.adjusted(-1, -1, 2, 2);
     const QImage enRelief = b.grab().toImage();
     EXPECT_EQ(PixelsDeCouleur(enRelief, zone, Qt::black), 0);
