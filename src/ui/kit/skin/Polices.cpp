@@ -10,15 +10,20 @@ namespace {
 // wraps and a column fits as the screens were laid out. "MS Sans Serif" and "Tahoma", which
 // have no free twin, take the sans face of Arial's widths.
 constexpr TSubstitutionPolice cSubstitutions[] = {
-    {u"Arial", u"Liberation Sans"},          {u"MS Sans Serif", u"Liberation Sans"},
-    {u"Tahoma", u"Liberation Sans"},         {u"Verdana", u"Liberation Sans"},
-    {u"Times New Roman", u"Liberation Serif"}, {u"Courier New", u"Liberation Mono"},
+    {u"Arial", u"Liberation Sans"},
+    {u"MS Sans Serif", u"Liberation Sans"},
+    {u"Tahoma", u"Liberation Sans"},
+    {u"Verdana", u"Liberation Sans"},
+    {u"Times New Roman", u"Liberation Serif"},
+    {u"Courier New", u"Liberation Mono"},
     {u"Courier", u"Liberation Mono"},
 };
 
 }  // namespace
 
-std::span<const TSubstitutionPolice> SubstitutionsPolicesKit() { return cSubstitutions; }
+std::span<const TSubstitutionPolice> SubstitutionsPolicesKit() {
+    return cSubstitutions;
+}
 
 QFont PoliceDefautKit() {
     return QFont(QString::fromUtf16(cPoliceDefautKit), cTaillePoliceDefautKit);

@@ -14,7 +14,9 @@ namespace {
 
 using namespace orv;
 
-QString FamilleDessinee(const QFont& APolice) { return QFontInfo(APolice).family(); }
+QString FamilleDessinee(const QFont& APolice) {
+    return QFontInfo(APolice).family();
+}
 
 TEST(PolicesKit, ChaqueFaceNommeeEstDessineeDansSaFaceInstallee) {
     for (const TSubstitutionPolice& p : SubstitutionsPolicesKit()) {
