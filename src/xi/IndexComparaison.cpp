@@ -4,6 +4,10 @@
 #include <memory>
 #include <vector>
 
+template class std::vector<orv::TEntreeChargeeIndex>;
+template class std::vector<orv::TEntreeTrieeIndex>;
+template class std::vector<orv::TPartieTriIndex>;
+
 namespace orv {
 
 template class TMergeSort<TArticleXi_*, TOrdreEntrees>;

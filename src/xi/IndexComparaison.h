@@ -193,6 +193,48 @@ struct TOrdreEntrees {
 extern template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
 extern template class TEntreesIndex<true>;
 
+// The entries of a load's sort, the same for every key: declared outside the index
+// template, so that their containers are compiled once, not once for each of the
+// planning's keys.
+
+// A unique entry appended by a load, with the sort prefix of its key.
+struct TEntreeChargeeIndex {
+    uint32_t Numero;
+    uint64_t Prefixe;
+};
+// An appended entry while the load sorts them: beside its prefix, the suite of that
+// prefix (where the key's text has one and the prefix is complete) and its record, so
+// that most comparisons reach no record and the others no slot.
+struct TEntreeTrieeIndex {
+    uint64_t Prefixe;
+    uint64_t Suite;
+    const void* Record;
+    uint32_t Numero;
+};
+// A run of the appended entries being sorted: [Debut, Fin) of its level's array, and
+// whether its sort or merges met two equal keys.
+struct TPartieTriIndex {
+    int32_t Debut;
+    int32_t Fin;
+    bool Repetee;
+};
+// The runs of one level of the merges: the parts sorted first, then each level's runs
+// merged two by two (the last alone, copied) into the next, alternately in FTriees and
+// FFusion, until one run holds everything. A run is merged by the thread that ends the
+// second of its two halves: the first to end notes it in Arrivees and stops there.
+struct TNiveauTriIndex {
+    std::vector<TPartieTriIndex> Parties;
+    std::unique_ptr<std::atomic<uint8_t>[]> Arrivees;
+};
+
+}  // namespace orv
+
+extern template class std::vector<orv::TEntreeChargeeIndex>;
+extern template class std::vector<orv::TEntreeTrieeIndex>;
+extern template class std::vector<orv::TPartieTriIndex>;
+
+namespace orv {
+
 // The index algorithms over a comparison Cmp: int32_t(const void* r1, const void* r2,
 // int32_t nbChamps), negative when r1's key comes first.
 template <class Cmp>
@@ -1242,11 +1284,7 @@ protected:
         VerifierSiDemande();
     }
 
-    // A unique entry appended by a load, with the sort prefix of its key.
-    struct TEntreeChargee {
-        uint32_t Numero;
-        uint64_t Prefixe;
-    };
+    using TEntreeChargee = TEntreeChargeeIndex;
     // Keys read in ascending order (a base written from its index) are seen so while
     // their records are at hand: one comparison with the last one each, and no sort.
     void SuivreOrdreCharges(const void* record) {
@@ -1270,15 +1308,7 @@ protected:
         FCleRepetee = true;
         return a.Numero < b.Numero ? -1 : 1;  // appended entries are all unique ones
     }
-    // An appended entry while the load sorts them: beside its prefix, the suite of that
-    // prefix (where the key's text has one and the prefix is complete) and its record, so
-    // that most comparisons reach no record and the others no slot.
-    struct TEntreeTriee {
-        uint64_t Prefixe;
-        uint64_t Suite;
-        const void* Record;
-        uint32_t Numero;
-    };
+    using TEntreeTriee = TEntreeTrieeIndex;
     // The order of ComparerCharges, with the same note of a tie, in `repetee`: each part
     // of a sort notes its own.
     int32_t ComparerTriees(const TEntreeTriee& a, const TEntreeTriee& b, bool& repetee) const {
@@ -1299,21 +1329,8 @@ protected:
             return Index->ComparerTriees(a, b, *Repetee);
         }
     };
-    // A run of the appended entries being sorted: [Debut, Fin) of its level's array, and
-    // whether its sort or merges met two equal keys.
-    struct TPartieTri {
-        int32_t Debut;
-        int32_t Fin;
-        bool Repetee;
-    };
-    // The runs of one level of the merges: the parts sorted first, then each level's runs
-    // merged two by two (the last alone, copied) into the next, alternately in FTriees and
-    // FFusion, until one run holds everything. A run is merged by the thread that ends the
-    // second of its two halves: the first to end notes it in Arrivees and stops there.
-    struct TNiveauTri {
-        std::vector<TPartieTri> Parties;
-        std::unique_ptr<std::atomic<uint8_t>[]> Arrivees;
-    };
+    using TPartieTri = TPartieTriIndex;
+    using TNiveauTri = TNiveauTriIndex;
     int32_t NombreChargesATrier() const override {
         return FChargement && !FChargesTriees ? int32_t(FCharges.size()) : 0;
     }
