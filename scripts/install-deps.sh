@@ -17,7 +17,7 @@ PACKAGES=(
   clang libclang-rt-dev
   # The format check of scripts/check-format.sh.
   clang-format-14
-  # "Arial" of the interface kit, with Arial's widths.
+  # The interface kit's faces (src/ui/kit/skin/Polices.h): Arial's, Times's and Courier's widths.
   fonts-liberation
   # Spelling of the kit's editors: the library and the five languages it offers.
   libhunspell-dev hunspell-fr-classical hunspell-it hunspell-nl hunspell-de-de hunspell-en-gb
