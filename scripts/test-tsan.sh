@@ -11,7 +11,7 @@ build="${TSAN_BUILD_DIR:-$root/build-tsan}"
 "$root/scripts/install-deps.sh"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 TSAN_BUILD_DIR="$build" "$root/scripts/configure-tsan.sh"
-cmake --build "$build" --target test_load test_netforms test_basefiles test_foundation_types
+cmake --build "$build" --target test_load test_chargement_tsan test_foundation_types
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tests/tsan.supp}"
 # The load's tests: every one of test_load, and in the others those of the load's paths.
@@ -21,7 +21,7 @@ run() {
   "$@" --gtest_brief=1 || echec=1
 }
 run "$build/tests/test_load"
-run "$build/tests/test_netforms" --gtest_filter='LectureArticlesEnParallele.*'
-run "$build/tests/test_basefiles" --gtest_filter='LectureSimultaneeNetBaseTest.*:NetBaseVieTest.*'
+# The base files' and the net forms' load tests, in one binary (tests/CMakeLists.txt).
+run "$build/tests/test_chargement_tsan" --gtest_filter='LectureArticlesEnParallele.*:LectureSimultaneeNetBaseTest.*:NetBaseVieTest.*'
 run "$build/tests/test_foundation_types" --gtest_filter='FluxArrivant.*'
 exit "$echec"
