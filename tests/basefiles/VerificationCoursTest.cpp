@@ -285,6 +285,27 @@ TEST_F(VerificationCoursTest, OverlappingAvailabilitiesAreCutInTheirOrder) {
     }
 }
 
+// An availability that ends past the week's last place is cut to it, one that ends on it is
+// left alone, and one that starts past it too shrinks to that last place.
+TEST_F(VerificationCoursTest, AnAvailabilityEndingPastTheWeeksLastPlaceIsCutToIt) {
+    const int32_t places = P.Temps->NombrePlacesSemaine();
+    const struct {
+        int32_t Debut, Fin;
+        std::pair<int32_t, int32_t> Apres;
+    } cas[] = {
+        {places - 3, places, {places - 3, places - 1}},
+        {places - 3, places - 1, {places - 3, places - 1}},
+        {places, places + 2, {places - 1, places - 1}},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(testing::Message() << k.Debut << "-" << k.Fin << " of " << places);
+        const uint32_t n = CoursSimple();
+        Disponibilite(n, k.Debut, k.Fin);
+        Verifier(G::AvecReparation);
+        EXPECT_EQ(Disponibilites(n), (std::vector{k.Apres}));
+    }
+}
+
 TEST_F(VerificationCoursTest, ADurationOutsideTheDayIsMended) {
     const int32_t parJour = P.Temps->PlacesParJour();
     const struct {

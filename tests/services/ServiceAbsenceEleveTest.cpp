@@ -3,6 +3,8 @@
 // neighbours, and periods at the year's ends.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
@@ -174,6 +176,33 @@ TEST_F(ServiceAbsenceEleveTest, ANewAbsenceTakesItsMotivesTemplatesOnlyForAStude
     EXPECT_EQ(Lues()[0].Motif, 'P');
     const TypeAbsenceEleve& apres = *Absences->GetPointeurArticleExistant(Absences->AbsencesDEleve(Eleve)[0]);
     EXPECT_EQ(apres.CompteurSMSEnvoyes, 4);  // absorbed: the period was its own
+}
+
+// A new motive settles the absence or not as the motive is justified or not, whatever the
+// absence was before: each way between a justified and an unjustified motive.
+TEST_F(ServiceAbsenceEleveTest, ChangingTheMotiveSettlesAsTheNewMotiveIsJustified) {
+    for (const auto& [motif, justifie] : {std::pair{M, false}, std::pair{P, true}}) {
+        TypeMotifAbsence m = *Motifs->GetPointeurArticleExistant(motif);
+        m.EstJustifie = justifie;
+        Motifs->ModifierArticle(motif, m);
+    }
+    struct Cas {
+        char Avant;
+        bool RegleeAvant;
+        char Apres;
+        bool RegleeApres;
+    };
+    for (const Cas& c : std::vector<Cas>{{'M', false, 'P', true},
+                                         {'M', true, 'P', true},
+                                         {'P', true, 'M', false},
+                                         {'P', false, 'M', false}}) {
+        SCOPED_TRACE(std::string(1, c.Avant) + (c.RegleeAvant ? " settled" : " unsettled") + " to " +
+                     c.Apres);
+        for (const uint32_t n : Absences->AbsencesDEleve(Eleve)) Absences->SupprimerArticle(n);
+        const uint32_t a = Existante({2, 3, c.Avant, c.RegleeAvant});
+        Service->ModifierMotif(a, NumeroMotif(c.Apres));
+        EXPECT_EQ(Lues(), (std::vector<AbsenceAttendue>{{2, 3, c.Apres, c.RegleeApres}}));
+    }
 }
 
 // The moments at the year's ends, as the grid turns dates into weeks and places: the day

@@ -419,6 +419,56 @@ TEST_F(ServiceCoursDomainesTest, AParentAndItsChildInOneArrayChangeEachChildOnce
     EXPECT_EQ(SemainesRelations(prof, fils[0]), std::vector<TypeDomaine>{SemainesRC(2, 3)});
 }
 
+// Weeks added to a simple course, a placed mobile course and an unplaced mobile course in one
+// array: the simple course takes them as its weeks and potential weeks, the placed mobile
+// course as weeks placed at its place, and the unplaced mobile course as occurrences only:
+// the weeks it would cover, its own and the added, join the occurrences it had, and its weeks
+// and potential weeks are left as they were.
+TEST_F(ServiceCoursDomainesTest, AddedWeeksBecomeWeeksOrOccurrencesAsTheCourseIsMobileAndPlaced) {
+    const uint32_t prof = Professeur(u"Trois"_qs);
+    const uint32_t simple = P.NouveauCours([](TypeCours& c) {
+        c.Duree = 1;
+        c.DomaineCours = c.DomainePotentiel = SemainesRC(1, 4);
+        c.NombreSemaines = 4;
+    });
+    const uint32_t mobilePlace = CoursPlace(prof, 3, SemainesRC(1, 4));
+    P.Modifier(mobilePlace, [](TypeCours& c) {
+        c.CoursMobile = true;
+        c.DomainePotentiel = SemainesRC(1, 10);
+    });
+    const uint32_t mobileLibre = P.NouveauCours([](TypeCours& c) {
+        c.Duree = 1;
+        c.CoursMobile = true;
+        c.DomaineCours = SemainesRC(1, 3);
+        c.DomainePotentiel = SemainesRC(1, 10);
+        c.NombreSemaines = 3;
+    });
+    P.Relier(simple, prof, SemainesRC(1, 4));
+    P.Relier(mobileLibre, prof, SemainesRC(1, 10));
+    TCardinalDynArray dest;
+    EXPECT_EQ(
+        Echec(Service->ModifierDomainesTableau({simple, mobilePlace, mobileLibre}, Ajout(SemainesRC(5, 6)),
+                                               false, 0, dest, cContinuerDomaines)),
+        QString());
+    ASSERT_EQ(dest.size(), 3);
+    struct Attendu {
+        const char* Nom;
+        uint32_t Cours;
+        TypeDomaine Semaines, Potentielles;
+        int32_t Seances;
+    };
+    for (const Attendu& a : {Attendu{"simple", dest[0], SemainesRC(1, 6), SemainesRC(1, 6), 6},
+                             Attendu{"placed mobile", dest[1], SemainesRC(1, 6), SemainesRC(1, 10), 6},
+                             Attendu{"unplaced mobile", dest[2], SemainesRC(1, 3), SemainesRC(1, 10), 8}}) {
+        SCOPED_TRACE(a.Nom);
+        const TypeCours& c = Cours(a.Cours);
+        EXPECT_EQ(c.DomaineCours, a.Semaines);
+        EXPECT_EQ(c.DomainePotentiel, a.Potentielles);
+        EXPECT_EQ(c.NombreSemaines, a.Seances);
+    }
+    EXPECT_EQ(Cours(dest[1]).Place, 3);
+}
+
 // The relations of a mobile course cover its potential weeks once an older base is read;
 // a fixed course, and one whose teachers share a week, are left as they are.
 TEST_F(ServiceCoursDomainesTest, MobileCoursesRelationsAreMendedToTheirPotentialWeeks) {

@@ -63,6 +63,28 @@ TEST(TexteCellule, UnTexteTropLargePourEtreCentreSAligneAGaucheA3Pixels) {
     EXPECT_NE(Encre(cellule).first, -1);
 }
 
+// At the edge: a text 3 pixels narrower than its rectangle is still centred in it; one pixel
+// wider and it is drawn from the left, 3 pixels inside.
+TEST(TexteCellule, LeCentrageCedeDesQueLeTexteDepasseDUnPixel) {
+    const QString texte = u"Wagon"_qs;
+    int largeurTexte = 0;
+    Dessiner([&](QPainter& p) { largeurTexte = p.fontMetrics().horizontalAdvance(texte); });
+    for (const int largeur : {largeurTexte + 3, largeurTexte + 2}) {
+        SCOPED_TRACE(largeur - largeurTexte);
+        const QRect rect(10, 0, largeur, 19);
+        const QImage dessine = Dessiner(
+            [&](QPainter& p) { DessinerTexteDansRect(p, rect, texte, ftCentre | ftCentreVertical); });
+        const bool centre = largeur == largeurTexte + 3;
+        const QImage attendu = Dessiner([&](QPainter& p) {
+            p.setClipRect(centre ? rect : rect.adjusted(3, 0, -3, 0));
+            p.drawText(centre ? rect : rect.adjusted(3, 0, -3, 0),
+                       (centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
+                       texte);
+        });
+        EXPECT_EQ(dessine, attendu);
+    }
+}
+
 TEST(TexteCellule, TexteCentreMultiLigneGraveQuandInactif) {
     const QRect rect(0, 0, 60, 19);
     const QImage vide = Dessiner([&](QPainter& p) { DessinerTexteCentreMultiLigne(p, rect, "", true); });
