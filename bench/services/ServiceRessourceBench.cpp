@@ -22,7 +22,8 @@ constexpr int cTD = 20;
 constexpr int cEleves = 500;
 
 // The planning and the class to delete, made again before each deletion; B the services
-// in place: the resource service alone, or the server's whole registry.
+// in place: the recording stand-in of the resource service among the other kinds' real
+// services, or the server's whole registry.
 template <class B>
 struct TClasseADetruireSur {
     B S{test::TDescriptionPlanning::Universite()};
@@ -94,7 +95,9 @@ void SupprimerDirectement(C& c, TXiDisponibiliteRessource* ADisponibilites) {
             c.Relations->SupprimerArticle(n);
         c.Ressources->SupprimerArticle(td);
     }
-    c.Partitions->SupprimerArticle(c.Partition);
+    // The class's partitions: the one filled here and the unnamed one the partition service
+    // gives every class.
+    for (const uint32_t p : c.Partitions->GetPartitionsDeClasse(c.Classe)) c.Partitions->SupprimerArticle(p);
     for (const uint32_t n : c.Relations->ListerRelationsVersRessource(c.Classe))
         c.Relations->SupprimerArticle(n);
     for (const uint32_t n : ADisponibilites->ListeNumeros())

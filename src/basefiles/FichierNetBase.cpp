@@ -301,7 +301,7 @@ Ref<IErreur> TFichierNetBase::Ecrire(TNetBase* ABase, TStream* AFlux, const QStr
     if (!TFichiersAnnexesNetBase::EcrireFichierParTemporaire(
             FChemin, QByteArrayView(memoire.Memory(), memoire.Size())))
         return ErreurFormatee(LoadResString(FichierNetBase_RS_CreationImpossible), FChemin);
-    if (conversions.Erreurs()) JournaliserErreursConversion(conversions.Erreurs().get());
+    JournaliserErreursConversion(conversions.Erreurs().get());
     ++FGenerationEcriture;
     FOctetsIgnores = 0;
     FVersionAnterieure = false;
@@ -370,10 +370,18 @@ void TFichierNetBase::EcrireCommandes(const std::vector<QByteArray>& AEntrees) {
 }
 
 void TFichierNetBase::JournaliserErreursConversion(IResultat* AErreurs) {
+    if (!AErreurs) {
+        FErreursConversionJournalisees.clear();
+        return;
+    }
     // Every message, depth first: the cause (the table, the reference) is only below.
     QString texte = FChemin;
     for (const Ref<IResultat>& r : AErreurs->GetTousLesResultats())
         if (r && !r->GetMessage().isEmpty()) texte += u" ; "_qs + r->GetMessage();
+    // A base saved again and again while the same reference stays unresolved (a teacher
+    // still without a civility) tells it once per read, and again when the errors change.
+    if (texte == FErreursConversionJournalisees) return;
+    FErreursConversionJournalisees = texte;
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
         journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur),
@@ -418,6 +426,7 @@ Ref<IErreur> TFichierNetBase::Lire(TNetBase* ABase, TypeListeString& AClassesTab
     FNetBase = ABase;
     FOctetsIgnores = 0;
     FVersionAnterieure = false;
+    FErreursConversionJournalisees.clear();
     const QString titre = Format(LoadResString(FichierNetBase_RS_ErreurLecture), {FChemin});
     TFichierReseau* fichier = GetFichierReseau();
     if (!fichier)

@@ -183,7 +183,8 @@ private:
     Possede<TNetDatabaseFormatter> FormatterEcriture(TNetBase* ABase, TBinaryFormatter* AFormatter);
     void SignalerJournalIncomplet(int64_t AOctets);
     // The conversion errors a write of the own file gathered (articles written all the
-    // same), one events-journal entry.
+    // same), one events-journal entry; nil when the write gathered none. The same errors as
+    // the last entry since the base was read are not journaled again.
     void JournaliserErreursConversion(IResultat* AErreurs);
     // The error of the ARang-th command (from 1) that AEchec kept from replaying, its text
     // in ATexte; journaled.
@@ -198,14 +199,15 @@ private:
     TypeModeOuvertureFichier FMode = GOF_Aucun;        // of the open file
     bool FEnvoiPartiel = false;
     bool FFlushNecessaire = false;
-    int64_t FTailleEcrite = 0;             // bytes of the last whole write
-    int64_t FOctetsIgnores = 0;            // see OctetsJournalIgnores
-    uint64_t FGenerationEcriture = 0;      // see GenerationEcriture
-    bool FCommandesAjoutees = false;       // see CommandesAjoutees
-    bool FVersionAnterieure = false;       // see FichierVersionAnterieure
-    int32_t FEtatPartage = 0;              // see DefinirEtatPartage
-    TNetBase* FNetBase = nullptr;          // the base last read or written; not owned (it owns this object)
-    IProgression* FProgression = nullptr;  // not owned; see SetProgression
+    int64_t FTailleEcrite = 0;               // bytes of the last whole write
+    int64_t FOctetsIgnores = 0;              // see OctetsJournalIgnores
+    uint64_t FGenerationEcriture = 0;        // see GenerationEcriture
+    bool FCommandesAjoutees = false;         // see CommandesAjoutees
+    QString FErreursConversionJournalisees;  // the detail last journaled since the read
+    bool FVersionAnterieure = false;         // see FichierVersionAnterieure
+    int32_t FEtatPartage = 0;                // see DefinirEtatPartage
+    TNetBase* FNetBase = nullptr;            // the base last read or written; not owned (it owns this object)
+    IProgression* FProgression = nullptr;    // not owned; see SetProgression
 };
 
 // Registers the base-file library's file objects and format lists as the

@@ -65,16 +65,30 @@ QString NumeroTexte(uint32_t n) {
     return QString::number(n);
 }
 
-// A correction through a service whose failure is reported, the run going on.
+// A correction through services whose failure is reported, the run going on.
+// Decision: every such correction is guarded, those of an empty civility, of the copies'
+// names, of an empty establishment kind and of an unnamed subject included: one refused
+// record is reported and the verification goes on to the others, rather than a refusal
+// ending the whole run. The correction runs in a transaction of its own, so that a refusal
+// halfway (the civility kept after its people lost it) leaves every record as it was.
 template <class F>
-void CorrectionGardee(Ref<IErreur>& erreur, const TResourceString& AEchec, F&& AAppel) {
+void CorrectionGardee(TBaseXi* ABase, Ref<IErreur>& erreur, const TResourceString& AEchec, F&& AAppel) {
+    Ref<ITransactionBase> transaction;
+    // A base without transactions (verified on its own, outside any server) writes at once.
+    if (ABase && ABase->BaseTrans()) ABase->DebuterTransaction(false, transaction);
     try {
-        AAppel();
+        try {
+            AAppel();
+        } catch (...) {
+            if (transaction) transaction->Annuler();
+            throw;
+        }
+        if (transaction) transaction->Valider();
         erreur = nullptr;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const Exception& e) {
-        // The refusal (or a service not offered yet) is the check's report; the run goes on.
+        // The refusal, rolled back, is the check's report; the run goes on.
         erreur = NouvelleErreur(Format(LoadResString(AEchec), {e.Message()}));
     }
 }
@@ -255,9 +269,9 @@ public:
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (options) options->FContinuer = false;
-        // The services may refuse, or not offer the call yet: the record is reported and
-        // the run goes on rather than ending the whole verification.
-        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+        // A refusal of any of the services is reported on the record and the run goes on;
+        // nobody is left with no civility while the empty one stays.
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_SuppressionImpossible, [&] {
             const auto porteurs = [&](const char* table) {
                 std::vector<uint32_t> r;
                 TXiClientServeur_* xi =
@@ -407,7 +421,7 @@ public:
         if (CorrectionDejaTentee(options, erreur)) return;
         uint32_t site = 0;
         if (!SalleEtSiteDuGroupe(n, site)) return;
-        CorrectionGardee(erreur, Verification_RS_ModificationImpossible,
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_ModificationImpossible,
                          [&] { ServiceRegle<IServiceSalle>(FBaseXi)->ModifierSite(n, site); });
     }
 
@@ -445,7 +459,7 @@ public:
         TypeEnsembleCardinal membres;
         salles->SallesDuGroupe(groupe, membres);
         for (uint32_t s : membres) minimum = std::min(minimum, salles->CapaciteSalle(s));
-        CorrectionGardee(erreur, Verification_RS_ModificationImpossible, [&] {
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_ModificationImpossible, [&] {
             ServiceRegle<IServiceRessource>(FBaseXi)->ModifierEffectifSaisi(groupe, minimum);
         });
     }
@@ -480,7 +494,7 @@ public:
         if (!r) return;
         const QString nom = u"###"_qs + r->Nom;
         FIndexPerime = true;
-        CorrectionGardee(erreur, Verification_RS_ModificationImpossible,
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_ModificationImpossible,
                          [&] { ServiceRegle<IServiceRessource>(FBaseXi)->ModifierNom(n, nom); });
     }
 
@@ -588,7 +602,7 @@ public:
             if (!p) continue;
             const bool publie = !p->Publie;
             Ref<IErreur> e;
-            CorrectionGardee(e, Verification_RS_ModificationImpossible, [&] {
+            CorrectionGardee(FBaseXi, e, Verification_RS_ModificationImpossible, [&] {
                 ServiceRegle<IServicePublicationSurInternet>(FBaseXi)->ModifierPublie(a, publie, true);
             });
             if (e && !erreur) erreur = e;
@@ -680,7 +694,8 @@ protected:
         if (options) options->FContinuer = false;
         erreur = nullptr;
         if (AAvecOriginal) {
-            CorrectionGardee(erreur, Verification_RS_ModificationImpossible, std::forward<F>(AAppel));
+            CorrectionGardee(FBaseXi, erreur, Verification_RS_ModificationImpossible,
+                             std::forward<F>(AAppel));
             if (!erreur) erreur = NouvelleErreur(LoadResString(Verification_RS_ModificationEffectuee));
         } else if (ASansRien) {
             SuppressionArticle(n, erreur);
@@ -863,7 +878,7 @@ public:
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (options) options->FContinuer = false;
         // As for an empty civility: a refusal is reported and the run goes on.
-        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_SuppressionImpossible, [&] {
             if (auto* etablissements = FBaseXiOV ? FBaseXiOV->Objet<TXiEtablissement>() : nullptr)
                 for (uint32_t e : etablissements->ListeNumeros())
                     if (ArticleRegle<TypeEtablissement>(etablissements, e)->NumeroGenreEtablissement == n)
@@ -923,7 +938,7 @@ public:
     }
     void Corriger(uint32_t n, TOptionsVerificationArticle* options, Ref<IErreur>& erreur) override {
         if (options) options->FContinuer = false;
-        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible, [&] {
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_SuppressionImpossible, [&] {
             // The service answers a link it could not undo as an error result, rolled back.
             const Ref<IResultat> r = ServiceRegle<IServiceMatiere>(FBaseXi)->Supprimer(n);
             if (r && r->EstErreur()) r->Lever();
@@ -956,7 +971,7 @@ public:
         const TypeLiensPartie* l = ArticleRegle<TypeLiensPartie>(FXiObj, n);
         if (!l) return;
         const uint32_t a = l->NumeroRessource1, b = l->NumeroRessource2;
-        CorrectionGardee(erreur, Verification_RS_SuppressionImpossible,
+        CorrectionGardee(FBaseXi, erreur, Verification_RS_SuppressionImpossible,
                          [&] { ServiceRegle<IServiceRessource>(FBaseXi)->SupprimerLien(a, b, true); });
     }
 

@@ -95,7 +95,9 @@ uint32_t OptionsVisibiliteAnciennes(int32_t AGenreDestinataire) {
 }
 
 // A service of the base's list, nil when the list does not hold it; journalled then, the
-// step it serves being skipped.
+// step it serves being skipped. Optional on purpose: the initial rows also run while a base
+// is read from its file, before the instantiator gives it its services; the rows were made
+// through them when the base was created, so a read has nothing to make.
 template <class I>
 Ref<I> ServiceMessages(TBaseXiOV& ABase, const char16_t* AEtape) {
     Ref<I> service;

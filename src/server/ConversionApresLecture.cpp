@@ -23,6 +23,7 @@
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/Messages.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
@@ -48,6 +49,7 @@
 #include "services/FicheGlobales.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "services/MotDePasseGenere.h"
+#include "services/ServiceLettres.h"
 #include "xi/net/NetBase.h"
 #include "xi/net/NetXi.h"
 
@@ -86,6 +88,28 @@ void AppelJournalise(const QString& AAppel, const std::function<void()>& AAppelS
                 QString::fromUtf16(cEvenementAppelConversionRefuse) + u" ("_qs + AAppel + u")"_qs,
                 e.Message(), 1);
     }
+}
+
+// The text of the events journal's entry for a letter template given its own copy of a
+// file it shared with another; the event's detail names the template and the copy.
+const char16_t* const cEvenementFichierLettreTypeSepare = u"Lettre type : fichier partagé séparé";
+
+// Letter templates of an older base that share one stored file, so that editing one changed
+// the other: each after the first gets a copy of its own, journaled.
+void SeparerFichiersLettresTypes(TBaseXiOV& ABase, bool& AModifie) {
+    if (!ABase.ProxiesServices()) return;
+    for (const uint32_t n : LettresTypesAFichierPartage(ABase))
+        AppelJournalise(u"SeparerFichierLettreType"_qs, [&] {
+            const QString libelle =
+                ABase.ObjetRequis<TXiLettreType>()->GetPointeurArticleExistant(n)->Libelle;
+            const QString chemin = SeparerFichierLettreType(ABase, n);
+            AModifie = true;
+            Ref<IJournauxEvenements> journaux;
+            if (JournauxEvenementsDisponibles(journaux))
+                journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteWarning),
+                                           QString::fromUtf16(cEvenementFichierLettreTypeSepare),
+                                           libelle + u" : "_qs + chemin, 1);
+        });
 }
 
 // Every resource of the genres loses its availabilities, through the resource service.
@@ -130,32 +154,33 @@ void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase) {
         if (ressources->GetPointeurArticleExistant(n)->Nom.isEmpty()) sansNom.push_back(n);
     if (sansNom.empty()) return;
     const TListeProxiesServicesInvocables* proxies = base->ProxiesServices();
+    if (!proxies) return;
     // Older bases kept the default unavailabilities of teachers and classes on a teacher
-    // and a class without a name; they become the parameters of their genre.
-    if (const Ref<IServiceParametresIndispoParDefaut> parametres =
-            ServiceLocal<IServiceParametresIndispoParDefaut>(proxies)) {
-        for (uint32_t n : sansNom) {
-            const TypeGenreRessource genre = ressources->GetGenre(n);
-            if (genre != TypeGenreRessource::Professeur && genre != TypeGenreRessource::Classe) continue;
-            TVoeuxEtIndispoRessource voeux(*base);
-            TypeRessourceEx ressource;
-            ressource.Init(GenreRessourceEnGenreRessourceEx(genre), n);
-            voeux.RemplirVoeuxIndispoRessources(std::span<const TypeRessourceEx>(&ressource, 1),
-                                                cDomainePlein);
-            TIntegerDynArray indispo, voeu;
-            for (int32_t place = 0; place <= temps->DernierePlaceSemaine(); ++place) {
-                const int couleur = voeux.GetCouleurIndispo(place);
-                if (couleur == cCouleur1Pleine)
-                    indispo.append(place);
-                else if (couleur == cCouleur2Pleine)
-                    voeu.append(place);
-            }
-            AppelJournalise(u"ModifierIndispoParDefaut"_qs,
-                            [&] { parametres->ModifierIndispoParDefaut(ressource.Genre, indispo, voeu); });
+    // and a class without a name; they become the parameters of their genre. The services
+    // are looked up in each journaled call: one missing is journaled, not passed over.
+    for (uint32_t n : sansNom) {
+        const TypeGenreRessource genre = ressources->GetGenre(n);
+        if (genre != TypeGenreRessource::Professeur && genre != TypeGenreRessource::Classe) continue;
+        TVoeuxEtIndispoRessource voeux(*base);
+        TypeRessourceEx ressource;
+        ressource.Init(GenreRessourceEnGenreRessourceEx(genre), n);
+        voeux.RemplirVoeuxIndispoRessources(std::span<const TypeRessourceEx>(&ressource, 1), cDomainePlein);
+        TIntegerDynArray indispo, voeu;
+        for (int32_t place = 0; place <= temps->DernierePlaceSemaine(); ++place) {
+            const int couleur = voeux.GetCouleurIndispo(place);
+            if (couleur == cCouleur1Pleine)
+                indispo.append(place);
+            else if (couleur == cCouleur2Pleine)
+                voeu.append(place);
         }
+        AppelJournalise(u"ModifierIndispoParDefaut"_qs, [&] {
+            ServiceLocalRequis<IServiceParametresIndispoParDefaut>(*proxies)->ModifierIndispoParDefaut(
+                ressource.Genre, indispo, voeu);
+        });
     }
-    if (const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(proxies))
-        for (uint32_t n : sansNom) AppelJournalise(u"Supprimer"_qs, [&] { service->Supprimer(n); });
+    for (uint32_t n : sansNom)
+        AppelJournalise(u"Supprimer"_qs,
+                        [&] { ServiceLocalRequis<IServiceRessource>(*proxies)->Supprimer(n); });
 }
 
 void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
@@ -199,12 +224,14 @@ void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
 // modified.
 void VerifierEtReparerBase(TNetBase& ANetBase, bool& AModifie) {
     TBaseXiOV* base = BaseOV(ANetBase);
-    const Ref<IServiceTests> tests = base ? ServiceLocal<IServiceTests>(base->ProxiesServices()) : nullptr;
-    if (!tests) return;
+    if (!base || !base->ProxiesServices()) return;
     TCardinalDynArray repares;
     bool trouve = false;
-    AppelJournalise(u"IServiceTests.VerifierBase"_qs,
-                    [&] { tests->VerifierBase(TypeGenreVerification::AvecReparation, repares, trouve); });
+    Ref<IServiceTests> tests;
+    AppelJournalise(u"IServiceTests.VerifierBase"_qs, [&] {
+        tests = ServiceLocalRequis<IServiceTests>(*base->ProxiesServices());
+        tests->VerifierBase(TypeGenreVerification::AvecReparation, repares, trouve);
+    });
     if (!trouve) return;
     AModifie = AModifie || !repares.empty();
     AppelJournalise(u"IServiceTests.EcrireInfosVerificationsBase"_qs,
@@ -269,15 +296,12 @@ void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase) {
     if (sansQuotite.empty()) return;
     const Ref<IServiceMatiereCursus> service =
         ServiceLocalRequis<IServiceMatiereCursus>(*base->ProxiesServices());
-    const Ref<IServiceRessourceCursus> affectations =
-        ServiceLocal<IServiceRessourceCursus>(base->ProxiesServices());
     for (const uint32_t n : sansQuotite) {
-        if (affectations)
-            AppelJournalise(u"IServiceRessourceCursus.EnleverToutesLesPersonnalisationsDApportCursus"_qs,
-                            [&] {
-                                affectations->EnleverToutesLesPersonnalisationsDApportCursus(
-                                    n, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
-                            });
+        AppelJournalise(u"IServiceRessourceCursus.EnleverToutesLesPersonnalisationsDApportCursus"_qs, [&] {
+            ServiceLocalRequis<IServiceRessourceCursus>(*base->ProxiesServices())
+                ->EnleverToutesLesPersonnalisationsDApportCursus(
+                    n, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        });
         AppelJournalise(u"IServiceMatiereCursus.EnleverApportCursus"_qs,
                         [&] { service->EnleverApportCursus(n); });
     }
@@ -614,6 +638,7 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
         Etape([&] { SupprimerApportsCursusSansQuotite(ANetBase); });
     if (avant({9, 0, 0})) Etape([&] { RenouvelerMotsDePasseEleves(ANetBase); });
     Etape([&] { ReconcilierQuotitesProfesseurs(*base); });
+    Etape([&] { SeparerFichiersLettresTypes(*base, AModifie); });
     Etape([&] { ReprendreTachesApresLecture(*base); });
 }
 

@@ -76,15 +76,10 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
     if (auto* annulations = base.Objet<TXiAnnulationCours>()) {
         std::vector<uint32_t> liste;
         annulations->ListerAnnulationsDuCours(ANumeroCours, liste);
-        const Ref<IServiceAnnulationCours> service = ServiceLocal<IServiceAnnulationCours>(Liste());
-        for (const uint32_t a : liste) {
-            if (service) {
-                service->SupprimerLienCours(a);
-            } else {
-                TypeAnnulationCours x = *annulations->GetPointeurArticleExistant(a);
-                x.NumeroCours = 0;
-                annulations->ModifierArticle(a, x);
-            }
+        if (!liste.empty()) {
+            const Ref<IServiceAnnulationCours> service =
+                ServiceLocalRequis<IServiceAnnulationCours>(*Liste());
+            for (const uint32_t a : liste) service->SupprimerLienCours(a);
         }
     }
     if (auto* appels = base.Objet<TXiAppel>()) {

@@ -537,6 +537,10 @@ void TServiceDemandeReservation::SupprimerDemandeReservationDestinataire(
             FDestinataires->GetPointeurArticleExistant(ANumeroRelationDemandeReservationDestinataire)
                 ->NumeroDemandeReservation;
         ExigerDemandeTraitable(demande);
+        // Decision: removed by its link too, the last recipient stays, as it does when removed
+        // by name. A request nobody receives could never be answered, and nothing would show
+        // why; the user copies' deletion, which also removes links, refuses a copy that a
+        // request still names before it gets here.
         ExigerAutreDestinataire(demande);
         FDestinataires->SupprimerArticle(ANumeroRelationDemandeReservationDestinataire);
     });

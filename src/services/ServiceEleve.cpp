@@ -492,9 +492,8 @@ void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
                     break;
                 }
         }
-        if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
-            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Eleves, ANumeroEleve,
-                                                         cAnnulerSiErreur);
+        ServiceLocalRequis<IServiceFamille>(*Liste())->EnleverSousFamillesAElementDuGenre(
+            TypeGenreFamilles::GF_Eleves, ANumeroEleve, cAnnulerSiErreur);
         GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Etudiant, ANumeroEleve);
         if (auto* absences = BaseOV()->Objet<TXiAbsenceEleve>()) {
             const std::vector<uint32_t> lignes = absences->AbsencesDEleve(ANumeroEleve);

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <map>
 
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Absences.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/users/DroitsUtilisateurs.h"
@@ -34,10 +37,8 @@ void DeclarerNumeroIndividuMessage(IProxyServiceInvocable* AProxy, TBaseXiOV& AB
 
 void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, TypeGenreIndividuMessage AGenre,
                               uint32_t ANumero) {
-    if (const Ref<IServiceLettreEnvoyee> lettres = ServiceLocal<IServiceLettreEnvoyee>(&AListe))
-        lettres->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
-    if (const Ref<IServiceSMSEnvoye> sms = ServiceLocal<IServiceSMSEnvoye>(&AListe))
-        sms->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
+    ServiceLocalRequis<IServiceLettreEnvoyee>(AListe)->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
+    ServiceLocalRequis<IServiceSMSEnvoye>(AListe)->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
 }
 
 namespace {
@@ -52,7 +53,67 @@ QString SansExtension(const QString& ANom) {
     return point > 0 ? ANom.left(point) : ANom;
 }
 
+// The stored files of the letter templates, each with the first template that uses it: the
+// row's number and its path.
+struct TFichiersLettresTypes {
+    std::map<uint32_t, uint32_t> ParNumero;  // file row -> first template
+    std::map<QString, uint32_t> ParChemin;   // stored path -> first template
+};
+
 }  // namespace
+
+QString CheminFichierLettreType(TXiFichierExterne& AFichiers, uint32_t ALettre, uint32_t AFichierPropre,
+                                const QString& ANom) {
+    const QString nom = NomFichierLettreType(ANom);
+    for (const uint32_t n : AFichiers.ListeNumeros()) {
+        const TypeFichierExterne& f = *AFichiers.GetPointeurArticleExistant(n);
+        if (n != AFichierPropre && f.Genre == GFEX_LettreType && f.CheminRelatif == nom)
+            return TPath::Make(QString::number(ALettre), nom);
+    }
+    return nom;
+}
+
+std::vector<uint32_t> LettresTypesAFichierPartage(TBaseXiOV& ABase) {
+    auto* lettres = ABase.Objet<TXiLettreType>();
+    auto* fichiers = ABase.Objet<TXiFichierExterne>();
+    std::vector<uint32_t> partagees;
+    if (!lettres || !fichiers) return partagees;
+    std::vector<uint32_t> numeros = lettres->ListeNumeros();
+    std::sort(numeros.begin(), numeros.end());
+    TFichiersLettresTypes vus;
+    for (const uint32_t n : numeros) {
+        const uint32_t fichier = lettres->GetPointeurArticleExistant(n)->NumeroFichierExterne;
+        const TypeFichierExterne* f = fichiers->GetPointeurArticle(fichier, TModeArticleAbsent::Nul);
+        if (!f) continue;
+        const bool memeLigne = !vus.ParNumero.emplace(fichier, n).second;
+        const bool memeChemin = !vus.ParChemin.emplace(f->CheminRelatif, n).second;
+        if (memeLigne || memeChemin) partagees.push_back(n);
+    }
+    return partagees;
+}
+
+QString SeparerFichierLettreType(TBaseXiOV& ABase, uint32_t ALettre) {
+    auto& lettres = *ABase.ObjetRequis<TXiLettreType>();
+    auto& fichiers = *ABase.ObjetRequis<TXiFichierExterne>();
+    const Ref<IServiceFichierExterne> service =
+        ServiceLocalRequis<IServiceFichierExterne>(*ABase.ProxiesServices());
+    TypeLettreTypeCP l = *lettres.GetPointeurArticleExistant(ALettre);
+    const uint32_t ancien = l.NumeroFichierExterne;
+    TFluxSerialisable* lu = nullptr;
+    service->GetStreamFichier(ancien, lu);
+    const Possede<TFluxSerialisable> contenu(lu);
+    const QString chemin = TPath::Make(QString::number(ALettre), fichiers.NomFichierPhysique(ancien));
+    uint32_t copie = 0;
+    service->CreerFichier(chemin, GFEX_LettreType, contenu.get(), copie);
+    l.NumeroFichierExterne = copie;
+    lettres.ModifierArticle(ALettre, l);
+    // A row of its own that named the shared path goes; the file on disk stays with the
+    // template that keeps it.
+    for (const uint32_t n : lettres.ListeNumeros())
+        if (lettres.GetPointeurArticleExistant(n)->NumeroFichierExterne == ancien) return chemin;
+    if (fichiers.EstSupprimable(ancien)) fichiers.SupprimerArticle(ancien);
+    return chemin;
+}
 
 // ---------------------------------------------------------------------------
 // Letter templates
@@ -101,8 +162,8 @@ Ref<IResultat> TServiceLettreType::ModifierNomFichier(uint32_t ANumeroLettreType
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         VerifierArticleModifiable(FLettres, ANumeroLettreType);
         const QString nom = NomFichierClientConfine(FFichiers, GFEX_LettreType, ANomFichier);
-        f.Renommer(LigneExistante(FLettres, ANumeroLettreType).NumeroFichierExterne,
-                   NomFichierLettreType(nom));
+        const uint32_t fichier = LigneExistante(FLettres, ANumeroLettreType).NumeroFichierExterne;
+        f.Renommer(fichier, CheminFichierLettreType(*FFichiers, ANumeroLettreType, fichier, nom));
         ModifierLibelle(ANumeroLettreType, SansExtension(nom));
         ModifierFichierPresent(ANumeroLettreType, true);
     });
@@ -263,9 +324,17 @@ Ref<IResultat> TServiceLettreType::Creer(const QString& ANomFichier, TFluxSerial
         l.FichierPresent = true;
         l.EstExtrait = true;
         l.NumeroEntete = 0;
-        l.NumeroFichierExterne = f.Creer(NomFichierLettreType(nom), GFEX_LettreType, AStreamFichier);
+        // A name another template's file bears: the file is made under its own name, then
+        // moved under the new template's number, known once the template is added.
+        const QString propre = NomFichierLettreType(nom);
+        l.NumeroFichierExterne =
+            f.Creer(CheminFichierLettreType(*FFichiers, 0, 0, propre), GFEX_LettreType, AStreamFichier);
         FLettres->VerifierReferences(&l);
         ANumeroCree = FLettres->AjouterArticle(l);
+        const QString chemin =
+            CheminFichierLettreType(*FFichiers, ANumeroCree, l.NumeroFichierExterne, propre);
+        if (chemin != FFichiers->GetPointeurArticleExistant(l.NumeroFichierExterne)->CheminRelatif)
+            f.Renommer(l.NumeroFichierExterne, chemin);
     });
     return nullptr;
 }

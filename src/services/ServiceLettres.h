@@ -131,9 +131,23 @@ private:
 };
 
 // Before a person is deleted: the letters, then the SMS sent to or about them keep their
-// names and lose the number, through the services registered in AListe (none, nothing).
+// names and lose the number, through the services registered in AListe (a missing one
+// raises).
 void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, TypeGenreIndividuMessage AGenre,
                               uint32_t ANumero);
+
+// Where the letter template ALettre keeps its file named ANom: the name itself while no other
+// stored file of the templates bears it (AFichierPropre, the template's own file, aside),
+// else the name under a folder of the template's number, so that no two templates share one
+// stored file.
+QString CheminFichierLettreType(TXiFichierExterne& AFichiers, uint32_t ALettre, uint32_t AFichierPropre,
+                                const QString& ANom);
+// The templates of an older base that share a stored file with a template of a lower
+// number, in ascending order.
+std::vector<uint32_t> LettresTypesAFichierPartage(TBaseXiOV& ABase);
+// The template ALettre given a copy of its shared file of its own, through the external
+// files' service; the copy's stored path.
+QString SeparerFichierLettreType(TBaseXiOV& ABase, uint32_t ALettre);
 
 // The tables of the kinds of person a message names, in the order of the kinds.
 std::vector<TXiClientServeur_*> TablesGenresIndividusMessage(TBaseXiOV& ABase);

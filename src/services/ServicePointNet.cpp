@@ -195,8 +195,9 @@ void VerifierUtilisateur(TBaseXiOV* ABase, TNoeudXml ASignature, std::optional<T
     if (TXiCopieUtilisateur* copies = ABase->Objet<TXiCopieUtilisateur>())
         if (const uint32_t n = copies->NumeroParIdent(numero); n && copies->ArticleExiste(n)) {
             const uint32_t original = copies->GetPointeurArticleExistant(n)->NoOriginal;
-            // A copy whose user the users base no longer holds names nobody: refused rather
-            // than switching to no user at all.
+            // Decision: a copy whose user the users base no longer holds names nobody, and the
+            // entry is refused as an unknown user. Running it for no user, or for the copy's
+            // number taken as an ident, would act with rights nobody holds any more.
             numero = utilisateurs ? utilisateurs->Utilisateurs()->IdentParNumero(original) : 0;
             if (numero == 0) LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
         }

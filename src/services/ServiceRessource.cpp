@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/planning/DemandeReservation.h"
@@ -270,12 +271,10 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
                     if (ACreerTD) {
                         CreerRessource(TypeGenreRessource::TD, code, nom, {}, numeroPartition, true, 0, 0,
                                        cree);
-                        if (AHorsDecomptesHoraires) {
-                            // The TD service sets it; until then the record is written here.
-                            TypeRessource td = *FRessources->GetPointeurArticleExistant(cree);
-                            td.HorsEnseignement = true;
-                            FRessources->ModifierArticle(cree, td);
-                        }
+                        // Through the TD service, so that a user who may create TDs but not
+                        // modify them gets this element refused.
+                        if (AHorsDecomptesHoraires)
+                            ServiceLocalRequis<IServiceTD>(*Liste())->ModifierHorsEnseignement(cree, true);
                     } else {
                         CreerRessource(TypeGenreRessource::Option, code, nom, {}, numeroPartition, false, 0,
                                        0, cree);

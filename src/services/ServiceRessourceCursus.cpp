@@ -118,9 +118,16 @@ void TServiceRessourceCursus::AffecterUnCursusALaRessource(uint32_t ANumeroResso
                                                            uint32_t& ANumeroCree) {
     DansTransaction([&] {
         BaseOV()->ObjetRequis<TXiCursus>()->VerifierArticle(ANumeroCursus, true);
-        const TypeGenreRessource genre = FRessources->GetPointeurArticleExistant(ANumeroRessource)->Genre;
+        const TypeRessource& ressource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
+        const TypeGenreRessource genre = ressource.Genre;
         if (genre != TypeGenreRessource::Classe && genre != TypeGenreRessource::TD &&
             genre != TypeGenreRessource::Option)
+            LeverRefus<TResultatBaseContexteIncorrect>();
+        // Decision: a calendar, when one is given, is the resource's own. The periods are those
+        // of the resource's calendar (the assignments by period ask the same, and a resource
+        // that changes calendar loses its curricula), so an assignment on another calendar's
+        // periods would name weeks the resource does not follow. No calendar (0) stays allowed.
+        if (ANumeroCalendrier != 0 && ANumeroCalendrier != ressource.NumeroCalendrier)
             LeverRefus<TResultatBaseContexteIncorrect>();
         ExigerDroit(genre == TypeGenreRessource::Classe ? DroitModifierDesDiplomes(Appelant())
                                                         : DroitModifierDesTDEtOptions(Appelant()));
@@ -217,6 +224,10 @@ void TServiceRessourceCursus::AffecterLesNumerosCursusParPeriode(uint32_t ANumer
 void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus,
                                                     uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
                                                     bool AEstCoche) {
+    // Departure: a tick changes what a resource follows, so it asks the right to modify
+    // curricula, as the curricula's other setters do; left open, any connected user could
+    // change it.
+    ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     FAffectations->VerifierArticle(ANumeroRessourceCursus, false);
     const uint32_t apport = FApports->ChercherApport(ANumeroMatiereCursus, ANumeroType);
     // A subject without a quota in that course type has nothing to tick: skipped, not failed.

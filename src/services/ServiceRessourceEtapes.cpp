@@ -1,6 +1,7 @@
 // The steps of the creation, duplication and deletion of a resource that reach beyond the
-// resources' own rows, in the order they run. A row without a function stands for a service
-// that does not exist yet: the issue that builds it fills its row.
+// resources' own rows, in the order they run. The services they call are registered with
+// every planning base: a missing one raises ("Service non recensé") rather than skipping its
+// step, so that a lost registration cannot pass for a done step.
 #include <set>
 #include <vector>
 
@@ -37,8 +38,8 @@ constexpr TypeListeGenreRessource cTousSaufGroupe{G::Professeur, G::Classe, G::T
 // services (all of them, as the programme service removes a programme's services at once).
 void EnleverServicesAssociesDesProgrammes(TServiceRessource& AService, uint32_t ARessource) {
     auto* liens = AService.BaseOV()->Objet<TXiRelationProgrammeRessource>();
-    const Ref<IServiceProgramme> programmes = ServiceLocal<IServiceProgramme>(AService.Liste());
-    if (!liens || !programmes) return;
+    if (!liens) return;
+    const Ref<IServiceProgramme> programmes = ServiceLocalRequis<IServiceProgramme>(*AService.Liste());
     std::set<uint32_t> concernes;
     for (const uint32_t l : liens->ListeNumeros())
         if (const auto* lien = liens->GetPointeurArticle(l, TModeArticleAbsent::Nul);
@@ -51,22 +52,21 @@ void EnleverServicesAssociesDesProgrammes(TServiceRessource& AService, uint32_t 
 // resource's own deletion.
 void SupprimerDocumentsJoints(TServiceRessource& AService, uint32_t ARessource) {
     auto* documents = AService.BaseOV()->Objet<TXiDocumentJoint>();
-    const Ref<IServiceDocumentJoint> service = ServiceLocal<IServiceDocumentJoint>(AService.Liste());
-    if (!documents || !service) return;
+    if (!documents) return;
     const std::vector<uint32_t> liste = documents->GetDocumentsDeRessource(ARessource);
     if (!liste.empty())
-        service->SupprimerTableau(CreerTableauCardinal(liste),
-                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        ServiceLocalRequis<IServiceDocumentJoint>(*AService.Liste())
+            ->SupprimerTableau(CreerTableauCardinal(liste),
+                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
 }
 
 void SupprimerProgrammes(TServiceRessource& AService, uint32_t ARessource) {
     auto* table = AService.BaseOV()->Objet<TXiProgramme>();
-    const Ref<IServiceProgramme> service = ServiceLocal<IServiceProgramme>(AService.Liste());
-    if (!table || !service) return;
+    if (!table) return;
     const std::vector<uint32_t> liste = table->GetProgrammesDeRessource(ARessource);
     if (!liste.empty())
-        service->SupprimerTableau(CreerTableauCardinal(liste),
-                                  TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        ServiceLocalRequis<IServiceProgramme>(*AService.Liste())
+            ->SupprimerTableau(CreerTableauCardinal(liste), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
 }
 
 TBaseXiOV& BaseDe(TServiceRessource& AService) {
@@ -173,19 +173,15 @@ void RetirerLesEleves(TServiceRessource& AService, uint32_t ARessource) {
     const std::vector<uint32_t> lignes = relations->RelationsDeRessource(ARessource);
     if (lignes.empty()) return;
     ExigerDroit(DroitModifierDesEtudiants(AService.Appelant()));
-    if (const Ref<IServiceEleve> eleves = ServiceLocal<IServiceEleve>(AService.Liste())) {
-        std::vector<uint32_t> vus;
-        for (const uint32_t n : lignes) {
-            const uint32_t eleve = relations->GetPointeurArticleExistant(n)->NumeroEleve;
-            if (std::find(vus.begin(), vus.end(), eleve) != vus.end()) continue;
-            vus.push_back(eleve);
-            eleves->RetirerDeLaRessource(eleve, ARessource, true,
-                                         TypeOptionOperationTableau::OOT_AnnulerSiErreur);
-        }
-        return;
+    const Ref<IServiceEleve> eleves = ServiceLocalRequis<IServiceEleve>(*AService.Liste());
+    std::vector<uint32_t> vus;
+    for (const uint32_t n : lignes) {
+        const uint32_t eleve = relations->GetPointeurArticleExistant(n)->NumeroEleve;
+        if (std::find(vus.begin(), vus.end(), eleve) != vus.end()) continue;
+        vus.push_back(eleve);
+        eleves->RetirerDeLaRessource(eleve, ARessource, true,
+                                     TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     }
-    // Without the students' service the memberships go with the resource.
-    for (const uint32_t n : lignes) relations->SupprimerArticle(n);
 }
 
 void SupprimerRelationsRessources(TServiceRessource& AService, uint32_t ARessource,
@@ -233,10 +229,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
         {"AjouterQuotites",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServiceProfesseur> professeurs = ServiceLocal<IServiceProfesseur>(s.Liste())) {
-                 uint32_t quotites = 0;
-                 professeurs->AjouterQuotites(n, quotites);
-             }
+             uint32_t quotites = 0;
+             ServiceLocalRequis<IServiceProfesseur>(*s.Liste())->AjouterQuotites(n, quotites);
          }},
         {"AjouterLibelleClasse", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -246,10 +240,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
         {"AjouterLibelleSalle",
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste())) {
-                 uint32_t libelle = 0;
-                 salles->AjouterLibelleSalle(n, {}, true, libelle);
-             }
+             uint32_t libelle = 0;
+             ServiceLocalRequis<IServiceSalle>(*s.Liste())->AjouterLibelleSalle(n, {}, true, libelle);
          }},
         {"DisponibilitesParDefaut",
          {G::Professeur, G::Classe},
@@ -259,10 +251,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
         {"CreerPartitionSansNom",
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServicePartition> partitions = ServiceLocal<IServicePartition>(s.Liste())) {
-                 uint32_t partition = 0;
-                 partitions->Creer({}, n, partition);
-             }
+             uint32_t partition = 0;
+             ServiceLocalRequis<IServicePartition>(*s.Liste())->Creer({}, n, partition);
          }},
         {"RelationAvecElleMeme", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
@@ -286,8 +276,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
         {"AjouterSousFamilleAElement", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
              auto* relations = BaseDe(s).Objet<TXiRelationFamille>();
-             const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(s.Liste());
-             if (!relations || !familles) return;
+             if (!relations) return;
+             const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*s.Liste());
              for (const uint32_t sousFamille :
                   relations->SousFamillesDElement(source, TypeGenreFamilles::GF_Classes)) {
                  uint32_t cree = 0;
@@ -296,16 +286,16 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
          }},
         {"AffecterLesCursusDeLaRessource", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
-             if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(s.Liste()))
-                 cursus->AffecterLesCursusDeLaRessource(source, n,
-                                                        TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+             ServiceLocalRequis<IServiceRessourceCursus>(*s.Liste())
+                 ->AffecterLesCursusDeLaRessource(source, n,
+                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
          }},
         {"DupliquerPartitionsPourLaClasse",
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
              auto* partitions = BaseDe(s).Objet<TXiPartition>();
-             const Ref<IServicePartition> service = ServiceLocal<IServicePartition>(s.Liste());
-             if (!partitions || !service) return;
+             if (!partitions) return;
+             const Ref<IServicePartition> service = ServiceLocalRequis<IServicePartition>(*s.Liste());
              for (const uint32_t p : partitions->GetPartitionsDeClasse(source)) {
                  uint32_t copie = 0;
                  service->DupliquerPourLaClasse(p, n, copie);
@@ -321,19 +311,18 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
              if (!TRequetesSalles::EstGroupeDeSalles(r)) return;
-             if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
-                 salles->DissocierLesSallesDuGroupe(n);
+             ServiceLocalRequis<IServiceSalle>(*s.Liste())->DissocierLesSallesDuGroupe(n);
          }},
         {"SupprimerPartitions",
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              auto* partitions = BaseDe(s).Objet<TXiPartition>();
-             const Ref<IServicePartition> service = ServiceLocal<IServicePartition>(s.Liste());
-             if (!partitions || !service) return;
+             if (!partitions) return;
              TCardinalDynArray liste;
              for (const uint32_t p : partitions->GetPartitionsDeClasse(n)) liste.append(p);
              if (!liste.isEmpty())
-                 service->SupprimerTableau(liste, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                 ServiceLocalRequis<IServicePartition>(*s.Liste())
+                     ->SupprimerTableau(liste, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"EnleverLeServiceAssocieDesProgrammes", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -345,9 +334,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { RetirerLesEleves(s, n); }},
         {"EnleverTousLesCursusDeLaRessource", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(s.Liste()))
-                 cursus->EnleverTousLesCursusDeLaRessource(n,
-                                                           TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+             ServiceLocalRequis<IServiceRessourceCursus>(*s.Liste())
+                 ->EnleverTousLesCursusDeLaRessource(n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"EnleverToutesLesProtections", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -370,20 +358,19 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"EffacerLibelleSalle",
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServiceSalle> salles = ServiceLocal<IServiceSalle>(s.Liste()))
-                 salles->EffacerLibelleSalle(n);
+             ServiceLocalRequis<IServiceSalle>(*s.Liste())->EffacerLibelleSalle(n);
          }},
         {"EnleverLesSallesAssocieesDuPersonnel",
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              auto* liens = BaseDe(s).Objet<TXiRelationLogisticienSalle>();
-             const Ref<IServicePersonnel> personnels = ServiceLocal<IServicePersonnel>(s.Liste());
-             if (!liens || !personnels) return;
+             if (!liens) return;
              const std::vector<uint32_t> logisticiens = liens->GetLogisticiensDeSalle(n);
              if (!logisticiens.empty())
-                 personnels->EnleverLesSallesAssocieesPourTableau(
-                     CreerTableauCardinal(std::span<const uint32_t>(logisticiens)), CreerTableauCardinal({n}),
-                     TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                 ServiceLocalRequis<IServicePersonnel>(*s.Liste())
+                     ->EnleverLesSallesAssocieesPourTableau(
+                         CreerTableauCardinal(std::span<const uint32_t>(logisticiens)),
+                         CreerTableauCardinal({n}), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"SupprimerDisponibilitesEtMatieres", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -393,9 +380,9 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          }},
         {"EnleverSousFamilles", cTousSaufGroupe,
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
-             if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(s.Liste()))
-                 familles->EnleverSousFamillesAElementDuGenre(
-                     GenreFamilleDe(r.Genre), n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+             ServiceLocalRequis<IServiceFamille>(*s.Liste())
+                 ->EnleverSousFamillesAElementDuGenre(GenreFamilleDe(r.Genre), n,
+                                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"SupprimerDocumentsJoints", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -404,10 +391,9 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"EnleverQuotitesEtAffectations",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             if (const Ref<IServiceProfesseur> professeurs = ServiceLocal<IServiceProfesseur>(s.Liste())) {
-                 professeurs->EnleverQuotites(n);
-                 professeurs->SupprimerAffectationsCoutPromo(n);
-             }
+             const Ref<IServiceProfesseur> professeurs = ServiceLocalRequis<IServiceProfesseur>(*s.Liste());
+             professeurs->EnleverQuotites(n);
+             professeurs->SupprimerAffectationsCoutPromo(n);
          }},
         {"SupprimerProgrammes",
          {G::Professeur},

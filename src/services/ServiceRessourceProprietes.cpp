@@ -304,9 +304,8 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
         if (r.NumeroCalendrier == ANumeroCalendrier) return;
         r.NumeroCalendrier = ANumeroCalendrier;
         FRessources->ModifierArticle(ANumeroRessource, r);
-        if (const Ref<IServiceRessourceCursus> cursus = ServiceLocal<IServiceRessourceCursus>(Liste()))
-            cursus->EnleverTousLesCursusDeLaRessource(ANumeroRessource,
-                                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        ServiceLocalRequis<IServiceRessourceCursus>(*Liste())->EnleverTousLesCursusDeLaRessource(
+            ANumeroRessource, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     });
 }
 

@@ -380,6 +380,47 @@ TEST_F(FichierNetBaseTest, APartialLastCommandIsLoggedAndTheNextCommitWritesTheB
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 
+// A base saved again with the same conversion errors (a teacher still without a civility)
+// journals them once per read, and again only when they change.
+TEST_F(FichierNetBaseTest, TheSameConversionErrorsAreJournaledOncePerRead) {
+    auto journaux = Ref<test::TJournauxTemoin>(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    const QString chemin = Chemin(u"conversions.orv"_qs);
+    const auto entrees = [&] {
+        return int(journaux->Evenements.filter(u"Base enregistrée avec des erreurs de conversion"_qs).size());
+    };
+    {
+        auto base = Ecrire(chemin);
+        ASSERT_EQ(entrees(), 0);
+        base->Donnee(u"BETA"_qs)->ErreurConversion = u"Article inexistant - Numero = 0"_qs;
+        struct Cas {
+            const char* Nom;
+            QString Erreur;
+            int Entrees;
+        };
+        for (const Cas& c :
+             {Cas{"first", u"Article inexistant - Numero = 0"_qs, 1},
+              Cas{"the same again", u"Article inexistant - Numero = 0"_qs, 1},
+              Cas{"changed", u"Article inexistant - Numero = 7"_qs, 2}, Cas{"none", QString(), 2},
+              Cas{"back after none", u"Article inexistant - Numero = 7"_qs, 3}}) {
+            base->Donnee(u"BETA"_qs)->ErreurConversion = c.Erreur;
+            EXPECT_FALSE(Fichier(*base)->EcrireBase(base.get(), nullptr)) << c.Nom;
+            EXPECT_EQ(entrees(), c.Entrees) << c.Nom << "\n"
+                                            << journaux->Evenements.join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(journaux->Evenements.last().contains(u"Numero = 7"_qs));
+    }
+    // A new read tells them again at its first save.
+    auto relue = Lire(chemin);
+    relue->Donnee(u"BETA"_qs)->ErreurConversion = u"Article inexistant - Numero = 7"_qs;
+    EXPECT_FALSE(Fichier(*relue)->EcrireBase(relue.get(), nullptr));
+    EXPECT_EQ(entrees(), 4);
+    EXPECT_FALSE(Fichier(*relue)->EcrireBase(relue.get(), nullptr));
+    EXPECT_EQ(entrees(), 4);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+}
+
 // The served base's stop folds appended commands into a whole write: the file says when
 // it holds any since it was last written whole, and a file taken over keeps saying so.
 TEST_F(FichierNetBaseTest, SaysWhetherCommandsWereAppendedSinceTheLastWholeWrite) {

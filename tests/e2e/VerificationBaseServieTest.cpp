@@ -11,6 +11,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
@@ -103,6 +104,23 @@ TEST_F(VerificationBaseServieTest, AConsultantIsRefusedAModifierRepairsAndTheRep
                                  NomSansExtension(netBase->GetCheminFichier()) + u"\" (v."_qs))
         << texte.toStdString();
     EXPECT_TRUE(texte.endsWith(u"\tPlaceInvalide\tEtatInvalide\r\n"_qs)) << texte.toStdString();
+}
+
+// A half-day place off the start of lunch, planted in the served base, is put back there by
+// a client's repair, through the lunch-break service.
+TEST_F(VerificationBaseServieTest, TheRepairPutsTheHalfDayPlaceBackAtTheStartOfLunch) {
+    auto* demiPension = Banc.BaseServie()->ObjetRequis<TParametresDemiPension>();
+    demiPension->SetActivation(true);
+    const int32_t debut = demiPension->Debut();
+    demiPension->SetPlaceDemiJournee(debut + 1);
+    ASSERT_NE(demiPension->PlaceDemiJournee(), debut);
+    auto client = Modificateur();
+    ASSERT_TRUE(client);
+    bool trouve = false;
+    TCardinalDynArray repares;
+    ASSERT_EQ(Verifier(*client, TypeGenreVerification::AvecReparation, trouve, repares), QString());
+    EXPECT_EQ(demiPension->PlaceDemiJournee(), debut);
+    EXPECT_TRUE(demiPension->Activation());
 }
 
 QList<TGUID> IdentifiantsVerification(const TypeTableauProxies& ATableau) {

@@ -12,8 +12,10 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
+#include "model/planning/FichierExterne.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/Messages.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationFamille.h"
@@ -24,6 +26,8 @@
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
 #include "server/ConversionApresLecture.h"
+#include "support/BaseServieVide.h"
+#include "support/ContexteCourriers.h"
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
 #include "support/JournauxTemoin.h"
@@ -323,16 +327,25 @@ TEST(ConversionApresLecture, BasesOlderThan10GiveTheUnnamedResourcesRangesToTheD
         EXPECT_TRUE(indispo->Appels[1].Voeu.isEmpty());
         EXPECT_EQ(ressources->Effacees,
                   (std::vector<uint32_t>{sansNom.Professeur, sansNom.Classe, sansNom.Salle}));
-        ASSERT_EQ(journaux->Evenements.size(), 2);
-        EXPECT_TRUE(journaux->Evenements[0].contains(u"ModifierIndispoParDefaut"_qs));
-        EXPECT_TRUE(journaux->Evenements[0].contains(u"refusé"_qs));
-        EXPECT_TRUE(journaux->Evenements[1].contains(u"(Supprimer)"_qs));
+        // The two refusals; the verification service, missing from this registry, is journaled
+        // on its own line.
+        QStringList refus = journaux->Evenements;
+        refus.removeIf([](const QString& e) { return e.contains(u"IServiceTests"_qs); });
+        ASSERT_EQ(refus.size(), 2) << journaux->Evenements.join(u'\n').toStdString();
+        EXPECT_TRUE(refus[0].contains(u"ModifierIndispoParDefaut"_qs));
+        EXPECT_TRUE(refus[0].contains(u"refusé"_qs));
+        EXPECT_TRUE(refus[1].contains(u"(Supprimer)"_qs));
     }
     TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 
+// The defaults service is registered with every served base: one found missing is journaled
+// with each call that needed it, never passed over in silence.
 TEST(ConversionApresLecture, ABaseWithoutTheDefaultsServiceStillLosesItsUnnamedResources) {
     test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    Ref<test::TJournauxTemoin> journaux(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
     PlanningConversion p(TypeVersion{9, 0, 2});
     const RessourcesSansNom sansNom(*p.Planning.Base);
     Ref<TServiceRessourceConversion> ressources(Creer<TServiceRessourceConversion>());
@@ -341,6 +354,11 @@ TEST(ConversionApresLecture, ABaseWithoutTheDefaultsServiceStillLosesItsUnnamedR
     ConvertirApresLecture(*p.NetBase, modifie);
     EXPECT_EQ(ressources->Effacees,
               (std::vector<uint32_t>{sansNom.Professeur, sansNom.Classe, sansNom.Salle}));
+    // The teacher's and the class's defaults, each journaled as a refused call.
+    const QStringList manquants = journaux->Evenements.filter(u"(ModifierIndispoParDefaut)"_qs);
+    EXPECT_EQ(manquants.size(), 2) << journaux->Evenements.join(u'\n').toStdString();
+    for (const QString& e : manquants) EXPECT_TRUE(e.contains(u"Service non recensé"_qs)) << e.toStdString();
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }
 
 namespace {
@@ -1005,4 +1023,55 @@ TEST(ConversionApresLecture, TeachersQuotasAreReconciledWithTheApprenticeshipMod
         EXPECT_EQ(lu.QuotiteT3, c.T3Attendu);
         EXPECT_EQ(lu.QuotiteT1, c.T1);
     }
+}
+
+// Letter templates of an older base that share one stored file are split at read: the first
+// keeps it, the other gets a copy of its own, journaled; a second read finds nothing to do.
+TEST(ConversionApresLecture, LetterTemplatesSharingAFileAreGivenOneEachAndJournaled) {
+    Ref<test::TJournauxTemoin> journaux(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                       static_cast<IJournauxEvenements*>(journaux.get()));
+    test::TContexteCourriers courriers;
+    courriers.CreerCourriers();
+    test::TBaseServieVide b;
+    ASSERT_NO_FATAL_FAILURE(b.Creer());
+    const Ref<IServiceLettreType> service = b.Service<IServiceLettreType>();
+    const auto creer = [&](const QString& ANom, const QByteArray& AContenu) {
+        auto flux = CreerPossede<TFluxSerialisable>(false);
+        flux->Flux().Charger(AContenu);
+        uint32_t n = 0;
+        service->Creer(ANom, flux.get(), TypeOrigineCreationLettreType::OCLT_Utilisateur, ANom,
+                       TypeCategorieMessage::CM_Divers, 46000, TypeGenreIndividuMessage::GIM_Enseignant,
+                       TypeGenreIndividuMessage::GIM_Enseignant, {}, n);
+        return n;
+    };
+    auto& modeles = b.Table<TXiLettreType>();
+    auto& fichiers = b.Table<TXiFichierExterne>();
+    const uint32_t a = creer(u"convocation.doc"_qs, "partagé"), c = creer(u"rappel.doc"_qs, "rappel");
+    const uint32_t partage = modeles.GetPointeurArticleExistant(a)->NumeroFichierExterne;
+    // As an older base left them: the second template names the first one's file.
+    TypeLettreTypeCP l = *modeles.GetPointeurArticleExistant(c);
+    l.NumeroFichierExterne = partage;
+    modeles.ModifierArticle(c, l);
+    journaux->Evenements.clear();
+
+    bool modifie = false;
+    ConvertirApresLecture(*b.Net(), modifie, nullptr);
+    EXPECT_TRUE(modifie);
+    const uint32_t propre = modeles.GetPointeurArticleExistant(c)->NumeroFichierExterne;
+    EXPECT_EQ(modeles.GetPointeurArticleExistant(a)->NumeroFichierExterne, partage);
+    ASSERT_NE(propre, partage);
+    QFile copie(fichiers.CheminComplet(propre));
+    ASSERT_TRUE(copie.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copie.readAll(), QByteArray("partagé"));
+    EXPECT_EQ(fichiers.NomFichierPhysique(propre), u"convocation.doc"_qs);
+    const QStringList separes = journaux->Evenements.filter(u"Lettre type : fichier partagé séparé"_qs);
+    ASSERT_EQ(separes.size(), 1) << journaux->Evenements.join(u'\n').toStdString();
+    EXPECT_TRUE(separes[0].contains(u"rappel.doc"_qs)) << separes[0].toStdString();
+
+    modifie = false;
+    ConvertirApresLecture(*b.Net(), modifie, nullptr);
+    EXPECT_FALSE(modifie);
+    EXPECT_EQ(modeles.GetPointeurArticleExistant(c)->NumeroFichierExterne, propre);
+    TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
 }

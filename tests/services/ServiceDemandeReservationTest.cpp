@@ -392,7 +392,8 @@ TEST_F(ServiceDemandeReservationTest, RecipientsReplaceEachOtherAndTheLastOneSta
     EXPECT_EQ(RefusElement(Service->SupprimerDestinatairesTableau({d}, {}, {GroupeSalles}, cContinuerDR)),
               u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     EXPECT_TRUE(seul(TypeGenreAdministre::Grp, GroupeSalles));
-    // Removed by its link, a recipient goes only while another one stays.
+    // Removed by its link, a recipient goes only while another one stays (a decision: the
+    // link's own removal keeps the last recipient as the removal by name does).
     auto* liens = S.Base().ObjetRequis<TXiRelationDemandeReservationDestinataire>();
     const auto lien = [&](TypeGenreAdministre AGenre, uint32_t n) {
         return liens->ChercherRelation({AGenre, n}, d);

@@ -6,6 +6,8 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 
@@ -91,6 +93,9 @@ TEST_F(ServiceRessourceCursusTest, RefusalsLeaveTheAssignmentsAsTheyWere) {
         {"beside one without calendar", sansCalendrier, B, cal, 1, u"Cet article existe déjà"_qs},
         {"the same without calendar again", sansCalendrier, A, 0, 0, u"Cet article existe déjà"_qs},
         {"without calendar beside another", td, B, 0, 0, u"Cet article existe déjà"_qs},
+        // A calendar is the resource's own: another one's periods are no periods of it.
+        {"on another calendar", td, B, cal + 1, 1, contexte},
+        {"on another calendar for the whole year", Classe, B, Calendrier(Classe) + 1, 0, contexte},
     };
     for (const Cas& c : cas) {
         const int32_t avant = Affectations->NombreArticles();
@@ -133,6 +138,31 @@ TEST_F(ServiceRessourceCursusTest, TicksAreIdempotentAndAMissingContributionIsSk
     EXPECT_NE(Ticks->ChercherPersonnalisation(affectation, apport), 0u);
     Service->EnleverToutesLesPersonnalisationsDApportCursus(apport, cAnnuler);
     EXPECT_TRUE(Ticks->GetPersonnalisationsDeApport(apport).empty());
+}
+
+// A tick changes what the resource follows: it asks the right to modify curricula, whatever
+// the caller may do to the resource itself.
+TEST_F(ServiceRessourceCursusTest, ATickAsksTheRightToModifyCurricula) {
+    const uint32_t affectation = Affectations->ChercherRessourceCursus(Classe, A, 0);
+    const TypeApportCursus a = *Apports->GetPointeurArticleExistant(Apports->ListeNumeros().front());
+    const bool avant = Ticks->ChercherPersonnalisation(affectation, Apports->ListeNumeros().front()) != 0;
+    TypeDroitGroupeUtilisateurs droits = EnsembleEnDroits(DroitsParDefautAutorisation(GA_Modif));
+    ASSERT_TRUE(droits.ModifierDesDiplomes);
+    droits.ModifierDesCursusModules = false;
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.ConnecterGroupe(&S.Base(), GA_Modif, DroitsEnOctets(DroitsEnEnsemble(droits)));
+    EXPECT_EQ(MessageRefus([&] {
+                  Service->PersonnaliserLeCursus(affectation, a.NumeroMatiereCursus, a.NumeroType, !avant);
+              }),
+              u"Droits insuffisants"_qs);
+    const Ref<IResultat> r =
+        Service->PersonnaliserTableauCursus({affectation}, a.NumeroMatiereCursus, a.NumeroType, !avant,
+                                            TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->EstErreur());
+    EXPECT_EQ(Ticks->ChercherPersonnalisation(affectation, Apports->ListeNumeros().front()) != 0, avant);
+    // The same user still assigns the class a curriculum: that is the class's own right.
+    EXPECT_NE(Affecter(Classe, B, Calendrier(Classe), 1), 0u);
 }
 
 TEST_F(ServiceRessourceCursusTest, ACopyOfAClassFollowsItsCurriculaAndNothingOutlivesADeletedOne) {

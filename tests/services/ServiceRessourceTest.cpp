@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"
+#include "model/users/DroitsUtilisateurs.h"
 #include "placement/model/AppelsLocauxServices.h"
 #include "services/DroitsRessource.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 #include "support/PlanningServicesRessource.h"
@@ -179,6 +183,35 @@ TEST_F(ServiceRessourceTest, AutomaticCreationSkipsTheNamesInUse) {
     EXPECT_EQ(Lire(crees[0]).Genre, GenreRes::Option);
 }
 
+// Putting the new TDs outside the hours is a change of the TD service: a user who may create
+// TDs but not modify them gets the TDs, each element refused for that change.
+TEST_F(ServiceRessourceTest, AutomaticCreationOutsideTheHoursAsksTheTDModificationRight) {
+    TypeDroitGroupeUtilisateurs droits = EnsembleEnDroits(DroitsParDefautAutorisation(GA_Modif));
+    droits.CreerDesTDEtOptions = true;
+    droits.ModifierDesTDEtOptions = false;
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.ConnecterGroupe(&S.Base(), GA_Modif, DroitsEnOctets(DroitsEnEnsemble(droits)));
+    const uint32_t partition = PartitionGeneree();
+    TCardinalDynArray crees;
+    const Ref<IResultat> r = S.Service->CreationAutomatiqueTDOptions(
+        false, false, false, true, u"H##"_qs, u"Hors ##"_qs, 2, {partition}, true, 10,
+        TypeOptionOperationTableau::OOT_ContinuerSiErreur, crees);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->EstErreur());
+    QStringList messages;
+    for (const Ref<IResultat>& e : r->GetTousLesResultats()) messages << e->GetMessage();
+    EXPECT_TRUE(messages.contains(u"Droits insuffisants"_qs)) << messages.join(u" | "_qs).toStdString();
+    for (const uint32_t n : Appartenances->ListerRessourcesDePartition(partition))
+        EXPECT_FALSE(Lire(n).Nom.startsWith(u"Hors"_qs) && Lire(n).HorsEnseignement);
+
+    // Without the change, the same user creates them.
+    const Ref<IResultat> sansChangement = S.Service->CreationAutomatiqueTDOptions(
+        false, false, false, false, u"D##"_qs, u"Dans ##"_qs, 2, {partition}, true, 10,
+        TypeOptionOperationTableau::OOT_ContinuerSiErreur, crees);
+    EXPECT_FALSE(sansChangement);
+    EXPECT_EQ(crees.size(), 2);
+}
+
 TEST_F(ServiceRessourceTest, DuplicationNamesTheCopyAndKeepsItsSettings) {
     const uint32_t partition = PartitionGeneree(), classe = ClasseDe(partition);
     TypeRessource source = Lire(classe);
@@ -228,8 +261,7 @@ TEST_F(ServiceRessourceTest, DeletionRunsTheStepsOfItsKindInOrder) {
     const QString n = QString::number(td);
     EXPECT_EQ(
         S.Service->Journal,
-        // The programmes', documents' and curriculum assignments' steps are built: they run without a
-        // journal line.
+        // The steps through the other kinds' services run without a journal line.
         QStringList({u"EnleverToutesLesProtections(%1)"_qs.arg(n), u"SupprimerTousLesLiens(%1)"_qs.arg(n),
                      u"EffacerLibelleClasse(%1)"_qs.arg(n), u"EnleverToutesLesMatieres(%1)"_qs.arg(n)}));
     EXPECT_FALSE(Ressources->ArticleExiste(td));
@@ -256,6 +288,39 @@ TEST_F(ServiceRessourceTest, AFailureInTheCascadeSaysTheDeletionFailedAndUndoesI
     }
     EXPECT_TRUE(Ressources->ArticleExiste(td));
     EXPECT_NE(Appartenances->ChercherRelationDeRessource(td), 0u);
+}
+
+// The services the steps call are registered with every planning base: one found missing is
+// an error that undoes the whole creation or deletion, never a step quietly skipped.
+TEST_F(ServiceRessourceTest, AStepWhoseServiceIsNotRegisteredFailsTheWholeCall) {
+    const uint32_t td = Creer(GenreRes::TD, u"TD V"_qs, PartitionGeneree());
+    const uint32_t prof = Creer(GenreRes::Professeur, u"LEGRAND"_qs);
+    struct Cas {
+        const char* Nom;
+        TGUID Service;
+        std::function<void()> Appel;
+    };
+    const Cas cas[] = {
+        {"a TD's deletion without the curriculum assignments", IServiceRessourceCursus::IID,
+         [&] { S.Service->Supprimer(td); }},
+        {"a teacher's deletion without the letters sent", IServiceLettreEnvoyee::IID,
+         [&] { S.Service->Supprimer(prof); }},
+        {"a room's creation without the room service", IServiceSalle::IID,
+         [&] { Creer(GenreRes::Salle, u"Salle perdue"_qs); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const Ref<IProxyServiceInvocable> proxy = S.Base().ProxiesServices()->GetProxy(c.Service);
+        S.Base().ProxiesServices()->SetProxy(c.Service, nullptr);
+        const int32_t avant = Ressources->NombreArticles();
+        EXPECT_FALSE(test::MessageRefus(c.Appel).isEmpty());
+        EXPECT_EQ(Ressources->NombreArticles(), avant);
+        S.Base().ProxiesServices()->SetProxy(c.Service, proxy);
+    }
+    EXPECT_TRUE(Ressources->ArticleExiste(td));
+    EXPECT_TRUE(Ressources->ArticleExiste(prof));
+    S.Service->Supprimer(td);
+    EXPECT_FALSE(Ressources->ArticleExiste(td));
 }
 
 TEST_F(ServiceRessourceTest, TheStudentsMembershipsGoWithTheResourceAndAConsultantDeletesNothing) {
@@ -356,9 +421,13 @@ TEST_F(ServiceRessourceTest, TheServerCallsReachTheRealServices) {
 
 // The descriptions of both interfaces, 63 methods and their article parameters, read back.
 TEST_F(ServiceRessourceTest, TheProxiesTravelToAClient) {
-    const TypeTableauProxies proxies = S.Base().ProxiesServices()->TableauProxies(4);
-    // Both resource interfaces, and the web-entry service of the server's list.
-    EXPECT_EQ(proxies.size(), 3u);
+    TypeTableauProxies proxies;
+    // Both resource interfaces, the stand-in's, among those of the server's list.
+    for (const Ref<IProxyServiceInvocable>& p : S.Base().ProxiesServices()->TableauProxies(4))
+        if (p->GetIdentifiantService() == IServiceRessource::IID ||
+            p->GetIdentifiantService() == IServiceClasse::IID)
+            proxies.push_back(p);
+    EXPECT_EQ(proxies.size(), 2u);
     for (const Ref<IProxyServiceInvocable>& p : proxies) {
         SCOPED_TRACE(p->GetIdentifiantService().ToString().toStdString());
         TBinaryFormatter ecrivain(TEncoding::UTF8(), true);

@@ -14,8 +14,14 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
+#include "model/planning/Eleve.h"
+#include "model/planning/Ressource.h"
+#include "model/reference/ListesPersonnes.h"
+#include "services/ResultatBase.h"
+#include "services/ResultatBaseOV.h"
 #include "services/ServiceTests.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ListeServicesFactices.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"
 
@@ -103,6 +109,52 @@ TEST_F(ServiceTestsTest, ACourseTheRepairDeletedIsNotListed) {
     EXPECT_TRUE(resultat);
     EXPECT_FALSE(Cours->ArticleExiste(vide));
     EXPECT_EQ(repares, std::vector<uint32_t>{place});
+}
+
+// A civility service that refuses every deletion.
+class TServiceCiviliteRefus : public TObjetInterfacable, public virtual IServiceCivilite {
+    ORV_INTERFACES(TObjetInterfacable, IServiceCivilite)
+public:
+    TServiceCiviliteRefus() : TObjetInterfacable(true) {}
+    void Supprimer(uint32_t) override { LeverRefus<TResultatBaseSuppressionImpossible>(); }
+    void Creer(const QString&, uint32_t&) override {}
+    void ModifierNom(uint32_t, const QString&) override {}
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+        LeverRefus<TResultatBaseSuppressionImpossible>();
+    }
+};
+
+// The whole base repaired while the civility service refuses to delete an empty civility:
+// its student and teacher keep it (nobody is left with no civility while it stays), the
+// refusal is reported, and the run goes on to mend the rest.
+TEST_F(ServiceTestsTest, ARefusedCivilityDeletionLeavesItsPeopleAndTheRunGoesOn) {
+    ASSERT_TRUE(RendreCoherente());
+    auto* civilites = S.Base().ObjetRequis<TXiCivilite>();
+    auto* eleves = S.Base().ObjetRequis<TXiEleve>();
+    auto* ressources = S.Base().ObjetRequis<TXiRessource>();
+    TypeCivilite c;
+    civilites->InitialiserArticle(&c);
+    const uint32_t vide = civilites->AjouterArticle(c);
+    const uint32_t eleve = S.P.Eleves.at(0), professeur = S.P.Professeurs.at(0);
+    TypeEleve e = *eleves->GetPointeurArticleExistant(eleve);
+    e.NumeroCivilite = vide;
+    eleves->ModifierArticle(eleve, e);
+    TypeRessource p = *ressources->GetPointeurArticleExistant(professeur);
+    p.NumeroCivilite = vide;
+    ressources->ModifierArticle(professeur, p);
+    const Ref<test::TProxyServiceFactice> proxy = Creer<test::TProxyServiceFactice>();
+    const Ref<TServiceCiviliteRefus> refus = Creer<TServiceCiviliteRefus>();
+    proxy->SetService(Ref<IInterface>(static_cast<IServiceCivilite*>(refus.get())));
+    S.Liste()->SetProxy(IServiceCivilite::IID, Ref<IProxyServiceInvocable>(proxy.get()));
+    const uint32_t place = PlaceFausse();
+
+    const auto [resultat, repares] = Verifier(TypeGenreVerification::AvecReparation);
+    EXPECT_TRUE(resultat);
+    EXPECT_TRUE(civilites->ArticleExiste(vide));
+    EXPECT_EQ(eleves->GetPointeurArticleExistant(eleve)->NumeroCivilite, vide);
+    EXPECT_EQ(ressources->GetPointeurArticleExistant(professeur)->NumeroCivilite, vide);
+    EXPECT_EQ(repares, std::vector<uint32_t>{place});
+    EXPECT_EQ(Lu(place).Place, NombrePlaces);
 }
 
 TEST_F(ServiceTestsTest, AConsultantIsRefusedAndNothingIsRepaired) {

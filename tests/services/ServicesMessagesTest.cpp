@@ -130,6 +130,44 @@ TEST_F(ServicesMessagesTest, AClientFileNameKeepsItsLastPartAndAnUnsafeOneIsRefu
     EXPECT_EQ(B.Table<TXiLettreType>().GetPointeurArticleExistant(n)->Libelle, u"x"_qs);
 }
 
+// Two templates given the same file name each keep a stored file of their own: editing,
+// renaming or deleting one leaves the other's document as it was.
+TEST_F(ServicesMessagesTest, TemplatesOfTheSameFileNameEachKeepTheirOwnFile) {
+    const auto creer = [&](const QString& ALibelle, const QByteArray& AContenu) {
+        uint32_t n = 0;
+        Modeles->Creer(u"convocation.doc"_qs, Flux(AContenu).get(),
+                       TypeOrigineCreationLettreType::OCLT_Utilisateur, ALibelle,
+                       TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant, GIM::GIM_Enseignant, {},
+                       n);
+        return n;
+    };
+    const uint32_t a = creer(u"Convocation A"_qs, "premier"), b = creer(u"Convocation B"_qs, "second");
+    auto& modeles = B.Table<TXiLettreType>();
+    auto& fichiers = B.Table<TXiFichierExterne>();
+    const auto fichier = [&](uint32_t n) {
+        return modeles.GetPointeurArticleExistant(n)->NumeroFichierExterne;
+    };
+    ASSERT_NE(fichier(a), fichier(b));
+    EXPECT_NE(fichiers.CheminComplet(fichier(a)), fichiers.CheminComplet(fichier(b)));
+    // The name a person sees, and the original looked for, stay the file name.
+    EXPECT_EQ(fichiers.NomFichierPhysique(fichier(b)), u"convocation.doc"_qs);
+    EXPECT_EQ(Document(fichier(a)), QByteArray("premier"));
+    EXPECT_EQ(Document(fichier(b)), QByteArray("second"));
+
+    Modeles->ModifierStreamFichier(b, Flux("second modifié").get(), false);
+    EXPECT_EQ(Document(fichier(a)), QByteArray("premier"));
+    EXPECT_EQ(Document(fichier(b)), QByteArray("second modifié"));
+    // A third, renamed to the first's name, takes a file of its own as well.
+    const uint32_t c = NouveauModele(u"autre.doc"_qs);
+    Modeles->ModifierNomFichier(c, u"convocation.doc"_qs);
+    EXPECT_EQ(fichiers.NomFichierPhysique(fichier(c)), u"convocation.doc"_qs);
+    EXPECT_EQ(Document(fichier(a)), QByteArray("premier"));
+    EXPECT_EQ(Document(fichier(c)), QByteArray("modele"));
+    Modeles->Supprimer(a);
+    EXPECT_EQ(Document(fichier(b)), QByteArray("second modifié"));
+    EXPECT_EQ(Document(fichier(c)), QByteArray("modele"));
+}
+
 TEST_F(ServicesMessagesTest, ADeletedTemplateLeavesWhatNamedItWithNumberZeroAndThePredefinedOnesStay) {
     auto& modeles = B.Table<TXiLettreType>();
     const uint32_t n = NouveauModele(u"suivi.doc"_qs);

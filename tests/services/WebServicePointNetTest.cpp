@@ -247,6 +247,18 @@ TEST_F(ServicePointNetTest, AnAdministrativeSignerActsAsItsUserUntilTheCallEnds)
     EXPECT_EQ(Temoin->Appelant, Utilisateurs.Ident(autre));
 }
 
+// A decision: the copy of a user the users base no longer holds signs for nobody, and its
+// entry is refused as an unknown user before anything runs.
+TEST_F(ServicePointNetTest, ACopyWhoseUserWasDeletedSignsForNobody) {
+    const uint32_t parti = Utilisateurs.Utilisateur(u"PARTI"_qs);
+    const uint32_t copie = IdentCopie(parti);
+    Utilisateurs.Utilisateurs().SupprimerArticle(parti);
+    Temoin->Action = nullptr;
+    EXPECT_EQ(Critique(EntreeAdministratif(copie)),
+              u"ResultatSaisieHttp [Erreur Critique] ident utilisateur non trouvé"_qs);
+    EXPECT_EQ(Temoin->Appels, 0);
+}
+
 TEST_F(ServicePointNetTest, OnADesktopLinkAnAdministrativeSignerMustBeTheLinksOwnUser) {
     const uint32_t demo = Utilisateurs.Utilisateur(u"DEMO"_qs);
     const uint32_t autre = Utilisateurs.Utilisateur(u"AUTRE"_qs);

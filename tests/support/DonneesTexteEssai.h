@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "xi/net/NetBase.h"
+#include "xi/net/NetXi.h"
 
 namespace orv::test {
 
@@ -17,8 +18,15 @@ public:
     void LireEntete(IFormatter*, Ref<IResultat>&) override {}
     void LireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->ReadString(Texte); }
     void EcrireEntete(IFormatter*, Ref<IResultat>&) override {}
-    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override { AFormatter->WriteString(Texte); }
+    void EcrireDonnees(IFormatter* AFormatter, Ref<IResultat>&) override {
+        AFormatter->WriteString(Texte);
+        // As a table's form reports a reference it wrote as 0.
+        if (!ErreurConversion.isEmpty())
+            if (TRecueilErreursConversionEcriture* recueil = TRecueilErreursConversionEcriture::Courant())
+                recueil->Ajouter(NouvelleErreur(ErreurConversion).get());
+    }
     QString Texte;
+    QString ErreurConversion;  // reported to the write's gathering of conversion errors
 };
 
 // The data named in Noms, made anew whenever the version changes; replayed commands are kept.

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "foundation/runtime/MulticastEvent.h"
 #include "model/planning/Partition.h"
@@ -116,7 +118,8 @@ private:
     mutable TTableEtapesRessource FCreation, FDuplication, FSuppression;
 };
 
-// A generated planning served by a registry that holds the stand-in above alone.
+// A generated planning served by the server's whole registry, the stand-in above in place of
+// the resource and class services: the steps reach the real services of the other kinds.
 class TPlanningServicesRessource {
 public:
     explicit TPlanningServicesRessource(
@@ -125,11 +128,19 @@ public:
           NetBase(std::make_unique<TNetBaseTrans>(
               0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0,
               P.Base.get())) {
-        static constexpr TypeServiceLocalOV cTable[] = {
-            {69, "TServiceRessourceEssai",
-             [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABase, TNetBase* ANet) {
-                 CreerServiceInvocable<TServiceRessourceEssai>(&AListe, ANet, ABase);
-             }}};
+        static const std::vector<TypeServiceLocalOV> cTable = [] {
+            std::vector<TypeServiceLocalOV> t;
+            for (const TypeServiceLocalOV& r : ServicesLocauxOV())
+                if (std::string_view(r.Classe) != "TServiceRessource" &&
+                    std::string_view(r.Classe) != "TServiceClasse")
+                    t.push_back(r);
+            // At the class service's rank, so that both interfaces are the stand-in's.
+            t.push_back({22, "TServiceRessourceEssai",
+                         [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABase, TNetBase* ANet) {
+                             CreerServiceInvocable<TServiceRessourceEssai>(&AListe, ANet, ABase);
+                         }});
+            return t;
+        }();
         NetBase->SetProxiesLocaux(
             std::make_unique<TProxiesServicesLocauxServeurOV>(P.Base.get(), NetBase.get(), cTable));
         Service = dynamic_cast<TServiceRessourceEssai*>(dynamic_cast<TObjetInterfacable*>(
