@@ -6,7 +6,11 @@
 #   scripts/bench-check.sh [regex of benchmarks]      (default: every one of bench_xi)
 # BENCH_CPU=n pins the runs on core n (taskset); REPETITIONS (default 5) are interleaved in
 # a random order, so that a machine's bursts of load fall on both sides of a pair. Compare
-# figures only within one run, and with the load printed beside them.
+# figures only within one run, and with the load printed beside them. A benchmark that
+# takes fresh memory at each iteration (BM_Insertion) runs several times slower while the
+# process's heap has not yet grown past it: glibc gives the freed pages back at each
+# iteration and every one faults again. The medians of interleaved repetitions mostly
+# leave those runs out; a run of that benchmark alone has only them.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-release}"
@@ -24,20 +28,18 @@ if [ -n "${BENCH_CPU:-}" ]; then epingle=(taskset -c "$BENCH_CPU"); fi
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 "${epingle[@]}" "$build/bench/bench_xi" --benchmark_filter="$filtre" \
   --benchmark_repetitions="${REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
-  --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+  --benchmark_report_aggregates_only=true --benchmark_format=json 2>/dev/null |
   python3 -c '
-import csv, sys
-lignes = [l for l in sys.stdin if l.startswith("name,") or l.startswith("\"")]
+import json, sys
 ns = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
 # Medians of the repetitions; a run without repetitions has its one figure each.
-rangs = list(csv.DictReader(lignes))
-agreges = any(r["name"].endswith("_median") for r in rangs)
+rangs = json.load(sys.stdin)["benchmarks"]
+agreges = any(r.get("aggregate_name") == "median" for r in rangs)
 medianes = {}
 for r in rangs:
-    nom = r["name"]
-    if agreges and not nom.endswith("_median"):
+    if agreges and r.get("aggregate_name") != "median":
         continue
-    medianes[nom[: -len("_median")] if agreges else nom] = (float(r["cpu_time"]), r["time_unit"])
+    medianes[r["run_name"]] = (float(r["cpu_time"]), r["time_unit"])
 def baseline(nom):
     # Its baseline: the same name with _Baseline, on the same arguments or the first ones.
     base, _, args = nom.partition("/")
