@@ -1,7 +1,9 @@
 #include "xi/IndexComparaison.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 template class std::vector<orv::TEntreeChargeeIndex>;
@@ -13,6 +15,27 @@ namespace orv {
 template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
 template class TEntreesIndex<true>;
 template class TIndexComparaisonImpl<TComparaisonRoutine>;
+
+TEntreeCodee* TrierEntreesCodees(TEntreeCodee* entrees, TEntreeCodee* tampon, size_t nombre) {
+    // The counts of every byte of the codes, in one pass; a byte that all codes share
+    // takes no pass (most keys use a few bits of their fields).
+    std::array<std::array<uint32_t, 256>, 8> comptes{};
+    for (size_t i = 0; i < nombre; ++i) {
+        const uint64_t c = entrees[i].Code;
+        for (uint32_t k = 0; k < 8; ++k) ++comptes[k][(c >> (8 * k)) & 0xff];
+    }
+    TEntreeCodee* source = entrees;
+    TEntreeCodee* cible = tampon;
+    for (uint32_t k = 0; k < 8 && nombre > 0; ++k) {
+        auto& compte = comptes[k];
+        if (compte[(source[0].Code >> (8 * k)) & 0xff] == nombre) continue;
+        uint32_t place = 0;
+        for (uint32_t& c : compte) place += std::exchange(c, place);
+        for (size_t i = 0; i < nombre; ++i) cible[compte[(source[i].Code >> (8 * k)) & 0xff]++] = source[i];
+        std::swap(source, cible);
+    }
+    return source;
+}
 
 TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
                                          std::unique_ptr<TObjetIndex>& filtre) {

@@ -193,6 +193,16 @@ struct TOrdreEntrees {
 extern template class TMergeSort<TArticleXi_*, TOrdreEntrees>;
 extern template class TEntreesIndex<true>;
 
+// An entry of the sort of a key of integers: the key's code (TCle::Code) and its article.
+struct TEntreeCodee {
+    uint64_t Code;
+    TArticleXi_* Article;
+};
+// Sorts entrees[0..nombre) by code, stably, in one pass per byte in which the codes differ,
+// `tampon` (room for as many) serving the passes; answers where the sorted entries are,
+// entrees or tampon.
+TEntreeCodee* TrierEntreesCodees(TEntreeCodee* entrees, TEntreeCodee* tampon, size_t nombre);
+
 // The entries of a load's sort, the same for every key: declared outside the index
 // template, so that their containers are compiled once, not once for each of the
 // planning's keys.
@@ -244,6 +254,8 @@ class TIndexComparaisonImpl : public TIndexComparaison_, public THookChargeable 
     // A comparison chosen at run time (a routine with its data), rather than one the
     // compiler sees (a key declared in code).
     static constexpr bool kRoutine = std::is_base_of_v<TComparaisonRoutine, Cmp>;
+    // A key of integer fields, whose records sort by one code (TComparaisonDirecte::Code).
+    static constexpr bool kCode = requires { requires Cmp::kCode; };
 
 public:
     TIndexComparaisonImpl(TXi* xi, std::unique_ptr<TObjetIndex> objetPossede, TypeDeclaration declaration,
@@ -279,7 +291,8 @@ public:
         return AvantCreationCherchee(n, record, false);
     }
     void ApresCreation(uint32_t n) override {
-        AppliquerSuppressionsDifferees();  // a number noted removed may come back
+        if (SuppressionsNotees()) [[unlikely]]  // a number noted removed may come back
+            TIndexComparaisonImpl::AppliquerSuppressionsDifferees();
         // Not asked before (AccepteToutesCreations): FDecl may be another change's.
         if (FAccepteToutesCreations) {
             if (FEnAttente.EssayerAjouterEnFin(n)) return;
@@ -679,7 +692,7 @@ public:
             resultat.push_back(a->FNumeroArticle);
         }
     }
-    void AppliquerSuppressionsDifferees() override {
+    [[gnu::noinline]] void AppliquerSuppressionsDifferees() override {
         if constexpr (!kPrefixe) {
             if (FSupprimesDifferes.empty()) return;
             const uint32_t plusGrand =
@@ -819,12 +832,25 @@ public:
     }
 
     // What grouped removals and modifications left to do, done before the placed entries
-    // are read or changed one by one.
-    void AppliquerDifferes() {
+    // are read or changed one by one. Every creation passes here: what it costs when
+    // nothing waits is two tests inline, the work itself out of line.
+    [[gnu::always_inline]] void AppliquerDifferes() {
+        if (FAReclasser || SuppressionsNotees()) [[unlikely]]
+            AppliquerDifferesHorsLigne();
+    }
+    [[gnu::noinline, gnu::cold]] void AppliquerDifferesHorsLigne() {
         if (FAReclasser)
             Reclasser();  // a repeated key is told at the group's end
-        else if constexpr (!kPrefixe)
-            if (!FSupprimesDifferes.empty()) AppliquerSuppressionsDifferees();
+        else
+            TIndexComparaisonImpl::AppliquerSuppressionsDifferees();
+    }
+    // Whether grouped removals wait to be taken out: a test inline, where the call that
+    // takes them out is a virtual one.
+    [[gnu::always_inline]] bool SuppressionsNotees() const {
+        if constexpr (!kPrefixe)
+            return !FSupprimesDifferes.empty();
+        else
+            return false;
     }
     // Places the pending entries (done by every query).
     void FusionnerEnAttente() {
@@ -1171,14 +1197,15 @@ protected:
             FPlaceAncienne = p;
         }
     }
-    // Entry order: key, then declaration, then number.
-    int32_t ComparerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
+    // Entry order: key, then declaration, then number. Inlined: the sort of pending
+    // entries and the merges compare with it at every step.
+    [[gnu::always_inline]] int32_t ComparerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
         if (a == b) return 0;
         const int32_t c = FCmp(FXi->ContenuArticle(a), FXi->ContenuArticle(b), 0);
         return c != 0 ? c : DepartagerEntrees(a, b);
     }
     // The entry order of two articles whose keys are equal.
-    int32_t DepartagerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
+    [[gnu::always_inline]] int32_t DepartagerEntrees(const TArticleXi_* a, const TArticleXi_* b) const {
         if (a == b) return 0;
         if (!FDeclConstante) {
             const int32_t d = Decl(FXi->ContenuArticle(a)) - Decl(FXi->ContenuArticle(b));
@@ -1209,8 +1236,42 @@ protected:
             TMergeSort<TArticleXi_*, TOrdreEntrees> tri(ordre);
             tri.Sort(articles.data(), int32_t(articles.size()) - 1);
         } else {
+            // Fewer entries: the merge sort's runs sorted by insertion cost less than the
+            // passes over every byte's counts.
+            if constexpr (kCode) {
+                if (articles.size() >= 256) return TrierParCodes(articles);
+            }
             TMergeSort<TArticleXi_*, TOrdreDirect> tri(TOrdreDirect{this});
             tri.Sort(articles.data(), int32_t(articles.size()) - 1);
+        }
+    }
+    // The entry order of a key of integers, without a comparison that reaches two records:
+    // by code, a few passes over the articles' codes, then each run of equal codes in the
+    // order of DepartagerEntrees, which the passes, stable, most often left it in.
+    void TrierParCodes(std::vector<TArticleXi_*>& articles) {
+        if constexpr (kCode) {
+            const size_t nombre = articles.size();
+            std::unique_ptr<TEntreeCodee[]> entrees(new TEntreeCodee[2 * nombre]);
+            for (size_t i = 0; i < nombre; ++i)
+                entrees[i] = {FCmp.Code(FXi->ContenuArticle(articles[i])), articles[i]};
+            const TEntreeCodee* triees = TrierEntreesCodees(entrees.get(), entrees.get() + nombre, nombre);
+            const auto avant = [this](const TArticleXi_* a, const TArticleXi_* b) {
+                return DepartagerEntrees(a, b) < 0;
+            };
+            const auto ordonner = [&](size_t debut, size_t fin) {
+                if (fin - debut > 1 && !std::is_sorted(&articles[debut], articles.data() + fin, avant))
+                    std::sort(&articles[debut], articles.data() + fin, avant);
+            };
+            size_t debut = 0;
+            for (size_t i = 0; i < nombre; ++i) {
+                articles[i] = triees[i].Article;
+                if (triees[i].Code == triees[debut].Code) continue;
+                ordonner(debut, i);
+                debut = i;
+            }
+            ordonner(debut, nombre);
+        } else {
+            (void)articles;
         }
     }
     void Fusionner() {

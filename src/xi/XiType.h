@@ -154,6 +154,29 @@ struct Champ {
     static uint64_t PrefixeSuite(const T& r) {
         return PrefixeTriSuite(r.*Membre);
     }
+    // A field of integers gives its key an unsigned code of BitsCode bits in the field's
+    // order (see TCle::Code); BitsCode is 0 for any other field.
+    template <class T>
+    using TypeChamp = std::remove_cvref_t<decltype(std::declval<const T&>().*Membre)>;
+    template <class T>
+    static constexpr uint32_t BitsCode = std::is_same_v<TypeChamp<T>, bool> ? 1
+                                         : std::is_integral_v<TypeChamp<T>>
+                                             ? uint32_t(8 * sizeof(TypeChamp<T>))
+                                             : 0;
+    template <class T>
+    static uint64_t Code(const T& r) {
+        using V = TypeChamp<T>;
+        constexpr uint32_t bits = BitsCode<T>;
+        constexpr uint64_t masque = bits == 64 ? ~uint64_t(0) : (uint64_t(1) << bits) - 1;
+        uint64_t c;
+        if constexpr (std::is_same_v<V, bool>)
+            c = r.*Membre ? 1 : 0;
+        else if constexpr (std::is_signed_v<V>)  // the sign bit flipped: negative values first
+            c = uint64_t(std::make_unsigned_t<V>(r.*Membre)) ^ (uint64_t(1) << (bits - 1));
+        else
+            c = uint64_t(r.*Membre);
+        return Inverse ? ~c & masque : c;
+    }
     // The field's description among the top-level fields of T's descriptions.
     template <class T>
     static const TInfoChamp* InfoChamp(const TInfosChamps* infos) {
@@ -168,6 +191,16 @@ struct Champ {
 };
 template <auto Membre>
 using Desc = Champ<Membre, true>;
+
+// The bits of the code that a key field F gives records of T (Champ::BitsCode); 0 for a
+// field of other values, or one of a kind of its own that gives none.
+template <class F, class T>
+inline constexpr uint32_t kBitsCodeChamp = [] {
+    if constexpr (requires { F::template BitsCode<T>; })
+        return uint32_t(F::template BitsCode<T>);
+    else
+        return uint32_t(0);
+}();
 
 // A key of fields declared in code, compared in order; nbChamps > 0 compares only the
 // leading nbChamps fields.
@@ -199,6 +232,25 @@ struct TCle {
     static uint64_t PrefixeSuite(const T& r) {
         return Premier::template PrefixeSuite<T>(r);
     }
+    // Keys of integer fields that fit in 64 bits order their records as one unsigned code:
+    // the fields' codes side by side, the first highest. Two records compare on all their
+    // fields as their codes do.
+    template <class T>
+    static constexpr bool ACode = ((kBitsCodeChamp<Champs, T> > 0) && ...) &&
+                                  (kBitsCodeChamp<Champs, T> + ...) <= 64;
+    template <class T>
+    static uint64_t Code(const T& r) {
+        uint64_t c = 0;
+        ((c = Decaler<kBitsCodeChamp<Champs, T>>(c) | Champs::Code(r)), ...);
+        return c;
+    }
+    template <uint32_t Bits>
+    static uint64_t Decaler(uint64_t c) {
+        if constexpr (Bits >= 64)
+            return 0;  // the only field: nothing before it
+        else
+            return c << Bits;
+    }
     template <class T>
     static int32_t Comparer(const T& a, const T& b, int32_t nbChamps) {
         int32_t r = 0, i = 0;
@@ -229,6 +281,9 @@ struct TComparaisonDirecte {
         else
             return (void)r, 0;
     }
+    // A key of integer fields: the code its records sort by (TCle::Code).
+    static constexpr bool kCode = Cle::template ACode<T>;
+    uint64_t Code(const void* r) const { return Cle::template Code<T>(*static_cast<const T*>(r)); }
 };
 
 // Declaration routine of a Boolean field of T: in the index (unique or not) when the
