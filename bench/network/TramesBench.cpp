@@ -1,17 +1,24 @@
 // Frames against the libraries they are made with: encoding and decoding one order of
 // 1 KB, 64 KB and 16 MB, clear (beside zlib's compress2/uncompress of the same bytes) and
 // ciphered (beside compress2 then AES-128-CBC, and the reverse), and decoding 10,000 small
-// packets from one buffer beside uncompress of their bodies.
+// packets from one buffer beside uncompress of their bodies. A compression bomb (a packet of
+// 200 KB inflating past the largest message) refused, beside inflating its body into a
+// small window, with the resident memory the process keeps once it is refused.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QByteArray>
+#include <QFile>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "network/tcp/CommunicationIp.h"
+#include "support/BombeCompression.h"
 
 using namespace orv;
 
@@ -235,5 +242,55 @@ void BM_Trame_DecodagePetitsPaquets_Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cNombrePetitsPaquets);
 }
 BENCHMARK(BM_Trame_DecodagePetitsPaquets_Baseline)->Unit(benchmark::kMillisecond);
+
+// The process's resident memory, in MB (0 where /proc cannot say).
+double MegaOctetsResidents() {
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> champs = f.readAll().split(' ');
+    return champs.size() > 1 ? champs[1].toDouble() * double(::getpagesize()) / double(1 << 20) : 0;
+}
+
+void BM_Trame_BombeRefusee(benchmark::State& state) {
+    const QByteArray corps = test::DeflaterZerosBombe(15 + 0xC800000 + 1);
+    char tete[6] = {1, 1};
+    const uint32_t longueur = uint32_t(corps.size());
+    std::memcpy(tete + 2, &longueur, 4);
+    const QByteArray paquet = QByteArray(tete, 6) + corps;
+    TCommunicationBanc c;
+    TBufferDynamique buffer;
+    const double avant = MegaOctetsResidents();
+    for (auto _ : state) {
+        buffer.Put(paquet.constData(), paquet.size());
+        c.TraiterDonneesRecues(buffer, sockaddr_in{}, QString(), TypeFormatFluxDonnees{});
+    }
+    if (c.Recus != 0) state.SkipWithError("the bomb was taken for an order");
+    // What an idle server keeps after an attack: the link's buffers, nothing of the bomb.
+    state.counters["rss_avant_Mo"] = avant;
+    state.counters["rss_apres_Mo"] = MegaOctetsResidents();
+    state.SetBytesProcessed(state.iterations() * (15 + 0xC800000));
+}
+BENCHMARK(BM_Trame_BombeRefusee)->Unit(benchmark::kMillisecond);
+
+void BM_Trame_BombeRefusee_Baseline(benchmark::State& state) {
+    const QByteArray corps = test::DeflaterZerosBombe(15 + 0xC800000 + 1);
+    char fenetre[1 << 16];
+    for (auto _ : state) {
+        z_stream z{};
+        inflateInit(&z);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(corps.constData()));
+        z.avail_in = uInt(corps.size());
+        int r = Z_OK;
+        while (r == Z_OK) {
+            z.next_out = reinterpret_cast<Bytef*>(fenetre);
+            z.avail_out = sizeof fenetre;
+            r = inflate(&z, Z_NO_FLUSH);
+        }
+        benchmark::DoNotOptimize(fenetre);
+        inflateEnd(&z);
+    }
+    state.SetBytesProcessed(state.iterations() * (15 + 0xC800000));
+}
+BENCHMARK(BM_Trame_BombeRefusee_Baseline)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -92,6 +92,8 @@ public:
         return AttendreLigneDemarrageBanc(AServeur, ALigne);
     }
     static void Arreter(QProcess& AServeur) {
+        // A server that never started has no process: kill(0) would end this one's group.
+        if (AServeur.processId() <= 0) return;
         ::kill(pid_t(AServeur.processId()), SIGTERM);
         if (!AServeur.waitForFinished(60000)) AServeur.kill();
     }

@@ -118,7 +118,7 @@ void TGestionFluxParametresUtilisateur::Exploiter(int32_t, TInfosFlux* AInfos, T
     int erreur = 0;
     if ((!dossier.isEmpty() && !TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier)) ||
         !platform::SystemeFichiers::Courant().EcrireEnRemplacant(fichier, octets.constData(), octets.size(),
-                                                                 0666, erreur))
+                                                                 platform::cDroitsFichierPrive, erreur))
         throw Exception(FluxParametresUtilisateur_RS_EcritureImpossible, {fichier});
 }
 

@@ -95,7 +95,7 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
             platform::EtatChemin etat;
             int erreur = 0;
             if (platform::LireEtat(disque, etat)) continue;
-            const int fd = systeme.Creer(disque, 0666, erreur);
+            const int fd = systeme.Creer(disque, platform::cDroitsFichierPrive, erreur);
             if (fd < 0) continue;
             const bool ecrit = systeme.Ecrire(fd, contenu.constData(), contenu.size()) == contenu.size();
             if (systeme.Fermer(fd) && ecrit)

@@ -271,7 +271,8 @@ Ref<IErreur> EcrireCopieNetBase(INetBaseTaches* ABase, const QString& ACible) {
     ABase->EcrireBase(&image);
     int erreur = 0;
     if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(TPath::VersDisque(ACible), image.Memory(),
-                                                                 int64_t(image.Size()), 0666, erreur))
+                                                                 int64_t(image.Size()),
+                                                                 platform::cDroitsFichierPrive, erreur))
         return NouvelleErreur(QString::fromLocal8Bit(std::strerror(erreur)));
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <algorithm>
@@ -200,6 +201,10 @@ int SystemeFichiers::Creer(const QString& chemin, uint32_t permissions, int& err
     return OuvrirSansInterruption(Nom(chemin), O_WRONLY | O_CREAT | O_TRUNC, mode_t(permissions), erreur);
 }
 
+int SystemeFichiers::OuvrirOuCreer(const QString& chemin, uint32_t permissions, int& erreur) {
+    return OuvrirSansInterruption(Nom(chemin), O_RDWR | O_CREAT, mode_t(permissions), erreur);
+}
+
 bool SystemeFichiers::Fermer(int fd) {
     // Not retried on EINTR: the descriptor is released whatever close answers.
     return ::close(fd) == 0;
@@ -291,6 +296,25 @@ bool SystemeFichiers::CreerDossier(const QString& chemin, uint32_t permissions, 
         return true;
     }
     return false;
+}
+
+bool SystemeFichiers::CreerDossiers(const QString& chemin, uint32_t permissions, int& erreur) {
+    erreur = 0;
+    if (chemin.isEmpty()) return false;
+    const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
+    for (qsizetype fin = p.indexOf(u'/', 1);; fin = p.indexOf(u'/', fin + 1)) {
+        const QString partie = fin < 0 ? p : p.left(fin);
+        EtatChemin etat;
+        if (!(LireEtat(partie, etat) && etat.EstDossier) && !CreerDossier(partie, permissions, erreur))
+            return false;
+        if (fin < 0) return true;
+    }
+}
+
+bool SystemeFichiers::EcrirePrive(const QString& chemin, const QByteArray& octets, int& erreur) {
+    const int slash = chemin.lastIndexOf(u'/');
+    if (slash > 0 && !CreerDossiers(chemin.left(slash), cDroitsDossierPrive, erreur)) return false;
+    return EcrireEnRemplacant(chemin, octets.constData(), octets.size(), cDroitsFichierPrive, erreur, true);
 }
 
 bool SystemeFichiers::Supprimer(const QString& chemin, int& erreur) {

@@ -76,6 +76,12 @@ bool SupprimerNom(const QString& chemin, int* erreur = nullptr);
 // not ours. Also true when the path cannot be reached.
 bool ModifiableParAutrui(const QString& chemin);
 
+// What the program writes in its own folders (data, settings, journals, traces) is its
+// user's alone: other users of the machine read none of it.
+inline constexpr uint32_t cDroitsFichierPrive = 0600;
+inline constexpr uint32_t cDroitsFichierPriveLectureSeule = 0400;
+inline constexpr uint32_t cDroitsDossierPrive = 0700;
+
 // ---------------------------------------------------------------------------
 // Descriptor operations
 
@@ -119,9 +125,16 @@ public:
     // the new one, never neither. EXDEV when they are on different volumes.
     virtual bool Renommer(const QString& source, const QString& destination, int& erreur);
 
+    // Opens a file to read and write, created with `permissions` (less the umask) when
+    // missing, kept as it is otherwise.
+    virtual int OuvrirOuCreer(const QString& chemin, uint32_t permissions, int& erreur);
+
     // Makes one folder (its parent must exist) with `permissions` less the umask; true
     // when it exists already as a folder.
     virtual bool CreerDossier(const QString& chemin, uint32_t permissions, int& erreur);
+    // Makes each missing folder of the path, parents first, with `permissions`; those that
+    // exist keep theirs. Made of CreerDossier.
+    bool CreerDossiers(const QString& chemin, uint32_t permissions, int& erreur);
     // Removes a file or a symbolic link (never what a link points to).
     virtual bool Supprimer(const QString& chemin, int& erreur);
     // Removes an empty folder.
@@ -146,6 +159,11 @@ public:
     // any byte is written).
     bool EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
                             int& erreur, bool imposer = false);
+
+    // A file of the program's own folders (settings, journals, traces, data) replaced whole
+    // by `octets`: its missing folders made private, the file itself private whether it
+    // is new or not (EcrireEnRemplacant).
+    bool EcrirePrive(const QString& chemin, const QByteArray& octets, int& erreur);
 
     // The one in use: the system's unless a test put another in place.
     static SystemeFichiers& Courant() {

@@ -7,10 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <map>
 
+#include "platform/Fichiers.h"
 #include "platform/FolderOverride.h"
 
 namespace orv::platform {
@@ -176,14 +176,12 @@ int Save(const QString& file, const Node& root) {
     o.insert(u"format", QLatin1String(kFormat));
     o.insert(u"version", kVersion);
     o.insert(u"racine", ToJson(root));
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return REG_ACCESS_DENIED;
-    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return REG_ACCESS_DENIED;
-    }
-    return f.commit() ? REG_OK : REG_ACCESS_DENIED;
+    // The settings are the program's user's alone.
+    int erreur = 0;
+    return SystemeFichiers::Courant().EcrirePrive(file, QJsonDocument(o).toJson(QJsonDocument::Indented),
+                                                  erreur)
+               ? REG_OK
+               : REG_ACCESS_DENIED;
 }
 
 const Node* Find(const Node& root, const QStringList& parts) {
@@ -245,7 +243,10 @@ bool ValueIsValid(const RegistryValue& v) {
 template <typename Change>
 int Modify(RegistryRoot rootKind, Change&& change) {
     const QString file = Registry::FilePath(rootKind);
-    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return REG_ACCESS_DENIED;
+    int erreur = 0;
+    if (!SystemeFichiers::Courant().CreerDossiers(QFileInfo(file).absolutePath(), cDroitsDossierPrive,
+                                                  erreur))
+        return REG_ACCESS_DENIED;
     QLockFile lock(file + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockTimeoutMs)) return REG_ACCESS_DENIED;
     Node root;

@@ -101,6 +101,17 @@ TParametresReseauServeurOvRegistre::TParametresReseauServeurOvRegistre(TKxClient
     FVerrouillageAutomatique = true;
 }
 
+TParametresReseauServeurOvRegistre::TValeursLues TParametresReseauServeurOvRegistre::Valeurs() const {
+    const TParametresConnexionClient& c = *FParametresConnexionAuControleur;
+    TValeursLues v;
+    v.PortUdp = c.PortUdpServeur();
+    v.PortTcp = c.PortTcpServeur();
+    v.Adresse = c.AdresseIpServeur();
+    v.RechercheUdp = c.RechercheUdpActivee();
+    v.Verrouillage = FVerrouillageAutomatique;
+    return v;
+}
+
 void TParametresReseauServeurOvRegistre::Lire() {
     {
         TCheminRegistreRestaure chemin(*FRegistre);
@@ -124,6 +135,21 @@ void TParametresReseauServeurOvRegistre::Lire() {
         c.SetAdresseIpServeur(r.LireClefsStr(kParametresIpFixe, c.AdresseIpServeur(), ordre));
         FVerrouillageAutomatique =
             r.LireClefsInt(kVerrouillageAutomatique, FVerrouillageAutomatique ? 1 : 0, ordre) != 0;
+
+        const auto present = [&r](const QString& ANom) {
+            platform::RegistryValue valeur;
+            for (platform::RegistryRoot racine :
+                 {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine})
+                if (platform::Registry::ReadValue(racine, r.Racine(), ANom, valeur) == platform::REG_OK)
+                    return true;
+            return false;
+        };
+        FLues = Valeurs();
+        FLues->PortUdpLu = present(kPortUdpControleur) || present(kPortUdpEnvoi);
+        FLues->PortTcpLu = present(kPortTcpControleur) || present(kPortTcpEnvoi);
+        FLues->AdresseLue = present(kParametresIpFixe);
+        FLues->RechercheUdpLue = present(kActiverRechercheUdp);
+        FLues->VerrouillageLu = present(kVerrouillageAutomatique);
     }
     Synchroniser();
 }
@@ -131,18 +157,28 @@ void TParametresReseauServeurOvRegistre::Lire() {
 void TParametresReseauServeurOvRegistre::Ecrire() {
     TCheminRegistreRestaure chemin(*FRegistre);
     TRegistre& r = *FRegistre;
-    const TParametresConnexionClient& c = *FParametresConnexionAuControleur;
+    TValeursLues v = Valeurs();
+    const TValeursLues& lues = FLues ? *FLues : TValeursLues{};
+    const bool tout = !FLues;
+    v.PortUdpLu = tout || lues.PortUdpLu || v.PortUdp != lues.PortUdp;
+    v.PortTcpLu = tout || lues.PortTcpLu || v.PortTcp != lues.PortTcp;
+    v.AdresseLue = tout || lues.AdresseLue || v.Adresse != lues.Adresse;
+    v.RechercheUdpLue = tout || lues.RechercheUdpLue || v.RechercheUdp != lues.RechercheUdp;
+    v.VerrouillageLu = tout || lues.VerrouillageLu || v.Verrouillage != lues.Verrouillage;
+    if (!(v.PortUdpLu || v.PortTcpLu || v.AdresseLue || v.RechercheUdpLue || v.VerrouillageLu)) return;
     r.EcrireClefsStr(kDerniereSauvegarde, FormatDateTime(kFormatDateSauvegarde, Now()));
-    r.EcrireClefsStr(kPortUdpControleur, c.PortUdpServeur());
-    r.EcrireClefsInt(kActiverRechercheUdp, c.RechercheUdpActivee() ? 1 : 0);
-    r.EcrireClefsStr(kParametresIpFixe, c.AdresseIpServeur());
-    r.EcrireClefsStr(kPortTcpControleur, c.PortTcpServeur());
-    r.EcrireClefsInt(kVerrouillageAutomatique, FVerrouillageAutomatique ? 1 : 0);
-    // Only the string forms of the ports remain.
+    if (v.PortUdpLu) r.EcrireClefsStr(kPortUdpControleur, v.PortUdp);
+    if (v.RechercheUdpLue) r.EcrireClefsInt(kActiverRechercheUdp, v.RechercheUdp ? 1 : 0);
+    if (v.AdresseLue) r.EcrireClefsStr(kParametresIpFixe, v.Adresse);
+    if (v.PortTcpLu) r.EcrireClefsStr(kPortTcpControleur, v.PortTcp);
+    if (v.VerrouillageLu) r.EcrireClefsInt(kVerrouillageAutomatique, v.Verrouillage ? 1 : 0);
+    // Only the string forms of the ports remain (an older form read is written above).
     for (platform::RegistryRoot racine :
          {platform::RegistryRoot::CurrentUser, platform::RegistryRoot::LocalMachine})
         for (const QString& nom : {kPortUdpEnvoi, kPortTcpEnvoi})
             platform::Registry::DeleteValue(racine, r.Racine(), nom);
+    // What is written is the registry's from now on.
+    if (FLues) FLues = v;
 }
 
 TParametresReseauServeurOvLigneDeCommande::TParametresReseauServeurOvLigneDeCommande(TKxClient* AClient)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "network/tcp/ParametresReseau.h"
 #include "server/ParametresConnexion.h"
@@ -66,7 +67,20 @@ public:
     static constexpr char16_t cSousClef[] = u"\\Connexion";
 
 private:
+    // The values as Lire left them, and whether the registry held each. Ecrire writes a
+    // value the registry held or one changed since; a default it never held stays out, so
+    // that a server run on the command line's set leaves the registry's ports as it found
+    // them. Until a Lire, every value is written.
+    struct TValeursLues {
+        QString PortUdp, PortTcp, Adresse;
+        bool RechercheUdp = true, Verrouillage = true;
+        bool PortUdpLu = false, PortTcpLu = false, AdresseLue = false, RechercheUdpLue = false,
+             VerrouillageLu = false;
+    };
+    TValeursLues Valeurs() const;
+
     TRegistre* FRegistre;  // not owned
+    std::optional<TValeursLues> FLues;
 };
 
 // The command line's set: "P" (planning), "CU" (UDP port), "CT" (TCP port), "CA" (address),

@@ -2,11 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <cstring>
 #include <utility>
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -78,10 +79,10 @@ bool TRecuperateurConfiguration::ChercherDerniereConfiguration(QString& AChemin)
 
 void TRecuperateurConfiguration::Sauvegarder(const QByteArray& ADocument) {
     const QString chemin = NomFichierVersion();
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ADocument) != ADocument.size() || !f.commit())
-        throw EFCreateError(Format(u"%s : %s", {chemin, f.errorString()}));
+    // A copy of the settings, as private as they are.
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().EcrirePrive(chemin, ADocument, erreur))
+        throw EFCreateError(Format(u"%s : %s", {chemin, QString::fromLocal8Bit(std::strerror(erreur))}));
 }
 
 }  // namespace orv

@@ -208,7 +208,7 @@ void TServiceFichierExterne::EcrireFichier(const QString& AChemin, TMemoryStream
         TResultatFichierExterne::Lever(TCode::CRFEX_FichierVerrouille, AChemin);
     platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
     int erreur = 0;
-    const int fd = fs.Creer(TPath::VersDisque(AChemin), 0666, erreur);
+    const int fd = fs.Creer(TPath::VersDisque(AChemin), platform::cDroitsFichierPrive, erreur);
     if (fd < 0)
         TResultatFichierExterne::Lever(TCode::CRFEX_ErreurCopieFlux,
                                        Format(u"%s: %s", {AChemin, platform::TexteErreurSysteme(erreur)}));

@@ -111,7 +111,7 @@ void TServiceTests::EcrireInfosVerificationsBase() {
     const QString chemin = CheminJournal();
     int erreur = 0;
     if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(chemin, memoire.Memory(), memoire.Size(),
-                                                                 0666, erreur))
+                                                                 platform::cDroitsFichierPrive, erreur))
         throw EFCreateError(ServiceTests_RS_EcritureJournal, {chemin});
 }
 

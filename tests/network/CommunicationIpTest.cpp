@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "foundation/runtime/Exception.h"
+#include "network/frames/CodecTrames.h"
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/BlackListageClientServeur.h"
 #include "network/tcp/CommunicationIp.h"
+#include "support/BombeCompression.h"
 #include "support/EcouteursReseau.h"
 
 using namespace orv;
@@ -417,45 +419,59 @@ TEST(CommunicationIp, EveryReportCostsThePeersAddressAFailedDataExchangeBeforeTh
     EXPECT_EQ(liste.NombreEnregistrements(), 1);
 }
 
+// A clear packet whose body inflates to one byte more than a header and the largest
+// parameters.
+QByteArray PaquetBombe() {
+    const QByteArray corps = test::DeflaterZerosBombe(15 + 0xC800000 + 1);
+    return Octets({1, 1}) + Le32(uint32_t(corps.size())) + corps;
+}
+
 TEST(CommunicationIp, InflationStopsAtTheLargestMessage) {
     TCommunicationEssai c;
     c.Enregistrer(0x10);
     c.Activer();
-    // A stream that inflates to one byte more than a header and the largest parameters,
-    // deflated piece by piece so that the test itself never holds the whole.
-    const int64_t total = 15 + 0xC800000 + 1;
-    z_stream z{};
-    ASSERT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
-    static const char zeros[1 << 16] = {};
-    QByteArray corps;
-    char sortie[1 << 16];
-    for (int64_t donne = 0; donne < total || z.avail_in > 0;) {
-        if (z.avail_in == 0) {
-            const int64_t n = std::min<int64_t>(sizeof zeros, total - donne);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros));
-            z.avail_in = uInt(n);
-            donne += n;
-        }
-        z.next_out = reinterpret_cast<Bytef*>(sortie);
-        z.avail_out = sizeof sortie;
-        deflate(&z, Z_NO_FLUSH);
-        corps.append(sortie, int(sizeof sortie - z.avail_out));
-    }
-    int r;
-    do {
-        z.next_out = reinterpret_cast<Bytef*>(sortie);
-        z.avail_out = sizeof sortie;
-        r = deflate(&z, Z_FINISH);
-        corps.append(sortie, int(sizeof sortie - z.avail_out));
-    } while (r == Z_OK);
-    deflateEnd(&z);
-    const QByteArray bombe = Octets({1, 1}) + Le32(uint32_t(corps.size())) + corps;
+    const QByteArray bombe = PaquetBombe();
+    ASSERT_FALSE(bombe.isEmpty());
     TBufferDynamique b;
     Mettre(b, bombe);
     c.Recevoir(b);
     EXPECT_EQ(c.Rapports, std::vector<QString>{
                               QStringLiteral("Exception (Taille erronée !) pendant le décodége de l'ordre")});
     EXPECT_TRUE(b.EstVide());
+}
+
+// The decoder keeps its output buffer for the next packet, but not one grown past what it
+// keeps: neither after a bomb it refused nor after a large message it handed out, whose
+// reader still has every byte.
+TEST(CommunicationIp, TheDecoderKeepsNoLargeBufferOnceAPacketIsDone) {
+    TDecodeurTrames d;
+    const TypeFormatFluxDonnees clair;
+    const auto decoder = [&](const QByteArray& APaquet, TypeOrdreDecode& AOrdre) {
+        TBufferDynamique b;
+        Mettre(b, APaquet);
+        QString raison;
+        return d.Decoder(b, clair, nullptr, AOrdre, raison);
+    };
+    TypeOrdreDecode o;
+    ASSERT_EQ(decoder(PaquetOrdre(0x10, "x"), o), TypeIssueDecodage::Ordre);
+    EXPECT_GT(d.CapaciteConservee(), 0);
+
+    const QByteArray bombe = PaquetBombe();
+    ASSERT_FALSE(bombe.isEmpty());
+    EXPECT_EQ(decoder(bombe, o), TypeIssueDecodage::Mauvais);
+    EXPECT_LE(d.CapaciteConservee(), TDecodeurTrames::cCapaciteConservee);
+
+    QByteArray grand(16 << 20, 'x');
+    grand[12345] = 'y';
+    ASSERT_EQ(decoder(PaquetOrdre(0x10, grand), o), TypeIssueDecodage::Ordre);
+    EXPECT_LE(d.CapaciteConservee(), TDecodeurTrames::cCapaciteConservee);
+    EXPECT_TRUE(o.Message.mid(cTailleEnteteOrdre) == grand);
+
+    // A small packet after it is decoded into a buffer kept again.
+    ASSERT_EQ(decoder(PaquetOrdre(0x10, "fin"), o), TypeIssueDecodage::Ordre);
+    EXPECT_EQ(o.Message.mid(cTailleEnteteOrdre), QByteArray("fin"));
+    EXPECT_GT(d.CapaciteConservee(), 0);
+    EXPECT_LE(d.CapaciteConservee(), TDecodeurTrames::cCapaciteConservee);
 }
 
 // The inflated buffer grows to the length the message's head announces: a message far

@@ -376,3 +376,51 @@ TEST_F(ParametresReseauServeurOvTest, TheProgramUsesTheRegistryUnlessTheCommandL
               0);
     EXPECT_EQ(port, u"50001"_qs);
 }
+
+// A server run on the command line's set writes back on its way out only what the
+// registry held or what was changed there: the default port, and the command line's, stay
+// out of the registry.
+TEST_F(ParametresReseauServeurOvTest, TheCommandLineRunWritesBackNoValueTheRegistryDidNotHold) {
+    const QString exe = u"/opt/orv/serveur"_qs;
+    TCmdLine::DefinirParametres(
+        {exe, u"-P"_qs, u"Ecole"_qs, u"-CT"_qs, u"50002"_qs, u"-CA"_qs, u"127.0.0.1"_qs});
+    const auto lancer = [this] {
+        TMulticastEventsManager evenements;
+        TModeleServeurPrincipal modele(evenements, TParametresLienControleur{});
+        modele.CreerParametresReseau(m_registre);
+        EXPECT_EQ(modele.Parametres().PortTcp, u"50002"_qs);
+    };
+    const auto valeurs = [](RegistryRoot ARacine) {
+        QStringList noms;
+        Registry::ValueNames(ARacine, kClefConnexionReseau, noms);
+        noms.sort();
+        return noms;
+    };
+    lancer();
+    for (RegistryRoot racine : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine})
+        EXPECT_EQ(valeurs(racine), QStringList()) << valeurs(racine).join(u", "_qs).toStdString();
+
+    // The machine holds the port alone: it is what both roots get, no other value.
+    Ecrire(RegistryRoot::LocalMachine, u"Port TCP Controleur"_qs, u"50400"_qs);
+    lancer();
+    for (RegistryRoot racine : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine}) {
+        EXPECT_EQ(valeurs(racine), (QStringList{u"Derniere Sauvegarde"_qs, u"Port TCP Controleur"_qs}));
+        QString port;
+        EXPECT_EQ(Registry::ReadString(racine, kClefConnexionReseau, u"Port TCP Controleur"_qs, port), 0);
+        EXPECT_EQ(port, u"50400"_qs);
+    }
+
+    // A value changed in the registry's set (the lock, from the window) is written.
+    {
+        TMulticastEventsManager evenements;
+        TModeleServeurPrincipal modele(evenements, TParametresLienControleur{});
+        modele.CreerParametresReseau(m_registre);
+        modele.SetVerrouillageAutomatique(false);
+    }
+    int32_t verrou = -1;
+    EXPECT_EQ(Registry::ReadInteger(RegistryRoot::CurrentUser, kClefConnexionReseau,
+                                    u"Verrouillage automatique actif"_qs, verrou),
+              0);
+    EXPECT_EQ(verrou, 0);
+    EXPECT_FALSE(valeurs(RegistryRoot::CurrentUser).contains(u"Port UDP Controleur"_qs));
+}

@@ -109,7 +109,7 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
         // base is read from it.
         platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
         int erreur = 0;
-        const int fd = systeme.Creer(TPath::VersDisque(cheminCache), 0666, erreur);
+        const int fd = systeme.Creer(TPath::VersDisque(cheminCache), platform::cDroitsFichierPrive, erreur);
         bool ecrit = fd >= 0 && systeme.Ecrire(fd, image.Memory(), image.Size()) == image.Size();
         if (fd >= 0) ecrit = systeme.Fermer(fd) && ecrit;
         if (!ecrit) throw EExceptionArretServeurNecessaire(LoadResString(OrdreCreerBaseVide_RS_CacheEcrase));

@@ -15,6 +15,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "platform/Fichiers.h"
 #include "platform/SignalPipe.h"
 
 namespace orv {
@@ -345,9 +346,11 @@ void TApplicationKestrany::BoucleMessages() {
     TServicesApplication::Arreter();
 }
 
-QString TApplicationKestrany::SousDossierApplication(QString racine) {
+QString TApplicationKestrany::SousDossierApplication(QString racine, uint32_t APermissions) {
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
     QString dossier = AvecSeparateur(racine) + QStringLiteral("Kestrany");
-    QDir().mkdir(dossier);
+    systeme.CreerDossier(dossier, APermissions, erreur);
     int majeur = 0;
     try {
         if (auto info = InformationApplication()) {
@@ -360,32 +363,35 @@ QString TApplicationKestrany::SousDossierApplication(QString racine) {
         // Without a version the folder takes major 0.
     }
     dossier += u'/' + NomProgramme + u'-' + QString::number(majeur) + u'-' + ClassName();
-    QDir().mkdir(dossier);
+    systeme.CreerDossier(dossier, APermissions, erreur);
     return dossier + u'/';
 }
 
 QString TApplicationKestrany::GetRepertoireDonnees() {
+    // The data folder holds bases, journals, traces and settings: the program's user's alone.
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
     QString dossier;
     if (TCmdLine::ValeurParam(QStringLiteral("datadir"), dossier) && !dossier.isEmpty()) {
         dossier = QDir(dossier).absolutePath();
-        QDir().mkpath(dossier);
+        systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
         return AvecSeparateur(dossier);
     }
     if (EstLanceEnService()) {
         dossier = QStringLiteral("/var/lib/") + NomProgramme;
-        QDir().mkpath(dossier);
+        systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
         return AvecSeparateur(dossier);
     }
     QString racine = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (racine.isEmpty()) racine = QDir::tempPath();
-    QDir().mkpath(racine);
-    return SousDossierApplication(racine);
+    systeme.CreerDossiers(racine, platform::cDroitsDossierPrive, erreur);
+    return SousDossierApplication(racine, platform::cDroitsDossierPrive);
 }
 
 QString TApplicationKestrany::GetRepertoireTemporaire() {
     const QString racine = QDir::tempPath();
     if (racine.isEmpty()) return QStringLiteral("/");
-    return SousDossierApplication(racine);
+    return SousDossierApplication(racine, 0777);
 }
 
 // --- Registration ---

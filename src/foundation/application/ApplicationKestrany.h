@@ -143,7 +143,9 @@ private:
     friend T* CreerApplication(Args&&... args);
     void TerminerCreation();
     void SurInactivite();
-    QString SousDossierApplication(QString racine);
+    // "<racine>/Kestrany/<program>-<major>-<class>/", its folders made with APermissions
+    // when missing.
+    QString SousDossierApplication(QString racine, uint32_t APermissions);
 
     int FNiveau = 0;  // Initialiser calls not yet matched by Finaliser
     bool FEchecCommande = false;

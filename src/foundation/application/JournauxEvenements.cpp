@@ -11,6 +11,7 @@
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
+#include "platform/Fichiers.h"
 #include "platform/Shell.h"
 
 namespace orv {
@@ -187,13 +188,16 @@ bool TJournalEvenementsHTML::CategorieActive(const QString& ident, Cardinal nive
 
 bool TJournalEvenementsHTML::Ouvrir() {
     if (FFormateur) return true;
-    const QString chemin = CheminFichier();
-    if (!QFile::exists(chemin)) {
-        QFile vide(chemin);
-        if (!vide.open(QIODevice::WriteOnly)) return false;
+    // The journal is the program's user's alone: made 0600 when missing.
+    int erreur = 0;
+    const int fd = platform::SystemeFichiers::Courant().OuvrirOuCreer(CheminFichier(),
+                                                                      platform::cDroitsFichierPrive, erreur);
+    if (fd < 0) return false;
+    auto fichier = std::make_unique<QFile>();
+    if (!fichier->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        platform::SystemeFichiers::Courant().Fermer(fd);
+        return false;
     }
-    auto fichier = std::make_unique<QFile>(chemin);
-    if (!fichier->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
     FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, new TFluxFichier(std::move(fichier)),
                                                true, QString(), QStringLiteral("  "));
     return true;
@@ -217,7 +221,9 @@ bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
 }
 
 void TJournalEvenementsHTML::CreerEnTeteSiAbsent() {
-    QDir().mkpath(TPath::VersDisque(FRepertoire));
+    int erreur = 0;
+    platform::SystemeFichiers::Courant().CreerDossiers(TPath::VersDisque(FRepertoire),
+                                                       platform::cDroitsDossierPrive, erreur);
     if (!QFile::exists(CheminFichier())) {
         Fermer();  // a file deleted under us: start a new one rather than write into the old
         EcrireLigne(TexteEnTete());

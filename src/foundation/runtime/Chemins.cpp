@@ -339,14 +339,8 @@ bool TDirectory::CreateDirectory(QStringView path) {
     // Each missing folder of the path in turn, as the system's mkpath does, through the
     // platform's file system so that a test can refuse any of them.
     const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(VersDisque(path)));
-    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
-    for (qsizetype fin = p.indexOf(u'/', 1);; fin = p.indexOf(u'/', fin + 1)) {
-        const QString partie = fin < 0 ? p : p.left(fin);
-        int erreur = 0;
-        if (!QFileInfo(partie).isDir() && !systeme.CreerDossier(partie, 0777, erreur)) return false;
-        if (fin < 0) break;
-    }
-    return QFileInfo(p).isDir();
+    int erreur = 0;
+    return platform::SystemeFichiers::Courant().CreerDossiers(p, 0777, erreur) && QFileInfo(p).isDir();
 }
 
 void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avecRecopieDesRepertoireVide,

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <cstring>
 
 #include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Chemins.h"
@@ -383,13 +383,11 @@ void TOptionsWrapper::ToFile() const {
         xmlDocDumpFormatMemoryEnc(doc, &texte, &taille, "UTF-8", 1);
         const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
         xmlFree(texte);
-        // Written beside and renamed over the old file: a failure leaves the old one.
-        QSaveFile f(fichier);
-        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() ||
-            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ReadOther) ||
-            !f.commit())
-            qCWarning(lcOptions).noquote() << fichier << f.errorString();
+        // Written beside and renamed over the old file: a failure leaves the old one. The
+        // settings are the program's user's alone.
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().EcrirePrive(fichier, octets, erreur))
+            qCWarning(lcOptions).noquote() << fichier << QString::fromLocal8Bit(std::strerror(erreur));
     } catch (const Exception& e) {
         qCWarning(lcOptions).noquote() << fichier << e.Message();
     } catch (const std::bad_alloc&) {

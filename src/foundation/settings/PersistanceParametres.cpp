@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/DocumentXml.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -113,11 +113,9 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
         if (!texte) return false;
         const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
         xmlFree(texte);
-        QDir().mkpath(QFileInfo(FNomFichier).absolutePath());
-        QSaveFile f(FNomFichier);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        if (f.write(octets) != octets.size()) return false;
-        if (!f.commit()) return false;
+        // The settings are the program's user's alone.
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().EcrirePrive(FNomFichier, octets, erreur)) return false;
         if (FRecuperateur) {
             try {
                 FRecuperateur->Sauvegarder(octets);

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <QScopeGuard>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -79,7 +80,6 @@ struct TDecodeurTrames::TInflateur {
     z_stream Flux{};
     bool Pret = false;
     QByteArray Sortie;
-    static constexpr int64_t cCapaciteConservee = 4 << 20;  // bytes; a larger buffer is let go
     ~TInflateur() {
         if (Pret) inflateEnd(&Flux);
     }
@@ -299,7 +299,12 @@ QByteArray TDecodeurTrames::Inflater(const uint8_t* aCorps, int64_t aTaille) {
     // Deflate rarely does better than 1:4 on orders; the buffer then grows as below.
     // A buffer still held by the last message's reader is left to it.
     QByteArray& sortie = inf.Sortie;
-    if (!sortie.isDetached() || sortie.capacity() > TInflateur::cCapaciteConservee) sortie = QByteArray();
+    if (!sortie.isDetached()) sortie = QByteArray();
+    // Whatever ends the packet, a message or a refusal, a buffer grown past what is kept
+    // goes with it: a compression bomb leaves no 200 MB behind on an idle link.
+    auto lacher = qScopeGuard([&sortie] {
+        if (sortie.capacity() > cCapaciteConservee) sortie = QByteArray();
+    });
     int64_t capacite =
         std::clamp<int64_t>(std::max<int64_t>(aTaille * 4, sortie.capacity()), 64, cTailleMaximaleMessage);
     sortie.resize(qsizetype(capacite));
@@ -334,7 +339,12 @@ QByteArray TDecodeurTrames::Inflater(const uint8_t* aCorps, int64_t aTaille) {
         throw Exception(LoadResString(CommunicationIp_RS_FluxCorrompu));
     }
     sortie.resize(qsizetype(produit));
-    return sortie;  // shared with the buffer kept
+    // Shared with the buffer kept, unless that one is let go on the way out.
+    return sortie;
+}
+
+int64_t TDecodeurTrames::CapaciteConservee() const {
+    return FInflateur->Sortie.capacity();
 }
 
 void LireMessageOrdre(QByteArray aMessage, TypeOrdreDecode& aOrdre) {

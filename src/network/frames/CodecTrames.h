@@ -164,6 +164,10 @@ public:
     // A deflated body inflated into the kept buffer; the message shares it until its
     // reader lets it go. Raises Exception on a corrupt or oversized stream.
     QByteArray Inflater(const uint8_t* aCorps, int64_t aTaille);
+    // The bytes of the output buffer kept for the next packet: never more than
+    // cCapaciteConservee once a packet is done, a larger buffer being let go.
+    int64_t CapaciteConservee() const;
+    static constexpr int64_t cCapaciteConservee = 4 << 20;
 
 private:
     struct TInflateur;

@@ -10,6 +10,7 @@
 #include "foundation/settings/KxRegistre.h"
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/TraceSimple.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -471,7 +472,9 @@ QString TCommunicationTcp::FichierTraceDebug(const QString& aSuffixe) {
     } else {
         dossier = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
         programme = QCoreApplication::applicationName();
-        QDir().mkpath(dossier);
+        // A trace is the program's user's alone, and so is its folder.
+        int erreur = 0;
+        platform::SystemeFichiers::Courant().CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
     }
     if (!dossier.endsWith(QLatin1Char('/'))) dossier += QLatin1Char('/');
     return dossier + programme + aSuffixe;

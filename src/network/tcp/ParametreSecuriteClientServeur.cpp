@@ -9,6 +9,7 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -282,11 +283,17 @@ void TParametreSecuriteClientServeur::EcrireInstantane() {
     const TDateTime maintenant = FMinuteries->Maintenant();
     const QString chemin = CheminLog(maintenant);
     const QString dossier = QFileInfo(chemin).absolutePath();
-    if (!QDir().mkpath(dossier))
+    // The log names the addresses and machines that connect: the program's user's alone.
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    if (!systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur))
         throw EFCreateError(QStringLiteral("Impossible de créer le dossier %s"), {dossier});
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int fd = systeme.OuvrirOuCreer(chemin, platform::cDroitsFichierPrive, erreur);
+    QFile fichier;
+    if (fd < 0 || !fichier.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) systeme.Fermer(fd);
         throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
+    }
     QString texte;
     if (fichier.size() == 0) texte += EnTeteJournalConnexions(FormatDateTime(u"dd'/'mm'/'yyyy", maintenant));
     const QString pieces[] = {

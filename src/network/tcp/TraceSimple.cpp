@@ -129,7 +129,7 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
         int erreur = 0;
         int fd = TFile::Exists(FNomFichierTrace)
                      ? systeme.Ouvrir(FNomFichierTrace, platform::PartageFichier::LectureEcriture, erreur)
-                     : systeme.Creer(FNomFichierTrace, 0666, erreur);
+                     : systeme.Creer(FNomFichierTrace, platform::cDroitsFichierPrive, erreur);
         if (fd < 0) return;
         const QByteArray octets = ligne.toUtf8();
         if (systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin) >= 0)

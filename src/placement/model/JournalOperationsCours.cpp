@@ -41,7 +41,9 @@ bool FixerLectureSeuleJournal(const QString& AChemin, bool ALectureSeule) {
     int erreur = 0;
     const int fd = SystemeJournal().OuvrirLecture(TPath::VersDisque(AChemin), erreur);
     if (fd < 0) return false;
-    const bool ok = SystemeJournal().ChangerPermissions(fd, ALectureSeule ? 0444 : 0644);
+    // The journal is the program's user's alone, read-only once its day is over.
+    const bool ok = SystemeJournal().ChangerPermissions(
+        fd, ALectureSeule ? platform::cDroitsFichierPriveLectureSeule : platform::cDroitsFichierPrive);
     return SystemeJournal().Fermer(fd) && ok;
 }
 
@@ -190,7 +192,8 @@ void TJournalisationOperationCours::OuvrirJournal() {
     FNombreFichiers = CompterFichiers();
     FermerJournal();
     if (dossier.isEmpty()) return;
-    if (!TDirectory::Exists(dossier)) TDirectory::CreateDirectory(dossier);
+    int erreurDossier = 0;
+    SystemeJournal().CreerDossiers(TPath::VersDisque(dossier), platform::cDroitsDossierPrive, erreurDossier);
     FChemin = TPath::Make(dossier, NomFichierJournal(FHorloge()));
     FixerLectureSeuleJournal(FChemin, false);
     bool enTete = false;
@@ -199,7 +202,8 @@ void TJournalisationOperationCours::OuvrirJournal() {
         const uint32_t jours = JoursConservation();
         Purger(jours > 0 ? jours - 1 : 0);
         int erreur = 0;
-        const int fd = SystemeJournal().Creer(TPath::VersDisque(FChemin), 0644, erreur);
+        const int fd =
+            SystemeJournal().Creer(TPath::VersDisque(FChemin), platform::cDroitsFichierPrive, erreur);
         if (fd >= 0) {
             SystemeJournal().Fermer(fd);
             ++FNombreFichiers;

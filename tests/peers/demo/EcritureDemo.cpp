@@ -30,6 +30,7 @@
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/demo/PlanningDemo.h"
 #include "services/NetFichierParametresOV.h"
+#include "services/ProxiesServicesLocauxOV.h"
 
 namespace orv::test {
 
@@ -285,6 +286,11 @@ QString EcrireBaseDemo(const TDescriptionDemo& ADescription, const QString& ADos
     {
         TNetBaseOV net(0, nullptr, CreerPersonnalisationDemo(), 0, genere.Base.get());
         net.SetVersion(VersionPlanningDemo(), true);
+        // The base's own services, as a server gives them: the new base's initial rows that
+        // are written through a service (the web-publication tree) are made now, so that
+        // the file is the one the server would have saved and is served as it is.
+        net.SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxOV>(genere.Base.get(), &net));
+        const auto sansServices = qScopeGuard([&net] { net.SetProxiesLocaux(nullptr); });
         Ref<IErreur> resultat;
         // Written, read back and written again: what is on disk is what a server reads.
         net.CreerBase(temporaire, {}, resultat, 0, 0, nullptr, nullptr);
