@@ -206,11 +206,16 @@ void TKXMerePatience::Avancer(uint32_t APas) {
     else
         FValeur += APas;
     FValeur = std::clamp(FValeur, FValeurMin, std::max(FValeurMin, FValeurMax));
+    // A step within the thousandth last looked at shows nothing: it goes no further. The
+    // window is empty unless the options draw a plain gauge with the refresh limit.
+    if (FValeur >= FBasMillieme && FValeur < FHautMillieme) return;
     RafraichirSiPermis();
 }
 
 void TKXMerePatience::SetOptions(TypeOptionsProgression AOptions) {
     FOptions = AOptions;
+    FBasMillieme = 1;
+    FHautMillieme = 0;
     AppliquerOptions();
     DisposerControles();
     Repeindre();

@@ -124,6 +124,13 @@ TEST_F(PatienceEssai, LeMemeMilliemeNeLitPasLHorloge) {
     lectures = 0;
     for (int i = 0; i < 10; ++i) progression->Avancer();
     EXPECT_EQ(lectures, 10);
+    // Options changed on the way: the thousandth looked at before no longer holds steps back.
+    progression->SetOptions(optRafraichissementLimite | optPourcentage);
+    progression->Avancer();
+    progression->SetOptions(optRafraichissementLimite | optTexteProgression);
+    lectures = 0;
+    for (int i = 0; i < 10; ++i) progression->Avancer();
+    EXPECT_EQ(lectures, 10);
 }
 
 // The endless gauge stopped on one frame: 150 ms after its start, its squares 15 px on.
