@@ -217,14 +217,20 @@ TEST_F(ApplicationKestrany, ErrorsInTheLoopAreReportedAndTheLoopGoesOn) {
     EnregistrerPile();
     Possede<TServiceJournal> panne;
     int passages = 0;
+    bool fin = false;
     app->surLancer = [&] {
         panne = CreerPossede<TServiceJournal>(QString("panne"), &journal, [&] {
             if (++passages == 1) throw Exception(QString("service en panne"));
+            // Served again after its failure: once the timer's failure is in too, the loop ends.
+            if (!fin && messages.contains("minuterie en panne")) {
+                fin = true;
+                app->Terminer();
+            }
         });
         TServicesApplication::Ajouter(panne.get(), S_Defaut, PS_1, true);
         QTimer::singleShot(0, QCoreApplication::instance(),
                            [] { throw Exception(QString("minuterie en panne")); });
-        TerminerApres(30);
+        TerminerApres(10'000);  // a bound, should the service never run again
     };
     EXPECT_EQ(app->Executer(), 0);
     EXPECT_TRUE(messages.contains("msg(1,service en panne,3,8);")) << messages.toStdString();
