@@ -11,7 +11,7 @@
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
-#include "platform/Fichiers.h"
+#include "platform/FichierPrive.h"
 #include "platform/Shell.h"
 
 namespace orv {
@@ -188,16 +188,10 @@ bool TJournalEvenementsHTML::CategorieActive(const QString& ident, Cardinal nive
 
 bool TJournalEvenementsHTML::Ouvrir() {
     if (FFormateur) return true;
-    // The journal is the program's user's alone: made 0600 when missing.
-    int erreur = 0;
-    const int fd = platform::SystemeFichiers::Courant().OuvrirOuCreer(CheminFichier(),
-                                                                      platform::cDroitsFichierPrive, erreur);
-    if (fd < 0) return false;
-    auto fichier = std::make_unique<QFile>();
-    if (!fichier->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        platform::SystemeFichiers::Courant().Fermer(fd);
-        return false;
-    }
+    // The journal is the program's user's alone.
+    auto fichier =
+        platform::OuvrirFichierPrive(CheminFichier(), QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!fichier) return false;
     FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, new TFluxFichier(std::move(fichier)),
                                                true, QString(), QStringLiteral("  "));
     return true;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/DateHeure.h"
-#include "platform/Fichiers.h"
+#include "platform/FichierPrive.h"
 
 namespace orv {
 
@@ -16,16 +16,9 @@ constexpr QStringView kSautDeLigne = u"\r\n";
 // Opens (or creates) the trace file for appending; nullptr when it cannot be.
 std::unique_ptr<QIODevice> OuvrirFichier(const QString& nom) {
     if (nom.isEmpty()) return nullptr;
-    // A trace is the program's user's alone: made 0600 when missing.
-    int erreur = 0;
-    const int fd =
-        platform::SystemeFichiers::Courant().OuvrirOuCreer(nom, platform::cDroitsFichierPrive, erreur);
-    if (fd < 0) return nullptr;
-    auto fichier = std::make_unique<QFile>();
-    if (!fichier->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-        platform::SystemeFichiers::Courant().Fermer(fd);
-        return nullptr;
-    }
+    // A trace is the program's user's alone.
+    auto fichier = platform::OuvrirFichierPrive(nom, QIODevice::ReadWrite);
+    if (!fichier) return nullptr;
     if (!fichier->seek(fichier->size())) return nullptr;
     return fichier;
 }

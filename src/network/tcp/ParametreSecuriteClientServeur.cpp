@@ -9,7 +9,7 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
-#include "platform/Fichiers.h"
+#include "platform/FichierPrive.h"
 
 namespace orv {
 
@@ -288,12 +288,9 @@ void TParametreSecuriteClientServeur::EcrireInstantane() {
     int erreur = 0;
     if (!systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur))
         throw EFCreateError(QStringLiteral("Impossible de créer le dossier %s"), {dossier});
-    const int fd = systeme.OuvrirOuCreer(chemin, platform::cDroitsFichierPrive, erreur);
-    QFile fichier;
-    if (fd < 0 || !fichier.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) systeme.Fermer(fd);
-        throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
-    }
+    const auto ouvert = platform::OuvrirFichierPrive(chemin, QIODevice::WriteOnly | QIODevice::Append);
+    if (!ouvert) throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
+    QFile& fichier = *ouvert;
     QString texte;
     if (fichier.size() == 0) texte += EnTeteJournalConnexions(FormatDateTime(u"dd'/'mm'/'yyyy", maintenant));
     const QString pieces[] = {
