@@ -1,6 +1,9 @@
 // The served base's documents as clients reach them: read through the server-side
 // interface over loopback, never through the server's own external-files service.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDirIterator>
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -53,6 +56,17 @@ protected:
 TEST_F(FichiersExternesServisTest, ClientsReadAStoredDocumentOfEveryLevel) {
     const uint32_t n = Stocker(u"programme\\semestre 1.pdf"_qs, QByteArray(70000, 'p') + "fin");
     ASSERT_NE(n, 0u);
+    // The document and the folder made for it are the server's user's alone.
+    QDirIterator it(Banc.Dossier.path(), {u"semestre 1.pdf"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(it.hasNext());
+    const QString fichier = it.next();
+    EXPECT_EQ(QFileInfo(fichier).dir().dirName(), u"programme"_qs);
+    const auto mode = [](const QString& AChemin) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(AChemin).constData(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    EXPECT_EQ(mode(fichier), 0600u);
+    EXPECT_EQ(mode(QFileInfo(fichier).absolutePath()), 0700u);
     auto modificateur = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
                                     QString::fromUtf16(test::MotDePasseModificationEssai));
     ASSERT_TRUE(modificateur);

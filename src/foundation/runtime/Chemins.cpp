@@ -337,10 +337,13 @@ void TListeFichiers::AjouterFichier(const QString& nomFichierComplet, QIODevice*
 bool TDirectory::CreateDirectory(QStringView path) {
     if (path.isEmpty()) return false;
     // Each missing folder of the path in turn, as the system's mkpath does, through the
-    // platform's file system so that a test can refuse any of them.
+    // platform's file system so that a test can refuse any of them. The program's folders
+    // (stored and received documents, backups, traces) hold the base's data: only their
+    // user may list or enter them.
     const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(VersDisque(path)));
     int erreur = 0;
-    return platform::SystemeFichiers::Courant().CreerDossiers(p, 0777, erreur) && QFileInfo(p).isDir();
+    return platform::SystemeFichiers::Courant().CreerDossiers(p, platform::cDroitsDossierPrive, erreur) &&
+           QFileInfo(p).isDir();
 }
 
 void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avecRecopieDesRepertoireVide,
