@@ -93,15 +93,18 @@ TypeEnsembleCompactabilite CompactabiliteDesNiveaux(uint32_t ANiveaux) {
     return e;
 }
 
-// A repair through the resource service: a refusal, or a method the service does not
-// offer yet, leaves the defect recorded.
+// The repairs through the services answer their default when the service refuses or
+// meets a row the damaged base lacks: the defect then stays recorded.
+constexpr auto cRepliReparation = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
+
+// A repair through the resource service.
 template <class F>
 void AppelerServiceRessource(TBaseXiOV& ABase, F&& AAppel) {
-    AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurToutEchec>(ABase.ProxiesServices(), false,
-                                                                              [&](IServiceRessource& s) {
-                                                                                  AAppel(s);
-                                                                                  return true;
-                                                                              });
+    AppelerServiceLocal<IServiceRessource, cRepliReparation>(ABase.ProxiesServices(), false,
+                                                             [&](IServiceRessource& s) {
+                                                                 AAppel(s);
+                                                                 return true;
+                                                             });
 }
 
 }  // namespace
@@ -389,11 +392,11 @@ void TPassesVerificationCours::CorrigerPlaceDemiJournee() {
     // Through the service, so that the change is recorded as the clients' own; a service
     // that refuses (or is not offered) leaves the place as it is.
     const int32_t debut = demiPension->Debut();
-    AppelerServiceLocal<IServiceDemiPension, TypeRepliAppelLocal::SurToutEchec>(
-        FBase.ProxiesServices(), false, [&](IServiceDemiPension& s) {
-            s.ModifierPlaceDemiJournee(debut);
-            return true;
-        });
+    AppelerServiceLocal<IServiceDemiPension, cRepliReparation>(FBase.ProxiesServices(), false,
+                                                               [&](IServiceDemiPension& s) {
+                                                                   s.ModifierPlaceDemiJournee(debut);
+                                                                   return true;
+                                                               });
 }
 
 // --- pass 2: the causes of the courses cleared ---
@@ -452,7 +455,7 @@ void TPassesVerificationCours::CorrigerRelationsFamilles() {
             horsGenres.append(n);
     }
     if (horsGenres.isEmpty()) return;
-    AppelerServiceLocal<IServiceFamille, TypeRepliAppelLocal::SurToutEchec>(
+    AppelerServiceLocal<IServiceFamille, cRepliReparation>(
         FBase.ProxiesServices(), false, [&](IServiceFamille& s) {
             s.SupprimerTableauRelationsFamille(horsGenres, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             return true;
@@ -1059,12 +1062,12 @@ void TPassesVerificationCours::VerifierLesRessources() {
             !std::binary_search(classesAvecOptions.begin(), classesAvecOptions.end(), n)) {
             SignalerCauseRessource(TypeCauseReparation::PartitionOptionManquante, n);
             if (FEtat.ReparationActive)
-                AppelerServiceLocal<IServicePartition, TypeRepliAppelLocal::SurToutEchec>(
-                    FBase.ProxiesServices(), false, [&](IServicePartition& s) {
-                        uint32_t cree = 0;
-                        s.Creer(QString(), n, cree);
-                        return true;
-                    });
+                AppelerServiceLocal<IServicePartition, cRepliReparation>(FBase.ProxiesServices(), false,
+                                                                         [&](IServicePartition& s) {
+                                                                             uint32_t cree = 0;
+                                                                             s.Creer(QString(), n, cree);
+                                                                             return true;
+                                                                         });
             r = *FRessources->GetPointeurArticleExistant(n);
         }
         if (r.Genre != G::Professeur && !r.Prenom.isEmpty()) {
@@ -1121,7 +1124,7 @@ void TPassesVerificationCours::EnleverProtectionsSalleSansProprietaire(uint32_t 
         TCardinalDynArray groupes, utilisateurs;
         (administre.Genre == TypeGenreAdministre::Grp ? groupes : utilisateurs)
             .append(administre.NumeroAdministre);
-        const bool enleve = AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurToutEchec>(
+        const bool enleve = AppelerServiceLocal<IServiceRessource, cRepliReparation>(
             FBase.ProxiesServices(), false, [&](IServiceRessource& s) {
                 s.EnleverProtectionsAuTableau({ASalle}, groupes, utilisateurs,
                                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);

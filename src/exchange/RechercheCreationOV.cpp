@@ -29,21 +29,21 @@ namespace {
 // The colour of a subject an import creates.
 constexpr TColor cCouleurMatiereImportee = TColor(0x808080);
 
-// A creation through the service I of AListe: ACreer(service, out number). Any failure of
-// the service, or a service missing from the registry, answers 0.
+// A creation through the service I of AListe: ACreer(service, out number). A refusal of the
+// service, or a service missing from the registry, answers 0.
 template <class I, class F>
 uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, F&& ACreer) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, 0u, [&](I& s) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, 0u, [&](I& s) {
         uint32_t n = 0;
         std::forward<F>(ACreer)(s, n);
         return n;
     });
 }
 
-// A change through the service I of AListe; false when it failed.
+// A change through the service I of AListe; false when it was refused.
 template <class I, class F>
 bool ModifierParService(TListeProxiesServicesInvocables* AListe, F&& AModifier) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurToutEchec>(AListe, false, [&](I& s) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, false, [&](I& s) {
         std::forward<F>(AModifier)(s);
         return true;
     });
@@ -557,6 +557,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, ui
 
 bool TRechercheCreationOV::ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus, uint32_t AType,
                                                         int32_t ADuree) {
+    // The service would write a quota naming no entry, which the table refuses as a fault.
+    if (!FBase.ObjetRequis<TXiMatiereCursus>()->ArticleExiste(AMatiereCursus)) return false;
     return CreerParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s, uint32_t& n) {
                s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
            }) != 0;

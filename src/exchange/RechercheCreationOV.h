@@ -138,7 +138,8 @@ public:
     // subject already reaches one of the curricula concerned by another way.
     uint32_t TrouverOuCreerMatiereCursus(uint32_t AMatiere, uint32_t AElement, TypeGenreApport AGenre,
                                          uint32_t ALibelle, double AECTS, bool& ACree);
-    // The entry's quota in course type AType; false when refused, or when ADuree 0 removed it.
+    // The entry's quota in course type AType; false when refused, when ADuree 0 removed it,
+    // or when AMatiereCursus is no entry.
     bool ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus, uint32_t AType, int32_t ADuree);
 
     // --- creations through a service ---

@@ -13,6 +13,10 @@ namespace orv {
 
 namespace {
 
+// The screens hand over a student's number and read false, or no photo, as not done: a
+// refusal of the photo service or a student that is no longer a row answers so.
+constexpr auto cRepliPhotos = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
+
 Possede<TFluxSerialisable> FluxDe(const QByteArray& AOctets) {
     auto flux = CreerPossede<TFluxSerialisable>(false);
     flux->Flux().Charger(AOctets);
@@ -30,7 +34,7 @@ TListeProxiesServicesInvocables* TGestionnairePhotos::Liste() const {
 
 std::optional<TPhotoJpeg> TGestionnairePhotos::GetPhotoEleveNumero(uint32_t ANumeroEleve) {
     if (ANumeroEleve == 0 || !ServiceLocal<IServicePhoto>(Liste())) return std::nullopt;
-    return AppelerServiceLocal<IServicePhotoServeur, TypeRepliAppelLocal::SurToutEchec>(
+    return AppelerServiceLocal<IServicePhotoServeur, cRepliPhotos>(
         Liste(), std::optional<TPhotoJpeg>(), [&](IServicePhotoServeur& s) -> std::optional<TPhotoJpeg> {
             TFluxSerialisable* lu = nullptr;
             s.LirePhoto(ANumeroEleve, lu);
@@ -38,20 +42,24 @@ std::optional<TPhotoJpeg> TGestionnairePhotos::GetPhotoEleveNumero(uint32_t ANum
             if (!flux || flux->Flux().Size() == 0) return std::nullopt;
             TPhotoJpeg photo;
             photo.Octets = flux->Flux().Donnees();
-            photo.Image = platform::DecoderJpeg(photo.Octets);
+            try {
+                photo.Image = platform::DecoderJpeg(photo.Octets);
+            } catch (const platform::ImageIllisible&) {
+                // Stored bytes that are no JPEG picture are no photo.
+                return std::nullopt;
+            }
             return photo;
         });
 }
 
 bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const TPhotoJpeg* APhoto) {
     if (!APhoto) return false;
-    return AppelerServiceLocal<IServicePhoto, TypeRepliAppelLocal::SurException>(
-        Liste(), false, [&](IServicePhoto& s) {
-            TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
-            const uint32_t photo = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
-            s.Retoucher(photo, FluxDe(APhoto->Octets).get());
-            return true;
-        });
+    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), false, [&](IServicePhoto& s) {
+        TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
+        const uint32_t photo = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
+        s.Retoucher(photo, FluxDe(APhoto->Octets).get());
+        return true;
+    });
 }
 
 bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QString& ANomFichier,
@@ -67,19 +75,18 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
                       MS_Erreur, MS_BoutonsOK);
         return false;
     }
-    return AppelerServiceLocal<IServicePhoto, TypeRepliAppelLocal::SurException>(
-        Liste(), false, [&](IServicePhoto& s) {
-            TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
-            const uint32_t existante = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
-            const auto flux = FluxDe(photo->Octets);
-            if (existante) {
-                s.Modifier(existante, ANomFichier, flux.get());
-            } else {
-                uint32_t cree = 0;
-                s.Creer(ANumeroEleve, ANomFichier, flux.get(), cree);
-            }
-            return true;
-        });
+    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), false, [&](IServicePhoto& s) {
+        TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
+        const uint32_t existante = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
+        const auto flux = FluxDe(photo->Octets);
+        if (existante) {
+            s.Modifier(existante, ANomFichier, flux.get());
+        } else {
+            uint32_t cree = 0;
+            s.Creer(ANumeroEleve, ANomFichier, flux.get(), cree);
+        }
+        return true;
+    });
 }
 
 bool TGestionnairePhotos::SupprimerPhotos(const TCardinalDynArray& APhotos) {
@@ -91,7 +98,7 @@ bool TGestionnairePhotos::SupprimerPhotos(const TCardinalDynArray& APhotos) {
 }
 
 TCardinalDynArray TGestionnairePhotos::GetElevesAvecPhoto(const TCardinalDynArray& AEleves) {
-    return AppelerServiceLocal<IServicePhotoServeur, TypeRepliAppelLocal::SurException>(
+    return AppelerServiceLocal<IServicePhotoServeur, cRepliPhotos>(
         Liste(), TCardinalDynArray(), [&](IServicePhotoServeur& s) {
             TBooleanDynArray avec;
             s.FiltrerTableauRessourceAvecPhoto(AEleves, avec);

@@ -128,7 +128,7 @@ template <class R>
 [[noreturn]] void LeverRefus() {
     const Ref<IResultat> refus = NouveauResultat<R>();
     refus->Lever();
-    throw EResultat(
+    throw ERefusService(
         refus);  // not reached: Lever raises, but the compiler cannot see it through the interface
 }
 

@@ -41,7 +41,7 @@ struct IResultatArticleSaisieHttp : virtual IResultatSaisieHttp {
     virtual uint32_t GetNumeroArticle() = 0;
 };
 
-ORV_DECLARE_EXCEPTION_SERIALISABLE(EResultatSaisieHttp, EResultat);
+ORV_DECLARE_EXCEPTION_SERIALISABLE(EResultatSaisieHttp, ERefusService);
 
 // The base of the single results: a message and a code (0 unless the entry gives one).
 class TResultatSaisieHttp_ : public TResultat, public virtual IResultatSaisieHttp {

@@ -89,7 +89,7 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
             for (const uint32_t a : liste) tableau.append(a);
             const Ref<IResultat> r = ServiceLocalRequis<IServiceAppel>(*Liste())->SupprimerTableau(
                 tableau, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
-            if (r && r->EstErreur()) throw EResultat(r);
+            if (r && r->EstErreur()) throw ERefusService(r);
         }
     }
     // Its booking requests are refused through the booking service.

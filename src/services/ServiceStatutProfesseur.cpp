@@ -149,7 +149,7 @@ Ref<IResultat> TServiceStatutProfesseur::SupprimerTableau(const TCardinalDynArra
 }
 
 bool ModifierDefautStatutParService(TBaseXiOV& ABase, uint32_t AStatut, bool ADefaut) {
-    return AppelerServiceLocal<IServiceStatutProfesseur, TypeRepliAppelLocal::SurException>(
+    return AppelerServiceLocal<IServiceStatutProfesseur, TypeRepliAppelLocal::SurRefusOuArticleAbsent>(
         ABase.ProxiesServices(), false, [&](IServiceStatutProfesseur& s) {
             s.ModifierDefaut(AStatut, ADefaut);
             return true;

@@ -57,9 +57,9 @@ private:
 };
 
 // The functions other parts call on a base, through the statute service of its proxy list.
-// None raises.
+// None raises but for a fault of the server's code (a broken requirement).
 
-// ModifierDefaut; false when the service is missing or refused.
+// ModifierDefaut; false when the service is missing or refused, or AStatut is no row.
 bool ModifierDefautStatutParService(TBaseXiOV& ABase, uint32_t AStatut, bool ADefaut);
 // The first statute marked default (in number order); 0 when none.
 uint32_t ExisteStatutParDefaut(TBaseXiOV& ABase);

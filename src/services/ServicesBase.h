@@ -12,9 +12,11 @@
 // transaction. The call's context (its caller above all) is on the base meanwhile:
 // ContexteAppel().
 //
-// Failures, one channel for every service method: a refusal raises EResultat carrying its
-// result (LeverRefus), a broken requirement EAssertionFailed, and either rolls the call's
-// transaction back. A method whose wire signature answers a Ref<IResultat> (the operations
+// Failures, one channel for every service method: a refusal raises ERefusService (an
+// EResultat on the wire) carrying its result (LeverRefus), a broken requirement
+// EAssertionFailed, and either rolls the call's transaction back. A service calling another
+// in process answers its default for the refusal alone; the broken requirement goes on to
+// the client's call. A method whose wire signature answers a Ref<IResultat> (the operations
 // over arrays of rows) answers in it what each element met, and still raises for what
 // refuses the whole call; clients read both, so both stay. Only a method whose comment
 // says it never raises answers false, 0 or empty for a failure.

@@ -41,8 +41,8 @@ QString NomsCauses(const TypeCausesReparation& ACauses) {
 }
 
 // The lunch-break service as the verification reaches it: each change of the half-day
-// place is recorded and made in the block. Without AReel the method is left as the
-// interface declares it, as on a server that does not offer it.
+// place is recorded and made in the block. TServiceDemiPensionNonOffert refuses every
+// change, as a server answers a method it does not offer.
 class TServiceDemiPensionNonOffert : public TObjetInterfacable, public virtual IServiceDemiPension {
     ORV_INTERFACES(TObjetInterfacable, IServiceDemiPension)
 public:
@@ -60,7 +60,7 @@ public:
     void ModifierPausePlace(int32_t, int32_t) override { NonOffert(); }
 
 private:
-    [[noreturn]] static void NonOffert() { throw ENotSupportedException(u"non offert"_qs); }
+    [[noreturn]] static void NonOffert() { NouvelleErreur(u"non offert"_qs)->Lever(); }
 };
 class TServiceDemiPensionEssai : public TServiceDemiPensionNonOffert {
 public:

@@ -2,6 +2,10 @@
 // the program serves it.
 #include <gtest/gtest.h>
 
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Assertions.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
@@ -10,9 +14,27 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/GenerateurPlanning.h"
+#include "support/JournauxTemoin.h"
+#include "support/RecensementServiceLocal.h"
 
 namespace orv {
 namespace {
+
+// Stands for the served base's course service: its change of the courses' weeks breaks a
+// requirement, a fault of the server's code.
+class TServiceCoursEnFaute : public TObjetInterfacable, public virtual IServiceCours {
+    ORV_INTERFACES(TObjetInterfacable, IServiceCours)
+public:
+    TServiceCoursEnFaute() : TObjetInterfacable(false) {}
+    Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ATableauCours,
+                                           const TypeParamModifExistenceCours&, bool, uint32_t,
+                                           TCardinalDynArray&, TypeOptionOperationTableau) override {
+        ++Appels;
+        ORV_REQUIRE(ATableauCours.isEmpty());
+        return {};
+    }
+    int32_t Appels = 0;
+};
 
 class ServiceParametresTempsServiTest : public testing::Test {
 protected:
@@ -107,6 +129,41 @@ TEST_F(ServiceParametresTempsServiTest, ARefusedShiftLeavesTheServedYearAsItWas)
     EXPECT_EQ(Temps()->PremiereDate(), premiere);
     EXPECT_EQ(DebutsAbsences(), debuts);
     EXPECT_EQ(absences->AbsencesDEleve(eleve).size(), avant + 2);
+}
+
+// The shift moves the absences, then has the course service drop the weeks that leave the
+// year: that local call breaks a requirement. The client's call is refused with the fault,
+// none of its changes stays (the absences moved first included), the journal says which
+// call failed and why, and the same shift goes through once the course service is whole.
+TEST_F(ServiceParametresTempsServiTest, ABrokenRequirementInALocalCourseCallRefusesTheWholeShift) {
+    auto client = ClientModification();
+    ASSERT_TRUE(client);
+    const Ref<test::TJournauxTemoin> journaux(Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    struct TRetrait {
+        ~TRetrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    } retrait;
+    const TDateTime premiere = Temps()->PremiereDate();
+    const std::vector<uint32_t> debuts = DebutsAbsences();
+    ASSERT_FALSE(debuts.empty());
+    {
+        TServiceCoursEnFaute enFaute;
+        const test::TRecensementServiceLocal<IServiceCours> recensement(*Banc.BaseServie(), &enFaute);
+        const QString refus = DeplacerAnnee(*client, premiere - 7, -1);
+        EXPECT_TRUE(refus.contains(u"ATableauCours.isEmpty()"_qs)) << qPrintable(refus);
+        EXPECT_GT(enFaute.Appels, 0);
+    }
+    EXPECT_EQ(Temps()->PremiereDate(), premiere);
+    EXPECT_EQ(DebutsAbsences(), debuts);
+    const QStringList lignes =
+        journaux->Evenements.filter(IServiceParametresTemps::IID.ToString(), Qt::CaseInsensitive);
+    ASSERT_EQ(lignes.size(), 1) << qPrintable(journaux->Evenements.join(u'\n'));
+    const QStringList evenement = lignes.first().split(u'|');
+    EXPECT_EQ(evenement.value(1), LoadResString(PrioriteErreur));
+    EXPECT_TRUE(evenement.value(3).contains(u"ATableauCours.isEmpty()"_qs)) << qPrintable(evenement.value(3));
+
+    EXPECT_EQ(DeplacerAnnee(*client, premiere - 7, -1), QString());
+    EXPECT_EQ(Temps()->PremiereDate(), premiere - 7);
 }
 
 }  // namespace

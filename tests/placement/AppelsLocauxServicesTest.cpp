@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "foundation/runtime/Assertions.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
@@ -34,7 +35,8 @@ private:
     TCardinalDynArray FEchecs;
 };
 
-// Creates classes in the base, refuses the name "refus", and journals resource calls.
+// Creates classes in the base, refuses the name "refus", breaks a requirement on "exigence",
+// and journals resource calls.
 class TServicesRessourcesAppelsTest : public TObjetInterfacable,
                                       public virtual IServiceClasse,
                                       public virtual IServiceRessource {
@@ -43,14 +45,18 @@ public:
     explicit TServicesRessourcesAppelsTest(test::TFixturePlacement& AF) : TObjetInterfacable(true), F(AF) {}
 
     void Creer(const QString&, const QString& ANom, uint32_t, uint32_t& ANumeroCree) override {
-        if (ANom == u"refus") throw EResultat(NouvelleErreur(QStringLiteral("refusé")));
+        if (ANom == u"refus") NouvelleErreur(QStringLiteral("refusé"))->Lever();
         if (ANom == u"panne") throw std::runtime_error("panne");
+        ORV_REQUIRE(ANom != u"exigence");
         ANumeroCree = F.Classe();
     }
     void ModifierNom(uint32_t ARessource, const QString& ANom) override {
         Journal << QStringLiteral("ModifierNom(%1,%2)").arg(ARessource).arg(ANom);
     }
-    void ModifierEffectifSaisi(uint32_t, int32_t) override { throw Exception(QStringLiteral("non")); }
+    // The row given is gone.
+    void ModifierEffectifSaisi(uint32_t ARessource, int32_t) override {
+        throw EExceptionArticleInexistant(nullptr, ARessource);
+    }
     void ModifierIdentifiant(uint32_t, const QString&) override {}
     void MettreAJourDomaineModifie(uint32_t ARessource, bool AAjout, TypeDomaine) override {
         Journal << QStringLiteral("MettreAJourDomaineModifie(%1,%2)").arg(ARessource).arg(AAjout);
@@ -83,7 +89,7 @@ public:
     Ref<IResultat> EnleverUneDisponibilite(uint32_t, TypeGenreDisponibilite, TypeDomaine, int32_t, int32_t,
                                            int32_t, int32_t,
                                            TypeResultatModificationDisponibilite&) override {
-        throw EResultat(NouvelleErreur(QStringLiteral("protégé")));
+        NouvelleErreur(QStringLiteral("protégé"))->Lever();
     }
     void ModifierIdentifiantCAS(uint32_t, const QString&) override {}
     Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray&, const TCardinalDynArray&,
@@ -125,9 +131,11 @@ TEST_F(AppelsLocauxServicesTest, CreationsEtRefus) {
     const uint32_t classe = CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("6e A"), 30);
     EXPECT_NE(classe, 0u);
     EXPECT_EQ(CurseurRessources(), classe);
-    // another kind of exception is not a refusal: it goes on
+    // a failure that is no refusal goes on
     EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("panne"), 0),
                  std::runtime_error);
+    EXPECT_THROW(CreerClasseParService(*B, QStringLiteral("C"), QStringLiteral("exigence"), 0),
+                 EAssertionFailed);
     // services that are not registered
     EXPECT_EQ(CreerSalleParService(*B, QStringLiteral("S"), QStringLiteral("Salle"), 0), 0u);
     QString message = QStringLiteral("x");

@@ -4,8 +4,11 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ResultatOperationTableau.h"
@@ -15,8 +18,9 @@
 namespace orv {
 namespace {
 
-// The course service of an empty base of its own: every method not overridden raises; the
-// array methods below count their calls and fail the courses named in Echecs.
+// The course service of an empty base of its own: every method not overridden raises
+// ENotSupportedException; the array methods below count their calls and fail the courses
+// named in Echecs.
 class TServiceCoursAppelsLocaux : public TObjetInterfacable, public virtual IServiceCours {
     ORV_INTERFACES(TObjetInterfacable, IServiceCours)
 public:
@@ -50,26 +54,43 @@ public:
         return {};
     }
 
-    // Out of memory or a failure of the standard library when asked, a refusal otherwise.
-    Ref<IResultat> Fractionner(uint32_t, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
-        if (ManqueMemoire) throw std::bad_alloc();
-        if (Panne) throw std::runtime_error("panne");
-        throw Exception(u"refusé"_qs);
+    // Fails as Echec says.
+    Ref<IResultat> Fractionner(uint32_t ACours, TypeDomaine, int32_t, uint32_t&, uint32_t&) override {
+        switch (Echec) {
+            case TypeEchec::Refus:
+                NouvelleErreur(u"refusé"_qs)->Lever();
+            case TypeEchec::ArticleAbsent:
+                throw EExceptionArticleInexistant(nullptr, ACours);
+            case TypeEchec::Exigence:
+                ORV_REQUIRE(ACours == 0);
+                return {};
+            case TypeEchec::Panne:
+                throw std::runtime_error("panne");
+            case TypeEchec::ManqueMemoire:
+                throw std::bad_alloc();
+            case TypeEchec::NonOffert:
+                ServiceCoursNonOffert("Fractionner");
+        }
+        return {};
     }
 
+    enum class TypeEchec { Refus, ArticleAbsent, Exigence, Panne, ManqueMemoire, NonOffert };
     std::unique_ptr<TBaseXiOV> Base;
     int32_t Appels = 0;
     TCardinalDynArray Echecs;
-    bool ManqueMemoire = false;
-    bool Panne = false;
+    TypeEchec Echec = TypeEchec::Refus;
 
 private:
     std::unique_ptr<test::TRecensementServiceLocal<IServiceCours>> FRecensement;
 };
 
-TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsFallback) {
-    TServiceCoursAppelsLocaux service;  // raises for everything but the three above
-    const TBaseXi* b = service.Base.get();
+// Each call's fallback, answered when the base offers no course service; a method the
+// service does not offer is a fault, which goes on to the caller.
+TEST(ServiceCoursAppelsLocaux, EveryCallAnswersItsFallbackWithoutTheServiceAndLetsAFaultGoOn) {
+    TServiceCoursAppelsLocaux service;  // raises for everything but the methods above
+    service.Echec = TServiceCoursAppelsLocaux::TypeEchec::NonOffert;
+    const auto sansService = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
+    const TBaseXi* b = nullptr;
     const TypeDomaine d = cDomainePlein;
     uint32_t n = 7;
     int32_t nombre = 5;
@@ -119,18 +140,68 @@ TEST(ServiceCoursAppelsLocaux, EveryCallSwallowsTheServicesRefusalAndAnswersItsF
          [&] { return !SupprimerRelationCoursPourRessourceParService(b, 4, 1); }},
         {"ModifierAppelOblig", [&] { return !ModifierAppelObligParService(b, 4, true); }},
     };
-    for (const auto& [nom, appel] : cas) EXPECT_TRUE(appel()) << nom;
+    for (const auto& [nom, appel] : cas) {
+        b = sansService.get();
+        EXPECT_TRUE(appel()) << nom;
+        b = service.Base.get();
+        EXPECT_THROW(appel(), ENotSupportedException) << nom;
+    }
 }
 
-TEST(ServiceCoursAppelsLocaux, EveryFailureButRunningOutOfMemoryIsAnsweredWithTheFallback) {
+// A local call answers its caller's fallback for the service's refusal, and for a missing
+// row only where the caller reads it as nothing done (the course wrappers do); a broken
+// requirement and every other failure go on, so that the client's call rolls back whole.
+TEST(ServiceCoursAppelsLocaux, OnlyARefusalOrWhereAllowedAMissingRowIsAnsweredWithTheFallback) {
+    using E = TServiceCoursAppelsLocaux::TypeEchec;
     TServiceCoursAppelsLocaux service;
     const TBaseXi* b = service.Base.get();
-    uint32_t dans = 7, hors = 7;
-    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));  // the refusal
-    service.Panne = true;  // not this system's Exception: still the fallback
-    EXPECT_FALSE(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors));
-    service.ManqueMemoire = true;
-    EXPECT_THROW(FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors), std::bad_alloc);
+    // What answers: the course wrapper, then a local call that admits refusals alone.
+    const auto parWrapper = [&] {
+        uint32_t dans = 7, hors = 7;
+        return FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors);
+    };
+    const auto refusSeul = [&] {
+        return AppelerServiceLocal<IServiceCours, TypeRepliAppelLocal::SurRefus>(
+            b->ProxiesServices(), false, [](IServiceCours& s) {
+                uint32_t dans = 0, hors = 0;
+                s.Fractionner(4, cDomainePlein, 2, dans, hors);
+                return true;
+            });
+    };
+    struct Cas {
+        const char* nom;
+        E echec;
+        bool repliWrapper, repliRefusSeul;  // false: the failure goes on
+    };
+    for (const Cas& c :
+         {Cas{"refusal", E::Refus, true, true}, Cas{"missing row", E::ArticleAbsent, true, false},
+          Cas{"broken requirement", E::Exigence, false, false},
+          Cas{"standard library", E::Panne, false, false},
+          Cas{"out of memory", E::ManqueMemoire, false, false}}) {
+        SCOPED_TRACE(c.nom);
+        service.Echec = c.echec;
+        for (const auto& [appel, repli] : {std::pair{std::function<bool()>(parWrapper), c.repliWrapper},
+                                           std::pair{std::function<bool()>(refusSeul), c.repliRefusSeul}}) {
+            if (repli) {
+                EXPECT_FALSE(appel());
+                continue;
+            }
+            try {
+                appel();
+                ADD_FAILURE() << "answered with the fallback";
+            } catch (const ERefusService&) {
+                ADD_FAILURE() << "a refusal went on";
+            } catch (const EAssertionFailed&) {
+                EXPECT_EQ(c.echec, E::Exigence);
+            } catch (const EExceptionArticleInexistant&) {
+                EXPECT_EQ(c.echec, E::ArticleAbsent);
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(c.echec, E::ManqueMemoire);
+            } catch (const std::runtime_error&) {
+                EXPECT_EQ(c.echec, E::Panne);
+            }
+        }
+    }
 }
 
 TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {

@@ -397,7 +397,7 @@ public:
         EXPECT_EQ(FCours->OperationEnCours(), TypeOperationUtilisateur::TO_CoursDecalageSemaine);
         for (uint32_t c : ACours) Modifications.emplace_back(c, AParam);
         ADest = ACours;
-        if (ACours.size() == 1 && Refuses.count(ACours.first())) throw Exception(u"refusé"_qs);
+        if (ACours.size() == 1 && Refuses.count(ACours.first())) NouvelleErreur(u"refusé"_qs)->Lever();
         return {};
     }
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ACours, TypeDomaine ADomaine, bool AForcer,

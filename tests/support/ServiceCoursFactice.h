@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/runtime/Exception.h"
+#include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "support/RecensementServiceLocal.h"
 
@@ -29,7 +29,7 @@ public:
         QStringList numeros;
         for (uint32_t c : ACours) numeros << QString::number(c);
         Journal << QStringLiteral("CompacterTableau(%1)").arg(numeros.join(u','));
-        if (RefuserCompactage) throw Exception(QStringLiteral("compactage refusé"));
+        if (RefuserCompactage) NouvelleErreur(QStringLiteral("compactage refusé"))->Lever();
         AResultat = ACours;
         return {};
     }
@@ -58,7 +58,7 @@ public:
     }
     void SupprimerDisponibilitesDuGenre(uint32_t ACours, TypeGenreDisponibilite AGenre) override {
         Journal << QStringLiteral("SupprimerDisponibilitesDuGenre(%1,%2)").arg(ACours).arg(int(AGenre));
-        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+        if (RefuserDisponibilites) NouvelleErreur(QStringLiteral("disponibilités refusées"))->Lever();
     }
 
     // Kept with its arguments; changes nothing.
@@ -104,7 +104,7 @@ private:
                        .arg(APlaceDebut)
                        .arg(APlaceFin)
                        .arg(ADomaine.ToString());
-        if (RefuserDisponibilites) throw Exception(QStringLiteral("disponibilités refusées"));
+        if (RefuserDisponibilites) NouvelleErreur(QStringLiteral("disponibilités refusées"))->Lever();
     }
 };
 

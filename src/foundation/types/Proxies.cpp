@@ -27,7 +27,7 @@ int32_t LireNombre(IFormatter* f, int64_t tailleMin) {
 }
 
 [[noreturn]] void Refuser(const TResourceString& rs, std::initializer_list<FormatArg> args) {
-    throw EResultat(NouveauResultat<TErreur>(Format(LoadResString(rs), args)));  // as the error's Lever
+    throw ERefusService(NouveauResultat<TErreur>(Format(LoadResString(rs), args)));  // as the error's Lever
 }
 
 TFabriqueSerialisateurParametre g_fabriqueSerialisateur = nullptr;

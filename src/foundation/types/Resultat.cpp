@@ -46,7 +46,7 @@ void TResultat::Deserialiser(IFormatter* formatter, TypeClasseFormatSerialisatio
 void TResultat::Lever() {
     Ref<IResultat> moi(static_cast<IResultat*>(this));
     if (EstAnnulation()) throw EResultatAnnulation(moi);
-    throw EResultat(moi);
+    throw ERefusService(moi);
 }
 
 TypeTableauResultats TResultat::GetTousLesResultats() {

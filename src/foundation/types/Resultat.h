@@ -4,7 +4,8 @@
 // detailed refusals that caused it; errors say they are errors, cancellations that
 // they are cancellations. An operation that gives up raises its result (`Lever`) as an
 // `EResultat`; the exception is itself serialisable, travels back to the client and
-// is raised there again with its class.
+// is raised there again with its class. On this side the result raised is an
+// `ERefusService`, told apart from the failures that are no refusal.
 //
 // Exceptions stay values (thrown by copy, outside reference counting): the serialisable
 // ones answer the formatter's interfaces with counting that does nothing, and are
@@ -44,7 +45,7 @@ struct IResultat : virtual IInterface {
     // The whole tree below this result, depth first, each node before its descendants;
     // the result itself is not in it.
     virtual TypeTableauResultats GetTousLesResultats() = 0;
-    // Raises this result: EResultatAnnulation for a cancellation, else EResultat.
+    // Raises this result: EResultatAnnulation for a cancellation, else ERefusService.
     [[noreturn]] virtual void Lever() = 0;
     // Nil is ignored.
     virtual void AjouterResultat(IResultat* resultat) = 0;
@@ -233,7 +234,19 @@ private:
     Ref<IResultat> FResultat;
 };
 
-ORV_DECLARE_EXCEPTION_SERIALISABLE(EResultatAnnulation, EResultat);
+// A refusal of a service: what Lever raises, hence what the rights checks and the
+// planning services' refusals raise. A service calling another in process answers its
+// default for this class alone (model/interfaces/AppelLocal.h); any other failure is a
+// fault and goes on, so that the client's whole call rolls back. It is EResultat on the
+// wire (its class reference is EResultat's): peers read the same bytes as before and
+// raise EResultat again, so it is never registered to travel under its own name.
+class ERefusService : public EResultat {
+    ORV_CLASSE_EXCEPTION(ERefusService, EResultat)
+    using EResultat::EResultat;
+};
+
+// A refusal that is a cancellation.
+ORV_DECLARE_EXCEPTION_SERIALISABLE(EResultatAnnulation, ERefusService);
 
 // Network and file exceptions.
 ORV_DECLARE_EXCEPTION_SERIALISABLE(EExceptionNet, EResultat);

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <new>
 #include <utility>
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
+#include "xi/Xi.h"
 
 namespace orv {
 
@@ -32,32 +33,34 @@ Ref<I> ServiceLocal(const TListeProxiesServicesInvocables* AListe) {
     return ServiceLocalRequis<I>(*AListe);
 }
 
-// What a local call answers when the lookup or the service raises.
+// What a local call answers its default for, besides the absence of the service.
 enum class TypeRepliAppelLocal : uint8_t {
-    // A failure of this system (an Exception: a refusal, a missing row, a service of
-    // another interface) gives the default; any other failure goes on.
-    SurException,
-    // Every failure gives the default (the course service's local calls promise their
-    // callers a plain answer whatever the service raises), save std::bad_alloc: memory
-    // running out is no answer of the service.
-    SurToutEchec,
+    // The called service's refusal (ERefusService: a right not held, a rule the change
+    // breaks) means the caller's default.
+    SurRefus,
+    // The same, and a row the call names that is not (or no longer) in its table: for the
+    // callers that hand the service a number they did not check and read a missing row as
+    // nothing done.
+    SurRefusOuArticleAbsent,
 };
 
 // AAppel(service) and its answer; ADefaut when the list holds no such service (or there is
-// no list), and when the call fails as ARepli says. std::bad_alloc always goes on.
+// no list), and when the call raises what ARepli names. Everything else goes on: a broken
+// requirement (EAssertionFailed), a service of another interface, running out of memory
+// are faults of this server, not answers of the service, and the client's call they
+// happen in must roll back whole rather than commit a default.
 template <class I, TypeRepliAppelLocal ARepli, class R, class F>
 R AppelerServiceLocal(const TListeProxiesServicesInvocables* AListe, R ADefaut, F&& AAppel) {
     try {
         const Ref<I> service = ServiceLocal<I>(AListe);
         if (!service) return ADefaut;
         return std::forward<F>(AAppel)(*service);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const Exception&) {
-        // A refusal of the called service means the caller's default.
+    } catch (const ERefusService&) {
+        // The called service refused: the caller carries on with its default.
         return ADefaut;
-    } catch (...) {
-        if constexpr (ARepli == TypeRepliAppelLocal::SurToutEchec) return ADefaut;
+    } catch (const EExceptionArticleInexistant&) {
+        // Handled only where the caller reads a missing row as nothing done.
+        if constexpr (ARepli == TypeRepliAppelLocal::SurRefusOuArticleAbsent) return ADefaut;
         throw;
     }
 }

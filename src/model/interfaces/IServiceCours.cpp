@@ -28,8 +28,10 @@ TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase) {
 
 namespace {
 
-// Every local call of the course service answers its fallback whatever the service raises.
-constexpr auto cRepliCours = TypeRepliAppelLocal::SurToutEchec;
+// A local call of the course service answers its fallback when the service refuses, or when
+// the course or relation it names is no longer a row (deleting a relation twice answers
+// false); any other failure is a fault and goes on.
+constexpr auto cRepliCours = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
 
 bool ResultatReussi(const Ref<IResultat>& AResultat) {
     return !AResultat || !AResultat->EstErreur();

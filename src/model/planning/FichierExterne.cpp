@@ -180,7 +180,7 @@ void TResultatFichierExterne::Deserialiser(IFormatter* formatter, TypeClasseForm
 void TResultatFichierExterne::Lever(TypeCompteRenduActionFichierExterne ACode, const QString& ADetail) {
     auto* resultat = Creer<TResultatFichierExterne>(ACode, ADetail);
     Ref<IResultat> garde(static_cast<IResultat*>(resultat));
-    throw EResultat(garde);
+    throw ERefusService(garde);
 }
 
 TypeCompteRenduActionFichierExterne CompteRenduDe(const EResultat& AException) {

@@ -17,10 +17,11 @@ bool SansObligationSuiviPublication() {
 }
 bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 
-// Calls AAppel on the service; false when it is absent or when an Exception is raised.
+// Calls AAppel on the service; false when it is absent, refuses, or does not find the row
+// it is given (the callers hand over the numbers they hold and read false as not done).
 template <class I, class F>
 bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
-    constexpr auto repli = TypeRepliAppelLocal::SurException;
+    constexpr auto repli = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
     return AppelerServiceLocal<I, repli>(ABase.ProxiesServices(), false, [&](I& s) {
         AAppel(s);
         return true;

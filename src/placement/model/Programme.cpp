@@ -32,7 +32,7 @@ uint32_t ContenuCourant(TBaseXiOV& ABase) {
 }  // namespace
 
 bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, bool AAvecInversion) {
-    return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurException>(
+    return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurRefusOuArticleAbsent>(
         ABase.ProxiesServices(), false, [&](IServiceProgrammeContenu& s) {
             s.ModifierNoOrdre(AContenu, ARang, AAvecInversion);
             return true;
@@ -46,7 +46,7 @@ bool ModifierNoOrdreContenuCourant(TBaseXiOV& ABase, int32_t ARang, bool AAvecIn
 
 bool SupprimerContenus(TBaseXiOV& ABase, const TCardinalDynArray& AContenus) {
     if (AContenus.isEmpty()) return true;
-    return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurException>(
+    return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurRefus>(
         ABase.ProxiesServices(), false, [&](IServiceProgrammeContenu& s) {
             const Ref<IResultat> r =
                 s.SupprimerTableau(AContenus, TypeOptionOperationTableau::OOT_ContinuerSiErreur);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+#include <memory>
 #include <stdexcept>
 
 #include "foundation/types/BinaryFormatter.h"
@@ -83,12 +84,50 @@ TEST(Resultat, RaisingGivesTheResultExceptionOrItsCancellationVariant) {
         e->Lever();
     } catch (const EResultatAnnulation&) {
         ADD_FAILURE() << "an error is not a cancellation";
-    } catch (const EResultat& x) {
+    } catch (const ERefusService& x) {
         EXPECT_EQ(x.Message(), u"Refusé");
         EXPECT_EQ(x.GetResultat(), e);
     }
     Ref<IResultat> a = NouveauResultat<TErreurAnnulation>(u"Annulé");
     EXPECT_THROW(a->Lever(), EResultatAnnulation);
+    // Both are refusals; a result exception raised by other means is not.
+    EXPECT_THROW(a->Lever(), ERefusService);
+    EXPECT_FALSE(dynamic_cast<const ERefusService*>(std::make_unique<EExceptionNet>(e).get()));
+}
+
+// What Lever raises is a refusal on this side only: a peer reads the bytes of the plain
+// result exception (or its cancellation) that travelled before, and raises that again.
+TEST(ERefusService, TravelsAsThePlainResultException) {
+    const struct {
+        const char* nom;
+        Ref<IResultat> resultat;
+        const char* classeRelue;
+    } cas[] = {
+        {"error", NouveauResultat<TErreur>(u"Refusé"), "EResultat"},
+        {"cancellation", NouveauResultat<TErreurAnnulation>(u"Annulé"), "EResultatAnnulation"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const std::unique_ptr<EResultat> avant = c.resultat->EstAnnulation()
+                                                     ? std::make_unique<EResultatAnnulation>(c.resultat)
+                                                     : std::make_unique<EResultat>(c.resultat);
+        TBinaryFormatter attendu(TEncoding::UTF8(), true);
+        EcrireException(&attendu, *avant);
+        try {
+            c.resultat->Lever();
+        } catch (const ERefusService& e) {
+            // Copied with its class, as the dispatcher copies what it answers.
+            const std::unique_ptr<Exception> copie = e.Clone();
+            EXPECT_TRUE(dynamic_cast<const ERefusService*>(copie.get()));
+            TBinaryFormatter w(TEncoding::UTF8(), true);
+            EcrireException(&w, *copie);
+            EXPECT_EQ(Contenu(w), Contenu(attendu));
+            Lecteur l(Contenu(w));
+            const std::unique_ptr<Exception> lu = LireException(&l.f);
+            ASSERT_TRUE(lu);
+            EXPECT_STREQ(lu->ClassName(), c.classeRelue);
+        }
+    }
 }
 
 TEST(Resultat, TreeTravelsWithItsClassesAndMessages) {
