@@ -4,15 +4,11 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/invocation/OrdresAutoTest.h"
-#include "network/services/GestionModeExclusif.h"
 #include "network/tcp/BlackListageClientServeur.h"
-#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
-#include "support/EcouteurModeExclusifEssai.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
