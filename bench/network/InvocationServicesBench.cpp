@@ -25,7 +25,6 @@
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/BoucleLocaleTcp.h"
-#include "support/KxServeurLiensClairs.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
@@ -151,7 +150,7 @@ private:
 };
 
 struct TBancInvocation {
-    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
+    TKxServeur Serveur;  // no decision object: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IInterlocuteur> Interlocuteur;

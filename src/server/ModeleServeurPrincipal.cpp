@@ -129,7 +129,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
       FLoginInvite(QString::fromUtf16(LoginInvite)) {
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>(
-        nullptr, &FAutorisationOrdres,
+        nullptr, FAutorisationOrdres,
         Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>())));
     FLien->ConfigurerLienControleur();
     FLien->Role = 1;

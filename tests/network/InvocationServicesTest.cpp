@@ -5,7 +5,6 @@
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
 #include "support/ContexteObjetsEssai.h"
-#include "support/KxServeurLiensClairs.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
@@ -96,7 +95,7 @@ using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 constexpr int32_t cNumeroInterlocuteur = 77;
 
 struct BancInvocation {
-    test::TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
+    TKxServeur Serveur;  // no decision object: requests run on clear links
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     TInterlocuteurBoucleInvocation* Interlocuteur;

@@ -206,6 +206,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
             IGestionModeExclusifServeur::IID,
             Ref<IGestionModeExclusifServeur>(Creer<TGestionModeExclusifServeur>()));
         Banc.Serveur->BrancherModeExclusif(Etat.get());
+        Banc.Autorisation.DefinirModeExclusif(Etat.get());
         Ecouteur = std::make_unique<test::TEcouteurModeExclusifEssai>(*Etat, *Banc.Serveur);
         for (const auto& paire : {std::pair{&A, &NotesA}, std::pair{&B, &NotesB}}) {
             TClientEssai* c = paire.first;
@@ -225,6 +226,7 @@ struct KxServeurDonneesModeExclusif : KxServeurDonneesLiens {
     }
     void TearDown() override {
         Ecouteur.reset();
+        Banc.Autorisation.DefinirModeExclusif(nullptr);
         Banc.Serveur->BrancherModeExclusif(nullptr);
         for (const TGUID& g : {IManipulationEtatModeExclusif::IID, IConsultationEtatModeExclusif::IID,
                                IGestionModeExclusifServeur::IID})

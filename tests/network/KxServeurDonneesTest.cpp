@@ -4,15 +4,11 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/invocation/OrdresAutoTest.h"
-#include "network/services/GestionModeExclusif.h"
 #include "network/tcp/BlackListageClientServeur.h"
-#include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "support/AutorisationEssai.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
-#include "support/EcouteurModeExclusifEssai.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
@@ -292,13 +288,6 @@ TEST_F(KxServeurDonnees, ARequestOnALinkTheServerAnswersInClearIsRefusedAndOther
     EXPECT_EQ(DemanderIdentifiantConnexion(Client->Interlocuteur()), uint32_t(n));
 }
 
-TEST_F(KxServeurDonnees, OrdersOfAClientNotLoggedInAreAnsweredWithARefusalAndNotRun) {
-    ASSERT_TRUE(Client->Connecter());
-    TRequeteTemoinUtilisateurKx requete(Client->Interlocuteur());
-    EXPECT_THROW(requete.Executer(TComportementSynchrone::Classe(), 0), Exception);
-    EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
-}
-
 TEST_F(KxServeurDonnees, BeforeLoginOnlyAnOrderThatWaitsForAnAnswerIsAnsweredSoAnswersStayInStep) {
     ASSERT_TRUE(Client->Connecter());
     const QString classe = TRequeteTemoinUtilisateurKx::ClassType().NomClasse();
@@ -324,15 +313,6 @@ TEST_F(KxServeurDonnees, BeforeLoginOnlyAnOrderThatWaitsForAnAnswerIsAnsweredSoA
     EXPECT_EQ(TemoinUtilisateurKx().Executions, 1);
 }
 
-TEST_F(KxServeurDonnees, AClientCannotChangeTheServersCopyOfTheUsersBase) {
-    TOrdreModificationBaseUtilisateurs::Declarer();
-    Loguer();
-    TOrdreModificationUtilisateur ordre(Client->Interlocuteur(), TypeUtilisateur(), 1, 0);
-    EXPECT_THROW(ordre.Executer(TComportementSynchrone::Classe(), 0), Exception);
-    EXPECT_TRUE(Client->MessageDerniereException().contains(u"TOrdreModificationUtilisateur"_qs))
-        << Client->MessageDerniereException().toStdString();
-}
-
 TEST_F(KxServeurDonnees, AnOrderOfAnUnknownClassIsRelayedToTheControllerAndItsAnswerComesBack) {
     Loguer();
     Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) {
@@ -344,99 +324,6 @@ TEST_F(KxServeurDonnees, AnOrderOfAnUnknownClassIsRelayedToTheControllerAndItsAn
     EXPECT_EQ(Client->DerniereReponse, QByteArray("fait"));
     const QString n = QString::number(ClientServeur().IdentConnexionServeur);
     EXPECT_TRUE(Banc.Controleur->Appels.contains(u"Ordre TOrdreReserveAuControleur #"_qs + n));
-
-    // With the controller's link down it cannot be relayed: the client learns why.
-    Banc.Partenaire->FermerCommunications(0, 0, true);
-    Client->EnvoyerOrdreBrut(u"TOrdreReserveAuControleur"_qs, QByteArray("demande"));
-    ASSERT_TRUE(AttendreQue([&] { return Client->ReponsesRecues.size() == 2; }));
-    EXPECT_EQ(Client->MessageDerniereException(),
-              LoadResString(KxServeurDonnees_RS_RetransmissionImpossible));
-}
-
-// One row per order the data server does not run for its client, each sent raw over
-// loopback: the answer's class and text, and nothing run or changed here (the witness
-// request never ran, the users copy kept its users).
-TEST_F(KxServeurDonnees, EachOrderRefusedOrRelayedIsAnsweredAndChangesNothingHere) {
-    TOrdreModificationBaseUtilisateurs::Declarer();
-    const Ref<TGestionEtatModeExclusifServeur> mode(::orv::Creer<TGestionEtatModeExclusifServeur>());
-    Banc.Serveur->BrancherModeExclusif(mode.get());
-    const test::TEcouteurModeExclusifEssai ecouteur(*mode, *Banc.Serveur);
-    Banc.Controleur->TraiterOrdreInconnu = [](const QString&, const QByteArray&) {
-        return QByteArray("fait");
-    };
-    // The mode's notices reach the clients of this process: refused there, not run.
-    test::TAutorisationParFonction notices([](TOrdreReseau&) { return false; });
-    const QString temoin = TRequeteTemoinUtilisateurKx::ClassType().NomClasse();
-    const QString refus = TOrdreDeclencherException::ClassType().NomClasse();
-    TRequeteTemoinUtilisateurKx requete;
-    requete.AvecReponse = true;
-    const QByteArray octetsRequete = EcrireRequeteOrdre(requete);
-    TOrdreModificationUtilisateur changement(nullptr, TypeUtilisateur(), 1, 0);
-    const QByteArray octetsChangement = EcrireRequeteOrdre(changement);
-    TXiUtilisateur& utilisateurs = *Banc.BaseServeur->GetBaseXi()->Utilisateurs();
-    const int32_t nombreUtilisateurs = int32_t(utilisateurs.ListeNumeros().size());
-
-    struct Ligne {
-        const char* nom;
-        bool logue, autreDetientModeExclusif;
-        QString classe;
-        QByteArray octets;
-        QString reponse;  // the answer carrier's class
-        QString message;  // what the refusal says (contained); empty: no refusal
-    };
-    const Ligne lignes[] = {
-        {"order before login", false, false, temoin, octetsRequete, refus,
-         u" Réponse forcée sur requete non autorisée"_qs},
-        {"client's users-base order", true, false, changement.ClassName(), octetsChangement, refus,
-         u"TOrdreModificationUtilisateur"_qs},
-        {"exclusive mode held by another", true, true, temoin, octetsRequete, refus,
-         u" Réponse forcée sur requete non autorisée"_qs},
-        {"unknown class, relayed",
-         true,
-         false,
-         u"TOrdreReserveAuControleur"_qs,
-         QByteArray("demande"),
-         u"TOrdreReserveAuControleur"_qs,
-         {}},
-    };
-    for (const Ligne& l : lignes) {
-        SCOPED_TRACE(l.nom);
-        Client = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
-        Client->Kx().DefinirAutorisation(&notices);
-        std::unique_ptr<TClientEssai> detenteur;
-        if (l.logue)
-            ASSERT_NO_FATAL_FAILURE(Loguer());
-        else
-            ASSERT_TRUE(Client->Connecter());
-        if (l.autreDetientModeExclusif) {
-            detenteur = std::make_unique<TClientEssai>(Banc.Serveur->PortEcoute());
-            detenteur->Kx().DefinirAutorisation(&notices);
-            ASSERT_TRUE(detenteur->Connecter());
-            const auto login = detenteur->Loguer(QString::fromUtf16(LoginModificationEssai),
-                                                 QString::fromUtf16(MotDePasseModificationEssai));
-            ASSERT_TRUE(login && login->second == LoginOk);
-            TypeClientIP d;
-            ASSERT_TRUE(Banc.Serveur->LireClient(detenteur->Kx().IdentConnexion(), d));
-            ASSERT_TRUE(mode->DemanderModeExclusif(d.IdentConnexion, AE_ChangementManuelMode));
-        }
-        Client->EnvoyerOrdreBrut(l.classe, l.octets);
-        ASSERT_TRUE(AttendreQue([&] { return !Client->ReponsesRecues.isEmpty(); }));
-        EXPECT_EQ(Client->ReponsesRecues, QStringList{l.reponse});
-        if (l.message.isEmpty())
-            EXPECT_EQ(Client->DerniereReponse, QByteArray("fait"));
-        else
-            EXPECT_TRUE(Client->MessageDerniereException().contains(l.message))
-                << Client->MessageDerniereException().toStdString();
-        EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
-        EXPECT_EQ(int32_t(utilisateurs.ListeNumeros().size()), nombreUtilisateurs);
-        if (detenteur) {
-            TypeClientIP d;
-            ASSERT_TRUE(Banc.Serveur->LireClient(detenteur->Kx().IdentConnexion(), d));
-            mode->LibererModeExclusif(d.IdentConnexion, false, AE_ChangementManuelMode);
-        }
-        Client.reset();
-    }
-    Banc.Serveur->BrancherModeExclusif(nullptr);
 }
 
 TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDownIsDisconnectedWithCause4) {

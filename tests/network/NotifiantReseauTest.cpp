@@ -50,6 +50,18 @@ QStringList LotsRecusNotifiant(const test::TClientNotifie& AClient) {
     return lots;
 }
 
+// The journal the notifier syncs: notes how many commands still waited at each sync, so
+// a sync seen with the whole batch still queued came before its send; raises on demand.
+struct TJournalEssaiNotifiant : ISynchronisationJournal {
+    void SynchroniserJournal() override {
+        if (Echouer) throw Exception(QStringLiteral("disque plein"));
+        if (Notifiant) EnAttente.push_back(Notifiant->NombreEnAttente());
+    }
+    const TNetNotifiantReseauClients* Notifiant = nullptr;
+    std::vector<int32_t> EnAttente;
+    bool Echouer = false;
+};
+
 }  // namespace
 
 TEST(NotifiantReseau, BatchesCrossTheThresholdWithOneMoreThanTheirSizeAndTheRestGoesAtTheEnd) {
@@ -68,7 +80,8 @@ TEST(NotifiantReseau, BatchesCrossTheThresholdWithOneMoreThanTheirSizeAndTheRest
         SCOPED_TRACE(c.attendus.join(u" | ").toStdString());
         test::TBancClientsNotifies banc(2);
         ASSERT_TRUE(banc.Ouvert);
-        TNetNotifiantReseauClients notifiant(c.seuil, c.lot, 0x20);
+        TJournalEssaiNotifiant journal;
+        TNetNotifiantReseauClients notifiant(c.seuil, c.lot, 0x20, journal);
         notifiant.DefinirInterlocuteur(banc.Diffusion);
         notifiant.AjouterCommandesModif(CommandesNotifiant(1, c.nombre));
         EXPECT_EQ(notifiant.NombreEnAttente(), 0);
@@ -80,7 +93,9 @@ TEST(NotifiantReseau, BatchesCrossTheThresholdWithOneMoreThanTheirSizeAndTheRest
 TEST(NotifiantReseau, WithinAProcessingStepOnlyTheThresholdSendsUntilTheStepEnds) {
     test::TBancClientsNotifies banc(1);
     ASSERT_TRUE(banc.Ouvert);
-    TNetNotifiantReseauClients notifiant(5, 2, 0x20);
+    TJournalEssaiNotifiant journal;
+    TNetNotifiantReseauClients notifiant(5, 2, 0x20, journal);
+    journal.Notifiant = &notifiant;
     notifiant.DefinirInterlocuteur(banc.Diffusion);
     notifiant.DebuterCollecte();
     notifiant.AjouterCommandesModif(CommandesNotifiant(1, 4));
@@ -92,6 +107,24 @@ TEST(NotifiantReseau, WithinAProcessingStepOnlyTheThresholdSendsUntilTheStepEnds
     EXPECT_EQ(notifiant.NombreEnAttente(), 0);
     ASSERT_TRUE(banc.AttendreCommandes(7));
     EXPECT_EQ(LotsRecusNotifiant(*banc.Clients[0]), (QStringList{u"1 2 3"_qs, u"4 5 6 7"_qs}));
+    // One sync per send, each with its batch still queued.
+    EXPECT_EQ(journal.EnAttente, (std::vector<int32_t>{6, 4}));
+}
+
+TEST(NotifiantReseau, AJournalThatCannotSyncSendsNothingAndDropsTheQueue) {
+    test::TBancClientsNotifies banc(1);
+    ASSERT_TRUE(banc.Ouvert);
+    TJournalEssaiNotifiant journal;
+    journal.Echouer = true;
+    TNetNotifiantReseauClients notifiant(10, 3, 0x20, journal);
+    notifiant.DefinirInterlocuteur(banc.Diffusion);
+    EXPECT_THROW(notifiant.AjouterCommandesModif(CommandesNotifiant(1, 3)), Exception);
+    EXPECT_EQ(notifiant.NombreEnAttente(), 0);
+    // Whatever reaches the client after this one was sent after the failure.
+    journal.Echouer = false;
+    notifiant.AjouterCommandesModif(CommandesNotifiant(4, 4));
+    ASSERT_TRUE(banc.AttendreCommandes(1));
+    EXPECT_EQ(LotsRecusNotifiant(*banc.Clients[0]), QStringList{u"4"_qs});
 }
 
 TEST(NotifiantReseau, ThresholdAndBatchSizeKeepTheBatchWithinTheThreshold) {
@@ -107,7 +140,8 @@ TEST(NotifiantReseau, ThresholdAndBatchSizeKeepTheBatchWithinTheThreshold) {
         {10, 3, 0, -2, 10, 3}, {4, 9, 0, 0, 4, 0},  // a batch above the threshold at creation is not taken
     };
     for (const Cas& c : cas) {
-        TNetNotifiantReseauClients n(c.seuil, c.lot, 0);
+        TJournalEssaiNotifiant journal;
+        TNetNotifiantReseauClients n(c.seuil, c.lot, 0, journal);
         if (c.nouveauSeuil) n.SetSeuil(c.nouveauSeuil);
         if (c.nouveauLot) n.SetNbNotifications(c.nouveauLot);
         EXPECT_EQ(n.Seuil(), c.seuilAttendu);
@@ -122,7 +156,8 @@ TEST(NotifiantReseau, ReportsTheTimeSpentAndTheCountToItsTrace) {
     trace.Activer(1);
     test::TBancClientsNotifies banc(1);
     ASSERT_TRUE(banc.Ouvert);
-    TNetNotifiantReseauClients notifiant(10, 3, 0x20);
+    TJournalEssaiNotifiant journal;
+    TNetNotifiantReseauClients notifiant(10, 3, 0x20, journal);
     notifiant.DefinirInterlocuteur(banc.Diffusion);
     notifiant.AjouterCommandesModif(CommandesNotifiant(1, 12));
     notifiant.DebuterCollecte();

@@ -162,7 +162,8 @@ TEST_F(InstanciateurBaseServeurTest, WithoutAnInterlocutorTheBaseIsStillPublishe
 namespace {
 
 TEST_F(InstanciateurBaseServeurTest, TheDataServerServesBaseZeroForAsLongAsItLives) {
-    TKxServeurDonnees serveur;
+    TAutorisationOrdresServeurDonnees autorisation;
+    TKxServeurDonnees serveur(nullptr, autorisation);
     TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(&serveur));
     TSupNetBaseServeur* copie = Instancier(1);
     EXPECT_EQ(serveur.SupportBase(), nullptr);

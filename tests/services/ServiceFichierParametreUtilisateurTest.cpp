@@ -65,7 +65,8 @@ TEST_F(ServiceFichierParametreUtilisateurTest, AConnectedUsersFileStays) {
 }
 
 TEST_F(ServiceFichierParametreUtilisateurTest, ForTheServerAUserWithoutConnectionLosesHisFiles) {
-    TKxServeurDonnees serveur;
+    TAutorisationOrdresServeurDonnees autorisation;
+    TKxServeurDonnees serveur(nullptr, autorisation);
     TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID, static_cast<IServeur*>(&serveur));
     const QString impression = CreerFichierVide(Net()->CheminFichierImpressionUtilisateur(0, 5));
     bool connecte = true, inexistant = true;

@@ -14,7 +14,7 @@ public:
     explicit TAutorisationParFonction(std::function<bool(TOrdreReseau&)> AAutoriser)
         : FAutoriser(std::move(AAutoriser)) {}
     TypeDecisionOrdre Router(const TypeOrdreARouter&) override { return {}; }
-    bool Autoriser(TOrdreReseau& AOrdre, int32_t) override { return FAutoriser(AOrdre); }
+    bool Autoriser(const TypeOrdreLu& AOrdre) override { return FAutoriser(AOrdre.Ordre); }
 
 private:
     std::function<bool(TOrdreReseau&)> FAutoriser;

@@ -12,7 +12,6 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/BoucleEvenements.h"
-#include "support/KxServeurLiensClairs.h"
 
 namespace orv::test {
 
@@ -98,7 +97,7 @@ struct TBancClientsNotifies {
         });
     }
 
-    TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
+    TKxServeur Serveur;  // no decision object: requests run on clear links
     Ref<IInterlocuteur> Diffusion;
     std::vector<std::unique_ptr<TClientNotifie>> Clients;
     bool Ouvert = false;

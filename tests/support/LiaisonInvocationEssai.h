@@ -11,7 +11,6 @@
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
-#include "support/KxServeurLiensClairs.h"
 
 namespace orv::test {
 
@@ -70,7 +69,7 @@ public:
                                      AListe.IdentifiantReseau(), ATypeDeClient);
     }
 
-    TKxServeurLiensClairs Serveur;  // no login: requests run on clear links
+    TKxServeur Serveur;  // no decision object: requests run on clear links
     TKxClient Client;
     Ref<IInterlocuteur> GardeServeur, GardeClient;
     bool Connecte = false;

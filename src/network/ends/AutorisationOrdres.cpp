@@ -21,6 +21,12 @@ bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADe
                       : (AAttributs & cAttributOrdreAutresClients) != 0;
 }
 
+bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux) {
+    for (const TypeFormatFluxDonnees& f : AFlux.Format)
+        if (f.Mode != cModeFluxChiffre && f.Mode != cModeFluxReserve3) return false;
+    return true;
+}
+
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre) {
     return dynamic_cast<const TRequeteReseau*>(&AOrdre) ? cAttributOrdreModification | cAttributOrdreDetenteur
                                                         : 0;
@@ -50,10 +56,13 @@ TypeDecisionOrdre TAutorisationOrdresServeurDonnees::Router(const TypeOrdreARout
 }
 
 // The holder works alone; it is not refused its own work.
-bool TAutorisationOrdresServeurDonnees::Autoriser(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
+bool TAutorisationOrdresServeurDonnees::Autoriser(const TypeOrdreLu& AOrdre) {
+    if (!AOrdre.Flux) return false;
+    const bool requete = dynamic_cast<const TRequeteReseau*>(&AOrdre.Ordre) != nullptr;
+    if (requete && !FluxDonneesPermetRequete(*AOrdre.Flux)) return false;
     const bool exclusif = FModeExclusif && FModeExclusif->GetModeExclusif();
-    return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre), exclusif,
-                                     exclusif && FModeExclusif->GetModeExclusifClient(AIdentConnexion));
+    return OrdreAutoriseModeExclusif(AttributsOrdreReseau(AOrdre.Ordre), exclusif,
+                                     exclusif && FModeExclusif->GetModeExclusifClient(AOrdre.IdentConnexion));
 }
 
 }  // namespace orv

@@ -1,13 +1,15 @@
 // Whether an order a client sent may run, and where it goes: one decision per order, made
-// by an object the server program gives its server end. The end asks it twice on the
-// order's path: before the body is read, on the class name, the connection's login and
-// the interlocutor (run here, relay to the controller, or refuse); then, the order read,
-// whether it may run now (exclusive mode). Main thread only.
+// by the one object the server program gives its server end; the transport only gates
+// peers on the blacklist. The end asks it twice on the order's path: before the body is
+// read, on the connection, the class name, the login and the interlocutor (run here,
+// relay to the controller, or refuse); then, the order read, whether it may run now (the
+// link's cipher modes, exclusive mode). Main thread only.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
+#include "network/frames/CodecTrames.h"
 #include "network/services/GestionModeExclusif.h"
 
 namespace orv {
@@ -37,13 +39,25 @@ struct TypeDecisionOrdre {
     QString Refus;
 };
 
+// What the end knows of an order once its body is read.
+struct TypeOrdreLu {
+    TOrdreReseau& Ordre;  // its connection number set
+    int32_t IdentConnexion = 0;
+    const TypeInfosFluxDonnees* Flux = nullptr;  // the link's modes; nullptr: no link of that number
+};
+
 class IAutorisationOrdres {
 public:
     virtual ~IAutorisationOrdres() = default;
     virtual TypeDecisionOrdre Router(const TypeOrdreARouter& AOrdre) = 0;
-    // The order read, with its connection number set: true when it may run now.
-    virtual bool Autoriser(TOrdreReseau& AOrdre, int32_t AIdentConnexion) = 0;
+    // True when the order read may run now; false: refused with " Réponse forcée sur
+    // requete non autorisée", answered when the order expects an answer.
+    virtual bool Autoriser(const TypeOrdreLu& AOrdre) = 0;
 };
+
+// Whether a request may run on a link of these modes: both directions ciphered (mode 2,
+// or 3, which no end of this system sets but a peer's may).
+bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux);
 
 // An order's attribute bits, as the exclusive mode reads them.
 inline constexpr uint32_t cAttributOrdreModification = 0x01;   // changes the base
@@ -57,18 +71,21 @@ bool OrdreAutoriseModeExclusif(uint32_t AAttributs, bool AModeExclusif, bool ADe
 uint32_t AttributsOrdreReseau(const TOrdreReseau& AOrdre);
 
 // The data server's decisions:
-// - a connection without record: nothing (the transport already refused its orders);
+// - a connection without record: nothing (there is nobody to answer);
 // - an order of the users base for this server's own copy: refused, the base is the
 //   controller's;
 // - before a login, only the fetch of the users base without its users, which goes to
 //   the controller; everything else is refused, answered only when it expects an answer;
 // - an order of a class or interlocutor this server does not serve: relayed;
-// - once read, a request runs unless another client holds the exclusive mode.
+// - once read, nothing runs on a connection without link, and a request runs only on a
+//   link ciphered both ways (FluxDonneesPermetRequete: no request runs on a link that no
+//   login has secured) and unless another client holds the exclusive mode.
 class TAutorisationOrdresServeurDonnees : public IAutorisationOrdres {
 public:
     TypeDecisionOrdre Router(const TypeOrdreARouter& AOrdre) override;
-    bool Autoriser(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
+    bool Autoriser(const TypeOrdreLu& AOrdre) override;
     // The exclusive mode's state the requests are judged against; nullptr: none. Held.
+    // The server program switches it here, beside the end's BrancherModeExclusif.
     void DefinirModeExclusif(TGestionEtatModeExclusifServeur* AEtat);
 
 private:

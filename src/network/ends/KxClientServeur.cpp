@@ -487,7 +487,10 @@ const TClasse* TKxClientServeur::TrouverClasseOrdre(const QString& ANomClasse) {
 }
 
 bool TKxClientServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    return !FAutorisation || FAutorisation->Autoriser(AOrdre, AIdentConnexion);
+    if (!FAutorisation) return true;
+    TypeInfosFluxDonnees flux;
+    const bool lien = FCommunicationTcp && FCommunicationTcp->GetInfosFluxDonnees(AIdentConnexion, flux);
+    return FAutorisation->Autoriser({AOrdre, AIdentConnexion, lien ? &flux : nullptr});
 }
 
 bool TKxClientServeur::ExecuterOrdreReseau(TOrdreReseau& AOrdre, uint8_t AMode) {

@@ -281,7 +281,7 @@ public:
     TPublisherClientServeur& Publisher() { return FPublisher; }
 
     // What decides whether an order read here may run; nullptr: every order runs. Not
-    // owned. A server end is given its own at construction.
+    // owned. The data server end is given the program's at construction.
     void DefinirAutorisation(IAutorisationOrdres* AAutorisation) { FAutorisation = AAutorisation; }
     IAutorisationOrdres* Autorisation() const { return FAutorisation; }
 
@@ -368,7 +368,8 @@ protected:
         (void)AOrigine;
         TraiterMessage(AMessage);
     }
-    // The authorisation's decision on an order read (Autorisation()).
+    // The authorisation's decision on an order read (Autorisation()), told the modes of
+    // the TCP link the order came on.
     virtual bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion);
     virtual void TraiterConnexion(int32_t AIdentConnexion);
     virtual void TraiterDeconnexion(int32_t AIdentConnexion);

@@ -144,23 +144,6 @@ void TKxServeur::EnregistrerEvenementClient(const TypeClientIP& AClient, const c
                                     AEchec, QString::fromUtf16(AEvenement));
 }
 
-bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux) {
-    for (const TypeFormatFluxDonnees& f : AFlux.Format)
-        if (f.Mode != cModeFluxChiffre && f.Mode != cModeFluxReserve3) return false;
-    return true;
-}
-
-bool TKxServeur::LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const {
-    TypeInfosFluxDonnees flux;
-    if (!CommunicationTcpServeur().GetInfosFluxDonnees(AIdentConnexion, flux)) return false;
-    return !dynamic_cast<TRequeteReseau*>(&AOrdre) || FluxDonneesPermetRequete(flux);
-}
-
-bool TKxServeur::AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) {
-    return LienAutorisePourOrdre(AOrdre, AIdentConnexion) &&
-           TKxClientServeur::AutoriserTraitementOrdreReseau(AOrdre, AIdentConnexion);
-}
-
 void TKxServeur::EffacerBlacklist() {
     if (TClassBlackListageClientServeur* b = CommunicationTcpServeur().BlackListage) b->EffacerBlacklist();
 }

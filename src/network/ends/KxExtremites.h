@@ -24,10 +24,6 @@ struct TypeChangementClientsConnectes {
     int32_t IdentConnexion = 0;
 };
 
-// Whether a request may run on a link of these modes: both directions ciphered (mode 2,
-// or 3, which no end of this system sets but a peer's may).
-bool FluxDonneesPermetRequete(const TypeInfosFluxDonnees& AFlux);
-
 // Interface references do not count the end: its creator owns it (TObjetInterfacable(false)).
 class TKxServeur : public TKxClientServeur, public virtual IServeur {
     ORV_INTERFACES(TKxClientServeur, IServeur)
@@ -135,11 +131,6 @@ protected:
     // Runs InterventionAutoriseLogin, writes the outcome on the record (a refused or
     // pending one without its login) and sends CM_REPONDRE_LOGIN.
     void ConclureLogin(TypeClientIP& AClient, uint8_t AStatut, uint8_t AResultat);
-    // The sender is known and, for a request, its link's modes permit it
-    // (FluxDonneesPermetRequete): a request never runs on a link that no login has
-    // secured. Then the end's authorisation decides.
-    bool AutoriserTraitementOrdreReseau(TOrdreReseau& AOrdre, int32_t AIdentConnexion) override;
-    bool LienAutorisePourOrdre(TOrdreReseau& AOrdre, int32_t AIdentConnexion) const;
     // The record both communications answer CM_DEMANDER_HOST with: the TCP port, then
     // RemplirHost, then the server profile.
     void RemplirHostServeur(TCommunicationIp& ACommunication, TypeEnvoiHostServeur& AHost) override;

@@ -42,11 +42,11 @@ TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
 
 }  // namespace
 
-TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres* AAutorisation,
+TKxServeurDonnees::TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
                                      Ref<IPipelineAppels> APipeline)
     : TKxServeur(AMinuteries), FPipeline(std::move(APipeline)) {
     Role = 0;
-    DefinirAutorisation(AAutorisation ? AAutorisation : &FAutorisationPropre);
+    DefinirAutorisation(&AAutorisation);
     TCommunicationTcpServeur& c = CommunicationTcpServeur();
     c.AjouterOrdre(
         CM_DEMANDER_IDENTIFICATION, QStringLiteral("CM_DEMANDER_IDENTIFICATION"), 1, 501,
@@ -82,7 +82,6 @@ void TKxServeurDonnees::BrancherModeExclusif(TGestionEtatModeExclusifServeur* AE
     if (FModeExclusif) Publisher().Desabonner(evenement, rappel);
     FInterlocuteursConnexion.clear();
     FModeExclusif = Ref<TGestionEtatModeExclusifServeur>(AEtat);
-    FAutorisationPropre.DefinirModeExclusif(AEtat);
     if (!AEtat) return;
     // The mode learns of the clients through the published event only, once per change.
     Publisher().Abonner(evenement, rappel);
@@ -254,7 +253,10 @@ void TKxServeurDonnees::RouterOrdreReseau(uint8_t, const QString& AClasse, uint3
     ordre.ClasseOrdre = TrouverClasseOrdre(AClasse);
     const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurTenu(int32_t(AIdentInterlocuteur));
     ordre.InterlocuteurLocal = interlocuteur && !Supports<IInterlocuteurServeur>(interlocuteur);
-    const TypeDecisionOrdre decision = Autorisation()->Router(ordre);
+    // Without a decision nothing runs: answered as before a login.
+    IAutorisationOrdres* autorisation = Autorisation();
+    const TypeDecisionOrdre decision =
+        autorisation ? autorisation->Router(ordre) : TypeDecisionOrdre{TypeRouteOrdre::Refuser, {}};
     switch (decision.Route) {
         case TypeRouteOrdre::Ignorer:
             return;

@@ -27,14 +27,12 @@ ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
     ORV_INTERFACES(TKxServeur, IServeurDonnees)
 public:
-    // AAutorisation decides on every order of a client (not owned; the server program
-    // gives its own). Without one the end decides by TAutorisationOrdresServeurDonnees over
-    // the exclusive mode plugged in here. APipeline runs every local order of a client and
-    // its invocations (nil, a stand-in's end: orders run as they come, each invocation in
-    // its list's own bracket).
-    explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr,
-                               IAutorisationOrdres* AAutorisation = nullptr,
-                               Ref<IPipelineAppels> APipeline = {});
+    // AAutorisation decides on every order of a client (not owned, outlives the end; the
+    // server program builds it). APipeline runs every local order of a client and its
+    // invocations (nil, a stand-in's end: orders run as they come, each invocation in its
+    // list's own bracket).
+    TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
+                      Ref<IPipelineAppels> APipeline = {});
     ~TKxServeurDonnees() override;
 
     void DefinirSupportBase(IBaseDeDonnees* ABase) override { FSupportBase = Ref<IBaseDeDonnees>(ABase); }
@@ -43,7 +41,8 @@ public:
     TKxClient* PartenaireClient() const { return dynamic_cast<TKxClient*>(Partenaire); }
 
     // The exclusive mode's state follows this server's connected clients. Declares the
-    // mode's orders. Held; nullptr unplugs.
+    // mode's orders. Held; nullptr unplugs. What it refuses is the authorisation's, which
+    // is told the same state (TAutorisationOrdresServeurDonnees::DefinirModeExclusif).
     void BrancherModeExclusif(TGestionEtatModeExclusifServeur* AEtat);
     // Where the state's owner has a change of the exclusive mode told: every logged-in
     // client through interlocutor 1, or one client through its own link; nullptr: nowhere.
@@ -101,7 +100,6 @@ private:
     void ClientsConnectesPublies(TPublisher* ASender, TypeEvenement AEvenement, void* AArgument);
     void ClientsConnectesChanges(TypeGenreChangementClientsConnectes AGenre, int32_t AIdentConnexion);
 
-    TAutorisationOrdresServeurDonnees FAutorisationPropre;  // used when none was given
     Ref<IBaseDeDonnees> FSupportBase;
     Ref<IPipelineAppels> FPipeline;
     Ref<TGestionEtatModeExclusifServeur> FModeExclusif;

@@ -350,7 +350,7 @@ std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32
                                                                            int32_t ANbNotifications,
                                                                            uint32_t AAutorisationsSpeciales) {
     return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales,
-                                                        this);
+                                                        *this);
 }
 
 void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur) {

@@ -48,13 +48,11 @@ void TNetNotifiantReseauClients::TerminerCollecte() {
 
 void TNetNotifiantReseauClients::Envoyer(int32_t ANombre) {
     if (FBuffer.empty()) return;
-    if (FBase) {
-        try {
-            FBase->SynchroniserJournal();
-        } catch (...) {
-            Abandonner();
-            throw;
-        }
+    try {
+        FJournal.SynchroniserJournal();
+    } catch (...) {
+        Abandonner();
+        throw;
     }
     QElapsedTimer chrono;
     chrono.start();

@@ -19,6 +19,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "network/orders/OrdreReseau.h"
 #include "xi/net/NetBase.h"
+#include "xi/net/SynchronisationJournal.h"
 
 namespace orv {
 
@@ -27,11 +28,10 @@ ORV_RESOURCESTRING(NotifiantReseau_RS_TempsNotification,
 
 class TNetNotifiantReseauClients : public TNetNotifiantReseau {
 public:
-    // ABase: the base whose journal is synced before anything is sent (not owned);
-    // nullptr: none.
+    // AJournal: synced before anything is sent (not owned, outlives the notifier).
     TNetNotifiantReseauClients(int32_t ASeuil, int32_t ANbNotifications, uint32_t AAutorisationsSpeciales,
-                               TNetBase* ABase = nullptr)
-        : TNetNotifiantReseau(ASeuil, ANbNotifications, AAutorisationsSpeciales), FBase(ABase) {}
+                               ISynchronisationJournal& AJournal)
+        : TNetNotifiantReseau(ASeuil, ANbNotifications, AAutorisationsSpeciales), FJournal(AJournal) {}
     ~TNetNotifiantReseauClients() override;
 
     // The notifier takes the commands. Outside a processing step the counters are reset
@@ -66,7 +66,7 @@ private:
         FTempsNotification = 0;
     }
 
-    TNetBase* FBase;
+    ISynchronisationJournal& FJournal;
     Ref<IInterlocuteur> FInterlocuteur;
     std::deque<Possede<TOrdreReseau>> FBuffer;
     int32_t FNbModifications = 0;

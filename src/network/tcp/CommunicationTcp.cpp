@@ -369,7 +369,7 @@ bool TCommunicationTcp::GetInfosConnexion(platform::SocketTcp* aSocket, TypeSens
 }
 
 bool TCommunicationTcp::AutoriserOrdreReseau(int32_t, const QString&, uint32_t, uint32_t) {
-    return false;
+    return true;
 }
 
 // --- orders handled on TCP

@@ -189,6 +189,10 @@ public:
     // Sends a packet in writes of at most 1024 bytes; what the socket does not take is
     // queued behind what is already queued, so packets never overtake each other.
     void EnvoyerDonnees(platform::SocketTcp* aSocket, const void* aDonnees, int64_t aTaille);
+    // The modes of a connection's link; false for a number without link (none here). The
+    // ends set them once a login has set up a key, and tell them to their authorisation.
+    virtual bool GetInfosFluxDonnees(int32_t, TypeInfosFluxDonnees&) { return false; }
+    virtual void SetInfosFluxDonnees(int32_t, const TypeInfosFluxDonnees&) {}
 
 protected:
     IEcouteurTcp* FEcouteur = nullptr;
@@ -214,7 +218,9 @@ protected:
     // connection's inactivity timer.
     virtual bool GetInfosConnexion(platform::SocketTcp* aSocket, TypeSensEchange aSens,
                                    TypeInfosConnexionTcp& aInfos);
-    // False here: only the ends know who may send which order.
+    // Whether the order goes on to the end; false answers it with a refusal when it
+    // expects an answer. True here: the transport gates peers only on the blacklist
+    // (AutoriserLecture), and the server end's authorisation decides on each order.
     virtual bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
                                       uint32_t aIdentInterlocuteur);
     // Whether the peer may be read (blacklisting gate).
@@ -238,8 +244,6 @@ protected:
     virtual TypeInfosEchange DestinationDiffusion() const = 0;
     virtual TypeInfosEchange DestinationPrincipale() const = 0;
     virtual TypeInfosEchange DestinationConnexion(int32_t aIdentConnexion) const = 0;
-    virtual bool GetInfosFluxDonnees(int32_t, TypeInfosFluxDonnees&) { return false; }
-    virtual void SetInfosFluxDonnees(int32_t, const TypeInfosFluxDonnees&) {}
 
     // --- helpers of the descendants
     // The connection whose bytes are being decoded, 0 outside a read: the link an order

@@ -879,13 +879,6 @@ void TCommunicationTcpServeur::DiffuserTraitementLong(const TypeInfosEchange& aD
 
 // --- gates
 
-// The transport only knows its connections: the server end decides, once it has the
-// order, whether it runs (IAutorisationOrdres).
-bool TCommunicationTcpServeur::AutoriserOrdreReseau(int32_t aIdentConnexion, const QString&, uint32_t,
-                                                    uint32_t) {
-    return FClients.Chercher(aIdentConnexion) != nullptr;
-}
-
 bool TCommunicationTcpServeur::AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                                                 int32_t aIdentConnexion) {
     if (!BlackListage) return true;

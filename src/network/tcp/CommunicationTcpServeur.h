@@ -239,8 +239,6 @@ protected:
     bool ChangerTraitementLongGlobal(uint8_t aEtat) override;
     void DiffuserTraitementLong(const TypeInfosEchange& aDestination, uint8_t aEtat, uint8_t aGenre) override;
     TConnexionTcp* ConnexionDuSocket(platform::SocketTcp* aSocket) override;
-    bool AutoriserOrdreReseau(int32_t aIdentConnexion, const QString& aClasse, uint32_t aValeur,
-                              uint32_t aIdentInterlocuteur) override;
     bool AutoriserLecture(uint32_t aAdresseIPv4, const QString& aIdentMachine,
                           int32_t aIdentConnexion) override;
     void DeconnexionSocket(platform::SocketTcp* aSocket) override;

@@ -33,6 +33,7 @@
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
 #include "xi/Verification.h"
+#include "xi/net/SynchronisationJournal.h"
 
 namespace orv {
 
@@ -353,6 +354,7 @@ class TNetBase : public TObjetInterfacable,
                  public INetBaseListe,
                  public TNetBaseVueTaches_,
                  public TNetBaseVueAnnexes_,
+                 public ISynchronisationJournal,
                  public virtual IBaseDeDonnees,
                  public virtual IControleBase,
                  public virtual IInfosNetBase {
@@ -432,7 +434,7 @@ public:
     void TerminerTraitement() override;
     // Writes and syncs the journal bytes still pending, if any. A failed sync is journaled,
     // unloads the base and raises EExceptionArretServeurNecessaire.
-    void SynchroniserJournal();
+    void SynchroniserJournal() override;
 
     // --- INetBaseTaches: writes the whole base to AFlux, or to its own file ---
     void EcrireBase(TStream* AFlux) override { EcrireBase(AFlux, nullptr); }

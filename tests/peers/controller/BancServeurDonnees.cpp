@@ -17,7 +17,8 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
     Pipeline = Ref<TPipelineEssai>(Creer<TPipelineEssai>());
-    Serveur = std::make_unique<TKxServeurDonnees>(nullptr, nullptr, Ref<IPipelineAppels>(Pipeline.get()));
+    Serveur =
+        std::make_unique<TKxServeurDonnees>(nullptr, Autorisation, Ref<IPipelineAppels>(Pipeline.get()));
     Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);
     Serveur->Partenaire = Partenaire.get();
     Partenaire->Partenaire = Serveur.get();

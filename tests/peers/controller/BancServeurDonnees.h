@@ -110,6 +110,8 @@ public:
     std::unique_ptr<TControleurEssai> Controleur;
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;  // the data server's copy
     Ref<TPipelineEssai> Pipeline;
+    // Decides on the clients' orders, as the program's; tests switch its exclusive mode.
+    TAutorisationOrdresServeurDonnees Autorisation;
     // The partner's listener, given to it at creation (not through Poser: the partner
     // goes first); tests put theirs in front of it.
     TEcouteurExtremiteEssai EcouteurPartenaire;
