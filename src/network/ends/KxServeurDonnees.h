@@ -30,8 +30,8 @@ public:
     // AAutorisation decides on every order of a client (not owned; the server program
     // gives its own). Without one the end decides by TAutorisationOrdresServeurDonnees over
     // the exclusive mode plugged in here. APipeline runs every local order of a client and
-    // its invocations (nil, a stand-in's end: orders run as they come, each invocation in
-    // its list's own bracket).
+    // its invocations; without one, every client order names nobody and is refused
+    // (EContexteAppelAbsent), answered and journaled.
     explicit TKxServeurDonnees(IFabriqueMinuteries* AMinuteries = nullptr,
                                IAutorisationOrdres* AAutorisation = nullptr,
                                Ref<IPipelineAppels> APipeline = {});
