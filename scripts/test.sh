@@ -16,6 +16,8 @@ cmake --graphviz="$build/deps.dot" "$build" >/dev/null
 python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 # Every catch under src/ says why, journals or rethrows, and lets std::bad_alloc go on.
 python3 "$root/scripts/check-catches.py"
+# The server's identity is taken only at the entry points of its own work src/README.md lists.
+python3 "$root/scripts/check-appelant-serveur.py"
 # Every C++ file is formatted as .clang-format says.
 "$root/scripts/check-format.sh"
 # A leak fails the test that caused it too.

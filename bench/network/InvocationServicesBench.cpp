@@ -24,6 +24,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurPipelineEssai.h"
 #include "support/BoucleLocaleTcp.h"
 #include "support/LiaisonInvocationEssai.h"
 
@@ -150,7 +151,7 @@ private:
 };
 
 struct TBancInvocation {
-    TKxServeur Serveur;  // no decision object: requests run on clear links
+    test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     Ref<IInterlocuteur> Interlocuteur;

@@ -11,6 +11,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -659,6 +660,8 @@ void ReprendreTachesApresLecture(TBaseXiOV& ABase) {
 }
 
 void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {
+    // The server's own work: the supervisor makes the changes, whoever's order read the base.
+    const TAppelServeur serveur(ANetBase.BaseXi(), AppelantServeur());
     const bool dejaModifiee = ANetBase.EstBaseModifiee();
     bool modifie = false;
     std::vector<uint32_t> cours;

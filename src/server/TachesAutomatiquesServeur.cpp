@@ -8,6 +8,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "network/tables/NetBaseTrans.h"
@@ -94,6 +95,8 @@ TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMin
 }
 
 void TTachesAutomatiquesServeur::Tick(IMinuterie& AMinuterie) {
+    // The server's own work: what a tick changes or exports, it does as the supervisor.
+    const TAppelServeur serveur(BaseDesTaches(), AppelantServeur());
     if (&AMinuterie == FTimerSauvegarde.get()) return TimerSauvegardesEtArchivagesTimer(cTagSauvegarde);
     if (&AMinuterie == FTimerArchivage.get()) return TimerSauvegardesEtArchivagesTimer(cTagArchivage);
     if (&AMinuterie == FTimerRecherche.get()) return TimerRechercheTimer();
@@ -107,6 +110,12 @@ void TTachesAutomatiquesServeur::Tick(IMinuterie& AMinuterie) {
 
 TTachesAutomatiquesServeur::~TTachesAutomatiquesServeur() {
     SuivreBase(nullptr);
+}
+
+TBaseXi* TTachesAutomatiquesServeur::BaseDesTaches() {
+    if (BaseServie) return BaseServie();
+    TNetBaseOV* base = GetNetBaseOV();
+    return base && base->EstChargee() ? base->BaseXiOV() : nullptr;
 }
 
 TParametresTaches* TTachesAutomatiquesServeur::Bloc() {

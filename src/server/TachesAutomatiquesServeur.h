@@ -76,6 +76,8 @@ public:
     std::function<void()> ApresLecture;
     // The search time-out ran out: the start-up sequence stops searching for the controller.
     std::function<void()> SuspendreRecherche;
+    // The base a tick's work runs on in the server's own name; nil without one.
+    std::function<TBaseXi*()> BaseServie;
 
     // --- IReplanificationSauvegardes: called after each read of the served base
     void ReplanifierSauvegarde(bool ABaseChargee) override;
@@ -144,6 +146,7 @@ private:
     };
 
     TParametresTaches* Bloc();
+    TBaseXi* BaseDesTaches();
     TDateTime Maintenant() { return FMinuteries->Maintenant(); }
     bool Sauvegarder(bool ASauvegarde);
     // Arms the timer by the rule of the automatic work; AForcer re-arms even when

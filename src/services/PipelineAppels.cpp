@@ -16,9 +16,9 @@ void TPipelineAppels::ExecuterOrdre(const TContexteAppel& AContexte, const std::
 
 void TPipelineAppels::Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
                                QByteArray& AReponse) {
-    TContexteAppel contexte;
-    contexte.Appelant = FOrdres.empty() ? AppelantServeur() : FOrdres.back()->Appelant;
-    contexte.Connexion = int32_t(AOrdre.IdentConnexion);
+    // An invocation outside any order names nobody: refused, never run as the server.
+    if (FOrdres.empty()) LeverContexteAppelAbsent("TPipelineAppels::Invoquer");
+    TContexteAppel contexte{nullptr, nullptr, FOrdres.back()->Appelant, int32_t(AOrdre.IdentConnexion)};
     const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
     const Ref<IInterface> format = interlocuteur ? interlocuteur->GetContexte() : nullptr;
     ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),

@@ -20,7 +20,7 @@ public:
     TPipelineAppels() : TObjetInterfacable(true) {}
 
     void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) override;
-    // Outside any order (a local loop), the call runs as the server's own work.
+    // Outside any order the call names nobody: EContexteAppelAbsent.
     void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
                   QByteArray& AReponse) override;
 

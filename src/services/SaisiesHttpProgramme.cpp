@@ -74,9 +74,8 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
     // document of anyone else is left as it is, as a refused change would be.
     FProprietaire = proprietaire;
     const TContexteAppel* courant = FBaseXi->ContexteAppel();
-    TContexteAppel pourLeProfesseur = courant ? *courant : TContexteAppel{};
-    pourLeProfesseur.Base = FBaseXi;
-    pourLeProfesseur.Appelant = TypeAppelant{};
+    const TContexteAppel pourLeProfesseur{FBaseXi, courant ? courant->Transaction : nullptr,
+                                          AppelantServeur(), courant ? courant->Connexion : 0};
     const TPorteeContexteAppel portee(FBaseXi, &pourLeProfesseur);
     TNoeudXml racine = AParametres.NoeudParametres;
     // The files first, so that a content may name a document uploaded by the same entry.

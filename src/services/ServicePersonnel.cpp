@@ -213,8 +213,7 @@ bool TServicePersonnel::MotDePasseEspace(const TypePersonnel& APersonnel, QStrin
         copie && base ? base->Utilisateurs()->GetPointeurArticle(copie->NoOriginal, TModeArticleAbsent::Nul)
                       : nullptr;
     if (utilisateur) AMotDePasse = utilisateur->MotDePasse.GetValeur();
-    TypeAppelant appelant;
-    appelant.Ident = utilisateur ? utilisateur->Ident : 0;
+    const TypeAppelant appelant(utilisateur ? utilisateur->Ident : 0, AutoriseModif);
     // A user the users base no longer holds only consults.
     return utilisateur && AutorisationAppelant(appelant) != GA_Consult;
 }

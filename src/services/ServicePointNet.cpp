@@ -210,11 +210,9 @@ void VerifierUtilisateur(TBaseXiOV* ABase, TNoeudXml ASignature, std::optional<T
         courant->Appelant.Ident != numero)
         LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
 
-    AContexte.emplace(courant ? *courant : TContexteAppel{});
-    AContexte->Base = ABase;
-    AContexte->Appelant.Ident = numero;
-    AContexte->Appelant.Statut = TypeStatutConnection(0);
-    AContexte->Appelant.Login = TypeLoginCrypte();
+    AContexte.emplace(TContexteAppel{ABase, courant ? courant->Transaction : nullptr,
+                                     TypeAppelant(numero, TypeStatutConnection(0)),
+                                     courant ? courant->Connexion : 0});
     if (utilisateurs)
         if (const uint32_t n = utilisateurs->Utilisateurs()->NumeroParIdent(numero))
             AContexte->Appelant.Login = utilisateurs->Utilisateurs()->LireLogin(n);

@@ -184,8 +184,7 @@ void InvoquerCommeUnOrdre(TListeProxiesServicesInvocables& AListe, const TGUID& 
     ordre.IndiceMethode = AIndice;
     ordre.Parametres = ARequete;
     ordre.DonneesAnnexes = ADonneesAnnexes;
-    TContexteAppel contexte;
-    contexte.Appelant = AppelantServeur();
+    const TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), 0};
     test::TPipelineEssai& pipeline = *BancDesAppelsLocaux->Pipeline;
     pipeline.ExecuterOrdre(contexte, [&] { pipeline.Invoquer(ordre, AListe, AReponse); });
 }

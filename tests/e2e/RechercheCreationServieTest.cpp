@@ -169,8 +169,7 @@ protected:
         if (!corresp) return import;
         for (int i = 0; i < ANombreColonnes; ++i)
             corresp->Associer(QString::number(i + 1), static_cast<TChampImport*>(import->GetChamp(i)));
-        TContexteAppel contexte;
-        contexte.Appelant = AppelantServeur();
+        const TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), 0};
         Codes.clear();
         Banc.Pipeline->ExecuterOrdre(contexte, [&] {
             Ref<ITransactionBase> transaction;

@@ -158,7 +158,7 @@ TEST_F(DroitsUtilisateurs, TheConnectedUserGetsTheRightsOfItsGroupInThePlanningI
         TypeEnsembleDroits droits;
     };
     const Cas cas[] = {
-        {"the server's own work", 0, GA_Modif, MasqueDroitsModification},
+        {"ident 0, which names nobody", 0, GA_Consult, MasqueDroitsConsultation},
         {"an ident no user holds", 9999, GA_Consult, MasqueDroitsConsultation},
         {"the supervisor, without assignment", e.Ident(e.Utilisateurs().NumeroSuperviseur()), GA_Admin,
          MasqueDroitsModification},
@@ -171,8 +171,7 @@ TEST_F(DroitsUtilisateurs, TheConnectedUserGetsTheRightsOfItsGroupInThePlanningI
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        TypeAppelant a;
-        a.Ident = c.ident;
+        const TypeAppelant a(c.ident, AutoriseModif);
         EXPECT_EQ(AutorisationAppelant(a), c.niveau);
         EXPECT_EQ(DroitsEnEnsemble(DroitsAppelant(a)), Lu(c.droits));
         EXPECT_EQ(DroitModifierDesCours(a), c.droits.Contient(26));
@@ -193,9 +192,7 @@ TEST_F(DroitsUtilisateurs, AGroupsRightsComeFromItsRowAndAMissingRowRaises) {
     // Without a users base every group may do what modification allows.
     e.Gestion->Base = nullptr;
     EXPECT_EQ(DroitsEnEnsemble(DroitsGroupe(999)), Lu(MasqueDroitsModification));
-    TypeAppelant a;
-    a.Ident = 5;
-    EXPECT_EQ(AutorisationAppelant(a), GA_Consult);
+    EXPECT_EQ(AutorisationAppelant(TypeAppelant(5, AutoriseModif)), GA_Consult);
 }
 
 TEST_F(DroitsUtilisateurs, ARightsChangeReachesTheServiceOnlyWhenItChangesSomethingAllowed) {
@@ -367,8 +364,7 @@ TEST_F(DroitsUtilisateurs, UnderASimulationEveryoneMayCreateCoursesAndNothingOfI
 
     const uint32_t consultant = e.Utilisateur("Consultant");
     e.Affecter(consultant, profil, consult);
-    TypeAppelant a;
-    a.Ident = e.Ident(consultant);
+    const TypeAppelant a(e.Ident(consultant), AutoriseModif);
     ASSERT_FALSE(DroitCreerDesCours(a));
     {
         Ref<ITransactionBase> simulation;
@@ -468,8 +464,12 @@ TEST_F(DroitsUtilisateurs, TheServersOwnWorkRunsAsTheSupervisorAndACallAsItsCall
         e.Deconnecter();
     }
     EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(superviseur));
-    // Without a users base there is nobody to name: ident 0, which may modify.
+    // Without a users base there is nobody to name: ident 0, which may modify as the server's
+    // own work alone; anyone else under ident 0 only consults.
     e.Gestion->Base = nullptr;
     EXPECT_EQ(AppelantServeur().Ident, 0u);
     EXPECT_EQ(AutorisationAppelant(AppelantServeur()), GA_Modif);
+    EXPECT_EQ(DroitsEnEnsemble(DroitsAppelant(AppelantServeur())), Lu(MasqueDroitsModification));
+    EXPECT_EQ(AutorisationAppelant(TypeAppelant(0, AutoriseModif)), GA_Consult);
+    EXPECT_FALSE(DroitModifierDesCours(TypeAppelant(0, AutoriseModif)));
 }

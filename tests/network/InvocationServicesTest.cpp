@@ -4,6 +4,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurPipelineEssai.h"
 #include "support/ContexteObjetsEssai.h"
 #include "support/LiaisonInvocationEssai.h"
 
@@ -95,7 +96,7 @@ using TInterlocuteurBoucleInvocation = test::TInterlocuteurLiaisonEssai;
 constexpr int32_t cNumeroInterlocuteur = 77;
 
 struct BancInvocation {
-    TKxServeur Serveur;  // no decision object: requests run on clear links
+    test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
     TKxClient Client;
     TListeProxiesServicesApplicatifServeur* ListeServeur = new TListeProxiesServicesApplicatifServeur;
     TInterlocuteurBoucleInvocation* Interlocuteur;

@@ -9,6 +9,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
+#include "support/JournauxTemoin.h"
 #include "xi/net/NetBase.h"
 
 using namespace orv;
@@ -324,6 +325,34 @@ TEST_F(KxServeurDonnees, AnOrderOfAnUnknownClassIsRelayedToTheControllerAndItsAn
     EXPECT_EQ(Client->DerniereReponse, QByteArray("fait"));
     const QString n = QString::number(ClientServeur().IdentConnexionServeur);
     EXPECT_TRUE(Banc.Controleur->Appels.contains(u"Ordre TOrdreReserveAuControleur #"_qs + n));
+}
+
+// An order that loses its context before it runs is answered with a refusal, runs nothing and
+// is journaled: it never runs as the server's own work, and its client never waits for an
+// answer that does not come.
+TEST_F(KxServeurDonnees, AnOrderThatLosesItsContextIsRefusedRunsNothingAndIsJournaled) {
+    const Ref<test::TJournauxTemoin> journaux(::orv::Creer<test::TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    struct Retrait {
+        test::TPipelineEssai& Pipeline;
+        ~Retrait() {
+            Pipeline.PerdreContexte = false;
+            TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+        }
+    } retrait{*Banc.Pipeline};
+    ASSERT_NO_FATAL_FAILURE(Loguer());
+    Banc.Pipeline->PerdreContexte = true;
+    TRequeteTemoinUtilisateurKx requete;
+    requete.AvecReponse = true;
+    Client->EnvoyerOrdreBrut(TRequeteTemoinUtilisateurKx::ClassType().NomClasse(),
+                             EcrireRequeteOrdre(requete));
+    ASSERT_TRUE(AttendreQue([&] { return !Client->ReponsesRecues.isEmpty(); }));
+    EXPECT_EQ(Client->ReponsesRecues, QStringList{TOrdreDeclencherException::ClassType().NomClasse()});
+    EXPECT_TRUE(Client->MessageDerniereException().contains(u"Appel sans contexte"_qs))
+        << Client->MessageDerniereException().toStdString();
+    EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
+    EXPECT_TRUE(journaux->Evenements.join(u'\n').contains(u"Appel sans contexte"_qs))
+        << journaux->Evenements.join(u'\n').toStdString();
 }
 
 TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDownIsDisconnectedWithCause4) {

@@ -122,9 +122,9 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
     };
     copie(5);  // the connected user's copy
     const uint32_t proprietaire = copie(9);
-    // Ident 0 is the server's own work, which holds the right over the rooms of protected
-    // courses; an ident the users base does not know only consults.
-    TContexteAppel appel = test::TAppelEssai::Contexte(&*B, 0);
+    // The server's own work holds the right over the rooms of protected courses; an ident the
+    // users base does not know only consults.
+    TContexteAppel appel = test::TAppelEssai::Contexte(&*B, 77);
     const TPorteeContexteAppel portee(&*B, &appel);
 
     const uint32_t salle = F.Salle();
@@ -152,7 +152,7 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
         r.Protection = acces(c.Salle);
         r.Proprietaire = proprietaire;
         Ressources->ModifierArticle(salle, r);
-        appel.Appelant.Ident = c.Droit ? 0 : 77;
+        appel.Appelant = c.Droit ? AppelantServeur() : TypeAppelant(77, AutoriseModif);
         SCOPED_TRACE(::testing::Message() << c.Cours << c.Salle << c.Droit);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
         EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
@@ -27,6 +28,7 @@
 #include "netforms/NetTablesCursus.h"
 #include "server/ConversionApresLecture.h"
 #include "support/BaseServieVide.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteCourriers.h"
 #include "support/FixturePoser.h"
 #include "support/GenerateurPlanning.h"
@@ -405,6 +407,7 @@ public:
                                                     TypeOptionOperationTableau AOption) override {
         Supprimees.insert(Supprimees.end(), ARelations.begin(), ARelations.end());
         OptionSuppression = AOption;
+        if (Base) Appelant = AppelantDe(Base);
         return {};
     }
     void EnleverSousFamilleAElement(uint32_t, TypeGenreFamilles, uint32_t) override {}
@@ -417,6 +420,8 @@ public:
     std::vector<uint32_t> Supprimees;
     TypeOptionOperationTableau OptionSuppression = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     std::vector<std::pair<uint32_t, uint32_t>> Ajouts;  // sub-family, part
+    const TBaseXi* Base = nullptr;                      // when set, the caller of the deletion is noted
+    std::optional<TypeAppelant> Appelant;               // who deleted
 };
 
 // A planning read from AVersion whose family service is the journal above; a family of
@@ -489,6 +494,41 @@ TEST(ConversionApresLecture, FamilyRelationsOfNoElementGoThroughTheFamilyService
     EXPECT_EQ(p.service->OptionSuppression, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     // A base of this version keeps its classes' parts as they are.
     EXPECT_TRUE(p.service->Ajouts.empty());
+}
+
+// The served base's conversion is the server's own work: its service calls run for the
+// supervisor, named by a context of their own, whoever's order read the base; the same steps
+// run without one are counted as a fallback on the server's rights.
+TEST(ConversionApresLecture, TheServedBasesConversionRunsAsTheSupervisorByName) {
+    test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.Enregistrer(utilisateurs.Profil(u"Planning"_qs, u"4000"_qs));
+    const uint32_t superviseur = utilisateurs.Utilisateurs().NumeroSuperviseur();
+    struct Cas {
+        const char* Nom;
+        bool Servie;  // through the served base's entry point, else the steps alone
+    };
+    for (const Cas& c : {Cas{"served base", true}, Cas{"steps without a context", false}}) {
+        SCOPED_TRACE(c.Nom);
+        PlanningFamillesConversion p(TypeVersion{10, 0, 5, 3});
+        p.service->Base = p.Planning.Base.get();
+        auto* relations = p.Planning.Base->Objet<TXiRelationFamille>();
+        const uint32_t orpheline = p.Relier(p.Planning.Professeurs.at(0));
+        TypeRelationFamille r = *relations->GetPointeurArticleExistant(orpheline);
+        r.NumeroElement = 0;
+        ASSERT_TRUE(relations->ModifierArticleSansControle(orpheline, r));
+        const uint64_t replis = NombreReplisContexte(TypeRepliContexte::AppelantSansContexte);
+        bool modifie = false;
+        if (c.Servie)
+            ConvertirApresLectureBaseServeur(*p.NetBase);
+        else
+            ConvertirApresLecture(*p.NetBase, modifie);
+        ASSERT_TRUE(p.service->Appelant.has_value());
+        EXPECT_EQ(p.service->Appelant->Ident, utilisateurs.Ident(superviseur));
+        EXPECT_EQ(p.service->Appelant->Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
+        EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte) > replis, !c.Servie);
+        EXPECT_EQ(p.Planning.Base->ContexteAppel(), nullptr);
+    }
 }
 
 TEST(ConversionApresLecture, BasesOlderThan606GiveEachPartOfAClassItsClassesSubFamily) {

@@ -4,9 +4,11 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "network/tables/NetBaseTrans.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "services/ExecutionTachesAutomatiques.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/ParametresBaseFactices.h"
@@ -38,6 +40,7 @@ public:
     }
     void ExporterAutoICAL(TypeGenreRessourceGrilleImp AType, TypeFrequenceImportExport AFrequence) override {
         Appels << QStringLiteral("ical %1 %2").arg(int(AType)).arg(int(AFrequence));
+        if (Base) Appelants.push_back(AppelantDe(Base));
     }
     void ExporterAutoSQL(const QString& ARepertoire, TypeFrequenceImportExport) override {
         Appels << QStringLiteral("sql ") + ARepertoire;
@@ -46,6 +49,8 @@ public:
         Appels << QStringLiteral("semravel ") + ARepertoire;
     }
     QStringList Appels;
+    const TBaseXi* Base = nullptr;  // when set, who each iCal export runs for
+    std::vector<TypeAppelant> Appelants;
 };
 
 // The scheduler over a tasks block of its own, on a virtual clock starting at ADebut; the
@@ -417,6 +422,39 @@ TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
               int32_t(cJourMs));
     EXPECT_TRUE(Taches->TimerExportAutoSemravel().Actif());
     EXPECT_TRUE(Journaux->Evenements.isEmpty());
+}
+
+// A tick's work is the server's own: it runs for the supervisor, named on the base it works
+// on; the same export started without naming anyone falls back on the server's rights, which
+// is counted.
+TEST_F(TachesAutomatiquesServeur, ATicksWorkRunsAsTheSupervisorByName) {
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.Enregistrer(utilisateurs.Profil(u"Planning"_qs, u"4000"_qs));
+    const uint32_t superviseur = utilisateurs.Ident(utilisateurs.Utilisateurs().NumeroSuperviseur());
+    TBaseXi* base = utilisateurs.Base.get();
+    Creer(cLundi + A(14));
+    Taches->BaseServie = [base] { return base; };
+    const Ref<TExecutionTemoin> execution(orv::Creer<TExecutionTemoin>());
+    execution->Base = base;
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IExecutionExportsAutomatiques::IID, static_cast<IExecutionExportsAutomatiques*>(execution.get()));
+    TParametresExportAutoICAL ical;
+    ical.Actif = true;
+    ical.Frequence = TypeFrequenceImportExport::FE_IntervalleRegulier;
+    ical.Intervalle = 1;
+    Bloc.SetExportAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical);
+    Taches->ProgrammerTachesAutomatiques();
+
+    const uint64_t replis = NombreReplisContexte(TypeRepliContexte::AppelantSansContexte);
+    Horloge->Avancer(cHeureMs);
+    ASSERT_EQ(execution->Appelants.size(), 1u);
+    EXPECT_EQ(execution->Appelants[0].Ident, superviseur);
+    EXPECT_EQ(execution->Appelants[0].Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
+    EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte), replis);
+    EXPECT_EQ(base->ContexteAppel(), nullptr);
+
+    execution->ExporterAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical.Frequence);
+    EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte), replis + 1);
 }
 
 // The search time-out is made idle with its 30 minutes and no refresh or read arms it;

@@ -214,6 +214,35 @@ TEST_F(AppelsDistantsTest, ABrokenRequirementRollsTheCallBackIsJournaledAndAnswe
     EXPECT_EQ(NombreSallesServeur(), 3);
 }
 
+// An end that lost its pipeline reaches the services with no caller: the call is refused,
+// never run as the server's own work, writes nothing and is journaled; the next call with
+// the pipeline back is answered as before.
+TEST_F(AppelsDistantsTest, ACallThatReachesTheServicesWithNoContextIsRefusedWritesNothingAndIsJournaled) {
+    const Ref<TJournauxTemoin> journaux(Creer<TJournauxTemoin>());
+    TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux.get());
+    struct Retrait {
+        ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    } retrait;
+    const Ref<IPipelineAppels> pipeline = FLiaison.Serveur.Pipeline;
+    FLiaison.Serveur.Pipeline = nullptr;
+
+    try {
+        AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, 5);
+        ADD_FAILURE() << "the call was answered";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(u"Appel sans contexte"_qs)) << qPrintable(e.Message());
+    }
+    EXPECT_EQ(NombreSallesServeur(), 2);
+    ASSERT_EQ(journaux->Evenements.size(), 1);
+    const QStringList evenement = journaux->Evenements.first().split(u'|');
+    EXPECT_EQ(evenement.value(1), LoadResString(PrioriteErreur));
+    EXPECT_TRUE(evenement.value(2).contains(u"Appel sans contexte"_qs)) << qPrintable(evenement.value(2));
+
+    FLiaison.Serveur.Pipeline = pipeline;
+    EXPECT_EQ(AppelerDistant<&IServiceSallesDistantes::Dupliquer>(Proxy(), FClientA, 5), FClientSuivante);
+    EXPECT_EQ(NombreSallesServeur(), 3);
+}
+
 TEST_F(AppelsDistantsTest, AKindAndNumberTranslatesOnlyForAKindWithATable) {
     struct Cas {
         const char* nom;

@@ -110,8 +110,7 @@ TEST_F(RecherchesRessourcesTest, TeacherDegreeRelationsListAscendingAndNeedTheRi
     const QByteArray aucun(32, '\0');
     const uint32_t lecteur = utilisateurs.Utilisateur(u"lecteur"_qs);
     utilisateurs.Affecter(lecteur, profil, utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
-    TypeAppelant consultant;
-    consultant.Ident = utilisateurs.Ident(lecteur);
+    const TypeAppelant consultant(utilisateurs.Ident(lecteur), AutoriseModif);
 
     const int32_t avant = Diplomes->NombreArticles();
     EXPECT_EQ(MessageRefus([&] { SupprimerRelationsProfesseurDiplome(*P.Base, consultant, c1); }),

@@ -211,10 +211,8 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
         });
     };
     const auto client = [&](uint32_t AUtilisateur, int32_t AConnexion) {
-        TContexteAppel c;
-        c.Appelant.Ident = Utilisateurs.Ident(AUtilisateur);
-        c.Connexion = AConnexion;
-        return c;
+        return TContexteAppel{nullptr, nullptr, TypeAppelant(Utilisateurs.Ident(AUtilisateur), AutoriseModif),
+                              AConnexion};
     };
 
     QStringList refus;
@@ -225,6 +223,8 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
         refus << creer(u"C"_qs);
     });
     pipeline->ExecuterOrdre(client(planificateur, 2), [&] { refus << creer(u"D"_qs); });
+    // Outside any order the call names nobody: refused, never run as the server's own work.
+    EXPECT_THROW(creer(u"E"_qs), EContexteAppelAbsent);
     proxy->SetInvocateur(nullptr);
     PipelineReferences = nullptr;
 

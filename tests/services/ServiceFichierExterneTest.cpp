@@ -445,7 +445,7 @@ TEST_F(ServiceDocumentDeStageTest, ADeletedInternshipTakesItsDatesAndDocumentFil
     // The fixture's caller is unknown to any users base, so only consults: the internship
     // service refuses consultants, so this runs as the server's own work.
     Appel.reset();
-    Appel.emplace(BaseXi.get(), 0u, AutoriseModif, 0);
+    Appel.emplace(BaseXi.get(), AppelantServeur());
     TBaseXiOV& base = *dynamic_cast<TBaseXiOV*>(BaseXi.get());
     auto* dates = base.ObjetRequis<TXiDatesDeStage>();
     const auto stages = Supports<IServiceStage>(Net()->ProxiesLocaux()->GetService(IServiceStage::IID));

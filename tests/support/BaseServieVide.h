@@ -1,5 +1,5 @@
 // The served base made empty in a temporary folder by the server's instantiator, with the
-// server's own work (ident 0) running on it: its registry holds every service of the
+// server's own work (AppelantServeur) running on it: its registry holds every service of the
 // server, its external files live under the folder. Header only, over orv_services.
 #pragma once
 
@@ -23,7 +23,7 @@ public:
     void Creer(const TypeVersion& AVersion = TypeVersion{10, 0, 5}) {
         DefinirInformationApplication(AVersion);
         Instanciateur->InstancierBase(0, BaseXi, NetBase);
-        Appel.emplace(BaseXi.get(), 0u, AutoriseModif, 0);
+        Appel.emplace(BaseXi.get(), AppelantServeur());
         Ref<IErreur> resultat;
         Net()->CreerBaseVide(Dossier.filePath(u"Planning.orv"_qs), {}, resultat);
         ASSERT_TRUE(Net()->EstChargee());

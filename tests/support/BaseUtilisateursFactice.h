@@ -99,10 +99,7 @@ public:
         Connecte->Numero = AUtilisateur;
         Deconnecter();
         FBaseAppels = ABase ? ABase : BaseXiOrdres();
-        FAppel.Base = FBaseAppels;
-        FAppel.Appelant.Ident = Connecte->Ident;
-        FAppel.Appelant.Statut = AutoriseModif;
-        FAppel.Connexion = 1;
+        FAppel = TContexteAppel{FBaseAppels, nullptr, TypeAppelant(Connecte->Ident, AutoriseModif), 1};
         if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }
     // A user of a consultation group without any right, connected on ABase.
@@ -135,7 +132,7 @@ public:
     Ref<TServiceGroupeUtilisateursFactice> ServiceGroupe;
 
 private:
-    TContexteAppel FAppel;
+    TContexteAppel FAppel{nullptr, nullptr, TypeAppelant(0, NonAutorise), 0};
     TBaseXi* FBaseAppels = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/services/Interlocuteurs.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurPipelineEssai.h"
 
 namespace orv::test {
 
@@ -97,7 +98,7 @@ struct TBancClientsNotifies {
         });
     }
 
-    TKxServeur Serveur;  // no decision object: requests run on clear links
+    test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
     Ref<IInterlocuteur> Diffusion;
     std::vector<std::unique_ptr<TClientNotifie>> Clients;
     bool Ouvert = false;

@@ -13,17 +13,15 @@ class TAppelEssai {
 public:
     TAppelEssai(TBaseXi* ABase, uint32_t AIdent, TypeStatutConnection AStatut = AutoriseModif,
                 int32_t AConnexion = 1)
-        : FContexte(Contexte(ABase, AIdent, AStatut, AConnexion)), FPortee(ABase, &FContexte) {}
+        : TAppelEssai(ABase, TypeAppelant(AIdent, AStatut), AConnexion) {}
+    // AAppelant: AppelantServeur() for the server's own work.
+    TAppelEssai(TBaseXi* ABase, const TypeAppelant& AAppelant, int32_t AConnexion = 0)
+        : FContexte{ABase, nullptr, AAppelant, AConnexion}, FPortee(ABase, &FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
     static TContexteAppel Contexte(TBaseXi* ABase, uint32_t AIdent,
                                    TypeStatutConnection AStatut = AutoriseModif, int32_t AConnexion = 1) {
-        TContexteAppel c;
-        c.Base = ABase;
-        c.Appelant.Ident = AIdent;
-        c.Appelant.Statut = AStatut;
-        c.Connexion = AConnexion;
-        return c;
+        return TContexteAppel{ABase, nullptr, TypeAppelant(AIdent, AStatut), AConnexion};
     }
 
 private:

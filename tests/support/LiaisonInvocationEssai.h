@@ -11,6 +11,7 @@
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurPipelineEssai.h"
 
 namespace orv::test {
 
@@ -69,7 +70,7 @@ public:
                                      AListe.IdentifiantReseau(), ATypeDeClient);
     }
 
-    TKxServeur Serveur;  // no decision object: requests run on clear links
+    test::TKxServeurPipelineEssai Serveur;  // no login: its invocations run in the server's name
     TKxClient Client;
     Ref<IInterlocuteur> GardeServeur, GardeClient;
     bool Connecte = false;

@@ -148,7 +148,7 @@ struct TPosteServicesEssai {
     static void ExecuterCommeServeur(TListeProxiesServicesInvocables& AListe, const TGUID& AService,
                                      int32_t AIndice, const QByteArray& ARequete,
                                      const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
-        TContexteAppel contexte;
+        TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), 0};
         ExecuterInvocation(contexte, AListe, AService, AIndice, nullptr, ARequete, ADonneesAnnexes, AReponse);
     }
 

@@ -1,11 +1,12 @@
 // The context of one call: the base it runs on, its transaction, the user it runs for and
 // the connection it came on. The call pipeline builds it for each client order and puts it
 // on the base for the call's length; services, tables and rights checks read the caller
-// from it. The server's own work (start-up, conversions after a read, timers) runs with no
-// context on the base, as the supervisor (AppelantServeur, model/users/DroitsUtilisateurs.h).
+// from it. The server's own work (start-up, conversions after a read, timers) puts its own,
+// the supervisor's (AppelantServeur), at the entry points src/README.md lists.
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/types/LoginCrypte.h"
@@ -14,11 +15,25 @@
 
 namespace orv {
 
-// Who a call runs for.
+struct TypeAppelant;
+TypeAppelant AppelantServeur();
+
+// Who a call runs for. There is no caller by default: a client's comes from the login the
+// controller granted, the server's own work's from AppelantServeur() alone. Ident 0, or an
+// ident the users base does not know, only consults.
 struct TypeAppelant {
-    uint32_t Ident = 0;  // in the users base; 0 when nobody (no users base at all)
-    TypeStatutConnection Statut = AutoriseModif;
+    TypeAppelant(uint32_t AIdent, TypeStatutConnection AStatut, const TypeLoginCrypte& ALogin = {})
+        : Ident(AIdent), Statut(AStatut), Login(ALogin) {}
+    uint32_t Ident;  // in the users base; 0 names nobody
+    TypeStatutConnection Statut;
     TypeLoginCrypte Login;  // the users table's login of Ident; empty when none
+    // The server's own work: the supervisor's rights, or a modifier's when the server has
+    // no supervisor (no users base).
+    bool EstServeur() const { return FServeur; }
+
+private:
+    friend TypeAppelant AppelantServeur();
+    bool FServeur = false;
 };
 
 struct TContexteAppel {
@@ -27,6 +42,17 @@ struct TContexteAppel {
     TypeAppelant Appelant;
     int32_t Connexion = 0;  // the client's connection; 0 for the server's own work
 };
+
+// A call that needs its caller and runs with no context: a fault of this program (an entry
+// point that names nobody), never a refusal, so that no local call's default and no step
+// that passes over refusals hides it. Journaled where it is raised; the order it happens in
+// is answered with it.
+class EContexteAppelAbsent : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+// Journals the fault (AOu: where) in the events journal and raises EContexteAppelAbsent.
+[[noreturn]] void LeverContexteAppelAbsent(const char* AOu);
 
 // Puts AContexte on ABase for the scope and gives back the one it replaced, so that an
 // order run while a synchronous send waits restores its caller last in, first out.
@@ -52,10 +78,38 @@ private:
 
 // The one identity of the server's own work (start-up, conversions after a read, timers):
 // the supervisor of the users base, in modification; ident 0 when there is no supervisor.
+// Called only at the entry points of that work, which src/README.md lists (a check of the
+// test command holds it).
 TypeAppelant AppelantServeur();
+
+// Runs a scope as the server's own work on ABase: a context with AAppelant (the entry
+// point's AppelantServeur()) on the base until the scope ends, as the call pipeline puts a
+// client's. Nothing when ABase is nil.
+class TAppelServeur {
+public:
+    TAppelServeur(TBaseXi* ABase, const TypeAppelant& AAppelant)
+        : FContexte{ABase, nullptr, AAppelant, 0}, FPortee(ABase, &FContexte) {}
+    const TContexteAppel& Contexte() const { return FContexte; }
+
+private:
+    TContexteAppel FContexte;
+    TPorteeContexteAppel FPortee;
+};
 // The caller of the call running on ABase; the server's identity when none runs (or
 // without a base).
 TypeAppelant AppelantDe(const TBaseXi* ABase);
+
+// The fallback that remains: a call that finds no context on its base runs as the server
+// (AppelantDe). Each use is counted, so that a test shows which path still reaches it; with
+// ORV_TRACE_REPLIS_CONTEXTE set ("pile": with the stack, in a sanitized build) each use is
+// also printed.
+enum class TypeRepliContexte : uint8_t {
+    AppelantSansContexte,  // AppelantDe on a base with no call under way
+    CopieSuperviseur,      // the connected user's copy, given the supervisor's
+};
+inline constexpr int32_t NombreGenresRepliContexte = 2;
+void SignalerRepliContexte(TypeRepliContexte AGenre);
+uint64_t NombreReplisContexte(TypeRepliContexte AGenre);
 // The base a client's order that works on no base of its own runs on, with its context:
 // the planning base the server serves (base 0 of the list of open bases), else the users
 // base, which the server always holds; nil when there is neither.

@@ -2,6 +2,7 @@
 
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 
 namespace orv {
@@ -63,6 +64,7 @@ uint32_t TXiCopieUtilisateur::NumeroCopieUtilisateurConnecte() {
     if (utilisateur != 0) return GetCopieDeUtilisateur(utilisateur);
     // The server's own work (conversions after a read, scheduled work) has no user of its
     // own yet: it is the supervisor's.
+    SignalerRepliContexte(TypeRepliContexte::CopieSuperviseur);
     const TXiUtilisateur* utilisateurs = GetXiUtilisateur();
     return utilisateurs ? GetCopieDeUtilisateur(utilisateurs->NumeroSuperviseur()) : 0;
 }

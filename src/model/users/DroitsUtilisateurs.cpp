@@ -233,10 +233,13 @@ TypeDroitGroupeUtilisateurs DroitsUtilisateur(const TypeUtilisateur& AUtilisateu
 
 TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
     const uint32_t ident = AAppelant.Ident;
-    // The server's own work, which asks at every check of a right: its rights decoded once.
     if (ident == 0) {
+        // The server's own work without a supervisor (no users base), which asks at every
+        // check of a right: its rights decoded once. Anyone else named 0 only consults.
         static const TypeDroitGroupeUtilisateurs cDroitsServeur = EnsembleEnDroits(MasqueDroitsModification);
-        return cDroitsServeur;
+        static const TypeDroitGroupeUtilisateurs cDroitsConsultation =
+            EnsembleEnDroits(MasqueDroitsConsultation);
+        return AAppelant.EstServeur() ? cDroitsServeur : cDroitsConsultation;
     }
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
@@ -246,7 +249,7 @@ TypeDroitGroupeUtilisateurs DroitsAppelant(const TypeAppelant& AAppelant) {
 
 TypeGenreAutorisation AutorisationAppelant(const TypeAppelant& AAppelant) {
     const uint32_t ident = AAppelant.Ident;
-    if (ident == 0) return GA_Modif;
+    if (ident == 0) return AAppelant.EstServeur() ? GA_Modif : GA_Consult;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n = base ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
     // Someone the users base does not know only consults.

@@ -23,9 +23,7 @@ namespace {
 // never from the kind of program the peer says it is. Only the web front end's guest acts
 // as the super-user: it keeps its own rights and filters for its users.
 TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
-    TypeAppelant a;
-    a.Statut = TypeStatutConnection(AClient.Statut);
-    a.Ident = AClient.IdentUtilisateur;
+    TypeAppelant a(AClient.IdentUtilisateur, TypeStatutConnection(AClient.Statut));
     a.Login.DepuisChaine(u"");
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     if (!base) return a;
@@ -38,6 +36,17 @@ TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     }
     if (const uint32_t n = a.Ident ? u.NumeroParIdent(a.Ident) : 0) a.Login = u.LireLogin(n);
     return a;
+}
+
+// Whether the order in these bytes waits for an answer; bytes that do not read as an order
+// may be waited on, and are answered.
+bool AttendUneReponse(const uint8_t* ADonnees, uint32_t ATaille) {
+    try {
+        return LireRequeteOrdre(ADonnees, ATaille)->AvecReponse;
+    } catch (const Exception&) {
+        // An unreadable request is answered, which is the safe side.
+        return true;
+    }
 }
 
 }  // namespace
@@ -279,22 +288,29 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
                                             uint32_t AIdentInterlocuteur, const uint8_t* ADonnees,
                                             uint32_t ATaille) {
     try {
-        const auto executer = [&] {
+        // Without a pipeline nobody is named for the order: refused, never run as the server.
+        if (!FPipeline) LeverContexteAppelAbsent("TKxServeurDonnees::ExecuterOrdreClient");
+        const TContexteAppel contexte{nullptr, nullptr, AppelantDuClient(AClient), AClient.IdentConnexion};
+        FPipeline->ExecuterOrdre(contexte, [&] {
             ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille,
                               AClient.IdentConnexion);
-        };
-        if (FPipeline) {
-            TContexteAppel contexte;
-            contexte.Appelant = AppelantDuClient(AClient);
-            contexte.Connexion = AClient.IdentConnexion;
-            FPipeline->ExecuterOrdre(contexte, executer);
-        } else {
-            executer();
-        }
+        });
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
-        GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
+        // ExecuterOrdreRecu answers what the order raises and lets only a stop of the server
+        // go on; anything else comes from around the order, which nobody answered yet.
+        if (dynamic_cast<const IArretServeurNecessaire*>(&e)) {
+            GestionExceptionArretServeur(e, QStringLiteral("DeserialiserEtGererOrdreReseauTcp"));
+            return;
+        }
+        const QString message = QString::fromUtf8(e.what());
+        if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+            journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(KxServeurDonnees_RS_Anomalie),
+                                       Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AClasse}),
+                                       message, 1);
+        if (AttendUneReponse(ADonnees, ATaille))
+            RepondreException(message, AClient.IdentConnexion, AIdentInterlocuteur);
     }
 }
 

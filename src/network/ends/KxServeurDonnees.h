@@ -29,8 +29,8 @@ class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
 public:
     // AAutorisation decides on every order of a client (not owned, outlives the end; the
     // server program builds it). APipeline runs every local order of a client and its
-    // invocations (nil, a stand-in's end: orders run as they come, each invocation in its
-    // list's own bracket).
+    // invocations; without one, every client order names nobody and is refused
+    // (EContexteAppelAbsent), answered and journaled.
     TKxServeurDonnees(IFabriqueMinuteries* AMinuteries, IAutorisationOrdres& AAutorisation,
                       Ref<IPipelineAppels> APipeline = {});
     ~TKxServeurDonnees() override;

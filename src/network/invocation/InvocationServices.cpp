@@ -94,14 +94,14 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
     QByteArray sortie;
     if (Pipeline) {
         Pipeline->Invoquer(*this, *liste, sortie);
+    } else if (BaseDesAppels(*liste)) {
+        // A call on a base runs for someone: an end without a pipeline names nobody.
+        LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
     } else {
-        // An end without a pipeline (a stand-in's) runs the call as the server's own work.
-        TContexteAppel contexte;
-        contexte.Appelant = AppelantServeur();
-        contexte.Connexion = int32_t(IdentConnexion);
+        // A list without a base (a client's, a stand-in's) runs the call in its own
+        // annex-data bracket; nothing there reads a caller.
         const Ref<IInterface> format = interlocuteur->GetContexte();
-        ExecuterInvocation(contexte, *liste, Service, IndiceMethode, format.get(), Parametres, DonneesAnnexes,
-                           sortie);
+        liste->InvoquerViaProxy(Service, IndiceMethode, format.get(), Parametres, DonneesAnnexes, sortie);
     }
     Resultat = sortie;
     return {};

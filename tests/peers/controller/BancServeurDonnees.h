@@ -33,6 +33,7 @@ class TPipelineEssai : public TObjetInterfacable, public virtual IPipelineAppels
 public:
     TPipelineEssai() : TObjetInterfacable(true) {}
     void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) override {
+        if (PerdreContexte) LeverContexteAppelAbsent("TPipelineEssai::ExecuterOrdre");
         EnCours.push_back(AContexte);
         struct TRetrait {
             std::deque<TContexteAppel>& Pile;
@@ -45,13 +46,16 @@ public:
     }
     void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
                   QByteArray& AReponse) override {
-        TContexteAppel contexte = EnCours.empty() ? TContexteAppel{} : EnCours.back();
+        // As the server's pipeline: an invocation outside any order names nobody.
+        if (EnCours.empty()) LeverContexteAppelAbsent("TPipelineEssai::Invoquer");
+        TContexteAppel contexte = EnCours.back();
         const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
         const Ref<IInterface> format = i ? i->GetContexte() : nullptr;
         ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
                            AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
     }
     std::deque<TContexteAppel> EnCours;  // references stay put while orders nest
+    bool PerdreContexte = false;         // each order loses its context before it runs
 };
 
 class TClientEssai;
