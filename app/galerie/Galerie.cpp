@@ -4,6 +4,9 @@
 //
 //   orv-kit-gallery               interactive (a desktop, or xvfb-run with a window manager)
 //   orv-kit-gallery --capture DIR every page as DIR/NN-name.png, offscreen, with DIR/index.html
+//   --page NAME                   opens on that page (its file name without number: "fenetres")
+//   --jeu N                       the colour set (1 to 15; 7 unless told), for every page
+//   --sans-skin, --droite-a-gauche  the bar's other two choices
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +26,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -31,6 +35,7 @@
 #include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
+#include "PageFenetres.h"
 #include "PageListes.h"
 #include "PageOptions.h"
 #include "PageSaisies.h"
@@ -316,11 +321,13 @@ TKXbsSkinData* DonneesSkinGalerie(TGestionSkin& gestion, const Reglages& r) {
     static bool chargee = false;
     if (!chargee) {
         d.ChargerFichierSkin(gestion.FichierSkin());
-        d.SetSkinJeuxCouleurs(JeuCouleursPredefini(4));
+        // The pictures every skin data holds (the title bands' buttons), drawn in the
+        // reference set and recoloured with each set given after it.
+        gestion.AjouterImagesCommunes(d);
+        d.SetSkinJeuxCouleurs(JeuCouleursPredefini(JeuReference));
         chargee = true;
     }
     d.SetSkinJeuxCouleurs(JeuCouleursPredefini(r.Jeu));
-    (void)gestion;
     return &d;
 }
 
@@ -655,19 +662,21 @@ std::vector<Page> Pages() {
         {"fiche-aide", "Fiche d'aide",
          [](const Reglages&, TGestionSkin&) { return galerie::PageFicheAide(); }},
         {"fiche-selection", "Fenêtre de sélection",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }}};
+         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
+        {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
+             return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
+         }}};
 }
 
 QString PoliceArial() {
     return QStringLiteral("« Arial » est %1").arg(QFontInfo(QFont(QStringLiteral("Arial"))).family());
 }
 
-int Capturer(const QString& ADossier, TGestionSkin& gestion) {
+int Capturer(const QString& ADossier, const Reglages& r, TGestionSkin& gestion) {
     if (!QDir().mkpath(ADossier)) {
         std::fprintf(stderr, "orv-kit-gallery: cannot create %s\n", qPrintable(ADossier));
         return 1;
     }
-    const Reglages r;
     QString html = QStringLiteral(
                        "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
                        "<title>Galerie du kit</title></head><body>\n<p>%1</p>\n")
@@ -677,7 +686,6 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
         std::unique_ptr<QWidget> page(p.Construire(r, gestion));
         page->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
         page->adjustSize();
-        page->grab();  // the first paint installs the rounded outlines
         const QString fichier = QStringLiteral("%1-%2.png").arg(++n, 2, 10, QLatin1Char('0')).arg(p.Nom);
         if (!page->grab().save(QDir(ADossier).filePath(fichier))) {
             std::fprintf(stderr, "orv-kit-gallery: cannot write %s\n", qPrintable(fichier));
@@ -694,7 +702,8 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
 
 class Fenetre : public QWidget {
 public:
-    explicit Fenetre(TGestionSkin& gestion) : FGestion(gestion) {
+    Fenetre(TGestionSkin& gestion, const Reglages& AReglages, const QString& APage)
+        : FGestion(gestion), FReglages(AReglages) {
         setWindowTitle(QStringLiteral("Galerie du kit"));
         auto* v = new QVBoxLayout(this);
         auto* barre = new QHBoxLayout;
@@ -726,6 +735,9 @@ public:
             Reconstruire();
         });
         Reconstruire();
+        const std::vector<Page> pages = Pages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].Nom == APage) FOnglets->setCurrentIndex(int(i));
     }
 
 private:
@@ -749,19 +761,32 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QString capture;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--capture") capture = QString::fromLocal8Bit(argv[i + 1]);
+    QString capture, page;
+    Reglages reglages;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        const bool suivant = i + 1 < argc;
+        if (a == "--capture" && suivant)
+            capture = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--page" && suivant)
+            page = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--jeu" && suivant)
+            reglages.Jeu = std::clamp(QByteArray(argv[++i]).toInt(), 1, NombreJeuxPredefinis);
+        else if (a == "--sans-skin")
+            reglages.DonneesSkin = false;
+        else if (a == "--droite-a-gauche")
+            reglages.DroiteAGauche = true;
+    }
     if (!capture.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     InstallerPolicesKit();
     Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
-    gestion->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+    gestion->SetJeuCouleurs(0, JeuCouleursPredefini(reglages.Jeu));
     gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
-    if (!capture.isEmpty()) return Capturer(capture, *gestion);
-    Fenetre f(*gestion);
+    if (!capture.isEmpty()) return Capturer(capture, reglages, *gestion);
+    Fenetre f(*gestion, reglages, page);
     f.resize(1000, 700);
     f.show();
     return app.exec();

@@ -528,7 +528,14 @@ void TKXSkinCustomPanelTitre::AppliquerSkinData(TKXbsSkinData*) {
     ChargerImageBoutonAssistant();
 }
 
+bool TKXSkinCustomPanelTitre::event(QEvent* e) {
+    // The skin's pictures and colours apply when the band is polished, before its first paint.
+    if (e->type() == QEvent::Polish) FSkinnable.InitSiNecessaire();
+    return TKXCustomPanelTitre::event(e);
+}
+
 void TKXSkinCustomPanelTitre::paintEvent(QPaintEvent* e) {
+    // Skin data given after the band was polished.
     FSkinnable.InitSiNecessaire();
     TKXCustomPanelTitre::paintEvent(e);
 }

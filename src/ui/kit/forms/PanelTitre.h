@@ -184,6 +184,7 @@ protected:
     void ChargerImageBoutonPhoto() override { ChargerDepuisSkin(btPhoto); }
     void ChargerImageBoutonPunaise() override { ChargerDepuisSkin(btPunaise); }
     void ChargerImageBoutonContact() override { ChargerDepuisSkin(btContact); }
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     // The band's font takes the skin font's name, size, colour and style where they differ.
     void AppliquerPolice(const TPoliceSkin& APolice, bool ACouleur = true);
