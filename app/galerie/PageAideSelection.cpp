@@ -24,7 +24,8 @@ QWidget* PageFicheAide() {
     auto* editeur = new TKXTraductionEditeur(page);
     if (!editeur->ChargerDepuisRessource(QStringLiteral("AideExemple")))
         v->addWidget(new QLabel(QStringLiteral("Fiche d'aide introuvable")));
-    editeur->setMinimumSize(editeur->Header().expandedTo(QSize(420, 220)));
+    // The sheet at the size of the box it was drawn in: its borders and close button whole.
+    editeur->setMinimumSize(editeur->size().expandedTo(editeur->Header()).expandedTo(QSize(420, 220)));
     v->addWidget(editeur);
     v->addStretch();
     return page;
