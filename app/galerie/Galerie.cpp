@@ -126,7 +126,13 @@ QWidget* PagePlanche(const Reglages& r, TGestionSkin& gestion) {
         auto* cellule = new QWidget;
         auto* v = new QVBoxLayout(cellule);
         v->addWidget(ImageEtiquette(gr.ImageAffichable()), 0, Qt::AlignHCenter);
-        auto* l = new QLabel(nom);
+        // Long names break between their words (at each capital, "+" or "_"), never cut.
+        QString coupable;
+        for (qsizetype i = 0; i < nom.size(); ++i) {
+            if (i > 0 && (nom[i].isUpper() || nom[i] == u'+' || nom[i] == u'_')) coupable += QChar(0x200B);
+            coupable += nom[i];
+        }
+        auto* l = new QLabel(coupable);
         l->setWordWrap(true);
         QFont f = l->font();
         f.setPointSize(7);
@@ -239,13 +245,13 @@ QWidget* PagePanneauxArrondis(const Reglages& r, TGestionSkin&) {
 QWidget* PageBoutonsRapides(const Reglages& r, TGestionSkin&) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
         auto* c = new QWidget;
-        c->setMinimumSize(330, 220);
+        c->setMinimumSize(375, 220);
         const QImage glyphe =
             ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
         const char* etats[] = {"Levé", "Inactif", "Enfoncé", "Exclusif"};
         for (int k = 0; k < 4; ++k) {
             auto* b = new TTarquoSpeedButton(c);
-            b->setGeometry(5 + k * 80, 5, 76, 40);
+            b->setGeometry(5 + k * 92, 5, 88, 40);
             b->SetGlyphTransparentColor(clFuchsia);
             b->SetGlyph(glyphe);
             b->Caption = QString::fromUtf8(etats[k]);
@@ -303,7 +309,8 @@ QWidget* PagePanneauxBiseautes(const Reglages& r, TGestionSkin&) {
             p->SetBevelWidth(k.largeur);
             p->SetBorderWidth(k.bordure);
             p->Color = jeu.CouleurClaire;
-            p->DisabledColor = jeu.CouleurMoyen1;
+            // Lighter than the caption's disabled grey, so that it stays readable.
+            p->DisabledColor = jeu.CouleurLight;
             p->BevelOuterShadowColor = p->BevelInnerShadowColor = jeu.CouleurSombre;
             p->SetCaption(QString::fromUtf8(k.legende));
             p->Alignment = r.DroiteAGauche ? taRightJustifyP : taCenterP;
@@ -338,6 +345,17 @@ public:
     ORV_SKINNABLE_DELEGUE(FSkinnable)
     TKXCustomSkinnable FSkinnable;
 };
+
+// A page of controls that find their skin data from their parents, under a holder of the
+// chosen set's skin data (none without skin data): the page follows the bar's colour set.
+QWidget* Habiller(QWidget* APage, TKXbsSkinData* ASkin) {
+    auto* c = new ConteneurSkin;
+    auto* v = new QVBoxLayout(c);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(APage);
+    if (ASkin) c->SetKXSkinData(ASkin);
+    return c;
+}
 
 QWidget* PageBoutons(const Reglages& r, TGestionSkin& gestion) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
@@ -627,45 +645,58 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
 }
 
 std::vector<Page> Pages() {
-    return {
-        {"planche", "Planche d'images", PagePlanche},
-        {"couleurs", "Jeux de couleurs", PageCouleurs},
-        {"menus", "Menus", PageMenus},
-        {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
-        {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
-        {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
-        {"boutons", "Boutons", PageBoutons},
-        {"boutons-plats", "Boutons plats", PageBoutonsPlats},
-        {"bandeaux", "Bandeaux de titre", PageBandeaux},
-        {"formes", "Fiches arrondies", PageFormes},
-        {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
-        {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
-        {"messages", "Messages, cases à cocher et attente", PageMessages},
-        {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
-        {"espace-travail", "Espace de travail et onglets",
-         [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
-        {"reouverture", "Bases à rouvrir",
-         [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
-        {"saisies", "Saisies en place",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }},
-        {"edits", "Champs de saisie", [](const Reglages&, TGestionSkin&) { return galerie::PageEdits(); }},
-        {"calendrier", "Calendrier et date",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }},
-        {"dialogues-fichiers", "Dialogues de fichiers",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }},
-        {"menu-principal", "Menu principal",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
-        {"arbre-options", "Arbre d'options",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
-        {"saisie-valeur", "Saisie d'une valeur",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }},
-        {"fiche-aide", "Fiche d'aide",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheAide(); }},
-        {"fiche-selection", "Fenêtre de sélection",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
-        {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
-             return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
-         }}};
+    return {{"planche", "Planche d'images", PagePlanche},
+            {"couleurs", "Jeux de couleurs", PageCouleurs},
+            {"menus", "Menus", PageMenus},
+            {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
+            {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
+            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
+            {"boutons", "Boutons", PageBoutons},
+            {"boutons-plats", "Boutons plats", PageBoutonsPlats},
+            {"bandeaux", "Bandeaux de titre", PageBandeaux},
+            {"formes", "Fiches arrondies", PageFormes},
+            {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
+            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
+            {"messages", "Messages, cases à cocher et attente", PageMessages},
+            {"listes", "Grille",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageListes(), DonneesSkinGalerie(g, r));
+             }},
+            {"espace-travail", "Espace de travail et onglets",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
+            {"reouverture", "Bases à rouvrir",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
+            {"saisies", "Saisies en place",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageSaisies(), DonneesSkinGalerie(g, r));
+             }},
+            {"edits", "Champs de saisie",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageEdits(), DonneesSkinGalerie(g, r));
+             }},
+            {"calendrier", "Calendrier et date",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageCalendrier(), DonneesSkinGalerie(g, r));
+             }},
+            {"dialogues-fichiers", "Dialogues de fichiers",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }},
+            {"menu-principal", "Menu principal",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
+            {"arbre-options", "Arbre d'options",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
+            {"saisie-valeur", "Saisie d'une valeur",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageSaisieValeur(), DonneesSkinGalerie(g, r));
+             }},
+            {"fiche-aide", "Fiche d'aide",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageFicheAide(), DonneesSkinGalerie(g, r));
+             }},
+            {"fiche-selection", "Fenêtre de sélection",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
+            {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
+                 return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
+             }}};
 }
 
 QString PoliceArial() {
