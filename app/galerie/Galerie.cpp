@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "PageAideSelection.h"
@@ -44,6 +45,7 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
+#include "ui/kit/controls/DialogueCouleur.h"
 #include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/controls/PageControl.h"
@@ -192,7 +194,8 @@ QWidget* PageMenus(const Reglages& r, TGestionSkin& gestion) {
         RemplirMenu(popup, r.DroiteAGauche);
         if (skin) TMenuContextuel::AppliquerCouleursDegrade(popup, jeu);
         v->addWidget(new QLabel(skin ? QStringLiteral("Menu contextuel, dégradé du skin")
-                                     : QStringLiteral("Menu, couleurs par défaut")));
+                                     : QStringLiteral("Valeurs à la création du menu : les défauts\n"
+                                                      "du composant, qu'aucun écran ne garde")));
         v->addWidget(ImageEtiquette(ImageMenu(popup)));
         TKXPopupMenu plat;
         RemplirMenu(plat, r.DroiteAGauche);
@@ -572,6 +575,32 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     });
     v->addWidget(patience);
 
+    v->addWidget(Titre(QStringLiteral("Les boîtes telles qu'elles s'ouvrent")));
+    auto* boites = new QWidget;
+    auto* hb = new QHBoxLayout(boites);
+    {
+        TKXInformationNCheckBox information(nullptr, DonneesSkinGalerie(gestion, r));
+        INCheckBoxable* i = NCheckBoxable(&information);
+        i->SetTitreMessage(QStringLiteral("Enregistrement"));
+        i->SetTexteMessage(QStringLiteral("Le planning est enregistré."));
+        hb->addWidget(ImageEtiquette(information.grab().toImage()), 0, Qt::AlignTop);
+        TKXConfirmationNCheckBox confirmation(nullptr, Boutons({KXBYes, KXBNo}),
+                                              DonneesSkinGalerie(gestion, r));
+        INCheckBoxable* c = NCheckBoxable(&confirmation);
+        c->SetTitreMessage(QStringLiteral("Suppression"));
+        c->SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
+        hb->addWidget(ImageEtiquette(confirmation.grab().toImage()), 0, Qt::AlignTop);
+        std::unique_ptr<TKXSkinPatience> attente(TKXSkinPatience::CreateAvecOptions(
+            nullptr, QStringLiteral("Opération longue"),
+            TypeOptionsProgression(optBoutonInterrompre | optPourcentage), DonneesSkinGalerie(gestion, r)));
+        attente->SetValeurMin(0);
+        attente->SetValeurMax(100);
+        for (int k = 0; k < 40; ++k) attente->Avancer();
+        hb->addWidget(ImageEtiquette(attente->grab().toImage()), 0, Qt::AlignTop);
+        hb->addStretch();
+    }
+    v->addWidget(boites);
+
     v->addWidget(Titre(QStringLiteral("Boîte à choix")));
     TKXConfirmationNCheckBox choix(nullptr, Boutons({KXBYes, KXBNo}), DonneesSkinGalerie(gestion, r));
     // Filled as callers do, through the interface every box of the family offers.
@@ -644,6 +673,43 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     return w;
 }
 
+// The colour dialog: a button opens it, the swatch and the twelve custom colours show what
+// it answered.
+QWidget* PageDialogueCouleur(const Reglages& r, TGestionSkin& gestion) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    auto* bouton = new QPushButton(QStringLiteral("Choisir une &couleur..."));
+    auto* echantillon = new QLabel;
+    auto* perso = new QLabel;
+    auto dialogue = std::make_shared<TKXbsSkinColorDialog>();
+    dialogue->SkinData = DonneesSkinGalerie(gestion, r);
+    dialogue->Color = JeuCouleursPredefini(r.Jeu).CouleurFoncee;
+    for (size_t k = 0; k < dialogue->CouleursPersonnalisees.size(); ++k)
+        dialogue->CouleursPersonnalisees[k] =
+            JeuCouleursPredefini(int(k % NombreJeuxPredefinis) + 1).CouleurMoyen1;
+    auto afficher = [dialogue, echantillon, perso] {
+        QImage i(120, 30, QImage::Format_RGB32);
+        i.fill(VersQColor(dialogue->Color));
+        echantillon->setPixmap(QPixmap::fromImage(i));
+        QImage p(12 * 20, 20, QImage::Format_RGB32);
+        for (int k = 0; k < 12; ++k)
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    p.setPixelColor(k * 20 + x, y, VersQColor(dialogue->CouleursPersonnalisees[size_t(k)]));
+        perso->setPixmap(QPixmap::fromImage(p));
+    };
+    afficher();
+    QObject::connect(bouton, &QPushButton::clicked, w, [dialogue, afficher, w] {
+        if (dialogue->Execute(w)) afficher();
+    });
+    v->addWidget(new QLabel(QStringLiteral("La couleur choisie et les douze couleurs personnalisées :")));
+    v->addWidget(echantillon);
+    v->addWidget(perso);
+    v->addWidget(bouton, 0, Qt::AlignLeft);
+    v->addStretch();
+    return w;
+}
+
 std::vector<Page> Pages() {
     return {{"planche", "Planche d'images", PagePlanche},
             {"couleurs", "Jeux de couleurs", PageCouleurs},
@@ -694,6 +760,7 @@ std::vector<Page> Pages() {
              }},
             {"fiche-selection", "Fenêtre de sélection",
              [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
+            {"dialogue-couleur", "Dialogue de couleur", PageDialogueCouleur},
             {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
                  return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
              }}};
