@@ -4,6 +4,8 @@
 //
 //   orv-kit-gallery               interactive (a desktop, or xvfb-run with a window manager)
 //   orv-kit-gallery --capture DIR every page as DIR/NN-name.png, offscreen, with DIR/index.html
+//   --capture DIR --live          also the kit's windows as the display shows them, as
+//                                 DIR/live-NN-kind.png (a display: a desktop, or Xvfb with openbox)
 //   --page NAME                   opens on that page (its file name without number: "fenetres")
 //   --jeu N                       the colour set (1 to 15; 7 unless told), for every page
 //   --sans-skin, --droite-a-gauche  the bar's other two choices
@@ -32,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "CaptureVivante.h"
 #include "PageAideSelection.h"
 #include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
@@ -770,7 +773,7 @@ QString PoliceArial() {
     return QStringLiteral("« Arial » est %1").arg(QFontInfo(QFont(QStringLiteral("Arial"))).family());
 }
 
-int Capturer(const QString& ADossier, const Reglages& r, TGestionSkin& gestion) {
+int Capturer(const QString& ADossier, const Reglages& r, TGestionSkin& gestion, bool AVivantes) {
     if (!QDir().mkpath(ADossier)) {
         std::fprintf(stderr, "orv-kit-gallery: cannot create %s\n", qPrintable(ADossier));
         return 1;
@@ -792,6 +795,9 @@ int Capturer(const QString& ADossier, const Reglages& r, TGestionSkin& gestion) 
         html += QStringLiteral("<h2>%1</h2>\n<img src=\"%2\" alt=\"%1\">\n")
                     .arg(p.Titre.toHtmlEscaped(), fichier);
     }
+    if (AVivantes &&
+        !galerie::CapturerFenetresVivantes(ADossier, r.Jeu, DonneesSkinGalerie(gestion, r), html))
+        return 1;
     html += QStringLiteral("</body></html>\n");
     QFile index(QDir(ADossier).filePath(QStringLiteral("index.html")));
     if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate) || index.write(html.toUtf8()) < 0) return 1;
@@ -860,6 +866,7 @@ private:
 
 int main(int argc, char** argv) {
     QString capture, page;
+    bool vivantes = false;
     Reglages reglages;
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
@@ -870,12 +877,15 @@ int main(int argc, char** argv) {
             page = QString::fromLocal8Bit(argv[++i]);
         else if (a == "--jeu" && suivant)
             reglages.Jeu = std::clamp(QByteArray(argv[++i]).toInt(), 1, NombreJeuxPredefinis);
+        else if (a == "--live")
+            vivantes = true;
         else if (a == "--sans-skin")
             reglages.DonneesSkin = false;
         else if (a == "--droite-a-gauche")
             reglages.DroiteAGauche = true;
     }
-    if (!capture.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The capture paints offscreen, unless the live windows are wanted: they need the display.
+    if (!capture.isEmpty() && !vivantes) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -883,7 +893,7 @@ int main(int argc, char** argv) {
     Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
     gestion->SetJeuCouleurs(0, JeuCouleursPredefini(reglages.Jeu));
     gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
-    if (!capture.isEmpty()) return Capturer(capture, reglages, *gestion);
+    if (!capture.isEmpty()) return Capturer(capture, reglages, *gestion, vivantes);
     Fenetre f(*gestion, reglages, page);
     f.resize(1000, 700);
     f.show();
