@@ -86,6 +86,7 @@ class Bureau:
                     pass_fds=(ecriture,))
         os.close(ecriture)
         numero = b""
+        # The server writes its display number once it accepts connections.
         with os.fdopen(lecture, "rb") as f:
             numero = f.readline().strip()
         if not numero:
@@ -112,11 +113,19 @@ class Bureau:
         return p
 
     def sortie(self, commande):
-        r = subprocess.run(commande, env=self.env, capture_output=True, text=True)
+        try:
+            r = subprocess.run(commande, env=self.env, capture_output=True, text=True, timeout=LIMITE)
+        except subprocess.TimeoutExpired:
+            return ""
         return r.stdout if r.returncode == 0 else ""
 
     def xdotool(self, *arguments):
-        subprocess.run(["xdotool", *arguments], env=self.env, check=True, capture_output=True)
+        try:
+            subprocess.run(["xdotool", *arguments], env=self.env, check=True, capture_output=True, timeout=LIMITE)
+        except subprocess.TimeoutExpired:
+            raise Echec("xdotool %s did not return" % " ".join(arguments))
+        except subprocess.CalledProcessError as e:
+            raise Echec("xdotool %s failed: %s" % (" ".join(arguments), e.stderr.decode(errors="replace")))
 
     def fenetres(self, nom=None):
         """The gallery's visible windows (all of them, or those whose name matches)."""
@@ -134,8 +143,10 @@ class Bureau:
 
     def ecran(self):
         chemin = os.path.join(self.dossier, "ecran.ppm")
-        subprocess.run([self.capture, chemin], env=dict(self.env, QT_QPA_PLATFORM="xcb"), check=True,
-                       capture_output=True)
+        r = subprocess.run([self.capture, chemin], env=dict(self.env, QT_QPA_PLATFORM="xcb"),
+                           capture_output=True, timeout=LIMITE)
+        if r.returncode != 0:
+            raise Echec("the screen grab failed: " + r.stderr.decode(errors="replace"))
         return Ecran(chemin)
 
     def vivante(self):
@@ -300,7 +311,7 @@ def principal(galerie, capture):
                 print("FAIL " + str(e))
                 # Whatever stayed open is closed before the next window.
                 for _ in range(2):
-                    subprocess.run(["xdotool", "key", "Escape"], env=bureau.env, capture_output=True)
+                    bureau.sortie(["xdotool", "key", "Escape"])
         for index, attendu in ((1, 7), (0, 6)):  # Non, then Oui
             try:
                 confirmation(bureau, index, attendu)
