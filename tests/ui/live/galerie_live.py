@@ -78,6 +78,14 @@ class Bureau:
         self.capture = capture
         self.dossier = tempfile.mkdtemp(prefix="orv-live-")
         self.processus = []
+        self.journal = None
+        try:
+            self.demarrer(galerie)
+        except BaseException:
+            self.arreter()
+            raise
+
+    def demarrer(self, galerie):
         lecture, ecriture = os.pipe()
         xvfb = shutil.which("Xvfb")
         if not xvfb:
@@ -98,12 +106,14 @@ class Bureau:
         self.lancer(["openbox", "--sm-disable"], env=self.env)
         attendre(lambda: "window id" in self.sortie(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                  "openbox to manage the screen")
-        genv = dict(self.env, QT_QPA_PLATFORM="xcb", LANG="fr_FR.UTF-8")
+        genv = dict(self.env, QT_QPA_PLATFORM="xcb")
         # The gallery is stopped by a signal at the end: its leaks are not this test's subject.
         genv["ASAN_OPTIONS"] = "detect_leaks=0"
         self.journal = open(os.path.join(self.dossier, "galerie.err"), "w+")
         self.galerie = self.lancer([galerie, "--page", "fenetres"], env=genv, stderr=self.journal)
-        self.principale = attendre(lambda: self.fenetres("^Galerie du kit$"), "the gallery's window")[0]
+        # The gallery builds every page before it shows: the longest wait of a loaded machine.
+        self.principale = attendre(lambda: self.vivante() or self.fenetres("^Galerie du kit$"),
+                                   "the gallery's window", 3 * LIMITE)[0]
 
     def lancer(self, commande, **options):
         options.setdefault("stdout", subprocess.DEVNULL)
@@ -171,7 +181,8 @@ class Bureau:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
-        self.journal.close()
+        if self.journal:
+            self.journal.close()
         shutil.rmtree(self.dossier, ignore_errors=True)
 
 
