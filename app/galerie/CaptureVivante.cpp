@@ -93,6 +93,12 @@ bool CapturerFenetresVivantes(const QString& ADossier, int AJeu, TKXbsSkinData* 
          fermer},
         {"menu-principal", "Menu principal déroulé",
          [&]() -> QWidget* {
+             principal.MenuItemHeight = 17;
+             principal.BarWidth = 18;
+             principal.BarColor = principal.Color = principal.BorderColor = principal.CheckedColor = 0xECECEC;
+             principal.SeparatorColor = principal.SelectedBorderColor = principal.SelectedColor = 0x818181;
+             principal.FontColor = clBlack;
+             principal.EndGradientColor = 0xCBCBCB;
              principal.FlatMenu = true;
              TMenuItem* planning = principal.Items.Ajouter(QStringLiteral("&Planning"));
              planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "PageAideSelection.h"
+#include "PageEspaceTravail.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
@@ -19,6 +20,7 @@
 #include "ui/kit/skin/JeuxCouleurs.h"
 #include "ui/kit/skin/Menus.h"
 #include "ui/kit/skin/SkinData.h"
+#include "ui/kit/workspace/ControleOnglets.h"
 #include "ui/kit/workspace/MenuPrincipal.h"
 
 namespace galerie {
@@ -39,6 +41,15 @@ class Page : public QWidget {
 public:
     Page(int AJeu, TKXbsSkinData* ASkin) : FJeu(AJeu), FSkin(ASkin) {
         auto* v = new QVBoxLayout(this);
+        // The administration window's main menu settings.
+        FMenuPrincipal.MenuItemHeight = 17;
+        FMenuPrincipal.BarWidth = 18;
+        FMenuPrincipal.BarColor = FMenuPrincipal.Color = FMenuPrincipal.BorderColor =
+            FMenuPrincipal.CheckedColor = 0xECECEC;
+        FMenuPrincipal.SeparatorColor = FMenuPrincipal.SelectedBorderColor = FMenuPrincipal.SelectedColor =
+            0x818181;
+        FMenuPrincipal.FontColor = clBlack;
+        FMenuPrincipal.EndGradientColor = 0xCBCBCB;
         FMenuPrincipal.FlatMenu = true;
         TMenuItem* planning = FMenuPrincipal.Items.Ajouter(QStringLiteral("&Planning"));
         planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
@@ -126,6 +137,11 @@ public:
             fiche.SetKXSkinData(FSkin);
             Annoncer(FReponse, QStringLiteral("Réponse : %1").arg(fiche.ShowModal()));
         });
+        // The workspace's tab strip: its tabs' popup opens on hovering a tab, or here.
+        QWidget* espace = PageEspaceTravail(FJeu);
+        bouton(QStringLiteral("Menu d'un &onglet"), [espace](QPushButton*) {
+            if (auto* bande = espace->findChild<TKXControleOngletsEtAffichages*>()) bande->OuvrirMenu(1);
+        });
         v->addLayout(grille);
 
         // The right-click menu of a skinned edit; the label gives it the focus (Alt+E), the
@@ -141,6 +157,7 @@ public:
         ligne->addStretch();
         v->addLayout(ligne);
         v->addWidget(FReponse);
+        v->addWidget(espace);
         v->addStretch();
         QObject::connect(&FSuiviPatience, &QTimer::timeout, this, [this] {
             if (FPatience && !FPatience->EstInterrompu()) return;

@@ -1,6 +1,7 @@
 // The gallery's page of the kit's windows: each kind opens from a button of its own, on the
 // desktop, as a person meets it (menus, message boxes, wait form, balloon, help sheet,
-// selection pop-up, rounded form, a skinned edit's menu and the main menu's drop-down).
+// selection pop-up, rounded form, a skinned edit's menu, the main menu's drop-down and a tab
+// strip's popup).
 #pragma once
 
 class QWidget;

@@ -311,6 +311,7 @@ def principal(galerie, capture):
             (["alt+r"], "the rounded form", lambda g: (8, 2, g[2] - 16, 24), echap),
             (["alt+b"], "the balloon", lambda g: (8, 12, g[2] - 16, g[3] - 24),
              lambda w, g: (bureau.activer(), bureau.xdotool("key", "--clearmodifiers", "alt+b"))),
+            (["alt+o"], "the tab strip's popup", haut, echap),
             (["alt+a"], "the wait form", lambda g: (4, 4, g[2] - 8, g[3] - 8), cliquer_dernier_bouton(bureau)),
         ]
         for touches, quoi, bande, fermer in cas:
