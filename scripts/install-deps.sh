@@ -21,6 +21,11 @@ PACKAGES=(
   fonts-liberation
   # Spelling of the kit's editors: the library and the five languages it offers.
   libhunspell-dev hunspell-fr-classical hunspell-it hunspell-nl hunspell-de-de hunspell-en-gb
+  # Qt's own dialogs in French (the kit installs Qt's translator at start).
+  qt6-translations-l10n
+  # The kit's tests on a real X display (tests/ui/live): a server, a window manager, the
+  # pointer and keyboard driven from outside, and the screen grab.
+  xvfb openbox xdotool x11-apps x11-utils
 )
 
 missing=()

@@ -4,6 +4,11 @@
 //
 //   orv-kit-gallery               interactive (a desktop, or xvfb-run with a window manager)
 //   orv-kit-gallery --capture DIR every page as DIR/NN-name.png, offscreen, with DIR/index.html
+//   --capture DIR --live          also the kit's windows as the display shows them, as
+//                                 DIR/live-NN-kind.png (a display: a desktop, or Xvfb with openbox)
+//   --page NAME                   opens on that page (its file name without number: "fenetres")
+//   --jeu N                       the colour set (1 to 15; 7 unless told), for every page
+//   --sans-skin, --droite-a-gauche  the bar's other two choices
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +28,18 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "CaptureVivante.h"
 #include "PageAideSelection.h"
 #include "PageDialoguesFichiers.h"
 #include "PageEditsDates.h"
 #include "PageEspaceTravail.h"
+#include "PageFenetres.h"
 #include "PageListes.h"
 #include "PageOptions.h"
 #include "PageSaisies.h"
@@ -39,6 +48,7 @@
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
+#include "ui/kit/controls/DialogueCouleur.h"
 #include "ui/kit/controls/GroupBox.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/controls/PageControl.h"
@@ -121,7 +131,13 @@ QWidget* PagePlanche(const Reglages& r, TGestionSkin& gestion) {
         auto* cellule = new QWidget;
         auto* v = new QVBoxLayout(cellule);
         v->addWidget(ImageEtiquette(gr.ImageAffichable()), 0, Qt::AlignHCenter);
-        auto* l = new QLabel(nom);
+        // Long names break between their words (at each capital, "+" or "_"), never cut.
+        QString coupable;
+        for (qsizetype i = 0; i < nom.size(); ++i) {
+            if (i > 0 && (nom[i].isUpper() || nom[i] == u'+' || nom[i] == u'_')) coupable += QChar(0x200B);
+            coupable += nom[i];
+        }
+        auto* l = new QLabel(coupable);
         l->setWordWrap(true);
         QFont f = l->font();
         f.setPointSize(7);
@@ -181,7 +197,8 @@ QWidget* PageMenus(const Reglages& r, TGestionSkin& gestion) {
         RemplirMenu(popup, r.DroiteAGauche);
         if (skin) TMenuContextuel::AppliquerCouleursDegrade(popup, jeu);
         v->addWidget(new QLabel(skin ? QStringLiteral("Menu contextuel, dégradé du skin")
-                                     : QStringLiteral("Menu, couleurs par défaut")));
+                                     : QStringLiteral("Valeurs à la création du menu : les défauts\n"
+                                                      "du composant, qu'aucun écran ne garde")));
         v->addWidget(ImageEtiquette(ImageMenu(popup)));
         TKXPopupMenu plat;
         RemplirMenu(plat, r.DroiteAGauche);
@@ -234,13 +251,13 @@ QWidget* PagePanneauxArrondis(const Reglages& r, TGestionSkin&) {
 QWidget* PageBoutonsRapides(const Reglages& r, TGestionSkin&) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs& jeu, bool) -> QWidget* {
         auto* c = new QWidget;
-        c->setMinimumSize(330, 220);
+        c->setMinimumSize(375, 220);
         const QImage glyphe =
             ChargerGraphiqueRessource(TClasseGraphique::Bitmap, QStringLiteral("GalerieBoutonRapide"))->Image;
         const char* etats[] = {"Levé", "Inactif", "Enfoncé", "Exclusif"};
         for (int k = 0; k < 4; ++k) {
             auto* b = new TTarquoSpeedButton(c);
-            b->setGeometry(5 + k * 80, 5, 76, 40);
+            b->setGeometry(5 + k * 92, 5, 88, 40);
             b->SetGlyphTransparentColor(clFuchsia);
             b->SetGlyph(glyphe);
             b->Caption = QString::fromUtf8(etats[k]);
@@ -298,7 +315,8 @@ QWidget* PagePanneauxBiseautes(const Reglages& r, TGestionSkin&) {
             p->SetBevelWidth(k.largeur);
             p->SetBorderWidth(k.bordure);
             p->Color = jeu.CouleurClaire;
-            p->DisabledColor = jeu.CouleurMoyen1;
+            // Lighter than the caption's disabled grey, so that it stays readable.
+            p->DisabledColor = jeu.CouleurLight;
             p->BevelOuterShadowColor = p->BevelInnerShadowColor = jeu.CouleurSombre;
             p->SetCaption(QString::fromUtf8(k.legende));
             p->Alignment = r.DroiteAGauche ? taRightJustifyP : taCenterP;
@@ -316,11 +334,13 @@ TKXbsSkinData* DonneesSkinGalerie(TGestionSkin& gestion, const Reglages& r) {
     static bool chargee = false;
     if (!chargee) {
         d.ChargerFichierSkin(gestion.FichierSkin());
-        d.SetSkinJeuxCouleurs(JeuCouleursPredefini(4));
+        // The pictures every skin data holds (the title bands' buttons), drawn in the
+        // reference set and recoloured with each set given after it.
+        gestion.AjouterImagesCommunes(d);
+        d.SetSkinJeuxCouleurs(JeuCouleursPredefini(JeuReference));
         chargee = true;
     }
     d.SetSkinJeuxCouleurs(JeuCouleursPredefini(r.Jeu));
-    (void)gestion;
     return &d;
 }
 
@@ -331,6 +351,17 @@ public:
     ORV_SKINNABLE_DELEGUE(FSkinnable)
     TKXCustomSkinnable FSkinnable;
 };
+
+// A page of controls that find their skin data from their parents, under a holder of the
+// chosen set's skin data (none without skin data): the page follows the bar's colour set.
+QWidget* Habiller(QWidget* APage, TKXbsSkinData* ASkin) {
+    auto* c = new ConteneurSkin;
+    auto* v = new QVBoxLayout(c);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(APage);
+    if (ASkin) c->SetKXSkinData(ASkin);
+    return c;
+}
 
 QWidget* PageBoutons(const Reglages& r, TGestionSkin& gestion) {
     return DeuxColonnes(r, [&](const TJeuxCouleurs&, bool skin) -> QWidget* {
@@ -547,6 +578,32 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     });
     v->addWidget(patience);
 
+    v->addWidget(Titre(QStringLiteral("Les boîtes telles qu'elles s'ouvrent")));
+    auto* boites = new QWidget;
+    auto* hb = new QHBoxLayout(boites);
+    {
+        TKXInformationNCheckBox information(nullptr, DonneesSkinGalerie(gestion, r));
+        INCheckBoxable* i = NCheckBoxable(&information);
+        i->SetTitreMessage(QStringLiteral("Enregistrement"));
+        i->SetTexteMessage(QStringLiteral("Le planning est enregistré."));
+        hb->addWidget(ImageEtiquette(information.grab().toImage()), 0, Qt::AlignTop);
+        TKXConfirmationNCheckBox confirmation(nullptr, Boutons({KXBYes, KXBNo}),
+                                              DonneesSkinGalerie(gestion, r));
+        INCheckBoxable* c = NCheckBoxable(&confirmation);
+        c->SetTitreMessage(QStringLiteral("Suppression"));
+        c->SetTexteMessage(QStringLiteral("Supprimer les cours sélectionnés ?"));
+        hb->addWidget(ImageEtiquette(confirmation.grab().toImage()), 0, Qt::AlignTop);
+        std::unique_ptr<TKXSkinPatience> attente(TKXSkinPatience::CreateAvecOptions(
+            nullptr, QStringLiteral("Opération longue"),
+            TypeOptionsProgression(optBoutonInterrompre | optPourcentage), DonneesSkinGalerie(gestion, r)));
+        attente->SetValeurMin(0);
+        attente->SetValeurMax(100);
+        for (int k = 0; k < 40; ++k) attente->Avancer();
+        hb->addWidget(ImageEtiquette(attente->grab().toImage()), 0, Qt::AlignTop);
+        hb->addStretch();
+    }
+    v->addWidget(boites);
+
     v->addWidget(Titre(QStringLiteral("Boîte à choix")));
     TKXConfirmationNCheckBox choix(nullptr, Boutons({KXBYes, KXBNo}), DonneesSkinGalerie(gestion, r));
     // Filled as callers do, through the interface every box of the family offers.
@@ -619,55 +676,108 @@ QWidget* PageMessages(const Reglages& r, TGestionSkin& gestion) {
     return w;
 }
 
+// The colour dialog: a button opens it, the swatch and the twelve custom colours show what
+// it answered.
+QWidget* PageDialogueCouleur(const Reglages& r, TGestionSkin& gestion) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    auto* bouton = new QPushButton(QStringLiteral("Choisir une &couleur..."));
+    auto* echantillon = new QLabel;
+    auto* perso = new QLabel;
+    auto dialogue = std::make_shared<TKXbsSkinColorDialog>();
+    dialogue->SkinData = DonneesSkinGalerie(gestion, r);
+    dialogue->Color = JeuCouleursPredefini(r.Jeu).CouleurFoncee;
+    for (size_t k = 0; k < dialogue->CouleursPersonnalisees.size(); ++k)
+        dialogue->CouleursPersonnalisees[k] =
+            JeuCouleursPredefini(int(k % NombreJeuxPredefinis) + 1).CouleurMoyen1;
+    auto afficher = [dialogue, echantillon, perso] {
+        QImage i(120, 30, QImage::Format_RGB32);
+        i.fill(VersQColor(dialogue->Color));
+        echantillon->setPixmap(QPixmap::fromImage(i));
+        QImage p(12 * 20, 20, QImage::Format_RGB32);
+        for (int k = 0; k < 12; ++k)
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    p.setPixelColor(k * 20 + x, y, VersQColor(dialogue->CouleursPersonnalisees[size_t(k)]));
+        perso->setPixmap(QPixmap::fromImage(p));
+    };
+    afficher();
+    QObject::connect(bouton, &QPushButton::clicked, w, [dialogue, afficher, w] {
+        if (dialogue->Execute(w)) afficher();
+    });
+    v->addWidget(new QLabel(QStringLiteral("La couleur choisie et les douze couleurs personnalisées :")));
+    v->addWidget(echantillon);
+    v->addWidget(perso);
+    v->addWidget(bouton, 0, Qt::AlignLeft);
+    v->addStretch();
+    return w;
+}
+
 std::vector<Page> Pages() {
-    return {
-        {"planche", "Planche d'images", PagePlanche},
-        {"couleurs", "Jeux de couleurs", PageCouleurs},
-        {"menus", "Menus", PageMenus},
-        {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
-        {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
-        {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
-        {"boutons", "Boutons", PageBoutons},
-        {"boutons-plats", "Boutons plats", PageBoutonsPlats},
-        {"bandeaux", "Bandeaux de titre", PageBandeaux},
-        {"formes", "Fiches arrondies", PageFormes},
-        {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
-        {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
-        {"messages", "Messages, cases à cocher et attente", PageMessages},
-        {"listes", "Grille", [](const Reglages&, TGestionSkin&) { return galerie::PageListes(); }},
-        {"espace-travail", "Espace de travail et onglets",
-         [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
-        {"reouverture", "Bases à rouvrir",
-         [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
-        {"saisies", "Saisies en place",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisies(); }},
-        {"edits", "Champs de saisie", [](const Reglages&, TGestionSkin&) { return galerie::PageEdits(); }},
-        {"calendrier", "Calendrier et date",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageCalendrier(); }},
-        {"dialogues-fichiers", "Dialogues de fichiers",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }},
-        {"menu-principal", "Menu principal",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
-        {"arbre-options", "Arbre d'options",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
-        {"saisie-valeur", "Saisie d'une valeur",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageSaisieValeur(); }},
-        {"fiche-aide", "Fiche d'aide",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheAide(); }},
-        {"fiche-selection", "Fenêtre de sélection",
-         [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }}};
+    return {{"planche", "Planche d'images", PagePlanche},
+            {"couleurs", "Jeux de couleurs", PageCouleurs},
+            {"menus", "Menus", PageMenus},
+            {"panneaux-arrondis", "Panneaux arrondis", PagePanneauxArrondis},
+            {"boutons-rapides", "Boutons rapides", PageBoutonsRapides},
+            {"panneaux-biseautes", "Panneaux biseautés", PagePanneauxBiseautes},
+            {"boutons", "Boutons", PageBoutons},
+            {"boutons-plats", "Boutons plats", PageBoutonsPlats},
+            {"bandeaux", "Bandeaux de titre", PageBandeaux},
+            {"formes", "Fiches arrondies", PageFormes},
+            {"dialogues", "Boîtes de dialogue", PageBoitesDialogue},
+            {"bulles-orthographe", "Bulles et orthographe", PageBullesEtOrthographe},
+            {"messages", "Messages, cases à cocher et attente", PageMessages},
+            {"listes", "Grille",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageListes(), DonneesSkinGalerie(g, r));
+             }},
+            {"espace-travail", "Espace de travail et onglets",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageEspaceTravail(r.Jeu); }},
+            {"reouverture", "Bases à rouvrir",
+             [](const Reglages& r, TGestionSkin&) { return galerie::PageReouverture(r.Jeu); }},
+            {"saisies", "Saisies en place",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageSaisies(), DonneesSkinGalerie(g, r));
+             }},
+            {"edits", "Champs de saisie",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageEdits(), DonneesSkinGalerie(g, r));
+             }},
+            {"calendrier", "Calendrier et date",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageCalendrier(), DonneesSkinGalerie(g, r));
+             }},
+            {"dialogues-fichiers", "Dialogues de fichiers",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageDialoguesFichiers(); }},
+            {"menu-principal", "Menu principal",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageMenuPrincipal(); }},
+            {"arbre-options", "Arbre d'options",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageArbreOptions(); }},
+            {"saisie-valeur", "Saisie d'une valeur",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageSaisieValeur(), DonneesSkinGalerie(g, r));
+             }},
+            {"fiche-aide", "Fiche d'aide",
+             [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageFicheAide(), DonneesSkinGalerie(g, r));
+             }},
+            {"fiche-selection", "Fenêtre de sélection",
+             [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
+            {"dialogue-couleur", "Dialogue de couleur", PageDialogueCouleur},
+            {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
+                 return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
+             }}};
 }
 
 QString PoliceArial() {
     return QStringLiteral("« Arial » est %1").arg(QFontInfo(QFont(QStringLiteral("Arial"))).family());
 }
 
-int Capturer(const QString& ADossier, TGestionSkin& gestion) {
+int Capturer(const QString& ADossier, const Reglages& r, TGestionSkin& gestion, bool AVivantes) {
     if (!QDir().mkpath(ADossier)) {
         std::fprintf(stderr, "orv-kit-gallery: cannot create %s\n", qPrintable(ADossier));
         return 1;
     }
-    const Reglages r;
     QString html = QStringLiteral(
                        "<!DOCTYPE html>\n<html lang=\"fr\"><head><meta charset=\"utf-8\">"
                        "<title>Galerie du kit</title></head><body>\n<p>%1</p>\n")
@@ -677,7 +787,6 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
         std::unique_ptr<QWidget> page(p.Construire(r, gestion));
         page->setLayoutDirection(r.DroiteAGauche ? Qt::RightToLeft : Qt::LeftToRight);
         page->adjustSize();
-        page->grab();  // the first paint installs the rounded outlines
         const QString fichier = QStringLiteral("%1-%2.png").arg(++n, 2, 10, QLatin1Char('0')).arg(p.Nom);
         if (!page->grab().save(QDir(ADossier).filePath(fichier))) {
             std::fprintf(stderr, "orv-kit-gallery: cannot write %s\n", qPrintable(fichier));
@@ -686,6 +795,9 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
         html += QStringLiteral("<h2>%1</h2>\n<img src=\"%2\" alt=\"%1\">\n")
                     .arg(p.Titre.toHtmlEscaped(), fichier);
     }
+    if (AVivantes &&
+        !galerie::CapturerFenetresVivantes(ADossier, r.Jeu, DonneesSkinGalerie(gestion, r), html))
+        return 1;
     html += QStringLiteral("</body></html>\n");
     QFile index(QDir(ADossier).filePath(QStringLiteral("index.html")));
     if (!index.open(QIODevice::WriteOnly | QIODevice::Truncate) || index.write(html.toUtf8()) < 0) return 1;
@@ -694,7 +806,8 @@ int Capturer(const QString& ADossier, TGestionSkin& gestion) {
 
 class Fenetre : public QWidget {
 public:
-    explicit Fenetre(TGestionSkin& gestion) : FGestion(gestion) {
+    Fenetre(TGestionSkin& gestion, const Reglages& AReglages, const QString& APage)
+        : FGestion(gestion), FReglages(AReglages) {
         setWindowTitle(QStringLiteral("Galerie du kit"));
         auto* v = new QVBoxLayout(this);
         auto* barre = new QHBoxLayout;
@@ -726,6 +839,9 @@ public:
             Reconstruire();
         });
         Reconstruire();
+        const std::vector<Page> pages = Pages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].Nom == APage) FOnglets->setCurrentIndex(int(i));
     }
 
 private:
@@ -749,19 +865,36 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QString capture;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--capture") capture = QString::fromLocal8Bit(argv[i + 1]);
-    if (!capture.isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QString capture, page;
+    bool vivantes = false;
+    Reglages reglages;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        const bool suivant = i + 1 < argc;
+        if (a == "--capture" && suivant)
+            capture = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--page" && suivant)
+            page = QString::fromLocal8Bit(argv[++i]);
+        else if (a == "--jeu" && suivant)
+            reglages.Jeu = std::clamp(QByteArray(argv[++i]).toInt(), 1, NombreJeuxPredefinis);
+        else if (a == "--live")
+            vivantes = true;
+        else if (a == "--sans-skin")
+            reglages.DonneesSkin = false;
+        else if (a == "--droite-a-gauche")
+            reglages.DroiteAGauche = true;
+    }
+    // The capture paints offscreen, unless the live windows are wanted: they need the display.
+    if (!capture.isEmpty() && !vivantes) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     InstallerPolicesKit();
     Ref<TGestionSkinOV> gestion(Creer<TGestionSkinOV>(QStringLiteral("OVSkin2012.skn")));
-    gestion->SetJeuCouleurs(0, JeuCouleursPredefini(7));
+    gestion->SetJeuCouleurs(0, JeuCouleursPredefini(reglages.Jeu));
     gestion->SetJeuCouleurs(1, JeuCouleursPredefini(JeuGris));
-    if (!capture.isEmpty()) return Capturer(capture, *gestion);
-    Fenetre f(*gestion);
+    if (!capture.isEmpty()) return Capturer(capture, reglages, *gestion, vivantes);
+    Fenetre f(*gestion, reglages, page);
     f.resize(1000, 700);
     f.show();
     return app.exec();

@@ -24,7 +24,8 @@ QWidget* PageFicheAide() {
     auto* editeur = new TKXTraductionEditeur(page);
     if (!editeur->ChargerDepuisRessource(QStringLiteral("AideExemple")))
         v->addWidget(new QLabel(QStringLiteral("Fiche d'aide introuvable")));
-    editeur->setMinimumSize(editeur->Header().expandedTo(QSize(420, 220)));
+    // The sheet at the size of the box it was drawn in: its borders and close button whole.
+    editeur->setMinimumSize(editeur->size().expandedTo(editeur->Header()).expandedTo(QSize(420, 220)));
     v->addWidget(editeur);
     v->addStretch();
     return page;
@@ -32,27 +33,40 @@ QWidget* PageFicheAide() {
 
 namespace {
 
+const std::vector<QString>& LignesSelection() {
+    static const std::vector<QString> lignes{QStringLiteral("Master 1"), QStringLiteral("Master 2"),
+                                             QStringLiteral("Licence 3"), QStringLiteral("Doctorat"),
+                                             QStringLiteral("Formation continue")};
+    return lignes;
+}
+
+// The columns and rows of the gallery's selection: a number and a course.
+void PreparerFiche(TSrvFicheSelection& AFiche) {
+    TTarquoStringList* l = AFiche.SrvListeSelection;
+    const int largeurs[] = {40, 110};
+    for (int c = 0; c < 2; ++c)
+        l->AjouterColonneAvecMethodes(
+            QStringLiteral("col%1").arg(c), largeurs[c], {}, {},
+            [c](TTarquoStringList* liste, int, int row, QRect& r, TListTarquoDrawState) {
+                const std::vector<QString>& lignes = LignesSelection();
+                const int ligne = row - liste->FixedRows();
+                const QString texte = ligne < int(lignes.size())
+                                          ? (c == 0 ? QString::number(ligne + 1) : lignes[size_t(ligne)])
+                                          : QString();
+                DessinerTexteCellule(*liste->Canvas(), r, 3, 1, texte, c == 0 ? ftDroite : ftGauche);
+            },
+            {}, QString());
+    AFiche.DefinirNombreLignes(int(LignesSelection().size()));
+    AFiche.CalculTailleFenetre();
+    AFiche.FormShow();
+}
+
 // Owns the pop-up, a top-level window, and its rows.
 class PageSelection : public QWidget {
 public:
     PageSelection() {
         FFiche.setParent(this, FFiche.windowFlags());
-        TTarquoStringList* l = FFiche.SrvListeSelection;
-        const int largeurs[] = {40, 110};
-        for (int c = 0; c < 2; ++c)
-            l->AjouterColonneAvecMethodes(
-                QStringLiteral("col%1").arg(c), largeurs[c], {}, {},
-                [this, c](TTarquoStringList* liste, int, int row, QRect& r, TListTarquoDrawState) {
-                    const int ligne = row - liste->FixedRows();
-                    const QString texte = ligne < int(FLignes.size())
-                                              ? (c == 0 ? QString::number(ligne + 1) : FLignes[ligne])
-                                              : QString();
-                    DessinerTexteCellule(*liste->Canvas(), r, 3, 1, texte, c == 0 ? ftDroite : ftGauche);
-                },
-                {}, QString());
-        FFiche.DefinirNombreLignes(int(FLignes.size()));
-        FFiche.CalculTailleFenetre();
-        FFiche.FormShow();
+        PreparerFiche(FFiche);
         auto* v = new QVBoxLayout(this);
         auto* image = new QLabel;
         image->setPixmap(FFiche.grab());
@@ -70,13 +84,19 @@ public:
     }
 
 private:
-    const std::vector<QString> FLignes{QStringLiteral("Master 1"), QStringLiteral("Master 2"),
-                                       QStringLiteral("Licence 3"), QStringLiteral("Doctorat"),
-                                       QStringLiteral("Formation continue")};
     TSrvFicheSelection FFiche;
 };
 
 }  // namespace
+
+int OuvrirFicheSelection(QWidget* AParent) {
+    TSrvFicheSelection fiche;
+    fiche.setParent(AParent, fiche.windowFlags());
+    PreparerFiche(fiche);
+    fiche.setResult(0);
+    fiche.exec();
+    return fiche.result();
+}
 
 QWidget* PageFicheSelection() {
     return new PageSelection;

@@ -12,5 +12,7 @@ QWidget* PageFicheAide();
 // The selection pop-up over a few rows, sized to them, its first row selected; a button
 // shows it live and a line tells what it answered.
 QWidget* PageFicheSelection();
+// Opens the selection pop-up over the gallery's rows; its modal result.
+int OuvrirFicheSelection(QWidget* AParent);
 
 }  // namespace galerie

@@ -7,9 +7,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <memory>
+#include <vector>
 
 #include "foundation/settings/RegistreParametres.h"
 #include "platform/Registry.h"
@@ -30,6 +33,28 @@ public:
     void OnQueryActivation(TObjetAffichage*, bool, bool& AAccepter) override { AAccepter = !Refuser; }
     bool Refuser = false;
 };
+
+// A display button's picture strip: six states side by side, 16 × 16 each, the display's
+// initial on a square of one of the set's colours.
+QImage BandeImages(const QString& AID, int AJeu) {
+    const TJeuxCouleurs jeu = JeuCouleursPredefini(AJeu);
+    const TColor fonds[] = {jeu.CouleurMoyen1, jeu.CouleurClaire, jeu.CouleurFoncee,
+                            jeu.CouleurLight,  jeu.CouleurMoyen2, jeu.CouleurSombre};
+    QImage bande(6 * 16, 16, QImage::Format_RGB32);
+    QPainter p(&bande);
+    QFont police(QStringLiteral("Arial"));
+    police.setPixelSize(11);
+    police.setBold(true);
+    p.setFont(police);
+    const QString lettre = AID.left(AID.indexOf(u'_') + 2).right(1);
+    for (int k = 0; k < 6; ++k) {
+        const QRect r(k * 16, 0, 16, 16);
+        p.fillRect(r, VersQColor(fonds[k]));
+        p.setPen(k == 3 ? QColor(Qt::gray) : (k == 2 || k == 5 ? QColor(Qt::white) : QColor(Qt::black)));
+        p.drawText(r, Qt::AlignCenter, lettre);
+    }
+    return bande;
+}
 
 // Owns the model, which must outlive the strip drawing it.
 class PageEspace : public QWidget {
@@ -56,6 +81,8 @@ public:
             onglet->SetLibelleCourt(QString::fromUtf8(o.court));
             for (const char* a : o.affichages) {
                 auto* affichage = new TKXAffichage(onglet->Affichages(), QString::fromUtf8(a));
+                FImages.push_back(std::make_unique<QImage>(BandeImages(QString::fromUtf8(a), AJeu)));
+                affichage->SetImage(FImages.back().get());
                 affichage->SetLibelle(QString::fromUtf8(a));
                 affichage->SetInfobulle(QString::fromUtf8(a));
             }
@@ -99,6 +126,8 @@ public:
     ~PageEspace() override { delete FBande; }
 
 private:
+    // The displays' strips, which the displays show without owning: they outlive them.
+    std::vector<std::unique_ptr<QImage>> FImages;
     GroupesGalerie FGroupes;
     TKXControleOngletsEtAffichages* FBande;
 };

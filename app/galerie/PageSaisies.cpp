@@ -24,7 +24,12 @@ public:
         Liste->SetEvenements(this);
         Liste->SetFixedCols(0);
         Liste->AjouterColonneAvecMethodes(
-            QStringLiteral("Salle"), 160, {}, {},
+            QStringLiteral("Salle"), 160,
+            // The title cell names the column.
+            [](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
+                DessinerTexteCellule(*l->Canvas(), r, 3, 2, QStringLiteral("Salle"), ftGauche);
+            },
+            {},
             [this](TTarquoStringList* l, int, int row, QRect& r, TListTarquoDrawState) {
                 DessinerTexteCellule(*l->Canvas(), r, 3, 2, Textes.value(row - l->FixedRows()), ftGauche);
             },

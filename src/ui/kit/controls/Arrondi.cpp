@@ -1,5 +1,6 @@
 #include "ui/kit/controls/Arrondi.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -33,21 +34,88 @@ void PousserAuxFils(QWidget* AControle, const Suit& suit, const Donne& donne) {
 
 }  // namespace
 
+// Watches the owner's resizes and shows: the outline is installed there, before the window
+// system is asked to paint, and not from the owner's paint.
+class TKXCustomArrondi::Surveillant : public QObject {
+public:
+    explicit Surveillant(TKXCustomArrondi& AArrondi) : FArrondi(AArrondi) {}
+    bool eventFilter(QObject*, QEvent* AEvent) override {
+        switch (AEvent->type()) {
+            case QEvent::Resize:
+                FArrondi.FMAJregion = true;
+                FArrondi.InstallerSiNecessaire();
+                break;
+            case QEvent::Show:
+            case QEvent::Polish:
+                FArrondi.InstallerSiNecessaire();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    TKXCustomArrondi& FArrondi;
+};
+
 TKXCustomArrondi::TKXCustomArrondi(QWidget* AParent) : FCouleurBordure(AParent), FParent(AParent) {
     const TColor gris = JeuCouleursPredefini(JeuGris).CouleurMoyen1;
     FCouleurBordure.SetParent(nullptr);
     FCouleurBordure.SetCouleurActive(gris);
     FCouleurBordure.SetCouleurInactive(gris);
     FCouleurBordure.SetParent(AParent);
+    if (AParent) {
+        FSurveillant = std::make_unique<Surveillant>(*this);
+        AParent->installEventFilter(FSurveillant.get());
+    }
 }
 
 TKXCustomArrondi::~TKXCustomArrondi() {
+    if (FParent && FSurveillant) FParent->removeEventFilter(FSurveillant.get());
+    FSurveillant.reset();
     FParent = nullptr;
     FCouleurBordure.SetParent(nullptr);
 }
 
+QRect TKXCustomArrondi::ZoneContour() const {
+    return FZoneContour ? FZoneContour() : FParent->rect();
+}
+
+void TKXCustomArrondi::SetContourFenetre(bool AContour) {
+    FContour = AContour;
+    if (!AContour && FParent && !FRegionInstallee.isEmpty()) {
+        FParent->clearMask();
+        FRegionInstallee = QRegion();
+    }
+    FMAJregion = true;
+    InstallerSiNecessaire();
+}
+
+void TKXCustomArrondi::SetMAJRegion(bool AMAJRegion) {
+    FMAJregion = AMAJRegion;
+    if (AMAJRegion) InstallerSiNecessaire();
+}
+
+void TKXCustomArrondi::InstallerSiNecessaire() {
+    // Inside a paint (a painter open on the owner), the next resize or show installs it.
+    if (!FParent || !FContour || !FMAJregion || FWindowRgn || FParent->paintingActive()) return;
+    const QRect zone = ZoneContour();
+    if (zone.isEmpty()) return;
+    QRegion region;
+    CalculerRegion(region, zone, FCoinsArrondis, FRayonCourbure);
+    FMAJregion = false;
+    if (region == FRegionInstallee && FParent->mask() == region) return;
+    FRegionInstallee = region;
+    FWindowRgn = true;
+    InstallerRegion(region);
+    FWindowRgn = false;
+}
+
 void TKXCustomArrondi::Repeindre() {
-    if (FParent) FParent->update();
+    if (!FParent) return;
+    InstallerSiNecessaire();
+    FParent->update();
 }
 
 void TKXCustomArrondi::SetRayonCourbure(int ARayonCourbure) {
@@ -141,15 +209,14 @@ void TKXCustomArrondi::AppliquerArrondis(bool APourContour, QPainter* ACanvas, Q
     if (FWindowRgn || !FParent) return;
     const QColor couleur = VersQColor(FCouleurBordure.GetCouleur(FParent->isEnabled()));
     if (APourContour) {
-        if (FMAJregion) {
+        // The installed outline; one still to install (a paint before any resize or show)
+        // is only computed, for the border line: its installation waits for the next resize
+        // or show, out of the paint.
+        if (FMAJregion || FRegionInstallee.isEmpty())
             CalculerRegion(Aregion, ARect, FCoinsArrondis, FRayonCourbure);
-            FWindowRgn = true;
-            InstallerRegion(Aregion);
-            FWindowRgn = false;
-            FMAJregion = false;
-            FParent->update();
-        }
-        if (FBordure && FLargeurBordure != 0) EncadrerRegion(ACanvas, FParent->mask(), couleur);
+        else
+            Aregion = FRegionInstallee;
+        if (FBordure && FLargeurBordure != 0) EncadrerRegion(ACanvas, Aregion, couleur);
     } else if (FBordure && FLargeurBordure != 0) {
         if (FMAJregion) {
             CalculerRegion(Aregion, ARect, FCoinsArrondis, FRayonCourbure);

@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "ui/kit/skin/Couleurs.h"
 
@@ -74,7 +76,19 @@ public:
     TKXCouleurActive& GetCouleurBordure() { return FCouleurBordure; }
     void SetCouleurBordure(const TKXCouleurActive&) { Repeindre(); }
     bool GetMAJRegion() const { return FMAJregion; }
-    void SetMAJRegion(bool AMAJRegion) { FMAJregion = AMAJRegion; }
+    // Marks the region stale and, outside a paint, installs it again at once.
+    void SetMAJRegion(bool AMAJRegion);
+    // Whether the outline cuts the owner's window (the default) or is only a border line
+    // drawn along a region the owner paints (AppliquerArrondis without APourContour).
+    void SetContourFenetre(bool AContour);
+    // The rectangle the window outline follows; the owner's rectangle unless told.
+    void SetZoneContour(std::function<QRect()> AZone) { FZoneContour = std::move(AZone); }
+    // Computes and installs the window outline now when it is stale. The owner's resize and
+    // show call it through the outline's own watch of its events, never a paint: a window
+    // system that repaints while the region changes would otherwise show the window blank.
+    void InstallerSiNecessaire();
+    // The region the owner wears, installed or about to be.
+    const QRegion& RegionInstallee() const { return FRegionInstallee; }
 
     // The region of a rectangle: radius cut to the smaller side when the rectangle is
     // smaller than twice the radius, an ellipse 2r + 1 wide at the rounded corners.
@@ -94,6 +108,9 @@ protected:
     virtual void InstallerRegion(const QRegion& ARegion) { FParent->setMask(ARegion); }
 
 private:
+    class Surveillant;
+    friend class Surveillant;
+    QRect ZoneContour() const;
     void Repeindre();
     void EncadrerRegion(QPainter* ACanvas, const QRegion& ARegion, QColor ACouleur) const;
 
@@ -106,7 +123,13 @@ private:
     bool FParentCoinsArrondis = true;
     bool FMAJregion = true;
     bool FWindowRgn = false;
+    // Whether the outline is the owner's window outline (AppliquerArrondis with APourContour):
+    // until the first such paint, or for a border-only outline, no mask is installed.
+    bool FContour = true;
+    QRegion FRegionInstallee;
+    std::function<QRect()> FZoneContour;
     QWidget* FParent;
+    std::unique_ptr<QObject> FSurveillant;
 };
 
 // Forwards IArrondissable to the outline a control owns.

@@ -62,6 +62,8 @@ TKXCustomGroupBox::TKXCustomGroupBox(QWidget* AOwner)
       CouleurTitreInactif(JeuGrisGroupe().CouleurMoyen1),
       FArrondi(this),
       FTransmetteur(this) {
+    // The frame is drawn inside the box: its window keeps its rectangle.
+    FArrondi.SetContourFenetre(false);
     setFont(PoliceArial8());
     FArrondi.GetCouleurBordure().SetCouleurActive(JeuGrisGroupe().CouleurMoyen1);
     FArrondi.GetCouleurBordure().SetCouleurInactive(JeuGrisGroupe().CouleurMoyen1);

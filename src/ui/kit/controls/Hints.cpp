@@ -121,8 +121,27 @@ void TKXHintBulle::ActivateHintData(const QRect& ARect, const QString& AHint,
         if (!ecran) ecran = QGuiApplication::primaryScreen();
         PositionnerBulle(AData->HintControl, r, ecran ? ecran->geometry() : QRect(0, 0, 1 << 16, 1 << 16));
     }
-    TKXHint::ActivateHintData(r, AHint, std::move(AData));
+    // The outline follows the new size and tail before the window shows.
     RegionAReconstruire = true;
+    TKXHint::ActivateHintData(r, AHint, std::move(AData));
+    InstallerRegion();
+}
+
+void TKXHintBulle::InstallerRegion() {
+    if (!RegionAReconstruire || width() <= 0 || height() <= 0) return;
+    setMask(RegionBulle(CoinBulle, width(), height(), RayonArrondi));
+    RegionAReconstruire = false;
+}
+
+void TKXHintBulle::resizeEvent(QResizeEvent* e) {
+    TKXHintSansAnimation::resizeEvent(e);
+    RegionAReconstruire = true;
+    InstallerRegion();
+}
+
+void TKXHintBulle::showEvent(QShowEvent* e) {
+    InstallerRegion();
+    TKXHintSansAnimation::showEvent(e);
 }
 
 void TKXHintBulle::PositionnerBulle(QWidget* AControl, QRect& R, const QRect& AEcran) {
@@ -196,10 +215,6 @@ QRect TKXHintBulle::RectangleTexte(const QRect& AClient) const {
 }
 
 void TKXHintBulle::paintEvent(QPaintEvent*) {
-    if (RegionAReconstruire) {
-        setMask(RegionBulle(CoinBulle, width(), height(), RayonArrondi));
-        RegionAReconstruire = false;
-    }
     QPainter p(this);
     const QRegion region = mask().isEmpty() ? QRegion(rect()) : mask();
     p.setClipRegion(region);
@@ -220,8 +235,26 @@ QRect TKXHintArrondi::CalcHintRect(int AMaxWidth, const QString& AHint, const TK
 
 void TKXHintArrondi::ActivateHintData(const QRect& ARect, const QString& AHint,
                                       std::unique_ptr<TKXHintData> AData) {
-    TKXHint::ActivateHintData(ARect, AHint, std::move(AData));
     RegionAReconstruire = true;
+    TKXHint::ActivateHintData(ARect, AHint, std::move(AData));
+    InstallerRegion();
+}
+
+void TKXHintArrondi::InstallerRegion() {
+    if (!RegionAReconstruire || width() <= 0 || height() <= 0) return;
+    setMask(RectangleArrondi(0, 0, width() + 1, height() + 1, RayonArrondi));
+    RegionAReconstruire = false;
+}
+
+void TKXHintArrondi::resizeEvent(QResizeEvent* e) {
+    TKXHintSansAnimation::resizeEvent(e);
+    RegionAReconstruire = true;
+    InstallerRegion();
+}
+
+void TKXHintArrondi::showEvent(QShowEvent* e) {
+    InstallerRegion();
+    TKXHintSansAnimation::showEvent(e);
 }
 
 QColor TKXHintArrondi::Fond() const {
@@ -233,10 +266,6 @@ void TKXHintArrondi::DessinerTexte(QPainter& APainter, const QRect& ARect) {
 }
 
 void TKXHintArrondi::paintEvent(QPaintEvent*) {
-    if (RegionAReconstruire) {
-        setMask(RectangleArrondi(0, 0, width() + 1, height() + 1, RayonArrondi));
-        RegionAReconstruire = false;
-    }
     QPainter p(this);
     const QRegion region = mask().isEmpty() ? QRegion(rect()) : mask();
     p.fillRect(rect(), Fond());

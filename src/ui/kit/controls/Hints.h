@@ -116,9 +116,14 @@ public:
     static int Rayon(const QRect& ARect);
     // Where the text goes in a client rectangle.
     QRect RectangleTexte(const QRect& AClient) const;
+    // Installs the outline of the body and tail when it is to rebuild (size or tail changed);
+    // resizes and shows call it, never a paint.
+    void InstallerRegion();
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 };
 
 class TKXHintArrondi : public TKXHintSansAnimation {
@@ -130,11 +135,15 @@ public:
     QRect CalcHintRect(int AMaxWidth, const QString& AHint, const TKXHintData* AData) override;
     void ActivateHintData(const QRect& ARect, const QString& AHint,
                           std::unique_ptr<TKXHintData> AData) override;
+    // Installs the rounded outline when it is to rebuild; resizes and shows call it.
+    void InstallerRegion();
 
 protected:
     virtual void DessinerTexte(QPainter& APainter, const QRect& ARect);
     virtual QColor Fond() const;
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 };
 
 class TKXHintArrondiBlanc : public TKXHintArrondi {

@@ -189,6 +189,8 @@ void TKXbsSkinTabSheet::paintEvent(QPaintEvent*) {
 
 TKXbsSkinPageControl::TKXbsSkinPageControl(QWidget* AOwner)
     : QTabWidget(AOwner), FArrondi(this), FSkinnable(this) {
+    // The outline is the pages' border line only: the window keeps its rectangle.
+    FArrondi.SetContourFenetre(false);
     setTabBar(new TBarreOngletsKX(this));
     setDocumentMode(true);
     FArrondi.SetRayonCourbure(7);

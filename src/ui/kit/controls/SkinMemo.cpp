@@ -16,6 +16,7 @@ TKXSkinMemo::TKXSkinMemo(QWidget* AOwner) : QPlainTextEdit(AOwner), FSkinnable(t
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FArrondi.SetZoneContour([this] { return viewport()->rect(); });
     FArrondi.SetParentRayonCourbure(false);
     FArrondi.SetParentCoinsArrondis(false);
     FArrondi.SetRayonCourbure(2);
@@ -91,8 +92,9 @@ void TKXSkinMemo::paintEvent(QPaintEvent* e) {
 }
 
 void TKXSkinMemo::resizeEvent(QResizeEvent* e) {
-    FArrondi.SetMAJRegion(true);
     QPlainTextEdit::resizeEvent(e);
+    // The outline follows the text area, laid out by the resize above.
+    FArrondi.SetMAJRegion(true);
     Synchroniser();
 }
 

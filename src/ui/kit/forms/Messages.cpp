@@ -63,6 +63,7 @@ void TKXCustomMessage::PreparerApparence() {
     police.setPointSize(9);
     police.setBold(true);
     FBarreDeTitre->setFont(police);
+    FBarreDeTitre->ImposerCouleurTexte(clBlack);
     PanelClient()->Color = 0xFFFFFF;
     PanelClient()->SetParentRayonCourbure(true);
     PanelClient()->SetParentCoinsArrondis(true);
@@ -75,6 +76,8 @@ void TKXCustomMessage::PreparerApparence() {
     SetCouleurFond(jeu.CouleurLight);
     FArrondi.GetCouleurBordure().SetCouleurActive(jeu.CouleurFoncee);
     FArrondi.GetCouleurBordure().SetCouleurInactive(jeu.CouleurFoncee);
+    // Skin data given at creation: the message's own skin handling applies to it too.
+    if (FSkinnable.GetKXSkinData()) AppliquerSkinMessage(FSkinnable.GetKXSkinData());
     EnFile = false;
 }
 

@@ -469,6 +469,11 @@ void TKXCustomPanelTitre::DeclencherAffichageBulle() {
     FBulle->ActivateHintData(r, controle->toolTip(), std::move(data));
 }
 
+void TKXCustomPanelTitre::ImposerCouleurTexte(TColor ACouleur) {
+    CouleurTexteImposee = ACouleur;
+    DefinirCouleurTexte(this, ACouleur);
+}
+
 void TKXCustomPanelTitre::DeclencherMasquageBulle() {
     FMinuterieMasquage->SetActif(false);
     LibererBulle();
@@ -528,7 +533,14 @@ void TKXSkinCustomPanelTitre::AppliquerSkinData(TKXbsSkinData*) {
     ChargerImageBoutonAssistant();
 }
 
+bool TKXSkinCustomPanelTitre::event(QEvent* e) {
+    // The skin's pictures and colours apply when the band is polished, before its first paint.
+    if (e->type() == QEvent::Polish) FSkinnable.InitSiNecessaire();
+    return TKXCustomPanelTitre::event(e);
+}
+
 void TKXSkinCustomPanelTitre::paintEvent(QPaintEvent* e) {
+    // Skin data given after the band was polished.
     FSkinnable.InitSiNecessaire();
     TKXCustomPanelTitre::paintEvent(e);
 }
@@ -537,7 +549,7 @@ void TKXSkinCustomPanelTitre::AppliquerPolice(const TPoliceSkin& APolice, bool A
     QFont f = font();
     if (f.family() != APolice.Font.family()) f.setFamily(APolice.Font.family());
     if (f.pointSize() != APolice.Font.pointSize()) f.setPointSize(APolice.Font.pointSize());
-    if (ACouleur) DefinirCouleurTexte(this, APolice.Couleur.value_or(clBlack));
+    if (ACouleur) DefinirCouleurTexte(this, CouleurTexteImposee.value_or(APolice.Couleur.value_or(clBlack)));
     if (f.bold() != APolice.Font.bold() || f.italic() != APolice.Font.italic()) {
         f.setBold(APolice.Font.bold());
         f.setItalic(APolice.Font.italic());
@@ -595,7 +607,10 @@ void TKXSkinPanelTitreDlg::AppliquerSkinData(TKXbsSkinData* ASkinData) {
         const TColor texte = TUtilitairesCouleur::SetRGB(palette().color(QPalette::WindowText).red(),
                                                          palette().color(QPalette::WindowText).green(),
                                                          palette().color(QPalette::WindowText).blue());
-        if (texte != six.Couleur.value_or(clBlack)) DefinirCouleurTexte(this, jeu.CouleurLight);
+        if (CouleurTexteImposee)
+            DefinirCouleurTexte(this, *CouleurTexteImposee);
+        else if (texte != six.Couleur.value_or(clBlack))
+            DefinirCouleurTexte(this, jeu.CouleurLight);
     }
     CouleurDebutDegrade = CouleurFinDegrade = *Color;
     update();

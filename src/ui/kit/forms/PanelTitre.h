@@ -95,8 +95,13 @@ public:
     bool Degrade() const { return FDegrade; }
     void SetDegrade(bool ADegrade);
     TColor CouleurDebutDegrade = 0x0000FF;  // red
-    TColor CouleurFinDegrade = 0x008000;    // green
-    bool Interne = false;                   // the band of a rounded form: never streamed
+    // A caption colour the band's owner imposes (a message box's black caption): the skin's
+    // fonts then leave the colour alone. None: the skin's.
+    std::optional<TColor> CouleurTexteImposee;
+    // Imposes that caption colour now and against later skins.
+    void ImposerCouleurTexte(TColor ACouleur);
+    TColor CouleurFinDegrade = 0x008000;  // green
+    bool Interne = false;                 // the band of a rounded form: never streamed
     void* Information = nullptr;
 
     std::function<void()> OnPleinEcranClick, OnMaximiserClick, OnAssistantClick, OnFermerClick,
@@ -184,6 +189,7 @@ protected:
     void ChargerImageBoutonPhoto() override { ChargerDepuisSkin(btPhoto); }
     void ChargerImageBoutonPunaise() override { ChargerDepuisSkin(btPunaise); }
     void ChargerImageBoutonContact() override { ChargerDepuisSkin(btContact); }
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     // The band's font takes the skin font's name, size, colour and style where they differ.
     void AppliquerPolice(const TPoliceSkin& APolice, bool ACouleur = true);

@@ -46,7 +46,15 @@ bool TKXSkinFormArrondie::eventFilter(QObject* AObjet, QEvent* AEvent) {
     return TKXCustomFormArrondie::eventFilter(AObjet, AEvent);
 }
 
+bool TKXSkinFormArrondie::event(QEvent* e) {
+    // The skin applies when the form is polished, before it shows or is grabbed: its colours
+    // and outline are settled before the first paint.
+    if (e->type() == QEvent::Polish) FSkinnable.InitSiNecessaire();
+    return TKXCustomFormArrondie::event(e);
+}
+
 void TKXSkinFormArrondie::paintEvent(QPaintEvent* e) {
+    // Skin data given after the form was polished.
     FSkinnable.InitSiNecessaire();
     TKXCustomFormArrondie::paintEvent(e);
 }

@@ -20,6 +20,7 @@ public:
 
 protected:
     void changeEvent(QEvent*) override;
+    bool event(QEvent*) override;
     bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
     void paintEvent(QPaintEvent*) override;
 

@@ -219,7 +219,7 @@ protected:
             if (i == 0) r.setTop(r.top() - 4);
             FMenu->DessinerItem(p, *item, r, liste[i] == activeAction());
         }
-        TMenuUtilitaires::Menu_DrawBorder(p, rect(), FMenu->BorderColor);
+        // No outline of its own: the window is its items (BorderColor frames nothing here).
     }
     void resizeEvent(QResizeEvent* e) override {
         QMenu::resizeEvent(e);

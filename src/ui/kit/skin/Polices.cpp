@@ -1,6 +1,9 @@
 #include "ui/kit/skin/Polices.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace orv {
 
@@ -29,7 +32,23 @@ QFont PoliceDefautKit() {
     return QFont(QString::fromUtf16(cPoliceDefautKit), cTaillePoliceDefautKit);
 }
 
+bool InstallerTraductionsQt() {
+    // Once per application: the translator lives as long as it does.
+    static QTranslator* traducteur = nullptr;
+    if (traducteur) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traducteur = t;
+    return true;
+}
+
 void InstallerPolicesKit() {
+    InstallerTraductionsQt();
     for (const TSubstitutionPolice& s : cSubstitutions) {
         const QString nommee = QString::fromUtf16(s.Nommee);
         // Replaces, never appends: the installed face comes first whatever fontconfig says.

@@ -29,9 +29,14 @@ inline constexpr int cTaillePoliceDefautKit = 9;
 // The kit's default font (cPoliceDefautKit at cTaillePoliceDefautKit points).
 QFont PoliceDefautKit();
 
-// Maps every named face to its installed face and makes the kit's default font the
-// application's. Called once at start by every program and test that shows a widget, after
-// the QGuiApplication exists.
+// Maps every named face to its installed face, makes the kit's default font the
+// application's and installs Qt's own French translations (its file and colour dialogs, its
+// editors' menus speak French, as the kit does). Called once at start by every program and
+// test that shows a widget, after the QGuiApplication exists.
 void InstallerPolicesKit();
+
+// Qt's French translations, from Qt's translations folder; whether they were found (a
+// machine without them keeps Qt's English texts).
+bool InstallerTraductionsQt();
 
 }  // namespace orv

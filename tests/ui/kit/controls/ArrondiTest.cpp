@@ -2,6 +2,8 @@
 // border line.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
@@ -21,7 +23,6 @@ struct ParentEtPanneau {
         panneau = new TKXPanelArrondi(&parent);
         panneau->Color = TUtilitairesCouleur::SetRGB(255, 0, 0);
         panneau->resize(taille);
-        panneau->grab();  // its first paint installs the outline
     }
     QColor Pixel(int x, int y) { return parent.grab().toImage().pixelColor(x, y); }
 };
@@ -75,33 +76,75 @@ TEST(Arrondi, SuivreLeParent) {
     EXPECT_EQ(fils->GetRayonCourbure(), 4);
 }
 
-// An outline whose installation calls back into itself, as a platform that repaints at once.
+// An outline whose installation calls back into itself, as a platform that repaints at once,
+// and that notes whether it was installed while its owner was painting.
 class ArrondiReentrant : public TKXCustomArrondi {
 public:
-    using TKXCustomArrondi::TKXCustomArrondi;
+    explicit ArrondiReentrant(QWidget* AControle) : TKXCustomArrondi(AControle), FControle(AControle) {}
     int installations = 0;
+    bool pendantUnePeinture = false;
 
 protected:
     void InstallerRegion(const QRegion& ARegion) override {
         ++installations;
+        pendantUnePeinture |= FControle->paintingActive();
         EXPECT_TRUE(InstallationEnCours());
         QRegion autre;
         AppliquerArrondis(true, nullptr, autre, QRect(0, 0, 10, 10), true);
         EXPECT_TRUE(autre.isEmpty());  // the nested call did nothing
         TKXCustomArrondi::InstallerRegion(ARegion);
     }
+
+private:
+    QWidget* FControle;
 };
 
 TEST(Arrondi, UnAppelPendantLInstallationNeFaitRien) {
     QWidget controle;
     controle.resize(100, 40);
     ArrondiReentrant arrondi(&controle);
-    QRegion region;
-    arrondi.AppliquerArrondis(true, nullptr, region, controle.rect(), true);
+    arrondi.InstallerSiNecessaire();
     EXPECT_EQ(arrondi.installations, 1);
     EXPECT_FALSE(arrondi.InstallationEnCours());
-    EXPECT_EQ(controle.mask(), region);
+    EXPECT_EQ(controle.mask(), arrondi.RegionInstallee());
     EXPECT_FALSE(arrondi.GetMAJRegion());
+}
+
+// A window that paints its outline as the kit's windows do.
+class FenetreArrondie : public QWidget {
+public:
+    ArrondiReentrant arrondi{this};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::red);
+        QRegion region;
+        arrondi.AppliquerArrondis(true, &p, region, rect(), false);
+    }
+};
+
+// The outline follows every resize, show and change of radius at once, and never from a
+// paint: a window system that shows the window while its shape changes would show it blank.
+TEST(Arrondi, InstalleAuRedimensionnementJamaisEnPeignant) {
+    FenetreArrondie f;
+    f.resize(100, 40);
+    f.grab();
+    QRegion attendue;
+    TKXCustomArrondi::CalculerRegion(attendue, QRect(0, 0, 100, 40), CoinsArrondisDefaut, 8);
+    EXPECT_EQ(f.mask(), attendue);
+    f.resize(200, 60);
+    f.show();
+    TKXCustomArrondi::CalculerRegion(attendue, QRect(0, 0, 200, 60), CoinsArrondisDefaut, 8);
+    EXPECT_EQ(f.mask(), attendue);
+    f.arrondi.SetRayonCourbure(4);
+    TKXCustomArrondi::CalculerRegion(attendue, QRect(0, 0, 200, 60), CoinsArrondisDefaut, 4);
+    EXPECT_EQ(f.mask(), attendue);  // before any paint
+    const int avant = f.arrondi.installations;
+    f.repaint();
+    f.grab();
+    EXPECT_EQ(f.arrondi.installations, avant);  // a paint installs nothing
+    EXPECT_FALSE(f.arrondi.pendantUnePeinture);
 }
 
 TEST(Arrondi, LigneDeBordure) {

@@ -29,7 +29,8 @@ TEST(Galerie, ChaquePageDonneUneImage) {
                                "calendrier",      "dialogues-fichiers",
                                "menu-principal",  "arbre-options",
                                "saisie-valeur",   "fiche-aide",
-                               "fiche-selection"};
+                               "fiche-selection", "dialogue-couleur",
+                               "fenetres"};
     QFile index(QDir(dossier.path()).filePath("index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(index.readAll());

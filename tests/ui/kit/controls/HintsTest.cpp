@@ -112,6 +112,36 @@ TEST(HintBulle, LargeurRayonEtQueue) {
     }
 }
 
+// The outline is the window's before it paints: a window system shows a shaped window from
+// its first frame, and a paint never reshapes it.
+class BulleSansPeinture : public TKXHintBulle {
+public:
+    bool peinte = false;
+    QRegion masqueAvantPeinture;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!peinte) masqueAvantPeinture = mask();
+        peinte = true;
+        TKXHintBulle::paintEvent(e);
+    }
+};
+
+TEST(HintBulle, RegionInstalleeAvantLaPeinture) {
+    for (int coin : {0, 3}) {
+        BulleSansPeinture b;
+        b.CoinBulle = coin;
+        b.ActivateHintData(QRect(10, 10, 120, 60), QStringLiteral("Une bulle"), nullptr);
+        EXPECT_EQ(b.mask(), TKXHintBulle::RegionBulle(coin, 120, 60, b.RayonArrondi)) << coin;
+        b.resize(140, 70);  // a new size reshapes it at once
+        EXPECT_EQ(b.mask(), TKXHintBulle::RegionBulle(coin, 140, 70, b.RayonArrondi)) << coin;
+        b.grab();
+        EXPECT_TRUE(b.peinte);
+        EXPECT_EQ(b.masqueAvantPeinture, b.mask()) << coin;
+        b.hide();
+    }
+}
+
 TEST(HintBulle, SensibleClavier) {
     TKXHintProprietes proprietes;
     for (bool sensible : {true, false}) {

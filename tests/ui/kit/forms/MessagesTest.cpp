@@ -10,6 +10,8 @@
 
 #include "support/ModalesEssai.h"
 #include "ui/kit/forms/Messages.h"
+#include "ui/kit/skin/JeuxCouleurs.h"
+#include "ui/kit/skin/SkinData.h"
 
 namespace orv {
 namespace {
@@ -43,6 +45,24 @@ TEST(Messages, BandeauLegendeEtBoutonsSelonLeGenre) {
         EXPECT_EQ(c.boite->PanelClient()->Color, std::optional<TColor>(0xFFFFFF));
         EXPECT_EQ(c.boite->GetLargeurBordure(), 3);
         EXPECT_EQ(c.boite->GetCouleurBordure().GetCouleur(true), 0x737373);
+    }
+}
+
+// Skin data given at creation: the band keeps the kind's colour and its bold black caption,
+// the background follows the skin, the border stays the grey set's whatever the skin.
+TEST(Messages, DonneesDeSkinALaCreation) {
+    for (int n : {7, 15}) {
+        SCOPED_TRACE(n);
+        TKXbsSkinData skin;
+        skin.SetSkinJeuxCouleurs(JeuCouleursPredefini(n));
+        TKXConfirmation confirmation(nullptr, Boutons({KXBYes, KXBNo}), nullptr, &skin);
+        confirmation.ensurePolished();
+        EXPECT_EQ(confirmation.BarreDeTitre()->Color, std::optional<TColor>(0x9999CC));
+        EXPECT_EQ(confirmation.CouleurFond(), JeuCouleursPredefini(n).CouleurLight);
+        EXPECT_EQ(confirmation.GetCouleurBordure().GetCouleur(true), 0x737373);
+        EXPECT_EQ(confirmation.GetCouleurBordure().GetCouleur(false), 0x737373);
+        EXPECT_EQ(confirmation.BarreDeTitre()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_TRUE(confirmation.BarreDeTitre()->font().bold());
     }
 }
 

@@ -90,7 +90,9 @@ TEST(PopupMenu, DessinAvecLesCouleursParDefaut) {
     EXPECT_GE(rgb(2, titre.top() + 1).green(), 120);  // the gradient starts green (0, 128, 0)
     EXPECT_EQ(rgb(2, titre.top() + 1).red(), 0);
     EXPECT_LT(rgb(image.width() - 3, titre.top() + 1).green(), 10);  // and ends black
-    EXPECT_EQ(rgb(image.width() / 2, image.height() - 1), QColor(255, 255, 0));
+    // No frame in BorderColor (yellow by default) round the window.
+    EXPECT_NE(rgb(image.width() / 2, image.height() - 1), QColor(255, 255, 0));
+    EXPECT_NE(rgb(0, image.height() / 2), QColor(255, 255, 0));
     EXPECT_EQ(rgb(1, choisi.top()), QColor(255, 0, 255));
     EXPECT_EQ(rgb(3, choisi.center().y()), QColor(255, 0, 0));
     EXPECT_TRUE(test::ComparerAuGolden(image, ORV_GOLDENS_DIR, "popup-menu"));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 #include "ui/kit/skin/Menus.h"
 #include "ui/kit/skin/Polices.h"
@@ -50,6 +52,14 @@ TEST(PolicesKit, LesWidgetsSansFaceTiennentLaFaceDuKit) {
         EXPECT_FALSE(famille.startsWith(QStringLiteral("DejaVu"))) << c.Quoi;
         EXPECT_EQ(c.Police.pointSize(), cTaillePoliceDefautKit) << c.Quoi;
     }
+}
+
+// The kit's start installs Qt's French translations: Qt's own dialogs and buttons speak French.
+TEST(PolicesKit, LesTextesDeQtSontEnFrancais) {
+    EXPECT_TRUE(InstallerTraductionsQt());
+    QDialogButtonBox boutons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Annuler"));
+    EXPECT_EQ(boutons.button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Enregistrer"));
 }
 
 }  // namespace
