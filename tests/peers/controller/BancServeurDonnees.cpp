@@ -4,10 +4,11 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "support/BoucleEvenements.h"
+#include "support/KxServeurLiensClairs.h"
 
 namespace orv::test {
 
-TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
+TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire, bool ALiensClairs) {
     AssurerApplication();
     Controleur = std::make_unique<TControleurEssai>(Dossier.path());
     if (!Controleur->Demarrer()) return;
@@ -17,7 +18,11 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
     Pipeline = Ref<TPipelineEssai>(Creer<TPipelineEssai>());
-    Serveur = std::make_unique<TKxServeurDonnees>(nullptr, nullptr, Ref<IPipelineAppels>(Pipeline.get()));
+    const Ref<IPipelineAppels> pipeline(Pipeline.get());
+    if (ALiensClairs)
+        Serveur = std::make_unique<TLiensClairs<TKxServeurDonnees>>(nullptr, nullptr, pipeline);
+    else
+        Serveur = std::make_unique<TKxServeurDonnees>(nullptr, nullptr, pipeline);
     Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);
     Serveur->Partenaire = Partenaire.get();
     Partenaire->Partenaire = Serveur.get();

@@ -62,7 +62,9 @@ class TBancServeurDonnees {
 public:
     // Everything started and the partner logged in; Pret() tells whether it worked.
     // AAvecPartenaire false: the controller is not reached (its link stays down).
-    explicit TBancServeurDonnees(bool AAvecPartenaire = true);
+    // ALiensClairs: the server end runs requests on clear links too, which a real one
+    // refuses (for a bench that weighs the cipher against links set back to clear).
+    explicit TBancServeurDonnees(bool AAvecPartenaire = true, bool ALiensClairs = false);
     ~TBancServeurDonnees();
     TBancServeurDonnees(const TBancServeurDonnees&) = delete;
     TBancServeurDonnees& operator=(const TBancServeurDonnees&) = delete;
