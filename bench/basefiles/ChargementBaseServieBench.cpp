@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "basefiles/FormatNetBase.h"
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
@@ -72,7 +73,9 @@ void BM_ChargementBaseServie(benchmark::State& state) {
     TPorteeChargement coteACote(false);
     ChargerBaseServie(state);
 }
-BENCHMARK(BM_ChargementBaseServie)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargementBaseServie)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The same with every data section read in file order, on the reading thread.
 void BM_ChargementBaseServieEnOrdre(benchmark::State& state) {
@@ -81,14 +84,18 @@ void BM_ChargementBaseServieEnOrdre(benchmark::State& state) {
     ChargerBaseServie(state);
     TNetDatabaseFormatter::EpargneLectureParallele = seuil;
 }
-BENCHMARK(BM_ChargementBaseServieEnOrdre)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargementBaseServieEnOrdre)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The same load in series: every stage on the loading thread, bytes read before they are parsed.
 void BM_ChargementBaseServieEnSerie(benchmark::State& state) {
     TPorteeChargement serie(true);
     ChargerBaseServie(state);
 }
-BENCHMARK(BM_ChargementBaseServieEnSerie)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargementBaseServieEnSerie)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     TFichierUniversite& f = FichierUniversite();
@@ -105,7 +112,9 @@ void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * f.Taille);
 }
-BENCHMARK(BM_ChargementBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChargementBaseServie_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The file's bytes alone, as the load takes them: the time until its first 64 KiB (the
 // header and the parameter section, whose reading comes first) and until its last byte,
@@ -143,7 +152,7 @@ void BM_OctetsBaseServie(benchmark::State& state) {
         return flux.Size();
     });
 }
-BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OctetsBaseServie)->Unit(benchmark::kMillisecond)->Iterations(orv::bench::IterationsFigures(10));
 
 void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
     MesurerOctetsBaseServie(state, [](TFileStream& AFichier, auto ADebut) {
@@ -162,7 +171,9 @@ void BM_OctetsBaseServie_Baseline(benchmark::State& state) {
         return AMemoire.Size();
     });
 }
-BENCHMARK(BM_OctetsBaseServie_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OctetsBaseServie_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(10));
 
 // --- Reopening after a crash: the journal of 10 000 changes replayed ---
 
@@ -277,14 +288,17 @@ void ReouvrirUniversite(benchmark::State& state, bool AAvecJournal) {
 void BM_ReouvertureJournalUniversite(benchmark::State& state) {
     ReouvrirUniversite(state, true);
 }
-BENCHMARK(BM_ReouvertureJournalUniversite)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_ReouvertureJournalUniversite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5))
+    ->UseRealTime();
 
 void BM_ReouvertureJournalUniversite_Baseline(benchmark::State& state) {
     ReouvrirUniversite(state, false);
 }
 BENCHMARK(BM_ReouvertureJournalUniversite_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
+    ->Iterations(orv::bench::IterationsFigures(5))
     ->UseRealTime();
 
 }  // namespace

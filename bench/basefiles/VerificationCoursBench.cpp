@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basefiles/VerificationCours.h"
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
@@ -72,7 +73,9 @@ void BM_VerificationBase_Baseline(benchmark::State& state) {
     }
     ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
 }
-BENCHMARK(BM_VerificationBase_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerificationBase_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 void BM_VerificationBase_Disponibilites(benchmark::State& state) {
     Passe(state, [](TPassesVerificationCours& v) {

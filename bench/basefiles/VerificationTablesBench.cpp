@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "basefiles/VerificateursTables.h"
+#include "bench/IterationsFigures.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
@@ -67,7 +68,9 @@ void BM_VerificationTablesUniversite(benchmark::State& state) {
     state.counters["references_ms"] = references / double(state.iterations());
     state.counters["regles_ms"] = regles / double(state.iterations());
 }
-BENCHMARK(BM_VerificationTablesUniversite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerificationTablesUniversite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 // Loading the same base from its file (warm).
 void BM_VerificationTablesUniversite_Baseline(benchmark::State& state) {
@@ -81,6 +84,8 @@ void BM_VerificationTablesUniversite_Baseline(benchmark::State& state) {
         benchmark::DoNotOptimize(b.Base);
     }
 }
-BENCHMARK(BM_VerificationTablesUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VerificationTablesUniversite_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 }  // namespace

@@ -68,8 +68,9 @@ void BM_AssociationCardinalDomaine_Get(benchmark::State& state) {
     for (uint32_t c : Cles(state.range(0) != 0)) a.SetValeur(c, DomaineDe(c));
     const std::vector<uint32_t> lectures = Lectures();
     for (auto _ : state) {
-        int64_t somme = 0;
-        for (uint32_t c : lectures) somme += a.GetValeur(c).Image();
+        // Unsigned: 100,000 images of up to 53 bits add up past a signed 64-bit sum.
+        uint64_t somme = 0;
+        for (uint32_t c : lectures) somme += uint64_t(a.GetValeur(c).Image());
         benchmark::DoNotOptimize(somme);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kCles);
@@ -81,10 +82,10 @@ void BM_AssociationCardinalDomaine_Get_Baseline(benchmark::State& state) {
     for (uint32_t c : Cles(state.range(0) != 0)) m[c] = DomaineDe(c);
     const std::vector<uint32_t> lectures = Lectures();
     for (auto _ : state) {
-        int64_t somme = 0;
+        uint64_t somme = 0;
         for (uint32_t c : lectures) {
             auto it = m.find(c);
-            somme += (it == m.end() ? TypeDomaine() : it->second).Image();
+            somme += uint64_t((it == m.end() ? TypeDomaine() : it->second).Image());
         }
         benchmark::DoNotOptimize(somme);
     }

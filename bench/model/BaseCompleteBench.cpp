@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PicMemoire.h"
 #include "xi/XiClientServeur.h"
@@ -95,7 +96,9 @@ void BM_BaseComplete_ChargementUniversite(benchmark::State& state) {
                                })) /
                                1e6;
 }
-BENCHMARK(BM_BaseComplete_ChargementUniversite)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BaseComplete_ChargementUniversite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(2));
 
 // The records of every table of the generated planning, each table's in one vector of
 // records of its size, copied as their type copies them.
@@ -158,6 +161,8 @@ void BM_BaseComplete_ChargementUniversite_Baseline(benchmark::State& state) {
                                })) /
                                1e6;
 }
-BENCHMARK(BM_BaseComplete_ChargementUniversite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BaseComplete_ChargementUniversite_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(2));
 
 }  // namespace orv::bench_base_complete

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "support/Planning.h"
 #include "xi/XiClientServeur.h"
 
@@ -335,7 +336,9 @@ void BM_Cours16_PremiereRecherche(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations() * 16));
 }
-BENCHMARK(BM_Cours16_PremiereRecherche)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Cours16_PremiereRecherche)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_Cours16_PremiereRecherche_Baseline(benchmark::State& state) {
     for (auto _ : state) {
@@ -352,6 +355,8 @@ void BM_Cours16_PremiereRecherche_Baseline(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations() * 16));
 }
-BENCHMARK(BM_Cours16_PremiereRecherche_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Cours16_PremiereRecherche_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 }  // namespace orv::bench_cours16

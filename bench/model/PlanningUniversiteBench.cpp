@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
@@ -102,7 +103,9 @@ void BM_PlanningUniversite_Construction(benchmark::State& state) {
                                })) /
                                1e6;
 }
-BENCHMARK(BM_PlanningUniversite_Construction)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanningUniversite_Construction)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 void BM_PlanningUniversite_Construction_Baseline(benchmark::State& state) {
     EnregistrementsUniv();
@@ -116,7 +119,9 @@ void BM_PlanningUniversite_Construction_Baseline(benchmark::State& state) {
                                })) /
                                1e6;
 }
-BENCHMARK(BM_PlanningUniversite_Construction_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanningUniversite_Construction_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 // --- reading by number ---
 

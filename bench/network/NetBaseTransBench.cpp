@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "network/tables/NotifiantReseau.h"
 #include "support/ClientsNotifies.h"
@@ -109,12 +110,16 @@ void NetBaseTrans_CommitBanc(benchmark::State& state, bool AServeurSeul) {
 void BM_NetBaseTrans_Commit1000(benchmark::State& state) {
     NetBaseTrans_CommitBanc(state, false);
 }
-BENCHMARK(BM_NetBaseTrans_Commit1000)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_NetBaseTrans_Commit1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(50));
 
 void BM_NetBaseTrans_Commit1000Serveur(benchmark::State& state) {
     NetBaseTrans_CommitBanc(state, true);
 }
-BENCHMARK(BM_NetBaseTrans_Commit1000Serveur)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_NetBaseTrans_Commit1000Serveur)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(50));
 
 void BM_NetBaseTrans_Commit1000_Baseline(benchmark::State& state) {
     const int64_t taille = OctetsJournalCommitBanc > 0 ? OctetsJournalCommitBanc : 100000;
@@ -176,6 +181,8 @@ void BM_NetBaseTrans_Commit1000Synchro_Baseline(benchmark::State& state) {
     ::close(fichier);
     state.counters["journal_bytes"] = double(taille);
 }
-BENCHMARK(BM_NetBaseTrans_Commit1000Synchro_Baseline)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_NetBaseTrans_Commit1000Synchro_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(50));
 
 }  // namespace

@@ -121,7 +121,8 @@ BENCHMARK(BM_ServeurDonnees_LoginComplet_Baseline)->Unit(benchmark::kMillisecond
 
 void AppelServeurDonnees(benchmark::State& state, bool AChiffre) {
     DeclarerOrdresAutoTest();
-    TBancServeurDonnees banc;
+    // The server end refuses requests on clear links: the baseline's asks for them.
+    TBancServeurDonnees banc(true, !AChiffre);
     TClientEssai client(banc.Serveur->PortEcoute());
     if (!banc.Pret() || !client.Connecter() ||
         client.Loguer(QString::fromUtf16(LoginModificationEssai),

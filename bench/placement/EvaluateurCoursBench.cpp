@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
@@ -231,7 +232,9 @@ void BM_EvaluateurCours_MeilleurePlace500(benchmark::State& state) {
     state.counters["cours"] = double(liste.size());
     state.counters["places"] = double(trouves);
 }
-BENCHMARK(BM_EvaluateurCours_MeilleurePlace500)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EvaluateurCours_MeilleurePlace500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 void BM_EvaluateurCours_MeilleurePlace500_Baseline(benchmark::State& state) {
     TPlanningGenere& p = UniversiteEvc();

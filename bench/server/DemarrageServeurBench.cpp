@@ -11,10 +11,13 @@
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <utility>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/IServiceCours.h"
 #include "network/invocation/InvocationServices.h"
@@ -35,8 +38,12 @@ std::pair<uint16_t, uint16_t> DeuxPortsLibres() {
               : std::pair<uint16_t, uint16_t>{};
 }
 
-bool AttendreLigneDemarrageBanc(QProcess& AProcessus, const QByteArray& ATexte, int ADelai = 120000) {
-    QByteArray lu;
+// ALu: what the process printed meanwhile. The delay is generous: a sanitized server
+// loads the university preset in a minute or two on a busy machine.
+bool AttendreLigneDemarrageBanc(QProcess& AProcessus, const QByteArray& ATexte, QByteArray& ALu,
+                                int ADelai = 300000) {
+    QByteArray& lu = ALu;
+    lu.clear();
     QElapsedTimer t;
     t.start();
     for (;;) {
@@ -47,7 +54,8 @@ bool AttendreLigneDemarrageBanc(QProcess& AProcessus, const QByteArray& ATexte, 
     }
 }
 
-// The demo's files of a preset and the stand-in serving them, made once per benchmark.
+// The demo's files of a preset and the stand-in serving them; one per preset and process
+// (BancDemarrage), as generating the university preset costs more than its benchmarks.
 class TBancDemarrage {
 public:
     explicit TBancDemarrage(const char* APreset) {
@@ -75,21 +83,26 @@ public:
                          {QStringLiteral("--users"), Dossier.filePath(QStringLiteral("Demo.profils")),
                           QStringLiteral("--port"), QString::number(PortControleur)});
         Controleur.waitForReadyRead(10000);
-        Pret = Controleur.state() == QProcess::Running;
+        FFichiers = true;
     }
     ~TBancDemarrage() {
         Controleur.terminate();
         if (!Controleur.waitForFinished(10000)) Controleur.kill();
     }
 
-    // One start of the server to ALigne; false when it did not get there.
+    // One start of the server to ALigne; false when it did not get there (Sortie then
+    // tells why).
     bool Demarrer(QProcess& AServeur, const QByteArray& ALigne) {
         AServeur.setProcessEnvironment(Environnement);
         AServeur.setWorkingDirectory(Dossier.path());
         AServeur.start(QStringLiteral(ORV_SERVEUR_BINAIRE),
                        {QStringLiteral("-P"), QStringLiteral("Demo"), QStringLiteral("-CT"),
                         QString::number(PortControleur), QStringLiteral("-CA"), QStringLiteral("127.0.0.1")});
-        return AttendreLigneDemarrageBanc(AServeur, ALigne);
+        return AttendreLigneDemarrageBanc(AServeur, ALigne, Sortie);
+    }
+    // The reason of a failed start, with the end of what the server printed.
+    std::string Echec(const char* ARaison) const {
+        return std::string(ARaison) + ": " + Sortie.right(600).toStdString();
     }
     static void Arreter(QProcess& AServeur) {
         // A server that never started has no process: kill(0) would end this one's group.
@@ -98,16 +111,31 @@ public:
         if (!AServeur.waitForFinished(60000)) AServeur.kill();
     }
 
+    // The files are there and the stand-in still runs.
+    bool Pret() const { return FFichiers && Controleur.state() == QProcess::Running; }
+
     QTemporaryDir Dossier;
     QProcess Controleur;
     QProcessEnvironment Environnement;
     uint16_t PortControleur = 0, PortDonnees = 0;
-    bool Pret = false;
+    QByteArray Sortie;  // what the server printed during the last Demarrer
+
+private:
+    bool FFichiers = false;
 };
 
+// The bench of APreset, made at its first use in the process; the benchmarks that start
+// the server on one preset share its files and its stand-in.
+TBancDemarrage& BancDemarrage(const std::string& APreset) {
+    static std::map<std::string, std::unique_ptr<TBancDemarrage>> bancs;
+    std::unique_ptr<TBancDemarrage>& banc = bancs[APreset];
+    if (!banc) banc = std::make_unique<TBancDemarrage>(APreset.c_str());
+    return *banc;
+}
+
 void DemarrerJusquA(benchmark::State& AState, const char* APreset, const QByteArray& ALigne) {
-    TBancDemarrage banc(APreset);
-    if (!banc.Pret) {
+    TBancDemarrage& banc = BancDemarrage(APreset);
+    if (!banc.Pret()) {
         AState.SkipWithError("the demo or the stand-in did not start");
         return;
     }
@@ -118,7 +146,7 @@ void DemarrerJusquA(benchmark::State& AState, const char* APreset, const QByteAr
         TBancDemarrage::Arreter(serveur);
         AState.ResumeTiming();
         if (!atteint) {
-            AState.SkipWithError("the server did not reach the line");
+            AState.SkipWithError(banc.Echec("the server did not reach the line").c_str());
             break;
         }
     }
@@ -130,32 +158,56 @@ const QByteArray cLigneLancement = QByteArrayLiteral("Lancement de l'application
 void BM_DemarrageServeur_Demo(benchmark::State& state) {
     DemarrerJusquA(state, "demo", cLigneServeurActif);
 }
-BENCHMARK(BM_DemarrageServeur_Demo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DemarrageServeur_Demo)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_DemarrageServeur_Demo_Baseline(benchmark::State& state) {
     DemarrerJusquA(state, "demo", cLigneLancement);
 }
-BENCHMARK(BM_DemarrageServeur_Demo_Baseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DemarrageServeur_Demo_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_DemarrageServeur_Universite(benchmark::State& state) {
     DemarrerJusquA(state, "university", cLigneServeurActif);
 }
-BENCHMARK(BM_DemarrageServeur_Universite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DemarrageServeur_Universite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 void BM_DemarrageServeur_Universite_Baseline(benchmark::State& state) {
     DemarrerJusquA(state, "university", cLigneLancement);
 }
-BENCHMARK(BM_DemarrageServeur_Universite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DemarrageServeur_Universite_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 // The university planning in service and a client logged in as DEMO holding the course
 // service's proxy, with one course of its own created (weeks 1 to 10) to move about.
 struct TPlacementClientBanc {
-    TPlacementClientBanc() : Banc("university") {
-        if (!Banc.Pret || !Banc.Demarrer(Serveur, cLigneServeurActif)) return;
+    TPlacementClientBanc() : Banc(BancDemarrage("university")) {
+        if (!Banc.Pret()) {
+            Raison = "the demo or the stand-in did not start";
+            return;
+        }
+        if (!Banc.Demarrer(Serveur, cLigneServeurActif)) {
+            Raison = Banc.Echec("the server did not reach the line");
+            return;
+        }
+        Raison = "the client could not reach the course service";
         Client = std::make_unique<orv::test::TClientEssai>(Banc.PortDonnees);
         if (!Client->Connecter()) return;
         const auto login = Client->Loguer(QStringLiteral("DEMO"), QStringLiteral("demo"));
         if (!login || login->second != 0) return;
+        try {
+            Preparer();
+        } catch (const std::exception& e) {
+            Raison += std::string(": ") + e.what();
+        }
+    }
+    // The proxies, then the course to move about.
+    void Preparer() {
         using namespace orv;
         ChargerProxiesDistants(
             Services, CreerInvocateurReseauDefaut(Client->Interlocuteur(), cTypeClientInterlocuteurServeur));
@@ -175,11 +227,15 @@ struct TPlacementClientBanc {
         Pret = Cree != 0;
     }
     ~TPlacementClientBanc() {
+        // The proxies call through the client's interlocutor: they go before it.
+        Cours = nullptr;
+        ServicesBase.Vider();
+        Services.Vider();
         Client.reset();
         if (Serveur.state() != QProcess::NotRunning) TBancDemarrage::Arreter(Serveur);
     }
 
-    TBancDemarrage Banc;
+    TBancDemarrage& Banc;
     QProcess Serveur;
     std::unique_ptr<orv::test::TClientEssai> Client;
     orv::TListeProxiesServicesInvocables Services, ServicesBase;
@@ -187,6 +243,7 @@ struct TPlacementClientBanc {
     orv::TypeDomaine Semaines;
     uint32_t Cree = 0;
     bool Pret = false;
+    std::string Raison;  // why it is not ready
 };
 
 // One move to APlace on all its weeks: placed, or refused by the engine (counted).
@@ -207,7 +264,7 @@ void DeplacerCoursBanc(benchmark::State& AState, F&& APlacer) {
 void BM_PlacementClientServeur_Universite(benchmark::State& state) {
     TPlacementClientBanc b;
     if (!b.Pret) {
-        state.SkipWithError("the client could not reach the course service");
+        state.SkipWithError(b.Raison.c_str());
         return;
     }
     DeplacerCoursBanc(state, [&](int APlace) {
@@ -217,7 +274,9 @@ void BM_PlacementClientServeur_Universite(benchmark::State& state) {
             b.Semaines, orv::TypeDomaine(), false);
     });
 }
-BENCHMARK(BM_PlacementClientServeur_Universite)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PlacementClientServeur_Universite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(40));
 
 // The same move of a course of the generated university planning, in process.
 void BM_PlacementClientServeur_Universite_Baseline(benchmark::State& state) {
@@ -236,6 +295,8 @@ void BM_PlacementClientServeur_Universite_Baseline(benchmark::State& state) {
                                            false, semaines, TypeDomaine(), false);
     });
 }
-BENCHMARK(BM_PlacementClientServeur_Universite_Baseline)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_PlacementClientServeur_Universite_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(40));
 
 }  // namespace

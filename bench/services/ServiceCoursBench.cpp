@@ -2,6 +2,7 @@
 // with its children, relations and checks, through the base's registry.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 #include "support/PlanningServicesCours.h"
@@ -25,6 +26,8 @@ void BM_ServiceCours_DupliquerTableau100Peres(benchmark::State& state) {
     }
     state.counters["copies"] = double(copies.size());
 }
-BENCHMARK(BM_ServiceCours_DupliquerTableau100Peres)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceCours_DupliquerTableau100Peres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 }  // namespace

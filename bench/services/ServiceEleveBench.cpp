@@ -4,6 +4,7 @@
 // writes made straight in the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
@@ -85,7 +86,9 @@ void BM_ServiceEleve_ModifierPromotionsTableau1000(benchmark::State& state) {
     if (b.Relations->RelationsDEleveDansRessource(b.Eleves.front(), b.Arrivee).empty())
         state.SkipWithError("the students did not move");
 }
-BENCHMARK(BM_ServiceEleve_ModifierPromotionsTableau1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceEleve_ModifierPromotionsTableau1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The same writes straight in the table: each student's membership ends the day before,
 // and a new one begins on the date.
@@ -104,7 +107,7 @@ void BM_ServiceEleve_ModifierPromotionsTableau1000_Baseline(benchmark::State& st
 }
 BENCHMARK(BM_ServiceEleve_ModifierPromotionsTableau1000_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The new year runs from day 30 to day 300: 4 periods per student end before it and go,
 // one starts before it and opens, 7 end after it and open.
@@ -115,7 +118,7 @@ void BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000(benchmark::State&
 }
 BENCHMARK(BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000_Baseline(benchmark::State& state) {
     TBancAppartenances b;
@@ -137,6 +140,6 @@ void BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000_Baseline(benchmar
 }
 BENCHMARK(BM_ServiceEleve_SupprimerPromotionsAffecteesHorsDate50000_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 }  // namespace

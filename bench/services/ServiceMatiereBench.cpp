@@ -3,6 +3,7 @@
 // duplicating a module of 30 subjects and its sub-families, beside copying the same rows.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Famille.h"
@@ -69,7 +70,9 @@ void BM_ServiceMatiere_Supprimer2000MatieresCursus(benchmark::State& state) {
     }
     if (d.Matieres->ArticleExiste(d.Matiere)) state.SkipWithError("the subject is still there");
 }
-BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The same rows deleted straight in the tables, with no check and no service.
 void BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline(benchmark::State& state) {
@@ -87,7 +90,7 @@ void BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline(benchmark::State& st
 }
 BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // A module of 30 subjects classed in two sub-families; each copy is taken away again
 // (untimed), so that every iteration copies the same module to the same free label.
@@ -152,7 +155,9 @@ void BM_ServiceModule_Dupliquer30Matieres(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ServiceModule_Dupliquer30Matieres)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ServiceModule_Dupliquer30Matieres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(20));
 
 // The same rows copied straight in the tables.
 void BM_ServiceModule_Dupliquer30Matieres_Baseline(benchmark::State& state) {
@@ -180,6 +185,8 @@ void BM_ServiceModule_Dupliquer30Matieres_Baseline(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ServiceModule_Dupliquer30Matieres_Baseline)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ServiceModule_Dupliquer30Matieres_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(20));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "basefiles/FormatNetBase.h"
+#include "bench/IterationsFigures.h"
 #include "foundation/types/FichierReseau.h"
 #include "foundation/types/FluxArrivant.h"
 #include "model/interfaces/AppelLocal.h"
@@ -44,7 +45,7 @@ void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2(benchmark::State& s
 }
 BENCHMARK(BM_ServiceParametresTemps_ModifierPremiereDateDecalage2)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 // The same base loaded from its file, published with its local services.
 void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2_Baseline(benchmark::State& state) {
@@ -69,6 +70,6 @@ void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2_Baseline(benchmark:
 }
 BENCHMARK(BM_ServiceParametresTemps_ModifierPremiereDateDecalage2_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(orv::bench::IterationsFigures(3));
 
 }  // namespace

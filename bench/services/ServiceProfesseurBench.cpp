@@ -3,6 +3,7 @@
 // resource and quota writes made straight in the tables.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/QuotitesProfesseur.h"
@@ -49,7 +50,7 @@ void BM_ServiceProfesseur_ModifierApportAnnuelDuTableau500(benchmark::State& sta
 }
 BENCHMARK(BM_ServiceProfesseur_ModifierApportAnnuelDuTableau500)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(orv::bench::IterationsFigures(10));
 
 // The same writes straight in the tables: the three parts, the resource, then every week
 // of the quota row.
@@ -79,7 +80,7 @@ void BM_ServiceProfesseur_ModifierApportAnnuelDuTableau500_Baseline(benchmark::S
 }
 BENCHMARK(BM_ServiceProfesseur_ModifierApportAnnuelDuTableau500_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(orv::bench::IterationsFigures(10));
 
 }  // namespace
 }  // namespace bench_professeurs

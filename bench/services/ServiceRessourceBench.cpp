@@ -4,6 +4,7 @@
 // the tables; creating 100 TD groups at once, beside creating them one by one.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Partition.h"
@@ -82,7 +83,9 @@ void BM_ServiceRessource_SupprimerClasse20TD500Eleves(benchmark::State& state) {
     }
     if (c.Ressources->ArticleExiste(c.Classe)) state.SkipWithError("the class is still there");
 }
-BENCHMARK(BM_ServiceRessource_SupprimerClasse20TD500Eleves)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceRessource_SupprimerClasse20TD500Eleves)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The rows of the class deleted straight in the tables, with no check and no step.
 template <class C>
@@ -124,7 +127,7 @@ void BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline(benchmark::State&
 }
 BENCHMARK(BM_ServiceRessource_SupprimerClasse20TD500Eleves_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The class deleted by the resource service alone: its partitions, their TD groups and
 // every other row go through the real services of the cascade.
@@ -143,7 +146,9 @@ void BM_ServiceRessource_SupprimerClasseEnCascade(benchmark::State& state) {
         c.Partitions->ArticleExiste(c.Partition))
         state.SkipWithError("the class, a TD group or the partition is still there");
 }
-BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // The class's own rows (its TD groups, their partition, its students) deleted straight in
 // the tables; the rows the other services add at creation are not counted.
@@ -152,7 +157,7 @@ void BM_ServiceRessource_SupprimerClasseEnCascade_Baseline(benchmark::State& sta
 }
 BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 // A class with one partition to fill with TD groups.
 struct TPartitionARemplir {
@@ -185,7 +190,9 @@ void BM_ServiceRessource_CreationAutomatique100TD(benchmark::State& state) {
     }
     state.counters["crees"] = double(crees.size());
 }
-BENCHMARK(BM_ServiceRessource_CreationAutomatique100TD)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ServiceRessource_CreationAutomatique100TD)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_ServiceRessource_CreationAutomatique100TD_Baseline(benchmark::State& state) {
     TPartitionARemplir p;
@@ -202,6 +209,6 @@ void BM_ServiceRessource_CreationAutomatique100TD_Baseline(benchmark::State& sta
 }
 BENCHMARK(BM_ServiceRessource_CreationAutomatique100TD_Baseline)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(orv::bench::IterationsFigures(5));
 
 }  // namespace

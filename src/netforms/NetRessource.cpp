@@ -132,7 +132,9 @@ public:
         auto* ressources = tables.Ressources;
         e = nullptr;
         const auto genre = TypeGenreRessource(n.Genre & 0xFF);
-        ressources->InitialiserArticleDeGenre(a, genre);
+        // The row brings its owner: the defaults never ask for the connected user's copy,
+        // which would reach the users base from a load's worker thread.
+        ressources->InitialiserArticleLuDeGenre(a, genre);
 
         a.Ident = n.Ident;
         a.Nom = n.Nom;
@@ -283,7 +285,7 @@ public:
             *base, QByteArrayView(r.LoginProprietaire.data(), qsizetype(r.LoginProprietaire.size())));
         if (a.Genre == TypeGenreRessource::Salle) {  // no such flag yet: the genre's default
             TypeRessource defaut;
-            base->template Objet<TXiRessource>()->InitialiserArticleDeGenre(defaut, a.Genre);
+            base->template Objet<TXiRessource>()->InitialiserArticleLuDeGenre(defaut, a.Genre);
             a.AccessibleALAReservation = defaut.AccessibleALAReservation;
         }
         if constexpr (!std::is_same_v<TNet, TypeNetRessourceAvant8_0_0>)

@@ -103,13 +103,18 @@ TNetXi* NetXiExistant(TXiClientServeur_* ATable) {
 }
 }  // namespace
 
+TNetXi* TSerialisateurArticle::NetXiRequis() const {
+    if (!FNetXi) throw Exception(SerialisateursArticle_RS_TableSansImageReseau);
+    return FNetXi;
+}
+
 TSerialisateurArticle::TSerialisateurArticle(TXiClientServeur_* ATable, bool ALibererAZero)
     : TSerialisateurParametreRaw(int32_t(ATable->Description().TailleContenu), ALibererAZero),
       FNetXi(NetXiExistant(ATable)) {}
 
 void TSerialisateurArticle::Copier(const void* ASource, void* ADestination, bool) {
     if (ASource == ADestination) return;
-    const TypeDescriptionArticle& d = FNetXi->Table()->Description();
+    const TypeDescriptionArticle& d = NetXiRequis()->Table()->Description();
     if (d.AFinaliser)
         d.Copier(ASource, ADestination);
     else
@@ -117,6 +122,8 @@ void TSerialisateurArticle::Copier(const void* ASource, void* ADestination, bool
 }
 
 void TSerialisateurArticle::Finaliser(void* AAdresse, bool) {
+    // Without a table no value was ever made (Construire raised): nothing to end.
+    if (!FNetXi) return;
     TXiClientServeur_* table = FNetXi->Table();
     const TypeDescriptionArticle& d = table->Description();
     if (d.AFinaliser)
@@ -127,29 +134,32 @@ void TSerialisateurArticle::Finaliser(void* AAdresse, bool) {
 }
 
 void TSerialisateurArticle::Construire(void* AAdresse) {
-    TXiClientServeur_* table = FNetXi->Table();
+    TXiClientServeur_* table = NetXiRequis()->Table();
     if (table->Description().AFinaliser) table->Description().Construire(AAdresse, nullptr);
     table->InitialiserArticle(AAdresse);
 }
 
 void TSerialisateurArticle::Detruire(void* AAdresse, bool) {
+    if (!FNetXi) return;
     const TypeDescriptionArticle& d = FNetXi->Table()->Description();
     if (d.AFinaliser) d.Reinitialiser(AAdresse, false);
 }
 
 void TSerialisateurArticle::Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool) {
-    TConteneurParametre* net = FNetXi->ConteneurArticle();
+    TNetXi* netXi = NetXiRequis();
+    TConteneurParametre* net = netXi->ConteneurArticle();
     Ref<IResultat> erreur;
-    FNetXi->ConvertirArticleVersNet(AConteneur->AdresseValeur(), net, erreur, 0, false);
+    netXi->ConvertirArticleVersNet(AConteneur->AdresseValeur(), net, erreur, 0, false);
     if (erreur && erreur->EstErreur()) erreur->Lever();
-    FNetXi->EcrireArticleFlux(AFormatter, net);
+    netXi->EcrireArticleFlux(AFormatter, net);
 }
 
 void TSerialisateurArticle::Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool) {
-    TConteneurParametre* net = FNetXi->ConteneurArticle();
-    FNetXi->LireArticleFlux(AFormatter, net);
+    TNetXi* netXi = NetXiRequis();
+    TConteneurParametre* net = netXi->ConteneurArticle();
+    netXi->LireArticleFlux(AFormatter, net);
     Ref<IResultat> erreur;
-    FNetXi->ConvertirNetVersArticle(net, AConteneur->AdresseValeur(), erreur, false);
+    netXi->ConvertirNetVersArticle(net, AConteneur->AdresseValeur(), erreur, false);
     if (erreur && erreur->EstErreur()) erreur->Lever();
 }
 
@@ -163,9 +173,12 @@ void TSerialisateurArticle::Deserialiser(IFormatter* AFormatter, TypeClasseForma
     QString nom;
     AFormatter->ReadString(nom);
     TNetXi* netXi = NetXiArticlesParNom(AFormatter, nom);
-    // The row must be the receiving table's, else values could not be copied safely.
-    if (!netXi || !netXi->Table() || int64_t(netXi->Table()->Description().TailleContenu) != Taille())
-        ErreurLecture();
+    if (netXi && !netXi->Table()) netXi = nullptr;
+    // A reader without that table (a client holding no copy of it) still reads the
+    // description, whose method it may never call; a value of it raises when it travels.
+    // A table it holds must have the row of the sender, else values could not be copied
+    // safely.
+    if (netXi && int64_t(netXi->Table()->Description().TailleContenu) != Taille()) ErreurLecture();
     FNetXi = netXi;
 }
 

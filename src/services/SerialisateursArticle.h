@@ -33,15 +33,21 @@ public:
     // The row converted to a net record and written by the net image; read back the same way.
     void Ecrire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
     void Lire(TConteneurParametre* AConteneur, IFormatter* AFormatter, bool AEnPlace) override;
-    // The raw size, then the net image's name, looked up in the context when read.
+    // The raw size, then the net image's name, looked up in the context when read: a name
+    // the reader has no table of reads fine, and only a value made, copied, written or read
+    // then raises Exception; a table whose row has another size raises EReadError.
     void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     // "Classe", "Taille", "NomNetTable".
     void TracerInfoInvocation(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
 
+    // Nil when read by a peer that has no table of that name.
     TNetXi* NetXi() const { return FNetXi; }
 
 private:
+    // The table's net image; raises Exception ("La table n'a pas d'image réseau") when the
+    // description named a table this side does not have, as a value of it cannot be made.
+    TNetXi* NetXiRequis() const;
     TNetXi* FNetXi = nullptr;  // not owned
 };
 

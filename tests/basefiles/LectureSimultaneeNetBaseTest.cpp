@@ -33,6 +33,7 @@
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetXiOV.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "support/SourceOctets.h"
@@ -184,11 +185,14 @@ struct TServicesLectureSimultanee {
 
 // ASeuil: the bytes reading side by side must spare (0: whenever sections may be;
 // beyond the file: never). AServices: the base's services, when it has them. AEnSerie:
-// the load's serial switch, whatever the process's default.
+// the load's serial switch, whatever the process's default. AUtilisateurDeLaBase: the
+// base asks for its connected user as the server's does (the call's, else the
+// supervisor of the users base registered), rather than a fixed one.
 TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeuil,
                                          TServicesLectureSimultanee* AServices = nullptr,
                                          bool AEnSerie = false,
-                                         const std::function<void(TNetBaseOV&)>& AAvantLecture = {}) {
+                                         const std::function<void(TNetBaseOV&)>& AAvantLecture = {},
+                                         bool AUtilisateurDeLaBase = false) {
     TPorteeChargement portee(AEnSerie);
     // One path for every read: the messages name it.
     static QTemporaryDir dossier;
@@ -202,7 +206,7 @@ TLectureSimultanee LireLectureSimultanee(const QByteArray& AImage, int64_t ASeui
     const int64_t seuilAvant = TNetDatabaseFormatter::EpargneLectureParallele;
     TNetDatabaseFormatter::EpargneLectureParallele = ASeuil;
     TLectureSimultanee l;
-    l.Connecte = Creer<test::TGestionUtilisateurConnecteFactice>(1u, 1u);
+    if (!AUtilisateurDeLaBase) l.Connecte = Creer<test::TGestionUtilisateurConnecteFactice>(1u, 1u);
     l.Base = TBaseXi::Creer<TBaseXiOV>(0, l.Connecte.get(), TSchemaBaseXiOV::Planning());
     if (AServices) AServices->Servir(*l.Base);
     l.NetBase =
@@ -548,6 +552,41 @@ TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockIt
         const TypeAccesNommesLectureSimultanee retraits(unParForme.begin(), unParForme.end());
         EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, retraits, c.Options), retraits);
     }
+#endif
+}
+
+// With a users base registered and the base asking for its connected user as the
+// server's does, the rows read beside others (the resources first, whose defaults name an
+// owner) never reach the users base, which is the main thread's: the owner is the one
+// the file gives, as in the read in order.
+TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersNeverReachesTheUsersBase) {
+#ifndef ORV_ACCES_OBSERVES
+    GTEST_SKIP() << "optimised build: reads are not observed";
+#else
+    const QByteArray& image = ImageLectureSimultanee();
+    TLectureSimultanee enOrdre = LireLectureSimultanee(image, int64_t(1) << 40);
+    test::TBaseUtilisateursEssai utilisateurs;
+    utilisateurs.Enregistrer(utilisateurs.Profil(u"Planning"_qs, u"4000"_qs));
+    ASSERT_NE(utilisateurs.Utilisateurs().NumeroSuperviseur(), 0u);
+    const std::set<const void*> tablesUtilisateurs{&utilisateurs.Utilisateurs(), &utilisateurs.Groupes(),
+                                                   &utilisateurs.Profils(), &utilisateurs.Affectations(),
+                                                   &utilisateurs.Vilmoth()};
+    static std::mutex verrou;
+    static std::set<const void*> atteints;  // under the lock
+    atteints.clear();
+    const TSignalementAcces avant = DefinirSignalementAcces([](const void*, const void* AAtteint) {
+        std::lock_guard garde(verrou);
+        atteints.insert(AAtteint);
+    });
+    const int64_t sections = TNetDatabaseFormatter::SectionsLuesEnParallele();
+    TLectureSimultanee cote = LireLectureSimultanee(image, 0, nullptr, false, {}, true);
+    DefinirSignalementAcces(avant);
+    EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - sections, 3);
+    EXPECT_EQ(cote.Exception, "");
+    EXPECT_EQ(cote.Messages, enOrdre.Messages);
+    for (const void* t : atteints) EXPECT_EQ(tablesUtilisateurs.count(t), 0u) << "users table reached";
+    EXPECT_TRUE(atteints.empty()) << atteints.size() << " undeclared tables or blocks reached";
+    EXPECT_EQ(ImageDeLectureSimultanee(cote), ImageDeLectureSimultanee(enOrdre));
 #endif
 }
 

@@ -1,6 +1,7 @@
 // What a client may not do changes nothing, in the server program on the demo planning:
 // a move to a place outside the grid, and a change asked by the guest who consults, are
-// refused with their class, and the base file's journal does not grow.
+// refused with their class, and the base file's journal does not grow. A client that holds
+// no copy of a table is refused only a row of that table, on its side.
 #include <gtest/gtest.h>
 
 #include "e2e/LancementServeur.h"
@@ -8,6 +9,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
+#include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Ressource.h"
@@ -105,5 +107,33 @@ TEST(RefusClient, ABadPlaceAndAConsultantsChangeAreRefusedAndTheJournalDoesNotGr
         EXPECT_EQ(l.client->RefusDeplacement(numero, l.place, semaines), l.refus);
         EXPECT_EQ(QFileInfo(run.Base).size(), taille);
     }
+    ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+}
+
+// A client whose copy of the base holds no resources table (an older program) reads the
+// services' descriptions all the same, the resource service's whole row of that table
+// among them, and gets its proxies; only a call that would carry such a row is refused,
+// on the client, with its reason, and the client goes on.
+TEST(RefusClient, AClientWithoutATableGetsItsProxiesAndOnlyARowOfThatTableIsRefused) {
+    TLancementServeur run(true);
+    ASSERT_NO_FATAL_FAILURE(run.Demarrer());
+    DeclarerClassesInvocationEssai();
+    DeclarerSerialisateursArticle();
+    TClientEssai client(run.PortDonnees);
+    ASSERT_TRUE(client.Connecter());
+    const auto login = client.Loguer(run.Demo.LoginDemo, run.Demo.MotDePasseDemo);
+    ASSERT_TRUE(login && login->second == LoginOk);
+    client.OmettreTablesCopie({u"RESSOURCE"_qs});
+    ASSERT_NO_THROW(client.ChargerProxiesDistants());
+    ASSERT_NE(client.CopieBase(), nullptr);
+    EXPECT_NE(client.Proxy<IServiceCours>(), nullptr);
+    const uint32_t salle =
+        client.CopieBase()->ObjetRequis<TXiRessource>()->NumeroParIdent(run.Demo.Idents.Salle);
+    TypeRessource r = *client.CopieBase()->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(salle);
+    EXPECT_EQ(client.MessageRefus<IServiceRessource>([&](TProxyServiceInvocable& s) {
+        AppelerDistant<&IServiceRessource::Modifier>(s, salle, r);
+    }),
+              u"La table n'a pas d'image réseau"_qs);
+    EXPECT_FALSE(client.Deconnecte);
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
 }

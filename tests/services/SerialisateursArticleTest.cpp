@@ -256,9 +256,44 @@ TEST(SerialisateursArticle, AWholeRowTravelsInItsNetFormAndItsSerialiserIsFoundA
         description, [&](IFormatter& f) { relu->Deserialiser(&f, {}); },
         Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(&netBase))));
     EXPECT_EQ(relu->NetXi()->Table(), base->Salles);
-    // Without a net image of that name (and that row size) here, the description is unreadable.
-    EXPECT_THROW(LireOctetsSerialisateur(description, [&](IFormatter& f) { relu->Deserialiser(&f, {}); }),
+    // A table of that name but another row size here: the description is unreadable.
+    const QByteArray autreTaille = OctetsSerialisateur([](IFormatter& f) {
+        f.WriteLongInt(int32_t(sizeof(TypeSalleTrans)) + 4);
+        f.WriteString(u"SALLES"_qs);
+    });
+    EXPECT_THROW(LireOctetsSerialisateur(
+                     autreTaille, [&](IFormatter& f) { relu->Deserialiser(&f, {}); },
+                     Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(&netBase)))),
                  EReadError);
+    // No table of that name here (a peer holding no copy of it): the description reads,
+    // and only a value of it raises, with its reason.
+    auto* sansTable = Creer<TSerialisateurArticle>();
+    Ref<ISerialisateurParametre> gardeSansTable(static_cast<ISerialisateurParametre*>(sansTable));
+    LireOctetsSerialisateur(description, [&](IFormatter& f) { sansTable->Deserialiser(&f, {}); });
+    EXPECT_EQ(sansTable->NetXi(), nullptr);
+    std::vector<char> valeur(sizeof(TypeSalleTrans));
+    const auto raison = [](const std::function<void()>& AAppel) {
+        try {
+            AAppel();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    const QString attendue = u"La table n'a pas d'image réseau"_qs;
+    EXPECT_EQ(raison([&] { sansTable->Construire(valeur.data()); }), attendue);
+    EXPECT_EQ(raison([&] { sansTable->Copier(c->AdresseValeur(), valeur.data(), true); }), attendue);
+    EXPECT_EQ(raison([&] {
+                  LireOctetsSerialisateur(octets,
+                                          [&](IFormatter& f) { sansTable->Lire(c.get(), &f, false); });
+              }),
+              attendue);
+    EXPECT_EQ(
+        raison([&] { OctetsSerialisateur([&](IFormatter& f) { sansTable->Ecrire(c.get(), &f, false); }); }),
+        attendue);
+    // What was never made is ended without a word.
+    sansTable->Finaliser(valeur.data(), true);
+    sansTable->Detruire(valeur.data(), true);
     EXPECT_THROW(Creer<TSerialisateurArticle>(TPosteServicesEssai().BaseXi->Salles), Exception);
 }
 

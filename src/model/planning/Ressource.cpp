@@ -107,11 +107,15 @@ void TXiRessource_Base::DeclarerReferences() {
 }
 
 void TXiRessource::RemplirValeursParDefaut(TypeRessource& ARessource) {
+    RemplirValeursDeGenre(ARessource);
+    if (FCopiesUtilisateur) ARessource.Proprietaire = FCopiesUtilisateur->NumeroCopieUtilisateurConnecte();
+}
+
+void TXiRessource::RemplirValeursDeGenre(TypeRessource& ARessource) {
     const TypeGenreRessource genre = ARessource.Genre;
     TXiRessource_Base::RemplirValeursParDefaut(ARessource);
     ARessource.Genre = genre;
     ARessource.DomaineModifie = cDomainePlein;
-    if (FCopiesUtilisateur) ARessource.Proprietaire = FCopiesUtilisateur->NumeroCopieUtilisateurConnecte();
     ARessource.EstPublie = true;
     switch (genre) {
         case TypeGenreRessource::Professeur: {
@@ -171,6 +175,11 @@ TypeGenreRessource TXiRessource::GetGenre(uint32_t n) const {
 void TXiRessource::InitialiserArticleDeGenre(TypeRessource& ARessource, TypeGenreRessource AGenre) {
     ARessource.Genre = AGenre;
     RemplirValeursParDefaut(ARessource);
+}
+
+void TXiRessource::InitialiserArticleLuDeGenre(TypeRessource& ARessource, TypeGenreRessource AGenre) {
+    ARessource.Genre = AGenre;
+    RemplirValeursDeGenre(ARessource);
 }
 
 TypeRessourceEx TXiRessource::GetRessourceEx(uint32_t n) const {

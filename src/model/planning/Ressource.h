@@ -224,6 +224,10 @@ public:
     void TrierParGenreNomCode(const std::vector<uint32_t>& ANumeros, std::vector<uint32_t>& ATries);
     // Sets the genre, then the defaults of that genre.
     void InitialiserArticleDeGenre(TypeRessource& ARessource, TypeGenreRessource AGenre);
+    // The same without an owner (0): for a row read from a file or received from a peer,
+    // which brings its own. The connected user's copy is never asked for, so that a read
+    // on a load's worker thread does not reach the users base.
+    void InitialiserArticleLuDeGenre(TypeRessource& ARessource, TypeGenreRessource AGenre);
     // Raises EExceptionArticleInexistant when n is not a row.
     TypeRessourceEx GetRessourceEx(uint32_t n) const;
     // In ascending number.
@@ -246,6 +250,10 @@ public:
     void ListerRessourcesDeVille(uint32_t l, std::vector<uint32_t>& AListe);
     void ListerRessourcesDePays(uint32_t p, std::vector<uint32_t>& AListe);
     void ListerRessourcesDeProvince(uint32_t p, std::vector<uint32_t>& AListe);
+
+private:
+    // The defaults of the record's genre but the owner, left as it is.
+    void RemplirValeursDeGenre(TypeRessource& ARessource);
 };
 
 }  // namespace orv

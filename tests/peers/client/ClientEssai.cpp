@@ -20,6 +20,24 @@
 
 namespace orv::test {
 
+namespace {
+
+// The copy's context, as a copy without the omitted tables would give it.
+class TContexteCopieIncomplete : public TContexteNetBase {
+public:
+    TContexteCopieIncomplete(TNetBase* ANetBase, QStringList AOmises)
+        : TContexteNetBase(ANetBase), FOmises(std::move(AOmises)) {}
+    TCustomNetDonnee* NetDonneeParNom(const QString& ANom) override {
+        return FOmises.contains(ANom, Qt::CaseInsensitive) ? nullptr
+                                                           : TContexteNetBase::NetDonneeParNom(ANom);
+    }
+
+private:
+    QStringList FOmises;
+};
+
+}  // namespace
+
 TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
     AssurerApplication();
     TOrdreDeclencherException::Declarer();
@@ -189,8 +207,8 @@ void TClientEssai::RecupererCopieBase() {
     if (!copie->NetBase->EstChargee()) throw Exception(QStringLiteral("La base reçue n'a pas pu être lue"));
     FCopieBase = std::move(copie);
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur))
-        i->SetContexte(Ref<IInterface>(
-            static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(FCopieBase->NetBase.get()))));
+        i->SetContexte(Ref<IInterface>(static_cast<IContexteNetDonnees*>(
+            Creer<TContexteCopieIncomplete>(FCopieBase->NetBase.get(), FTablesOmises))));
 }
 
 void TClientEssai::RattraperCopieBase() {

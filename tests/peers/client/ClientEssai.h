@@ -73,6 +73,10 @@ public:
     void RecupererCopieBase();
     // The copy of the served base; nil before RecupererCopieBase.
     TBaseXiOV* CopieBase() const;
+    // From the next RecupererCopieBase on, what arrives is read as by a client whose copy
+    // holds no table of these net names (an older program): the services' descriptions
+    // and calls find none of them.
+    void OmettreTablesCopie(QStringList ANoms) { FTablesOmises = std::move(ANoms); }
     // The server's own list, and its published base's (empty when it publishes none).
     TListeProxiesServicesInvocables& ProxiesServeur() { return FProxiesServeur; }
     TListeProxiesServicesInvocables& ProxiesBase() { return FProxiesBase; }
@@ -150,6 +154,7 @@ private:
     TEcouteurTcpEssai FEcouteurTcp;     // notes what arrives, then hands it to the end
     Ref<IInterlocuteur> FInterlocuteur;
     std::optional<std::pair<uint8_t, uint8_t>> FReponseLogin;
+    QStringList FTablesOmises;
     // Declared after the interlocutor: their proxies go first.
     TListeProxiesServicesInvocables FProxiesServeur, FProxiesBase;
 };

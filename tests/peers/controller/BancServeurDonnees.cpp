@@ -2,12 +2,21 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/frames/CodecTrames.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "support/BoucleEvenements.h"
 
 namespace orv::test {
 
-TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
+bool TAutorisationBanc::Autoriser(const TypeOrdreLu& AOrdre) {
+    if (!LiensClairs || !AOrdre.Flux) return TAutorisationOrdresServeurDonnees::Autoriser(AOrdre);
+    // The link judged as if its login had ciphered it both ways.
+    TypeInfosFluxDonnees chiffre = *AOrdre.Flux;
+    for (TypeFormatFluxDonnees& f : chiffre.Format) f.Mode = cModeFluxChiffre;
+    return TAutorisationOrdresServeurDonnees::Autoriser({AOrdre.Ordre, AOrdre.IdentConnexion, &chiffre});
+}
+
+TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire, bool ALiensClairs) {
     AssurerApplication();
     Controleur = std::make_unique<TControleurEssai>(Dossier.path());
     if (!Controleur->Demarrer()) return;
@@ -17,6 +26,7 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire) {
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
     Pipeline = Ref<TPipelineEssai>(Creer<TPipelineEssai>());
+    Autorisation.LiensClairs = ALiensClairs;
     Serveur =
         std::make_unique<TKxServeurDonnees>(nullptr, Autorisation, Ref<IPipelineAppels>(Pipeline.get()));
     Partenaire = std::make_unique<TKxClient>(nullptr, &Evenements);

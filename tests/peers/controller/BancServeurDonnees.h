@@ -62,11 +62,22 @@ class TClientEssai;
 struct TDescriptionPlanning;
 struct TPlanningServiEssai;
 
+// The program's decisions on the clients' orders; with LiensClairs, a request runs on a
+// clear link too, which a real server refuses (for a bench that weighs the cipher against
+// links left clear).
+class TAutorisationBanc : public TAutorisationOrdresServeurDonnees {
+public:
+    bool Autoriser(const TypeOrdreLu& AOrdre) override;
+    bool LiensClairs = false;
+};
+
 class TBancServeurDonnees {
 public:
     // Everything started and the partner logged in; Pret() tells whether it worked.
     // AAvecPartenaire false: the controller is not reached (its link stays down).
-    explicit TBancServeurDonnees(bool AAvecPartenaire = true);
+    // ALiensClairs: the server end runs requests on clear links too, which a real one
+    // refuses (for a bench that weighs the cipher against links set back to clear).
+    explicit TBancServeurDonnees(bool AAvecPartenaire = true, bool ALiensClairs = false);
     ~TBancServeurDonnees();
     TBancServeurDonnees(const TBancServeurDonnees&) = delete;
     TBancServeurDonnees& operator=(const TBancServeurDonnees&) = delete;
@@ -115,7 +126,7 @@ public:
     std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;  // the data server's copy
     Ref<TPipelineEssai> Pipeline;
     // Decides on the clients' orders, as the program's; tests switch its exclusive mode.
-    TAutorisationOrdresServeurDonnees Autorisation;
+    TAutorisationBanc Autorisation;
     // The partner's listener, given to it at creation (not through Poser: the partner
     // goes first); tests put theirs in front of it.
     TEcouteurExtremiteEssai EcouteurPartenaire;
