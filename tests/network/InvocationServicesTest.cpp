@@ -4,8 +4,8 @@
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
 #include "support/BoucleEvenements.h"
-#include "support/KxServeurPipelineEssai.h"
 #include "support/ContexteObjetsEssai.h"
+#include "support/KxServeurPipelineEssai.h"
 #include "support/LiaisonInvocationEssai.h"
 
 using namespace orv;
