@@ -121,7 +121,7 @@ inline bool EstRefusDuCollecteur(const Exception& AException, IEditionResultatOp
 
 // The array pattern of the services: AElement(n) runs on each article in array order,
 // returning void or a Ref<IResultat>; our exceptions are recorded against the article
-// (any other propagates); under OOT_AnnulerSiErreur the first failure raises the
+// (a broken requirement and any other propagate); under OOT_AnnulerSiErreur the first failure raises the
 // collector. Answers what the method returns: the collector or nil, per DonnerResultat.
 template <class F>
 Ref<IResultat> ExecuterOperationTableau(const Ref<IEditionResultatOperationTableau>& ACollecteur,
@@ -137,6 +137,10 @@ Ref<IResultat> ExecuterOperationTableau(const Ref<IEditionResultatOperationTable
                 Ref<IResultat> resultat = AElement(n);
                 ACollecteur->AjouterResultatArticle(resultat.get(), n, AOption);
             }
+        } catch (const EAssertionFailed&) {
+            // A broken requirement is a fault of the server, not this article's failure:
+            // the whole call goes back rather than keep the other articles' changes.
+            throw;
         } catch (const Exception& e) {
             if (EstRefusDuCollecteur(e, ACollecteur.get())) throw;
             ACollecteur->AjouterExceptionArticle(e, n, AOption);

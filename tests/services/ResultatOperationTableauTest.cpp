@@ -236,13 +236,20 @@ TEST(ResultatOperationTableau, AFailureKeepsTheResultItCarriedOrTheMessageOfItsE
               u"Erreur(s) lors de la création d'un tableau d'articles");
 }
 
-TEST(ResultatOperationTableau, ExceptionsOutsideOurHierarchyPropagate) {
+// Exceptions outside our hierarchy and broken requirements are no article's failure: they
+// go on, even when the caller asked to go on after errors.
+TEST(ResultatOperationTableau, ExceptionsOutsideOurHierarchyAndBrokenRequirementsPropagate) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     EXPECT_THROW(ExecuterOperationTableau(collecteur, nullptr, TCardinalDynArray{1},
                                           TypeOptionOperationTableau::OOT_ContinuerSiErreur,
                                           [](uint32_t) { throw std::logic_error("bogue"); }),
                  std::logic_error);
+    EXPECT_THROW(ExecuterOperationTableau(collecteur, nullptr, TCardinalDynArray{1, 2},
+                                          TypeOptionOperationTableau::OOT_ContinuerSiErreur,
+                                          [](uint32_t) { throw EAssertionFailed(u"condition"_qs); }),
+                 EAssertionFailed);
+    EXPECT_EQ(Supports<IResultatOperationTableau>(collecteur)->NombreArticlesEnErreur(), 0u);
 }
 
 // A base of rooms whose table travels as "SALLES", and a formatter over its context.
