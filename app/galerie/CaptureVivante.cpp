@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "PageAideSelection.h"
+#include "PageOptions.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
 #include "ui/kit/forms/MessagesNCheckBox.h"
@@ -78,14 +79,7 @@ bool CapturerFenetresVivantes(const QString& ADossier, int AJeu, TKXbsSkinData* 
     const Cas cas[] = {
         {"menu-contextuel", "Menu contextuel",
          [&]() -> QWidget* {
-             menu.UseSystemFont = false;
-             menu.Items.Ajouter(QStringLiteral("&Planning"));
-             menu.Items.Ajouter(QStringLiteral("Ouvrir un planning"), [] {})->ShortCut =
-                 QStringLiteral("Ctrl+O");
-             menu.Items.Ajouter(QStringLiteral("Enregistrer"), [] {})->Default = true;
-             menu.Items.Ajouter(QStringLiteral("-"));
-             menu.Items.Ajouter(QStringLiteral("Archiver"), [] {})->Enabled = false;
-             TMenuContextuel::AppliquerCouleursDegrade(menu, JeuCouleursPredefini(AJeu));
+             RemplirMenuContextuel(menu, AJeu);
              QMenu* vue = menu.ConstruireVue();
              vue->popup(coin);
              return vue;
@@ -93,18 +87,7 @@ bool CapturerFenetresVivantes(const QString& ADossier, int AJeu, TKXbsSkinData* 
          fermer},
         {"menu-principal", "Menu principal déroulé",
          [&]() -> QWidget* {
-             principal.MenuItemHeight = 17;
-             principal.BarWidth = 18;
-             principal.BarColor = principal.Color = principal.BorderColor = principal.CheckedColor = 0xECECEC;
-             principal.SeparatorColor = principal.SelectedBorderColor = principal.SelectedColor = 0x818181;
-             principal.FontColor = clBlack;
-             principal.EndGradientColor = 0xCBCBCB;
-             principal.FlatMenu = true;
-             TMenuItem* planning = principal.Items.Ajouter(QStringLiteral("&Planning"));
-             planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
-             planning->Ajouter(QStringLiteral("Enregistrer"), [] {});
-             planning->Ajouter(QStringLiteral("-"));
-             planning->Ajouter(QStringLiteral("Quitter"), [] {});
+             PreparerMenuPlanning(principal);
              hoteMenu = std::make_unique<QWidget>();
              QMenuBar* barre = principal.ConstruireBarre(hoteMenu.get());
              QMenu* deroulante = barre->actions().front()->menu();

@@ -11,6 +11,7 @@
 
 #include "PageAideSelection.h"
 #include "PageEspaceTravail.h"
+#include "PageOptions.h"
 #include "ui/kit/controls/EditsSkin.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
@@ -42,20 +43,7 @@ public:
     Page(int AJeu, TKXbsSkinData* ASkin) : FJeu(AJeu), FSkin(ASkin) {
         auto* v = new QVBoxLayout(this);
         // The administration window's main menu settings.
-        FMenuPrincipal.MenuItemHeight = 17;
-        FMenuPrincipal.BarWidth = 18;
-        FMenuPrincipal.BarColor = FMenuPrincipal.Color = FMenuPrincipal.BorderColor =
-            FMenuPrincipal.CheckedColor = 0xECECEC;
-        FMenuPrincipal.SeparatorColor = FMenuPrincipal.SelectedBorderColor = FMenuPrincipal.SelectedColor =
-            0x818181;
-        FMenuPrincipal.FontColor = clBlack;
-        FMenuPrincipal.EndGradientColor = 0xCBCBCB;
-        FMenuPrincipal.FlatMenu = true;
-        TMenuItem* planning = FMenuPrincipal.Items.Ajouter(QStringLiteral("&Planning"));
-        planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
-        planning->Ajouter(QStringLiteral("Enregistrer"), [] {});
-        planning->Ajouter(QStringLiteral("-"));
-        planning->Ajouter(QStringLiteral("Quitter"), [] {});
+        PreparerMenuPlanning(FMenuPrincipal);
         v->addWidget(FMenuPrincipal.ConstruireBarre(this));
         v->addWidget(new QLabel(QStringLiteral(
             "Chaque bouton ouvre une fenêtre du kit sur le bureau ; Échap ferme les menus et les fiches.")));
@@ -73,14 +61,7 @@ public:
 
         bouton(QStringLiteral("&Menu contextuel"), [this](QPushButton* b) {
             TKXPopupMenu menu;
-            menu.UseSystemFont = false;
-            menu.Items.Ajouter(QStringLiteral("&Planning"));
-            menu.Items.Ajouter(QStringLiteral("Ouvrir un planning"), [] {})->ShortCut =
-                QStringLiteral("Ctrl+O");
-            menu.Items.Ajouter(QStringLiteral("Enregistrer"), [] {})->Default = true;
-            menu.Items.Ajouter(QStringLiteral("-"));
-            menu.Items.Ajouter(QStringLiteral("Archiver"), [] {})->Enabled = false;
-            TMenuContextuel::AppliquerCouleursDegrade(menu, JeuCouleursPredefini(FJeu));
+            RemplirMenuContextuel(menu, FJeu);
             const QPoint coin = b->mapToGlobal(QPoint(0, b->height()));
             menu.Popup(coin.x(), coin.y());
         });

@@ -8,6 +8,8 @@
 
 #include "ui/kit/controls/ArbreCoches.h"
 #include "ui/kit/forms/SaisieDiverse.h"
+#include "ui/kit/skin/JeuxCouleurs.h"
+#include "ui/kit/skin/Menus.h"
 #include "ui/kit/workspace/MenuPrincipal.h"
 
 namespace galerie {
@@ -16,17 +18,22 @@ namespace {
 
 using namespace orv;
 
+// The administration window's main-menu settings.
+void ReglerMenuAdministration(TKXMainMenu& m) {
+    m.MenuItemHeight = 17;
+    m.BarWidth = 18;
+    m.BarColor = m.Color = m.BorderColor = m.CheckedColor = 0xECECEC;
+    m.SeparatorColor = m.SelectedBorderColor = m.SelectedColor = 0x818181;
+    m.FontColor = clBlack;
+    m.EndGradientColor = 0xCBCBCB;
+    m.FlatMenu = true;
+}
+
 // Owns the menu model, which must outlive its views.
 class PageMenu : public QWidget {
 public:
     PageMenu() {
-        m.MenuItemHeight = 17;
-        m.BarWidth = 18;
-        m.BarColor = m.Color = m.BorderColor = m.CheckedColor = 0xECECEC;
-        m.SeparatorColor = m.SelectedBorderColor = m.SelectedColor = 0x818181;
-        m.FontColor = clBlack;
-        m.EndGradientColor = 0xCBCBCB;
-        m.FlatMenu = true;
+        ReglerMenuAdministration(m);
         TMenuItem* bases = m.Items.Ajouter(QStringLiteral("&Bases"));
         bases->Ajouter(QStringLiteral("&Sessions"));
         bases->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
@@ -78,6 +85,25 @@ public:
 };
 
 }  // namespace
+
+void PreparerMenuPlanning(TKXMainMenu& AMenu) {
+    ReglerMenuAdministration(AMenu);
+    TMenuItem* planning = AMenu.Items.Ajouter(QStringLiteral("&Planning"));
+    planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
+    planning->Ajouter(QStringLiteral("Enregistrer"), [] {});
+    planning->Ajouter(QStringLiteral("-"));
+    planning->Ajouter(QStringLiteral("Quitter"), [] {});
+}
+
+void RemplirMenuContextuel(TKXPopupMenu& AMenu, int AJeu) {
+    AMenu.UseSystemFont = false;
+    AMenu.Items.Ajouter(QStringLiteral("&Planning"));
+    AMenu.Items.Ajouter(QStringLiteral("Ouvrir un planning"), [] {})->ShortCut = QStringLiteral("Ctrl+O");
+    AMenu.Items.Ajouter(QStringLiteral("Enregistrer"), [] {})->Default = true;
+    AMenu.Items.Ajouter(QStringLiteral("-"));
+    AMenu.Items.Ajouter(QStringLiteral("Archiver"), [] {})->Enabled = false;
+    TMenuContextuel::AppliquerCouleursDegrade(AMenu, JeuCouleursPredefini(AJeu));
+}
 
 QWidget* PageMenuPrincipal() {
     return new PageMenu;
