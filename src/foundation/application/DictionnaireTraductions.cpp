@@ -286,14 +286,31 @@ QString NomFichierDRC() {
     return Singleton().nomFichierDRC;
 }
 
-QString TraduireRessourceParNom(const char* ANom) {
+namespace {
+
+// AFaire(dictionary), or an empty text without one. A base's load translates its messages
+// on its worker threads too: the dictionary made, it is used without taking a reference,
+// since its count is not atomic and counts taken from several threads at once get lost
+// (the object then freed under its users, the program crashing as it ends). The singleton
+// holds it until the program's end; only the main thread makes it.
+template <class F>
+QString Traduire(F&& AFaire) {
+    if (IDictionnaireTraductions* d = Singleton().dictionnaire.get()) return AFaire(*d);
+    if (!EstThreadPrincipal()) return {};
     const Ref<IDictionnaireTraductions> d = TSingletonDictionnaireTraductions::GetDictionnaire();
-    return d ? d->TraductionParCle(QString::fromLatin1(ANom)) : QString();
+    return d ? AFaire(*d) : QString();
+}
+
+}  // namespace
+
+QString TraduireRessourceParNom(const char* ANom) {
+    return Traduire(
+        [&](IDictionnaireTraductions& d) { return d.TraductionParCle(QString::fromLatin1(ANom)); });
 }
 
 QString TraduireChaineRessource(int32_t AIdRessource, TypeHandleModule AModule) {
-    const Ref<IDictionnaireTraductions> d = TSingletonDictionnaireTraductions::GetDictionnaire();
-    return d ? d->TraductionParIdRessource(AIdRessource, AModule) : QString();
+    return Traduire(
+        [&](IDictionnaireTraductions& d) { return d.TraductionParIdRessource(AIdRessource, AModule); });
 }
 
 void InstallerTraductions() {
