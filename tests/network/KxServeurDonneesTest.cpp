@@ -351,8 +351,10 @@ TEST_F(KxServeurDonnees, AnOrderThatLosesItsContextIsRefusedRunsNothingAndIsJour
     EXPECT_TRUE(Client->MessageDerniereException().contains(u"Appel sans contexte"_qs))
         << Client->MessageDerniereException().toStdString();
     EXPECT_EQ(TemoinUtilisateurKx().Executions, 0);
-    EXPECT_TRUE(journaux->Evenements.join(u'\n').contains(u"Appel sans contexte"_qs))
-        << journaux->Evenements.join(u'\n').toStdString();
+    // Journaled once, where it was raised.
+    ASSERT_EQ(journaux->Evenements.size(), 1) << journaux->Evenements.join(u'\n').toStdString();
+    EXPECT_TRUE(journaux->Evenements.first().contains(u"Appel sans contexte"_qs))
+        << journaux->Evenements.first().toStdString();
 }
 
 TEST(KxServeurDonneesSansControleur, AClientConnectingWhileTheControllerLinkIsDownIsDisconnectedWithCause4) {

@@ -305,7 +305,9 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
             return;
         }
         const QString message = QString::fromUtf8(e.what());
-        if (Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        // A call that names nobody was journaled where it was raised.
+        if (Ref<IJournauxEvenements> journaux =
+                dynamic_cast<const EContexteAppelAbsent*>(&e) ? nullptr : GetJournauxEvenements())
             journaux->AjouterEvenement(QStringLiteral("Base"), LoadResString(KxServeurDonnees_RS_Anomalie),
                                        Format(LoadResString(KxServeurDonnees_RS_OrdreInterdit), {AClasse}),
                                        message, 1);
