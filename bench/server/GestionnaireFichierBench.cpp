@@ -112,7 +112,8 @@ void BM_EnregistrerUniversite_CopieAncien_Baseline(benchmark::State& state) {
 void BM_EnregistrerUniversite(benchmark::State& state) {
     TUniversiteFichierBench& b = UniversiteFichier();
     for (auto _ : state) {
-        Ref<IGestionnaireFichier> g(Creer<TGestionnaireFichier>(QString(), b.NetBase.get()));
+        Ref<IGestionnaireFichier> g(
+            Creer<TGestionnaireFichier>(QString(), b.NetBase.get(), AppelantServeur()));
         if (!g->Enregistrer()) state.SkipWithError("save failed");
     }
 }

@@ -82,7 +82,7 @@ bool TGestionProductionFluxNetBase::EstGere(TInfosFlux* AInfos, bool AReception)
     return !AReception && dynamic_cast<TInfosProductionFluxNetBase*>(AInfos);
 }
 
-void TGestionProductionFluxNetBase::Produire(TInfosFlux* AInfos, TStream* AFlux,
+void TGestionProductionFluxNetBase::Produire(int32_t, TInfosFlux* AInfos, TStream* AFlux,
                                              Ref<TInfosFlux>& AInfosProduit) {
     AInfosProduit = nullptr;
     auto* demande = dynamic_cast<TInfosProductionFluxNetBase*>(AInfos);

@@ -61,7 +61,8 @@ public:
     explicit TGestionProductionFluxNetBase(std::function<TGestionSqueletteNetBase*()> AGestion)
         : FGestion(std::move(AGestion)) {}
     bool EstGere(TInfosFlux* AInfos, bool AReception) override;
-    void Produire(TInfosFlux* AInfos, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override;
+    void Produire(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux,
+                  Ref<TInfosFlux>& AInfosProduit) override;
     // The client now holds the served base: the registered server is told so (the base's
     // file name, without its folder), and sends it the base's changes from then on.
     void ApresProduction(int32_t AIdentClient, TInfosFlux* AInfos) override;

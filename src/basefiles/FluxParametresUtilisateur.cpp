@@ -1,11 +1,14 @@
 #include "basefiles/FluxParametresUtilisateur.h"
 
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Extensions.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/ends/Serveur.h"
 #include "platform/Fichiers.h"
 #include "xi/ListeBases.h"
 
@@ -56,9 +59,12 @@ bool TGestionFluxParametresUtilisateur::CheminFichierParametresUtilisateur(
     return true;
 }
 
-bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(uint8_t AGenre, uint32_t ANumero) {
-    // A stream order works on no base of its own: its context is on the base of orders.
-    return AutorisePour(AppelantDe(BaseXiOrdres()), AGenre, ANumero);
+bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(int32_t AIdentClient, uint8_t AGenre,
+                                                          uint32_t ANumero) {
+    const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>();
+    TypeClientIP client;
+    if (!serveur || !serveur->LireClient(AIdentClient, client)) return false;
+    return AutorisePour(AppelantDuClient(client), AGenre, ANumero);
 }
 
 bool TGestionFluxParametresUtilisateur::AutorisePour(const TypeAppelant& AAppelant, uint8_t AGenre,
@@ -74,7 +80,7 @@ bool TGestionFluxParametresUtilisateur::EstGere(TInfosFlux* AInfos, bool) {
     return dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos) != nullptr;
 }
 
-void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AFlux,
+void TGestionFluxParametresUtilisateur::Produire(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux,
                                                  Ref<TInfosFlux>& AInfosProduit) {
     AInfosProduit = nullptr;
     const auto* infos = dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos);
@@ -84,7 +90,7 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
         QString base, fichier;
         bool existe = false;
         if (infos && CheminFichierParametresUtilisateur(*infos, base, fichier, existe) && existe &&
-            FAutorisation(infos->GenreUtilisateur, infos->NumeroFichier())) {
+            FAutorisation(AIdentClient, infos->GenreUtilisateur, infos->NumeroFichier())) {
             int erreur = 0;
             lu = platform::SystemeFichiers::Courant().LireTout(fichier, octets, erreur) &&
                  octets.size() <= int64_t(INT32_MAX);
@@ -102,13 +108,13 @@ void TGestionFluxParametresUtilisateur::Produire(TInfosFlux* AInfos, TStream* AF
     if (taille) AFlux->WriteBuffer(octets.constData(), taille);
 }
 
-void TGestionFluxParametresUtilisateur::Exploiter(int32_t, TInfosFlux* AInfos, TStream* AFlux) {
+void TGestionFluxParametresUtilisateur::Exploiter(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux) {
     const auto* infos = dynamic_cast<TInfosFluxParametresUtilisateur*>(AInfos);
     QString base, fichier;
     bool existe = false;
     if (!infos || !CheminFichierParametresUtilisateur(*infos, base, fichier, existe)) return;
     if (!TFile::Exists(base)) return;
-    if (!FAutorisation(infos->GenreUtilisateur, infos->NumeroFichier()))
+    if (!FAutorisation(AIdentClient, infos->GenreUtilisateur, infos->NumeroFichier()))
         throw Exception(FluxParametresUtilisateur_RS_AccesRefuse);
 
     QByteArray octets(qsizetype(AFlux->Size()), Qt::Uninitialized);

@@ -43,10 +43,10 @@ public:
 
 class TGestionFluxParametresUtilisateur : public TGestionFlux {
 public:
-    // Whether the user on whose behalf the current request runs may reach the settings
-    // of user (genre, number): the default allows the user's own file (kind 0, the
-    // connected ident) and an administrator of the served profile every file.
-    using TAutorisation = std::function<bool(uint8_t AGenre, uint32_t ANumero)>;
+    // Whether the user of client connection AIdentClient may reach the settings of user
+    // (genre, number): the default allows the user's own file (kind 0, the connected
+    // ident) and an administrator of the served profile every file.
+    using TAutorisation = std::function<bool(int32_t AIdentClient, uint8_t AGenre, uint32_t ANumero)>;
     explicit TGestionFluxParametresUtilisateur(TAutorisation AAutorisation = {});
 
     // The base file's path and the settings file's path of the description; false
@@ -54,15 +54,17 @@ public:
     static bool CheminFichierParametresUtilisateur(const TInfosFluxParametresUtilisateur& AInfos,
                                                    QString& ACheminBase, QString& ACheminFichier,
                                                    bool& AExiste);
-    // The default authorisation.
-    static bool AutoriseParDefaut(uint8_t AGenre, uint32_t ANumero);
+    // The default authorisation: the rule below for the user the controller granted the
+    // connection (nobody when the connection is gone).
+    static bool AutoriseParDefaut(int32_t AIdentClient, uint8_t AGenre, uint32_t ANumero);
     // The rule of AutoriseParDefaut for a given caller.
     static bool AutorisePour(const TypeAppelant& AAppelant, uint8_t AGenre, uint32_t ANumero);
 
     bool EstGere(TInfosFlux* AInfos, bool AReception) override;
     // The file as a 32-bit size and its bytes; a single 32-bit 0 when there is none, it
     // cannot be read, or it is another user's.
-    void Produire(TInfosFlux* AInfos, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override;
+    void Produire(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux,
+                  Ref<TInfosFlux>& AInfosProduit) override;
     // Replaces the file with the received bytes through a temporary file, creating the
     // folder; nothing when the base file is gone. Raises when the file is another user's
     // or cannot be written (the former file then stays whole).

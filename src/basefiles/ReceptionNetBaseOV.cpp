@@ -200,7 +200,7 @@ void TGestionExploitationFluxNetBase::Exploiter(int32_t AIdentClient, TInfosFlux
             }
         }
     }
-    BaseRemplacee(base);
+    BaseRemplacee(base, AIdentClient);
 }
 
 void TGestionExploitationFluxNetBase::ApresExploitation(int32_t, TInfosFlux*) {
@@ -209,9 +209,9 @@ void TGestionExploitationFluxNetBase::ApresExploitation(int32_t, TInfosFlux*) {
         envoi->SetEnvoiPartiel(true);
 }
 
-void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase) {
+void TGestionExploitationFluxNetBaseOV::BaseRemplacee(TNetBase* ABase, int32_t AIdentClient) {
     if (Enregistrer) {
-        Enregistrer(ABase);
+        Enregistrer(ABase, AIdentClient);
     } else {
         try {
             ABase->EcrireBase(nullptr, nullptr);

@@ -74,20 +74,21 @@ public:
     std::function<void(int32_t AIdentClient, uint8_t ACause)> Deconnecter;
 
 protected:
-    // The base was replaced by one read from a client.
-    virtual void BaseRemplacee(TNetBase*) {}
+    // The base was replaced by one read from client AIdentClient's connection.
+    virtual void BaseRemplacee(TNetBase*, int32_t /*AIdentClient*/) {}
 };
 
 // Also saves the replaced base to its file and, when the base keeps a skeleton of its
 // file, rebuilds it.
 class TGestionExploitationFluxNetBaseOV : public TGestionExploitationFluxNetBase {
 public:
-    // Saves the replaced base: the server's base-file manager, which keeps the file it
-    // replaces aside. Unset: the base is written whole over its file. Raises nothing.
-    std::function<void(TNetBase*)> Enregistrer;
+    // Saves the replaced base on behalf of the client who sent it (its connection): the
+    // server's base-file manager, which keeps the file it replaces aside. Unset: the base
+    // is written whole over its file. Raises nothing.
+    std::function<void(TNetBase*, int32_t AIdentClient)> Enregistrer;
 
 protected:
-    void BaseRemplacee(TNetBase* ABase) override;
+    void BaseRemplacee(TNetBase* ABase, int32_t AIdentClient) override;
 };
 
 }  // namespace orv

@@ -176,10 +176,10 @@ uint32_t TGestionnaireTransfertFluxServeur::CommencerEnvoi(int32_t AIdentClient,
     try {
         Ref<TInfosFlux> produit;
         if (AInfos && AInfos->SansCompression) {
-            gestion->Produire(AInfos, &t->FFlux, produit);
+            gestion->Produire(AIdentClient, AInfos, &t->FFlux, produit);
         } else {
             TMemoryStream brut;
-            gestion->Produire(AInfos, &brut, produit);
+            gestion->Produire(AIdentClient, AInfos, &brut, produit);
             const QByteArray comprime = Comprimer(brut);
             t->FFlux.Write(comprime.constData(), comprime.size());
         }

@@ -65,7 +65,9 @@ struct IGestionFlux : virtual IInterface {
     // AReception: the client pushes the stream.
     virtual bool EstGere(TInfosFlux* AInfos, bool AReception) = 0;
     // Writes the stream asked for into AFlux; may describe what it wrote.
-    virtual void Produire(TInfosFlux* AInfos, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) = 0;
+    // For client AIdentClient's connection.
+    virtual void Produire(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux,
+                          Ref<TInfosFlux>& AInfosProduit) = 0;
     virtual void ApresProduction(int32_t AIdentClient, TInfosFlux* AInfos) = 0;
     virtual void Exploiter(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux) = 0;
     // Also when there was nothing to consume.
@@ -77,7 +79,9 @@ class TGestionFlux : public TObjetInterfacable, public virtual IGestionFlux {
     ORV_INTERFACES(TObjetInterfacable, IGestionFlux)
 public:
     TGestionFlux() : TObjetInterfacable(true) {}
-    void Produire(TInfosFlux*, TStream*, Ref<TInfosFlux>& AInfosProduit) override { AInfosProduit = nullptr; }
+    void Produire(int32_t, TInfosFlux*, TStream*, Ref<TInfosFlux>& AInfosProduit) override {
+        AInfosProduit = nullptr;
+    }
     void ApresProduction(int32_t, TInfosFlux*) override {}
     void Exploiter(int32_t, TInfosFlux*, TStream*) override {}
     void ApresExploitation(int32_t, TInfosFlux*) override {}

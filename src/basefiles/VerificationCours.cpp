@@ -56,10 +56,13 @@ public:
 // Suspends the compaction of courses for a scope.
 class TCompactageSuspendu {
 public:
-    TCompactageSuspendu() { SuspendreCompactageCours(); }
-    ~TCompactageSuspendu() { ReprendreCompactageCours(); }
+    explicit TCompactageSuspendu(TBaseXi& ABase) : FBase(ABase) { SuspendreCompactageCours(FBase); }
+    ~TCompactageSuspendu() { ReprendreCompactageCours(FBase); }
     TCompactageSuspendu(const TCompactageSuspendu&) = delete;
     TCompactageSuspendu& operator=(const TCompactageSuspendu&) = delete;
+
+private:
+    TBaseXi& FBase;
 };
 
 // Writes a row over its article; False when the table refuses.
@@ -612,7 +615,7 @@ void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
 }
 
 void TPassesVerificationCours::SupprimerCoursParReparation(uint32_t ACours) {
-    TCompactageSuspendu compactage;
+    TCompactageSuspendu compactage(FBase);
     SupprimerCoursParService(&FBase, ACours, cDomainePlein, false, false, 0);
 }
 

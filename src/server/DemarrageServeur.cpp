@@ -23,6 +23,8 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
+#include "network/ends/KxServeurDonnees.h"
+#include "network/ends/Serveur.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/ConversionApresLecture.h"
@@ -172,16 +174,22 @@ bool EnregistrerBaseCouranteDemarrage() {
     // whole write all the same.
     auto* fichier = dynamic_cast<TFichierNetBase*>(base->Fichier());
     if (!base->EstBaseModifiee() && !(fichier && fichier->CommandesAjoutees())) return true;
-    return CreerGestionnaireFichier(QString(), base)->Enregistrer();
+    return CreerGestionnaireFichier(QString(), base, AppelantServeur())->Enregistrer();
 }
 
 // A base a client sends replaces the served one and is saved through the base-file
 // manager, which keeps the file it replaces under _ancien.
 TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
     auto* exploitation = Creer<TGestionExploitationFluxNetBaseOV>();
-    exploitation->Enregistrer = [](TNetBase* ABase) {
+    exploitation->Enregistrer = [](TNetBase* ABase, int32_t AIdentClient) {
         try {
-            CreerGestionnaireFichier(QString(), ABase)->Enregistrer();
+            // Saved on behalf of the client who sent it; one gone meanwhile names nobody.
+            const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>();
+            TypeClientIP client;
+            const TypeAppelant appelant = serveur && serveur->LireClient(AIdentClient, client)
+                                              ? AppelantDuClient(client)
+                                              : TypeAppelant(0, AutoriseConsult);
+            CreerGestionnaireFichier(QString(), ABase, appelant)->Enregistrer();
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -228,10 +236,10 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     modele.OperationsBase.Ouvrir = [](const QString& c) {
         // Read at each opening, so that a changed setting holds from the next one.
         OptionsVerificationChargement = LireOptionsVerificationChargement(RegistreServeurDemarrage());
-        return OuvrirBase(c);
+        return OuvrirBase(AppelantServeur(), c);
     };
     modele.OperationsBase.Enregistrer = [] { return EnregistrerBaseCouranteDemarrage(); };
-    modele.OperationsBase.Fermer = [] { FermerBaseCourante(); };
+    modele.OperationsBase.Fermer = [] { FermerBaseCourante(AppelantServeur()); };
     modele.OperationsBase.FichiersAccessibles = [] { return FichiersBaseAccessiblesDemarrage(); };
     modele.SynchroniserUtilisateursAdministres = [trace](const TypeVersion& v) {
         SynchroniserUtilisateursDemarrage(v, trace);
@@ -293,8 +301,9 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         if (g_modeleDemarrage) g_modeleDemarrage->SynchroniserParametresReseau();
     };
     c.FermerBaseCourante = [] {
-        FermerBaseAvecConfirmation();
-        FermerBaseCourante();
+        const TypeAppelant serveur = AppelantServeur();
+        FermerBaseAvecConfirmation(serveur);
+        FermerBaseCourante(serveur);
     };
     c.LibererFenetresPrincipales = [] {
         // The broadcast interlocutor goes with the model.

@@ -78,13 +78,8 @@ void JournaliserRapportLecture(const QString& ANomFichier, IErreur* ARapport) {
             MessageResultatComplet(ARapport, u"\r\n"_qs), 1);
 }
 
-// The user on whose behalf the base is read, written and closed: the caller's number in
-// the users table (the supervisor's for the server's own work); the caller gives no kind.
-uint32_t NumeroUtilisateurConnecte() {
-    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
-    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    return base && ident ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
-}
+// The kind of the user on whose behalf the base is read, written and closed: the caller
+// gives none.
 constexpr uint8_t kGenreUtilisateurConnecte = 0;
 
 // Opens the file for reading and writing, leaving others only reading, and closes it at
@@ -110,9 +105,15 @@ bool FichierLibre(const QString& AChemin) {
 // ---------------------------------------------------------------------------
 // The manager
 
-TGestionnaireFichier::TGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase)
-    : TObjetInterfacable(true), FNomFichier(ANomFichier), FNetBase(ANetBase) {
+TGestionnaireFichier::TGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase,
+                                           const TypeAppelant& AAppelant)
+    : TObjetInterfacable(true), FAppelant(AAppelant), FNomFichier(ANomFichier), FNetBase(ANetBase) {
     if (!FNomFichier.isEmpty()) LireVersionFichier();
+}
+
+uint32_t TGestionnaireFichier::NumeroUtilisateur() const {
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    return base && FAppelant.Ident ? base->Utilisateurs()->NumeroParIdent(FAppelant.Ident) : 0;
 }
 
 void TGestionnaireFichier::LireVersionFichier() {
@@ -180,7 +181,7 @@ bool TGestionnaireFichier::Ouvrir(bool AVerificationSeule) {
         TModeOuvertureFichierDynArray modes;
         if (AVerificationSeule) modes.append(GOF_LectureEcriture);
         Ref<IErreur> resultat;
-        FNetBase->LireFichierBase(FNomFichier, modes, resultat, nullptr, NumeroUtilisateurConnecte(),
+        FNetBase->LireFichierBase(FNomFichier, modes, resultat, nullptr, NumeroUtilisateur(),
                                   kGenreUtilisateurConnecte);
         JournaliserRapportLecture(FNomFichier, resultat.get());
         ApresLecture(AVerificationSeule);
@@ -251,7 +252,7 @@ bool TGestionnaireFichier::Enregistrer() {
         if (ExtensionFichier(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) !=
             0)
             return EnregistrerSous(TPath::Dossier(FNomFichier));
-        FNetBase->Enregistrer(kGenreUtilisateurConnecte, NumeroUtilisateurConnecte());
+        FNetBase->Enregistrer(kGenreUtilisateurConnecte, NumeroUtilisateur());
         ApresEnregistrement();
         return true;
     } catch (const EExceptionEcritureFichier&) {
@@ -286,7 +287,7 @@ bool TGestionnaireFichier::EnregistrerSous(const QString& ARepertoireInitial) {
         Ref<IErreur> resultat;
         FNetBase->EnregistrerSous({}, nullptr, resultat, nullptr, &infos, true, true,
                                   TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
-                                  NumeroUtilisateurConnecte(), kGenreUtilisateurConnecte);
+                                  NumeroUtilisateur(), kGenreUtilisateurConnecte);
         // The base is written; companions that could not follow it are still worth a word.
         if (resultat) MessageErreur(resultat->GetMessage());
         if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
@@ -318,7 +319,7 @@ bool TGestionnaireFichier::CreerBase(const QString& AChemin, const TSupParametra
             temps->SetPlacesParJour(AParametres.HeuresParJour * AParametres.PlacesParHeure);
             if (TJoursOuvres* jours = temps->JoursOuvres()) jours->SetValeur(AParametres.JoursOuvres);
         };
-        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateurConnecte(),
+        FNetBase->CreerBaseVide(AChemin, {}, resultat, nullptr, NumeroUtilisateur(),
                                 kGenreUtilisateurConnecte, nullptr, initialiser);
         if (FNetBase->GetChemin() != FNomFichier) ReprendreNomFichier();
         ApresCreation();
@@ -354,7 +355,7 @@ bool TGestionnaireFichier::CreerCopie(const QString& AChemin, bool AConfirmer, c
 
 bool TGestionnaireFichier::Fermer(bool AAvecAttente) {
     if (FNetBase && FNetBase->EstChargee())
-        FNetBase->Fermer(AAvecAttente, kGenreUtilisateurConnecte, nullptr, NumeroUtilisateurConnecte());
+        FNetBase->Fermer(AAvecAttente, kGenreUtilisateurConnecte, nullptr, NumeroUtilisateur());
     TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
     const int32_t rang = FNetBase ? liste.RangNetBase(FNetBase) : 0;
     if (rang >= 0) liste.FreeNetBase(rang);
@@ -369,35 +370,37 @@ void DefinirFabriqueGestionnaireFichier(TFabriqueGestionnaireFichier AFabrique) 
     FabriqueGestionnaire() = std::move(AFabrique);
 }
 
-Ref<IGestionnaireFichier> CreerGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase) {
-    if (const TFabriqueGestionnaireFichier& f = FabriqueGestionnaire()) return f(ANomFichier, ANetBase);
-    return Ref<IGestionnaireFichier>(Creer<TGestionnaireFichier>(ANomFichier, ANetBase));
+Ref<IGestionnaireFichier> CreerGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase,
+                                                   const TypeAppelant& AAppelant) {
+    if (const TFabriqueGestionnaireFichier& f = FabriqueGestionnaire())
+        return f(ANomFichier, ANetBase, AAppelant);
+    return Ref<IGestionnaireFichier>(Creer<TGestionnaireFichier>(ANomFichier, ANetBase, AAppelant));
 }
 
 TNetBase* NetBaseCouranteFichier() {
     return dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().GetNetBase(0));
 }
 
-bool OuvrirBase(const QString& ANomFichier) {
-    if (!FermerBaseAvecConfirmation()) return false;
+bool OuvrirBase(const TypeAppelant& AAppelant, const QString& ANomFichier) {
+    if (!FermerBaseAvecConfirmation(AAppelant)) return false;
     auto* base = dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().Instancier(0));
     if (!base) return false;
-    return CreerGestionnaireFichier(ANomFichier, base)->Ouvrir(false);
+    return CreerGestionnaireFichier(ANomFichier, base, AAppelant)->Ouvrir(false);
 }
 
-bool FermerBaseCourante() {
+bool FermerBaseCourante(const TypeAppelant& AAppelant) {
     if (!TSingletonListeNetBases::GetListeNetBases().NetBaseAssignee(0)) return true;
-    return CreerGestionnaireFichier(QString(), NetBaseCouranteFichier())->Fermer(false);
+    return CreerGestionnaireFichier(QString(), NetBaseCouranteFichier(), AAppelant)->Fermer(false);
 }
 
-bool FermerBaseAvecConfirmation() {
+bool FermerBaseAvecConfirmation(const TypeAppelant& AAppelant) {
     if (!TSingletonListeNetBases::GetListeNetBases().NetBaseChargee(0)) return true;
-    if (!ConfirmerFermetureBase()) return false;
-    FermerBaseCourante();
+    if (!ConfirmerFermetureBase(AAppelant)) return false;
+    FermerBaseCourante(AAppelant);
     return true;
 }
 
-bool ConfirmerFermetureBase() {
+bool ConfirmerFermetureBase(const TypeAppelant& AAppelant) {
     TNetBase* base = NetBaseCouranteFichier();
     if (!base || !base->EstBaseModifiee()) return true;
     Ref<IConsultationEtatModeExclusif> exclusif;
@@ -407,7 +410,7 @@ bool ConfirmerFermetureBase() {
         reponse = MessageSimple(true, LoadResString(SupFichi_RS_SauvegarderAvantFermeture), QString(),
                                 MS_Question, MS_BoutonsOuiNonAnnuler);
     if (reponse == MS_ReponseOui) {
-        CreerGestionnaireFichier(QString(), base)->Enregistrer();
+        CreerGestionnaireFichier(QString(), base, AAppelant)->Enregistrer();
         return true;
     }
     return reponse != MS_ReponseAnnuler;
@@ -436,7 +439,7 @@ QString NomFichierVersion(const QString& ANomFichier, const TypeVersion& AVersio
            TypeVersion(AVersion, 3).EnChaine(QStringLiteral("_")) + extension;
 }
 
-bool CreerCopieBase(const QString& ANomChoisi) {
+bool CreerCopieBase(const TypeAppelant& AAppelant, const QString& ANomChoisi) {
     TNetBase* base = NetBaseCouranteFichier();
     if (!base || ANomChoisi.isEmpty()) return false;
     const QString courant = base->GetChemin();
@@ -452,7 +455,7 @@ bool CreerCopieBase(const QString& ANomChoisi) {
         MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieBaseEnCours));
         return false;
     }
-    return CreerGestionnaireFichier(QString(), base)
+    return CreerGestionnaireFichier(QString(), base, AAppelant)
         ->CreerCopie(cible, true, LoadResString(SupGestionnaireFichier_RS_CopieEnCours));
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
+#include "model/interfaces/ContexteAppel.h"
 
 namespace orv {
 
@@ -83,8 +84,9 @@ class TGestionnaireFichier : public TObjetInterfacable, public virtual IGestionn
     ORV_INTERFACES(TObjetInterfacable, IGestionnaireFichier)
 public:
     // ANetBase is not owned. With a file name, its version is read at once; a failure is
-    // shown there and makes Ouvrir fail without a second message.
-    TGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase);
+    // shown there and makes Ouvrir fail without a second message. The base is read,
+    // written, created and closed on behalf of AAppelant, whom its journal lines name.
+    TGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase, const TypeAppelant& AAppelant);
 
     bool CreerCopie(const QString& AChemin, bool AConfirmer, const QString& ATexteAttente) override;
     bool Enregistrer() override;
@@ -126,33 +128,40 @@ private:
     // Empties the base, frees its number and forgets it.
     void AbandonnerBase();
 
+    // AAppelant's number in the users table; 0 for nobody or without a users base.
+    uint32_t NumeroUtilisateur() const;
+
+    TypeAppelant FAppelant;
     QString FNomFichier;          // empty for a manager of the current base
     TypeVersion FVersionFichier;  // read from FNomFichier at creation
     bool FVersionIllisible = false;
     TNetBase* FNetBase;  // not owned; nil once freed
 };
 
-// Makes the manager of a file (empty: of the current base) over a base; the server
-// installs its own kind. Unset: TGestionnaireFichier.
-using TFabriqueGestionnaireFichier = std::function<Ref<IGestionnaireFichier>(const QString&, TNetBase*)>;
+// Makes the manager of a file (empty: of the current base) over a base, working on behalf
+// of a user; the server installs its own kind. Unset: TGestionnaireFichier.
+using TFabriqueGestionnaireFichier =
+    std::function<Ref<IGestionnaireFichier>(const QString&, TNetBase*, const TypeAppelant&)>;
 void DefinirFabriqueGestionnaireFichier(TFabriqueGestionnaireFichier AFabrique);
-Ref<IGestionnaireFichier> CreerGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase);
+Ref<IGestionnaireFichier> CreerGestionnaireFichier(const QString& ANomFichier, TNetBase* ANetBase,
+                                                   const TypeAppelant& AAppelant);
 
 // The base held under number 0 of the list of bases; nil when none.
 TNetBase* NetBaseCouranteFichier();
 
+// The operations below work on behalf of AAppelant, whom the base's journal names.
 // Closes the current base (asking first), instantiates base 0 and reads the file into
 // it. False when closing was refused or the read failed.
-bool OuvrirBase(const QString& ANomFichier);
+bool OuvrirBase(const TypeAppelant& AAppelant, const QString& ANomFichier);
 // Closes base 0 without asking; True when there is none.
-bool FermerBaseCourante();
+bool FermerBaseCourante(const TypeAppelant& AAppelant);
 // True at once without a loaded base; else asks, closes and answers True, or False
 // when the user cancelled.
-bool FermerBaseAvecConfirmation();
+bool FermerBaseAvecConfirmation(const TypeAppelant& AAppelant);
 // True when the base has no unsaved change, a user holds the exclusive mode, or the
 // user chose to save (done here) or not to save. With "autosavebase" on the command
 // line a changed base is saved without asking.
-bool ConfirmerFermetureBase();
+bool ConfirmerFermetureBase(const TypeAppelant& AAppelant);
 // True when "autosavebase" is on the command line: changed bases are saved unasked.
 bool SauvegardeAutomatiqueDemandee();
 // D:\Bases\Ecole.orv gives D:\Bases\Ecole_ancien.orv; empty for a blank name; a name
@@ -162,7 +171,7 @@ QString NomFichierAncien(const QString& ANomFichier);
 QString NomFichierVersion(const QString& ANomFichier, const TypeVersion& AVersion);
 // The copy of the current base under the name the user chose (empty: cancelled), with
 // its two refusals: the original of an _ancien base, and the base's own file.
-bool CreerCopieBase(const QString& ANomChoisi);
+bool CreerCopieBase(const TypeAppelant& AAppelant, const QString& ANomChoisi);
 // Copies the base file and its companions on disk to the same names with ACible's stem,
 // each through a temporary file, flushed and renamed; the working files are left out. A
 // file that cannot be copied is passed over (the copy aside never stops a save) and

@@ -87,9 +87,11 @@ void TGestionnaireFichierServeur::FichierCharge() {
 }
 
 void InstallerGestionnaireFichierServeur() {
-    DefinirFabriqueGestionnaireFichier([](const QString& ANomFichier, TNetBase* ANetBase) {
-        return Ref<IGestionnaireFichier>(Creer<TGestionnaireFichierServeur>(ANomFichier, ANetBase));
-    });
+    DefinirFabriqueGestionnaireFichier(
+        [](const QString& ANomFichier, TNetBase* ANetBase, const TypeAppelant& AAppelant) {
+            return Ref<IGestionnaireFichier>(
+                Creer<TGestionnaireFichierServeur>(ANomFichier, ANetBase, AAppelant));
+        });
 }
 
 }  // namespace orv

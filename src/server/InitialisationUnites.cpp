@@ -23,8 +23,8 @@ std::function<void(bool)>& Suspension() {
     return suspension;
 }
 
-bool SuperviseurConnecte() {
-    const uint32_t n = NumeroUtilisateurConnecteServeur();
+bool SuperviseurConnecte(const TypeAppelant& AAppelant) {
+    const uint32_t n = NumeroUtilisateur(AAppelant);
     TypeUtilisateur u;
     return n != 0 && GetBaseXiUtilisateurs()->Utilisateurs()->EssayerLireArticle(n, &u) &&
            u.GenreUtilisateur == GU_SuperUtilisateur;
@@ -42,7 +42,7 @@ void DefinirSuspensionSuiviBases(std::function<void(bool)> ASuspension) {
 
 Ref<IResultat> TOrdreMiseContexteTestsUnitaires::Traiter() {
     // It stops the server following its bases: nobody but the supervisor may ask that.
-    if (!SuperviseurConnecte()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+    if (!SuperviseurConnecte(ContexteRequis().Appelant)) LeverRefus<TResultatBaseDroitsInsuffisants>();
     if (const auto& suspension = Suspension()) suspension(Suspendre);
     return {};
 }

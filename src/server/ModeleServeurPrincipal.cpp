@@ -26,6 +26,7 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
+#include "server/GestionnaireFichier.h"
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
@@ -37,6 +38,14 @@
 namespace orv {
 
 namespace {
+
+// The base a client's order that names none of its own runs on: the planning in service,
+// else the users base, which the server always holds.
+TBaseXi* BaseOrdresServeur() {
+    if (TNetBase* servie = NetBaseCouranteFichier())
+        if (TBaseXi* base = servie->BaseXi()) return base;
+    return GetBaseXiUtilisateurs();
+}
 
 constexpr const char16_t* NomsEtats[] = {
     u"SuspendreRecherche",
@@ -130,7 +139,7 @@ TModeleServeurPrincipal::TModeleServeurPrincipal(TMulticastEventsManager& AEvene
     FLien = std::make_unique<TKxClient>(nullptr, &FEvenements);
     FServeurDonnees = std::make_unique<TKxServeurDonnees>(
         nullptr, FAutorisationOrdres,
-        Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>())));
+        Ref<IPipelineAppels>(static_cast<IPipelineAppels*>(Creer<TPipelineAppels>(&BaseOrdresServeur))));
     FLien->ConfigurerLienControleur();
     FLien->Role = 1;
     // The controller found over UDP is joined here, so that the state follows each step.
@@ -1090,7 +1099,7 @@ IInterlocuteur* TModeleServeurPrincipal::InterlocuteurModeExclusif(TypeGenreProc
 
 void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGenreProcess AGenreProcess,
                                                      int32_t AIdentConnexion, bool AModificationsValidees,
-                                                     TypeActionExclusive, int32_t) {
+                                                     TypeActionExclusive, int32_t AIdentDemandeur) {
     // A client's own change is followed by the program's, which alone is handled here;
     // a client that joins while the mode is on is told at the program's level, with its
     // number, and changes nothing.
@@ -1105,11 +1114,14 @@ void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGen
             if (ecrire && !controle->GetEcritureCommandes() && BaseEstModifiee()) EnregistrerBase();
             controle->SetEcritureCommandes(ecrire);
         }
-    // Runs inside the order that took or left the mode: its context, on the base of orders,
-    // names the client.
-    if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours())
-        journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees,
-                                         AppelantDe(BaseXiOrdres()).Login.VersChaine());
+    // Under the login of the client that asked for the mode, or left it; none when it is gone.
+    if (const Ref<IJournalisationOperationCours> journal = GetJournalisationOperationCours()) {
+        TypeClientIP demandeur;
+        const QString login = AIdentDemandeur != 0 && FServeurDonnees->LireClient(AIdentDemandeur, demandeur)
+                                  ? AppelantDuClient(demandeur).Login.VersChaine()
+                                  : QString();
+        journal->JournaliserModeExclusif(AModeExclusif, AModificationsValidees, login);
+    }
 }
 
 void TModeleServeurPrincipal::ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument) {

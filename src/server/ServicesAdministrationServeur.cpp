@@ -34,8 +34,8 @@ TypeAffUtilisateurConnecte LigneCommune(const TypeClientIP& AClient) {
     return l;
 }
 
-void ExigerAdministrateurPlanning() {
-    if (!UtilisateurConnecteAdministrePlanning()) LeverRefus<TResultatBaseDroitsInsuffisants>();
+void ExigerAdministrateurPlanning(const TypeAppelant& AAppelant) {
+    if (!AdministrePlanning(AAppelant)) LeverRefus<TResultatBaseDroitsInsuffisants>();
 }
 
 }  // namespace
@@ -51,17 +51,14 @@ QString PosteClient(const TypeClientIP& AClient) {
     return poste;
 }
 
-uint32_t NumeroUtilisateurConnecteServeur() {
-    // The order runs with its context on the base of orders.
-    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
+uint32_t NumeroUtilisateur(const TypeAppelant& AAppelant) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    if (!base || ident == 0) return 0;
-    return base->Utilisateurs()->NumeroParIdent(ident);
+    if (!base || AAppelant.Ident == 0) return 0;
+    return base->Utilisateurs()->NumeroParIdent(AAppelant.Ident);
 }
 
-bool UtilisateurConnecteAdministrePlanning() {
-    // The order runs with its context on the base of orders.
-    return UtilisateurConnecteDe(BaseXiOrdres())->ConnecteEstAdministrateur();
+bool AdministrePlanning(const TypeAppelant& AAppelant) {
+    return UtilisateurAdministrePlanningEnService(NumeroUtilisateur(AAppelant));
 }
 
 // --- display table
@@ -177,7 +174,7 @@ void TServiceInfosServeur::DeclarerProxies() {
 
 void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
                                                     TAffUtilisateurConnecteDynArray& ATableau) {
-    ExigerAdministrateurPlanning();
+    ExigerAdministrateurPlanning(AppelantRequis());
     const Ref<TActionUtilisateursConnectesServeur> action(
         Creer<TActionUtilisateursConnectesServeur>(FServeur, true));
     TAffichageListeUtilisateurConnecte table;
@@ -188,7 +185,7 @@ void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
 }
 
 void TServiceInfosServeur::DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) {
-    ExigerAdministrateurPlanning();
+    ExigerAdministrateurPlanning(AppelantRequis());
     FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
 }
 

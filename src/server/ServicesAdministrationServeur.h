@@ -166,11 +166,11 @@ private:
     Ref<IServeur> FServeur;
 };
 
-// The number, in the users table, of the connected user of the running request; 0 for
-// nobody (the server's own work) or a user the users base does not hold.
-uint32_t NumeroUtilisateurConnecteServeur();
-// The connected user of the running request administers the planning in service (the
-// supervisor always does; nobody, the guest and unknown users never do).
-bool UtilisateurConnecteAdministrePlanning();
+// The number, in the users table, of AAppelant; 0 for nobody (ident 0) or a user the users
+// base does not hold.
+uint32_t NumeroUtilisateur(const TypeAppelant& AAppelant);
+// AAppelant administers the planning in service (the supervisor always does; nobody, the
+// guest and unknown users never do).
+bool AdministrePlanning(const TypeAppelant& AAppelant);
 
 }  // namespace orv

@@ -2,27 +2,22 @@
 
 namespace orv {
 
-void TPipelineAppels::ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) {
+void TPipelineAppels::ExecuterOrdre(const TContexteAppel& AContexte,
+                                    const std::function<void(const TContexteAppel&)>& AEtapes) {
     TContexteAppel contexte = AContexte;
-    contexte.Base = BaseXiOrdres();
+    contexte.Base = FBaseOrdres ? FBaseOrdres() : nullptr;
     const TPorteeContexteAppel portee(contexte.Base, &contexte);
-    FOrdres.push_back(&contexte);
-    struct TRetrait {
-        std::vector<const TContexteAppel*>& Ordres;
-        ~TRetrait() { Ordres.pop_back(); }
-    } retrait{FOrdres};
-    AEtapes();
+    AEtapes(contexte);
 }
 
-void TPipelineAppels::Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
-                               QByteArray& AReponse) {
-    // An invocation outside any order names nobody: refused, never run as the server.
-    if (FOrdres.empty()) LeverContexteAppelAbsent("TPipelineAppels::Invoquer");
-    TContexteAppel contexte{nullptr, nullptr, FOrdres.back()->Appelant, int32_t(AOrdre.IdentConnexion)};
-    const Ref<IInterlocuteurComplet> interlocuteur = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
+void TPipelineAppels::Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
+                               TListeProxiesServicesInvocables& AListe, QByteArray& AReponse) {
+    TContexteAppel contexte{nullptr, nullptr, AOrdre.Appelant, int32_t(AInvocation.IdentConnexion)};
+    const Ref<IInterlocuteurComplet> interlocuteur =
+        Supports<IInterlocuteurComplet>(AInvocation.Interlocuteur());
     const Ref<IInterface> format = interlocuteur ? interlocuteur->GetContexte() : nullptr;
-    ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
-                       AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
+    ExecuterInvocation(contexte, AListe, AInvocation.Service, AInvocation.IndiceMethode, format.get(),
+                       AInvocation.Parametres, AInvocation.DonneesAnnexes, AReponse);
 }
 
 }  // namespace orv

@@ -2,13 +2,13 @@
 // runs every order of a logged-in client through it.
 //
 //   ExecuterOrdre  the order's context (caller, connection) on the base of orders while the
-//                  order is read and executed, so that whatever it reaches reads its caller
+//                  order is read and executed; the order carries it (TOrdreReseau::Contexte)
 //   Invoquer       an invocation of that order: ExecuterInvocation with the order's caller
 //
 // Main thread only. Orders run while a synchronous send waits nest, last in, first out.
 #pragma once
 
-#include <vector>
+#include <functional>
 
 #include "network/invocation/InvocationServices.h"
 
@@ -17,15 +17,18 @@ namespace orv {
 class TPipelineAppels : public TObjetInterfacable, public virtual IPipelineAppels {
     ORV_INTERFACES(TObjetInterfacable, IPipelineAppels)
 public:
-    TPipelineAppels() : TObjetInterfacable(true) {}
+    // ABaseOrdres gives the base a client's order runs on when it names none of its own:
+    // the server program's planning in service, else its users base; nil for neither.
+    explicit TPipelineAppels(std::function<TBaseXi*()> ABaseOrdres)
+        : TObjetInterfacable(true), FBaseOrdres(std::move(ABaseOrdres)) {}
 
-    void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) override;
-    // Outside any order the call names nobody: EContexteAppelAbsent.
-    void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
-                  QByteArray& AReponse) override;
+    void ExecuterOrdre(const TContexteAppel& AContexte,
+                       const std::function<void(const TContexteAppel&)>& AEtapes) override;
+    void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
+                  TListeProxiesServicesInvocables& AListe, QByteArray& AReponse) override;
 
 private:
-    std::vector<const TContexteAppel*> FOrdres;  // the orders under way, innermost last
+    std::function<TBaseXi*()> FBaseOrdres;
 };
 
 }  // namespace orv

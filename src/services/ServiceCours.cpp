@@ -358,7 +358,7 @@ TCardinalDynArray TServiceCours::CoursFils(uint32_t ANumeroPere) const {
 }
 
 uint32_t TServiceCours::CompacterSiActif(uint32_t ANumeroCours) {
-    if (CompactageCoursSuspendu()) return ANumeroCours;
+    if (CompactageCoursSuspendu(*BaseOV())) return ANumeroCours;
     return TCompactageServiceCours(*this).CompacterFamilleCours(ANumeroCours);
 }
 

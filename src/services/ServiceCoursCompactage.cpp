@@ -219,11 +219,11 @@ void TCompactageServiceCours::CompacterFamilleCours(uint32_t n, uint32_t& AResul
     AResultat = n;
     if (ACorrespondance) ACorrespondance->clear();
     auto* cours = FBase.ObjetRequis<TXiCours>();
-    if (!cours->ArticleExiste(n) || CompactageCoursSuspendu()) return;
+    if (!cours->ArticleExiste(n) || CompactageCoursSuspendu(FBase)) return;
     FService.DansTransaction([&] {
         const TypeCours c = *cours->GetPointeurArticleExistant(n);
         if (c.ParenteCours == TypeParenteCours::CoursSimple) return;
-        TSuspensionCompactageCours suspension;
+        TSuspensionCompactageCours suspension(FBase);
         const bool estPere = c.ParenteCours == TypeParenteCours::CoursPere;
         uint32_t cible = n;
         std::vector<uint32_t> liste;
@@ -439,7 +439,7 @@ void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     auto* cours = FBase.ObjetRequis<TXiCours>();
     const TypeCours* f = cours->GetPointeurArticle(AFils, TModeArticleAbsent::Nul);
     if (!f || f->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
-    TSuspensionCompactageCours suspension;
+    TSuspensionCompactageCours suspension(FBase);
     TypeResultatPose pose;
     const uint32_t restant =
         PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),

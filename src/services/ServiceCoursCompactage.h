@@ -46,10 +46,13 @@ void AffecterMemoCours(TBaseXiOV& ABase, uint32_t ACours, const QString& ATexte)
 // Keeps the automatic compaction of courses suspended for a scope, on every way out.
 class TSuspensionCompactageCours {
 public:
-    TSuspensionCompactageCours() { SuspendreCompactageCours(); }
-    ~TSuspensionCompactageCours() { ReprendreCompactageCours(); }
+    explicit TSuspensionCompactageCours(TBaseXi& ABase) : FBase(ABase) { SuspendreCompactageCours(FBase); }
+    ~TSuspensionCompactageCours() { ReprendreCompactageCours(FBase); }
     TSuspensionCompactageCours(const TSuspensionCompactageCours&) = delete;
     TSuspensionCompactageCours& operator=(const TSuspensionCompactageCours&) = delete;
+
+private:
+    TBaseXi& FBase;
 };
 
 // From a course number that existed before a compaction to the one carrying it after.

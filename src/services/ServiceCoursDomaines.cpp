@@ -136,7 +136,7 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
     std::optional<TSuspensionCompactageCours> suspension;
     uint32_t courant = ANumeroCours;
     if (lever) {
-        suspension.emplace();
+        suspension.emplace(*BaseOV());
         TypeResultatPose pose;
         const uint32_t x = PoserCours(*BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie), pose, true,
                                       false, c.DomainePotentiel, false, c.DomainePotentiel);

@@ -67,7 +67,7 @@ Ref<IResultat> TFractionnementServiceCours::Fractionner(uint32_t ANumeroCours, T
         if (s.EstVide()) LeverRefus<TResultatBaseModificationHorsDomaine>();
         Ref<IResultat> refus = VerifierFractionnement(ANumeroCours, s, n);
         if (!refus) {
-            TSuspensionCompactageCours suspension;
+            TSuspensionCompactageCours suspension(FBase);
             uint32_t dans = 0, hors = 0;
             refus = FractionnerCours(ANumeroCours, s, n, dans, hors);
             if (!refus) {

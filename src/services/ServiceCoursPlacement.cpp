@@ -197,7 +197,7 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
     TCardinalDynArray sortie;
     Ref<IResultat> resultat;
     {
-        TSuspensionCompactageCours suspension;
+        TSuspensionCompactageCours suspension(FBase);
         resultat = FService.OperationTableauCours(
             ATableauCours, TypeOperationUtilisateur::TO_CoursDepositionnement,
             TypeOperationUtilisateur::TO_CoursDepositionnement, true, true, &sortie, AOption,
@@ -329,7 +329,7 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
     FService.DansTransaction([&] {
         uint32_t x1 = 0, x2 = 0;
         {
-            TSuspensionCompactageCours suspension;
+            TSuspensionCompactageCours suspension(FBase);
             const auto deposer = [&](uint32_t n, TypeDomaine w) {
                 TypeResultatPose pose;
                 const uint32_t x =

@@ -24,15 +24,6 @@ bool EstGroupeDeSallesRelations(const TypeRessource& ARessource) {
     return ARessource.Genre == TypeGenreRessource::Salle && ARessource.NombreSalles != 1;
 }
 
-// Keeps compaction suspended for as long as it lives, on every path.
-class TSuspensionCompactageRessources {
-public:
-    TSuspensionCompactageRessources() { SuspendreCompactageCours(); }
-    ~TSuspensionCompactageRessources() { ReprendreCompactageCours(); }
-    TSuspensionCompactageRessources(const TSuspensionCompactageRessources&) = delete;
-    TSuspensionCompactageRessources& operator=(const TSuspensionCompactageRessources&) = delete;
-};
-
 }  // namespace
 
 std::vector<uint32_t> TServiceCours::RelationsRessourceCours(uint32_t ANumeroRessource,
@@ -357,7 +348,7 @@ void TServiceCours::RemplacerRessources(uint32_t AAncienne, uint32_t ANouvelle, 
                                               : TypeOperationUtilisateur::TO_CoursRetraitRessources;
     const auto operation = EnregistrerOperation(type);
     {
-        TSuspensionCompactageRessources suspension;
+        TSuspensionCompactageCours suspension(*BaseOV());
         for (const uint32_t x : ACours) {
             try {
                 DansTransaction([&] {
@@ -409,7 +400,7 @@ Ref<IResultat> TServiceCours::RemplacerRessourcesEtModifierPlace(uint32_t ANumer
     const auto operation = EnregistrerOperation(TypeOperationUtilisateur::TO_CoursRemplRessourcesPlacement);
     uint32_t place = ANumeroCours;
     DansTransaction([&] {
-        TSuspensionCompactageRessources suspension;
+        TSuspensionCompactageCours suspension(*BaseOV());
         ExigerDroitModifierCours();
         const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
         const TypeDomaine semaines = c.DomaineCours * ADomaineTraitement - SemainesVerrouillees();

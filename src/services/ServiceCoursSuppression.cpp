@@ -144,7 +144,7 @@ Ref<IResultat> TServiceCours::SupprimerTableau(const TCardinalDynArray& ATableau
         if (std::find(familles.begin(), familles.end(), x) == familles.end()) familles.push_back(x);
     }
     {
-        TSuspensionCompactageCours suspension;
+        TSuspensionCompactageCours suspension(*BaseOV());
         for (const uint32_t n : ATableauCours) {
             // A child's outcome is recorded under its parent.
             uint32_t p = n;
@@ -232,7 +232,7 @@ Ref<IResultat> TServiceCours::SupprimerCours(uint32_t ANumeroCours, TypeDomaine 
                     parent = CoursPereOuLuiMeme(ANumeroCours);
                     if (parent == ANumeroCours) parent = 0;
                 }
-                TSuspensionCompactageCours suspension;
+                TSuspensionCompactageCours suspension(*BaseOV());
                 TypeResultatPose pose;
                 PoserCours(*BaseOV(), ANumeroCours, APoser,
                            uint32_t(BaseOV()->ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose, true,

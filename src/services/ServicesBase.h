@@ -52,8 +52,13 @@ public:
         : TServiceInvocable(AListe), FBase(ABase) {}
 
     TBaseXi* Base() const { return FBase; }
-    // Who the call running on the base runs for; the supervisor for the server's own work.
-    TypeAppelant Appelant() const { return AppelantDe(FBase); }
+    // Who the call runs for: the caller of the call this service runs (its context, given
+    // by the invocation step); in a local call, the caller of the call under way on the base;
+    // the supervisor for the server's own work.
+    TypeAppelant Appelant() const {
+        const TContexteAppel* contexte = ContexteAppel();
+        return contexte ? contexte->Appelant : AppelantDe(FBase);
+    }
 
     // EnregistrerProxy unless a proxy is already registered under AService (a common
     // service whose product subclass registered first); True when it registered.

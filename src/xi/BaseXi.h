@@ -308,6 +308,11 @@ public:
     TMulticastEventsManager& Evenements() { return *FEvenements; }
     bool EstDeclaree() const { return FDeclaree; }
 
+    // Above 0 while the operations under way, which move many rows at once and compact
+    // them at their end, suspend the base's automatic compaction (of the courses' families:
+    // model/interfaces/IServiceCours.h). Another base's goes on.
+    int32_t SuspensionCompactage = 0;
+
     // --- the call running on the base ---
     // Nil for the server's own work; set for a call's length by the call pipeline.
     const TContexteAppel* ContexteAppel() const { return FContexteAppel; }

@@ -502,7 +502,7 @@ TEST_F(NetBaseVieTest, ABaseAClientSendsIsSavedThroughTheSaveTheServerGives) {
     gestion.Autorise = [](int32_t) { return true; };
     gestion.Deconnecter = [](int32_t, uint8_t) {};
     QList<TNetBase*> enregistrees;
-    gestion.Enregistrer = [&](TNetBase* ABase) {
+    gestion.Enregistrer = [&](TNetBase* ABase, int32_t) {
         // The skeleton is rebuilt after the save, not before.
         EXPECT_TRUE(squelette->Bases.isEmpty());
         enregistrees << ABase;

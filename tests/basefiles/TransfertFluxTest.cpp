@@ -16,7 +16,7 @@ public:
     bool EstGere(TInfosFlux* AInfos, bool AReception) override {
         return AInfos && !dynamic_cast<TInfosProductionFluxNetBase*>(AInfos) && AReception == Reception;
     }
-    void Produire(TInfosFlux*, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override {
+    void Produire(int32_t, TInfosFlux*, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override {
         AFlux->WriteBuffer(Octets.constData(), Octets.size());
         AInfosProduit = Ref<TInfosFlux>(Creer<TInfosFlux>(true, true));
         if (Echouer) throw Exception(QStringLiteral("échec voulu"));

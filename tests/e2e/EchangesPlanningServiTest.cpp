@@ -186,7 +186,8 @@ void InvoquerCommeUnOrdre(TListeProxiesServicesInvocables& AListe, const TGUID& 
     ordre.DonneesAnnexes = ADonneesAnnexes;
     const TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), 0};
     test::TPipelineEssai& pipeline = *BancDesAppelsLocaux->Pipeline;
-    pipeline.ExecuterOrdre(contexte, [&] { pipeline.Invoquer(ordre, AListe, AReponse); });
+    pipeline.ExecuterOrdre(
+        contexte, [&](const TContexteAppel& AOrdre) { pipeline.Invoquer(AOrdre, ordre, AListe, AReponse); });
 }
 
 class EchangesPlanningServiTest : public testing::Test {

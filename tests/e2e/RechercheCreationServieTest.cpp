@@ -171,7 +171,7 @@ protected:
             corresp->Associer(QString::number(i + 1), static_cast<TChampImport*>(import->GetChamp(i)));
         const TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), 0};
         Codes.clear();
-        Banc.Pipeline->ExecuterOrdre(contexte, [&] {
+        Banc.Pipeline->ExecuterOrdre(contexte, [&](const TContexteAppel&) {
             Ref<ITransactionBase> transaction;
             Base()->DebuterTransaction(false, transaction);
             import->LancerImport(source, *corresp,

@@ -16,7 +16,7 @@ namespace {
 class TGestionFluxKx : public TGestionFlux {
 public:
     bool EstGere(TInfosFlux* AInfos, bool) override { return AInfos != nullptr; }
-    void Produire(TInfosFlux*, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override {
+    void Produire(int32_t, TInfosFlux*, TStream* AFlux, Ref<TInfosFlux>& AInfosProduit) override {
         AFlux->WriteBuffer("0123456789", 10);
         AInfosProduit = Ref<TInfosFlux>(Creer<TInfosFlux>(true, true));
     }

@@ -239,19 +239,22 @@ TEST_F(ParcoursTest, PartiesDUneClasseParPartitionEtLiensPourLExport) {
     EXPECT_FALSE(Parcours.PositionnerSurRelationPourExport(G::Classe, 2, 5));
 }
 
-TEST(CompactageCours, LaSuspensionSeCompteEtNeDescendPasSousZero) {
-    ASSERT_FALSE(CompactageCoursSuspendu());
-    SuspendreCompactageCours();
-    SuspendreCompactageCours();
-    ReprendreCompactageCours();
-    EXPECT_TRUE(CompactageCoursSuspendu());
-    ReprendreCompactageCours();
-    ReprendreCompactageCours();
-    EXPECT_FALSE(CompactageCoursSuspendu());
-    SuspendreCompactageCours();
-    EXPECT_TRUE(CompactageCoursSuspendu());
-    ReprendreCompactageCours();
-    EXPECT_EQ(NiveauSuspensionCompactageCours(), 0);
+TEST_F(ParcoursTest, LaSuspensionDuCompactageSeCompteParBaseEtNeDescendPasSousZero) {
+    test::TFixturePlacement autre;
+    ASSERT_FALSE(CompactageCoursSuspendu(*B));
+    SuspendreCompactageCours(*B);
+    SuspendreCompactageCours(*B);
+    ReprendreCompactageCours(*B);
+    EXPECT_TRUE(CompactageCoursSuspendu(*B));
+    // Another base's courses are compacted meanwhile.
+    EXPECT_FALSE(CompactageCoursSuspendu(autre.Base()));
+    ReprendreCompactageCours(*B);
+    ReprendreCompactageCours(*B);
+    EXPECT_FALSE(CompactageCoursSuspendu(*B));
+    SuspendreCompactageCours(*B);
+    EXPECT_TRUE(CompactageCoursSuspendu(*B));
+    ReprendreCompactageCours(*B);
+    EXPECT_EQ(NiveauSuspensionCompactageCours(*B), 0);
 }
 
 TEST_F(ParcoursTest, CoursDuGroupeDeSallesEtDeChacuneDeSesSalles) {

@@ -214,12 +214,12 @@ TEST_F(PlacementCoursTest, AppelsLocauxDuServiceDesCours) {
     EXPECT_EQ(dans + hors, 0u);
 
     test::TServiceCoursFactice service(*B);
-    SuspendreCompactageCours();
+    SuspendreCompactageCours(*B);
     EXPECT_EQ(CompacterCours(B, c), c);
     TCardinalDynArray resultat;
     CompacterCoursTableau(B, {c}, resultat);
     EXPECT_TRUE(service.Journal.isEmpty());
-    ReprendreCompactageCours();
+    ReprendreCompactageCours(*B);
 
     service.RefuserCompactage = true;
     EXPECT_EQ(CompacterCours(B, c), c);

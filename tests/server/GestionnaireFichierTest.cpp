@@ -59,6 +59,12 @@ public:
             },
             &ClasseDe<TXiCoursGestion>(), TypeVersion{7, 0}, QString());
     }
+    void Fermer(bool ASauverParametresUtilisateur, uint8_t AGenreUtilisateur, IProgression* AProgression,
+                uint32_t ANumeroUtilisateur) override {
+        UtilisateurFermeture = ANumeroUtilisateur;
+        TNetBase::Fermer(ASauverParametresUtilisateur, AGenreUtilisateur, AProgression, ANumeroUtilisateur);
+    }
+    static inline uint32_t UtilisateurFermeture = 0;
     bool DemanderNomEnregistrement(const QString& ARepertoire, QString& ANomFichier,
                                    bool& ASupprimer) override {
         RepertoireDemande = ARepertoire;
@@ -143,7 +149,7 @@ protected:
             }
         });
         ASSERT_FALSE(resultat);
-        ASSERT_TRUE(CreerGestionnaireFichier(QString(), base)->Fermer(false));
+        ASSERT_TRUE(CreerGestionnaireFichier(QString(), base, AppelantServeur())->Fermer(false));
     }
     QList<int32_t> Codes() const {
         QList<int32_t> codes;
@@ -171,16 +177,16 @@ TEST_F(GestionnaireFichierTest, SavingKeepsThePreviousFileAndItsCompanionsUnderA
     EcrireFichier(Chemin(u"Ecole_ancien.orv"_qs), "plus ancien");
     const QByteArray avant = ContenuFichier(ecole);
 
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     Ajouter(3);
-    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_FALSE(Base()->EstBaseModifiee());
 
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_ancien.orv"_qs)), avant);
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_ancien.txt"_qs)), "notes");
     EXPECT_FALSE(QFile::exists(Chemin(u"Ecole_ancien.sav"_qs)));
-    ASSERT_TRUE(FermerBaseCourante());
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     EXPECT_EQ(Codes(), (QList<int32_t>{1, 2, 3}));
 }
 
@@ -198,9 +204,9 @@ TEST_F(GestionnaireFichierTest, ANewBaseFileIsTheOwnersAloneAndASaveNarrowsAWide
                                                  QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_EQ(droits(ecole), 0644u);
 
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     Ajouter(2);
-    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_EQ(droits(ecole), 0600u);
     EXPECT_EQ(droits(Chemin(u"Ecole_ancien.orv"_qs)), 0600u);
 }
@@ -212,13 +218,13 @@ TEST_F(GestionnaireFichierTest, ABaseReadFromAnOlderVersionIsFirstCopiedUnderTha
     const QByteArray avant = ContenuFichier(ecole);
     test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
 
-    ASSERT_TRUE(OuvrirBase(ecole));
-    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_V_9_0_2.orv"_qs)), avant);
     EXPECT_FALSE(QFile::exists(Chemin(u"Ecole_ancien.orv"_qs)));
     // Once written in this version, the next save keeps its copy under _ancien.
     const QByteArray enregistre = ContenuFichier(ecole);
-    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_ancien.orv"_qs)), enregistre);
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_V_9_0_2.orv"_qs)), avant);
 }
@@ -227,60 +233,60 @@ TEST_F(GestionnaireFichierTest, AFailedCopyAsideNeverLeavesAHalfWrittenAncienAnd
     const QString ecole = Chemin(u"Ecole.orv"_qs);
     CreerFichier(ecole, {1});
     EcrireFichier(Chemin(u"Ecole_ancien.orv"_qs), "plus ancien");
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     Ajouter(2);
     {
         // The copy aside writes first: its first write fails half-way.
         test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, 1);
         platform::SystemeFichiersRemplace remplace(defaillant);
         test::MessagesSimplesTemoin messages;
-        EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+        EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
         EXPECT_TRUE(defaillant.AEchoue());
         EXPECT_TRUE(messages->Messages.isEmpty());
     }
     EXPECT_EQ(ContenuFichier(Chemin(u"Ecole_ancien.orv"_qs)), "plus ancien");
     EXPECT_EQ(QDir(m_dossier.path()).entryList(QDir::Files),
               (QStringList{u"Ecole.orv"_qs, u"Ecole_ancien.orv"_qs}));
-    ASSERT_TRUE(FermerBaseCourante());
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     EXPECT_EQ(Codes(), (QList<int32_t>{1, 2}));
 }
 
 TEST_F(GestionnaireFichierTest, ABaseNotNamedOrvIsSavedUnderTheNameTheUserChooses) {
     const QString autre = Chemin(u"Ecole.base"_qs);
     CreerFichier(autre, {1});
-    ASSERT_TRUE(OuvrirBase(autre));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), autre));
     Ajouter(2);
     const QByteArray avant = ContenuFichier(autre);
     TNetBaseGestion::NomChoisi = Chemin(u"Nouvelle.orv"_qs);
-    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_TRUE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_EQ(TNetBaseGestion::RepertoireDemande, m_dossier.path() + u'/');
     EXPECT_EQ(Base()->GetChemin(), Chemin(u"Nouvelle.orv"_qs));
     EXPECT_EQ(ContenuFichier(autre), avant);
-    ASSERT_TRUE(FermerBaseCourante());
-    ASSERT_TRUE(OuvrirBase(Chemin(u"Nouvelle.orv"_qs)));
+    ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), Chemin(u"Nouvelle.orv"_qs)));
     EXPECT_EQ(Codes(), (QList<int32_t>{1, 2}));
 }
 
 TEST_F(GestionnaireFichierTest, SaveAsReportsEveryFailureButTheUsersCancel) {
     const QString ecole = Chemin(u"Ecole.orv"_qs);
     CreerFichier(ecole, {1});
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     test::MessagesSimplesTemoin messages;
     TNetBaseGestion::NomChoisi.clear();
-    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base())->EnregistrerSous(QString()));
+    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->EnregistrerSous(QString()));
     EXPECT_TRUE(messages->Messages.isEmpty());
 
     m_instanciateur->Personnalisation->Pannes().EchecEcriture = true;
     TNetBaseGestion::NomChoisi = Chemin(u"Copie.orv"_qs);
-    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base())->EnregistrerSous(QString()));
+    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->EnregistrerSous(QString()));
     EXPECT_EQ(messages->Messages, QStringList{u"Ecriture du fichier en erreur"_qs});
     EXPECT_EQ(Base()->GetChemin(), ecole);
 
     // A failed save in place says so, then offers the save under another name.
     messages->Messages.clear();
     TNetBaseGestion::NomChoisi.clear();
-    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base())->Enregistrer());
+    EXPECT_FALSE(CreerGestionnaireFichier(QString(), Base(), AppelantServeur())->Enregistrer());
     EXPECT_EQ(messages->Messages, QStringList{u"Ecriture du fichier en erreur"_qs});
 }
 
@@ -304,15 +310,15 @@ TEST_F(GestionnaireFichierTest, AFileHeldByAnotherProcessRefusesTheOpening) {
             platform::OuvrirFichierPartage(c.Tenu, platform::PartageFichier::LectureEcriture, erreur);
         ASSERT_GE(tenu, 0);
         test::MessagesSimplesTemoin messages;
-        EXPECT_FALSE(OuvrirBase(c.Ouvert));
+        EXPECT_FALSE(OuvrirBase(AppelantServeur(), c.Ouvert));
         ::close(tenu);
         ASSERT_EQ(messages->Messages.size(), 1);
         EXPECT_EQ(messages->Messages[0], u"Impossible d'ouvrir la base "_qs + c.Ouvert + u" ! "_qs + c.Fin);
         EXPECT_EQ(messages->Titres[0], u"Lecture de la base impossible"_qs);
         EXPECT_FALSE(Liste().NetBaseAssignee(0));
         // Once let go, the file opens.
-        EXPECT_TRUE(OuvrirBase(c.Ouvert));
-        ASSERT_TRUE(FermerBaseCourante());
+        EXPECT_TRUE(OuvrirBase(AppelantServeur(), c.Ouvert));
+        ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
     }
 }
 
@@ -321,7 +327,7 @@ TEST_F(GestionnaireFichierTest, AnUnreadableFileIsReportedOnceAtCreation) {
     EcrireFichier(faux, "pas une base");
     test::MessagesSimplesTemoin messages;
     auto* base = dynamic_cast<TNetBase*>(Liste().Instancier(0));
-    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(faux, base));
+    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(faux, base, AppelantServeur()));
     EXPECT_TRUE(g->VersionIllisible());
     EXPECT_EQ(messages->Messages.size(), 1);
     EXPECT_FALSE(g->Ouvrir(false));
@@ -333,7 +339,7 @@ TEST_F(GestionnaireFichierTest, CopyingTheBaseRefusesItsOwnFileAndTheOriginalOfA
     const QString ecole = Chemin(u"Ecole.orv"_qs);
     const QString ancien = Chemin(u"Ecole_ancien.orv"_qs);
     CreerFichier(ancien, {1, 2});
-    ASSERT_TRUE(OuvrirBase(ancien));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ancien));
     QDir::setCurrent(m_dossier.path());
     struct Cas {
         const char* Nom;
@@ -351,7 +357,7 @@ TEST_F(GestionnaireFichierTest, CopyingTheBaseRefusesItsOwnFileAndTheOriginalOfA
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
         test::MessagesSimplesTemoin messages;
-        EXPECT_FALSE(CreerCopieBase(c.Choisi));
+        EXPECT_FALSE(CreerCopieBase(AppelantServeur(), c.Choisi));
         EXPECT_EQ(messages->Messages, QStringList{c.Message});
         EXPECT_EQ(messages->Genres, QList<int>{MS_Erreur});
     }
@@ -359,15 +365,15 @@ TEST_F(GestionnaireFichierTest, CopyingTheBaseRefusesItsOwnFileAndTheOriginalOfA
 
     // Another name: the copy is written and the base stays on its file.
     test::MessagesSimplesTemoin messages;
-    EXPECT_TRUE(CreerCopieBase(u"Copie"_qs));
+    EXPECT_TRUE(CreerCopieBase(AppelantServeur(), u"Copie"_qs));
     EXPECT_TRUE(messages->Messages.isEmpty());
     EXPECT_EQ(Base()->GetChemin(), ancien);
     // An existing copy is replaced only when the user says so.
     messages->Reponse = MS_ReponseNon;
-    EXPECT_FALSE(CreerCopieBase(u"Copie.orv"_qs));
+    EXPECT_FALSE(CreerCopieBase(AppelantServeur(), u"Copie.orv"_qs));
     EXPECT_EQ(messages->Messages, QStringList{u"Cette base existe déjà, voulez-vous l'écraser ?"_qs});
-    ASSERT_TRUE(FermerBaseCourante());
-    ASSERT_TRUE(OuvrirBase(Chemin(u"Copie.orv"_qs)));
+    ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), Chemin(u"Copie.orv"_qs)));
     EXPECT_EQ(Codes(), (QList<int32_t>{1, 2}));
 }
 
@@ -395,18 +401,18 @@ TEST_F(GestionnaireFichierTest, ClosingAChangedBaseAsksUnlessAutosavebaseSavesIt
         SCOPED_TRACE(c.Nom);
         TCmdLine::DefinirParametres(c.Ligne);
         if (!Liste().NetBaseChargee(0)) {
-            ASSERT_TRUE(OuvrirBase(ecole));
+            ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
             Ajouter(2);
         }
         test::MessagesSimplesTemoin messages;
         messages->Reponse = c.Reponse;
-        EXPECT_EQ(FermerBaseAvecConfirmation(), c.Ferme);
+        EXPECT_EQ(FermerBaseAvecConfirmation(AppelantServeur()), c.Ferme);
         EXPECT_EQ(Liste().NetBaseChargee(0), !c.Ferme);
         EXPECT_EQ(messages->Messages.size(), c.Question ? 1 : 0);
         if (c.Ferme) {
-            ASSERT_TRUE(OuvrirBase(ecole));
+            ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
             EXPECT_EQ(Codes(), c.Relus);
-            ASSERT_TRUE(FermerBaseCourante());
+            ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
         }
     }
 }
@@ -431,13 +437,13 @@ TEST_F(GestionnaireFichierTest, TheServerRecordsTheLoadedFileAsThePlanningsBaseA
 
     const QString ecole = Chemin(u"Ecole.base"_qs);
     CreerFichier(ecole, {1});
-    ASSERT_TRUE(OuvrirBase(ecole));
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), ecole));
     EXPECT_EQ(service->Journal,
               QStringList{u"ModifierBaseAssociee(%1,0,%2,0)"_qs.arg(profil).arg(Chemin(u"Ecole.orv"_qs))});
 
-    ASSERT_TRUE(FermerBaseCourante());
+    ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
     service->Refus << u"ModifierBaseAssociee"_qs;
-    EXPECT_TRUE(OuvrirBase(ecole));
+    EXPECT_TRUE(OuvrirBase(AppelantServeur(), ecole));
 }
 
 TEST(GestionnaireFichierServeur, WithNobodyToAnswerCreationParametersKeepTheirDefaults) {
@@ -462,7 +468,7 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     parametres.HeuresParJour = 8;
     const QString chemin = dossier.filePath(u"Nouvelle.orv"_qs);
     test::MessagesSimplesTemoin messages;
-    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(QString(), netBase.get()));
+    Ref<TGestionnaireFichier> g(Creer<TGestionnaireFichier>(QString(), netBase.get(), AppelantServeur()));
     ASSERT_TRUE(g->CreerBase(chemin, parametres)) << messages->Messages.join(u'\n').toStdString();
     EXPECT_EQ(g->NomFichier(), chemin);
     EXPECT_TRUE(QFile::exists(chemin));
@@ -470,4 +476,25 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
     // section holds; the test's file form keeps no parameter blocks.
     EXPECT_EQ(planning.Base->Objet<TParametresTemps>()->JoursOuvres()->Valeur(), 62);
     netBase->Fermer(false, 0, nullptr, 0);
+}
+
+// The manager works on behalf of the user it is given, not of whoever a base of orders would
+// name: an administrator's closing of the served base is his (his settings file, his name).
+TEST_F(GestionnaireFichierTest, TheBaseIsClosedOnBehalfOfTheUserTheManagerIsGiven) {
+    test::TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
+    utilisateurs.Enregistrer(profil);
+    const uint32_t admin = utilisateurs.Utilisateur(u"admin"_qs);
+    const TypeAppelant appelant(utilisateurs.Ident(admin), AutoriseModif);
+    const QString ecole = Chemin(u"Ecole.orv"_qs);
+    CreerFichier(ecole, {1});
+    ASSERT_TRUE(OuvrirBase(appelant, ecole));
+    TNetBaseGestion::UtilisateurFermeture = 0;
+    ASSERT_TRUE(FermerBaseCourante(appelant));
+    EXPECT_EQ(TNetBaseGestion::UtilisateurFermeture, admin);
+    // Nobody named (ident 0) is nobody's: no user's settings are touched.
+    ASSERT_TRUE(OuvrirBase(TypeAppelant(0, AutoriseConsult), ecole));
+    TNetBaseGestion::UtilisateurFermeture = 99;
+    ASSERT_TRUE(FermerBaseCourante(TypeAppelant(0, AutoriseConsult)));
+    EXPECT_EQ(TNetBaseGestion::UtilisateurFermeture, 0u);
 }

@@ -47,6 +47,7 @@ TEST(InitialisationUnites, OnlyTheSupervisorSuspendsTheFollowingOfBases) {
     QList<bool> recus;
     DefinirSuspensionSuiviBases([&](bool s) { recus << s; });
     TOrdreMiseContexteTestsUnitaires ordre(nullptr, true);
+    ordre.Contexte = &e.Appel();
     for (uint32_t refuse : {uint32_t(0), admin}) {
         e.Connecter(refuse);
         EXPECT_THROW(ordre.Traiter(), EResultat);

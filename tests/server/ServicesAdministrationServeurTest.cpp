@@ -4,6 +4,8 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/Extensions.h"
 #include "server/ServicesAdministrationServeur.h"
@@ -44,6 +46,8 @@ struct ServicesAdministrationEssai {
         Utilisateurs.Affecter(Modificateur, Profil, modif);
         Utilisateurs.Enregistrer(Profil);
         Utilisateurs.Connecter(Administrateur);
+        // The service's calls run for whoever is connected last.
+        Pose.emplace(Infos, Utilisateurs.Appel());
     }
     IServiceInfosServeur& Service() const {
         return *Supports<IServiceInfosServeur>(Liste.GetService(IServiceInfosServeur::IID));
@@ -53,6 +57,7 @@ struct ServicesAdministrationEssai {
     TServiceInfosServeur* Infos = nullptr;  // held by Liste
     TBaseUtilisateursEssai Utilisateurs;
     uint32_t Profil = 0, Administrateur = 0, Modificateur = 0;
+    std::optional<TContexteServicePose> Pose;  // goes before the list that holds the service
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ protected:
         TSingletonDictionnaireExtensions::AjouterExtension(
             IGestionnaireTransfertFluxServeur::IID,
             static_cast<IGestionnaireTransfertFluxServeur*>(Gestionnaire.get()));
+        // Whose settings a transfer reaches: the user the server knows on its connection.
+        TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID,
+                                                           static_cast<IServeur*>(Banc.Serveur.get()));
 
         ListeNetBasesGlobale().SetInstanciateurBase(Instanciateur.get());
         auto* base = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().Instancier(0));
@@ -83,6 +86,7 @@ protected:
         LibererNetBase(0);
         ListeNetBasesGlobale().SetInstanciateurBase(nullptr);
         TSingletonDictionnaireExtensions::SupprimerExtension(IGestionnaireTransfertFluxServeur::IID);
+        TSingletonDictionnaireExtensions::SupprimerExtension(IServeur::IID);
     }
     template <class C>
     void Executer(C& ACommande) {

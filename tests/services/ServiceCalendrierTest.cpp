@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "foundation/runtime/InformationApplication.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
@@ -173,8 +176,10 @@ TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesAC
 }
 
 // The pipeline that runs the calls of ServicesReferencesTest.EachCall...: each call's bytes
-// become an invocation of the order under way, as the server end hands them on.
+// become an invocation order carrying the context of the order under way, as the server end
+// hands them on.
 TPipelineAppels* PipelineReferences = nullptr;
+const TContexteAppel* OrdreReferences = nullptr;
 void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, const TGUID& AService,
                                    int32_t AIndice, const QByteArray& ARequete,
                                    const QByteArray& ADonneesAnnexes, QByteArray& AReponse) {
@@ -183,7 +188,8 @@ void InvoquerParPipelineReferences(TListeProxiesServicesInvocables& AListe, cons
     ordre.IndiceMethode = AIndice;
     ordre.Parametres = ARequete;
     ordre.DonneesAnnexes = ADonneesAnnexes;
-    PipelineReferences->Invoquer(ordre, AListe, AReponse);
+    ordre.Contexte = OrdreReferences;
+    PipelineReferences->Invoquer(ordre.ContexteRequis(), ordre, AListe, AReponse);
 }
 
 TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext) {
@@ -197,7 +203,7 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
     Utilisateurs.Affecter(planificateur, profil, Utilisateurs.Groupe(u"Planificateurs"_qs, GA_Modif));
 
     InstallerTransactionsAppels(Liste, b.Base.get());
-    Ref<TPipelineAppels> pipeline(Creer<TPipelineAppels>());
+    Ref<TPipelineAppels> pipeline(Creer<TPipelineAppels>([this] { return b.Base.get(); }));
     PipelineReferences = pipeline.get();
     Ref<test::TInvocateurBoucleEssai> invocateur(Creer<test::TInvocateurBoucleEssai>(&Liste));
     invocateur->Executer = &InvoquerParPipelineReferences;
@@ -215,14 +221,22 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
                               AConnexion};
     };
 
+    // Each order's calls carry its context, as the server end gives it to the orders it reads.
+    const auto ordre = [&](const TContexteAppel& AClient, const std::function<void()>& AEtapes) {
+        pipeline->ExecuterOrdre(AClient, [&](const TContexteAppel& AOrdre) {
+            const TContexteAppel* precedent = std::exchange(OrdreReferences, &AOrdre);
+            AEtapes();
+            OrdreReferences = precedent;
+        });
+    };
     QStringList refus;
-    pipeline->ExecuterOrdre(client(lecteur, 1), [&] {
+    ordre(client(lecteur, 1), [&] {
         refus << creer(u"A"_qs);
         // The planner's order runs while the reader's waits on a synchronous send.
-        pipeline->ExecuterOrdre(client(planificateur, 2), [&] { refus << creer(u"B"_qs); });
+        ordre(client(planificateur, 2), [&] { refus << creer(u"B"_qs); });
         refus << creer(u"C"_qs);
     });
-    pipeline->ExecuterOrdre(client(planificateur, 2), [&] { refus << creer(u"D"_qs); });
+    ordre(client(planificateur, 2), [&] { refus << creer(u"D"_qs); });
     // Outside any order the call names nobody: refused, never run as the server's own work.
     EXPECT_THROW(creer(u"E"_qs), EContexteAppelAbsent);
     proxy->SetInvocateur(nullptr);

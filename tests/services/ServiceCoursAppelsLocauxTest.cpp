@@ -224,12 +224,12 @@ TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
 
     // Compaction: none while suspended.
     service.Appels = 0;
-    SuspendreCompactageCours();
+    SuspendreCompactageCours(*service.Base);
     EXPECT_EQ(CompacterCours(b, 11), 11u);
     TCardinalDynArray compactes;
     CompacterCoursTableau(b, {11, 12}, compactes);
     EXPECT_EQ(compactes, (TCardinalDynArray{11, 12}));
-    ReprendreCompactageCours();
+    ReprendreCompactageCours(*service.Base);
     EXPECT_EQ(service.Appels, 0);
     EXPECT_EQ(CompacterCours(b, 11), 111u);
 }

@@ -165,9 +165,9 @@ TEST_F(CompactageCoursTest, NothingChangesForASimpleCourseOrWhileCompactionIsSus
     uint32_t r = 0;
     Compactage.CompacterFamilleCours(simple, r);
     EXPECT_EQ(r, simple);
-    SuspendreCompactageCours();
+    SuspendreCompactageCours(P.B);
     Compactage.CompacterFamilleCours(pere, r);
-    ReprendreCompactageCours();
+    ReprendreCompactageCours(P.B);
     EXPECT_EQ(r, pere);
     EXPECT_EQ(Fils(pere).size(), 2u);
 }

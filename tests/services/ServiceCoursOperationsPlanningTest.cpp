@@ -75,7 +75,7 @@ TEST_F(OperationsPlanningServiceCoursTest, PoserSurUnePartieDesSemainesFaitFract
         ASSERT_EQ(RelationsDe(f).size(), 1u);
         EXPECT_EQ(RelationsDe(f)[0].first, prof);
     }
-    EXPECT_FALSE(CompactageCoursSuspendu());
+    EXPECT_FALSE(CompactageCoursSuspendu(*B));
 }
 
 // A mobile course asking as many occurrences as the weeks chosen keeps its number: the
@@ -114,7 +114,7 @@ TEST_F(OperationsPlanningServiceCoursTest, LesGenantsLevesPassentParLeService) {
     const TypeResultatPose r = Poser(c, Pose, 5, S(1, 10), true);
     EXPECT_EQ(r.NumCoursPose, c);
     EXPECT_EQ(Lire(c).Etat, Pose);
-    EXPECT_FALSE(CompactageCoursSuspendu());
+    EXPECT_FALSE(CompactageCoursSuspendu(*B));
     EXPECT_FALSE(CoursT->ArticleExiste(genant));
     EXPECT_FALSE(CoursT->ArticleExiste(frere));
     EXPECT_EQ(Lire(pere).ParenteCours, TypeParenteCours::CoursSimple);

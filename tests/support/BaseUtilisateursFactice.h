@@ -102,6 +102,9 @@ public:
         FAppel = TContexteAppel{FBaseAppels, nullptr, TypeAppelant(Connecte->Ident, AutoriseModif), 1};
         if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }
+    // The context Connecter puts on the base, at one address whoever is connected: an order
+    // or a service given it runs for the user connected last.
+    const TContexteAppel& Appel() const { return FAppel; }
     // A user of a consultation group without any right, connected on ABase.
     void ConnecterConsultation(TBaseXi* ABase) {
         ConnecterGroupe(ABase, GA_Consult, QByteArray(32, '\0'), u"lecteur"_qs, u"Lecteurs"_qs);

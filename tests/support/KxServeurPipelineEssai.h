@@ -14,14 +14,17 @@ class TPipelineServeurEssai : public TObjetInterfacable, public virtual IPipelin
     ORV_INTERFACES(TObjetInterfacable, IPipelineAppels)
 public:
     TPipelineServeurEssai() : TObjetInterfacable(true) {}
-    void ExecuterOrdre(const TContexteAppel&, const std::function<void()>& AEtapes) override { AEtapes(); }
-    void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
-                  QByteArray& AReponse) override {
-        TContexteAppel contexte{nullptr, nullptr, AppelantServeur(), int32_t(AOrdre.IdentConnexion)};
-        const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
+    void ExecuterOrdre(const TContexteAppel& AContexte,
+                       const std::function<void(const TContexteAppel&)>& AEtapes) override {
+        AEtapes(AContexte);
+    }
+    void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
+                  TListeProxiesServicesInvocables& AListe, QByteArray& AReponse) override {
+        TContexteAppel contexte{nullptr, nullptr, AOrdre.Appelant, int32_t(AInvocation.IdentConnexion)};
+        const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AInvocation.Interlocuteur());
         const Ref<IInterface> format = i ? i->GetContexte() : nullptr;
-        ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
-                           AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
+        ExecuterInvocation(contexte, AListe, AInvocation.Service, AInvocation.IndiceMethode, format.get(),
+                           AInvocation.Parametres, AInvocation.DonneesAnnexes, AReponse);
     }
 };
 
@@ -34,9 +37,15 @@ public:
 protected:
     void AvantExecutionOrdre(TOrdreReseau& AOrdre) override {
         TKxServeur::AvantExecutionOrdre(AOrdre);
-        if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre))
+        if (auto* invocation = dynamic_cast<TOrdreInvocationService*>(&AOrdre)) {
             invocation->Pipeline = Pipeline.get();
+            // The server's own work: every order runs in its name.
+            if (!invocation->Contexte) invocation->Contexte = &FContexteServeur;
+        }
     }
+
+private:
+    TContexteAppel FContexteServeur{nullptr, nullptr, AppelantServeur(), 0};
 };
 
 }  // namespace orv::test

@@ -44,11 +44,11 @@ bool ConnexionSuperviseurBaseVide(int32_t AIdentConnexion) {
            base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur;
 }
 
-// The caller of the order, whose context is on the base of orders.
-uint32_t NumeroUtilisateurBaseVide() {
-    const uint32_t ident = AppelantDe(BaseXiOrdres()).Ident;
+// The caller's number in the users table, read from the order's context before the base
+// is replaced.
+uint32_t NumeroUtilisateurBaseVide(const TypeAppelant& AAppelant) {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-    return base && ident ? base->Utilisateurs()->NumeroParIdent(ident) : 0;
+    return base && AAppelant.Ident ? base->Utilisateurs()->NumeroParIdent(AAppelant.Ident) : 0;
 }
 
 }  // namespace
@@ -75,6 +75,7 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
         throw Exception(LoadResString(OrdreCreerBaseVide_RS_SuperviseurSeul));
     // Other numbers hold the server's own temporary copies.
     if (NumeroBase != 0) throw Exception(OrdresNetBase_RS_BaseRefusee, {NumeroBase});
+    const uint32_t utilisateur = NumeroUtilisateurBaseVide(ContexteRequis().Appelant);
     const QString chemin = CheminBaseTests();
     TListeNetBases& liste = ListeNetBasesGlobale();
     TMemoryStream& cache = CacheBaseVideTests();
@@ -114,7 +115,7 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
         if (fd >= 0) ecrit = systeme.Fermer(fd) && ecrit;
         if (!ecrit) throw EExceptionArretServeurNecessaire(LoadResString(OrdreCreerBaseVide_RS_CacheEcrase));
         Ref<IErreur> resultat;
-        base->LireFichierBase(cheminCache, {}, resultat, nullptr, NumeroUtilisateurBaseVide(), 0);
+        base->LireFichierBase(cheminCache, {}, resultat, nullptr, utilisateur, 0);
     } else {
         base = remplacer();
         int erreur = 0;
@@ -123,7 +124,7 @@ Ref<IResultat> TOrdreCreerBaseVide::Traiter() {
             Parametrage ? Parametrage
                         : Ref<TSupParametrageCreationBase>(::orv::Creer<TSupParametrageCreationBase>());
         Ref<IErreur> resultat;
-        base->CreerBaseVide(chemin, {}, resultat, nullptr, NumeroUtilisateurBaseVide(), 0, nullptr,
+        base->CreerBaseVide(chemin, {}, resultat, nullptr, utilisateur, 0, nullptr,
                             [&parametrage](TNetBase* ANetBase) {
                                 if (auto* ov = dynamic_cast<TNetBaseOV*>(ANetBase))
                                     Appliquer(parametrage.get(), ov);

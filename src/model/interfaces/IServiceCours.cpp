@@ -7,7 +7,6 @@
 namespace orv {
 
 namespace {
-int32_t gSuspensionCompactageCours = 0;
 
 TListeProxiesServicesInvocables* ProxiesDe(const TBaseXi* ABase) {
     return ABase ? ABase->ProxiesServices() : nullptr;
@@ -226,7 +225,7 @@ bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArr
 }
 
 uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
-    if (CompactageCoursSuspendu()) return ACours;
+    if (ABase && CompactageCoursSuspendu(*ABase)) return ACours;
     return AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
         TCardinalDynArray resultat;
         s.CompacterTableau(TCardinalDynArray{ACours}, resultat, cContinuerSucces);
@@ -237,7 +236,7 @@ uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours) {
 void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours,
                            TCardinalDynArray& AResultat) {
     AResultat = ACours;
-    if (ACours.isEmpty() || CompactageCoursSuspendu()) return;
+    if (ACours.isEmpty() || (ABase && CompactageCoursSuspendu(*ABase))) return;
     AResultat =
         AppelerServiceLocal<IServiceCours, cRepliCours>(ProxiesDe(ABase), ACours, [&](IServiceCours& s) {
             TCardinalDynArray resultat;
@@ -328,20 +327,20 @@ bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AA
     });
 }
 
-void SuspendreCompactageCours() {
-    ++gSuspensionCompactageCours;
+void SuspendreCompactageCours(TBaseXi& ABase) {
+    ++ABase.SuspensionCompactage;
 }
 
-void ReprendreCompactageCours() {
-    if (gSuspensionCompactageCours > 0) --gSuspensionCompactageCours;
+void ReprendreCompactageCours(TBaseXi& ABase) {
+    if (ABase.SuspensionCompactage > 0) --ABase.SuspensionCompactage;
 }
 
-bool CompactageCoursSuspendu() {
-    return gSuspensionCompactageCours > 0;
+bool CompactageCoursSuspendu(const TBaseXi& ABase) {
+    return NiveauSuspensionCompactageCours(ABase) > 0;
 }
 
-int32_t NiveauSuspensionCompactageCours() {
-    return gSuspensionCompactageCours;
+int32_t NiveauSuspensionCompactageCours(const TBaseXi& ABase) {
+    return ABase.SuspensionCompactage;
 }
 
 }  // namespace orv

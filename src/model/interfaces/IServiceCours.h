@@ -538,10 +538,13 @@ bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_
                                                    uint32_t ARessource);
 bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig);
 
-void SuspendreCompactageCours();
+// The compaction of ABase's courses, suspended while an operation that moves many of them
+// runs (it compacts them at its end); the suspensions nest. State of the base: another
+// base's compaction goes on.
+void SuspendreCompactageCours(TBaseXi& ABase);
 // Never below zero.
-void ReprendreCompactageCours();
-bool CompactageCoursSuspendu();
-int32_t NiveauSuspensionCompactageCours();
+void ReprendreCompactageCours(TBaseXi& ABase);
+bool CompactageCoursSuspendu(const TBaseXi& ABase);
+int32_t NiveauSuspensionCompactageCours(const TBaseXi& ABase);
 
 }  // namespace orv

@@ -555,7 +555,8 @@ void TKxClientServeur::RouterOrdreReseau(uint8_t AMode, const QString& AClasse, 
 }
 
 void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
-                                         const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine) {
+                                         const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine,
+                                         const TContexteAppel* AContexte) {
     const Ref<IInterlocuteurComplet> interlocuteur = InterlocuteurOrdre(int32_t(AIdentInterlocuteur));
     if (!interlocuteur) return;
 
@@ -576,6 +577,7 @@ void TKxClientServeur::ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, 
         ordre.reset(static_cast<TOrdreReseau*>(o.release()));
         ordre->SetInterlocuteur(interlocuteur.get());
         ordre->IdentConnexion = uint32_t(AOrigine);
+        ordre->Contexte = AContexte;
         reponseDue = ordre->AvecReponse;
         if (!AutoriserTraitementOrdreReseau(*ordre, AOrigine))
             throw Exception(LoadResString(CommunicationTcp_RS_ReponseForcee));

@@ -405,9 +405,11 @@ protected:
     // Reads, authorises, executes and answers an order routed here. Orders of an
     // interlocutor the end does not hold are dropped; an exception while reading or
     // executing travels back when an answer is owed, and is swallowed unless it asks the
-    // server to stop.
+    // server to stop. AContexte (the data server's, for a client's order) goes with the
+    // order as it is judged and run.
     void ExecuterOrdreRecu(uint8_t AMode, const QString& AClasse, uint32_t AIdentInterlocuteur,
-                           const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine);
+                           const uint8_t* ADonnees, uint32_t ATaille, int32_t AOrigine,
+                           const TContexteAppel* AContexte = nullptr);
     // An answer carrier: matched with the oldest pending order. With nothing pending it
     // is dropped and traced.
     void RecevoirReponse(uint8_t AMode, const QString& AClasse, const uint8_t* ADonnees, uint32_t ATaille);

@@ -17,11 +17,6 @@
 
 namespace orv {
 
-namespace {
-
-// Who a client's orders run for. The user comes from the login the controller granted,
-// never from the kind of program the peer says it is. Only the web front end's guest acts
-// as the super-user: it keeps its own rights and filters for its users.
 TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     TypeAppelant a(AClient.IdentUtilisateur, TypeStatutConnection(AClient.Statut));
     a.Login.DepuisChaine(u"");
@@ -37,6 +32,8 @@ TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     if (const uint32_t n = a.Ident ? u.NumeroParIdent(a.Ident) : 0) a.Login = u.LireLogin(n);
     return a;
 }
+
+namespace {
 
 // Whether the order in these bytes waits for an answer; bytes that do not read as an order
 // may be waited on, and are answered.
@@ -291,9 +288,9 @@ void TKxServeurDonnees::ExecuterOrdreClient(const TypeClientIP& AClient, const Q
         // Without a pipeline nobody is named for the order: refused, never run as the server.
         if (!FPipeline) LeverContexteAppelAbsent("TKxServeurDonnees::ExecuterOrdreClient");
         const TContexteAppel contexte{nullptr, nullptr, AppelantDuClient(AClient), AClient.IdentConnexion};
-        FPipeline->ExecuterOrdre(contexte, [&] {
+        FPipeline->ExecuterOrdre(contexte, [&](const TContexteAppel& AContexte) {
             ExecuterOrdreRecu(cModeEnvoiTcp, AClasse, AIdentInterlocuteur, ADonnees, ATaille,
-                              AClient.IdentConnexion);
+                              AClient.IdentConnexion, &AContexte);
         });
     } catch (const std::bad_alloc&) {
         throw;

@@ -24,6 +24,11 @@ ORV_RESOURCESTRING(KxServeurDonnees_RS_RetransmissionImpossible,
 ORV_RESOURCESTRING(KxServeurDonnees_RS_OrdreInterdit, u"Ordre réseau \"%s\" refusé sur cette connexion");
 ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 
+// Who a client's orders run for. The user comes from the login the controller granted,
+// never from the kind of program the peer says it is. Only the web front end's guest acts
+// as the super-user: it keeps its own rights and filters for its users.
+TypeAppelant AppelantDuClient(const TypeClientIP& AClient);
+
 class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
     ORV_INTERFACES(TKxServeur, IServeurDonnees)
 public:

@@ -93,7 +93,9 @@ Ref<IResultat> TOrdreInvocationService::Traiter() {
             Format(LoadResString(Interlocuteurs_RS_ListeProxiesNonRecensee), {IdentifiantListe.ToString()}));
     QByteArray sortie;
     if (Pipeline) {
-        Pipeline->Invoquer(*this, *liste, sortie);
+        // An order that lost its context names nobody: refused, never run as the server.
+        if (!Contexte) LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
+        Pipeline->Invoquer(*Contexte, *this, *liste, sortie);
     } else if (BaseDesAppels(*liste)) {
         // A call on a base runs for someone: an end without a pipeline names nobody.
         LeverContexteAppelAbsent("TOrdreInvocationService::Traiter");
@@ -134,8 +136,14 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
                         const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
                         const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
                         QByteArray& AReponse) {
+    // A service registered by a peer's proxies alone (or none: the list raises below) holds
+    // nothing.
+    TServiceInvocable* service = AListe.ProxyRecense(AService)
+                                     ? dynamic_cast<TServiceInvocable*>(AListe.GetService(AService).get())
+                                     : nullptr;
     TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
     if (!traitements) {
+        const TContexteServicePose pose(service, AContexte);
         AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes,
                                 AReponse);
         return;
@@ -149,6 +157,7 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
     AContexte.Base = traitements->Base();
     AContexte.Transaction = Supports<ITransactionBase>(transaction);
     const TPorteeContexteAppel portee(AContexte.Base, &AContexte);
+    const TContexteServicePose pose(service, AContexte);
     QByteArray r;
     try {
         proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
@@ -241,6 +250,11 @@ void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
 TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* AListe)
     : TObjetInterfacable(true), FListe(AListe) {
     DeclarerClassesInvocation();
+}
+
+const TypeAppelant& TServiceInvocable::AppelantRequis() const {
+    if (!FContexteAppel) LeverContexteAppelAbsent("TServiceInvocable::AppelantRequis");
+    return FContexteAppel->Appelant;
 }
 
 void TServiceInvocable::EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,

@@ -60,22 +60,26 @@ class TOrdreInvocationService;
 // service through its descriptor and ends the transaction.
 struct IPipelineAppels : virtual IInterface {
     ORV_INTERFACE_ID("{D94D5D2C-599E-4DF3-BC83-0F7AC4F42C89}");
-    // AEtapes reads and executes the order; the caller and connection of AContexte are
-    // the ones its calls run for.
-    virtual void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) = 0;
-    // The order's call on AListe; AReponse gets the outputs, left alone when it raises.
-    virtual void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
-                          QByteArray& AReponse) = 0;
+    // AEtapes reads and executes the order with the order's context: AContexte's caller and
+    // connection, on the base of orders.
+    virtual void ExecuterOrdre(const TContexteAppel& AContexte,
+                               const std::function<void(const TContexteAppel&)>& AEtapes) = 0;
+    // The order's call on AListe for the caller of AOrdre (the order's context);
+    // AReponse gets the outputs, left alone when it raises.
+    virtual void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
+                          TListeProxiesServicesInvocables& AListe, QByteArray& AReponse) = 0;
 };
 
-// The invocation step of a call. On a list whose calls run on a base (the server's,
-// InstallerTransactionsAppels): checks the annex bytes, opens the call's transaction on the
-// base (a simulation for "SIMULATION"), puts AContexte, which gets the base and the
-// transaction, on the base for the call's length, invokes the service through its
-// descriptor, then commits (rolls back a simulation) or, when the call raises, rolls back
-// and raises again; a broken requirement (EAssertionFailed) is also put in the events
-// journal, being a fault of this program rather than a refusal. On any other list, the
-// list's own annex-data bracket. AReponse is left alone when the call raises.
+// The invocation step of a call. The service that runs it holds AContexte for the call's
+// length (TServiceInvocable::ContexteAppel). On a list whose calls run on a base (the
+// server's, InstallerTransactionsAppels): checks the annex bytes, opens the call's
+// transaction on the base (a simulation for "SIMULATION"), puts AContexte, which gets the
+// base and the transaction, on the base too, for the local calls and tables the call
+// reaches, invokes the service through its descriptor, then commits (rolls back a
+// simulation) or, when the call raises, rolls back and raises again; a broken requirement
+// (EAssertionFailed) is also put in the events journal, being a fault of this program
+// rather than a refusal. On any other list, the list's own annex-data bracket. AReponse is
+// left alone when the call raises.
 void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocables& AListe,
                         const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
                         const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
@@ -95,8 +99,9 @@ public:
     QByteArray Parametres;      // the call's inputs, as the proxy wrote them
     QByteArray DonneesAnnexes;  // from the caller's annexed-data handler; empty for none
     QByteArray Resultat;        // the call's outputs, as the peer's proxy wrote them
-    // Set by the server end that executes the order; nil (a client end, a stand-in), the
-    // list runs the call inside its own annex-data bracket.
+    // Set by the server end that executes the order, which also gives the order its
+    // context; nil (a client end, a stand-in), the list runs the call inside its own
+    // annex-data bracket.
     IPipelineAppels* Pipeline = nullptr;
 
     // At the peer: the list from the order's interlocutor ("Liste proxies non recensée
@@ -192,8 +197,37 @@ public:
     void EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy, uint32_t AMasque);
     TListeProxiesServicesInvocables* Liste() const { return FListe; }
 
+    // The context of the call this service runs, which the invocation step gives it for
+    // the call's length (TContexteServicePose); nil between calls.
+    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
+    // The caller of the call it runs; EContexteAppelAbsent, journaled, outside a call.
+    const TypeAppelant& AppelantRequis() const;
+
 private:
-    TListeProxiesServicesInvocables* FListe;  // not owned
+    friend class TContexteServicePose;
+    TListeProxiesServicesInvocables* FListe;         // not owned
+    const TContexteAppel* FContexteAppel = nullptr;  // not owned
+};
+
+// Gives AService the context of the call it is about to run, and gives back the one it
+// replaced when the call ends: an order run while a synchronous send waits may call the
+// same service again. Nothing for a nil service (an implementation that is no
+// TServiceInvocable).
+class TContexteServicePose {
+public:
+    TContexteServicePose(TServiceInvocable* AService, const TContexteAppel& AContexte)
+        : FService(AService), FPrecedent(AService ? AService->FContexteAppel : nullptr) {
+        if (FService) FService->FContexteAppel = &AContexte;
+    }
+    ~TContexteServicePose() {
+        if (FService) FService->FContexteAppel = FPrecedent;
+    }
+    TContexteServicePose(const TContexteServicePose&) = delete;
+    TContexteServicePose& operator=(const TContexteServicePose&) = delete;
+
+private:
+    TServiceInvocable* FService;
+    const TContexteAppel* FPrecedent;
 };
 
 // Makes the service and registers its proxies in its list.

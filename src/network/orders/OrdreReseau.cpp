@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/ContexteAppel.h"
 
 namespace orv {
 
@@ -488,6 +489,11 @@ void RepondreOrdreReseau(TCommunicationIp& ACommunication, const TypeInfosEchang
     const QByteArray octets = EcrireReponseOrdre(AOrdre);
     ACommunication.RepondreOrdreReseau(ADestination, TypeChaineCourte128::DepuisChaine(AOrdre.ClassName()),
                                        octets.constData(), uint32_t(octets.size()));
+}
+
+const TContexteAppel& TOrdreReseau::ContexteRequis() const {
+    if (!Contexte) LeverContexteAppelAbsent("TOrdreReseau::ContexteRequis");
+    return *Contexte;
 }
 
 }  // namespace orv

@@ -26,6 +26,8 @@
 
 namespace orv {
 
+struct TContexteAppel;
+
 ORV_RESOURCESTRING(OrdreReseau_RS_ComportementNonImplemente,
                    u"Le comportement client serveur %s n'est pas implémenté par la classe");
 ORV_RESOURCESTRING(OrdreReseau_RS_PasUnOrdreReseau, u"L'objet de classe %s n'est pas un TOrdreReseau");
@@ -260,8 +262,13 @@ public:
         FInterlocuteur = Ref<IInterlocuteur>(AInterlocuteur);
     }
     uint32_t IdentConnexion = 0;  // the connection the order came on, set by the receiving end
-    bool AttendReponse = true;    // whether the order always asks for an answer
-    bool AvecReponse = false;     // the first value of a request: must the receiver answer
+    // Who the order runs for, set by the data server's end from the client's login before
+    // the order is judged and run; nil at a client end and for the server's own orders.
+    const TContexteAppel* Contexte = nullptr;
+    // Contexte; EContexteAppelAbsent, journaled, for an order that has none.
+    const TContexteAppel& ContexteRequis() const;
+    bool AttendReponse = true;  // whether the order always asks for an answer
+    bool AvecReponse = false;   // the first value of a request: must the receiver answer
 
 private:
     Ref<IInterlocuteur> FInterlocuteur;

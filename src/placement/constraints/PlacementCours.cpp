@@ -48,12 +48,12 @@ TPlacementCours::TPlacementCours(TBaseXiOV& ABase, bool AAutoriserModifCoursVerr
       FParente(FParcours),
       FAutoriserModificationCoursVerrouilles(AAutoriserModifCoursVerrouilles),
       FDomaineTraitement(ADomaineTraitement) {
-    SuspendreCompactageCours();
+    SuspendreCompactageCours(FBase);
 }
 
 TPlacementCours::~TPlacementCours() {
-    ReprendreCompactageCours();
-    if (CompactageCoursSuspendu() || FCoursDeposes.Count() == 0) return;
+    ReprendreCompactageCours(FBase);
+    if (CompactageCoursSuspendu(FBase) || FCoursDeposes.Count() == 0) return;
     TCardinalDynArray cours;
     for (uint32_t c : FCoursDeposes)
         if (FBase.ObjetRequis<TXiCours>()->ArticleExiste(c)) cours.append(c);

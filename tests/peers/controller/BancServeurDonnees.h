@@ -32,7 +32,8 @@ class TPipelineEssai : public TObjetInterfacable, public virtual IPipelineAppels
     ORV_INTERFACES(TObjetInterfacable, IPipelineAppels)
 public:
     TPipelineEssai() : TObjetInterfacable(true) {}
-    void ExecuterOrdre(const TContexteAppel& AContexte, const std::function<void()>& AEtapes) override {
+    void ExecuterOrdre(const TContexteAppel& AContexte,
+                       const std::function<void(const TContexteAppel&)>& AEtapes) override {
         if (PerdreContexte) LeverContexteAppelAbsent("TPipelineEssai::ExecuterOrdre");
         EnCours.push_back(AContexte);
         struct TRetrait {
@@ -42,17 +43,15 @@ public:
         TContexteAppel& contexte = EnCours.back();
         contexte.Base = BaseXiOrdres();
         const TPorteeContexteAppel portee(contexte.Base, &contexte);
-        AEtapes();
+        AEtapes(contexte);
     }
-    void Invoquer(TOrdreInvocationService& AOrdre, TListeProxiesServicesInvocables& AListe,
-                  QByteArray& AReponse) override {
-        // As the server's pipeline: an invocation outside any order names nobody.
-        if (EnCours.empty()) LeverContexteAppelAbsent("TPipelineEssai::Invoquer");
-        TContexteAppel contexte = EnCours.back();
-        const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AOrdre.Interlocuteur());
+    void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
+                  TListeProxiesServicesInvocables& AListe, QByteArray& AReponse) override {
+        TContexteAppel contexte{nullptr, nullptr, AOrdre.Appelant, int32_t(AInvocation.IdentConnexion)};
+        const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(AInvocation.Interlocuteur());
         const Ref<IInterface> format = i ? i->GetContexte() : nullptr;
-        ExecuterInvocation(contexte, AListe, AOrdre.Service, AOrdre.IndiceMethode, format.get(),
-                           AOrdre.Parametres, AOrdre.DonneesAnnexes, AReponse);
+        ExecuterInvocation(contexte, AListe, AInvocation.Service, AInvocation.IndiceMethode, format.get(),
+                           AInvocation.Parametres, AInvocation.DonneesAnnexes, AReponse);
     }
     std::deque<TContexteAppel> EnCours;  // references stay put while orders nest
     bool PerdreContexte = false;         // each order loses its context before it runs
