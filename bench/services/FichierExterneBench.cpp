@@ -22,7 +22,7 @@ constexpr int64_t cTailleDocumentBench = 50 * 1024 * 1024;
 
 struct TPosteBenchFichierExterne {
     TPosteBenchFichierExterne() {
-        auto* configuration = new test::TConfigurationFichierExterneFactice(Dossier.path());
+        auto* configuration = Creer<test::TConfigurationFichierExterneFactice>(Dossier.path());
         configuration->Declarer(GFEX_DocumentJoint, u"DocJoint"_qs);
         Table()->SetInstanciateurConfiguration(
             Creer<test::TInstanciateurConfigurationFactice>(configuration));

@@ -97,7 +97,7 @@ constexpr int cElevesBench = 300;
 // alone: this base has no transactions.
 struct TPosteBenchLot {
     TPosteBenchLot() {
-        auto* configuration = new test::TConfigurationFichierExterneFactice(Dossier.path());
+        auto* configuration = Creer<test::TConfigurationFichierExterneFactice>(Dossier.path());
         configuration->Declarer(GFEX_Photo, u"Photos"_qs);
         b.Table<TXiFichierExterne>()->SetInstanciateurConfiguration(
             Creer<test::TInstanciateurConfigurationFactice>(configuration));
