@@ -2,7 +2,8 @@
 # Builds everything (server, tests, benchmarks, fuzz targets) in build/ and runs every test
 # through CTest. With clang, build/ is built under the address and undefined-behaviour
 # sanitizers (scripts/configure.sh): any report fails the test that caused it. The
-# benchmarks are only compiled here; their figures come from a Release folder (README).
+# benchmarks are only run once each here, to show that they run; their figures come from a
+# Release folder (README).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -30,6 +31,7 @@ export QT_QPA_PLATFORM=offscreen
 seed="${ORV_TEST_SEED:-$(( (RANDOM << 15 | RANDOM) % 99999 + 1 ))}"
 echo "Tests shuffled with seed $seed (ORV_TEST_SEED=$seed scripts/test.sh repeats the order)"
 export GTEST_RANDOM_SEED="$seed"
-# The benchmark binaries' run check (label "bench", `ctest -L bench`) is left out here: under the
-# sanitizers it costs minutes a binary, and some benchmarks still fail there.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE bench
+# The benchmark binaries' run check (label "bench") runs with the tests: each benchmark once,
+# on the small sizes and planning bench/IterationsFigures.h gives it in this build, and one
+# that reports an error fails.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -16,6 +16,7 @@
 
 #include "basefiles/FormatNetBase.h"
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/FichierReseau.h"
@@ -43,7 +44,7 @@ void OublierCacheChargement(const QString& AChemin) {
 }
 
 void ChargerBaseServie(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     if (!f.Erreur.isEmpty() || f.Taille == 0) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;
@@ -98,7 +99,7 @@ BENCHMARK(BM_ChargementBaseServieEnSerie)
     ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_ChargementBaseServie_Baseline(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     for (auto _ : state) {
         state.PauseTiming();
         OublierCacheChargement(f.Chemin);
@@ -125,7 +126,7 @@ constexpr int64_t cDebutBaseServie = int64_t(64) << 10;
 // the first bytes are there and answers how many bytes it read.
 template <class F>
 void MesurerOctetsBaseServie(benchmark::State& state, F ALire) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     double debut = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -177,7 +178,7 @@ BENCHMARK(BM_OctetsBaseServie_Baseline)
 
 // --- Reopening after a crash: the journal of 10 000 changes replayed ---
 
-constexpr int32_t cCommandesJournalUniversite = 10000;
+constexpr int32_t cCommandesJournalUniversite = orv::bench::TailleFigures(10000, 100);
 
 // The university base as a crash leaves it: written whole, then 10 000 changes of its
 // courses appended one commit each; and beside it the same base without its journal.
@@ -186,7 +187,7 @@ struct TFichiersJournalUniversite {
     int64_t Commandes = 0;  // command sections appended
 
     TFichiersJournalUniversite() {
-        TFichierUniversite& u = FichierUniversite();
+        TFichierUniversite& u = FichierUniversite(orv::bench::UniversiteFigures());
         if (!u.Erreur.isEmpty() || u.Taille == 0) {
             Erreur = u"fichier non écrit : "_qs + u.Erreur;
             return;

@@ -17,6 +17,7 @@
 
 #include "basefiles/FichierNetBase.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
@@ -29,7 +30,7 @@ using namespace orv;
 
 namespace {
 
-constexpr int32_t kNombreSeances = 100000;
+constexpr int32_t kNombreSeances = orv::bench::TailleFigures(100000, 1000);
 
 struct TypeSeanceBench {
     uint32_t Ident = 0;
@@ -434,7 +435,11 @@ void BM_LireBaseJournal(benchmark::State& state) {
         if (!LireAvecNouvelleBase(state, chemin)) break;
     Compter(state, TailleFichier(chemin), 1);
 }
-BENCHMARK(BM_LireBaseJournal)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LireBaseJournal)
+    ->Arg(0)
+    ->Arg(orv::bench::TailleFigures(10000, 100))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // --- One scheduled backup: the base written whole to the backup folder, the run journaled ---
 

@@ -5,13 +5,15 @@
 #include <openssl/sha.h>
 
 #include "basefiles/SqueletteNetFichier.h"
+#include "bench/IterationsFigures.h"
 
 using namespace orv;
 
 namespace {
 
-constexpr int kSectionsSquelette = 10;
-constexpr int kTailleSectionSquelette = 1 << 20;
+constexpr int kSectionsSquelette = orv::bench::TailleFigures(10, 2);
+// Past the record that AChange alters, at 500000.
+constexpr int kTailleSectionSquelette = orv::bench::TailleFigures(1 << 20, 1 << 19);
 
 QByteArray Le32Squelette(uint32_t AValeur) {
     QByteArray o(4, '\0');

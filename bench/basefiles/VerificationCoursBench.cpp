@@ -10,6 +10,7 @@
 
 #include "basefiles/VerificationCours.h"
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/SatellitesCours.h"
@@ -23,7 +24,7 @@ using namespace orv::test;
 namespace {
 
 TPlanningGenere& Universite() {
-    static TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 2);
+    static TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures(), 2);
     return p;
 }
 
@@ -53,7 +54,7 @@ void BM_VerificationBase(benchmark::State& state) {
 BENCHMARK(BM_VerificationBase)->Unit(benchmark::kMillisecond);
 
 void BM_VerificationBase_Baseline(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     if (!f.Erreur.isEmpty() || f.Taille == 0) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;

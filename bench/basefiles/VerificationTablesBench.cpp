@@ -7,6 +7,7 @@
 
 #include "basefiles/VerificateursTables.h"
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
@@ -36,7 +37,7 @@ struct TBaseUniversiteVerifiee {
 };
 
 void BM_VerificationTablesUniversite(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     if (!f.Erreur.isEmpty() || f.Taille == 0) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;
@@ -74,7 +75,7 @@ BENCHMARK(BM_VerificationTablesUniversite)
 
 // Loading the same base from its file (warm).
 void BM_VerificationTablesUniversite_Baseline(benchmark::State& state) {
-    TFichierUniversite& f = FichierUniversite();
+    TFichierUniversite& f = FichierUniversite(orv::bench::UniversiteFigures());
     if (!f.Erreur.isEmpty() || f.Taille == 0) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "exchange/DBase.h"
 
 namespace orv {
 namespace {
 
-constexpr int kNbEnregistrementsDBase = 100000;
+constexpr int kNbEnregistrementsDBase = orv::bench::TailleFigures(100000, 1000);
 constexpr int kNbValeursDistinctesDBase = 1000;  // the values cycle over this many records
 
 struct ValeursDBase {

@@ -2,6 +2,7 @@
 // resource export fields, beside reading the same relations and names without formatting.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "exchange/ExportUtilitaires.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
@@ -18,12 +19,12 @@ using TGenre = TypeGenreRessource;
 test::TPlanningGenere& Planning() {
     static test::TPlanningGenere p = [] {
         test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
-        d.Tailles.Professeurs = 400;
-        d.Tailles.Classes = 100;
-        d.Tailles.TD = 300;
-        d.Tailles.Salles = 200;
-        d.Tailles.Matieres = 100;
-        d.Tailles.Cours = 50000;
+        d.Tailles.Professeurs = orv::bench::TailleFigures(400, 40);
+        d.Tailles.Classes = orv::bench::TailleFigures(100, 10);
+        d.Tailles.TD = orv::bench::TailleFigures(300, 30);
+        d.Tailles.Salles = orv::bench::TailleFigures(200, 20);
+        d.Tailles.Matieres = orv::bench::TailleFigures(100, 10);
+        d.Tailles.Cours = orv::bench::TailleFigures(50000, 500);
         d.Tailles.CoursProfesseurCharge = 0;
         return test::GenererPlanning(d);
     }();

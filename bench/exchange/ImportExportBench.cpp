@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 
+#include "bench/IterationsFigures.h"
 #include "exchange/ChampsImportExport.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/TexteDelimite.h"
@@ -13,7 +14,7 @@
 namespace orv {
 namespace {
 
-constexpr int NbLignes = 100000;
+constexpr int NbLignes = orv::bench::TailleFigures(100000, 1000);
 
 // Name, first name, an integer, a real, a date, a duration: one line per teacher.
 QByteArray TexteImport() {

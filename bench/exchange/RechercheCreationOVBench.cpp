@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "exchange/RechercheCreationOV.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Ressource.h"
@@ -16,7 +17,7 @@
 namespace orv {
 namespace {
 
-constexpr int kNbElevesImport = 20000;
+constexpr int kNbElevesImport = orv::bench::TailleFigures(20000, 1000);
 constexpr int kNbClassesImport = 200;
 constexpr int kNbFamillesImport = 5;
 constexpr int kNbSousFamillesImport = 20;

@@ -5,13 +5,14 @@
 
 #include <QBuffer>
 
+#include "bench/IterationsFigures.h"
 #include "exchange/SimulationImport.h"
 #include "support/PicMemoire.h"
 
 namespace orv {
 namespace {
 
-constexpr int NbLignesSimulation = 100000;
+constexpr int NbLignesSimulation = orv::bench::TailleFigures(100000, 1000);
 
 // A header, then a student per line: name, first name, birth date, group code, hours.
 QByteArray FichierEtudiants() {

@@ -7,14 +7,16 @@
 #include <iterator>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 
 using namespace orv;
 
 namespace {
 
-constexpr int NombreValeurs = 1000000;  // in groups of five: Integer, Double, Word, Boolean, Int64
-constexpr int NombreChaines = 100000;
+// in groups of five: Integer, Double, Word, Boolean, Int64
+constexpr int NombreValeurs = orv::bench::TailleFigures(1000000, 1000);
+constexpr int NombreChaines = orv::bench::TailleFigures(100000, 1000);
 constexpr int64_t OctetsParGroupe = 4 + 8 + 2 + 1 + 8;
 
 // Writes then reads back the values through `f`, a formatter over `flux`.

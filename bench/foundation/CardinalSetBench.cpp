@@ -6,13 +6,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 
 using namespace orv;
 
 namespace {
 
-constexpr int kTaille = 100000;
+constexpr int kTaille = orv::bench::TailleFigures(100000, 1000);
 
 struct Donnees {
     std::vector<uint32_t> v1, v2;

@@ -7,13 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/types/Mapping.h"
 
 using namespace orv;
 
 namespace {
 
-constexpr uint32_t kNombreCles = 100000;
+constexpr uint32_t kNombreCles = orv::bench::TailleFigures<uint32_t>(100000, 1000);
 
 const std::vector<uint32_t>& Cles() {
     static const std::vector<uint32_t> cles = [] {

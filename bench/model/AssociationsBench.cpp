@@ -10,13 +10,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/values/AssociationCardinalDomaine.h"
 
 using namespace orv;
 
 namespace orv::bench_assoc17 {
 
-constexpr uint32_t kCles = 100000;
+constexpr uint32_t kCles = orv::bench::TailleFigures<uint32_t>(100000, 1000);
 
 // Keys spread over the Cardinal range, in ascending order or shuffled (arg 0 or 1).
 std::vector<uint32_t> Cles(bool AAleatoire) {

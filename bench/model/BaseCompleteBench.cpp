@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PicMemoire.h"
 #include "xi/XiClientServeur.h"
@@ -80,18 +81,18 @@ BENCHMARK(BM_BaseComplete_ConstructionVide_Baseline)->Unit(benchmark::kMicroseco
 
 void BM_BaseComplete_ChargementUniversite(benchmark::State& state) {
     for (auto _ : state) {
-        TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+        TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
         benchmark::DoNotOptimize(p.Base.get());
     }
     int64_t articles = 0;
     {
-        TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+        TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
         for (int32_t i = 0; i < p.Base->NombreTables(); ++i)
             articles += p.Base->GetTableFromIndex(i)->NombreArticles();
     }
     state.counters["articles"] = double(articles);
     state.counters["pic_Mo"] = double(PicMemoireOctets([] {
-                                   TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+                                   TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
                                    benchmark::DoNotOptimize(p.Base.get());
                                })) /
                                1e6;
@@ -149,7 +150,7 @@ private:
 };
 
 void BM_BaseComplete_ChargementUniversite_Baseline(benchmark::State& state) {
-    TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     const TEnregistrementsComplets source(*p.Base);
     for (auto _ : state) {
         TEnregistrementsComplets copie(source);

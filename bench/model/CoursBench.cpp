@@ -18,7 +18,7 @@ using namespace orv::test;
 
 namespace orv::bench_cours16 {
 
-constexpr size_t kNombre = 100000;
+constexpr size_t kNombre = orv::bench::TailleFigures<size_t>(100000, 1000);
 
 struct TypeCours16 {
     uint32_t Ident;

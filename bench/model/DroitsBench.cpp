@@ -3,6 +3,7 @@
 // users, 30 profiles, 4 plannings), beside a bit test on a set already at hand.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "support/BaseUtilisateursFactice.h"
@@ -22,7 +23,7 @@ TBaseUtilisateursEssai& BaseDroits() {
         for (int g = 0; g < 30; ++g)
             groupes.push_back(e->Groupe(QStringLiteral("Profil %1").arg(g), g % 3 ? GA_Modif : GA_Consult));
         uint32_t dernier = 0;
-        for (int u = 0; u < 2000; ++u) {
+        for (int u = 0; u < orv::bench::TailleFigures(2000, 100); ++u) {
             dernier = e->Utilisateur(QStringLiteral("Utilisateur %1").arg(u));
             for (int p = 0; p < 4; ++p)
                 e->Affecter(dernier, profils[size_t(p)], groupes[size_t((u + p) % 30)]);

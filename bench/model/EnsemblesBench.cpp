@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/values/CardinalDomaine.h"
 #include "model/values/RessourceEx.h"
 
@@ -77,7 +78,8 @@ struct Paires {
     size_t suivante = 0;
     explicit Paires(int n) {
         std::mt19937 rng{static_cast<uint32_t>(n)};
-        for (int i = 0; i < std::max(1, 200000 / n); ++i) paires.emplace_back(rng, n);
+        for (int i = 0; i < std::max(1, orv::bench::TailleFigures(200000, 2000) / n); ++i)
+            paires.emplace_back(rng, n);
     }
 };
 
@@ -165,15 +167,15 @@ void ContainsStandard(benchmark::State& state) {
 
 using namespace orv::bench_ensembles17;
 
-#define ORV_BENCH_ENSEMBLE17(Nom, Fonction, T)                    \
-    void BM_##Nom(benchmark::State& s) {                          \
-        Fonction<T>(s);                                           \
-    }                                                             \
-    BENCHMARK(BM_##Nom)->RangeMultiplier(10)->Range(100, 100000); \
-    void BM_##Nom##_Baseline(benchmark::State& s) {               \
-        Fonction##Standard<T>(s);                                 \
-    }                                                             \
-    BENCHMARK(BM_##Nom##_Baseline)->RangeMultiplier(10)->Range(100, 100000)
+#define ORV_BENCH_ENSEMBLE17(Nom, Fonction, T)                                                    \
+    void BM_##Nom(benchmark::State& s) {                                                          \
+        Fonction<T>(s);                                                                           \
+    }                                                                                             \
+    BENCHMARK(BM_##Nom)->RangeMultiplier(10)->Range(100, orv::bench::TailleFigures(100000, 100)); \
+    void BM_##Nom##_Baseline(benchmark::State& s) {                                               \
+        Fonction##Standard<T>(s);                                                                 \
+    }                                                                                             \
+    BENCHMARK(BM_##Nom##_Baseline)->RangeMultiplier(10)->Range(100, orv::bench::TailleFigures(100000, 100))
 
 ORV_BENCH_ENSEMBLE17(EnsembleRessourceEx_Union, Union, TypeRessourceEx);
 ORV_BENCH_ENSEMBLE17(EnsembleRessourceEx_Intersection, Intersection, TypeRessourceEx);

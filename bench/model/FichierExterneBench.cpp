@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/Empreintes.h"
 #include "model/planning/FichierExterne.h"
 #include "support/BaseReferences.h"
@@ -19,9 +20,9 @@ using namespace orv;
 
 namespace orv::bench_fichier_externe {
 
-constexpr int64_t kTailleGrosFichier = 100 * 1024 * 1024;
-constexpr int kDossiers = 100;
-constexpr int kFichiersParDossier = 100;
+constexpr int64_t kTailleGrosFichier = orv::bench::TailleFigures<int64_t>(100 * 1024 * 1024, 1024 * 1024);
+constexpr int kDossiers = orv::bench::TailleFigures(100, 10);
+constexpr int kFichiersParDossier = orv::bench::TailleFigures(100, 10);
 
 QByteArray Contenu() {
     QByteArray octets(kTailleGrosFichier, Qt::Uninitialized);

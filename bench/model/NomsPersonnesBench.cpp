@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "support/Planning.h"
 
 using namespace orv;
@@ -19,7 +20,7 @@ using namespace orv::test;
 
 namespace orv::bench_noms_personnes {
 
-constexpr size_t kNombre = 100000;
+constexpr size_t kNombre = orv::bench::TailleFigures<size_t>(100000, 1000);
 
 struct TypeNomPersonne {
     uint32_t Ident;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
@@ -28,7 +29,7 @@ namespace orv::bench_universite {
 // --- the university planning, built once for the reading benchmarks ---
 
 const TPlanningGenere& Universite() {
-    static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static const TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 
@@ -94,11 +95,11 @@ TEnregistrementsUniv CopierEnregistrementsUniv() {
 
 void BM_PlanningUniversite_Construction(benchmark::State& state) {
     for (auto _ : state) {
-        TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+        TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
         benchmark::DoNotOptimize(p.Base.get());
     }
     state.counters["pic_Mo"] = double(PicMemoireOctets([] {
-                                   TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+                                   TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
                                    benchmark::DoNotOptimize(p.Base.get());
                                })) /
                                1e6;
@@ -172,7 +173,7 @@ BENCHMARK(BM_PlanningUniversite_LireArticleCours_Baseline);
 // there, numbered as in the full one (the generator makes them first, from the same draws).
 TBaseXiOV& BaseSansCoursUniv() {
     static const TPlanningGenere p = [] {
-        TDescriptionPlanning d = TDescriptionPlanning::Universite();
+        TDescriptionPlanning d = orv::bench::UniversiteFigures();
         d.Tailles.Eleves = 0;
         d.Tailles.ElevesGrandeClasse = 0;
         d.Tailles.Cours = 0;

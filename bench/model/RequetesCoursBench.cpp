@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/runtime/MethodesCalendrier.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
@@ -25,7 +26,7 @@ using namespace orv::test;
 namespace orv::bench_requetes_cours {
 
 const TPlanningGenere& UniversiteRC() {
-    static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static const TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 

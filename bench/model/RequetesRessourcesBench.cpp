@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
@@ -29,7 +30,7 @@ struct TPlanningRequetes {
 // The university planning with one group holding every class, TD group and room group.
 TPlanningRequetes& Planning() {
     static TPlanningRequetes p = [] {
-        TPlanningRequetes r{GenererPlanning(TDescriptionPlanning::Universite(), 2)};
+        TPlanningRequetes r{GenererPlanning(orv::bench::UniversiteFigures(), 2)};
         auto* ressources = r.P.Base->ObjetRequis<TXiRessource>();
         auto* liens = r.P.Base->ObjetRequis<TXiRelationRessources>();
         TypeRessource g;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
@@ -19,7 +20,7 @@ using namespace orv::test;
 
 namespace orv::bench_requetes_visu {
 
-constexpr int kClasses = 1000;
+constexpr int kClasses = orv::bench::TailleFigures(1000, 20);
 
 struct TPlanningClasses {
     TPlanningGenere P;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/IterationsFigures.h"
 #include "support/BaseUtilisateursFactice.h"
 
 using namespace orv;
@@ -13,7 +14,7 @@ using namespace orv::test;
 
 namespace orv::bench_sync_utilisateurs {
 
-constexpr int kUtilisateurs = 5000;
+constexpr int kUtilisateurs = orv::bench::TailleFigures(5000, 100);
 constexpr int kProfils = 4;  // one assignment per user and planning: 20,000
 
 const TBaseUtilisateursEssai& Maitre() {
@@ -22,7 +23,7 @@ const TBaseUtilisateursEssai& Maitre() {
         std::vector<uint32_t> profils, groupes, comptes;
         for (int p = 0; p < kProfils; ++p)
             profils.push_back(e->Profil(QStringLiteral("Planning %1").arg(p), QString::number(9000 + p)));
-        for (int c = 0; c < 1000; ++c)
+        for (int c = 0; c < orv::bench::TailleFigures(1000, 20); ++c)
             comptes.push_back(e->Compte(QStringLiteral("compte%1@ecole.fr").arg(c)));
         for (int g = 0; g < 40; ++g)
             groupes.push_back(e->Groupe(QStringLiteral("Profil %1").arg(g), g % 3 ? GA_Modif : GA_Consult));

@@ -7,13 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/values/ArrayOfCardinal.h"
 
 using namespace orv;
 
 namespace orv::bench_tableaux17 {
 
-constexpr int kNombres = 100000;
+constexpr int kNombres = orv::bench::TailleFigures(100000, 1000);
 
 std::vector<uint32_t> NombresAleatoires() {
     std::vector<uint32_t> v(kNombres);

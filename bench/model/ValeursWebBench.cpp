@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "model/values/HttpChaine.h"
 #include "support/Planning.h"
 
@@ -14,7 +15,7 @@ using namespace orv::test;
 
 namespace orv::bench_valeurs_web {
 
-constexpr size_t kConversions = 1000000;
+constexpr size_t kConversions = orv::bench::TailleFigures<size_t>(1000000, 1000);
 constexpr size_t kPool = 4096;  // distinct values, cycled
 
 // Week sets as courses have them: one to three runs of weeks.

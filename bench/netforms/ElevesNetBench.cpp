@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/Responsable.h"
 #include "netforms/NetBaseOV.h"
@@ -29,7 +30,7 @@ struct TElevesBench {
 
     TElevesBench() {
         DeclarerFormesNetEleves();
-        Planning = test::GenererPlanning(test::TDescriptionPlanning::Universite());
+        Planning = test::GenererPlanning(orv::bench::UniversiteFigures());
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
             Planning.Base.get());

@@ -3,6 +3,7 @@
 // grid), against reading the same records as raw images.
 #include <benchmark/benchmark.h>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -18,7 +19,7 @@ using namespace orv;
 
 namespace {
 
-constexpr int cNombreCoursChargement = 20000;
+constexpr int cNombreCoursChargement = orv::bench::TailleFigures(20000, 500);
 constexpr int cRelationsParCours = 2;
 
 // A generated planning under a net base, and the records of 20,000 courses and their

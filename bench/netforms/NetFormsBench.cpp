@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresLibelleHeure.h"
@@ -19,7 +20,7 @@ using namespace orv;
 
 namespace {
 
-constexpr int cNombreCoursBench = 100000;
+constexpr int cNombreCoursBench = orv::bench::TailleFigures(100000, 1000);
 
 // A course-sized net record (104 bytes packed): references as idents, a week set, a short
 // text, flags.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
@@ -22,7 +23,7 @@ using orv::test::TPlanningGenere;
 namespace {
 
 struct TUniversiteRessourcesBench {
-    TUniversiteRessourcesBench() : Planning(GenererPlanning(TDescriptionPlanning::Universite())) {
+    TUniversiteRessourcesBench() : Planning(GenererPlanning(orv::bench::UniversiteFigures())) {
         DeclarerFormeNetRessource();
         Ressources = Planning.Base->Objet<TXiRessource>();
         std::vector<uint32_t> numeros;

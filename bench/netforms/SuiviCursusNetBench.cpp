@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/planning/Absences.h"
 #include "model/schema/BaseXiOV.h"
@@ -38,7 +39,7 @@ struct TSuiviBench {
 
     TSuiviBench() {
         DeclarerFormesNetSuivi();
-        Planning = test::GenererPlanning(test::TDescriptionPlanning::Universite());
+        Planning = test::GenererPlanning(orv::bench::UniversiteFigures());
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
             Planning.Base.get());

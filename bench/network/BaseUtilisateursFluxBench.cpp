@@ -7,13 +7,14 @@
 #include <cstring>
 #include <memory>
 
+#include "bench/IterationsFigures.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 
 using namespace orv;
 
 namespace orv::bench_flux_utilisateurs {
 
-constexpr int kUtilisateurs = 5000;
+constexpr int kUtilisateurs = orv::bench::TailleFigures(5000, 100);
 
 std::unique_ptr<TGestionBaseUtilisateurs> Gestionnaire() {
     auto g = std::make_unique<TGestionBaseUtilisateurs>(
@@ -33,7 +34,7 @@ std::unique_ptr<TGestionBaseUtilisateurs> Source() {
         r.PortTcpEcoute = QString::number(9000 + p);
         profils.push_back(b.ProfilsServeur()->AjouterArticle(r));
     }
-    for (int c = 0; c < 1000; ++c) {
+    for (int c = 0; c < orv::bench::TailleFigures(1000, 20); ++c) {
         TypeVilmoth r;
         b.Vilmoth()->InitialiserArticle(&r);
         r.Email = QStringLiteral("compte%1@ecole.fr").arg(c);

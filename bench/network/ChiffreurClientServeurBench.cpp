@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "bench/IterationsFigures.h"
 #include "network/frames/ChiffreurClientServeur.h"
 
 using namespace orv;
@@ -20,7 +21,7 @@ QByteArray ClairBenchChiffreur(int64_t n) {
 }
 
 void TailleBenchChiffreur(benchmark::internal::Benchmark* b) {
-    b->Arg(1024)->Arg(64 * 1024)->Arg(16 * 1024 * 1024);
+    orv::bench::ArgsFigures(b, {1024, 64 * 1024, 16 * 1024 * 1024});
 }
 
 void BM_ChiffreurClientServeur_Chiffrer(benchmark::State& state) {

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/KxExtremites.h"
 #include "network/invocation/InvocationServices.h"
@@ -279,7 +280,7 @@ BENCHMARK(BM_InvocationServices_Parametre1Mo_Baseline)->Unit(benchmark::kMillise
 // that call got. The server end runs alone on the main thread: its one core.
 
 constexpr int cClientsSimultanesBanc = 8;
-constexpr int cAppelsParClientBanc = 500;  // per client and iteration
+constexpr int cAppelsParClientBanc = orv::bench::TailleFigures(500, 20);  // per client and iteration
 
 // The inflated message of a clear frame (head: version, format, 32-bit length); empty when
 // it is not one.

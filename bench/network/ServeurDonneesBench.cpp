@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "network/invocation/OrdresAutoTest.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
@@ -25,7 +26,7 @@ using namespace orv::test;
 
 namespace {
 
-constexpr int cUtilisateursLoginBanc = 5000;
+constexpr int cUtilisateursLoginBanc = orv::bench::TailleFigures(5000, 100);
 constexpr int64_t cEnteteTrameBanc = 15;  // every frame's header
 
 // The stand-in's users base grown to 5,000 users, in one transaction (it saves its file

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/IterationsFigures.h"
 #include "network/tcp/CommunicationIp.h"
 #include "support/BombeCompression.h"
 
@@ -166,7 +167,8 @@ void DecoderBrut(benchmark::State& state, bool chiffre) {
 }
 
 void TaillesTrames(benchmark::internal::Benchmark* b) {
-    b->Arg(1 << 10)->Arg(64 << 10)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+    orv::bench::ArgsFigures(b, {1 << 10, 64 << 10, 16 << 20});
+    b->Unit(benchmark::kMicrosecond);
 }
 
 void BM_Trame_EncodageClair(benchmark::State& s) {

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "placement/constraints/ControlesModificationCours.h"
@@ -21,7 +22,7 @@ using namespace orv::test;
 namespace orv::bench_controles_modification {
 
 TPlanningGenere& UniversiteCmc() {
-    static TPlanningGenere planning = GenererPlanning(TDescriptionPlanning::Universite());
+    static TPlanningGenere planning = GenererPlanning(orv::bench::UniversiteFigures());
     return planning;
 }
 

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
@@ -19,7 +20,7 @@ using namespace orv::test;
 namespace orv::bench_evalress {
 
 const TPlanningGenere& UniversiteER() {
-    static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static const TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 

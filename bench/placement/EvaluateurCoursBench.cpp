@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
@@ -32,7 +33,7 @@ using namespace orv::test;
 namespace orv::bench_evaluateur_cours {
 
 TPlanningGenere& UniversiteEvc() {
-    static TPlanningGenere planning = GenererPlanning(TDescriptionPlanning::Universite());
+    static TPlanningGenere planning = GenererPlanning(orv::bench::UniversiteFigures());
     return planning;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "support/GenerateurPlanning.h"
@@ -17,7 +18,7 @@ using namespace orv::test;
 namespace orv::bench_journal {
 
 TPlanningGenere& UniversiteJ() {
-    static TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 

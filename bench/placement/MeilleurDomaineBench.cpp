@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "placement/constraints/ContrainteSeuil.h"
@@ -48,7 +49,7 @@ public:
 };
 
 TPlanningGenere& Universite() {
-    static TPlanningGenere planning = GenererPlanning(TDescriptionPlanning::Universite());
+    static TPlanningGenere planning = GenererPlanning(orv::bench::UniversiteFigures());
     return planning;
 }
 

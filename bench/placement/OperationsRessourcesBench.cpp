@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationRessourceEleve.h"
@@ -24,7 +25,7 @@ namespace orv::bench_operations_ressources {
 
 TPlanningGenere& UniversiteOps() {
     static TPlanningGenere planning = [] {
-        TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+        TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
         p.Base->ObjetRequis<TParametresConfiguration>()->SetGestionParEleves(true);
         return p;
     }();

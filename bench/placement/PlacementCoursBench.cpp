@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
@@ -20,7 +21,7 @@ using namespace orv::test;
 namespace orv::bench_placement_cours {
 
 TPlanningGenere& UniversitePlc() {
-    static TPlanningGenere planning = GenererPlanning(TDescriptionPlanning::Universite());
+    static TPlanningGenere planning = GenererPlanning(orv::bench::UniversiteFigures());
     return planning;
 }
 

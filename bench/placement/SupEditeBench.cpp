@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/PlanningFigures.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "placement/model/SupEdite.h"
@@ -18,7 +19,7 @@ using namespace orv::test;
 namespace orv::bench_supedite {
 
 const TPlanningGenere& UniversiteSE() {
-    static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static const TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 

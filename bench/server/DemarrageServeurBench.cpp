@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/IServiceCours.h"
 #include "network/invocation/InvocationServices.h"
@@ -152,6 +153,10 @@ void DemarrerJusquA(benchmark::State& AState, const char* APreset, const QByteAr
     }
 }
 
+// The university preset of the demo; under the run check, the demo one (the server's start
+// on the university preset costs minutes under the sanitizers).
+const char* const cPresetUniversite = orv::bench::TailleFigures("university", "demo");
+
 const QByteArray cLigneServeurActif = QByteArrayLiteral("-> ServeurActif");
 const QByteArray cLigneLancement = QByteArrayLiteral("Lancement de l'application");
 
@@ -170,14 +175,14 @@ BENCHMARK(BM_DemarrageServeur_Demo_Baseline)
     ->Iterations(orv::bench::IterationsFigures(5));
 
 void BM_DemarrageServeur_Universite(benchmark::State& state) {
-    DemarrerJusquA(state, "university", cLigneServeurActif);
+    DemarrerJusquA(state, cPresetUniversite, cLigneServeurActif);
 }
 BENCHMARK(BM_DemarrageServeur_Universite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(orv::bench::IterationsFigures(3));
 
 void BM_DemarrageServeur_Universite_Baseline(benchmark::State& state) {
-    DemarrerJusquA(state, "university", cLigneLancement);
+    DemarrerJusquA(state, cPresetUniversite, cLigneLancement);
 }
 BENCHMARK(BM_DemarrageServeur_Universite_Baseline)
     ->Unit(benchmark::kMillisecond)
@@ -186,7 +191,7 @@ BENCHMARK(BM_DemarrageServeur_Universite_Baseline)
 // The university planning in service and a client logged in as DEMO holding the course
 // service's proxy, with one course of its own created (weeks 1 to 10) to move about.
 struct TPlacementClientBanc {
-    TPlacementClientBanc() : Banc(BancDemarrage("university")) {
+    TPlacementClientBanc() : Banc(BancDemarrage(cPresetUniversite)) {
         if (!Banc.Pret()) {
             Raison = "the demo or the stand-in did not start";
             return;
@@ -281,7 +286,7 @@ BENCHMARK(BM_PlacementClientServeur_Universite)
 // The same move of a course of the generated university planning, in process.
 void BM_PlacementClientServeur_Universite_Baseline(benchmark::State& state) {
     using namespace orv;
-    test::TPlanningServicesCours p(test::TDescriptionPlanning::Universite());
+    test::TPlanningServicesCours p(orv::bench::UniversiteFigures());
     TypeDomaine semaines;
     semaines.AjouterIntervalle(1, 10);
     uint32_t cree = 0;

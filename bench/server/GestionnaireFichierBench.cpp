@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
@@ -43,7 +44,7 @@ struct TUniversiteFichierBench {
         DeclarerFormesNetMatieres();
         DeclarerFormesNetPersonnes();
         DeclarerFormesNetSites();
-        Planning = test::GenererPlanning(test::TDescriptionPlanning::Universite());
+        Planning = test::GenererPlanning(orv::bench::UniversiteFigures());
         // The course form writes its creator and last modifier as user copies.
         auto* cours = Planning.Base->Objet<TXiCours>();
         for (uint32_t n : cours->ListeNumeros()) {

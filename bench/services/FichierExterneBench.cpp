@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
@@ -18,11 +19,11 @@
 namespace orv {
 namespace {
 
-constexpr int64_t cTailleDocumentBench = 50 * 1024 * 1024;
+constexpr int64_t cTailleDocumentBench = orv::bench::TailleFigures<int64_t>(50 * 1024 * 1024, 1024 * 1024);
 
 struct TPosteBenchFichierExterne {
     TPosteBenchFichierExterne() {
-        auto* configuration = new test::TConfigurationFichierExterneFactice(Dossier.path());
+        auto* configuration = Creer<test::TConfigurationFichierExterneFactice>(Dossier.path());
         configuration->Declarer(GFEX_DocumentJoint, u"DocJoint"_qs);
         Table()->SetInstanciateurConfiguration(
             Creer<test::TInstanciateurConfigurationFactice>(configuration));

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "bench/IterationsFigures.h"
 #include "foundation/runtime/Empreintes.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
@@ -32,7 +33,8 @@ namespace {
 // A camera-like picture: smooth shades with some fine texture, 4000 x 3000.
 struct TPosteBenchReduction {
     TPosteBenchReduction() {
-        platform::Image24 image = platform::NouvelleImage(4000, 3000);
+        platform::Image24 image = platform::NouvelleImage(orv::bench::TailleFigures(4000, 800),
+                                                          orv::bench::TailleFigures(3000, 600));
         for (int y = 0; y < image.Hauteur; ++y) {
             uint8_t* p = image.Ligne(y);
             for (int x = 0; x < image.Largeur; ++x, p += 3) {
@@ -97,7 +99,7 @@ constexpr int cElevesBench = 300;
 // alone: this base has no transactions.
 struct TPosteBenchLot {
     TPosteBenchLot() {
-        auto* configuration = new test::TConfigurationFichierExterneFactice(Dossier.path());
+        auto* configuration = Creer<test::TConfigurationFichierExterneFactice>(Dossier.path());
         configuration->Declarer(GFEX_Photo, u"Photos"_qs);
         b.Table<TXiFichierExterne>()->SetInstanciateurConfiguration(
             Creer<test::TInstanciateurConfigurationFactice>(configuration));

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
 #include "support/PlanningServicesCours.h"
@@ -11,13 +12,16 @@ using namespace orv;
 
 namespace {
 
+// The parent courses copied: the demo planning of the run check has a few.
+constexpr qsizetype cPeres = orv::bench::TailleFigures(100, 2);
+
 void BM_ServiceCours_DupliquerTableau100Peres(benchmark::State& state) {
-    test::TPlanningServicesCours s(test::TDescriptionPlanning::Universite());
+    test::TPlanningServicesCours s(orv::bench::UniversiteFigures());
     TCardinalDynArray peres;
     auto* cours = s.Base().ObjetRequis<TXiCours>();
     for (const uint32_t n : cours->Numeros())
-        if (peres.size() < 100 && cours->EstCoursPere(n)) peres.append(n);
-    if (peres.size() < 100) state.SkipWithError("fewer than 100 parent courses");
+        if (peres.size() < cPeres && cours->EstCoursPere(n)) peres.append(n);
+    if (peres.size() < cPeres) state.SkipWithError("too few parent courses");
     TCardinalDynArray copies;
     for (auto _ : state) {
         s.Service->DupliquerTableau(peres, cDomainePlein, copies,

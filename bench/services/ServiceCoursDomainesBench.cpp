@@ -3,6 +3,7 @@
 // its place), beside the engine's evaluation of every place of the same courses.
 #include <benchmark/benchmark.h>
 
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "placement/constraints/PlacementCours.h"
@@ -16,7 +17,7 @@ using namespace orv::test;
 namespace {
 
 struct TPosteDomainesBanc : TPlanningServicesCours {
-    TPosteDomainesBanc() : TPlanningServicesCours(TDescriptionPlanning::Universite()) {}
+    TPosteDomainesBanc() : TPlanningServicesCours(orv::bench::UniversiteFigures()) {}
     TParametresTemps* Temps = P.Base->ObjetRequis<TParametresTemps>();
     TXiCours* Cours = P.Base->ObjetRequis<TXiCours>();
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ReferencesCours.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The university planning in service, built once.
 struct TPosteServiceCoursBanc : TPlanningServicesCours {
-    TPosteServiceCoursBanc() : TPlanningServicesCours(TDescriptionPlanning::Universite()) {}
+    TPosteServiceCoursBanc() : TPlanningServicesCours(orv::bench::UniversiteFigures()) {}
     // A transaction left open around one iteration's work, so that each starts afresh.
     Ref<ITransactionBase> Ouvrir() {
         Ref<ITransactionBase> t;

@@ -4,6 +4,7 @@
 // deleted directly in the tables.
 #include <benchmark/benchmark.h>
 
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/planning/Cours.h"
@@ -17,7 +18,7 @@ using namespace orv::test;
 namespace {
 
 struct TPosteSuppressionBanc : TPlanningServicesCours {
-    TPosteSuppressionBanc() : TPlanningServicesCours(TDescriptionPlanning::Universite()) {}
+    TPosteSuppressionBanc() : TPlanningServicesCours(orv::bench::UniversiteFigures()) {}
     TXiCours* Cours = P.Base->ObjetRequis<TXiCours>();
 };
 

@@ -15,7 +15,7 @@ using namespace orv;
 
 namespace {
 
-constexpr int cElevesPromotions = 1000;
+constexpr int cElevesPromotions = orv::bench::TailleFigures(1000, 50);
 constexpr int cPeriodesParEleve = 50;  // 50,000 memberships in all
 constexpr TypeOptionOperationTableau cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
 

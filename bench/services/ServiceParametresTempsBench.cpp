@@ -11,6 +11,7 @@
 
 #include "basefiles/FormatNetBase.h"
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "foundation/types/FichierReseau.h"
 #include "foundation/types/FluxArrivant.h"
 #include "model/interfaces/AppelLocal.h"
@@ -31,7 +32,7 @@ namespace {
 void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto s = std::make_unique<test::TPlanningServicesCours>(test::TDescriptionPlanning::Universite());
+        auto s = std::make_unique<test::TPlanningServicesCours>(orv::bench::UniversiteFigures());
         const Ref<IServiceParametresTemps> service = ServiceLocalRequis<IServiceParametresTemps>(*s->Liste());
         const TDateTime premiere = s->Base().ObjetRequis<TParametresTemps>()->PremiereDate();
         state.ResumeTiming();
@@ -49,7 +50,7 @@ BENCHMARK(BM_ServiceParametresTemps_ModifierPremiereDateDecalage2)
 
 // The same base loaded from its file, published with its local services.
 void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2_Baseline(benchmark::State& state) {
-    test::TFichierUniversite& f = test::FichierUniversite();
+    test::TFichierUniversite& f = test::FichierUniversite(orv::bench::UniversiteFigures());
     if (!f.Erreur.isEmpty()) {
         state.SkipWithError(("fichier non écrit : " + f.Erreur).toStdString().c_str());
         return;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/IterationsFigures.h"
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Partition.h"
@@ -20,14 +21,14 @@ using namespace orv;
 namespace {
 
 constexpr int cTD = 20;
-constexpr int cEleves = 500;
+constexpr int cEleves = orv::bench::TailleFigures(500, 20);
 
 // The planning and the class to delete, made again before each deletion; B the services
 // in place: the recording stand-in of the resource service among the other kinds' real
 // services, or the server's whole registry.
 template <class B>
 struct TClasseADetruireSur {
-    B S{test::TDescriptionPlanning::Universite()};
+    B S{orv::bench::UniversiteFigures()};
     Ref<IServiceRessource> Service = ServiceLocalRequis<IServiceRessource>(*S.Base().ProxiesServices());
     TXiRessource* Ressources = S.Base().template ObjetRequis<TXiRessource>();
     TXiPartition* Partitions = S.Base().template ObjetRequis<TXiPartition>();
@@ -73,7 +74,10 @@ using TClasseADetruire = TClasseADetruireSur<test::TPlanningServicesRessource>;
 
 void BM_ServiceRessource_SupprimerClasse20TD500Eleves(benchmark::State& state) {
     TClasseADetruire c;
-    if (int(c.S.P.Eleves.size()) < cEleves) state.SkipWithError("fewer than 500 students");
+    if (int(c.S.P.Eleves.size()) < cEleves) {
+        state.SkipWithError("fewer students than the class takes");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         c.Preparer();
@@ -113,7 +117,10 @@ void SupprimerDirectement(C& c, TXiDisponibiliteRessource* ADisponibilites) {
 template <class C>
 void SupprimerClasseDirectement(benchmark::State& state) {
     C c;
-    if (int(c.S.P.Eleves.size()) < cEleves) state.SkipWithError("fewer than 500 students");
+    if (int(c.S.P.Eleves.size()) < cEleves) {
+        state.SkipWithError("fewer students than the class takes");
+        return;
+    }
     auto* disponibilites = c.S.Base().template ObjetRequis<TXiDisponibiliteRessource>();
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,7 +142,10 @@ using TClasseEnCascade = TClasseADetruireSur<test::TPlanningServicesCours>;
 
 void BM_ServiceRessource_SupprimerClasseEnCascade(benchmark::State& state) {
     TClasseEnCascade c;
-    if (int(c.S.P.Eleves.size()) < cEleves) state.SkipWithError("fewer than 500 students");
+    if (int(c.S.P.Eleves.size()) < cEleves) {
+        state.SkipWithError("fewer students than the class takes");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         c.Preparer();
@@ -161,7 +171,7 @@ BENCHMARK(BM_ServiceRessource_SupprimerClasseEnCascade_Baseline)
 
 // A class with one partition to fill with TD groups.
 struct TPartitionARemplir {
-    test::TPlanningServicesRessource S{test::TDescriptionPlanning::Universite()};
+    test::TPlanningServicesRessource S{orv::bench::UniversiteFigures()};
     TXiPartition* Partitions = S.Base().ObjetRequis<TXiPartition>();
     int Rang = 0;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Ressource.h"
 #include "placement/ops/Occupation.h"
@@ -17,7 +18,7 @@ namespace {
 
 // The room group with the most courses, its need and a count above it to start from.
 struct TGroupeOccupe {
-    test::TPlanningServicesCours S{test::TDescriptionPlanning::Universite()};
+    test::TPlanningServicesCours S{orv::bench::UniversiteFigures()};
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     Ref<IServiceSalle> Salles = ServiceLocalRequis<IServiceSalle>(*S.Liste());
     uint32_t Groupe = 0;

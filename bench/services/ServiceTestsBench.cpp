@@ -4,6 +4,7 @@
 
 #include "basefiles/VerificateursTables.h"
 #include "basefiles/VerificationCours.h"
+#include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "support/PlanningServicesCours.h"
@@ -18,7 +19,7 @@ namespace {
 // measured find nothing.
 test::TPlanningServicesCours& Universite() {
     static test::TPlanningServicesCours* s = [] {
-        auto* p = new test::TPlanningServicesCours(test::TDescriptionPlanning::Universite());
+        auto* p = new test::TPlanningServicesCours(orv::bench::UniversiteFigures());
         p->NetBase->SetVerificateur(
             Possede<TVerificateurBase>(TVerificateurBaseOV::CreerPourServeur(&p->Base()).release()));
         const Ref<IServiceTests> tests = ServiceLocalRequis<IServiceTests>(*p->Liste());

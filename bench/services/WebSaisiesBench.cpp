@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "bench/PlanningFigures.h"
 #include "foundation/settings/DocumentXml.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
@@ -95,7 +96,7 @@ struct TBancSaisiesWebBench {
         t->Annuler();
     }
 
-    test::TPlanningServicesCours S{test::TDescriptionPlanning::Universite()};
+    test::TPlanningServicesCours S{orv::bench::UniversiteFigures()};
     Ref<IServicePointNet> Service;
     uint32_t Professeur = 0, Matiere = 0;
     TypeDomaine Semaines;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench/IterationsFigures.h"
 #include "support/Planning.h"
 
 using namespace orv;
@@ -17,7 +18,7 @@ using namespace orv::test;
 
 namespace {
 
-constexpr size_t kNombrePersonnes = 100000;
+constexpr size_t kNombrePersonnes = orv::bench::TailleFigures<size_t>(100000, 1000);
 
 struct TypePersonneBench {
     uint32_t Ident;
@@ -155,7 +156,9 @@ void BM_Personnes_Changer5Annuler(benchmark::State& state) {
         xi->AnnulerTransaction();
     }
 }
-BENCHMARK(BM_Personnes_Changer5Annuler)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_Personnes_Changer5Annuler)->Apply([](benchmark::internal::Benchmark* b) {
+    orv::bench::ArgsFigures(b, {1000, 100000});
+});
 
 // The same with a whole-copy snapshot of the standard containers.
 void BM_Personnes_Changer5Annuler_Baseline(benchmark::State& state) {
@@ -176,6 +179,8 @@ void BM_Personnes_Changer5Annuler_Baseline(benchmark::State& state) {
         t = std::move(copie);
     }
 }
-BENCHMARK(BM_Personnes_Changer5Annuler_Baseline)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_Personnes_Changer5Annuler_Baseline)->Apply([](benchmark::internal::Benchmark* b) {
+    orv::bench::ArgsFigures(b, {1000, 100000});
+});
 
 }  // namespace

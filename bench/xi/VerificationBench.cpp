@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "bench/IterationsFigures.h"
 #include "xi/BaseXi.h"
 #include "xi/Verification.h"
 
@@ -65,7 +66,7 @@ public:
     }
 };
 
-constexpr uint32_t kNombreCours = 100000;
+constexpr uint32_t kNombreCours = orv::bench::TailleFigures<uint32_t>(100000, 10000);
 constexpr uint32_t kNombreProfs = 1500;
 constexpr uint32_t kNombreMatieres = 400;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <tuple>
 
+#include "bench/IterationsFigures.h"
 #include "support/Planning.h"
 #include "xi/MergeSort.h"
 
@@ -14,7 +15,7 @@ using namespace orv::test;
 
 namespace {
 
-constexpr size_t kNombre = 100000;
+constexpr size_t kNombre = orv::bench::TailleFigures<size_t>(100000, 1000);
 
 const std::vector<TypeCoursBench>& Cours() {
     static const auto c = GenererCours(kNombre);
@@ -171,7 +172,9 @@ void BM_Changer5TablesAnnuler(benchmark::State& state) {
         for (auto& t : tables) t->AnnulerTransaction();
     }
 }
-BENCHMARK(BM_Changer5TablesAnnuler)->Args({1000, 0})->Args({100000, 0})->Args({1000, 1})->Args({100000, 1});
+BENCHMARK(BM_Changer5TablesAnnuler)->Apply([](benchmark::internal::Benchmark* b) {
+    for (const int64_t cles : {0, 1}) orv::bench::ArgsFigures(b, {1000, 100000}, {cles});
+});
 
 // The same with whole-copy snapshots of standard containers.
 void BM_Changer5TablesAnnuler_Baseline(benchmark::State& state) {
@@ -189,7 +192,9 @@ void BM_Changer5TablesAnnuler_Baseline(benchmark::State& state) {
         tables = std::move(copies);
     }
 }
-BENCHMARK(BM_Changer5TablesAnnuler_Baseline)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_Changer5TablesAnnuler_Baseline)->Apply([](benchmark::internal::Benchmark* b) {
+    orv::bench::ArgsFigures(b, {1000, 100000});
+});
 
 void BM_ParcoursIndex(benchmark::State& state) {
     auto xi = TableRemplie();

@@ -47,18 +47,19 @@ inline void CompleterPlanningGenere(TPlanningGenere& APlanning) {
     }
 }
 
-// The university planning written once to its base file.
+// The university planning (or ADescription's) written once to its base file.
 struct TFichierUniversite {
     QTemporaryDir Dossier;
     QString Chemin;
     QString Erreur;
     int64_t Taille = 0;
 
-    TFichierUniversite() {
+    explicit TFichierUniversite(
+        const TDescriptionPlanning& ADescription = TDescriptionPlanning::Universite()) {
         DefinirInformationApplication(TypeVersion{10, 0, 5});
         Chemin = Dossier.filePath(u"Universite.orv"_qs);
         try {
-            TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite(), 1);
+            TPlanningGenere p = GenererPlanning(ADescription, 1);
             CompleterPlanningGenere(p);
             Ref<TInstanciateurBaseServeur> instanciateur(Creer<TInstanciateurBaseServeur>(nullptr));
             // A copy number: written and read back, never published.
@@ -84,8 +85,11 @@ struct TFichierUniversite {
     }
 };
 
-inline TFichierUniversite& FichierUniversite() {
-    static TFichierUniversite f;
+// The file of the process, made at the first call from ADescription (the benchmarks' run
+// check passes a smaller planning); the later calls' description is not read.
+inline TFichierUniversite& FichierUniversite(
+    const TDescriptionPlanning& ADescription = TDescriptionPlanning::Universite()) {
+    static TFichierUniversite f(ADescription);
     return f;
 }
 

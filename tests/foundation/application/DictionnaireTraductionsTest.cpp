@@ -3,7 +3,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "foundation/application/DictionnaireTraductions.h"
 #include "foundation/runtime/Exception.h"
@@ -194,7 +196,7 @@ TEST_F(DictionnaireTraductionsTest, SharedTextsAreTracedExceptPlatformOnes) {
 }
 
 // The process's dictionary behind LoadResString, across a language change.
-TEST(DictionnaireDuProcessus, FollowsLanguageChangesAndAnswersFrenchToOtherThreadsBeforeItExists) {
+TEST(DictionnaireDuProcessus, FollowsLanguageChangesAndServesOtherThreadsBeforeAndAfterItExists) {
     QTemporaryDir dossier;
     auto ecrire = [&](const QString& nom, const QByteArray& octets) {
         QFile f(dossier.filePath(nom));
@@ -226,6 +228,29 @@ TEST(DictionnaireDuProcessus, FollowsLanguageChangesAndAnswersFrenchToOtherThrea
         << "a module without translations is refused";
     EXPECT_EQ(LoadResString(ChangementDeLangue_RS_LocaleModuleDeRessources), u"de-DE");
     EXPECT_THROW(VerifierModuleDeRessources(), Exception) << "the module lacks the program's DRC mark";
+
+    // A base's load translates its messages on its worker threads, all at once: the
+    // dictionary made, they read it side by side (ThreadSanitizer, scripts/test-tsan.sh,
+    // reports any write one of them makes to it) and it outlives them all.
+    const TypeHandleModule principal = TModulesDeCode::ModulePrincipal();
+    const QString parId = TraduireChaineRessource(65535, principal);
+    std::atomic<int> ecarts{0};
+    std::atomic<bool> partez{false};
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 4; ++i)
+        fils.emplace_back([&] {
+            while (!partez) std::this_thread::yield();
+            for (int n = 0; n < 500; ++n) {
+                if (LoadResString(ChangementDeLangue_RS_LocaleModuleDeRessources) != u"de-DE") ++ecarts;
+                if (TraduireRessourceParNom("ChangementDeLangue_RS_LocaleModuleDeRessources") != u"de-DE")
+                    ++ecarts;
+                if (TraduireChaineRessource(65535, principal) != parId) ++ecarts;
+            }
+        });
+    partez = true;
+    for (std::thread& f : fils) f.join();
+    EXPECT_EQ(ecarts, 0);
+    EXPECT_EQ(LoadResString(ChangementDeLangue_RS_LocaleModuleDeRessources), u"de-DE");
 
     TSingletonDictionnaireTraductions::Finaliser();
     DefinirTraducteurRessources(nullptr);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "bench/PlanningFigures.h"
 #include "model/planning/Cours.h"
 #include "support/ApplicationKitBanc.h"
 #include "support/GenerateurPlanning.h"
@@ -18,7 +19,7 @@ using namespace orv::test;
 constexpr int NombrePas = 1'000'000;
 
 const TPlanningGenere& PlanningBanc() {
-    static const TPlanningGenere p = GenererPlanning(TDescriptionPlanning::Universite());
+    static const TPlanningGenere p = GenererPlanning(orv::bench::UniversiteFigures());
     return p;
 }
 
