@@ -160,6 +160,18 @@ void BM_SaisieWeb_Cours20_BaselineEtDiagnostic(benchmark::State& state) {
 }
 BENCHMARK(BM_SaisieWeb_Cours20_BaselineEtDiagnostic)->Unit(benchmark::kMillisecond);
 
+// The document's share of the course entry: its text made UTF-8, parsed and freed. With
+// the baseline and its diagnosis above, the least the entry can cost.
+void BM_SaisieWeb_Cours20_LectureXml(benchmark::State& state) {
+    const QString xml = Banc().EntreeCours();
+    for (auto _ : state) {
+        xmlDocPtr document = LireDocumentXml(xml.toUtf8());
+        benchmark::DoNotOptimize(document);
+        xmlFreeDoc(document);
+    }
+}
+BENCHMARK(BM_SaisieWeb_Cours20_LectureXml)->Unit(benchmark::kMillisecond);
+
 void BM_SaisieWeb_IndisposGrille(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
     const QString xml = b.EntreeGrille();
