@@ -52,11 +52,12 @@ public:
         : TServiceInvocable(AListe), FBase(ABase) {}
 
     TBaseXi* Base() const { return FBase; }
-    // Who the call runs for: the caller of the call this service runs (its context, given
-    // by the invocation step); in a local call, the caller of the call under way on the base;
-    // the supervisor for the server's own work.
+    // Who the call runs for: the caller of the innermost call under way on the base, whose
+    // context the invocation step and the server's own work put there, so that a local call
+    // made by another client's order nested in this service's own wait runs for that client;
+    // else the caller of the call this service holds; the supervisor for the server's own work.
     TypeAppelant Appelant() const {
-        const TContexteAppel* contexte = ContexteAppel();
+        const TContexteAppel* contexte = FBase && FBase->ContexteAppel() ? nullptr : ContexteAppel();
         return contexte ? contexte->Appelant : AppelantDe(FBase);
     }
 

@@ -159,3 +159,23 @@ TEST(ServicesBase, RefusalChecksAskForALiveArticleThenWhetherTheTableAllowsIt) {
 }
 
 }  // namespace
+
+// A service still holding the caller of its own call, suspended in a synchronous wait, runs a
+// local call for another client's order nested in that wait: that call runs for the other
+// client, whose context is the innermost on the base, not for the one the service holds.
+TEST(ServicesBase, ALocalCallNestedInAServicesWaitRunsForTheInnermostCaller) {
+    TPosteServicesEssai poste;
+    auto* service = dynamic_cast<TServicesBase*>(
+        Supports<IServiceEssaiProf>(poste.Liste.GetService(IServiceEssaiProf::IID)).get());
+    ASSERT_TRUE(service);
+    const TContexteAppel x{poste.BaseXi.get(), nullptr, TypeAppelant(11, AutoriseModif), 1};
+    const TContexteAppel y{poste.BaseXi.get(), nullptr, TypeAppelant(22, AutoriseConsult), 2};
+    const TContexteServicePose tenu(service, x);
+    EXPECT_EQ(service->Appelant().Ident, 11u);  // its own call, nothing else under way
+    {
+        const TPorteeContexteAppel imbrique(poste.BaseXi.get(), &y);
+        EXPECT_EQ(service->Appelant().Ident, 22u);
+        EXPECT_EQ(service->Appelant().Statut, AutoriseConsult);
+    }
+    EXPECT_EQ(service->Appelant().Ident, 11u);
+}
