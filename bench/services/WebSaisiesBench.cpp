@@ -160,15 +160,19 @@ void BM_SaisieWeb_Cours20_BaselineEtDiagnostic(benchmark::State& state) {
 }
 BENCHMARK(BM_SaisieWeb_Cours20_BaselineEtDiagnostic)->Unit(benchmark::kMillisecond);
 
-// The document's share of the course entry: its text made UTF-8, parsed and freed. With
-// the baseline and its diagnosis above, the least the entry can cost.
-void BM_SaisieWeb_Cours20_LectureXml(benchmark::State& state) {
-    const QString xml = Banc().EntreeCours();
+// An entry's document read as the entry reads it: made UTF-8, parsed and freed.
+void LireEtLibererDocument(benchmark::State& state, const QString& AXml) {
     for (auto _ : state) {
-        xmlDocPtr document = LireDocumentXml(xml.toUtf8());
+        xmlDocPtr document = LireDocumentXml(AXml.toUtf8());
         benchmark::DoNotOptimize(document);
         xmlFreeDoc(document);
     }
+}
+
+// The document's share of the course entry: its text made UTF-8, parsed and freed. With
+// the baseline and its diagnosis above, the least the entry can cost.
+void BM_SaisieWeb_Cours20_LectureXml(benchmark::State& state) {
+    LireEtLibererDocument(state, Banc().EntreeCours());
 }
 BENCHMARK(BM_SaisieWeb_Cours20_LectureXml)->Unit(benchmark::kMillisecond);
 
@@ -205,12 +209,7 @@ BENCHMARK(BM_SaisieWeb_IndisposGrille_Baseline)->Unit(benchmark::kMillisecond);
 // What the entry cannot leave out beyond the baseline: reading its document. The text made
 // UTF-8, parsed and freed, shown beside the two above to tell that share apart.
 void BM_SaisieWeb_IndisposGrille_LectureXml(benchmark::State& state) {
-    const QString xml = Banc().EntreeGrille();
-    for (auto _ : state) {
-        xmlDocPtr document = LireDocumentXml(xml.toUtf8());
-        benchmark::DoNotOptimize(document);
-        xmlFreeDoc(document);
-    }
+    LireEtLibererDocument(state, Banc().EntreeGrille());
 }
 BENCHMARK(BM_SaisieWeb_IndisposGrille_LectureXml)->Unit(benchmark::kMillisecond);
 

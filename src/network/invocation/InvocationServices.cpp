@@ -136,14 +136,14 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
                         const TGUID& AService, int32_t AIndiceMethode, IInterface* AContexteFormat,
                         const QByteArray& AParametres, const QByteArray& ADonneesAnnexes,
                         QByteArray& AReponse) {
-    // A service registered by a peer's proxies alone (or none: the list raises below) holds
-    // nothing.
-    TServiceInvocable* service = AListe.ProxyRecense(AService)
-                                     ? dynamic_cast<TServiceInvocable*>(AListe.GetService(AService).get())
-                                     : nullptr;
     TTraitementsBaseXi* traitements = TraitementsDesAppels(AListe);
     if (!traitements) {
-        const TContexteServicePose pose(service, AContexte);
+        // A service registered by a peer's proxies alone holds nothing; for one not
+        // registered at all the list raises.
+        const TContexteServicePose pose(AListe.ProxyRecense(AService) ? dynamic_cast<TServiceInvocable*>(
+                                                                            AListe.GetService(AService).get())
+                                                                      : nullptr,
+                                        AContexte);
         AListe.InvoquerViaProxy(AService, AIndiceMethode, AContexteFormat, AParametres, ADonneesAnnexes,
                                 AReponse);
         return;
@@ -157,7 +157,7 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
     AContexte.Base = traitements->Base();
     AContexte.Transaction = Supports<ITransactionBase>(transaction);
     const TPorteeContexteAppel portee(AContexte.Base, &AContexte);
-    const TContexteServicePose pose(service, AContexte);
+    const TContexteServicePose pose(dynamic_cast<TServiceInvocable*>(proxy->GetService().get()), AContexte);
     QByteArray r;
     try {
         proxy->Invoquer(AIndiceMethode, AContexteFormat, AParametres, r);
