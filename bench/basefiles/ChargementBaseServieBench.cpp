@@ -25,6 +25,7 @@
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/InstanciateurBaseServeur.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FichierUniversite.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -218,6 +219,7 @@ struct TFichiersJournalUniversite {
                 if (base->GetNetTableParNum(i)->Table() == cours) netCours = base->GetNetTableParNum(i);
             std::vector<uint32_t> numeros;
             cours->ListeNumerosParIdent(numeros);
+            const test::TAppelEssai serveur(base->BaseXi(), AppelantServeur());  // the changes
             for (int32_t i = 0; i < cCommandesJournalUniversite && netCours && !numeros.empty(); ++i) {
                 TypeCours c;
                 const uint32_t n = numeros[size_t(i) % numeros.size()];

@@ -36,8 +36,7 @@ TBaseUtilisateursEssai& BaseDroits() {
 }
 
 void BM_DroitModifierDesCours(benchmark::State& state) {
-    BaseDroits();
-    const TBaseXi* base = BaseXiOrdres();
+    const TBaseXi* base = BaseDroits().Base.get();
     for (auto _ : state) benchmark::DoNotOptimize(DroitModifierDesCours(AppelantDe(base)));
 }
 BENCHMARK(BM_DroitModifierDesCours);

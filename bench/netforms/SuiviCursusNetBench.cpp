@@ -14,6 +14,7 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesCursus.h"
 #include "netforms/NetTablesSuivi.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -124,6 +125,7 @@ struct TApportsBench {
     TApportsBench() {
         DeclarerFormesNetCursus();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        const test::TAppelEssai serveur(Base.get(), AppelantServeur());  // the setup
         TBaseXiOV& b = *Base;
         TypeTypologieCours t;
         b.Objet<TXiTypologieCours>()->InitialiserArticle(&t);

@@ -9,6 +9,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetPublicationSurInternet.h"
 #include "services/ServicePublicationSurInternet.h"
+#include "support/ContexteAppelEssai.h"
 
 using namespace orv;
 
@@ -31,6 +32,8 @@ struct TBaseArbreBanc {
     TXiPublicationSurInternet& Table() { return *Base->ObjetRequis<TXiPublicationSurInternet>(); }
 
     std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
+    // The initial rows are the server's own work, as the base's registry runs them.
+    test::TAppelEssai Appel{Base.get(), AppelantServeur()};
     TListeProxiesServicesInvocables Liste;
     Ref<TGestionnaireArticlesInitiauxPublicationSurInternet> Gestionnaire;
 };

@@ -12,6 +12,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/ServicePointNet.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;
@@ -29,6 +30,7 @@ protected:
 // A planning base with one teacher and the web-entry service over it.
 struct TBancPointNet {
     TBancPointNet() {
+        const test::TAppelEssai serveur(Base.get(), AppelantServeur());  // the setup
         TXiRessource* r = Base->ObjetRequis<TXiRessource>();
         TypeRessource prof;
         r->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);

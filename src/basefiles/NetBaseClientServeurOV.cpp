@@ -49,9 +49,8 @@ void TNetBaseClientServeurOV::InitialiserApresChargement() {
 }
 
 bool TNetBaseClientServeurOV::AdministrateurEnModification() {
-    // A base being read is not the one the client's order runs on: that is the base of orders.
-    const TBaseXi* base = BaseXiOV() && BaseXiOV()->ContexteAppel() ? BaseXiOV() : BaseXiOrdres();
-    return orv::AdministrateurEnModification(AppelantDe(base));
+    // Whoever reads the base names himself on it (the base-file manager, its user).
+    return orv::AdministrateurEnModification(AppelantDe(BaseXiOV()));
 }
 
 bool TNetBaseClientServeurOV::TextesAbandonLecture(TypeCauseAbandonLecture ACause, const TypeVersion&,

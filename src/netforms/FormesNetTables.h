@@ -36,8 +36,8 @@ template <class G, class X>
 void DeclarerGestionnaireInitiauxOV(TNetBaseOV& ANetBase) {
     if (TBaseXiOV* base = ANetBase.BaseXiOV())
         if (auto* table = base->Objet<X>())
-            base->DeclarerGestionnaireArticlesInitiaux(
-                table->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<G>(base)));
+            DeclarerGestionnaireInitiauxServeur(*base, table->ClasseTable(),
+                                                Ref<IGestionnaireArticlesInitiaux>(::orv::Creer<G>(base)));
 }
 
 }  // namespace orv

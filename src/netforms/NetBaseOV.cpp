@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "foundation/runtime/MessageSimple.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
@@ -43,6 +44,56 @@ bool FormeNetTableOVDeclaree(const QString& ATag) {
 TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV(TBaseXi* ABase)
     : FBaseOV(dynamic_cast<TBaseXiOV*>(ABase)) {
     if (!FBaseOV) throw EInvalidCast(SysConst_SInvalidCast);
+}
+
+namespace {
+
+// A manager whose steps run in the server's name, as the server was named when the manager was
+// registered (the base's tables made for its version): a step may run as its table's after-read
+// step, which reaches nothing outside the table's declaration, the users base included. Steps
+// that run on a reading thread, beside others, stay within their table and name nobody: the
+// base's call is the main thread's.
+class TGestionnaireInitiauxServeur : public TObjetInterfacable, public virtual IGestionnaireArticlesInitiaux {
+    ORV_INTERFACES(TObjetInterfacable, IGestionnaireArticlesInitiaux)
+public:
+    TGestionnaireInitiauxServeur(TBaseXi& ABase, Ref<IGestionnaireArticlesInitiaux> AGestionnaire)
+        : TObjetInterfacable(true),
+          FBase(ABase),
+          FGestionnaire(std::move(AGestionnaire)),
+          FServeur(AppelantServeur()) {}
+    void PreparerArticlesInitiaux(bool ASansCreation) override {
+        const auto serveur = EnServeur();
+        FGestionnaire->PreparerArticlesInitiaux(ASansCreation);
+    }
+    void CreerArticlesInitiaux(bool ASansCreation) override {
+        const auto serveur = EnServeur();
+        FGestionnaire->CreerArticlesInitiaux(ASansCreation);
+    }
+    void CompleterArticlesInitiaux(int32_t ANbArticlesAvant) override {
+        const auto serveur = EnServeur();
+        FGestionnaire->CompleterArticlesInitiaux(ANbArticlesAvant);
+    }
+    bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
+        return FGestionnaire->ArticlesInitiauxHorsTable(ASansCreation);
+    }
+
+private:
+    TBaseXi& FBase;  // owns this, through its registry
+    Ref<IGestionnaireArticlesInitiaux> FGestionnaire;
+    const TypeAppelant FServeur;
+
+    std::unique_ptr<TAppelAuNomDe> EnServeur() const {
+        return EstThreadPrincipal() ? std::make_unique<TAppelAuNomDe>(&FBase, FServeur) : nullptr;
+    }
+};
+
+}  // namespace
+
+void DeclarerGestionnaireInitiauxServeur(TBaseXi& ABase, const TClasse* AClasseTable,
+                                         Ref<IGestionnaireArticlesInitiaux> AGestionnaire) {
+    ABase.DeclarerGestionnaireArticlesInitiaux(
+        AClasseTable, Ref<IGestionnaireArticlesInitiaux>(static_cast<IGestionnaireArticlesInitiaux*>(
+                          Creer<TGestionnaireInitiauxServeur>(ABase, std::move(AGestionnaire)))));
 }
 
 // ---------------------------------------------------------------------------

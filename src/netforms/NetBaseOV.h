@@ -66,6 +66,11 @@ private:
     TBaseXiOV* FBaseOV;  // not owned
 };
 
+// Registers AGestionnaire for table AClasseTable of ABase, to run in the server's name: a
+// table's initial rows are the server's own work, whoever's call reads or creates the base.
+void DeclarerGestionnaireInitiauxServeur(TBaseXi& ABase, const TClasse* AClasseTable,
+                                         Ref<IGestionnaireArticlesInitiaux> AGestionnaire);
+
 class TNetBaseOV : public TNetBaseTrans, public virtual IProduitNetBase {
     ORV_INTERFACES(TNetBaseTrans, IProduitNetBase)
 public:

@@ -150,10 +150,11 @@ void DeclarerFormesNetPublicationSurInternet() {
     DeclarerFormeNetTableOV(u"PUBLICATIONSURINTERNET"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         if (TBaseXiOV* base = ANetBase.BaseXiOV())
             if (auto* table = base->Objet<TXiPublicationSurInternet>())
-                base->DeclarerGestionnaireArticlesInitiaux(
-                    table->ClasseTable(), Ref<IGestionnaireArticlesInitiaux>(
-                                              Creer<TGestionnaireArticlesInitiauxPublicationSurInternet>(
-                                                  base, ANetBase.GetVersionOrigine())));
+                DeclarerGestionnaireInitiauxServeur(
+                    *base, table->ClasseTable(),
+                    Ref<IGestionnaireArticlesInitiaux>(
+                        Creer<TGestionnaireArticlesInitiauxPublicationSurInternet>(
+                            base, ANetBase.GetVersionOrigine())));
         const QString tag = u"PUBLICATIONSURINTERNET"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetPublicationSurInternet>(tag),

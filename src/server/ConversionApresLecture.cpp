@@ -661,7 +661,7 @@ void ReprendreTachesApresLecture(TBaseXiOV& ABase) {
 
 void ConvertirApresLectureBaseServeur(TNetBase& ANetBase) {
     // The server's own work: the supervisor makes the changes, whoever's order read the base.
-    const TAppelServeur serveur(ANetBase.BaseXi(), AppelantServeur());
+    const TAppelAuNomDe serveur(ANetBase.BaseXi(), AppelantServeur());
     const bool dejaModifiee = ANetBase.EstBaseModifiee();
     bool modifie = false;
     std::vector<uint32_t> cours;

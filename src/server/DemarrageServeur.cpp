@@ -61,7 +61,7 @@ void CloturerSemainesEcoulees() {
     TBaseXiOV* xi = base && base->EstChargee() ? base->BaseXiOV() : nullptr;
     QString detail = LoadResString(TachesAutomatiquesServeur_RS_Ignore);
     // The server's own work, on its timer: the supervisor closes the weeks.
-    const TAppelServeur serveur(xi, AppelantServeur());
+    const TAppelAuNomDe serveur(xi, AppelantServeur());
     try {
         if (const Ref<IServiceParametresTemps> temps =
                 xi ? ServiceLocal<IServiceParametresTemps>(xi->ProxiesServices()) : nullptr) {

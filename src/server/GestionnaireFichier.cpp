@@ -121,6 +121,7 @@ void TGestionnaireFichier::LireVersionFichier() {
     try {
         int32_t code = 0;
         uint8_t format = 0;
+        const TAppelAuNomDe auNomDe(FNetBase->BaseXi(), FAppelant);
         FNetBase->TesterFichier(FNomFichier, code, format, FVersionFichier);
         FVersionIllisible = false;
     } catch (const Exception& e) {
@@ -181,6 +182,9 @@ bool TGestionnaireFichier::Ouvrir(bool AVerificationSeule) {
         TModeOuvertureFichierDynArray modes;
         if (AVerificationSeule) modes.append(GOF_LectureEcriture);
         Ref<IErreur> resultat;
+        // Read on behalf of the manager's user: the version's rule and the repairs of the
+        // verification at load are his.
+        const TAppelAuNomDe auNomDe(FNetBase->BaseXi(), FAppelant);
         FNetBase->LireFichierBase(FNomFichier, modes, resultat, nullptr, NumeroUtilisateur(),
                                   kGenreUtilisateurConnecte);
         JournaliserRapportLecture(FNomFichier, resultat.get());
@@ -218,6 +222,7 @@ bool TGestionnaireFichier::VersionAnterieureSurDisque(TypeVersion& AVersion) {
             FNetBase->TesterFichierOuvert(code, version, info);
         } else {
             uint8_t format = 0;
+            const TAppelAuNomDe auNomDe(FNetBase->BaseXi(), FAppelant);
             FNetBase->TesterFichier(FNetBase->GetChemin(), code, format, version);
         }
         if (version.Numeros.isEmpty() ||

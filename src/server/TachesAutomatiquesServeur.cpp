@@ -96,7 +96,7 @@ TTachesAutomatiquesServeur::TTachesAutomatiquesServeur(IFabriqueMinuteries* AMin
 
 void TTachesAutomatiquesServeur::Tick(IMinuterie& AMinuterie) {
     // The server's own work: what a tick changes or exports, it does as the supervisor.
-    const TAppelServeur serveur(BaseDesTaches(), AppelantServeur());
+    const TAppelAuNomDe serveur(BaseDesTaches(), AppelantServeur());
     if (&AMinuterie == FTimerSauvegarde.get()) return TimerSauvegardesEtArchivagesTimer(cTagSauvegarde);
     if (&AMinuterie == FTimerArchivage.get()) return TimerSauvegardesEtArchivagesTimer(cTagArchivage);
     if (&AMinuterie == FTimerRecherche.get()) return TimerRechercheTimer();

@@ -174,6 +174,8 @@ void TBaseXi::CreerArticlesInitiaux(const TClasse* AClasseTable, bool ASansCreat
         if (!ASansCreation) gestionnaire->CompleterArticlesInitiaux(nombreAvant);
     } catch (const std::bad_alloc&) {
         throw;
+    } catch (const std::logic_error&) {
+        throw;  // a fault of this program (a step that names no caller, ...), not of the base
     } catch (const std::exception&) {
         // A base must open even when one table's defaults cannot be made.
     }

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "basefiles/FormatsAnciensOV.h"
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "foundation/runtime/Chemins.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FichiersExternesFactices.h"
 #include "support/NetBaseFactice.h"
 
@@ -53,6 +55,7 @@ protected:
     void SetUp() override {
         test::DefinirInformationApplication(TypeVersion{10, 0, 5}, u"Essai"_qs);
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         NetBase = std::make_unique<TNetBaseClientServeurEssai>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationClientServeurOV>()), 0,
             Base.get());
@@ -76,6 +79,7 @@ protected:
 
     QTemporaryDir Dossier;
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseClientServeurEssai> NetBase;
 };
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/types/BinaryFormatter.h"
@@ -11,6 +12,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -22,6 +24,7 @@ namespace {
 struct TBaseParametresEssai {
     explicit TBaseParametresEssai(TypeVersion AVersion = {10, 0, 5}, TypeOptionsNetBase AOptions = 0) {
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         NetBase = std::make_unique<TNetBaseOV>(
             0, nullptr, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()),
             cOptionNetBaseSansDateEcriture | AOptions, Base.get());
@@ -51,6 +54,7 @@ struct TBaseParametresEssai {
     }
 
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
 };
 

@@ -3,6 +3,8 @@
 // front end through its withdrawal entries.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -18,6 +20,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/controller/ControleurEssai.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "support/ReglagesEspacesWeb.h"
 
@@ -163,6 +166,8 @@ TEST_F(DemandesReservationServiesTest, AWebWithdrawalOfAColleaguesRequestAnswers
 }
 
 TEST_F(DemandesReservationServiesTest, AWebCourseEntryAsksForARoomThatAnAdministratorFindsAndAccepts) {
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     // The teachers may create courses and ask for rooms from their space.
     TXiPublicationSurInternet* pub = Banc.BaseServie()->ObjetRequis<TXiPublicationSurInternet>();
     for (const char16_t* nom : {u"AutoriserCreationCours", u"AutoriserReservationSalle"})
@@ -172,6 +177,7 @@ TEST_F(DemandesReservationServiesTest, AWebCourseEntryAsksForARoomThatAnAdminist
     Ressources()->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);
     prof.Nom = u"Professeur web"_qs;
     const uint32_t professeur = Ressources()->AjouterArticle(prof);
+    serveur.reset();
     TXiMatiere* matieres = Banc.BaseServie()->ObjetRequis<TXiMatiere>();
     const TypeDomaine semaines = SemainesServies(40, 41);
     auto web = Banc.ClientWeb();

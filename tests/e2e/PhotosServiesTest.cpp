@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <optional>
 
 #include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -14,6 +15,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
 #include "support/ImagesEssai.h"
@@ -29,6 +31,7 @@ protected:
     }
     // A new class whose members are new students, in order.
     uint32_t Classe(const QString& ANom, std::initializer_list<uint32_t> AEleves) {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
         const uint32_t classe =
             test::AjouterRessource(Table<TXiRessource>(), TypeGenreRessource::Classe, ANom);
         for (const uint32_t e : AEleves) {
@@ -62,10 +65,13 @@ protected:
 };
 
 TEST_F(PhotosServiesTest, APhotoSentComesBackByteForByteInItsClassBundle) {
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     auto* eleves = Table<TXiEleve>();
     const uint32_t dupont = test::AjouterEleve(eleves, u"Dupont"_qs);
     const uint32_t sans = test::AjouterEleve(eleves, u"Sans photo"_qs);
     const uint32_t martin = test::AjouterEleve(eleves, u"Martin"_qs);
+    serveur.reset();
     const uint32_t classe = Classe(u"Photos 1"_qs, {dupont, sans, martin});
     EXPECT_EQ(Lot(classe), QByteArray(4, '\0'));
 

@@ -10,6 +10,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PlanningRequetesCours.h"
@@ -28,6 +29,7 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A fixed course of a teacher of its own, placed at APlace over weeks 1 to 4.
     uint32_t CoursPlaceServi(int32_t APlace) {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
         return test::AjouterCoursPlaceDeProfesseur(*Banc.BaseServie(), APlace, test::SemainesRC(1, 4),
                                                    u"Semaines"_qs);
     }

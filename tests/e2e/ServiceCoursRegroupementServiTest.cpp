@@ -13,6 +13,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -27,6 +28,7 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A new simple course, fixed and placed at APlace over AFirst..ALast, without resources.
     uint32_t NouveauCours(int32_t APlace, int APremiere, int ADerniere) const {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
         TypeCours c;
         Cours()->InitialiserArticle(&c);
         c.Etat = TypeEtatCours::Pose;

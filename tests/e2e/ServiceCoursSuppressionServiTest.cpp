@@ -10,6 +10,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PlanningRequetesCours.h"
@@ -30,6 +31,7 @@ protected:
     TXiCours* Cours() const { return Banc.BaseServie()->ObjetRequis<TXiCours>(); }
     // A fixed course of a teacher of its own, placed at place 3 over weeks 1 to 4.
     uint32_t CoursPlaceSupprime() {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
         return test::AjouterCoursPlaceDeProfesseur(*Banc.BaseServie(), 3, test::SemainesRC(1, 4),
                                                    u"Suppression"_qs);
     }

@@ -9,6 +9,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PlanningRequetesCours.h"
 
@@ -27,6 +28,7 @@ protected:
     }
     // A group of five rooms whose courses take three of them at one place of weeks 1 to 4.
     uint32_t GroupeOccupe() {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
         TypeRessource g;
         Table<TXiRessource>()->InitialiserArticleDeGenre(g, TypeGenreRessource::Salle);
         g.Nom = u"Plateau technique"_qs;

@@ -2,6 +2,8 @@
 // planning served as the program serves it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Eleve.h"
@@ -12,6 +14,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -32,6 +35,8 @@ protected:
 };
 
 TEST_F(ServicesMessagesServisTest, ADeletedTeacherKeepsTheNamesOfItsLettersAndSmsWithNumberZero) {
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     // A teacher without course, and a letter about them in the log.
     TypeRessource r;
     Table<TXiRessource>().InitialiserArticle(&r);
@@ -43,6 +48,7 @@ TEST_F(ServicesMessagesServisTest, ADeletedTeacherKeepsTheNamesOfItsLettersAndSm
     l.NomCible = u"DURAND"_qs;
     l.NumeroCible = prof;
     const uint32_t lettre = Table<TXiLettreEnvoyee>().AjouterArticle(l);
+    serveur.reset();
     // The SMS is sent through the service, the teacher's number travelling by its kind.
     EXPECT_EQ(Appeler<IServiceSMSEnvoye>([&](TProxyServiceInvocable& s) {
                   uint32_t cree = 0;
@@ -71,6 +77,8 @@ TEST_F(ServicesMessagesServisTest, ADeletedTeacherKeepsTheNamesOfItsLettersAndSm
 }
 
 TEST_F(ServicesMessagesServisTest, ADeletedStudentOrGuardianLeavesTheLettersAboutThemWithTheirNames) {
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     TypeEleve e;
     Table<TXiEleve>().InitialiserArticle(&e);
     e.Nom = u"MARTIN"_qs;
@@ -89,6 +97,7 @@ TEST_F(ServicesMessagesServisTest, ADeletedStudentOrGuardianLeavesTheLettersAbou
     l.NomCible = u"MARTIN"_qs;
     l.NumeroCible = eleve;
     const uint32_t lettre = Table<TXiLettreEnvoyee>().AjouterArticle(l);
+    serveur.reset();
     const auto lue = [&] { return *Table<TXiLettreEnvoyee>().GetPointeurArticleExistant(lettre); };
 
     EXPECT_EQ(Appeler<IServiceEleve>(

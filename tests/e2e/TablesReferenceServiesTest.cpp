@@ -14,6 +14,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -28,7 +29,11 @@ protected:
 };
 
 TEST_F(TablesReferenceServiesTest, AClientMergesHolidaysAndIsRefusedAWeightingAboveTenAndAGroupingInUse) {
-    for (const uint32_t n : Table<TXiJourFerie>().ListeNumeros()) Table<TXiJourFerie>().SupprimerArticle(n);
+    {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
+        for (const uint32_t n : Table<TXiJourFerie>().ListeNumeros())
+            Table<TXiJourFerie>().SupprimerArticle(n);
+    }
     uint32_t premier = 0, fusion = 0;
     const TDateTime mai = EncodeDate(2013, 5, 1);
     EXPECT_EQ(Client->ClasseEtMessageRefus<IServiceJourFerie>([&](TProxyServiceInvocable& s) {
@@ -68,7 +73,10 @@ TEST_F(TablesReferenceServiesTest, AClientMergesHolidaysAndIsRefusedAWeightingAb
     const uint32_t c = cours.ListeNumeros().front();
     TypeCours t = *cours.GetPointeurArticleExistant(c);
     t.NumeroRegroupement = numero;
-    cours.ModifierArticle(c, t);
+    {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
+        cours.ModifierArticle(c, t);
+    }
     EXPECT_EQ(Client->ClasseEtMessageRefus<IServiceRegroupementCours>([&](TProxyServiceInvocable& s) {
         AppelerDistant<&IServiceRegroupementCours::Supprimer>(s, regroupement);
     }),

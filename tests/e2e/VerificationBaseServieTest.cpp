@@ -19,6 +19,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/ProxiesServicesLocauxOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "xi/ListeBases.h"
 #include "xi/net/NetBase.h"
@@ -70,7 +71,10 @@ TEST_F(VerificationBaseServieTest, AConsultantIsRefusedAModifierRepairsAndTheRep
     const uint32_t n = nonPlaces.front();
     TypeCours c = *Cours().GetPointeurArticleExistant(n);
     c.Place = 0;
-    Cours().ModifierArticle(n, c);
+    {
+        const test::TAppelEssai serveur(Banc.BaseServie(), AppelantServeur());  // the setup
+        Cours().ModifierArticle(n, c);
+    }
 
     ASSERT_NE(Banc.AjouterUtilisateur(u"LECTEUR"_qs, u"lecture"_qs, GA_Consult), 0u);
     auto lecteur = Banc.Client(u"LECTEUR"_qs, u"lecture"_qs);

@@ -3,6 +3,8 @@
 // verification order of a client, which answers the record rules' lines.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "basefiles/OrdresNetBase.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/Cours.h"
@@ -15,6 +17,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {
@@ -52,9 +55,12 @@ TEST_F(VerificationCoursServieTest, ACourseWithADefectIsNotCopied) {
     ASSERT_GE(simples.size(), 2u);
     const uint32_t sain = simples[0];
     const uint32_t sansDuree = simples[1];
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     TypeCours c = *Cours()->GetPointeurArticleExistant(sansDuree);
     c.Duree = 0;
     Cours()->ModifierArticle(sansDuree, &c);
+    serveur.reset();
 
     auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
                               QString::fromUtf16(test::MotDePasseModificationEssai));
@@ -72,6 +78,8 @@ TEST_F(VerificationCoursServieTest, ACourseWithADefectIsNotCopied) {
 // base; a client's verification order answers each one's line.
 TEST_F(VerificationCoursServieTest, AClientsVerificationOrderAnswersEachRecordRule) {
     TBaseXiOV& base = *Banc.BaseServie();
+    std::optional<test::TAppelEssai> serveur(std::in_place, Banc.BaseServie(),
+                                             AppelantServeur());  // the setup
     const uint32_t cours = CoursSimples().at(0);
     TypeCours c = *Cours()->GetPointeurArticleExistant(cours);
     c.Etat = TypeEtatCours(9);
@@ -109,6 +117,7 @@ TEST_F(VerificationCoursServieTest, AClientsVerificationOrderAnswersEachRecordRu
     l.NumeroRessource1 = professeurs.front();
     l.NumeroRessource2 = classes.front();
     liens->AjouterArticle(l);
+    serveur.reset();
 
     auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
                               QString::fromUtf16(test::MotDePasseModificationEssai));

@@ -449,11 +449,11 @@ TEST_F(DroitsUtilisateurs, TheServersOwnWorkRunsAsTheSupervisorAndACallAsItsCall
     EXPECT_EQ(serveur.Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
     EXPECT_EQ(AutorisationAppelant(serveur), GA_Admin);
 
-    // A planning base with no fixed user: outside a call, the supervisor; inside, the call's
-    // caller, and the rows the base makes are the caller's.
+    // A planning base with no fixed user: outside a call, nobody, and asking raises; inside,
+    // the call's caller, and the rows the base makes are the caller's.
     auto planning = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
-    EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(superviseur));
-    EXPECT_EQ(planning->UtilisateurConnecte()->GetNumeroArticle(), superviseur);
+    EXPECT_THROW(AppelantDe(planning.get()), EContexteAppelAbsent);
+    EXPECT_THROW(planning->UtilisateurConnecte()->GetNumeroArticle(), EContexteAppelAbsent);
     const uint32_t consultant = e.Utilisateur("Consultant");
     e.Affecter(consultant, profil, consult);
     {
@@ -463,7 +463,7 @@ TEST_F(DroitsUtilisateurs, TheServersOwnWorkRunsAsTheSupervisorAndACallAsItsCall
         EXPECT_FALSE(DroitCreerDesCours(AppelantDe(planning.get())));
         e.Deconnecter();
     }
-    EXPECT_EQ(AppelantDe(planning.get()).Ident, e.Ident(superviseur));
+    EXPECT_THROW(AppelantDe(planning.get()), EContexteAppelAbsent);
     // Without a users base there is nobody to name: ident 0, which may modify as the server's
     // own work alone; anyone else under ident 0 only consults.
     e.Gestion->Base = nullptr;

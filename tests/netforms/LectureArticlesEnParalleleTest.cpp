@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 #include "foundation/runtime/ChargementSerie.h"
 #include "model/planning/RelationRessourceEleve.h"
@@ -11,6 +12,7 @@
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetRelationsRessource.h"
 #include "netforms/NetTablesEleves.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 
@@ -43,6 +45,7 @@ protected:
         DeclarerFormesNetEleves();
         DeclarerFormesNetRelationsRessource();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         uint32_t classes[3];
         for (uint32_t k = 0; k < 3; ++k) {
             TypeRessource classe;
@@ -158,6 +161,7 @@ protected:
     }
 
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
 };
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <optional>
 
 #include "model/planning/FichierExterne.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FichiersExternesFactices.h"
 #include "support/NetBaseFactice.h"
 
@@ -34,6 +36,7 @@ class NetBaseOV : public ::testing::Test {
 protected:
     void SetUp() override {
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         for (const QString& tag : {u"CIVILITE"_qs, u"COUTHORAIRE"_qs})
             DeclarerFormeNetTableOV(tag, [tag](TNetBaseOV&, const TypeVersion&) {
                 return InstanciateurNetXiOV<TNetCiviliteEssaiOV>(tag);
@@ -62,6 +65,7 @@ protected:
     }
 
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
     QStringList Obsoletes;
 };

@@ -30,7 +30,7 @@ class NetPublicationSurInternet : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetPublicationSurInternet();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -45,7 +45,7 @@ class NetRelationsRessource : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetRelationsRessource();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
         Prof = Ressource(TypeGenreRessource::Professeur, u"DUPONT"_qs, u"DP"_qs);
         Classe = Ressource(TypeGenreRessource::Classe, u"6A"_qs, u"6A"_qs);
         Salle = Ressource(TypeGenreRessource::Salle, u"B12"_qs, u"B"_qs);

@@ -27,6 +27,7 @@
 #include "netforms/NetTablesEleves.h"
 #include "netforms/NetTablesMatieres.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override {
         DeclarerFormeNetRessource();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         TypeSite s;
         Xi<TXiSite>().InitialiserArticle(&s);
         s.Nom = u"Nord"_qs;
@@ -101,6 +103,7 @@ protected:
     uint32_t IdentDe(auto& ATable, uint32_t ANumero) { return ATable.IdentParNumero(ANumero); }
 
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
     uint32_t SiteDefaut = 0, SiteAutre = 0, CalendrierDefaut = 0, CalendrierAutre = 0, Civilite = 0;
     uint32_t StatutLoin = 0, StatutStandard = 0;

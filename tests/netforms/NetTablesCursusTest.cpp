@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <optional>
 
 #include "model/planning/RelationCoursCursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesCursus.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
 
@@ -30,6 +32,7 @@ protected:
     void SetUp() override {
         DeclarerFormesNetCursus();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
     }
     void TearDown() override {
         NetBase.reset();
@@ -101,6 +104,7 @@ protected:
     }
 
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
 };
 

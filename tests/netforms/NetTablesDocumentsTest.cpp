@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/types/Proxies.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesDocuments.h"
 #include "network/users/NetBaseUtilisateurs.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetBaseFactice.h"
 #include "support/NetTablesEssai.h"
@@ -32,6 +35,7 @@ protected:
     void SetUp() override {
         DeclarerFormesNetDocuments();
         Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
         test::DefinirInformationApplication({10, 0, 2, 7});
     }
     void TearDown() override {
@@ -71,6 +75,7 @@ protected:
     TListeProxiesServicesInvocables Proxies;
     bool AvecService = false;
     std::unique_ptr<TBaseXiOV> Base;
+    std::optional<test::TAppelEssai> Appel;  // the server's own work, until a call names another
     std::unique_ptr<TNetBaseOV> NetBase;
 };
 

@@ -66,7 +66,7 @@ class NetTablesEleves : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetEleves();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -50,7 +50,7 @@ class NetTablesMatieres : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetMatieres();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         DeclarerFormesNetMessages();
         DeclarerFormesNetMessagesEnvoyes();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -28,7 +28,7 @@ class NetTablesPersonnes : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetPersonnes();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
         Gestion = Creer<TGestionBaseUtilisateursFactice>(Utilisateurs.Base.get());
         Gestion->Enregistrer();
     }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         DeclarerFormesNetProgrammes();
         DeclarerFormesNetEtablissements();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

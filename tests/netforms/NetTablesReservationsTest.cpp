@@ -29,7 +29,7 @@ class NetTablesReservations : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetReservations();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

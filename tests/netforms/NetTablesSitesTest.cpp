@@ -28,7 +28,7 @@ class NetTablesSites : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetSites();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -25,7 +25,7 @@ class NetTablesStages : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetStages();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

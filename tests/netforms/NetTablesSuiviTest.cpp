@@ -21,7 +21,7 @@ class NetTablesSuivi : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetSuivi();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
     }
     void TearDown() override {
         NetBase.reset();

@@ -498,7 +498,7 @@ TEST(ConversionApresLecture, FamilyRelationsOfNoElementGoThroughTheFamilyService
 
 // The served base's conversion is the server's own work: its service calls run for the
 // supervisor, named by a context of their own, whoever's order read the base; the same steps
-// run without one are counted as a fallback on the server's rights.
+// run without one raise, as no right falls back on the server's.
 TEST(ConversionApresLecture, TheServedBasesConversionRunsAsTheSupervisorByName) {
     test::DefinirInformationApplication(TypeVersion{10, 0, 5, 3});
     test::TBaseUtilisateursEssai utilisateurs;
@@ -517,16 +517,17 @@ TEST(ConversionApresLecture, TheServedBasesConversionRunsAsTheSupervisorByName) 
         TypeRelationFamille r = *relations->GetPointeurArticleExistant(orpheline);
         r.NumeroElement = 0;
         ASSERT_TRUE(relations->ModifierArticleSansControle(orpheline, r));
-        const uint64_t replis = NombreReplisContexte(TypeRepliContexte::AppelantSansContexte);
+        p.Planning.Appel.reset();  // the test names nobody
         bool modifie = false;
-        if (c.Servie)
-            ConvertirApresLectureBaseServeur(*p.NetBase);
-        else
-            ConvertirApresLecture(*p.NetBase, modifie);
+        if (!c.Servie) {
+            EXPECT_THROW(ConvertirApresLecture(*p.NetBase, modifie), EContexteAppelAbsent);
+            EXPECT_FALSE(p.service->Appelant.has_value());
+            continue;
+        }
+        ConvertirApresLectureBaseServeur(*p.NetBase);
         ASSERT_TRUE(p.service->Appelant.has_value());
         EXPECT_EQ(p.service->Appelant->Ident, utilisateurs.Ident(superviseur));
         EXPECT_EQ(p.service->Appelant->Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
-        EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte) > replis, !c.Servie);
         EXPECT_EQ(p.Planning.Base->ContexteAppel(), nullptr);
     }
 }

@@ -425,8 +425,8 @@ TEST_F(TachesAutomatiquesServeur, TicksCallTheAutomaticRunsOfTheirKind) {
 }
 
 // A tick's work is the server's own: it runs for the supervisor, named on the base it works
-// on; the same export started without naming anyone falls back on the server's rights, which
-// is counted.
+// on; the same export started without naming anyone raises, as no right falls back on the
+// server's.
 TEST_F(TachesAutomatiquesServeur, ATicksWorkRunsAsTheSupervisorByName) {
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.Enregistrer(utilisateurs.Profil(u"Planning"_qs, u"4000"_qs));
@@ -445,16 +445,15 @@ TEST_F(TachesAutomatiquesServeur, ATicksWorkRunsAsTheSupervisorByName) {
     Bloc.SetExportAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical);
     Taches->ProgrammerTachesAutomatiques();
 
-    const uint64_t replis = NombreReplisContexte(TypeRepliContexte::AppelantSansContexte);
     Horloge->Avancer(cHeureMs);
     ASSERT_EQ(execution->Appelants.size(), 1u);
     EXPECT_EQ(execution->Appelants[0].Ident, superviseur);
     EXPECT_EQ(execution->Appelants[0].Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
-    EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte), replis);
     EXPECT_EQ(base->ContexteAppel(), nullptr);
 
-    execution->ExporterAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical.Frequence);
-    EXPECT_EQ(NombreReplisContexte(TypeRepliContexte::AppelantSansContexte), replis + 1);
+    EXPECT_THROW(execution->ExporterAutoICAL(TypeGenreRessourceGrilleImp::SalleImp, ical.Frequence),
+                 EContexteAppelAbsent);
+    EXPECT_EQ(execution->Appelants.size(), 1u);
 }
 
 // The search time-out is made idle with its 30 minutes and no refresh or read arms it;

@@ -53,7 +53,7 @@ class ConversionDemandesReservation : public test::TBancFormesNet {
 protected:
     void SetUp() override {
         DeclarerFormesNetReservations();
-        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        CreerBase();
         CreerServiceInvocable<TServiceDemandeReservation>(&Liste, nullptr, Base.get());
     }
     // The net base opened, the base's services are the booking service alone.

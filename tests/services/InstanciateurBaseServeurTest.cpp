@@ -23,6 +23,7 @@
 #include "services/NetFichierParametresOV.h"
 #include "services/ProxiesServicesLocauxOV.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -241,6 +242,7 @@ TEST_F(InstanciateurBaseServeurTest, CopiesMadeAtLoadAreWrittenBeforeCommandsAre
 TEST_F(InstanciateurBaseServeurTest, VerifyingAtLoadReportsADefectAndCorrectingAtLoadRemovesIt) {
     TSupNetBaseServeur* base = Instancier(0);
     CreerVide(base, u"Verifiee.orv"_qs);
+    const test::TAppelEssai serveur(base->BaseXi(), AppelantServeur());  // the test's own work on the base
     const QString chemin = base->GetCheminFichier();
     const auto ressources = [&] {
         return dynamic_cast<TBaseXiOV*>(base->BaseXi())->ObjetRequis<TXiRessource>();

@@ -16,6 +16,7 @@
 #include "peers/controller/BancServeurDonnees.h"
 #include "services/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/FichiersExternesFactices.h"
 #include "support/NetBaseFactice.h"
 
@@ -195,9 +196,13 @@ TEST_F(OrdresNetBaseTest, AVerificationAnswersTheLineOfAPlantedDefect) {
     Executer(*Client, sain);
     EXPECT_EQ(sain.Texte.toStdString(), "");
     auto* ressources = Base->BaseXiOV()->Objet<TXiRessource>();
-    TypeRessource r;
-    ressources->InitialiserArticleDeGenre(r, TypeGenreRessource::Salle);
-    const uint32_t n = ressources->AjouterArticle(r);
+    uint32_t n = 0;
+    {
+        const test::TAppelEssai serveur(Base->BaseXiOV(), AppelantServeur());  // the setup
+        TypeRessource r;
+        ressources->InitialiserArticleDeGenre(r, TypeGenreRessource::Salle);
+        n = ressources->AjouterArticle(r);
+    }
     TOrdreVerifierBase o;
     Executer(*Client, o);
     EXPECT_TRUE(o.Texte.contains(u"La ressource n°%1 a un nom vide."_qs.arg(n))) << o.Texte.toStdString();

@@ -245,8 +245,8 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
     EXPECT_EQ(refus,
               QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
-    // No call leaves its context behind: the base is back to the server's own work.
-    EXPECT_EQ(b.Base->ContexteAppel(), nullptr);
+    // No call leaves its context behind: the base is back to the test's own work.
+    EXPECT_EQ(b.Base->ContexteAppel(), &b.Appel.Contexte());
 }
 
 TEST_F(ServicesReferencesTest, CivilitiesAreUniqueByNameAndKeptWhileInUse) {

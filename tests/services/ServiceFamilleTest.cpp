@@ -13,6 +13,7 @@
 #include "services/ProxiesServicesLocauxOV.h"
 #include "services/ResultatOperationTableau.h"
 #include "support/BaseUtilisateursFactice.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"
 
@@ -164,6 +165,7 @@ TEST_F(ServiceFamilleTest, AConsultantChangesNoFamily) {
 TEST(ServiceFamilleInitiaux, AFamilyCCCAOfSubjectsIsRenamedCFAAndBecomesTheCFAFamily) {
     DeclarerFormesNetMatieres();
     std::unique_ptr<TBaseXiOV> base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+    const test::TAppelEssai serveur(base.get(), AppelantServeur());  // the test's own work on the base
     auto netBase = std::make_unique<TNetBaseOV>(
         0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, base.get());
     netBase->SetVersion({10, 0, 0}, true);

@@ -10,6 +10,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "services/ServicePointNet.h"
 #include "services/XmlUtilitaireXi.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/SallesTrans.h"
 
 namespace orv {
@@ -121,6 +122,7 @@ TEST(XmlUtilitaireXi, IdentListsKeepDocumentOrderAndFilterByState) {
 
 TEST(XmlDonnee, WebResourcesCheckTheirKindAndCalendarsWithoutLabelAreDefault) {
     std::unique_ptr<TBaseXiOV> base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
+    const test::TAppelEssai serveur(base.get(), AppelantServeur());  // the test's own work on the base
     TXiRessource* ressources = base->ObjetRequis<TXiRessource>();
     TypeRessource salle;
     ressources->InitialiserArticleDeGenre(salle, TypeGenreRessource::Salle);
@@ -150,6 +152,7 @@ TEST(XmlDonnee, WebResourcesCheckTheirKindAndCalendarsWithoutLabelAreDefault) {
 
 TEST(XmlDonnee, RequestersAreWrittenFromTheTableOfTheirKind) {
     std::unique_ptr<TBaseXiOV> base{TBaseXi::Creer<TBaseXiOV>(0, nullptr)};
+    const test::TAppelEssai serveur(base.get(), AppelantServeur());  // the test's own work on the base
     TXiRessource* ressources = base->ObjetRequis<TXiRessource>();
     TypeRessource prof;
     ressources->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);

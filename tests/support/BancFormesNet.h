@@ -6,16 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "foundation/runtime/Exception.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 
 namespace orv::test {
 
 class TBancFormesNet : public ::testing::Test {
 protected:
+    // An empty planning base, on which the test works in the server's name until a call of
+    // its own names another caller.
+    void CreerBase() {
+        Appel.reset();
+        Base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
+        Appel.emplace(Base.get(), AppelantServeur());
+    }
     // A net base of the planning at AVersion with the options AOptions; the former one goes
     // first.
     TNetBaseOV& Ouvrir(TypeVersion AVersion, TypeOptionsNetBase AOptions = 0) {
@@ -38,6 +47,7 @@ protected:
 
     std::unique_ptr<TBaseXiOV> Base;
     std::unique_ptr<TNetBaseOV> NetBase;
+    std::optional<TAppelEssai> Appel;
 };
 
 }  // namespace orv::test

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "model/schema/BaseXiOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 
 namespace orv::test {
@@ -17,7 +18,8 @@ public:
     explicit TBaseReferences(const QStringList& ATables)
         : Connecte(Creer<TGestionUtilisateurConnecteFactice>()),
           Base(TBaseXi::Creer<TBaseXiOV>(0, Connecte.get(),
-                                         TSchemaBaseXiOV::Planning().SousEnsemble(ATables))) {}
+                                         TSchemaBaseXiOV::Planning().SousEnsemble(ATables))),
+          Appel(Base.get(), AppelantServeur()) {}
 
     template <class X>
     X* Table() const {
@@ -26,6 +28,7 @@ public:
 
     Ref<TGestionUtilisateurConnecteFactice> Connecte;  // nobody until a test says so
     std::unique_ptr<TBaseXiOV> Base;
+    TAppelEssai Appel;  // the server's own work, until a call of the test names another caller
 };
 
 }  // namespace orv::test

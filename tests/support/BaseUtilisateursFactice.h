@@ -92,13 +92,13 @@ public:
         OffrirService<IServiceGroupeUtilisateurs>(Proxies, ServiceGroupe.get());
         Base->SetProxiesServices(&Proxies);
     }
-    // From now on, calls on ABase (the base of orders, BaseXiOrdres, when nil) run for AUtilisateur, as the
-    // call pipeline puts a client's context on it; 0 for nobody.
+    // From now on, calls on ABase (this users base when nil) run for AUtilisateur, as the call
+    // pipeline puts a client's context on it; 0 for nobody.
     void Connecter(uint32_t AUtilisateur, TBaseXi* ABase = nullptr) {
         Connecte->Ident = AUtilisateur ? Ident(AUtilisateur) : 0;
         Connecte->Numero = AUtilisateur;
         Deconnecter();
-        FBaseAppels = ABase ? ABase : BaseXiOrdres();
+        FBaseAppels = ABase ? ABase : Base.get();
         FAppel = TContexteAppel{FBaseAppels, nullptr, TypeAppelant(Connecte->Ident, AutoriseModif), 1};
         if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
     }

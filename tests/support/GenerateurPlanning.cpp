@@ -455,6 +455,7 @@ public:
         R.Connecte = Creer<TGestionUtilisateurConnecteFactice>(1u, 1u);
         R.Base = TBaseXi::Creer<TBaseXiOV>(ANumeroBase, R.Connecte.get(), TSchemaBaseXiOV::Planning());
         B = R.Base.get();
+        R.Appel = std::make_unique<TAppelEssai>(B, AppelantServeur());
         // As for a new base: the predefined rows (default typology, weighting, statuses...)
         // exist before anything is generated, and the tables know their numbers.
         B->CreerArticlesInitiaux(nullptr, false);

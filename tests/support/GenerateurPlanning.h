@@ -16,6 +16,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/schema/BaseXiOV.h"
+#include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 
 namespace orv::test {
@@ -146,6 +147,9 @@ void LireDescriptionPlanningFichierJson(const QString& AChemin, TDescriptionPlan
 struct TPlanningGenere {
     Ref<TGestionUtilisateurConnecteFactice> Connecte;  // the first user copy's user
     std::unique_ptr<TBaseXiOV> Base;
+    // The test works on the base as the server's own work does, in the server's name, until
+    // a call of its own names another caller.
+    std::unique_ptr<TAppelEssai> Appel;
 
     std::vector<uint32_t> Utilisateurs, Sites, Calendriers, Statuts;
     std::vector<uint32_t> Professeurs, Classes, TD, Salles, GroupesSalles;

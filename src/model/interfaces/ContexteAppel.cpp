@@ -1,26 +1,9 @@
 #include "model/interfaces/ContexteAppel.h"
 
-#include <QtGlobal>
-#include <array>
-#include <atomic>
-#include <cstdio>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/common_interface_defs.h>
-#define ORV_TRACE_PILE_DISPONIBLE 1
-#endif
-#endif
-#ifndef ORV_TRACE_PILE_DISPONIBLE
-#define ORV_TRACE_PILE_DISPONIBLE 0
-#endif
-
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 
@@ -50,26 +33,7 @@ TypeAppelant AppelantServeur() {
 
 TypeAppelant AppelantDe(const TBaseXi* ABase) {
     if (ABase && ABase->ContexteAppel()) return ABase->ContexteAppel()->Appelant;
-    SignalerRepliContexte(TypeRepliContexte::AppelantSansContexte);
-    return AppelantServeur();
-}
-
-namespace {
-
-std::array<std::atomic<uint64_t>, NombreGenresRepliContexte> gReplisContexte{};
-
-}  // namespace
-
-void SignalerRepliContexte(TypeRepliContexte AGenre) {
-    gReplisContexte[size_t(AGenre)].fetch_add(1, std::memory_order_relaxed);
-#if ORV_TRACE_PILE_DISPONIBLE
-    // "pile" prints the stack of each use, anything else a line.
-    static const QByteArray cTrace = qgetenv("ORV_TRACE_REPLIS_CONTEXTE");
-    if (!cTrace.isEmpty()) {
-        std::fprintf(stderr, "[repli contexte %d]\n", int(AGenre));
-        if (cTrace == "pile") __sanitizer_print_stack_trace();
-    }
-#endif
+    LeverContexteAppelAbsent("AppelantDe");
 }
 
 void LeverContexteAppelAbsent(const char* AOu) {
@@ -79,10 +43,6 @@ void LeverContexteAppelAbsent(const char* AOu) {
         journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteErreur), texte,
                                    u"Aucun utilisateur n'est nommé pour cet appel : il est refusé."_qs, 1);
     throw EContexteAppelAbsent(texte.toStdString());
-}
-
-uint64_t NombreReplisContexte(TypeRepliContexte AGenre) {
-    return gReplisContexte[size_t(AGenre)].load(std::memory_order_relaxed);
 }
 
 namespace {
@@ -111,12 +71,6 @@ private:
 Ref<IGestionUtilisateurConnecte> UtilisateurConnecteDe(const TBaseXi* ABase) {
     return Ref<IGestionUtilisateurConnecte>(
         static_cast<IGestionUtilisateurConnecte*>(orv::Creer<TUtilisateurConnecteBase>(ABase)));
-}
-
-TBaseXi* BaseXiOrdres() {
-    if (auto* net = dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)))
-        if (TBaseXi* base = net->BaseXi()) return base;
-    return GetBaseXiUtilisateurs();
 }
 
 }  // namespace orv

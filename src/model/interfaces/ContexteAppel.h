@@ -82,12 +82,13 @@ private:
 // test command holds it).
 TypeAppelant AppelantServeur();
 
-// Runs a scope as the server's own work on ABase: a context with AAppelant (the entry
-// point's AppelantServeur()) on the base until the scope ends, as the call pipeline puts a
-// client's. Nothing when ABase is nil.
-class TAppelServeur {
+// Runs a scope in AAppelant's name on ABase: a context with AAppelant on the base until the
+// scope ends, as the call pipeline puts a client's. The server's own work names
+// AppelantServeur() at its entry points; the base-file manager names the user it works for
+// while it reads a base. Nothing when ABase is nil.
+class TAppelAuNomDe {
 public:
-    TAppelServeur(TBaseXi* ABase, const TypeAppelant& AAppelant)
+    TAppelAuNomDe(TBaseXi* ABase, const TypeAppelant& AAppelant)
         : FContexte{ABase, nullptr, AAppelant, 0}, FPortee(ABase, &FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
@@ -95,25 +96,10 @@ private:
     TContexteAppel FContexte;
     TPorteeContexteAppel FPortee;
 };
-// The caller of the call running on ABase; the server's identity when none runs (or
-// without a base).
-TypeAppelant AppelantDe(const TBaseXi* ABase);
 
-// The fallback that remains: a call that finds no context on its base runs as the server
-// (AppelantDe). Each use is counted, so that a test shows which path still reaches it; with
-// ORV_TRACE_REPLIS_CONTEXTE set ("pile": with the stack, in a sanitized build) each use is
-// also printed.
-enum class TypeRepliContexte : uint8_t {
-    AppelantSansContexte,  // AppelantDe on a base with no call under way
-    CopieSuperviseur,      // the connected user's copy, given the supervisor's
-};
-inline constexpr int32_t NombreGenresRepliContexte = 2;
-void SignalerRepliContexte(TypeRepliContexte AGenre);
-uint64_t NombreReplisContexte(TypeRepliContexte AGenre);
-// The base a client's order that works on no base of its own runs on, with its context:
-// the planning base the server serves (base 0 of the list of open bases), else the users
-// base, which the server always holds; nil when there is neither.
-TBaseXi* BaseXiOrdres();
+// The caller of the call running on ABase. No call, or no base: raises EContexteAppelAbsent
+// (journaled); no right ever falls back on the server's.
+TypeAppelant AppelantDe(const TBaseXi* ABase);
 // The caller of the call running on ABase (AppelantDe), as the connected-user interface
 // gives it; ABase must outlive it.
 Ref<IGestionUtilisateurConnecte> UtilisateurConnecteDe(const TBaseXi* ABase);

@@ -60,13 +60,10 @@ uint32_t TXiCopieUtilisateur::ChercherParNomPrenom(const QString& ANom, const QS
 }
 
 uint32_t TXiCopieUtilisateur::NumeroCopieUtilisateurConnecte() {
+    // The caller's copy; nobody's (0) for a caller the users base does not know. The server's
+    // own work runs as the supervisor, hence with his copy.
     const uint32_t utilisateur = FUtilisateurConnecte ? FUtilisateurConnecte->GetNumeroArticle() : 0;
-    if (utilisateur != 0) return GetCopieDeUtilisateur(utilisateur);
-    // The server's own work (conversions after a read, scheduled work) has no user of its
-    // own yet: it is the supervisor's.
-    SignalerRepliContexte(TypeRepliContexte::CopieSuperviseur);
-    const TXiUtilisateur* utilisateurs = GetXiUtilisateur();
-    return utilisateurs ? GetCopieDeUtilisateur(utilisateurs->NumeroSuperviseur()) : 0;
+    return utilisateur != 0 ? GetCopieDeUtilisateur(utilisateur) : 0;
 }
 
 QString TXiCopieUtilisateur::NomComplet(uint32_t ACopie) {

@@ -25,7 +25,9 @@ TBancServeurDonnees::TBancServeurDonnees(bool AAvecPartenaire, bool ALiensClairs
         InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
     BaseServeur->Instancier();
     BaseServeur->Enregistrer();
-    Pipeline = Ref<TPipelineEssai>(Creer<TPipelineEssai>());
+    // The users base until a planning is served (ServirPlanning), as the program's.
+    Pipeline =
+        Ref<TPipelineEssai>(Creer<TPipelineEssai>([]() -> TBaseXi* { return GetBaseXiUtilisateurs(); }));
     Autorisation.LiensClairs = ALiensClairs;
     Serveur =
         std::make_unique<TKxServeurDonnees>(nullptr, Autorisation, Ref<IPipelineAppels>(Pipeline.get()));

@@ -31,7 +31,9 @@ namespace orv::test {
 class TPipelineEssai : public TObjetInterfacable, public virtual IPipelineAppels {
     ORV_INTERFACES(TObjetInterfacable, IPipelineAppels)
 public:
-    TPipelineEssai() : TObjetInterfacable(true) {}
+    // ABaseOrdres: the base an order that names none of its own runs on, as the program's.
+    explicit TPipelineEssai(std::function<TBaseXi*()> ABaseOrdres)
+        : TObjetInterfacable(true), FBaseOrdres(std::move(ABaseOrdres)) {}
     void ExecuterOrdre(const TContexteAppel& AContexte,
                        const std::function<void(const TContexteAppel&)>& AEtapes) override {
         if (PerdreContexte) LeverContexteAppelAbsent("TPipelineEssai::ExecuterOrdre");
@@ -41,7 +43,7 @@ public:
             ~TRetrait() { Pile.pop_back(); }
         } retrait{EnCours};
         TContexteAppel& contexte = EnCours.back();
-        contexte.Base = BaseXiOrdres();
+        contexte.Base = FBaseOrdres();
         const TPorteeContexteAppel portee(contexte.Base, &contexte);
         AEtapes(contexte);
     }
@@ -53,8 +55,12 @@ public:
         ExecuterInvocation(contexte, AListe, AInvocation.Service, AInvocation.IndiceMethode, format.get(),
                            AInvocation.Parametres, AInvocation.DonneesAnnexes, AReponse);
     }
+    void DefinirBaseOrdres(std::function<TBaseXi*()> ABaseOrdres) { FBaseOrdres = std::move(ABaseOrdres); }
     std::deque<TContexteAppel> EnCours;  // references stay put while orders nest
     bool PerdreContexte = false;         // each order loses its context before it runs
+
+private:
+    std::function<TBaseXi*()> FBaseOrdres;
 };
 
 class TClientEssai;

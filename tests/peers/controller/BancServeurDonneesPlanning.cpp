@@ -99,6 +99,12 @@ bool TBancServeurDonnees::ServirPlanning(const TDescriptionPlanning& ADescriptio
     TSingletonDictionnaireExtensions::SupprimerExtension(IInformationApplication::IID);
     if (!base->EstChargee() || BaseServie() == nullptr) return false;
     EcrireCommandes(*base);
+    // As the program's: orders that name no base of their own run on the planning served,
+    // else on the users base.
+    Pipeline->DefinirBaseOrdres([this]() -> TBaseXi* {
+        if (TBaseXi* servie = BaseServie()) return servie;
+        return GetBaseXiUtilisateurs();
+    });
     return true;
 }
 
