@@ -61,10 +61,8 @@ bool TGestionFluxParametresUtilisateur::CheminFichierParametresUtilisateur(
 
 bool TGestionFluxParametresUtilisateur::AutoriseParDefaut(int32_t AIdentClient, uint8_t AGenre,
                                                           uint32_t ANumero) {
-    const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>();
-    TypeClientIP client;
-    if (!serveur || !serveur->LireClient(AIdentClient, client)) return false;
-    return AutorisePour(AppelantDuClient(client), AGenre, ANumero);
+    const std::optional<TypeAppelant> appelant = AppelantDeConnexion(AIdentClient);
+    return appelant && AutorisePour(*appelant, AGenre, ANumero);
 }
 
 bool TGestionFluxParametresUtilisateur::AutorisePour(const TypeAppelant& AAppelant, uint8_t AGenre,

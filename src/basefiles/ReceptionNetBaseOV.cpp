@@ -114,13 +114,11 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
 // ---------------------------------------------------------------------------
 
 bool ConnexionAdministrateurEnModification(int32_t AIdentClient) {
-    Ref<IServeur> serveur = ServeurDeReception();
-    TypeClientIP client;
-    if (!serveur || !serveur->LireClient(AIdentClient, client) || client.Statut != AutoriseModif)
-        return false;
+    const std::optional<TypeClientIP> client = ClientDeConnexion(AIdentClient);
+    if (!client || client->Statut != AutoriseModif) return false;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n =
-        base && client.IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client.IdentUtilisateur) : 0;
+        base && client->IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client->IdentUtilisateur) : 0;
     if (n == 0) return false;
     if (base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur)
         return true;

@@ -184,11 +184,8 @@ TGestionExploitationFluxNetBaseOV* CreerExploitationBaseRecue() {
     exploitation->Enregistrer = [](TNetBase* ABase, int32_t AIdentClient) {
         try {
             // Saved on behalf of the client who sent it; one gone meanwhile names nobody.
-            const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>();
-            TypeClientIP client;
-            const TypeAppelant appelant = serveur && serveur->LireClient(AIdentClient, client)
-                                              ? AppelantDuClient(client)
-                                              : TypeAppelant(0, AutoriseConsult);
+            const TypeAppelant appelant =
+                AppelantDeConnexion(AIdentClient).value_or(TypeAppelant(0, AutoriseConsult));
             CreerGestionnaireFichier(QString(), ABase, appelant)->Enregistrer();
         } catch (const std::bad_alloc&) {
             throw;

@@ -55,7 +55,8 @@ public:
     // Who the call runs for: the caller of the innermost call under way on the base, whose
     // context the invocation step and the server's own work put there, so that a local call
     // made by another client's order nested in this service's own wait runs for that client;
-    // else the caller of the call this service holds; the supervisor for the server's own work.
+    // else the caller of the call this service holds. With neither, EContexteAppelAbsent: no
+    // call runs with rights it was not given.
     TypeAppelant Appelant() const {
         const TContexteAppel* contexte = FBase && FBase->ContexteAppel() ? nullptr : ContexteAppel();
         return contexte ? contexte->Appelant : AppelantDe(FBase);

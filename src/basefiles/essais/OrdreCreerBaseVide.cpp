@@ -33,13 +33,11 @@ TMemoryStream& CacheBaseVideTests() {
 
 // A logged-in connection whose user is of the supervisor's kind.
 bool ConnexionSuperviseurBaseVide(int32_t AIdentConnexion) {
-    const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>();
-    TypeClientIP client;
-    if (!serveur || !serveur->LireClient(AIdentConnexion, client) || client.Statut == NonAutorise)
-        return false;
+    const std::optional<TypeClientIP> client = ClientDeConnexion(AIdentConnexion);
+    if (!client || client->Statut == NonAutorise) return false;
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     const uint32_t n =
-        base && client.IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client.IdentUtilisateur) : 0;
+        base && client->IdentUtilisateur ? base->Utilisateurs()->NumeroParIdent(client->IdentUtilisateur) : 0;
     return n != 0 &&
            base->Utilisateurs()->GetPointeurArticleExistant(n)->GenreUtilisateur == GU_SuperUtilisateur;
 }

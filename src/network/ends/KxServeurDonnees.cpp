@@ -33,6 +33,20 @@ TypeAppelant AppelantDuClient(const TypeClientIP& AClient) {
     return a;
 }
 
+std::optional<TypeClientIP> ClientDeConnexion(int32_t AIdentConnexion) {
+    const Ref<IServeur> serveur =
+        Supports<IServeur>(TSingletonDictionnaireExtensions::GetExtension(IServeur::IID));
+    TypeClientIP client;
+    if (!serveur || !serveur->LireClient(AIdentConnexion, client)) return std::nullopt;
+    return client;
+}
+
+std::optional<TypeAppelant> AppelantDeConnexion(int32_t AIdentConnexion) {
+    const std::optional<TypeClientIP> client = ClientDeConnexion(AIdentConnexion);
+    if (!client) return std::nullopt;
+    return AppelantDuClient(*client);
+}
+
 namespace {
 
 // Whether the order in these bytes waits for an answer; bytes that do not read as an order

@@ -28,6 +28,9 @@ ORV_RESOURCESTRING(KxServeurDonnees_RS_Anomalie, u"Anomalie");
 // never from the kind of program the peer says it is. Only the web front end's guest acts
 // as the super-user: it keeps its own rights and filters for its users.
 TypeAppelant AppelantDuClient(const TypeClientIP& AClient);
+// The caller of the client on connection AIdentConnexion (ClientDeConnexion, AppelantDuClient);
+// none when no server is registered or the connection is gone.
+std::optional<TypeAppelant> AppelantDeConnexion(int32_t AIdentConnexion);
 
 class TKxServeurDonnees : public TKxServeur, public virtual IServeurDonnees {
     ORV_INTERFACES(TKxServeur, IServeurDonnees)

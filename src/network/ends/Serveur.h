@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "foundation/runtime/Interface.h"
@@ -73,5 +74,9 @@ struct IServeurDonnees : virtual IServeur {
     // requests run without one. Held, not owned.
     virtual void DefinirSupportBase(IBaseDeDonnees* ABase) = 0;
 };
+
+// The client on connection AIdentConnexion of the server registered as IServeur; none when no
+// server is registered or the connection is gone.
+std::optional<TypeClientIP> ClientDeConnexion(int32_t AIdentConnexion);
 
 }  // namespace orv
