@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/CmdLine.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -65,6 +66,13 @@ public:
         TNetBase::Fermer(ASauverParametresUtilisateur, AGenreUtilisateur, AProgression, ANumeroUtilisateur);
     }
     static inline uint32_t UtilisateurFermeture = 0;
+    // The caller the read's checks and repairs run for, once the file's version is known.
+    void ApresLectureVersion(IProgression* AProgression, Ref<IErreur>& AResultat) override {
+        const TContexteAppel* contexte = BaseXi() ? BaseXi()->ContexteAppel() : nullptr;
+        LecteurIdent = contexte ? contexte->Appelant.Ident : 0;
+        TNetBase::ApresLectureVersion(AProgression, AResultat);
+    }
+    static inline uint32_t LecteurIdent = 0;
     bool DemanderNomEnregistrement(const QString& ARepertoire, QString& ANomFichier,
                                    bool& ASupprimer) override {
         RepertoireDemande = ARepertoire;
@@ -480,7 +488,7 @@ TEST(GestionnaireFichierCreation, ANewBaseTakesTheChosenTimeGrid) {
 
 // The manager works on behalf of the user it is given, not of whoever a base of orders would
 // name: an administrator's closing of the served base is his (his settings file, his name).
-TEST_F(GestionnaireFichierTest, TheBaseIsClosedOnBehalfOfTheUserTheManagerIsGiven) {
+TEST_F(GestionnaireFichierTest, TheBaseIsReadAndClosedOnBehalfOfTheUserTheManagerIsGiven) {
     test::TBaseUtilisateursEssai utilisateurs;
     const uint32_t profil = utilisateurs.Profil(u"Planning"_qs, u"4000"_qs);
     utilisateurs.Enregistrer(profil);
@@ -488,7 +496,11 @@ TEST_F(GestionnaireFichierTest, TheBaseIsClosedOnBehalfOfTheUserTheManagerIsGive
     const TypeAppelant appelant(utilisateurs.Ident(admin), AutoriseModif);
     const QString ecole = Chemin(u"Ecole.orv"_qs);
     CreerFichier(ecole, {1});
+    TNetBaseGestion::LecteurIdent = 0;
     ASSERT_TRUE(OuvrirBase(appelant, ecole));
+    // Read in his name, and only while it is read.
+    EXPECT_EQ(TNetBaseGestion::LecteurIdent, utilisateurs.Ident(admin));
+    EXPECT_EQ(NetBaseCouranteFichier()->BaseXi()->ContexteAppel(), nullptr);
     TNetBaseGestion::UtilisateurFermeture = 0;
     ASSERT_TRUE(FermerBaseCourante(appelant));
     EXPECT_EQ(TNetBaseGestion::UtilisateurFermeture, admin);
