@@ -55,7 +55,7 @@ void BM_SupEdite_SemainesLibres(benchmark::State& state) {
     const TPlanningGenere& p = UniversiteSE();
     const TCasSE& cas = CasSE();
     TParcoursPlanning parcours(*p.Base);
-    TSupEdite edite(parcours);
+    TSupEdite edite(parcours, AppelantServeur());
     parcours.PositionnerRessource(p.ProfesseurCharge);
     parcours.PositionnerCours(cas.Cours);
     for (auto _ : state)

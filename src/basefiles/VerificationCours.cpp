@@ -1271,7 +1271,7 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
     // 2. A placed course whose resource is not free at its place: another course holds it.
     const TypeCours c = Cours(ACours);
     if (!EtatCoursPlace(c.Etat) || c.Persistance == TypePersistance::epLocale) return ACours;
-    TSupEdite edite(parcours);
+    TSupEdite edite(parcours, AppelantDe(&FBase));  // the verification's caller
     for (const uint32_t r : RessourcesDuCours(ACours)) {
         std::vector<uint32_t> siennes;
         FRelations->ListerRelationsRessourceCours(r, ACours, siennes);

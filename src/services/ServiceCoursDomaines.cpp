@@ -407,7 +407,7 @@ TypeDomaine TServiceCours::DomaineAjoutRessourcePossible(uint32_t ANumeroCours, 
     TParcoursPlanning::TSauvegarde sauvegarde(*FParcours);
     FParcours->PositionnerCours(ANumeroCours);
     FParcours->PositionnerRessource(ANumeroRessource);
-    TSupEdite edition(*FParcours);
+    TSupEdite edition(*FParcours, Appelant());
     return AAjout * edition.CalculerSemainesLibres(false, AAjout, 0, 0);
 }
 
@@ -468,7 +468,7 @@ bool TServiceCours::PreparerParamModifDomaineRessource(uint32_t ANumeroCours, ui
                                                        TypeParamModifDomaineRessource& AParam) {
     const TypeCours c = *FCours->GetPointeurArticleExistant(ANumeroCours);
     FRessources->GetPointeurArticleExistant(ANumeroRessource);
-    TSupEdite edition(*FParcours);
+    TSupEdite edition(*FParcours, Appelant());
     // Who may not change courses, or whom the protections keep from this resource in this
     // course, may neither add nor remove it.
     const bool droit = DroitModifierDesCours(Appelant()) &&

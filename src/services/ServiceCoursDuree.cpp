@@ -28,7 +28,7 @@ uint32_t ModifierDureeUnCours(TServiceCours& AService, uint32_t ANumeroCours, in
     const auto horsDomaine = [] { LeverRefus<TResultatBaseModificationHorsDomaine>(); };
     if (ADuree == 0 || semaines.EstDisjoint(ADomaine)) horsDomaine();
     if (TesterModificationDureeCours(AService.Parcours(), ANumeroCours, ADuree, AParLeHaut, ADomaine,
-                                     AAutoriseSurIndisp) > cModifDureeFractionnement)
+                                     AAutoriseSurIndisp, AService.Appelant()) > cModifDureeFractionnement)
         horsDomaine();
 
     // Shortened from the top, the course keeps its end: its start moves down.

@@ -218,8 +218,14 @@ TEST_F(ControlesModificationCoursTest, DurationChecksRefuseInTheirOrder) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        EXPECT_EQ(TesterModificationDureeCours(Parcours, c.Cours, c.Duree, true, c.Domaine, false), c.Code);
+        EXPECT_EQ(TesterModificationDureeCours(Parcours, c.Cours, c.Duree, true, c.Domaine, false,
+                                               AppelantServeur()),
+                  c.Code);
     }
+    // The caller it is given decides, not whoever runs on the base: a consultant may not.
+    EXPECT_EQ(TesterModificationDureeCours(Parcours, Simple, 2, true, semaines, false,
+                                           TypeAppelant(0, AutoriseConsult)),
+              cModifDureeDroitsInsuffisants);
     // A course protected against the user: after the length of the day, before the rest.
     auto* protections = P.Base->ObjetRequis<TXiProtectionCours>();
     std::vector<uint32_t> liste;
@@ -229,9 +235,9 @@ TEST_F(ControlesModificationCoursTest, DurationChecksRefuseInTheirOrder) {
         c.Protection = TypeProtectionAcces::AccesProtege;
         c.Proprietaire = P.Utilisateurs.back();
     });
-    EXPECT_EQ(TesterModificationDureeCours(Parcours, Simple, 2, true, semaines, false),
+    EXPECT_EQ(TesterModificationDureeCours(Parcours, Simple, 2, true, semaines, false, AppelantServeur()),
               cModifDureeCoursProtege);
-    EXPECT_EQ(TesterModificationDureeCours(Parcours, Simple, 0, true, semaines, false),
+    EXPECT_EQ(TesterModificationDureeCours(Parcours, Simple, 0, true, semaines, false, AppelantServeur()),
               cModifDureeHorsJournee);
 }
 

@@ -15,7 +15,7 @@ namespace orv {
 namespace {
 
 struct SupEditeTest : test::FixturePoser {
-    SupEditeTest() : Parcours(*B), Edite(Parcours) {}
+    SupEditeTest() : Parcours(*B), Edite(Parcours, AppelantServeur()) {}
 
     TypeDomaine Libres(uint32_t ARessource, uint32_t ACours, TypeDomaine ASemaines, int32_t ASalles = 0,
                        uint32_t AIgnoree = 0) {
@@ -153,10 +153,11 @@ TEST_F(SupEditeTest, ProtectionsDesSallesEtDesCoursPourLUtilisateurConnecte) {
         r.Proprietaire = proprietaire;
         Ressources->ModifierArticle(salle, r);
         appel.Appelant = c.Droit ? AppelantServeur() : TypeAppelant(77, AutoriseModif);
+        TSupEdite edite(Parcours, appel.Appelant);
         SCOPED_TRACE(::testing::Message() << c.Cours << c.Salle << c.Droit);
-        EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
-        EXPECT_EQ(Edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);
-        EXPECT_EQ(Edite.ModificationCoursPourRessourceRefusee(salle, cours), c.CoursPourSalleRefuse);
+        EXPECT_EQ(edite.ModificationRessourceDuCoursRefusee(prof, cours), c.ProfRefuse);
+        EXPECT_EQ(edite.ModificationRessourceDuCoursRefusee(salle, cours), c.SalleRefusee);
+        EXPECT_EQ(edite.ModificationCoursPourRessourceRefusee(salle, cours), c.CoursPourSalleRefuse);
     }
     EXPECT_FALSE(Edite.ModificationRessourceDuCoursRefusee(99999, cours));
 }

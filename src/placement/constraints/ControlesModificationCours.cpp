@@ -248,10 +248,11 @@ int32_t DureeMaxCours(TParcoursPlanning& AParcours, bool AParLeHaut, bool AStric
 }
 
 int32_t TesterModificationDureeCours(TParcoursPlanning& AParcours, uint32_t ACours, int32_t ADuree,
-                                     bool AParLeHaut, TypeDomaine ADomaine, bool AAutoriseSurIndisp) {
+                                     bool AParLeHaut, TypeDomaine ADomaine, bool AAutoriseSurIndisp,
+                                     const TypeAppelant& AAppelant) {
     const TypeCours* lu = AParcours.TableCours().GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
     if (!lu) return cModifDureeCoursInexistant;
-    if (!DroitModifierDesCours(AppelantDe(&AParcours.Base()))) return cModifDureeDroitsInsuffisants;
+    if (!DroitModifierDesCours(AAppelant)) return cModifDureeDroitsInsuffisants;
     const auto* temps = AParcours.Base().Objet<TParametresTemps>();
     if (ADuree <= 0 || !temps || ADuree > temps->PlacesParJour()) return cModifDureeHorsJournee;
     if (TParenteCours(AParcours).CoursEstProtege(ACours)) return cModifDureeCoursProtege;

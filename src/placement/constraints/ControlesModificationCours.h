@@ -9,6 +9,7 @@
 
 #include "foundation/runtime/DynArray.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/ParametresServiceCours.h"
 #include "model/planning/Cours.h"
 
@@ -62,9 +63,11 @@ int32_t TesterModificationExistenceCours(TParcoursPlanning& AParcours, TypeParam
 
 // A change of course ACours to ADuree places over the treated weeks ADomaine, extending
 // from the top of the day (AParLeHaut) or its bottom; AAutoriseSurIndisp lets the longer
-// course run over unavailable places, only other courses stopping it. A cModifDuree... code.
+// course run over unavailable places, only other courses stopping it; AAppelant's right to
+// modify courses is checked first. A cModifDuree... code.
 int32_t TesterModificationDureeCours(TParcoursPlanning& AParcours, uint32_t ACours, int32_t ADuree,
-                                     bool AParLeHaut, TypeDomaine ADomaine, bool AAutoriseSurIndisp);
+                                     bool AParLeHaut, TypeDomaine ADomaine, bool AAutoriseSurIndisp,
+                                     const TypeAppelant& AAppelant);
 
 // The longest length the current course can take at its place over its weeks in ADomaine,
 // growing towards the start of its day (AParLeHaut) or its end, never past the day. A

@@ -61,7 +61,8 @@ std::vector<uint32_t> MembresDeGroupeEdite(TParcoursPlanning& AParcours, uint32_
 
 }  // namespace
 
-TSupEdite::TSupEdite(TParcoursPlanning& AParcours) : FParcours(AParcours) {}
+TSupEdite::TSupEdite(TParcoursPlanning& AParcours, const TypeAppelant& AAppelant)
+    : FParcours(AParcours), FAppelant(AAppelant) {}
 
 // --- protections ---
 
@@ -70,7 +71,7 @@ bool TSupEdite::PeutModifierRessourceDuCours() {
     const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
     if (TProtectionEleves(FParcours).RessourceCouranteEstProtegee()) return false;
-    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges(AppelantDe(&FParcours.Base())));
+    return !(coursProtege && !DroitGererLesSallesPourLesCoursProteges(FAppelant));
 }
 
 bool TSupEdite::PeutModifierCoursPourRessource() {
@@ -78,7 +79,7 @@ bool TSupEdite::PeutModifierCoursPourRessource() {
     const bool coursProtege = TParenteCours(FParcours).CoursCourantEstProtege();
     if (!r || r->Genre != TypeGenreRessource::Salle) return !coursProtege;
     return !(coursProtege && (TProtectionEleves(FParcours).RessourceCouranteEstProtegee() ||
-                              !DroitGererLesSallesPourLesCoursProteges(AppelantDe(&FParcours.Base()))));
+                              !DroitGererLesSallesPourLesCoursProteges(FAppelant)));
 }
 
 bool TSupEdite::PredicatRefuse(uint32_t ARessource, uint32_t ACours, bool (TSupEdite::*APredicat)()) {

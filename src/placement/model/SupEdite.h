@@ -13,6 +13,7 @@
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/GenreRessource.h"
 
 namespace orv {
@@ -22,7 +23,8 @@ struct TypeCours;
 
 class TSupEdite {
 public:
-    explicit TSupEdite(TParcoursPlanning& AParcours);
+    // AAppelant: who the edit is for, whose rights the protections are weighed against.
+    TSupEdite(TParcoursPlanning& AParcours, const TypeAppelant& AAppelant);
 
     // The computation's state.
     TypeEnsembleCardinal RelationsExclues;  // course-resource relations the computations ignore
@@ -31,8 +33,8 @@ public:
     uint32_t RessourceEtudiee = 0;          // whose own occupation marks block, or 0
     int32_t NombreSallesDemandees = 0;      // rooms asked of a room group, or 0
 
-    // On the walker's current resource and course, for the connected user: the course's
-    // and the room's protections, and the right to manage the rooms of protected courses.
+    // On the walker's current resource and course, for the edit's caller: the course's and
+    // the room's protections, and his right to manage the rooms of protected courses.
     bool PeutModifierRessourceDuCours();
     bool PeutModifierCoursPourRessource();
     // True when the resource (and course) exist and the predicate refuses.
@@ -78,6 +80,7 @@ private:
                                     TypeEnsembleCardinal& ACoursTraites);
 
     TParcoursPlanning& FParcours;
+    TypeAppelant FAppelant;
     uint32_t FRessourceSousCurseur = 0;  // the resource whose free weeks are computed
 };
 
