@@ -1,14 +1,12 @@
 #include "basefiles/FluxParametresUtilisateur.h"
 
 #include "foundation/runtime/Chemins.h"
-#include "foundation/runtime/Extensions.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
-#include "network/ends/Serveur.h"
 #include "platform/Fichiers.h"
 #include "xi/ListeBases.h"
 

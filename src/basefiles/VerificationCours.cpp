@@ -53,18 +53,6 @@ public:
     THorodatageSuspendu& operator=(const THorodatageSuspendu&) = delete;
 };
 
-// Suspends the compaction of courses for a scope.
-class TCompactageSuspendu {
-public:
-    explicit TCompactageSuspendu(TBaseXi& ABase) : FBase(ABase) { SuspendreCompactageCours(FBase); }
-    ~TCompactageSuspendu() { ReprendreCompactageCours(FBase); }
-    TCompactageSuspendu(const TCompactageSuspendu&) = delete;
-    TCompactageSuspendu& operator=(const TCompactageSuspendu&) = delete;
-
-private:
-    TBaseXi& FBase;
-};
-
 // Writes a row over its article; False when the table refuses.
 template <class X, class T>
 bool EcrireArticle(X* ATable, uint32_t ANumero, const T& ARecord) {
@@ -615,7 +603,7 @@ void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
 }
 
 void TPassesVerificationCours::SupprimerCoursParReparation(uint32_t ACours) {
-    TCompactageSuspendu compactage(FBase);
+    TSuspensionCompactageCours compactage(FBase);
     SupprimerCoursParService(&FBase, ACours, cDomainePlein, false, false, 0);
 }
 

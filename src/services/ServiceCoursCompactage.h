@@ -43,18 +43,6 @@ void DetruireCours(TBaseXiOV& ABase, uint32_t ACours);
 // go of the shared one. Nothing is written when the text is already the course's.
 void AffecterMemoCours(TBaseXiOV& ABase, uint32_t ACours, const QString& ATexte);
 
-// Keeps the automatic compaction of courses suspended for a scope, on every way out.
-class TSuspensionCompactageCours {
-public:
-    explicit TSuspensionCompactageCours(TBaseXi& ABase) : FBase(ABase) { SuspendreCompactageCours(FBase); }
-    ~TSuspensionCompactageCours() { ReprendreCompactageCours(FBase); }
-    TSuspensionCompactageCours(const TSuspensionCompactageCours&) = delete;
-    TSuspensionCompactageCours& operator=(const TSuspensionCompactageCours&) = delete;
-
-private:
-    TBaseXi& FBase;
-};
-
 // From a course number that existed before a compaction to the one carrying it after.
 using TCorrespondanceCours = std::map<uint32_t, uint32_t>;
 

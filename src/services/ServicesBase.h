@@ -58,8 +58,9 @@ public:
     // else the caller of the call this service holds. With neither, EContexteAppelAbsent: no
     // call runs with rights it was not given.
     TypeAppelant Appelant() const {
-        const TContexteAppel* contexte = FBase && FBase->ContexteAppel() ? nullptr : ContexteAppel();
-        return contexte ? contexte->Appelant : AppelantDe(FBase);
+        if (FBase && FBase->ContexteAppel()) return FBase->ContexteAppel()->Appelant;
+        if (const TContexteAppel* contexte = ContexteAppel()) return contexte->Appelant;
+        return AppelantDe(FBase);  // raises: no call names anyone
     }
 
     // EnregistrerProxy unless a proxy is already registered under AService (a common

@@ -547,4 +547,16 @@ void ReprendreCompactageCours(TBaseXi& ABase);
 bool CompactageCoursSuspendu(const TBaseXi& ABase);
 int32_t NiveauSuspensionCompactageCours(const TBaseXi& ABase);
 
+// Keeps the automatic compaction of courses suspended for a scope, on every way out.
+class TSuspensionCompactageCours {
+public:
+    explicit TSuspensionCompactageCours(TBaseXi& ABase) : FBase(ABase) { SuspendreCompactageCours(FBase); }
+    ~TSuspensionCompactageCours() { ReprendreCompactageCours(FBase); }
+    TSuspensionCompactageCours(const TSuspensionCompactageCours&) = delete;
+    TSuspensionCompactageCours& operator=(const TSuspensionCompactageCours&) = delete;
+
+private:
+    TBaseXi& FBase;
+};
+
 }  // namespace orv
