@@ -109,8 +109,8 @@ void PoserPlc(benchmark::State& state, bool AAvecGenants) {
     int64_t poses = 0;
     for (auto _ : state) {
         TypeResultatPose r;
-        PoserCoursDetaille(b, k.Cours, Pose, AAvecGenants ? k.PlaceGenee : k.PlaceLibre, k.Semaines, {}, true,
-                           cDomainePlein, true, false, {}, r);
+        PoserCoursDetaille(ContexteEnCours(&b), b, k.Cours, Pose, AAvecGenants ? k.PlaceGenee : k.PlaceLibre,
+                           k.Semaines, {}, true, cDomainePlein, true, false, {}, r);
         poses += tableCours->GetPointeurArticleExistant(k.Cours)->Etat == Pose;
         state.PauseTiming();
         for (size_t i = 0; i < k.ASauver.size(); ++i) tableCours->ModifierArticle(k.ASauver[i], sauves[i]);

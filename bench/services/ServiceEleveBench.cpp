@@ -22,7 +22,7 @@ constexpr TypeOptionOperationTableau cContinuer = TypeOptionOperationTableau::OO
 // A planning in service with 1,000 more students and two of its classes.
 struct TBancAppartenances {
     test::TPlanningServicesCours S;
-    Ref<IServiceEleve> Service = ServiceLocalRequis<IServiceEleve>(*S.Liste());
+    Ref<IServiceEleve> Service = ServiceDeLaBaseRequis<IServiceEleve>(*S.Liste());
     TXiRelationRessourceEleve* Relations = S.Base().ObjetRequis<TXiRelationRessourceEleve>();
     TDateTime Premiere = S.Base().ObjetRequis<TParametresTemps>()->PremiereDate();
     uint32_t Depart = S.P.Classes.at(0), Arrivee = S.P.Classes.at(1);

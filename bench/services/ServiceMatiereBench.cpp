@@ -24,7 +24,7 @@ constexpr int cMatieresModule = 30;
 template <class I>
 struct TPlanningBancMatieres {
     test::TPlanningServicesCours S;
-    Ref<I> Service = ServiceLocalRequis<I>(*S.Liste());
+    Ref<I> Service = ServiceDeLaBaseRequis<I>(*S.Liste());
     TXiMatiere* Matieres = S.Base().ObjetRequis<TXiMatiere>();
     TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
 };

@@ -33,7 +33,8 @@ void BM_ServiceParametresTemps_ModifierPremiereDateDecalage2(benchmark::State& s
     for (auto _ : state) {
         state.PauseTiming();
         auto s = std::make_unique<test::TPlanningServicesCours>(orv::bench::UniversiteFigures());
-        const Ref<IServiceParametresTemps> service = ServiceLocalRequis<IServiceParametresTemps>(*s->Liste());
+        const Ref<IServiceParametresTemps> service =
+            ServiceDeLaBaseRequis<IServiceParametresTemps>(*s->Liste());
         const TDateTime premiere = s->Base().ObjetRequis<TParametresTemps>()->PremiereDate();
         state.ResumeTiming();
         service->ModifierPremiereDate(premiere + 14, 2);

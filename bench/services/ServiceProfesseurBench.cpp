@@ -23,7 +23,7 @@ constexpr TypeOptionOperationTableau cContinuer = TypeOptionOperationTableau::OO
 // A planning in service with 500 more teachers, each with its quota row.
 struct TBancApports {
     test::TPlanningServicesCours S;
-    Ref<IServiceProfesseur> Service = ServiceLocalRequis<IServiceProfesseur>(*S.Liste());
+    Ref<IServiceProfesseur> Service = ServiceDeLaBaseRequis<IServiceProfesseur>(*S.Liste());
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     TXiQuotitesProfesseur* Quotites = S.Base().ObjetRequis<TXiQuotitesProfesseur>();
     TXiStatutProfesseur* Statuts = S.Base().ObjetRequis<TXiStatutProfesseur>();

@@ -29,7 +29,7 @@ constexpr int cEleves = orv::bench::TailleFigures(500, 20);
 template <class B>
 struct TClasseADetruireSur {
     B S{orv::bench::UniversiteFigures()};
-    Ref<IServiceRessource> Service = ServiceLocalRequis<IServiceRessource>(*S.Base().ProxiesServices());
+    Ref<IServiceRessource> Service = ServiceDeLaBaseRequis<IServiceRessource>(*S.Base().ProxiesServices());
     TXiRessource* Ressources = S.Base().template ObjetRequis<TXiRessource>();
     TXiPartition* Partitions = S.Base().template ObjetRequis<TXiPartition>();
     TXiRelationRessourcePartition* Appartenances =

@@ -20,7 +20,7 @@ namespace {
 struct TGroupeOccupe {
     test::TPlanningServicesCours S{orv::bench::UniversiteFigures()};
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
-    Ref<IServiceSalle> Salles = ServiceLocalRequis<IServiceSalle>(*S.Liste());
+    Ref<IServiceSalle> Salles = ServiceDeLaBaseRequis<IServiceSalle>(*S.Liste());
     uint32_t Groupe = 0;
     size_t Cours = 0;
     int32_t Besoin = 0, Depart = 0;

@@ -22,7 +22,7 @@ test::TPlanningServicesCours& Universite() {
         auto* p = new test::TPlanningServicesCours(orv::bench::UniversiteFigures());
         p->NetBase->SetVerificateur(
             Possede<TVerificateurBase>(TVerificateurBaseOV::CreerPourServeur(&p->Base()).release()));
-        const Ref<IServiceTests> tests = ServiceLocalRequis<IServiceTests>(*p->Liste());
+        const Ref<IServiceTests> tests = ServiceDeLaBaseRequis<IServiceTests>(*p->Liste());
         bool trouve = true;
         for (int i = 0; i < 4 && trouve; ++i) {
             TCardinalDynArray repares;
@@ -35,7 +35,7 @@ test::TPlanningServicesCours& Universite() {
 
 void BM_ServiceTests_VerifierBaseExtraction(benchmark::State& state) {
     test::TPlanningServicesCours& s = Universite();
-    const Ref<IServiceTests> tests = ServiceLocalRequis<IServiceTests>(*s.Liste());
+    const Ref<IServiceTests> tests = ServiceDeLaBaseRequis<IServiceTests>(*s.Liste());
     bool trouve = false;
     for (auto _ : state) {
         TCardinalDynArray repares;

@@ -37,7 +37,7 @@ struct TBancPointNet {
         prof.Nom = QStringLiteral("Professeur");
         IdentProfesseur = r->IdentParNumero(r->AjouterArticle(prof));
         // The server's registry over the base, with the net base that carries its transactions.
-        Garde = ServiceLocal<IServicePointNet>(Base->ProxiesServices());
+        Garde = ServiceDeLaBase<IServicePointNet>(Base->ProxiesServices());
         Service = dynamic_cast<TServicePointNet*>(Garde.get());
         Service->AjouterSaisie(TypeHttpSaisieClientLeger::HttpSaisieClientLeger_Indisponibilite,
                                std::make_unique<TSaisieVide>(Base.get(), &Service->XmlDonnee()));

@@ -36,7 +36,7 @@ struct TBancSaisiesWebBench {
         r->InitialiserArticleDeGenre(prof, TypeGenreRessource::Professeur);
         prof.Nom = QStringLiteral("Professeur web");
         Professeur = r->AjouterArticle(prof);
-        Service = ServiceLocal<IServicePointNet>(S.Liste());
+        Service = ServiceDeLaBase<IServicePointNet>(S.Liste());
         Matiere = S.Base().ObjetRequis<TXiMatiere>()->ListeNumeros().front();
         Semaines.AjouterIntervalle(40, 41);
         // The teachers may declare unavailabilities all year.
@@ -190,7 +190,7 @@ BENCHMARK(BM_SaisieWeb_IndisposGrille)->Unit(benchmark::kMillisecond);
 // The same runs, one a day, through the resource service.
 void BM_SaisieWeb_IndisposGrille_Baseline(benchmark::State& state) {
     TBancSaisiesWebBench& b = Banc();
-    const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(b.S.Liste());
+    const Ref<IServiceRessource> service = ServiceDeLaBase<IServiceRessource>(b.S.Liste());
     const TypeDomaine semaines =
         cDomainePlein - b.S.Base().ObjetRequis<TParametresTemps>()->DomaineVerrouillage();
     const int32_t places = std::min(cPlacesGrille, b.PlacesParJour());

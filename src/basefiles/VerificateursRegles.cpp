@@ -56,7 +56,7 @@ template <class I>
 Ref<I> ServiceRegle(TBaseXi* ABase) {
     TListeProxiesServicesInvocables* liste = ABase ? ABase->ProxiesServices() : nullptr;
     if (!liste) throw Exception(QStringLiteral("Pas de services locaux"));
-    Ref<I> service = ServiceLocalRequis<I>(*liste);
+    Ref<I> service = ServiceDeLaBaseRequis<I>(*liste);
     if (!service) throw Exception(QStringLiteral("Service absent"));
     return service;
 }
@@ -311,7 +311,8 @@ public:
         if (CorrectionDejaTentee(options, erreur)) return;
         auto* typologies = FBaseXiOV->Objet<TXiTypologieCours>();
         // The course service answers without raising; the retest tells whether it worked.
-        ModifierTypologieParService(FBaseXi, n, typologies->TypologieParDefaut(), cDomainePlein);
+        ModifierTypologieParService(ContexteEnCours(FBaseXi), n, typologies->TypologieParDefaut(),
+                                    cDomainePlein);
         erreur = nullptr;
     }
 };

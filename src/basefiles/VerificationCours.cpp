@@ -90,9 +90,9 @@ constexpr auto cRepliReparation = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
 
 // A repair through the resource service.
 template <class F>
-void AppelerServiceRessource(TBaseXiOV& ABase, F&& AAppel) {
-    AppelerServiceLocal<IServiceRessource, cRepliReparation>(ABase.ProxiesServices(), false,
-                                                             [&](IServiceRessource& s) {
+void AppelerServiceRessource(const TContexteAppel& AContexte, F&& AAppel) {
+    AppelerServiceLocal<IServiceRessource, cRepliReparation>(AContexte.Base->ProxiesServices(), AContexte,
+                                                             false, [&](IServiceRessource& s) {
                                                                  AAppel(s);
                                                                  return true;
                                                              });
@@ -159,8 +159,12 @@ TPassesVerificationCours::~TPassesVerificationCours() {
     TamponsLibres() = std::move(FTampons);
 }
 
+const TContexteAppel& TPassesVerificationCours::Appel() const {
+    return ContexteEnCours(&FBase);
+}
+
 TParcoursPlanning& TPassesVerificationCours::Parcours() {
-    if (!FParcours) FParcours = std::make_unique<TParcoursPlanning>(FBase);
+    if (!FParcours) FParcours = std::make_unique<TParcoursPlanning>(FBase, Appel());
     return *FParcours;
 }
 
@@ -349,7 +353,7 @@ void TPassesVerificationCours::CorrigerCompactabilite(uint32_t ACours, TypeEnsem
 uint32_t TPassesVerificationCours::CorrigerCompactage(uint32_t ACours) {
     SignalerCauseCours(TypeCauseReparation::CompactageInvalide, ACours);
     if (!FEtat.ReparationActive) return ACours;
-    const uint32_t resultat = CompacterCours(&FBase, ACours);
+    const uint32_t resultat = CompacterCours(Appel(), ACours);
     return Existe(resultat) ? resultat : ACours;
 }
 
@@ -369,9 +373,9 @@ void TPassesVerificationCours::CorrigerDomaineRelation(uint32_t ARelation, TypeD
                        cours);
     if (!FEtat.ReparationActive) return;
     if (supprimer)
-        SupprimerRelationCoursParService(&FBase, ARelation, false);
+        SupprimerRelationCoursParService(Appel(), ARelation, false);
     else
-        ModifierRelationCoursParService(&FBase, ARelation, w);
+        ModifierRelationCoursParService(Appel(), ARelation, w);
 }
 
 // --- pass 1: the half-day place, always corrected, without cause ---
@@ -383,7 +387,7 @@ void TPassesVerificationCours::CorrigerPlaceDemiJournee() {
     // Through the service, so that the change is recorded as the clients' own; a service
     // that refuses (or is not offered) leaves the place as it is.
     const int32_t debut = demiPension->Debut();
-    AppelerServiceLocal<IServiceDemiPension, cRepliReparation>(FBase.ProxiesServices(), false,
+    AppelerServiceLocal<IServiceDemiPension, cRepliReparation>(FBase.ProxiesServices(), Appel(), false,
                                                                [&](IServiceDemiPension& s) {
                                                                    s.ModifierPlaceDemiJournee(debut);
                                                                    return true;
@@ -447,7 +451,7 @@ void TPassesVerificationCours::CorrigerRelationsFamilles() {
     }
     if (horsGenres.isEmpty()) return;
     AppelerServiceLocal<IServiceFamille, cRepliReparation>(
-        FBase.ProxiesServices(), false, [&](IServiceFamille& s) {
+        FBase.ProxiesServices(), Appel(), false, [&](IServiceFamille& s) {
             s.SupprimerTableauRelationsFamille(horsGenres, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             return true;
         });
@@ -604,7 +608,7 @@ void TPassesVerificationCours::VerifierLiensParente(uint32_t ACours) {
 
 void TPassesVerificationCours::SupprimerCoursParReparation(uint32_t ACours) {
     TSuspensionCompactageCours compactage(FBase);
-    SupprimerCoursParService(&FBase, ACours, cDomainePlein, false, false, 0);
+    SupprimerCoursParService(Appel(), ACours, cDomainePlein, false, false, 0);
 }
 
 void TPassesVerificationCours::TraiterCoursSansSemaines(uint32_t ACours) {
@@ -807,7 +811,7 @@ void TPassesVerificationCours::VerifierDoublonsRelations(uint32_t ACours,
     }
     std::sort(aSupprimer.begin(), aSupprimer.end());
     aSupprimer.erase(std::unique(aSupprimer.begin(), aSupprimer.end()), aSupprimer.end());
-    for (const uint32_t r : aSupprimer) SupprimerRelationCoursParService(&FBase, r, true);
+    for (const uint32_t r : aSupprimer) SupprimerRelationCoursParService(Appel(), r, true);
 }
 
 void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
@@ -824,7 +828,7 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         if (VerifierRelationsGroupesCours(*FParcours, FEtat.ReparationActive,
                                           FEtat.ReparationActive ? nullptr : &relations)) {
             SignalerCauseCours(TypeCauseReparation::RelationCoursInvalide, ACours);
-            if (fils && FEtat.ReparationActive) MAJRelationsCoursPourPereParService(&FBase, ACours);
+            if (fils && FEtat.ReparationActive) MAJRelationsCoursPourPereParService(Appel(), ACours);
         }
     } else {
         // Each resource of the parent holds exactly the weeks its children have it.
@@ -841,7 +845,7 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
             });
             if (juste || duPere.empty()) continue;
             SignalerCauseCours(TypeCauseReparation::RelationCoursInvalide, ACours);
-            if (FEtat.ReparationActive) ModifierRelationCoursParService(&FBase, duPere.front(), semaines);
+            if (FEtat.ReparationActive) ModifierRelationCoursParService(Appel(), duPere.front(), semaines);
         }
         return;
     }
@@ -864,12 +868,13 @@ void TPassesVerificationCours::VerifierRelationsDuCours(uint32_t ACours) {
         }
     }
     // A child's changes reach its parent's relations.
-    if (fils && FEtat.ReparationActive && Existe(ACours)) MAJRelationsCoursPourPereParService(&FBase, ACours);
+    if (fils && FEtat.ReparationActive && Existe(ACours))
+        MAJRelationsCoursPourPereParService(Appel(), ACours);
 }
 
 void TPassesVerificationCours::VerifierCompactabiliteFamille(uint32_t APere) {
     const auto fils = Fils(APere);
-    TParcoursPlanning parcours(FBase);
+    TParcoursPlanning parcours(FBase, Appel());
     TParenteCours parente(parcours);
     TypeEnsembleCompactabilite ensemble;
     for (size_t i = 0; i < fils.size(); ++i)
@@ -993,7 +998,7 @@ void TPassesVerificationCours::VerifierRelationsEntreRessources() {
         if (valide) continue;
         SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
         if (FEtat.ReparationActive)
-            AppelerServiceRessource(FBase, [&](IServiceRessource& s) {
+            AppelerServiceRessource(Appel(), [&](IServiceRessource& s) {
                 s.SupprimerRelationsEntreLesRessources(r.NumeroRessource1, r.NumeroRessource2);
             });
     }
@@ -1005,7 +1010,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
     using G = TypeGenreRessource;
     auto* relationsRessources = FBase.Objet<TXiRelationRessources>();
     const auto supprimer = [&](uint32_t ARessource) {
-        AppelerServiceRessource(FBase, [&](IServiceRessource& s) {
+        AppelerServiceRessource(Appel(), [&](IServiceRessource& s) {
             s.SupprimerTableau({ARessource}, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         });
     };
@@ -1030,7 +1035,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
         if (r.Nom.isEmpty() && !r.Code.isEmpty()) {
             SignalerCauseRessource(TypeCauseReparation::NomRessourceVide, n);
             if (FEtat.ReparationActive) {
-                TParcoursPlanning parcours(FBase);
+                TParcoursPlanning parcours(FBase, Appel());
                 parcours.PositionnerRessource(n);
                 const bool garder = r.Genre != G::Groupe || parcours.NombreComposantesRessource() > 0 ||
                                     !parcours.ListerCoursDeRessource(n, cDomainePlein, true).empty();
@@ -1053,8 +1058,8 @@ void TPassesVerificationCours::VerifierLesRessources() {
             !std::binary_search(classesAvecOptions.begin(), classesAvecOptions.end(), n)) {
             SignalerCauseRessource(TypeCauseReparation::PartitionOptionManquante, n);
             if (FEtat.ReparationActive)
-                AppelerServiceLocal<IServicePartition, cRepliReparation>(FBase.ProxiesServices(), false,
-                                                                         [&](IServicePartition& s) {
+                AppelerServiceLocal<IServicePartition, cRepliReparation>(FBase.ProxiesServices(), Appel(),
+                                                                         false, [&](IServicePartition& s) {
                                                                              uint32_t cree = 0;
                                                                              s.Creer(QString(), n, cree);
                                                                              return true;
@@ -1089,7 +1094,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
             relationsRessources->ChercherRelationEntre(n, n) == 0) {
             SignalerCauseBase(TypeCauseReparation::RelationRessourceInvalide);
             if (FEtat.ReparationActive)
-                AppelerServiceRessource(FBase, [&](IServiceRessource& s) {
+                AppelerServiceRessource(Appel(), [&](IServiceRessource& s) {
                     uint32_t cree = 0;
                     s.CreerRelationRessources(n, n, cree);
                 });
@@ -1116,7 +1121,7 @@ void TPassesVerificationCours::EnleverProtectionsSalleSansProprietaire(uint32_t 
         (administre.Genre == TypeGenreAdministre::Grp ? groupes : utilisateurs)
             .append(administre.NumeroAdministre);
         const bool enleve = AppelerServiceLocal<IServiceRessource, cRepliReparation>(
-            FBase.ProxiesServices(), false, [&](IServiceRessource& s) {
+            FBase.ProxiesServices(), Appel(), false, [&](IServiceRessource& s) {
                 s.EnleverProtectionsAuTableau({ASalle}, groupes, utilisateurs,
                                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
                 return true;
@@ -1144,7 +1149,7 @@ void TPassesVerificationCours::VerifierLiensEntreParties() {
     const auto* configuration = FBase.Objet<TParametresConfiguration>();
     const bool parEleves = configuration && configuration->GestionParEleves();
     auto* eleves = FBase.Objet<TRequetesEleves>();
-    TParcoursPlanning parcours(FBase);
+    TParcoursPlanning parcours(FBase, Appel());
     const auto proprietaire = [&](uint32_t ARessource) {
         parcours.PositionnerRessource(ARessource);
         return parcours.PositionnerSurRessourceDeRattachement() ? parcours.RessourceCourante() : ARessource;
@@ -1171,7 +1176,7 @@ void TPassesVerificationCours::VerifierLiensEntreParties() {
         }
         SignalerCauseBase(TypeCauseReparation::LiensPartieInvalide);
         if (FEtat.ReparationActive)
-            AppelerServiceRessource(FBase, [&](IServiceRessource& s) { s.SupprimerLien(a, b, true); });
+            AppelerServiceRessource(Appel(), [&](IServiceRessource& s) { s.SupprimerLien(a, b, true); });
     }
 }
 
@@ -1194,7 +1199,7 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
     if (!Existe(ACours) || FCours->EstCoursPere(ACours)) return ACours;
     using G = TypeGenreRessource;
     THorodatageSuspendu horodatage;
-    TParcoursPlanning parcours(FBase);
+    TParcoursPlanning parcours(FBase, Appel());
     // The course's relations with resources of that kind.
     const auto relationsDeGenre = [&](G AGenre) {
         std::vector<uint32_t> relations, r;
@@ -1217,7 +1222,7 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
             if (commun.EstVide()) continue;
             chevauchement.AjouterDomaine(commun);
             SignalerCauseCours(TypeCauseReparation::Superposition, ACours);
-            if (FEtat.ReparationActive) ModifierRelationCoursParService(&FBase, rel, semaines - commun);
+            if (FEtat.ReparationActive) ModifierRelationCoursParService(Appel(), rel, semaines - commun);
         }
         return chevauchement;
     };
@@ -1253,13 +1258,13 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
     if (FEtat.ReparationActive && Existe(ACours) &&
         Cours(ACours).ParenteCours == TypeParenteCours::CoursFils &&
         Cours(ACours).CauseReparation.Contient(TypeCauseReparation::Superposition))
-        MAJRelationsCoursPourPereParService(&FBase, ACours);
+        MAJRelationsCoursPourPereParService(Appel(), ACours);
     if (!Existe(ACours)) return ACours;
 
     // 2. A placed course whose resource is not free at its place: another course holds it.
     const TypeCours c = Cours(ACours);
     if (!EtatCoursPlace(c.Etat) || c.Persistance == TypePersistance::epLocale) return ACours;
-    TSupEdite edite(parcours, AppelantDe(&FBase));  // the verification's caller
+    TSupEdite edite(parcours, Appel().Appelant);  // the verification's caller
     for (const uint32_t r : RessourcesDuCours(ACours)) {
         std::vector<uint32_t> siennes;
         FRelations->ListerRelationsRessourceCours(r, ACours, siennes);
@@ -1284,8 +1289,8 @@ uint32_t TPassesVerificationCours::VerifierSuperpositionsCours(uint32_t ACours,
     try {
         TypeResultatPose pose;
         const uint32_t x =
-            PoserCours(FBase, ACours, TypeEtatCours::APoser, uint32_t(NombrePlaces()), pose, true, false,
-                       c.DomainePotentiel * cDomainePlein, false, c.DomainePotentiel * cDomainePlein);
+            PoserCours(Appel(), FBase, ACours, TypeEtatCours::APoser, uint32_t(NombrePlaces()), pose, true,
+                       false, c.DomainePotentiel * cDomainePlein, false, c.DomainePotentiel * cDomainePlein);
         resultat = pose.NumCoursPose != 0 ? pose.NumCoursPose : (x != 0 ? x : ACours);
     } catch (const Exception&) {
         // A refused placement leaves the course where it was; the defect stays recorded.

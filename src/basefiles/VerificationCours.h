@@ -17,6 +17,7 @@
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/planning/CausesReparation.h"
 #include "model/planning/Cours.h"
 #include "model/planning/GenreVerification.h"
@@ -163,6 +164,9 @@ private:
     std::vector<uint32_t> RessourcesDuCours(uint32_t ACours) const;
     template <class D, class X>
     bool VerifierChevauchements(X* ATable, uint32_t D::*AProprietaire);
+    // The call the verification runs in, on its base (a service's, or an entry point's of
+    // the server's own work): its repairs go through the services on its behalf.
+    const TContexteAppel& Appel() const;
 
     TBaseXiOV& FBase;
     TEtatVerificationCours& FEtat;

@@ -32,8 +32,8 @@ constexpr TColor cCouleurMatiereImportee = TColor(0x808080);
 // A creation through the service I of AListe: ACreer(service, out number). A refusal of the
 // service, or a service missing from the registry, answers 0.
 template <class I, class F>
-uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, F&& ACreer) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, 0u, [&](I& s) {
+uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, const TContexteAppel& AAppel, F&& ACreer) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, AAppel, 0u, [&](I& s) {
         uint32_t n = 0;
         std::forward<F>(ACreer)(s, n);
         return n;
@@ -42,8 +42,9 @@ uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, F&& ACreer) {
 
 // A change through the service I of AListe; false when it was refused.
 template <class I, class F>
-bool ModifierParService(TListeProxiesServicesInvocables* AListe, F&& AModifier) {
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, false, [&](I& s) {
+bool ModifierParService(TListeProxiesServicesInvocables* AListe, const TContexteAppel& AAppel,
+                        F&& AModifier) {
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, AAppel, false, [&](I& s) {
         std::forward<F>(AModifier)(s);
         return true;
     });
@@ -129,11 +130,15 @@ uint32_t TRechercheCreationOV::TrouverOuCreerParChamp(V T::*AChamp, const char16
 
 template <class X, class I, class F>
 bool TRechercheCreationOV::CreerEtAcceder(F&& ACreer) {
-    const uint32_t n = CreerParService<I>(FListe, std::forward<F>(ACreer));
+    const uint32_t n = CreerParService<I>(FListe, Appel(), std::forward<F>(ACreer));
     return n != 0 && FBase.ObjetRequis<X>()->GestionCourant()->Acceder(n);
 }
 
 // --- creations through a service ---
+
+const TContexteAppel& TRechercheCreationOV::Appel() const {
+    return ContexteEnCours(&FBase);
+}
 
 bool TRechercheCreationOV::CreerCalendrierParService(const QString& ALibelle, uint32_t AModele,
                                                      bool AParDefaut) {
@@ -144,7 +149,7 @@ bool TRechercheCreationOV::CreerCalendrierParService(const QString& ALibelle, ui
 bool TRechercheCreationOV::ModifierCalendrierParService(uint32_t ANumero, const TypeCalendrier& ACalendrier) {
     TypeCalendrier calendrier = ACalendrier;  // the service may write it back
     return ModifierParService<IServiceCalendrier>(
-        FListe, [&](IServiceCalendrier& s) { s.Modifier(ANumero, calendrier); });
+        FListe, Appel(), [&](IServiceCalendrier& s) { s.Modifier(ANumero, calendrier); });
 }
 
 bool TRechercheCreationOV::CreerCiviliteParService(const QString& ANom) {
@@ -168,7 +173,7 @@ bool TRechercheCreationOV::CreerLienParenteParService(const QString& ALibelle) {
 }
 
 uint32_t TRechercheCreationOV::CreerLieuParService(const QString& ALibelle) {
-    return CreerParService<IServiceLieu>(FListe,
+    return CreerParService<IServiceLieu>(FListe, Appel(),
                                          [&](IServiceLieu& s, uint32_t& n) { s.Creer(ALibelle, 0, n); });
 }
 
@@ -293,9 +298,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& A
     return ChercherSinonCreer(
         ACree, [&] { return FPonderations->ChercherFraction(numerateur, denominateur); },
         [&] {
-            return CreerParService<IServicePonderation>(FListe, [&](IServicePonderation& s, uint32_t& n) {
-                s.CreerPonderation(numerateur, denominateur, n);
-            });
+            return CreerParService<IServicePonderation>(FListe, Appel(),
+                                                        [&](IServicePonderation& s, uint32_t& n) {
+                                                            s.CreerPonderation(numerateur, denominateur, n);
+                                                        });
         });
 }
 
@@ -327,7 +333,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerFamille(const QString& ANom, TypeGe
         ACree, [&] { return Chercher(FFamilles, cle, {u"Nom"}); },
         [&] { return CreerFamilleParService(TypeGenresFamilles{AGenre}, ANom); });
     if (!n || FFamilles->GetPointeurArticleExistant(n)->Genres.Contient(AGenre)) return n;
-    return ModifierParService<IServiceFamille>(FListe, [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
+    return ModifierParService<IServiceFamille>(FListe, Appel(),
+                                               [&](IServiceFamille& s) { s.AjouterGenre(n, AGenre); })
                ? n
                : 0;
 }
@@ -365,7 +372,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, 
                             {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"});
         },
         [&] {
-            return CreerParService<IServiceFamille>(FListe, [&](IServiceFamille& s, uint32_t& n) {
+            return CreerParService<IServiceFamille>(FListe, Appel(), [&](IServiceFamille& s, uint32_t& n) {
                 s.AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, n);
             });
         });
@@ -384,7 +391,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, co
         return Seul(Lister(FMatieres, cle, {u"Libelle"}));
     };
     return ChercherSinonCreer(ACree, chercher, [&] {
-        return CreerParService<IServiceMatiere>(FListe, [&](IServiceMatiere& s, uint32_t& n) {
+        return CreerParService<IServiceMatiere>(FListe, Appel(), [&](IServiceMatiere& s, uint32_t& n) {
             s.Creer(ACode, ALibelle, cCouleurMatiereImportee, n);
         });
     });
@@ -427,7 +434,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupe(const QString& ANom, const Q
     return TrouverOuCreerNomCode(
         TypeGenreRessource::Groupe, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
             return CreerParService<IServiceGroupe>(
-                FListe, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                FListe, Appel(), [&](IServiceGroupe& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
         });
 }
 
@@ -435,7 +442,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSalle(const QString& ANom, const QS
     return TrouverOuCreerNomCode(
         TypeGenreRessource::Salle, ANom, ACode, ACree, [&](const QString& c, const QString& nom) {
             return CreerParService<IServiceSalle>(
-                FListe, [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
+                FListe, Appel(), [&](IServiceSalle& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
         });
 }
 
@@ -445,7 +452,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeSalles(const QString& ANom,
     if (ACree) {
         TypeRessource groupe = *FRessources->GetPointeurArticleExistant(n);
         groupe.NombreSalles = 2;
-        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) { s.Modifier(n, groupe); });
+        ModifierParService<IServiceRessource>(FListe, Appel(),
+                                              [&](IServiceRessource& s) { s.Modifier(n, groupe); });
     }
     return n;
 }
@@ -511,13 +519,13 @@ uint32_t TRechercheCreationOV::TrouverOuCreerLibelleMatiereCursus(const QString&
     for (const uint32_t n : libelles->GetNumerosDeLibelle(ALibelle)) {
         if (requetes->GetElementDuLibelle(n) != AElement) continue;
         if (libelles->GetPointeurArticleExistant(n)->ECTS == AECTS) return n;
-        ACree = ModifierParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s) {
+        ACree = ModifierParService<IServiceMatiereCursus>(FListe, Appel(), [&](IServiceMatiereCursus& s) {
             s.ModifierECTSPourTableauLibelles({n}, AECTS, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         });
         return ACree ? n : 0;
     }
     const uint32_t n = CreerParService<IServiceMatiereCursus>(
-        FListe, [&](IServiceMatiereCursus& s, uint32_t& c) { s.CreerLibelle(ALibelle, AECTS, c); });
+        FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& c) { s.CreerLibelle(ALibelle, AECTS, c); });
     ACree = n != 0;
     return n;
 }
@@ -531,7 +539,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, ui
     if (const uint32_t n = chercher()) {
         if (matieresCursus->GetPointeurArticleExistant(n)->ECTS == AECTS) return n;
         return ModifierParService<IServiceMatiereCursus>(
-                   FListe,
+                   FListe, Appel(),
                    [&](IServiceMatiereCursus& s) {
                        s.ModifierECTSPourTableau({n}, AECTS, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
                    })
@@ -549,9 +557,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, ui
     const TypeNatureApport nature =
         ALibelle ? TypeNatureApport::NA_AuChoix : TypeNatureApport::NA_Obligatoire;
     return ChercherSinonCreer(ACree, chercher, [&] {
-        return CreerParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s, uint32_t& n) {
-            s.CreerPourLElementDuGenre(AMatiere, AGenre, AElement, nature, AECTS, ALibelle, n);
-        });
+        return CreerParService<IServiceMatiereCursus>(
+            FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& n) {
+                s.CreerPourLElementDuGenre(AMatiere, AGenre, AElement, nature, AECTS, ALibelle, n);
+            });
     });
 }
 
@@ -559,9 +568,10 @@ bool TRechercheCreationOV::ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus,
                                                         int32_t ADuree) {
     // The service would write a quota naming no entry, which the table refuses as a fault.
     if (!FBase.ObjetRequis<TXiMatiereCursus>()->ArticleExiste(AMatiereCursus)) return false;
-    return CreerParService<IServiceMatiereCursus>(FListe, [&](IServiceMatiereCursus& s, uint32_t& n) {
-               s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
-           }) != 0;
+    return CreerParService<IServiceMatiereCursus>(FListe, Appel(),
+                                                  [&](IServiceMatiereCursus& s, uint32_t& n) {
+                                                      s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
+                                                  }) != 0;
 }
 
 // --- relations of resources and groups of rooms ---
@@ -581,9 +591,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationRessources(uint32_t ARessou
                 {u"GenreRessource1", u"NumeroRessource1", u"GenreRessource2", u"NumeroRessource2"});
         },
         [&] {
-            return CreerParService<IServiceRessource>(FListe, [&](IServiceRessource& s, uint32_t& n) {
-                s.CreerRelationRessources(ARessource1, ARessource2, n);
-            });
+            return CreerParService<IServiceRessource>(
+                FListe, Appel(), [&](IServiceRessource& s, uint32_t& n) {
+                    s.CreerRelationRessources(ARessource1, ARessource2, n);
+                });
         });
 }
 
@@ -596,7 +607,7 @@ bool TRechercheCreationOV::RattacherSalleAuGroupe(uint32_t AGroupe, uint32_t ASa
     TypeRessource groupe = *FRessources->GetPointeurArticleExistant(AGroupe);
     if (nombre <= 1 || nombre == groupe.NombreSalles) return true;
     groupe.NombreSalles = nombre;
-    return ModifierParService<IServiceRessource>(FListe,
+    return ModifierParService<IServiceRessource>(FListe, Appel(),
                                                  [&](IServiceRessource& s) { s.Modifier(AGroupe, groupe); });
 }
 
@@ -611,8 +622,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerGroupeDeLaSalle(uint32_t ASalle, co
 
 uint32_t TRechercheCreationOV::CreerProfesseur(const QString& ACode, const QString& ANom,
                                                const QString& APrenom, int32_t AApportAnnuel) {
-    return CreerParService<IServiceProfesseur>(
-        FListe, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
+    return CreerParService<IServiceProfesseur>(FListe, Appel(), [&](IServiceProfesseur& s, uint32_t& n) {
+        s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
+    });
 }
 
 std::vector<uint32_t> TRechercheCreationOV::ProfesseursNommes(const QString& ANom) {
@@ -713,7 +725,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerProfesseurParIdentifiant(
     if (ANom.isEmpty()) return 0;
     const uint32_t n = TrouverOuCreerProfesseur(ANom, ACode, APrenom, AApportAnnuel, ACree, AHomonyme);
     if (ACree)
-        ModifierParService<IServiceRessource>(FListe, [&](IServiceRessource& s) {
+        ModifierParService<IServiceRessource>(FListe, Appel(), [&](IServiceRessource& s) {
             parCAS ? s.ModifierIdentifiantCAS(n, AIdentifiantCAS) : s.ModifierIdentifiant(n, AIdentifiant);
         });
     return n;
@@ -770,7 +782,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereParIdentifiant(const QString
     const uint32_t n = TrouverOuCreerMatiere(ALibelle, ACode, ACree);
     if (ACree)
         ModifierParService<IServiceMatiere>(
-            FListe, [&](IServiceMatiere& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+            FListe, Appel(), [&](IServiceMatiere& s) { s.ModifierIdentifiant(n, AIdentifiant); });
     return n;
 }
 
@@ -785,7 +797,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerSalleParIdentifiant(const QString& 
     const uint32_t n = TrouverOuCreerSalle(ANom, ACode, ACree);
     if (ACree)
         ModifierParService<IServiceRessource>(
-            FListe, [&](IServiceRessource& s) { s.ModifierIdentifiant(n, AIdentifiant); });
+            FListe, Appel(), [&](IServiceRessource& s) { s.ModifierIdentifiant(n, AIdentifiant); });
     return n;
 }
 
@@ -810,11 +822,12 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPartieDePartition(TypeGenreRessourc
         },
         [&] {
             if (AGenre == TypeGenreRessource::TD)
-                return CreerParService<IServiceTD>(FListe, [&](IServiceTD& s, uint32_t& n) {
+                return CreerParService<IServiceTD>(FListe, Appel(), [&](IServiceTD& s, uint32_t& n) {
                     s.Creer(ACode, ANom, APartition, true, 0, n);
                 });
-            return CreerParService<IServiceOption>(
-                FListe, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, APartition, 0, n); });
+            return CreerParService<IServiceOption>(FListe, Appel(), [&](IServiceOption& s, uint32_t& n) {
+                s.Creer(ACode, ANom, APartition, 0, n);
+            });
         });
 }
 
@@ -827,7 +840,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre
         return TrouverOuCreerNomCode(TypeGenreRessource::Classe, ANomClasse, ACodeClasse, ACrees.Classe,
                                      [&](const QString& c, const QString& nom) {
                                          return CreerParService<IServiceClasse>(
-                                             FListe,
+                                             FListe, Appel(),
                                              [&](IServiceClasse& s, uint32_t& n) { s.Creer(c, nom, 0, n); });
                                      });
     };
@@ -843,7 +856,8 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre
                 ACrees.Partition, [&] { return ChercherPartition(APartition, c); },
                 [&] {
                     return CreerParService<IServicePartition>(
-                        FListe, [&](IServicePartition& s, uint32_t& n) { s.Creer(APartition, c, n); });
+                        FListe, Appel(),
+                        [&](IServicePartition& s, uint32_t& n) { s.Creer(APartition, c, n); });
                 });
             if (!p) return 0;
             return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/GenreRessource.h"
 #include "model/planning/Famille.h"
 #include "model/planning/MatiereCursus.h"
@@ -214,6 +215,10 @@ private:
     // The resources of that kind and name (two fields), of that kind, name and first name,
     // of that kind, code and name.
     std::vector<uint32_t> ProfesseursNommes(const QString& ANom);
+
+    // The call the search runs in, on its base (an import's: a client's order or a scheduled
+    // run): what it creates goes through the services on that call's behalf.
+    const TContexteAppel& Appel() const;
 
     TBaseXiOV& FBase;
     TListeProxiesServicesInvocables* FListe;

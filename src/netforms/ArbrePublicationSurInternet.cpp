@@ -200,7 +200,7 @@ namespace {
 Ref<IServicePublicationSurInternet> ServicePublication(TBaseXiOV* ABase) {
     Ref<IServicePublicationSurInternet> service;
     try {
-        service = ServiceLocal<IServicePublicationSurInternet>(ABase->ProxiesServices());
+        service = ServiceDeLaBase<IServicePublicationSurInternet>(ABase->ProxiesServices());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

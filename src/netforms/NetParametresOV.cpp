@@ -195,7 +195,7 @@ void AppliquerEnteteAvant10(TBaseXiOV* ABase, const TypeNetEnteteCP& ALue) {
     if (!entetes) return;
     const uint32_t principal = entetes->NumeroEntetePrincipale();
     if (principal == 0 || !entetes->ArticleExiste(principal)) return;
-    const Ref<IServiceEntete> service = ServiceLocal<IServiceEntete>(ABase->ProxiesServices());
+    const Ref<IServiceEntete> service = ServiceDeLaBase<IServiceEntete>(ABase->ProxiesServices());
     if (!service) return;
     TypeEnteteCP e = *entetes->GetPointeurArticleExistant(principal);
     e.Logo = ALue.Logo;

@@ -762,7 +762,7 @@ public:
         const std::span<const TStatutProfesseurInitial> cInitiaux = StatutsProfesseurInitiaux();
         auto* statuts = BaseOV()->Objet<TXiStatutProfesseur>();
         const Ref<IServiceStatutProfesseur> service =
-            ServiceLocal<IServiceStatutProfesseur>(BaseOV()->ProxiesServices());
+            ServiceDeLaBase<IServiceStatutProfesseur>(BaseOV()->ProxiesServices());
         uint32_t peg = 0;
         for (const TStatutProfesseurInitial& i : cInitiaux) {
             const QString nom = QString::fromUtf16(i.Nom);

@@ -79,7 +79,8 @@ public:
             partitions.append(FBaseXiOV->Objet<TXiPartition>()->NumeroParIdent(partition));
         }
         if (ressources.isEmpty()) return;
-        const Ref<IServiceRessource> service = ServiceLocal<IServiceRessource>(FBaseXiOV->ProxiesServices());
+        const Ref<IServiceRessource> service =
+            ServiceDeLaBase<IServiceRessource>(FBaseXiOV->ProxiesServices());
         if (!service) {
             TraceurParDefaut()->TracerChaine(
                 u"%1 partitions de ressources non converties : service des ressources absent"_qs.arg(

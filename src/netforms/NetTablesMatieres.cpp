@@ -451,7 +451,7 @@ private:
     Ref<IServicePonderation> ServicePonderation() {
         Ref<IServicePonderation> service;
         try {
-            service = ServiceLocal<IServicePonderation>(BaseOV()->ProxiesServices());
+            service = ServiceDeLaBase<IServicePonderation>(BaseOV()->ProxiesServices());
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -484,7 +484,7 @@ private:
 // The service of I on the base, nil without one.
 template <class I>
 Ref<I> ServiceInitiaux(TBaseXiOV* ABase) {
-    return ServiceLocal<I>(ABase->ProxiesServices());
+    return ServiceDeLaBase<I>(ABase->ProxiesServices());
 }
 
 // The row made by ACreer through the service of I, a refusal swallowed: 0 then, which the
@@ -495,11 +495,12 @@ uint32_t CreerParServiceInitiaux(TBaseXiOV* ABase, F&& ACreer, const QString& AJ
         JournaliserSansService(AJournal);
         return 0;
     }
-    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(), 0u, [&](I& s) {
-        uint32_t n = 0;
-        ACreer(s, n);
-        return n;
-    });
+    return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(ABase->ProxiesServices(),
+                                                                 ContexteEnCours(ABase), 0u, [&](I& s) {
+                                                                     uint32_t n = 0;
+                                                                     ACreer(s, n);
+                                                                     return n;
+                                                                 });
 }
 
 // The kind "Aucun" on every pass, four others in an empty table, through the course-kind
@@ -621,7 +622,7 @@ private:
         TListeProxiesServicesInvocables* liste = BaseOV()->ProxiesServices();
         if (!liste) return service;
         try {
-            service = ServiceLocalRequis<IServiceFamille>(*liste);
+            service = ServiceDeLaBaseRequis<IServiceFamille>(*liste);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {

@@ -102,7 +102,7 @@ template <class I>
 Ref<I> ServiceMessages(TBaseXiOV& ABase, const char16_t* AEtape) {
     Ref<I> service;
     try {
-        service = ServiceLocal<I>(ABase.ProxiesServices());
+        service = ServiceDeLaBase<I>(ABase.ProxiesServices());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

@@ -770,7 +770,7 @@ private:
     Ref<IServiceGenreEtablissement> Service() {
         Ref<IServiceGenreEtablissement> service;
         try {
-            service = ServiceLocal<IServiceGenreEtablissement>(BaseOV()->ProxiesServices());
+            service = ServiceDeLaBase<IServiceGenreEtablissement>(BaseOV()->ProxiesServices());
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {

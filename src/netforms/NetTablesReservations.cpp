@@ -379,7 +379,7 @@ public:
         }
         Ref<IServiceDemandeReservation> service;
         try {
-            service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+            service = ServiceDeLaBase<IServiceDemandeReservation>(b.ProxiesServices());
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -873,7 +873,7 @@ public:
             if constexpr (requires { n.DomaineRessource; }) semaines = n.DomaineRessource;
             Ref<IServiceDemandeReservation> service;
             try {
-                service = ServiceLocal<IServiceDemandeReservation>(b.ProxiesServices());
+                service = ServiceDeLaBase<IServiceDemandeReservation>(b.ProxiesServices());
             } catch (const std::bad_alloc&) {
                 throw;
             } catch (const std::exception&) {

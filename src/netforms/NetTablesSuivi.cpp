@@ -27,7 +27,7 @@ template <class I>
 Ref<I> ServiceSuivi(TBaseXiOV* ABase) {
     Ref<I> service;
     try {
-        service = ServiceLocal<I>(ABase->ProxiesServices());
+        service = ServiceDeLaBase<I>(ABase->ProxiesServices());
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {

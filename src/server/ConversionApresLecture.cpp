@@ -117,7 +117,7 @@ void SeparerFichiersLettresTypes(TBaseXiOV& ABase, bool& AModifie) {
 void SupprimerDisponibilitesTDEtOptions(TBaseXiOV& ABase) {
     auto* ressources = ABase.Objet<TXiRessource>();
     if (!ressources || !ABase.ProxiesServices()) return;
-    const Ref<IServiceRessource> service = ServiceLocalRequis<IServiceRessource>(*ABase.ProxiesServices());
+    const Ref<IServiceRessource> service = ServiceDeLaBaseRequis<IServiceRessource>(*ABase.ProxiesServices());
     if (!service) return;
     for (TypeGenreRessource genre : {TypeGenreRessource::TD, TypeGenreRessource::Option}) {
         std::vector<uint32_t> numeros;
@@ -140,7 +140,8 @@ public:
 };
 
 Ref<IServiceFamille> ServiceFamille(TBaseXiOV& ABase) {
-    return ABase.ProxiesServices() ? ServiceLocalRequis<IServiceFamille>(*ABase.ProxiesServices()) : nullptr;
+    return ABase.ProxiesServices() ? ServiceDeLaBaseRequis<IServiceFamille>(*ABase.ProxiesServices())
+                                   : nullptr;
 }
 
 }  // namespace
@@ -175,13 +176,13 @@ void ConvertirIndisponibilitesParDefaut(TNetBase& ANetBase) {
                 voeu.append(place);
         }
         AppelJournalise(u"ModifierIndispoParDefaut"_qs, [&] {
-            ServiceLocalRequis<IServiceParametresIndispoParDefaut>(*proxies)->ModifierIndispoParDefaut(
+            ServiceDeLaBaseRequis<IServiceParametresIndispoParDefaut>(*proxies)->ModifierIndispoParDefaut(
                 ressource.Genre, indispo, voeu);
         });
     }
     for (uint32_t n : sansNom)
         AppelJournalise(u"Supprimer"_qs,
-                        [&] { ServiceLocalRequis<IServiceRessource>(*proxies)->Supprimer(n); });
+                        [&] { ServiceDeLaBaseRequis<IServiceRessource>(*proxies)->Supprimer(n); });
 }
 
 void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
@@ -192,7 +193,7 @@ void SupprimerMatieresSansLibelle(TNetBase& ANetBase) {
     for (const uint32_t n : matieres->ListeNumeros())
         if (matieres->GetPointeurArticleExistant(n)->Libelle.isEmpty()) sansLibelle.push_back(n);
     if (sansLibelle.empty()) return;
-    const Ref<IServiceMatiere> service = ServiceLocalRequis<IServiceMatiere>(*base->ProxiesServices());
+    const Ref<IServiceMatiere> service = ServiceDeLaBaseRequis<IServiceMatiere>(*base->ProxiesServices());
     for (const uint32_t n : sansLibelle)
         AppelJournalise(u"IServiceMatiere.Supprimer"_qs, [&] { service->Supprimer(n); });
 }
@@ -208,8 +209,9 @@ void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
         if (genres->GetPointeurArticleExistant(n)->Libelle.Vue().isEmpty()) sansLibelle.push_back(n);
     if (sansLibelle.empty()) return;
     const TListeProxiesServicesInvocables& proxies = *base->ProxiesServices();
-    const Ref<IServiceEtablissement> etablissements = ServiceLocalRequis<IServiceEtablissement>(proxies);
-    const Ref<IServiceGenreEtablissement> service = ServiceLocalRequis<IServiceGenreEtablissement>(proxies);
+    const Ref<IServiceEtablissement> etablissements = ServiceDeLaBaseRequis<IServiceEtablissement>(proxies);
+    const Ref<IServiceGenreEtablissement> service =
+        ServiceDeLaBaseRequis<IServiceGenreEtablissement>(proxies);
     auto* tableEtablissements = base->Objet<TXiEtablissement>();
     for (const uint32_t n : sansLibelle) {
         if (tableEtablissements)
@@ -230,7 +232,7 @@ void VerifierEtReparerBase(TNetBase& ANetBase, bool& AModifie) {
     bool trouve = false;
     Ref<IServiceTests> tests;
     AppelJournalise(u"IServiceTests.VerifierBase"_qs, [&] {
-        tests = ServiceLocalRequis<IServiceTests>(*base->ProxiesServices());
+        tests = ServiceDeLaBaseRequis<IServiceTests>(*base->ProxiesServices());
         tests->VerifierBase(TypeGenreVerification::AvecReparation, repares, trouve);
     });
     if (!trouve) return;
@@ -256,20 +258,21 @@ void SupprimerCivilitesSansNom(TNetBase& ANetBase) {
             ressources->ListerProfesseursDeCivilite(n, professeurs);
             for (const uint32_t p : professeurs)
                 AppelJournalise(u"IServiceProfesseur.ModifierCivilite"_qs, [&] {
-                    ServiceLocalRequis<IServiceProfesseur>(proxies)->ModifierCivilite(p, 0);
+                    ServiceDeLaBaseRequis<IServiceProfesseur>(proxies)->ModifierCivilite(p, 0);
                 });
         }
         if (eleves)
             for (const uint32_t e : eleves->ElevesDeCivilite(n))
-                AppelJournalise(u"IServiceEleve.ModifierCivilite"_qs,
-                                [&] { ServiceLocalRequis<IServiceEleve>(proxies)->ModifierCivilite(e, 0); });
+                AppelJournalise(u"IServiceEleve.ModifierCivilite"_qs, [&] {
+                    ServiceDeLaBaseRequis<IServiceEleve>(proxies)->ModifierCivilite(e, 0);
+                });
         if (responsables)
             for (const uint32_t r : responsables->ResponsablesDeCivilite(n))
                 AppelJournalise(u"IServiceResponsable.ModifierCivilite"_qs, [&] {
-                    ServiceLocalRequis<IServiceResponsable>(proxies)->ModifierCivilite(r, 0);
+                    ServiceDeLaBaseRequis<IServiceResponsable>(proxies)->ModifierCivilite(r, 0);
                 });
         AppelJournalise(u"IServiceCivilite.Supprimer"_qs,
-                        [&] { ServiceLocalRequis<IServiceCivilite>(proxies)->Supprimer(n); });
+                        [&] { ServiceDeLaBaseRequis<IServiceCivilite>(proxies)->Supprimer(n); });
     }
 }
 
@@ -279,7 +282,7 @@ void RenouvelerMotsDePasseEleves(TNetBase& ANetBase) {
     auto* eleves = base ? base->Objet<TXiEleve>() : nullptr;
     if (!eleves || !base->ProxiesServices() || eleves->NombreArticles() == 0) return;
     AppelJournalise(u"IServiceEleve.GenererAutomatiquementMotDePasseTableau"_qs, [&] {
-        ServiceLocalRequis<IServiceEleve>(*base->ProxiesServices())
+        ServiceDeLaBaseRequis<IServiceEleve>(*base->ProxiesServices())
             ->GenererAutomatiquementMotDePasseTableau(CreerTableauCardinal(eleves->ListeNumeros()),
                                                       LongueurMotDePasseGenere(*base),
                                                       TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -296,10 +299,10 @@ void SupprimerApportsCursusSansQuotite(TNetBase& ANetBase) {
         if (apports->GetPointeurArticleExistant(n)->QuotiteMatiere == 0) sansQuotite.push_back(n);
     if (sansQuotite.empty()) return;
     const Ref<IServiceMatiereCursus> service =
-        ServiceLocalRequis<IServiceMatiereCursus>(*base->ProxiesServices());
+        ServiceDeLaBaseRequis<IServiceMatiereCursus>(*base->ProxiesServices());
     for (const uint32_t n : sansQuotite) {
         AppelJournalise(u"IServiceRessourceCursus.EnleverToutesLesPersonnalisationsDApportCursus"_qs, [&] {
-            ServiceLocalRequis<IServiceRessourceCursus>(*base->ProxiesServices())
+            ServiceDeLaBaseRequis<IServiceRessourceCursus>(*base->ProxiesServices())
                 ->EnleverToutesLesPersonnalisationsDApportCursus(
                     n, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         });
@@ -622,9 +625,10 @@ void ConvertirApresLecture(TNetBase& ANetBase, bool& AModifie, std::vector<uint3
     Etape([&] { ReplacerCoursApresConversion(ANetBase, ACoursModifies); });
     if (grilleHoraire) Etape([&] { ReconstruireApresConversionGrille(*base); });
     // The loading of a base converted to another grid runs the courses' batch after it.
-    if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(*base); });
+    if (grilleHoraire) Etape([&] { ApresConversionGrilleHoraire(ContexteEnCours(base), *base); });
     // Relations of mobile courses that older versions left short of the courses' weeks.
-    if (LueDUneVersionAnterieure(ANetBase)) Etape([&] { ReparerRelationsCoursMobiles(*base); });
+    if (LueDUneVersionAnterieure(ANetBase))
+        Etape([&] { ReparerRelationsCoursMobiles(ContexteEnCours(base), *base); });
     if (avant({8})) Etape([&] { SupprimerLiensPartieInverses(ANetBase); });
     if (avant({10, 0, 5})) Etape([&] { VerifierEtReparerBase(ANetBase, AModifie); });
     reprendre.dismiss();
@@ -649,7 +653,7 @@ void ReprendreTachesApresLecture(TBaseXiOV& ABase) {
         if (TFicheGlobales* fiche = FicheGlobales())
             fiche->CloturerEtReprogrammer();
         else if (const Ref<IServiceParametresTemps> service =
-                     ServiceLocal<IServiceParametresTemps>(ABase.ProxiesServices()))
+                     ServiceDeLaBase<IServiceParametresTemps>(ABase.ProxiesServices()))
             // No process globals (a base converted on its own): the closing alone.
             service->CloturerLesSemainesEcoulees();
     }

@@ -64,7 +64,7 @@ void CloturerSemainesEcoulees() {
     const TAppelAuNomDe serveur(xi, AppelantServeur());
     try {
         if (const Ref<IServiceParametresTemps> temps =
-                xi ? ServiceLocal<IServiceParametresTemps>(xi->ProxiesServices()) : nullptr) {
+                xi ? ServiceDeLaBase<IServiceParametresTemps>(xi->ProxiesServices()) : nullptr) {
             temps->CloturerLesSemainesEcoulees();
             return;
         }

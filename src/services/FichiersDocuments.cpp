@@ -89,7 +89,7 @@ QString NomFichierClientConfine(TXiFichierExterne* AFichiers, uint32_t AGenre, c
 }
 
 TFichierDocument::TFichierDocument(TServiceOV& AService, ITransactionBase& ATransaction)
-    : FFichiers(ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())),
+    : FFichiers(AService.Local<IServiceFichierExterne>()),
       FTable(AService.BaseOV()->ObjetRequis<TXiFichierExterne>()),
       FRetour(TRetourFichiers::De(ATransaction)) {}
 
@@ -110,7 +110,7 @@ void TFichierDocument::Modifier(uint32_t AFichier, TFluxSerialisable* AStream,
 void TFichierDocument::Renommer(uint32_t AFichier, const QString& ACheminRelatif) {
     const TypeFichierExterne avant = *FTable->GetPointeurArticleExistant(AFichier);
     FFichiers->ModifierNomFichier(AFichier, ACheminRelatif);
-    const Ref<IServiceFichierExterne> fichiers = FFichiers;
+    const Ref<IServiceFichierExterne> fichiers(FFichiers.get());
     FRetour.Ajouter([fichiers, avant, ACheminRelatif] {
         fichiers->RenommerFichierPhysique(ACheminRelatif, avant.CheminRelatif, avant.Genre);
     });
@@ -131,7 +131,7 @@ void TFichierDocument::SauverContenu(uint32_t AFichier) {
     }
     std::shared_ptr<TFluxSerialisable> copie(lu);
     if (!copie) return;
-    const Ref<IServiceFichierExterne> fichiers = FFichiers;
+    const Ref<IServiceFichierExterne> fichiers(FFichiers.get());
     FRetour.Ajouter([fichiers, copie, AFichier] { fichiers->ModifierFichier(AFichier, copie.get(), true); });
 }
 

@@ -55,7 +55,7 @@ private:
     // The rollback writes the content back to the row's file once the row is back.
     void SauverContenu(uint32_t AFichier);
 
-    Ref<IServiceFichierExterne> FFichiers;
+    TServiceLocal<IServiceFichierExterne> FFichiers;
     TXiFichierExterne* FTable;  // not owned
     TRetourFichiers& FRetour;
 };

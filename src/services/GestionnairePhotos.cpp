@@ -32,10 +32,15 @@ TListeProxiesServicesInvocables* TGestionnairePhotos::Liste() const {
     return base ? base->ProxiesServices() : nullptr;
 }
 
+const TContexteAppel& TGestionnairePhotos::Appel() const {
+    return ContexteEnCours(FBase ? FBase : GetBaseXiOV());
+}
+
 std::optional<TPhotoJpeg> TGestionnairePhotos::GetPhotoEleveNumero(uint32_t ANumeroEleve) {
-    if (ANumeroEleve == 0 || !ServiceLocal<IServicePhoto>(Liste())) return std::nullopt;
+    if (ANumeroEleve == 0 || !ServiceDeLaBase<IServicePhoto>(Liste())) return std::nullopt;
     return AppelerServiceLocal<IServicePhotoServeur, cRepliPhotos>(
-        Liste(), std::optional<TPhotoJpeg>(), [&](IServicePhotoServeur& s) -> std::optional<TPhotoJpeg> {
+        Liste(), Appel(), std::optional<TPhotoJpeg>(),
+        [&](IServicePhotoServeur& s) -> std::optional<TPhotoJpeg> {
             TFluxSerialisable* lu = nullptr;
             s.LirePhoto(ANumeroEleve, lu);
             const Possede<TFluxSerialisable> flux(lu);
@@ -54,7 +59,7 @@ std::optional<TPhotoJpeg> TGestionnairePhotos::GetPhotoEleveNumero(uint32_t ANum
 
 bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const TPhotoJpeg* APhoto) {
     if (!APhoto) return false;
-    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), false, [&](IServicePhoto& s) {
+    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), Appel(), false, [&](IServicePhoto& s) {
         TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
         const uint32_t photo = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
         s.Retoucher(photo, FluxDe(APhoto->Octets).get());
@@ -75,7 +80,7 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
                       MS_Erreur, MS_BoutonsOK);
         return false;
     }
-    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), false, [&](IServicePhoto& s) {
+    return AppelerServiceLocal<IServicePhoto, cRepliPhotos>(Liste(), Appel(), false, [&](IServicePhoto& s) {
         TBaseXiOV* base = FBase ? FBase : GetBaseXiOV();
         const uint32_t existante = base->ObjetRequis<TXiPhoto>()->ChercherPhotoDeEleve(ANumeroEleve);
         const auto flux = FluxDe(photo->Octets);
@@ -92,14 +97,14 @@ bool TGestionnairePhotos::SetPhotoEleveNumero(uint32_t ANumeroEleve, const QStri
 bool TGestionnairePhotos::SupprimerPhotos(const TCardinalDynArray& APhotos) {
     TListeProxiesServicesInvocables* liste = Liste();
     if (!liste) throw EArgumentException(u"TGestionnairePhotos.SupprimerPhotos: aucune base"_qs);
-    ServiceLocalRequis<IServicePhoto>(*liste)->SupprimerTableau(
-        APhotos, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+    ServiceLocalRequis<IServicePhoto>(*liste, Appel())
+        ->SupprimerTableau(APhotos, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     return true;
 }
 
 TCardinalDynArray TGestionnairePhotos::GetElevesAvecPhoto(const TCardinalDynArray& AEleves) {
     return AppelerServiceLocal<IServicePhotoServeur, cRepliPhotos>(
-        Liste(), TCardinalDynArray(), [&](IServicePhotoServeur& s) {
+        Liste(), Appel(), TCardinalDynArray(), [&](IServicePhotoServeur& s) {
             TBooleanDynArray avec;
             s.FiltrerTableauRessourceAvecPhoto(AEleves, avec);
             TCardinalDynArray eleves;

@@ -10,6 +10,7 @@
 
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/ResourceString.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "services/ImagesPhotos.h"
 
 namespace orv {
@@ -50,6 +51,8 @@ public:
 
 private:
     TListeProxiesServicesInvocables* Liste() const;
+    // The call under way on that base, which the photo services are called in.
+    const TContexteAppel& Appel() const;
 
     TBaseXiOV* FBase;  // not owned; nil: the one in service when called
 };

@@ -54,8 +54,9 @@ uint32_t UtilisateurDeCopie(TBaseXiOV& ABase, uint32_t ACopie) {
 // A teacher's password through the teacher service. Until that service is registered on
 // the base, the resource's record is written here under the same length rule.
 bool ModifierMotDePasseProfesseur(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AMotDePasse) {
-    if (ServiceLocal<IServiceProfesseur>(ABase.ProxiesServices()))
-        return ModifierMotDePasseProfesseurParService(ABase, AProfesseur, AMotDePasse);
+    if (ServiceDeLaBase<IServiceProfesseur>(ABase.ProxiesServices()))
+        return ModifierMotDePasseProfesseurParService(ContexteEnCours(&ABase), ABase, AProfesseur,
+                                                      AMotDePasse);
     auto* ressources = ABase.ObjetRequis<TXiRessource>();
     if (AMotDePasse.size() < LongueurMotDePasseGenere(ABase)) return false;
     TypeRessource r = *ressources->GetPointeurArticleExistant(AProfesseur);
@@ -90,7 +91,7 @@ Ref<IResultat> THttpSaisieMotDePasse::Traiter(TParametresHttpSaisie& AParametres
             case R::RessourceInternetEtudiants:
                 stocke = RecordOuRefus<TXiEleve>(base, n, u"Erreur ressource eleve"_qs).MotDePasse;
                 fait = TextesEgauxTempsConstant(stocke, ancien) &&
-                       ModifierMotDePasseEleveParService(base, n, nouveau);
+                       ModifierMotDePasseEleveParService(ContexteEnCours(&base), base, n, nouveau);
                 break;
             case R::RessourceInternetPersonnel:
                 stocke = RecordOuRefus<TXiPersonnel>(base, n, u"Erreur ressource personnel"_qs).MotDePasse;
@@ -139,10 +140,10 @@ Ref<IResultat> THttpSaisieIdentifiantCAS::Traiter(TParametresHttpSaisie& AParame
     // The answers are not read: a refused identifier is dropped.
     switch (AParametres.GenreEspace) {
         case TypeHttpEspace::HttpEspace_Enseignants:
-            ModifierIdentifiantCASParService(base, n, identifiant);
+            ModifierIdentifiantCASParService(ContexteEnCours(&base), base, n, identifiant);
             break;
         case TypeHttpEspace::HttpEspace_Etudiants:
-            ModifierIdentifiantCASEleveParService(base, n, identifiant);
+            ModifierIdentifiantCASEleveParService(ContexteEnCours(&base), base, n, identifiant);
             break;
         case TypeHttpEspace::HttpEspace_Secretariat:
             if (const uint32_t u = UtilisateurDeCopie(base, n))
@@ -175,10 +176,10 @@ Ref<IResultat> THttpSaisieInfosPerso::Traiter(TParametresHttpSaisie& AParametres
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"Email"_qs)) {
         switch (genre) {
             case R::RessourceInternetEnseignants:
-                Verifier(ModifierEmailProfesseurParService(base, n, texte));
+                Verifier(ModifierEmailProfesseurParService(ContexteEnCours(&base), base, n, texte));
                 break;
             case R::RessourceInternetEtudiants:
-                Verifier(ModifierEmailEleveParService(base, n, texte));
+                Verifier(ModifierEmailEleveParService(ContexteEnCours(&base), base, n, texte));
                 break;
             case R::RessourceInternetPersonnel:
                 Verifier(ModifierEmailPersonnelParService(base, n, texte));
@@ -203,17 +204,19 @@ Ref<IResultat> THttpSaisieInfosPerso::Traiter(TParametresHttpSaisie& AParametres
     }
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"IndicatifTel"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(ModifierTelephonePortableIndicatifProfesseurParService(base, n, texte));
+            Verifier(ModifierTelephonePortableIndicatifProfesseurParService(ContexteEnCours(&base), base, n,
+                                                                            texte));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(ModifierTelephonePortableIndicatifEleveParService(base, n, texte));
+            Verifier(
+                ModifierTelephonePortableIndicatifEleveParService(ContexteEnCours(&base), base, n, texte));
         else if (genre == R::RessourceInternetPersonnel)
             Verifier(ModifierTelephonePortableIndicatifPersonnelParService(base, n, texte));
     }
     if (TXmlUtilitaireProduit::GetString(texte, noeud, u"SMS"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(ModifierTelephonePortableProfesseurParService(base, n, texte));
+            Verifier(ModifierTelephonePortableProfesseurParService(ContexteEnCours(&base), base, n, texte));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(ModifierTelephonePortableEleveParService(base, n, texte));
+            Verifier(ModifierTelephonePortableEleveParService(ContexteEnCours(&base), base, n, texte));
         else if (genre == R::RessourceInternetPersonnel)
             Verifier(ModifierTelephonePortableNumeroPersonnelParService(base, n, texte));
         else if (genre == R::RessourceInternetAdministratifs)
@@ -221,13 +224,15 @@ Ref<IResultat> THttpSaisieInfosPerso::Traiter(TParametresHttpSaisie& AParametres
     }
     if (TXmlUtilitaireProduit::GetBoolean(booleen, noeud, u"AutoriseSMS"_qs)) {
         if (genre == R::RessourceInternetEnseignants)
-            Verifier(ModifierReceptionSMSProfesseurParService(base, n, booleen, message));
+            Verifier(
+                ModifierReceptionSMSProfesseurParService(ContexteEnCours(&base), base, n, booleen, message));
         else if (genre == R::RessourceInternetEtudiants)
-            Verifier(ModifierReceptionSMSEleveParService(base, n, booleen, message));
+            Verifier(ModifierReceptionSMSEleveParService(ContexteEnCours(&base), base, n, booleen, message));
     }
     if (TXmlUtilitaireProduit::GetBoolean(booleen, noeud, u"AutoriseEmail"_qs) &&
         genre == R::RessourceInternetEnseignants)
-        Verifier(ModifierReceptionEMAILProfesseurParService(base, n, booleen, message));
+        Verifier(
+            ModifierReceptionEMAILProfesseurParService(ContexteEnCours(&base), base, n, booleen, message));
     return {};
 }
 

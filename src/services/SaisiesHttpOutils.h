@@ -49,7 +49,7 @@ inline TypeDomaine DomaineSaisissable(const TBaseXiOV& ABase, TypeDomaine ADomai
 // The base's service I; raises "Service non recensé" when the base has none.
 template <class I>
 Ref<I> ServiceSaisieHttp(const TBaseXiOV& ABase) {
-    return ServiceLocalRequis<I>(*ABase.ProxiesServices());
+    return ServiceDeLaBaseRequis<I>(*ABase.ProxiesServices());
 }
 
 }  // namespace orv

@@ -220,7 +220,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
             service->ModifierNbSeance(contenu, int32_t(seances));
         });
     } else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression) {
-        SupprimerContenus(*FBaseXi, TCardinalDynArray{contenu});
+        SupprimerContenus(ContexteEnCours(FBaseXi), *FBaseXi, TCardinalDynArray{contenu});
     }
     for (TNoeudXml d : Enfants(AContenuNoeud, QStringLiteral("DocumentJoint")))
         TraiterDocumentDuContenu(d, contenu);

@@ -16,7 +16,7 @@ namespace {
 // The booking service of ABase; raises when there is none.
 Ref<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
     if (!ABase || !ABase->ProxiesServices()) throw Exception(u"Service non recensé"_qs);
-    return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices());
+    return ServiceDeLaBaseRequis<IServiceDemandeReservation>(*ABase->ProxiesServices());
 }
 
 }  // namespace

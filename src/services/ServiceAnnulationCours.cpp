@@ -155,7 +155,7 @@ Ref<IResultat> TServiceAnnulationCours::CreerCours(uint32_t ANumeroAnnulationCou
             }
             if (semaines == 0) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
 
-            const Ref<IServiceCours> service = GetServiceCours(BaseOV());
+            const TServiceLocal<IServiceCours> service = GetServiceCours(Appel());
             if (!service) LeverRefus<TResultatBaseContexteIncorrect>();
             service->Creer(x.NumeroMatiere, x.Duree, ressources, domaines, variable, DC, DP, semaines, mobile,
                            superposable, TypeOptionsOrdreCours{}, ANumeroCours);

@@ -81,7 +81,7 @@ void TServiceCopieUtilisateur::Supprimer(uint32_t ANumeroCopieUtilisateur) {
             protections->ListerProtectionsDeAdministre(
                 TypeAdministre{TypeGenreAdministre::User, ANumeroCopieUtilisateur}, liste);
             if (!liste.empty()) {
-                const Ref<IServiceCours> cours = ServiceLocalRequis<IServiceCours>(*Liste());
+                const auto cours = Local<IServiceCours>();
                 for (const uint32_t p : liste) cours->SupprimerProtection(p);
             }
         }
@@ -90,7 +90,7 @@ void TServiceCopieUtilisateur::Supprimer(uint32_t ANumeroCopieUtilisateur) {
             protections->ListerProtectionsDeAdministre(
                 TypeAdministre{TypeGenreAdministre::User, ANumeroCopieUtilisateur}, liste);
             if (!liste.empty()) {
-                const Ref<IServiceRessource> ressources = ServiceLocalRequis<IServiceRessource>(*Liste());
+                const auto ressources = Local<IServiceRessource>();
                 for (const uint32_t p : liste) ressources->SupprimerProtection(p);
             }
         }
@@ -98,7 +98,7 @@ void TServiceCopieUtilisateur::Supprimer(uint32_t ANumeroCopieUtilisateur) {
         // left to remove. Its staff record goes through the staff service when there is
         // one, else straight from its table.
         if (auto* personnels = base.Objet<TXiPersonnel>()) {
-            const Ref<IServicePersonnel> service = ServiceLocal<IServicePersonnel>(Liste());
+            const auto service = LocalSiRecense<IServicePersonnel>();
             for (const uint32_t p : personnels->PersonnelsDeCopieUtilisateur(ANumeroCopieUtilisateur)) {
                 if (service)
                     service->Supprimer(p);
@@ -130,7 +130,7 @@ void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANume
     const auto remettre = [&]<class I>(Ref<I>, const std::vector<uint32_t>& AListe, auto AAppel) {
         if (AListe.empty()) return;
         etape([&] {
-            const Ref<I> service = ServiceLocalRequis<I>(*Liste());
+            const auto service = Local<I>();
             if (service) AAppel(*service, CreerTableauCardinal(AListe));
         });
     };
@@ -154,7 +154,7 @@ void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANume
                 const TypeCours* c = t->GetPointeurArticle(n, TModeArticleAbsent::Nul);
                 // A parent hands its children over with itself.
                 if (c && c->Proprietaire == C)
-                    ServiceLocalRequis<IServiceCours>(*Liste())->ModifierProtection(n, c->Protection, R);
+                    Local<IServiceCours>()->ModifierProtection(n, c->Protection, R);
             });
     }
     if (auto* t = base.Objet<TXiEleve>())

@@ -211,7 +211,8 @@ TServiceCours::TServiceCours(TListeProxiesServicesInvocables* AListe, TNetBase* 
       FRelationsCours(ABaseOV->ObjetRequis<TXiRelationCours>()),
       FParente(ABaseOV->Objet<TXiRelationParenteCours>()),
       FRessources(ABaseOV->ObjetRequis<TXiRessource>()),
-      FParcours(std::make_unique<TParcoursPlanning>(*ABaseOV)) {}
+      FParcours(std::make_unique<TParcoursPlanning>(*ABaseOV,
+                                                    [this]() -> const TContexteAppel& { return Appel(); })) {}
 
 TServiceCours::~TServiceCours() = default;
 
@@ -620,7 +621,7 @@ uint32_t TServiceCours::CopierCoursRecursif(uint32_t ANumeroCours, TypeDomaine A
                               : ANumeroCours,
                           k);
         TypeResultatPose pose;
-        PoserCours(*BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false,
+        PoserCours(Appel(), *BaseOV(), k, TypeEtatCours::APoser, uint32_t(copie.Place), pose, false, false,
                    cDomainePlein, false, FCours->GetPointeurArticleExistant(k)->DomainePotentiel);
     }
     return k;
@@ -741,7 +742,7 @@ void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumero
         if (auto* familles = BaseOV()->Objet<TXiRelationModeleCoursFamille>()) {
             const std::vector<uint32_t> liens = familles->RelationsDuModele(ANumeroModeleCours);
             if (!liens.empty()) {
-                const Ref<IServiceFamille> service = ServiceLocalRequis<IServiceFamille>(*Liste());
+                const auto service = Local<IServiceFamille>();
                 for (const uint32_t l : liens) {
                     uint32_t cree = 0;
                     service->AjouterSousFamilleAElement(
@@ -1151,7 +1152,7 @@ Ref<IResultat> TServiceCours::ModifierRegroupementTableau(const TCardinalDynArra
                     !regroupements->ArticleExiste(ancien))
                     return;
                 try {
-                    ServiceLocalRequis<IServiceRegroupementCours>(*Liste())->Supprimer(ancien);
+                    Local<IServiceRegroupementCours>()->Supprimer(ancien);
                 } catch (const Exception&) {
                     // a grouping still used by other courses stays
                 }

@@ -339,7 +339,7 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
             TypeCours ra = *cours->GetPointeurArticleExistant(a);
             if (ra.Etat == APoser && rb.Etat == EnEchec) {
                 TypeResultatPose pose;
-                a = PoserCours(FBase, a, EnEchec,
+                a = PoserCours(FService.Appel(), FBase, a, EnEchec,
                                uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose, true,
                                false, cDomainePlein, false, ra.DomainePotentiel);
                 ra = *cours->GetPointeurArticleExistant(a);
@@ -354,7 +354,7 @@ bool TCompactageServiceCours::CompacterDeuxCours(uint32_t A, uint32_t B, uint32_
                 ra.RaisonEchec = rb.RaisonEchec;
             CumulerFamilles(ra, rb);
             cours->ModifierArticle(a, ra);
-            TParcoursPlanning parcours(FBase);
+            TParcoursPlanning parcours(FBase, FService.Appel());
             if (ra.CoursMobile && ra.Fractionnement != TypeGenreFractionnement::Superposable)
                 TParenteCours(parcours).MettreAJourDomainesPotentielsDesFils(a);
             if (VerifierRelationsCours(parcours, a, true)) {
@@ -441,9 +441,9 @@ void TCompactageServiceCours::SupprimerCoursFils(uint32_t AFils) {
     if (!f || f->ParenteCours != TypeParenteCours::CoursFils) LeverRefus<TResultatBaseContexteIncorrect>();
     TSuspensionCompactageCours suspension(FBase);
     TypeResultatPose pose;
-    const uint32_t restant =
-        PoserCours(FBase, AFils, APoser, uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),
-                   pose, true, false, cDomainePlein, false, f->DomainePotentiel);
+    const uint32_t restant = PoserCours(FService.Appel(), FBase, AFils, APoser,
+                                        uint32_t(FBase.ObjetRequis<TParametresTemps>()->PlaceIndefinie()),
+                                        pose, true, false, cDomainePlein, false, f->DomainePotentiel);
     FService.SupprimerCoursEtDependances(restant != 0 ? restant : AFils, false);
 }
 
@@ -474,7 +474,7 @@ void TCompactageServiceCours::TransfererRelationCours(uint32_t ARelation, uint32
 void TCompactageServiceCours::FusionnerRelationCours(uint32_t ARelation, uint32_t A) {
     auto* relations = FBase.ObjetRequis<TXiRelationCours>();
     const TypeRelationCours r = *relations->GetPointeurArticleExistant(ARelation);
-    TParcoursPlanning parcours(FBase);
+    TParcoursPlanning parcours(FBase, FService.Appel());
     TParenteCours parente(parcours);
     const uint32_t rang = parente.RangRelationCours(ARelation);
     if (parente.PositionnerSurRelationDeRang(A, r.NumeroRessource, rang)) {

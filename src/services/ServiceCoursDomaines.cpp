@@ -50,10 +50,10 @@ bool GenrePromotion(TypeGenreRessource AGenre) {
 
 // The resource and the resources linked to it are told that these weeks changed, when
 // the course is placed or when forced.
-void MarquerSemainesModifiees(TBaseXiOV& ABase, uint32_t ARessource, TypeDomaine ASemaines, bool AForce,
-                              bool ACoursPlace) {
+void MarquerSemainesModifiees(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ARessource,
+                              TypeDomaine ASemaines, bool AForce, bool ACoursPlace) {
     if ((AForce || ACoursPlace) && !ASemaines.EstVide())
-        MettreAJourDomaineModifieParService(ABase, ARessource, true, ASemaines);
+        MettreAJourDomaineModifieParService(AAppel, ABase, ARessource, true, ASemaines);
 }
 
 }  // namespace
@@ -138,8 +138,8 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
     if (lever) {
         suspension.emplace(*BaseOV());
         TypeResultatPose pose;
-        const uint32_t x = PoserCours(*BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie), pose, true,
-                                      false, c.DomainePotentiel, false, c.DomainePotentiel);
+        const uint32_t x = PoserCours(Appel(), *BaseOV(), ANumeroCours, APoser, uint32_t(placeIndefinie),
+                                      pose, true, false, c.DomainePotentiel, false, c.DomainePotentiel);
         courant = pose.NumCoursPose != 0 ? pose.NumCoursPose : x;
         if (courant == 0 || !FCours->ArticleExiste(courant)) return false;
     }
@@ -196,8 +196,8 @@ bool TServiceCours::ModifierExistenceCours(uint32_t ANumeroCours, const TypePara
         std::vector<uint32_t> parties;
         const auto poser = [&](uint32_t ACours, int32_t APlace, TypeDomaine ASemaines, bool AForce) {
             TypeResultatPose pose;
-            const uint32_t x = PoserCours(*BaseOV(), ACours, etatAvant, uint32_t(APlace), pose, true, AForce,
-                                          ASemaines, false, ASemaines);
+            const uint32_t x = PoserCours(Appel(), *BaseOV(), ACours, etatAvant, uint32_t(APlace), pose, true,
+                                          AForce, ASemaines, false, ASemaines);
             if (pose.NumCoursPose == 0) pose.NumCoursPose = x != 0 ? x : ACours;
             parties.insert(parties.end(), {pose.NumCoursPose, pose.NumCoursHorsFraction, ACours});
             return pose;
@@ -356,7 +356,7 @@ void TServiceCours::AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDoma
     const TypeDomaine changees = (AAjout + ARetrait) - (AAjout * ARetrait);
     const bool place = EstPlace(c);
     if (!ARetrait.EstVide())
-        MarquerSemainesModifiees(*BaseOV(), x, r.DomaineRelation * changees, AForce, place);
+        MarquerSemainesModifiees(Appel(), *BaseOV(), x, r.DomaineRelation * changees, AForce, place);
     const TypeDomaine nouveau = (r.DomaineRelation + AAjout) - ARetrait;
     bool existe = true;
     if (nouveau.EstVide() && CoursMobileOuSimple(c)) {
@@ -373,7 +373,7 @@ void TServiceCours::AppliquerDomainesRelation(uint32_t ANumeroRelation, TypeDoma
     }
     if (!AAjout.EstVide() && existe)
         MarquerSemainesModifiees(
-            *BaseOV(), x,
+            Appel(), *BaseOV(), x,
             FRelationsCours->GetPointeurArticleExistant(ANumeroRelation)->DomaineRelation * changees, AForce,
             place);
     if (!ARetrait.EstVide() && GenrePromotion(r.Genre)) {

@@ -203,7 +203,7 @@ uint32_t TFractionnementServiceCours::CreerCopieFils(uint32_t AModele, uint32_t 
     CopierRelationsCursus(AModele, c);
     CopierAppels(AModele, c);
 
-    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*FService.Liste());
+    const auto familles = FService.Local<IServiceFamille>();
     if (!familles) throw ENotSupportedException(QStringLiteral("DupliquerPourLElementDuGenre"));
     familles->DupliquerPourLElementDuGenre(AModele, TypeGenreFamilles::GF_Cours, c);
     return c;
@@ -214,7 +214,7 @@ void TFractionnementServiceCours::ReduireCours(uint32_t ANumeroCours, int32_t m,
     TypeCours c;
     cours->LireArticle(ANumeroCours, c);
     if (c.Fractionnement != TypeGenreFractionnement::Superposable) {
-        TParcoursPlanning parcours(FBase);
+        TParcoursPlanning parcours(FBase, FService.Appel());
         c.DomainePotentiel =
             c.DomainePotentiel - TParenteCours(parcours).DomaineCoursFreresPlaces(ANumeroCours);
     }

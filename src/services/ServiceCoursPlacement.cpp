@@ -24,7 +24,7 @@ namespace orv {
 namespace {
 
 // The resources of a placed course are told that their weeks changed.
-void SignalerSemainesAuxRessources(TBaseXiOV& ABase, uint32_t ACours) {
+void SignalerSemainesAuxRessources(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ACours) {
     const TypeCours* c = ABase.ObjetRequis<TXiCours>()->GetPointeurArticle(ACours, TModeArticleAbsent::Nul);
     if (!c || !EtatCoursPlace(c->Etat)) return;
     auto* relations = ABase.ObjetRequis<TXiRelationCours>();
@@ -32,7 +32,7 @@ void SignalerSemainesAuxRessources(TBaseXiOV& ABase, uint32_t ACours) {
     relations->ListerRelationsDuCours(ACours, liste);
     for (uint32_t r : liste) {
         const TypeRelationCours& rel = *relations->GetPointeurArticleExistant(r);
-        MettreAJourDomaineModifieParService(ABase, rel.NumeroRessource, true, rel.DomaineRelation);
+        MettreAJourDomaineModifieParService(AAppel, ABase, rel.NumeroRessource, true, rel.DomaineRelation);
     }
 }
 
@@ -124,8 +124,9 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(
             if (!interdit.EstDisjoint(ADomaine)) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
         }
         TypeResultatPose resultat;
-        PoserCoursDetaille(FBase, ANumeroCours, etat, uint32_t(APlace), ADomaine, {}, ALeVerrouillageEstActif,
-                           ADomaineTraitement, AForcerSurRouge, true, ADomaineSelfGenantFixe, resultat);
+        PoserCoursDetaille(FService.Appel(), FBase, ANumeroCours, etat, uint32_t(APlace), ADomaine, {},
+                           ALeVerrouillageEstActif, ADomaineTraitement, AForcerSurRouge, true,
+                           ADomaineSelfGenantFixe, resultat);
         ANumeroCoursDest = resultat.NumCoursPose;
         ANumeroCoursHorsPlacement = resultat.NumCoursHorsFraction;
         if (ASupprimerCoursHorsFraction && ANumeroCoursHorsPlacement != 0 &&
@@ -134,7 +135,7 @@ void TPlacementServiceCours::ModifierPlaceSurDomaine(
             ANumeroCoursHorsPlacement = 0;
             ANumeroCoursDest = cours->ArticleExiste(ANumeroCours) ? ANumeroCours : 0;
         }
-        if (ANumeroCoursDest != 0) SignalerSemainesAuxRessources(FBase, ANumeroCoursDest);
+        if (ANumeroCoursDest != 0) SignalerSemainesAuxRessources(FService.Appel(), FBase, ANumeroCoursDest);
         TServiceCours::Journaliser(TypeOperationUtilisateur::TO_CoursPlacement, ANumeroCoursDest);
     });
 }
@@ -187,10 +188,10 @@ Ref<IResultat> TPlacementServiceCours::DepositionnerTableau(const TCardinalDynAr
         // A failed course goes back whatever the treated weeks.
         const TypeDomaine domaine =
             c.Etat == EnEchec ? ADomaineTraitement + c.DomainePotentiel : ADomaineTraitement;
-        SignalerSemainesAuxRessources(FBase, n);
+        SignalerSemainesAuxRessources(FService.Appel(), FBase, n);
         TypeResultatPose pose;
-        PoserCoursDetaille(FBase, n, APoser, placeIndefinie, domaine, {}, ALeVerrouillageEstActif, domaine,
-                           false, true, {}, pose);
+        PoserCoursDetaille(FService.Appel(), FBase, n, APoser, placeIndefinie, domaine, {},
+                           ALeVerrouillageEstActif, domaine, false, true, {}, pose);
         retenir(pose.NumCoursDansFraction != 0 ? pose.NumCoursDansFraction : pose.NumCours);
         return {};
     };
@@ -332,8 +333,8 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
             TSuspensionCompactageCours suspension(FBase);
             const auto deposer = [&](uint32_t n, TypeDomaine w) {
                 TypeResultatPose pose;
-                const uint32_t x =
-                    PoserCours(FBase, n, APoser, uint32_t(placeIndefinie), pose, true, true, w, false, w);
+                const uint32_t x = PoserCours(FService.Appel(), FBase, n, APoser, uint32_t(placeIndefinie),
+                                              pose, true, true, w, false, w);
                 const uint32_t depose = pose.NumCoursPose != 0 ? pose.NumCoursPose : x;
                 if (cours->EstCoursPlace(depose)) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
                 if (cours->EstCoursFils(depose))
@@ -349,8 +350,8 @@ void TPlacementServiceCours::Permuter(uint32_t ANumeroCours, uint32_t ANumeroCou
             }
             const auto poser = [&](uint32_t x, TypeEtatCours AEtat, int32_t APlace, TypeDomaine w) {
                 TypeResultatPose pose;
-                const uint32_t p =
-                    PoserCours(FBase, x, AEtat, uint32_t(APlace), pose, true, true, w, false, w);
+                const uint32_t p = PoserCours(FService.Appel(), FBase, x, AEtat, uint32_t(APlace), pose, true,
+                                              true, w, false, w);
                 const uint32_t pose_ = pose.NumCoursPose != 0 ? pose.NumCoursPose : p;
                 if (!cours->EstCoursPlace(pose_)) LeverRefus<TResultatBaseAnnulationTraitementAvecErreur>();
                 return pose_;

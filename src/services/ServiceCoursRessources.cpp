@@ -38,7 +38,7 @@ void TServiceCours::MarquerDomaineModifieRelation(uint32_t ANumeroRelation, bool
     const TypeCours* c =
         FCours->ArticleExiste(r.NumeroCours) ? FCours->GetPointeurArticleExistant(r.NumeroCours) : nullptr;
     if (AForce || (c && EstPlace(*c)))
-        MettreAJourDomaineModifieParService(*BaseOV(), r.NumeroRessource, AAjout, r.DomaineRelation);
+        MettreAJourDomaineModifieParService(Appel(), *BaseOV(), r.NumeroRessource, AAjout, r.DomaineRelation);
 }
 
 void TServiceCours::CreerRelationCours(uint32_t ANumeroCours, uint32_t ANumeroRessource, TypeDomaine ADomaine,

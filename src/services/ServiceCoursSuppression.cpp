@@ -77,8 +77,7 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
         std::vector<uint32_t> liste;
         annulations->ListerAnnulationsDuCours(ANumeroCours, liste);
         if (!liste.empty()) {
-            const Ref<IServiceAnnulationCours> service =
-                ServiceLocalRequis<IServiceAnnulationCours>(*Liste());
+            const auto service = Local<IServiceAnnulationCours>();
             for (const uint32_t a : liste) service->SupprimerLienCours(a);
         }
     }
@@ -87,7 +86,7 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
         if (!liste.empty()) {
             TCardinalDynArray tableau;
             for (const uint32_t a : liste) tableau.append(a);
-            const Ref<IResultat> r = ServiceLocalRequis<IServiceAppel>(*Liste())->SupprimerTableau(
+            const auto r = Local<IServiceAppel>()->SupprimerTableau(
                 tableau, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
             if (r && r->EstErreur()) throw ERefusService(r);
         }
@@ -96,8 +95,7 @@ void TServiceCours::SupprimerCoursEtDependances(uint32_t ANumeroCours, bool AAus
     if (auto* demandes = base.Objet<TXiDemandeReservation>()) {
         const std::vector<uint32_t> liste = demandes->GetDemandesDuCours(ANumeroCours);
         if (!liste.empty()) {
-            const Ref<IServiceDemandeReservation> service =
-                ServiceLocalRequis<IServiceDemandeReservation>(*Liste());
+            const auto service = Local<IServiceDemandeReservation>();
             TCardinalDynArray tableau;
             for (const uint32_t d : liste) tableau.append(d);
             const uint32_t demandeur = FCours->GenreAuteurOperation() == TypeGenreModifiant::dmRessource
@@ -234,7 +232,7 @@ Ref<IResultat> TServiceCours::SupprimerCours(uint32_t ANumeroCours, TypeDomaine 
                 }
                 TSuspensionCompactageCours suspension(*BaseOV());
                 TypeResultatPose pose;
-                PoserCours(*BaseOV(), ANumeroCours, APoser,
+                PoserCours(Appel(), *BaseOV(), ANumeroCours, APoser,
                            uint32_t(BaseOV()->ObjetRequis<TParametresTemps>()->PlaceIndefinie()), pose, true,
                            false, D, ALeVerrouillageEstActif, C.DomainePotentiel);
             }

@@ -148,10 +148,10 @@ void TServiceCursus::Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANume
         AjouterModules(cree,
                        CreerTableauCardinal(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
                        TypeOptionOperationTableau::OOT_AnnulerSiErreur);
-        if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
             matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroCursusADupliquer,
                                                             TypeGenreApport::ApportCursus, cree);
-        if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
             familles->DupliquerPourLElementDuGenre(ANumeroCursusADupliquer, TypeGenreFamilles::GF_Cursus,
                                                    cree);
         ANumeroCree = cree;
@@ -219,13 +219,13 @@ void TServiceCursus::Supprimer(uint32_t ANumeroCursus) {
             if (!cours->GetRelationsDuCursus(ANumeroCursus).empty())
                 LeverRefus<TResultatBaseSuppressionImpossible>();
         constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
-        if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
             matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportCursus, ANumeroCursus,
                                                         annuler);
         EnleverTableauModules(ANumeroCursus,
                               CreerTableauCardinal(FRelationsModules->GetModulesDuCursus(ANumeroCursus)),
                               annuler);
-        if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
             familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Cursus, ANumeroCursus,
                                                          annuler);
         FCursus->SupprimerArticle(ANumeroCursus);
@@ -292,7 +292,7 @@ Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus,
     collecteur->SetTable(FCursus);
     for (const uint32_t c : ATableauCursus) {
         try {
-            const Ref<IServiceMatiereCursus> service = ServiceLocalRequis<IServiceMatiereCursus>(*Liste());
+            const auto service = Local<IServiceMatiereCursus>();
             collecteur->AjouterResultatArticle(service->SupprimerTableau(matieres, AOption).get(), c,
                                                AOption);
             collecteur->AjouterResultatArticle(EnleverTableauModules(c, ATableauModules, AOption).get(), c,

@@ -122,8 +122,8 @@ void TServiceDemandeReservation::DeclarerProxies() {
 // ---------------------------------------------------------------------------
 // Shared checks
 
-Ref<IServiceCours> TServiceDemandeReservation::ServiceCours() const {
-    return ServiceLocalRequis<IServiceCours>(*Liste());
+TServiceLocal<IServiceCours> TServiceDemandeReservation::ServiceCours() const {
+    return Local<IServiceCours>();
 }
 
 uint32_t TServiceDemandeReservation::CopieConnectee() const {
@@ -223,7 +223,7 @@ void TServiceDemandeReservation::CreerSansCourExistant(
         }
         bool demandee = professeur;
         if (!demandee) {
-            if (!parcours) parcours = std::make_unique<TParcoursPlanning>(*BaseOV());
+            if (!parcours) parcours = std::make_unique<TParcoursPlanning>(*BaseOV(), Appel());
             demandee = TProtectionEleves(*parcours).RessourceEstProtegee(r);
         }
         if (demandee)
@@ -275,7 +275,7 @@ uint32_t TServiceDemandeReservation::CreerCoursAssocie(uint32_t ADemande, int32_
         options.Inclure(TypeOptionOrdreCours::OOC_AutoriserCoursSansRessource);
     TDynArray<TypeDomaine> domaines;
     for (qsizetype i = 0; i < ARessources.size(); ++i) domaines.append(d.DomaineDemande);
-    const Ref<IServiceCours> cours = ServiceCours();
+    const auto cours = ServiceCours();
     uint32_t numero = 0;
     cours->Creer(matiere, ADuree, ARessources, domaines, false, d.DomaineDemande, d.DomaineDemande,
                  d.DomaineDemande.NombreSemaines(), false, false, options, numero);
@@ -388,7 +388,7 @@ void TServiceDemandeReservation::DestinatairesParDefautSalle(uint32_t ASalle,
     if (!salle || salle->Protection == TypeProtectionAcces::AccesLibre) {
         for (const uint32_t g : FCopiesGroupe->ListeNumeros()) groupes.insert(g);
     } else {
-        TParcoursPlanning parcours(*BaseOV());
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         TProtectionEleves protection(parcours);
         for (const uint32_t g :
              protection.AdministresDeRessource(ASalle, TypeGenreAdministre::Grp).GetItems())
@@ -483,7 +483,7 @@ void TServiceDemandeReservation::ReporterDestinatairesSurCours(uint32_t ADemande
     const TypeDemandeReservation& d = *FDemandes->GetPointeurArticleExistant(ADemande);
     const uint32_t cours = d.NumeroCours;
     if (cours == 0 || !FCours->ArticleExiste(cours)) return;
-    const Ref<IServiceCours> service = ServiceCours();
+    const auto service = ServiceCours();
     service->SupprimerLesProtections(cours);
     const TypeEnsembleGenreAdministre tous{TypeGenreAdministre::Grp, TypeGenreAdministre::User};
     for (const TypeAdministre& a : FDestinataires->GetDestinatairesDeDemande(ADemande, tous)) {
@@ -645,7 +645,7 @@ void TServiceDemandeReservation::ModifierEtatDemande(uint32_t ADemande, TypeEtat
             FRequetesCours->GetRessourcesDuCours(cours, ressources);
             if (ressources.isEmpty() && FDemandes->GetDemandesDuCours(cours).size() == 1) {
                 try {
-                    const Ref<IServiceCours> service = ServiceCours();
+                    const auto service = ServiceCours();
                     constexpr auto cAnnuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
                     const TypeCours& c = *FCours->GetPointeurArticleExistant(cours);
                     if (EtatCoursVerrouille(c.Etat)) service->DeverrouillerTableau({cours}, cAnnuler);

@@ -90,7 +90,7 @@ public:
     static constexpr const char16_t* cChaineARemplacer = u"<<CHAINEAREMPLACER>>";
 
 private:
-    Ref<IServiceCours> ServiceCours() const;
+    TServiceLocal<IServiceCours> ServiceCours() const;
     uint32_t CopieConnectee() const;
     // A force asked by the caller, unless the caller only consults.
     bool ForceAccordee(bool AForce) const;

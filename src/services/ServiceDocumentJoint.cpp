@@ -65,7 +65,7 @@ bool RecupererDocument(TServiceOV& AService, T* ATable, uint32_t n, TFluxSeriali
     // Any document of the base would otherwise go to any caller.
     ExigerAccesBaseServie(AService.Base());
     const uint32_t fichier = LigneExistante(ATable, n).NumeroFichierExterne;
-    ServiceLocalRequis<IServiceFichierExterne>(*AService.Liste())->GetStreamFichier(fichier, AStream);
+    AService.Local<IServiceFichierExterne>()->GetStreamFichier(fichier, AStream);
     return true;
 }
 
@@ -109,7 +109,7 @@ void TServiceDocumentJoint::Creer(uint32_t ANumeroProfesseur, const QString& ANo
     DansTransactionFichiers(*this, [&](TFichierDocument& f) {
         FRessources->VerifierArticle(ANumeroProfesseur, false);
         {
-            TParcoursPlanning parcours(*BaseOV());
+            TParcoursPlanning parcours(*BaseOV(), Appel());
             if (TProtectionEleves(parcours).RessourceEstProtegee(ANumeroProfesseur))
                 LeverRefus<TResultatBaseArticleProtege>();
         }

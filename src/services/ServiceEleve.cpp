@@ -492,20 +492,20 @@ void TServiceEleve::Supprimer(uint32_t ANumeroEleve) {
                     break;
                 }
         }
-        ServiceLocalRequis<IServiceFamille>(*Liste())->EnleverSousFamillesAElementDuGenre(
-            TypeGenreFamilles::GF_Eleves, ANumeroEleve, cAnnulerSiErreur);
-        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Etudiant, ANumeroEleve);
+        Local<IServiceFamille>()->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Eleves,
+                                                                     ANumeroEleve, cAnnulerSiErreur);
+        GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_Etudiant, ANumeroEleve);
         if (auto* absences = BaseOV()->Objet<TXiAbsenceEleve>()) {
             const std::vector<uint32_t> lignes = absences->AbsencesDEleve(ANumeroEleve);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceAbsenceEleve>(*Liste())->SupprimerTableau(
-                    CreerTableauCardinal(lignes), cAnnulerSiErreur);
+                Local<IServiceAbsenceEleve>()->SupprimerTableau(CreerTableauCardinal(lignes),
+                                                                cAnnulerSiErreur);
         }
         if (auto* responsables = BaseOV()->Objet<TXiRelationEleveResponsable>()) {
             const std::vector<uint32_t> lignes = responsables->RelationsDEleve(ANumeroEleve);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceRelationEleveResponsable>(*Liste())->SupprimerTableau(
-                    CreerTableauCardinal(lignes), cAnnulerSiErreur);
+                Local<IServiceRelationEleveResponsable>()->SupprimerTableau(CreerTableauCardinal(lignes),
+                                                                            cAnnulerSiErreur);
         }
         if (auto* photos = BaseOV()->Objet<TXiPhoto>())
             if (const uint32_t photo = photos->ChercherPhotoDeEleve(ANumeroEleve))

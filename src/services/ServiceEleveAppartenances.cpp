@@ -72,7 +72,7 @@ bool TServiceEleve::LienImpossibleEntreParties(uint32_t ARessource, uint32_t AAu
                requetes->RessourceDeReference(APartie) == AClasse;
     };
     if (classeDe(ARessource, AAutre) || classeDe(AAutre, ARessource)) return true;
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     return !EmploisDuTempsCompatibles(parcours, ARessource, AAutre, false);
 }
 
@@ -108,8 +108,7 @@ bool TServiceEleve::PartiesALierPourEleve(uint32_t AEleve, uint32_t ARessource, 
 void TServiceEleve::LierParties(const TCardinalDynArray& AALier, uint32_t ARessource) {
     if (AALier.isEmpty()) return;
     int32_t crees = 0;
-    ServiceLocalRequis<IServiceRessource>(*Liste())->AjouterLiensAvecTableau(AALier, ARessource, crees,
-                                                                             cAnnulerAppartenance);
+    Local<IServiceRessource>()->AjouterLiensAvecTableau(AALier, ARessource, crees, cAnnulerAppartenance);
 }
 
 void TServiceEleve::SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, uint32_t AEleveExclu) {
@@ -122,7 +121,7 @@ void TServiceEleve::SupprimerLiensAutresClassesSansEleve(uint32_t ARessource, ui
         if (requetes->RessourceDeReference(l) == reference) continue;
         if (liens->ChercherLien(ARessource, l) == 0) continue;
         if (eleves->ExisteEleveCommun(ARessource, l, AEleveExclu)) continue;
-        ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(ARessource, l, true);
+        Local<IServiceRessource>()->SupprimerLien(ARessource, l, true);
     }
 }
 
@@ -141,7 +140,7 @@ void TServiceEleve::RetirerRelationRessourceEleve(uint32_t ARelation, bool ASupp
             if (liens->ChercherLien(r.NumeroRessource, l) != 0 &&
                 !eleves->ExisteEleveCommun(r.NumeroRessource, l, r.NumeroEleve) &&
                 liensEleves->LienSelonElevesActif(r.NumeroRessource, l))
-                ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerLien(r.NumeroRessource, l, true);
+                Local<IServiceRessource>()->SupprimerLien(r.NumeroRessource, l, true);
     }
     SupprimerLiensAutresClassesSansEleve(r.NumeroRessource, r.NumeroEleve);
     FRelations->SupprimerArticle(ARelation);

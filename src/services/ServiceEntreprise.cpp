@@ -58,7 +58,7 @@ void TServiceEntreprise::Supprimer(uint32_t ANumeroEntreprise) {
     // Its own transaction, so that an element refused in an array operation keeps its
     // letters and SMS.
     DansTransaction([&] {
-        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_ResponsableEntreprise,
+        GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_ResponsableEntreprise,
                                  ANumeroEntreprise);
         VerifierArticleSupprimable(FEntreprises, ANumeroEntreprise);
         FEntreprises->SupprimerArticle(ANumeroEntreprise);

@@ -306,7 +306,7 @@ void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
         TCardinalDynArray sousFamilles;
         for (const uint32_t s : FSousFamilles->SousFamillesDeFamille(ANumeroFamille)) sousFamilles.append(s);
         if (!sousFamilles.isEmpty()) {
-            const Ref<IServiceSousFamille> service = ServiceLocalRequis<IServiceSousFamille>(*Liste());
+            const auto service = Local<IServiceSousFamille>();
             if (!service) throw ENotSupportedException(u"IServiceSousFamille"_qs);
             service->SupprimerTableau(sousFamilles, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }

@@ -69,7 +69,7 @@ void TServiceGroupe::Creer(const QString& ACode, const QString& ANom, uint32_t A
 }
 
 std::vector<uint32_t> TServiceGroupe::CoursDuGroupe(uint32_t AGroupe) {
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     std::vector<uint32_t> cours = parcours.ListerCoursDeRessource(AGroupe, ToutesSemainesGroupe(), true);
     std::sort(cours.begin(), cours.end());
     cours.erase(std::unique(cours.begin(), cours.end()), cours.end());
@@ -85,7 +85,7 @@ bool TServiceGroupe::AdhesionImpossible(uint32_t AComposante, uint32_t AGroupe) 
     if (!c || !g || AComposante == AGroupe || !EstComposantePossible(c->Genre) ||
         g->Genre != TypeGenreRessource::Groupe)
         return true;
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     const std::vector<uint32_t> duGroupe = ComposantesDe(parcours, AGroupe);
     const auto dansGroupe = [&](uint32_t r) {
         return std::find(duGroupe.begin(), duGroupe.end(), r) != duGroupe.end();
@@ -122,8 +122,8 @@ void TServiceGroupe::AjouterComposante(uint32_t ANumeroRessource, uint32_t ANume
         CreerRelationRessources(ANumeroGroupe, ANumeroRessource, relation);
         const std::vector<uint32_t> cours = CoursDuGroupe(ANumeroGroupe);
         if (cours.empty()) return;
-        const Ref<IServiceCours> service = ServiceLocalRequis<IServiceCours>(*Liste());
-        TParcoursPlanning parcours(*BaseOV());
+        const auto service = Local<IServiceCours>();
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         for (const uint32_t n : cours) {
             if (!TParenteCours(parcours).CoursEstProtege(n))
                 service->AjouterRessource(n, ANumeroRessource, ToutesSemainesGroupe(), true);
@@ -138,7 +138,7 @@ void TServiceGroupe::SoustraireComposante(uint32_t ANumeroRessource, uint32_t AN
     DansTransaction([&] {
         const std::vector<uint32_t> cours = CoursDuGroupe(ANumeroGroupe);
         {
-            TParcoursPlanning parcours(*BaseOV());
+            TParcoursPlanning parcours(*BaseOV(), Appel());
             if (ComposantesDe(parcours, ANumeroGroupe).size() == 1 && !cours.empty())
                 LeverRefus<TResultatBaseSuppressionImpossible>();
         }
@@ -148,8 +148,8 @@ void TServiceGroupe::SoustraireComposante(uint32_t ANumeroRessource, uint32_t AN
             LeverRefus<TResultatBaseContexteIncorrect>();
         SupprimerRelationsEntreLesRessources(ANumeroGroupe, ANumeroRessource);
         if (cours.empty()) return;
-        const Ref<IServiceCours> service = ServiceLocalRequis<IServiceCours>(*Liste());
-        TParcoursPlanning parcours(*BaseOV());
+        const auto service = Local<IServiceCours>();
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         for (const uint32_t n : cours) {
             if (TParenteCours(parcours).CoursEstProtege(n))
                 // A protected course keeps its resources; its relations are only checked.

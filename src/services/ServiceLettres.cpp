@@ -35,10 +35,12 @@ void DeclarerNumeroIndividuMessage(IProxyServiceInvocable* AProxy, TBaseXiOV& AB
         QString::fromUtf16(AGenre));
 }
 
-void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, TypeGenreIndividuMessage AGenre,
-                              uint32_t ANumero) {
-    ServiceLocalRequis<IServiceLettreEnvoyee>(AListe)->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
-    ServiceLocalRequis<IServiceSMSEnvoye>(AListe)->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
+void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, const TContexteAppel& AAppel,
+                              TypeGenreIndividuMessage AGenre, uint32_t ANumero) {
+    ServiceLocalRequis<IServiceLettreEnvoyee>(AListe, AAppel)
+        ->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
+    ServiceLocalRequis<IServiceSMSEnvoye>(AListe, AAppel)
+        ->GererSuppressionCibleOuDestinataire(AGenre, ANumero);
 }
 
 namespace {
@@ -95,8 +97,8 @@ std::vector<uint32_t> LettresTypesAFichierPartage(TBaseXiOV& ABase) {
 QString SeparerFichierLettreType(TBaseXiOV& ABase, uint32_t ALettre) {
     auto& lettres = *ABase.ObjetRequis<TXiLettreType>();
     auto& fichiers = *ABase.ObjetRequis<TXiFichierExterne>();
-    const Ref<IServiceFichierExterne> service =
-        ServiceLocalRequis<IServiceFichierExterne>(*ABase.ProxiesServices());
+    const TServiceLocal<IServiceFichierExterne> service =
+        ServiceLocalRequis<IServiceFichierExterne>(*ABase.ProxiesServices(), ContexteEnCours(&ABase));
     TypeLettreTypeCP l = *lettres.GetPointeurArticleExistant(ALettre);
     const uint32_t ancien = l.NumeroFichierExterne;
     TFluxSerialisable* lu = nullptr;
@@ -259,12 +261,12 @@ Ref<IResultat> TServiceLettreType::Supprimer(uint32_t ANumeroLettreType) {
         const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
         for (const uint32_t precedente : FLettres->LettresTypesPrecedentes(l.Ident))
             ModifierIdentLettreTypeSuivante(precedente, 0);
-        if (const Ref<IServiceLettreEnvoyee> envoyees = ServiceLocal<IServiceLettreEnvoyee>(Liste()))
+        if (const auto envoyees = LocalSiRecense<IServiceLettreEnvoyee>())
             if (auto* table = BaseOV()->Objet<TXiLettreEnvoyee>())
                 envoyees->ModifierLettreTypeTableau(
                     EnTableau(table->LettresEnvoyeesDuModele(ANumeroLettreType)), 0,
                     TypeOptionOperationTableau::OOT_ContinuerSiErreur);
-        if (const Ref<IServiceAbsenceEleve> absences = ServiceLocal<IServiceAbsenceEleve>(Liste()))
+        if (const auto absences = LocalSiRecense<IServiceAbsenceEleve>())
             if (auto* table = BaseOV()->Objet<TXiAbsenceEleve>()) {
                 absences->ModifierLettreTypeEleveTableau(
                     EnTableau(table->AbsencesDeLettreTypeEleve(ANumeroLettreType)), 0,
@@ -352,8 +354,7 @@ Ref<IResultat> TServiceLettreType::RecupererStreamFichier(uint32_t ANumeroLettre
     ExigerAccesBaseServie(Base());
     const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
     try {
-        ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(l.NumeroFichierExterne,
-                                                                               AStreamFichier);
+        Local<IServiceFichierExterne>()->GetStreamFichier(l.NumeroFichierExterne, AStreamFichier);
     } catch (const Exception&) {
         // The template learns that its document could not be read, and the caller why.
         if (l.FichierPresent) ModifierFichierPresent(ANumeroLettreType, false);
@@ -547,7 +548,7 @@ Ref<IResultat> TServiceLettreEnvoyee::RecupererStreamFichier(uint32_t ANumeroLet
     AStreamFichier = nullptr;
     // Any document of the base would otherwise go to any caller.
     ExigerAccesBaseServie(Base());
-    ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(
+    Local<IServiceFichierExterne>()->GetStreamFichier(
         LigneExistante(FLettres, ANumeroLettreEnvoyee).NumeroFichierExterne, AStreamFichier);
     return nullptr;
 }

@@ -133,8 +133,8 @@ private:
 // Before a person is deleted: the letters, then the SMS sent to or about them keep their
 // names and lose the number, through the services registered in AListe (a missing one
 // raises).
-void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, TypeGenreIndividuMessage AGenre,
-                              uint32_t ANumero);
+void GererSuppressionMessages(const TListeProxiesServicesInvocables& AListe, const TContexteAppel& AAppel,
+                              TypeGenreIndividuMessage AGenre, uint32_t ANumero);
 
 // Where the letter template ALettre keeps its file named ANom: the name itself while no other
 // stored file of the templates bears it (AFichierPropre, the template's own file, aside),

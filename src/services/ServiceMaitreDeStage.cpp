@@ -53,7 +53,8 @@ void TServiceMaitreDeStage::Supprimer(uint32_t ANumeroMaitreDeStage) {
     // Its own transaction, so that an element refused in an array operation keeps its
     // letters and SMS.
     DansTransaction([&] {
-        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_MaitreDeStage, ANumeroMaitreDeStage);
+        GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_MaitreDeStage,
+                                 ANumeroMaitreDeStage);
         VerifierArticleSupprimable(FMaitres, ANumeroMaitreDeStage);
         FMaitres->SupprimerArticle(ANumeroMaitreDeStage);
     });

@@ -88,7 +88,7 @@ void TServiceMatiere::Creer(const QString& ACode, const QString& ALibelle, TColo
         // The two default subjects may share a slot with themselves.
         if (ALibelle != LibelleMatiereReservationSalles() && ALibelle != LibelleMatiereAPreciser()) {
             uint32_t relation = 0;
-            ServiceLocalRequis<IServiceIncompatibiliteMatieres>(*Liste())->Creer(cree, cree, relation);
+            Local<IServiceIncompatibiliteMatieres>()->Creer(cree, cree, relation);
         }
         ANumeroCree = cree;
     });
@@ -236,7 +236,7 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
     TBaseXiOV& base = *BaseOV();
     constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     if (auto* relations = base.Objet<TXiRelationProgrammeRessource>()) {
-        const Ref<IServiceProgramme> programmes = ServiceLocal<IServiceProgramme>(Liste());
+        const auto programmes = LocalSiRecense<IServiceProgramme>();
         for (const uint32_t r : relations->GetRelationsDeMatiere(ANumeroMatiere)) {
             if (!programmes || !relations->ArticleExiste(r)) continue;
             try {
@@ -252,21 +252,20 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
     }
     if (auto* incompatibilites = base.Objet<TXiRelationMatieres>()) {
         const std::vector<uint32_t> lignes = incompatibilites->RelationsParPremiereMatiere(ANumeroMatiere);
-        AResultat = ServiceLocalRequis<IServiceIncompatibiliteMatieres>(*Liste())->SupprimerTableau(
-            CreerTableauCardinal(lignes), annuler);
+        AResultat =
+            Local<IServiceIncompatibiliteMatieres>()->SupprimerTableau(CreerTableauCardinal(lignes), annuler);
     }
     if (auto* matieresCursus = base.Objet<TXiMatiereCursus>()) {
         const std::vector<uint32_t> lignes = matieresCursus->GetMatieresCursusDeMatiere(ANumeroMatiere);
         if (!lignes.empty())
-            ServiceLocalRequis<IServiceMatiereCursus>(*Liste())->SupprimerTableau(
-                CreerTableauCardinal(lignes), annuler);
+            Local<IServiceMatiereCursus>()->SupprimerTableau(CreerTableauCardinal(lignes), annuler);
     }
-    if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
+    if (const auto familles = LocalSiRecense<IServiceFamille>())
         familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Matieres, ANumeroMatiere, annuler);
     if (auto* ressources = base.Objet<TXiRelationRessourceMatiere>()) {
         const std::vector<uint32_t> lignes = ressources->ListerRelationsDeMatiere(ANumeroMatiere);
         if (!lignes.empty()) {
-            const Ref<IServiceRessource> service = ServiceLocalRequis<IServiceRessource>(*Liste());
+            const auto service = Local<IServiceRessource>();
             for (const uint32_t r : lignes) {
                 const TypeRelationRessourceMatiere rel = *ressources->GetPointeurArticleExistant(r);
                 service->EnleverMatiere(rel.NumeroRessource, rel.GenreRessource, rel.NumeroMatiere);

@@ -86,10 +86,10 @@ void TServiceModule::Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANume
         });
         uint32_t cree = 0;
         CreerAvecCode(libelle, source.Code, cree);
-        if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
             matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroModuleADupliquer,
                                                             TypeGenreApport::ApportModule, cree);
-        if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
             familles->DupliquerPourLElementDuGenre(ANumeroModuleADupliquer, TypeGenreFamilles::GF_Modules,
                                                    cree);
         ANumeroCree = cree;
@@ -159,10 +159,10 @@ void TServiceModule::Supprimer(uint32_t ANumeroModule) {
                 LeverRefus<TResultatBaseSuppressionImpossible>();
         FModules->VerifierArticle(ANumeroModule, false);
         constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
-        if (const Ref<IServiceMatiereCursus> matieres = ServiceLocal<IServiceMatiereCursus>(Liste()))
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
             matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportModule, ANumeroModule,
                                                         annuler);
-        if (const Ref<IServiceFamille> familles = ServiceLocal<IServiceFamille>(Liste()))
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
             familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Modules, ANumeroModule,
                                                          annuler);
         FModules->SupprimerArticle(ANumeroModule);

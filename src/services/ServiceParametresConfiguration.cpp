@@ -39,7 +39,7 @@ void ModifierIndicatifs(const TListeProxiesServicesInvocables* AListe, TTable* A
                         const TCardinalDynArray& ANumeros, const QString& AIndicatif, FEcrire&& AEcrire) {
     if (ANumeros.isEmpty()) return;
     try {
-        if (const Ref<I> service = ServiceLocal<I>(AListe)) {
+        if (const Ref<I> service = ServiceDeLaBase<I>(AListe)) {
             service->ModifierTelephonePortableIndicatifTableau(
                 ANumeros, AIndicatif, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             return;
@@ -122,7 +122,7 @@ void TServiceParametresConfiguration::ModifierGestionParEleves(bool AGestionParE
     TArrayOfCardinal entreClasses;
     requetes->GetLiensEntreClasses(entreClasses);
     if (entreClasses.GetNombreElements() == 0) return;
-    const Ref<IServiceRessource> ressources = ServiceLocalRequis<IServiceRessource>(*Liste());
+    const auto ressources = Local<IServiceRessource>();
     // The pairs are read first: each deletion changes the links table.
     std::vector<std::pair<uint32_t, uint32_t>> paires;
     for (int32_t i = 0; i < entreClasses.GetNombreElements(); ++i) {

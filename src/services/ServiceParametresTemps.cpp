@@ -211,7 +211,7 @@ void DecalerCours(TServiceParametresTemps& AService, int32_t k) {
     for (uint32_t n : cours->ListeNumeros()) {
         const TypeCours* lu = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
         if (!lu) continue;
-        ModifierDomainesCoursParService(base, {n}, SemainesCoursAEnlever(*lu, k), false, 0);
+        ModifierDomainesCoursParService(AService.Appel(), {n}, SemainesCoursAEnlever(*lu, k), false, 0);
     }
     for (uint32_t n : cours->ListeNumeros()) {
         const TypeCours* lu = cours->GetPointeurArticle(n, TModeArticleAbsent::Nul);
@@ -219,7 +219,7 @@ void DecalerCours(TServiceParametresTemps& AService, int32_t k) {
         const TypeDomaine dc = DecalerDomaine(lu->DomaineCours, k) * cSemainesValides;
         const TypeDomaine dp = DecalerDomaine(lu->DomainePotentiel, k) * cSemainesValides;
         if (dc.EstVide() && dp.EstVide()) {
-            SupprimerCoursParService(base, n, cDomainePlein, true, false, 0);
+            SupprimerCoursParService(AService.Appel(), n, cDomainePlein, true, false, 0);
             continue;
         }
         TypeCours c = *lu;
@@ -235,8 +235,7 @@ void SupprimerDemandesReservationParService(TServiceParametresTemps& AService,
                                             const std::vector<uint32_t>& ADemandes) {
     auto* demandes = AService.BaseOV()->Objet<TXiDemandeReservation>();
     if (!demandes || ADemandes.empty()) return;
-    if (const Ref<IServiceDemandeReservation> service =
-            ServiceLocal<IServiceDemandeReservation>(AService.Liste())) {
+    if (const auto service = AService.LocalSiRecense<IServiceDemandeReservation>()) {
         TCardinalDynArray tableau;
         for (const uint32_t n : ADemandes) tableau.append(n);
         service->SupprimerTableau(tableau, true, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
@@ -294,7 +293,7 @@ void DecalerQuotitesProfesseurs(TServiceParametresTemps& AService, int32_t k) {
 // children; without that service, the row alone.
 void DecalerRelationsCours(TServiceParametresTemps& AService, int32_t k) {
     auto* relations = AService.BaseOV()->Objet<TXiRelationCours>();
-    const Ref<IServiceCours> cours = ServiceLocal<IServiceCours>(AService.Liste());
+    const auto cours = AService.LocalSiRecense<IServiceCours>();
     DecalerDomaines(
         relations, k, [](TypeRelationCours& r) -> TypeDomaine& { return r.DomaineRelation; },
         [&](uint32_t n) {
@@ -325,14 +324,14 @@ const TTableEtapesDecalage cEtapesDecalage = {
     {"JoursFeriesHorsDates", TypePhaseDecalage::HorsDates,
      [](TServiceParametresTemps& S, int32_t) {
          const auto* temps = S.BaseOV()->ObjetRequis<TParametresTemps>();
-         if (const Ref<IServiceJourFerie> jours = ServiceLocal<IServiceJourFerie>(S.Liste()))
+         if (const auto jours = S.LocalSiRecense<IServiceJourFerie>())
              jours->SupprimerHorsDates(temps->PremiereDate(), temps->DerniereDate());
      }},
     // class memberships dated outside the new year (the students' service)
     {"PromotionsAffecteesHorsDate", TypePhaseDecalage::HorsDates,
      [](TServiceParametresTemps& S, int32_t) {
          const auto* temps = S.BaseOV()->ObjetRequis<TParametresTemps>();
-         if (const Ref<IServiceEleve> eleves = ServiceLocal<IServiceEleve>(S.Liste()))
+         if (const auto eleves = S.LocalSiRecense<IServiceEleve>())
              eleves->SupprimerPromotionsAffecteesHorsDate(temps->PremiereDate(), temps->DerniereDate());
      }},
     {"Absences", TypePhaseDecalage::Decalage, DecalerAbsences},

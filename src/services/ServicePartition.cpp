@@ -107,7 +107,7 @@ void TServicePartition::DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_
         }
     }
     if (!trouvee) LeverRefus<TResultatBaseCreationImpossible>();
-    const Ref<IServiceRessource> service = ServiceLocalRequis<IServiceRessource>(*Liste());
+    const auto service = Local<IServiceRessource>();
     for (const uint32_t partie : FMembres->ListerRessourcesDePartition(ANumeroPartition)) {
         uint32_t copie = 0;
         service->Dupliquer(partie, ANumeroCree, copie);
@@ -143,8 +143,8 @@ void TServicePartition::Supprimer(uint32_t ANumeroPartition, bool ASurSuppressio
         TCardinalDynArray parties;
         for (const uint32_t r : FMembres->ListerRessourcesDePartition(ANumeroPartition)) parties.append(r);
         if (!parties.isEmpty())
-            ServiceLocalRequis<IServiceRessource>(*Liste())->SupprimerTableau(
-                parties, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+            Local<IServiceRessource>()->SupprimerTableau(parties,
+                                                         TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         if (ASurSuppressionPromotion || !p.Nom.isEmpty()) FPartitions->SupprimerArticle(ANumeroPartition);
         MettreAJourCouleursPartitions(p.NumeroClasse);
     });

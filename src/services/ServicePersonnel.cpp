@@ -122,7 +122,8 @@ void TServicePersonnel::Supprimer(uint32_t ANumeroPersonnel) {
             EnleverLesSallesAssociees(
                 ANumeroPersonnel, NumerosEnTableau(FRelations->ListerSallesDeLogisticien(ANumeroPersonnel)));
             // The letters and SMS sent to or about the usher keep their names, lose the number.
-            GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Personnel, ANumeroPersonnel);
+            GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_Personnel,
+                                     ANumeroPersonnel);
         }
         FPersonnels->SupprimerArticle(ANumeroPersonnel);
     });
@@ -348,7 +349,8 @@ template <class F>
 bool AppelPersonnel(TBaseXiOV& ABase, F&& AAppel) {
     Ref<ITransactionBase> transaction;
     try {
-        const Ref<IServicePersonnel> service = ServiceLocal<IServicePersonnel>(ABase.ProxiesServices());
+        const TServiceLocal<IServicePersonnel> service =
+            ServiceLocal<IServicePersonnel>(ABase.ProxiesServices(), ContexteEnCours(&ABase));
         if (!service) return false;
         ABase.DebuterTransaction(false, transaction);
         AAppel(*service);

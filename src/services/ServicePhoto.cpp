@@ -113,8 +113,8 @@ void TServicePhoto::LirePhoto(uint32_t ANumeroEleve, TFluxSerialisable*& AStream
     TFluxSerialisable* lu = nullptr;
     Possede<TFluxSerialisable> flux;
     try {
-        ServiceLocalRequis<IServiceFichierExterne>(*Liste())->GetStreamFichier(
-            LigneExistante(FPhotos, photo).NumeroFichierExterne, lu);
+        Local<IServiceFichierExterne>()->GetStreamFichier(LigneExistante(FPhotos, photo).NumeroFichierExterne,
+                                                          lu);
         flux.reset(lu);
     } catch (const Exception&) {
         // A file missing or damaged behind the base reads as an empty photo: the caller
@@ -185,7 +185,7 @@ void TServicePhoto::LirePhotosDeRessource(uint32_t ARessource, TFluxSerialisable
         TMemoryStream& sortie = flux->Flux();
         char* const lot = sortie.Place(total);
         for (size_t i = 0; i < places.size(); ++i) lectures[i].Place = lot + places[i].Debut + 8;
-        if (!places.empty() && ServiceLocal<IServiceFichierExterne>(Liste()))
+        if (!places.empty() && LocalSiRecense<IServiceFichierExterne>())
             LireFichiersEnPlace(*FFichiers, lectures);
         // In order, each photo moves down over those left out before it. A file not read
         // in place is read as LirePhoto reads it; it fits in its place, which its row's

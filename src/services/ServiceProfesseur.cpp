@@ -510,7 +510,7 @@ Ref<IResultat> TServiceProfesseur::ModifierDemiJoursParSemaineMaximumTableau(con
 // Preferred diplomas and subjects taught
 
 std::vector<uint32_t> TServiceProfesseur::CoursDuProfesseur(uint32_t AProfesseur) {
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     std::vector<uint32_t> cours = parcours.ListerCoursDeRessource(AProfesseur, AnneeComplete(), true);
     std::sort(cours.begin(), cours.end());
     cours.erase(std::unique(cours.begin(), cours.end()), cours.end());
@@ -555,7 +555,7 @@ Ref<IResultat> TServiceProfesseur::AffecterPromotionsEnseigneesPourTableau(
     const TTableau& ATableauProfesseurs, TOption AOption) {
     return Tableau(ATableauProfesseurs, AOption, [&](uint32_t n) -> Ref<IResultat> {
         std::set<uint32_t> promotions;
-        TParcoursPlanning parcours(*BaseOV());
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         for (const uint32_t c : CoursDuProfesseur(n)) {
             parcours.PositionnerCours(c);
             parcours.ParcourirRessourcesDuCours(

@@ -76,7 +76,7 @@ Ref<IResultat> TServiceProgramme::SupprimerTableau(const TCardinalDynArray& ATab
             EnleverLeServiceAssocie(n);
             const std::vector<uint32_t> contenus = FContenus->GetContenusDuProgramme(n);
             if (!contenus.empty())
-                ServiceLocalRequis<IServiceProgrammeContenu>(*Liste())->SupprimerTableau(
+                Local<IServiceProgrammeContenu>()->SupprimerTableau(
                     CreerTableauCardinal(contenus), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
             FProgrammes->SupprimerArticle(n);
         });
@@ -241,13 +241,12 @@ Ref<IResultat> TServiceProgrammeContenu::SupprimerTableau(const TCardinalDynArra
                 FContenus->VerifierArticle(n, false);
                 const std::vector<uint32_t> documents = DocumentsJointsDuContenu(*BaseOV(), n);
                 if (!documents.empty()) {
-                    const Ref<IServiceDocumentJoint> service =
-                        ServiceLocalRequis<IServiceDocumentJoint>(*Liste());
+                    const auto service = Local<IServiceDocumentJoint>();
                     for (const uint32_t d : documents) service->EnleverAuProgrammeContenu(d, n);
                 }
                 const TypeProgrammeContenu contenu = *FContenus->GetPointeurArticleExistant(n);
                 FContenus->SupprimerArticle(n);
-                DecalerRangsApresSuppression(*BaseOV(), contenu.NoProgramme, contenu.NoOrdre);
+                DecalerRangsApresSuppression(Appel(), *BaseOV(), contenu.NoProgramme, contenu.NoOrdre);
             });
         });
 }

@@ -29,8 +29,8 @@ void TServiceRapportDImport::DeclarerProxies() {
     EnregistrerProxy(IServiceRapportDImport::IID, proxy, cMasqueTousClients);
 }
 
-Ref<IServiceFichierExterne> TServiceRapportDImport::Fichiers() const {
-    return ServiceLocalRequis<IServiceFichierExterne>(*Liste());
+TServiceLocal<IServiceFichierExterne> TServiceRapportDImport::Fichiers() const {
+    return Local<IServiceFichierExterne>();
 }
 
 void TServiceRapportDImport::AvantSuppression(uint32_t, Ref<IResultat>&) {}
@@ -41,7 +41,7 @@ Ref<IResultat> TServiceRapportDImport::Creer(const QString& ALibelle, TDateTime 
                                              uint32_t& ANumeroCree) {
     if (ALibelle.isEmpty() || !AStreamFichier) LeverRefus<TResultatBaseContexteIncorrect>();
     DansTransaction([&] {
-        const Ref<IServiceFichierExterne> fichiers = Fichiers();
+        const auto fichiers = Fichiers();
         uint32_t fichier = 0;
         fichiers->CreerFichier(FRapports->NomFichierRapport(ALibelle), GFEX_RapportImport, AStreamFichier,
                                fichier);

@@ -40,7 +40,7 @@ protected:
     virtual void AvantSuppression(uint32_t ANumeroRapportDImport, Ref<IResultat>& AResultat);
 
 private:
-    Ref<IServiceFichierExterne> Fichiers() const;
+    TServiceLocal<IServiceFichierExterne> Fichiers() const;
 
     TXiRapportDImport* FRapports;          // not owned
     TXiFichierExterne* FFichiersExternes;  // not owned

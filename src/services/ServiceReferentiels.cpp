@@ -206,7 +206,7 @@ void TServiceLienParente::Supprimer(uint32_t ANumeroLienParente) {
         if (auto* relations = BaseOV()->Objet<TXiRelationEleveResponsable>()) {
             const std::vector<uint32_t> lignes = relations->RelationsDeLienParente(ANumeroLienParente);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceRelationEleveResponsable>(*Liste())->ModifierLienParenteTableau(
+                Local<IServiceRelationEleveResponsable>()->ModifierLienParenteTableau(
                     CreerTableauCardinal(lignes), 0, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
         SupprimerApresNettoyage(FLiens, ANumeroLienParente);
@@ -320,7 +320,7 @@ void TServiceModaliteAdmission::Supprimer(uint32_t ANumeroModaliteAdmission) {
         if (auto* eleves = BaseOV()->Objet<TXiEleve>()) {
             const std::vector<uint32_t> lignes = eleves->ElevesDeModaliteAdmission(ANumeroModaliteAdmission);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceEleve>(*Liste())->ModifierModaliteAdmissionTableau(
+                Local<IServiceEleve>()->ModifierModaliteAdmissionTableau(
                     CreerTableauCardinal(lignes), 0, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
         SupprimerApresNettoyage(FModalites, ANumeroModaliteAdmission);
@@ -489,7 +489,7 @@ void TServiceProfession::Supprimer(uint32_t ANumeroProfession) {
         if (auto* responsables = BaseOV()->Objet<TXiResponsable>()) {
             const std::vector<uint32_t> lignes = responsables->ResponsablesDeProfession(ANumeroProfession);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceResponsable>(*Liste())->ModifierProfessionTableau(
+                Local<IServiceResponsable>()->ModifierProfessionTableau(
                     CreerTableauCardinal(lignes), 0, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
         SupprimerApresNettoyage(FProfessions, ANumeroProfession);

@@ -218,10 +218,10 @@ void TServiceResponsable::Supprimer(uint32_t ANumeroResponsable) {
         if (auto* relations = BaseOV()->Objet<TXiRelationEleveResponsable>()) {
             const std::vector<uint32_t> lignes = relations->RelationsDeResponsable(ANumeroResponsable);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceRelationEleveResponsable>(*Liste())->SupprimerTableau(
+                Local<IServiceRelationEleveResponsable>()->SupprimerTableau(
                     CreerTableauCardinal(lignes), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
-        GererSuppressionMessages(*Liste(), TypeGenreIndividuMessage::GIM_Parent, ANumeroResponsable);
+        GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_Parent, ANumeroResponsable);
         FResponsables->SupprimerArticle(ANumeroResponsable);
     });
 }

@@ -273,8 +273,7 @@ Ref<IResultat> TServiceRessource::CreationAutomatiqueTDOptions(
                                        cree);
                         // Through the TD service, so that a user who may create TDs but not
                         // modify them gets this element refused.
-                        if (AHorsDecomptesHoraires)
-                            ServiceLocalRequis<IServiceTD>(*Liste())->ModifierHorsEnseignement(cree, true);
+                        if (AHorsDecomptesHoraires) Local<IServiceTD>()->ModifierHorsEnseignement(cree, true);
                     } else {
                         CreerRessource(TypeGenreRessource::Option, code, nom, {}, numeroPartition, false, 0,
                                        0, cree);

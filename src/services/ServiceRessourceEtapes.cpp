@@ -39,7 +39,7 @@ constexpr TypeListeGenreRessource cTousSaufGroupe{G::Professeur, G::Classe, G::T
 void EnleverServicesAssociesDesProgrammes(TServiceRessource& AService, uint32_t ARessource) {
     auto* liens = AService.BaseOV()->Objet<TXiRelationProgrammeRessource>();
     if (!liens) return;
-    const Ref<IServiceProgramme> programmes = ServiceLocalRequis<IServiceProgramme>(*AService.Liste());
+    const auto programmes = AService.Local<IServiceProgramme>();
     std::set<uint32_t> concernes;
     for (const uint32_t l : liens->ListeNumeros())
         if (const auto* lien = liens->GetPointeurArticle(l, TModeArticleAbsent::Nul);
@@ -55,9 +55,8 @@ void SupprimerDocumentsJoints(TServiceRessource& AService, uint32_t ARessource) 
     if (!documents) return;
     const std::vector<uint32_t> liste = documents->GetDocumentsDeRessource(ARessource);
     if (!liste.empty())
-        ServiceLocalRequis<IServiceDocumentJoint>(*AService.Liste())
-            ->SupprimerTableau(CreerTableauCardinal(liste),
-                               TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+        AService.Local<IServiceDocumentJoint>()->SupprimerTableau(
+            CreerTableauCardinal(liste), TypeOptionOperationTableau::OOT_ContinuerSiErreur);
 }
 
 void SupprimerProgrammes(TServiceRessource& AService, uint32_t ARessource) {
@@ -65,8 +64,8 @@ void SupprimerProgrammes(TServiceRessource& AService, uint32_t ARessource) {
     if (!table) return;
     const std::vector<uint32_t> liste = table->GetProgrammesDeRessource(ARessource);
     if (!liste.empty())
-        ServiceLocalRequis<IServiceProgramme>(*AService.Liste())
-            ->SupprimerTableau(CreerTableauCardinal(liste), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        AService.Local<IServiceProgramme>()->SupprimerTableau(
+            CreerTableauCardinal(liste), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
 }
 
 TBaseXiOV& BaseDe(TServiceRessource& AService) {
@@ -173,7 +172,7 @@ void RetirerLesEleves(TServiceRessource& AService, uint32_t ARessource) {
     const std::vector<uint32_t> lignes = relations->RelationsDeRessource(ARessource);
     if (lignes.empty()) return;
     ExigerDroit(DroitModifierDesEtudiants(AService.Appelant()));
-    const Ref<IServiceEleve> eleves = ServiceLocalRequis<IServiceEleve>(*AService.Liste());
+    const auto eleves = AService.Local<IServiceEleve>();
     std::vector<uint32_t> vus;
     for (const uint32_t n : lignes) {
         const uint32_t eleve = relations->GetPointeurArticleExistant(n)->NumeroEleve;
@@ -230,7 +229,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              uint32_t quotites = 0;
-             ServiceLocalRequis<IServiceProfesseur>(*s.Liste())->AjouterQuotites(n, quotites);
+             s.Local<IServiceProfesseur>()->AjouterQuotites(n, quotites);
          }},
         {"AjouterLibelleClasse", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -241,7 +240,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              uint32_t libelle = 0;
-             ServiceLocalRequis<IServiceSalle>(*s.Liste())->AjouterLibelleSalle(n, {}, true, libelle);
+             s.Local<IServiceSalle>()->AjouterLibelleSalle(n, {}, true, libelle);
          }},
         {"DisponibilitesParDefaut",
          {G::Professeur, G::Classe},
@@ -252,7 +251,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
              uint32_t partition = 0;
-             ServiceLocalRequis<IServicePartition>(*s.Liste())->Creer({}, n, partition);
+             s.Local<IServicePartition>()->Creer({}, n, partition);
          }},
         {"RelationAvecElleMeme", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
@@ -277,7 +276,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
              auto* relations = BaseDe(s).Objet<TXiRelationFamille>();
              if (!relations) return;
-             const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*s.Liste());
+             const auto familles = s.Local<IServiceFamille>();
              for (const uint32_t sousFamille :
                   relations->SousFamillesDElement(source, TypeGenreFamilles::GF_Classes)) {
                  uint32_t cree = 0;
@@ -286,16 +285,15 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
          }},
         {"AffecterLesCursusDeLaRessource", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
-             ServiceLocalRequis<IServiceRessourceCursus>(*s.Liste())
-                 ->AffecterLesCursusDeLaRessource(source, n,
-                                                  TypeOptionOperationTableau::OOT_ContinuerSiErreur);
+             s.Local<IServiceRessourceCursus>()->AffecterLesCursusDeLaRessource(
+                 source, n, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
          }},
         {"DupliquerPartitionsPourLaClasse",
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t source) {
              auto* partitions = BaseDe(s).Objet<TXiPartition>();
              if (!partitions) return;
-             const Ref<IServicePartition> service = ServiceLocalRequis<IServicePartition>(*s.Liste());
+             const auto service = s.Local<IServicePartition>();
              for (const uint32_t p : partitions->GetPartitionsDeClasse(source)) {
                  uint32_t copie = 0;
                  service->DupliquerPourLaClasse(p, n, copie);
@@ -311,7 +309,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
              if (!TRequetesSalles::EstGroupeDeSalles(r)) return;
-             ServiceLocalRequis<IServiceSalle>(*s.Liste())->DissocierLesSallesDuGroupe(n);
+             s.Local<IServiceSalle>()->DissocierLesSallesDuGroupe(n);
          }},
         {"SupprimerPartitions",
          {G::Classe},
@@ -321,8 +319,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
              TCardinalDynArray liste;
              for (const uint32_t p : partitions->GetPartitionsDeClasse(n)) liste.append(p);
              if (!liste.isEmpty())
-                 ServiceLocalRequis<IServicePartition>(*s.Liste())
-                     ->SupprimerTableau(liste, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                 s.Local<IServicePartition>()->SupprimerTableau(
+                     liste, true, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"EnleverLeServiceAssocieDesProgrammes", cDiplomes,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -334,8 +332,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) { RetirerLesEleves(s, n); }},
         {"EnleverTousLesCursusDeLaRessource", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             ServiceLocalRequis<IServiceRessourceCursus>(*s.Liste())
-                 ->EnleverTousLesCursusDeLaRessource(n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+             s.Local<IServiceRessourceCursus>()->EnleverTousLesCursusDeLaRessource(
+                 n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"EnleverToutesLesProtections", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -358,7 +356,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"EffacerLibelleSalle",
          {G::Salle},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             ServiceLocalRequis<IServiceSalle>(*s.Liste())->EffacerLibelleSalle(n);
+             s.Local<IServiceSalle>()->EffacerLibelleSalle(n);
          }},
         {"EnleverLesSallesAssocieesDuPersonnel",
          {G::Salle},
@@ -367,10 +365,9 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
              if (!liens) return;
              const std::vector<uint32_t> logisticiens = liens->GetLogisticiensDeSalle(n);
              if (!logisticiens.empty())
-                 ServiceLocalRequis<IServicePersonnel>(*s.Liste())
-                     ->EnleverLesSallesAssocieesPourTableau(
-                         CreerTableauCardinal(std::span<const uint32_t>(logisticiens)),
-                         CreerTableauCardinal({n}), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                 s.Local<IServicePersonnel>()->EnleverLesSallesAssocieesPourTableau(
+                     CreerTableauCardinal(std::span<const uint32_t>(logisticiens)), CreerTableauCardinal({n}),
+                     TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"SupprimerDisponibilitesEtMatieres", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -380,9 +377,8 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
          }},
         {"EnleverSousFamilles", cTousSaufGroupe,
          [](TServiceRessource& s, uint32_t n, const TypeRessource& r, uint32_t) {
-             ServiceLocalRequis<IServiceFamille>(*s.Liste())
-                 ->EnleverSousFamillesAElementDuGenre(GenreFamilleDe(r.Genre), n,
-                                                      TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+             s.Local<IServiceFamille>()->EnleverSousFamillesAElementDuGenre(
+                 GenreFamilleDe(r.Genre), n, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
          }},
         {"SupprimerDocumentsJoints", cTous,
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
@@ -391,7 +387,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"EnleverQuotitesEtAffectations",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             const Ref<IServiceProfesseur> professeurs = ServiceLocalRequis<IServiceProfesseur>(*s.Liste());
+             const auto professeurs = s.Local<IServiceProfesseur>();
              professeurs->EnleverQuotites(n);
              professeurs->SupprimerAffectationsCoutPromo(n);
          }},
@@ -402,7 +398,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesSuppression() const {
         {"GererSuppressionCibleOuDestinataire",
          {G::Professeur},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             GererSuppressionMessages(*s.Liste(), TypeGenreIndividuMessage::GIM_Enseignant, n);
+             GererSuppressionMessages(*s.Liste(), s.Appel(), TypeGenreIndividuMessage::GIM_Enseignant, n);
          }},
         {"SupprimerRelationsDuProfesseur",
          {G::Professeur},

@@ -40,7 +40,7 @@ bool EffectifAuMoinsProprietes(int32_t AEffectif, int32_t AMinimum) {
 // Helpers
 
 bool TServiceRessource::RessourceProtegee(uint32_t ANumeroRessource) const {
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     return TProtectionEleves(parcours).RessourceEstProtegee(ANumeroRessource);
 }
 
@@ -304,7 +304,7 @@ void TServiceRessource::ModifierCalendrier(uint32_t ANumeroRessource, uint32_t A
         if (r.NumeroCalendrier == ANumeroCalendrier) return;
         r.NumeroCalendrier = ANumeroCalendrier;
         FRessources->ModifierArticle(ANumeroRessource, r);
-        ServiceLocalRequis<IServiceRessourceCursus>(*Liste())->EnleverTousLesCursusDeLaRessource(
+        Local<IServiceRessourceCursus>()->EnleverTousLesCursusDeLaRessource(
             ANumeroRessource, TypeOptionOperationTableau::OOT_AnnulerSiErreur);
     });
 }

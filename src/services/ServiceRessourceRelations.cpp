@@ -120,7 +120,7 @@ int32_t TServiceRessource::VerdictLien(uint32_t APartie1, uint32_t APartie2) {
             relations->ChercherRelationEntre(r.NumeroRessource1, APartie2) != 0)
             return 2;
     }
-    TParcoursPlanning parcours(*BaseOV());
+    TParcoursPlanning parcours(*BaseOV(), Appel());
     if (!EmploisDuTempsCompatibles(parcours, APartie1, APartie2, false)) return 3;
     return 0;
 }

@@ -71,13 +71,13 @@ Ref<IResultat> TServiceSMSType::Supprimer(uint32_t ANumeroSMSType) {
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     DansTransaction([&] {
         VerifierArticleSupprimable(FModeles, ANumeroSMSType);
-        if (const Ref<IServiceSMSEnvoye> envoyes = ServiceLocal<IServiceSMSEnvoye>(Liste()))
+        if (const auto envoyes = LocalSiRecense<IServiceSMSEnvoye>())
             if (auto* table = BaseOV()->Objet<TXiSMSEnvoye>()) {
                 const std::vector<uint32_t> sms = table->SMSEnvoyesDuModele(ANumeroSMSType);
                 envoyes->ModifierSMSTypeTableau(TCardinalDynArray(sms.begin(), sms.end()), 0,
                                                 TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             }
-        if (const Ref<IServiceAbsenceEleve> absences = ServiceLocal<IServiceAbsenceEleve>(Liste()))
+        if (const auto absences = LocalSiRecense<IServiceAbsenceEleve>())
             if (auto* table = BaseOV()->Objet<TXiAbsenceEleve>()) {
                 const std::vector<uint32_t> eleve = table->AbsencesDeSMSTypeEleve(ANumeroSMSType);
                 absences->ModifierSMSTypeEleveTableau(TCardinalDynArray(eleve.begin(), eleve.end()), 0,

@@ -92,7 +92,7 @@ void TServiceSalle::ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANom
         TypeRessource r = *Ressources()->GetPointeurArticleExistant(ANumeroRessource);
         if (ANombreSalles <= 0) LeverRefus<TResultatBaseModificationImpossible>();
         if (r.Genre != TypeGenreRessource::Salle) LeverRefus<TResultatBaseContexteIncorrect>();
-        TParcoursPlanning parcours(*BaseOV());
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         TOccupationRessource occupation(parcours);
         const int32_t code =
             TOperationsRessources(occupation).VerifierNombreSalles(ANumeroRessource, ANombreSalles);
@@ -119,7 +119,7 @@ void TServiceSalle::ModifierSite(uint32_t ANumeroRessource, uint32_t ANumeroSite
         Ressources()->ModifierArticle(ANumeroRessource, r);
 
         // The courses without a site of their own take the room's.
-        TParcoursPlanning parcours(*BaseOV());
+        TParcoursPlanning parcours(*BaseOV(), Appel());
         TCardinalDynArray sansSite;
         for (const uint32_t c : parcours.ListerCoursDeRessource(ANumeroRessource, cDomainePlein))
             if (parcours.TableCours().GetPointeurArticleExistant(c)->NumeroSite == 0) sansSite.push_back(c);

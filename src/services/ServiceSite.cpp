@@ -98,9 +98,9 @@ void TServiceSite::Supprimer(uint32_t ANumeroSite) {
             cours->ListerCoursDuSite(ANumeroSite, duSite);
             if (!duSite.empty()) {
                 TCardinalDynArray dest;
-                ServiceLocalRequis<IServiceCours>(*Liste())->ModifierSiteTableau(
-                    CreerTableauCardinal(duSite), 0, cDomainePlein, dest,
-                    TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+                Local<IServiceCours>()->ModifierSiteTableau(CreerTableauCardinal(duSite), 0, cDomainePlein,
+                                                            dest,
+                                                            TypeOptionOperationTableau::OOT_AnnulerSiErreur);
             }
         }
         if (auto* ressources = b.Objet<TXiRessource>()) {
@@ -109,7 +109,7 @@ void TServiceSite::Supprimer(uint32_t ANumeroSite) {
             const uint32_t parDefaut = FSites->GetSiteParDefaut(cGenreDemandeSiteSalle);
             // The room service, where the base has one, carries a group's site to its
             // members; the rooms are moved by hand otherwise.
-            const Ref<IServiceSalle> service = ServiceLocal<IServiceSalle>(Liste());
+            const auto service = LocalSiRecense<IServiceSalle>();
             for (const uint32_t s : salles) {
                 if (service)
                     service->ModifierSite(s, parDefaut);

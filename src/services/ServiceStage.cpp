@@ -116,7 +116,7 @@ void TServiceStage::Supprimer(uint32_t ANumeroStage) {
         if (auto* documents = BaseOV()->Objet<TXiDocumentDeStage>()) {
             const std::vector<uint32_t> lignes = documents->GetDocumentsDuStage(ANumeroStage);
             if (!lignes.empty())
-                ServiceLocalRequis<IServiceDocumentDeStage>(*Liste())->SupprimerTableau(
+                Local<IServiceDocumentDeStage>()->SupprimerTableau(
                     CreerTableauCardinal(lignes), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
         }
         VerifierArticleSupprimable(FStages, ANumeroStage);

@@ -133,7 +133,7 @@ void TServiceStatutProfesseur::Supprimer(uint32_t ANumeroStatutProfesseur) {
     std::vector<uint32_t> professeurs;
     BaseOV()->ObjetRequis<TXiRessource>()->ListerProfesseursDeStatut(ANumeroStatutProfesseur, professeurs);
     if (!professeurs.empty()) {
-        const Ref<IServiceProfesseur> service = ServiceLocalRequis<IServiceProfesseur>(*Liste());
+        const auto service = Local<IServiceProfesseur>();
         for (const uint32_t p : professeurs) service->ModifierStatut(p, standard, true);
     }
     FStatuts->SupprimerArticle(ANumeroStatutProfesseur);
@@ -150,7 +150,7 @@ Ref<IResultat> TServiceStatutProfesseur::SupprimerTableau(const TCardinalDynArra
 
 bool ModifierDefautStatutParService(TBaseXiOV& ABase, uint32_t AStatut, bool ADefaut) {
     return AppelerServiceLocal<IServiceStatutProfesseur, TypeRepliAppelLocal::SurRefusOuArticleAbsent>(
-        ABase.ProxiesServices(), false, [&](IServiceStatutProfesseur& s) {
+        ABase.ProxiesServices(), ContexteEnCours(&ABase), false, [&](IServiceStatutProfesseur& s) {
             s.ModifierDefaut(AStatut, ADefaut);
             return true;
         });

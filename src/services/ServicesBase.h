@@ -9,8 +9,8 @@
 // invocation step (ExecuterInvocation, network/invocation/InvocationServices.h) on a list
 // marked by InstallerTransactionsAppels: committed when the method returns, rolled back
 // when it raises or when the call is a simulation. Local calls run inside their caller's
-// transaction. The call's context (its caller above all) is on the base meanwhile:
-// ContexteAppel().
+// transaction. The call's context (its caller above all) is given to the service for the
+// call's length, and by it to every service it calls in process: Appel(), Appelant().
 //
 // Failures, one channel for every service method: a refusal raises ERefusService (an
 // EResultat on the wire) carrying its result (LeverRefus), a broken requirement
@@ -28,6 +28,7 @@
 #include "foundation/runtime/InfosTransaction.h"
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/Resultat.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/OperationTableau.h"
 #include "network/invocation/InvocationServices.h"
@@ -52,15 +53,26 @@ public:
         : TServiceInvocable(AListe), FBase(ABase) {}
 
     TBaseXi* Base() const { return FBase; }
-    // Who the call runs for: the caller of the innermost call under way on the base, whose
-    // context the invocation step and the server's own work put there, so that a local call
-    // made by another client's order nested in this service's own wait runs for that client;
-    // else the caller of the call this service holds. With neither, EContexteAppelAbsent: no
-    // call runs with rights it was not given.
-    TypeAppelant Appelant() const {
-        if (FBase && FBase->ContexteAppel()) return FBase->ContexteAppel()->Appelant;
-        if (const TContexteAppel* contexte = ContexteAppel()) return contexte->Appelant;
-        return AppelantDe(FBase);  // raises: no call names anyone
+    // The call this service runs: the context it was passed, by the invocation step for a
+    // client's call or by the service that calls it in process (AppelLocal.h); else, for a
+    // service called directly by the server's own work (and by tests), the call under way on
+    // the base, which that work names at its entry point. With neither,
+    // EContexteAppelAbsent: no call runs with rights it was not given.
+    const TContexteAppel& Appel() const {
+        if (const TContexteAppel* contexte = ContexteAppel()) return *contexte;
+        return ContexteEnCours(FBase);
+    }
+    // Who the call runs for.
+    const TypeAppelant& Appelant() const { return Appel().Appelant; }
+    // A service of the base, given this call's context, for a call in process made on its
+    // behalf: Local raises when none is registered, LocalSiRecense is then empty.
+    template <class I>
+    TServiceLocal<I> Local() const {
+        return ServiceLocalRequis<I>(*Liste(), Appel());
+    }
+    template <class I>
+    TServiceLocal<I> LocalSiRecense() const {
+        return ServiceLocal<I>(Liste(), Appel());
     }
 
     // EnregistrerProxy unless a proxy is already registered under AService (a common

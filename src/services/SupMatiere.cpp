@@ -34,7 +34,7 @@ QString LibelleMatiereReservationSalles() {
 uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
                                 TColor ACouleur) {
     return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
-        ABase.ProxiesServices(), uint32_t(0), [&](IServiceMatiere& AService) {
+        ABase.ProxiesServices(), ContexteEnCours(&ABase), uint32_t(0), [&](IServiceMatiere& AService) {
             uint32_t cree = 0;
             AService.Creer(ACode, ALibelle, ACouleur, cree);
             return cree;

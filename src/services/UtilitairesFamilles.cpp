@@ -37,7 +37,7 @@ private:
 // The family service of the base's list of services; nil when the base has no list.
 Ref<IServiceFamille> ServiceFamilleDeBase(TBaseXiOV& ABase) {
     const TListeProxiesServicesInvocables* liste = ABase.ProxiesServices();
-    return liste ? ServiceLocalRequis<IServiceFamille>(*liste) : nullptr;
+    return liste ? ServiceDeLaBaseRequis<IServiceFamille>(*liste) : nullptr;
 }
 
 // Makes each row current and calls back; a row gone since the list was taken is passed

@@ -131,16 +131,16 @@ TEST_F(AbsencesAnnulationsServiesTest, UserCopiesFollowTheControllersChangesAfte
 
     // The controller's own services change its users base; the changes reach the copy.
     TListeProxiesServicesInvocables& services = controleur.ServicesBase();
-    ServiceLocalRequis<IServiceGroupeUtilisateurs>(services)->ModifierNom(controleur.GroupeModification,
-                                                                          u"Planificateurs renommés"_qs);
+    ServiceDeLaBaseRequis<IServiceGroupeUtilisateurs>(services)->ModifierNom(controleur.GroupeModification,
+                                                                             u"Planificateurs renommés"_qs);
     uint32_t affectationLecteur = 0;
     for (const uint32_t a : controleur.Base().Affectations()->ListeNumeros()) {
         const uint32_t u = controleur.Base().Affectations()->GetPointeurArticleExistant(a)->NumeroUtilisateur;
         if (u == lecteur) affectationLecteur = a;
-        if (u == retire) ServiceLocalRequis<IServiceAffectationUtilisateur>(services)->Supprimer(a);
+        if (u == retire) ServiceDeLaBaseRequis<IServiceAffectationUtilisateur>(services)->Supprimer(a);
     }
-    ServiceLocalRequis<IServiceUtilisateur>(services)->Supprimer(retire);
-    ServiceLocalRequis<IServiceAffectationUtilisateur>(services)->ModifierGroupe(
+    ServiceDeLaBaseRequis<IServiceUtilisateur>(services)->Supprimer(retire);
+    ServiceDeLaBaseRequis<IServiceAffectationUtilisateur>(services)->ModifierGroupe(
         affectationLecteur, controleur.GroupeConsultation);
     ASSERT_TRUE(test::AttendreQue([&] {
         const TypeGroupeUtilisateurs* g =

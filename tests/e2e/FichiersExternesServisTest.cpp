@@ -27,7 +27,7 @@ protected:
     // A document stored by the server itself; its row's number.
     uint32_t Stocker(const QString& ANom, const QByteArray& AOctets) {
         const Ref<IServiceFichierExterne> service =
-            ServiceLocal<IServiceFichierExterne>(Banc.BaseServie()->ProxiesServices());
+            ServiceDeLaBase<IServiceFichierExterne>(Banc.BaseServie()->ProxiesServices());
         if (!service) return 0;
         auto flux = CreerPossede<TFluxSerialisable>(false);
         flux->Flux().Charger(AOctets);

@@ -52,7 +52,7 @@ protected:
         // Handlers are filed with the served base's own service, as the handlers of each
         // kind of entry file themselves.
         const Ref<IServicePointNet> service =
-            ServiceLocal<IServicePointNet>(Banc.BaseServie()->ProxiesServices());
+            ServiceDeLaBase<IServicePointNet>(Banc.BaseServie()->ProxiesServices());
         auto* objet = dynamic_cast<TServicePointNet*>(service.get());
         ASSERT_NE(objet, nullptr);
         auto saisie = std::make_unique<TSaisieSalleServie>(Banc.BaseServie(), &objet->XmlDonnee());

@@ -69,7 +69,7 @@ public:
             // The teacher's address names it, changed through the teacher's service.
             TypeRessource r = *FBase->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(prof);
             r.Adresse.NumeroPays = pays;
-            ServiceLocalRequis<IServiceRessource>(*FBase->ProxiesServices())->Modifier(prof, r);
+            ServiceDeLaBaseRequis<IServiceRessource>(*FBase->ProxiesServices())->Modifier(prof, r);
         }
         TypeCreationsPromotion crees;
         Classes.push_back(FRecherche.TrouverOuCreerPromotion(

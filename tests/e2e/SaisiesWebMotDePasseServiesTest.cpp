@@ -74,7 +74,7 @@ TEST_F(SaisiesWebMotDePasseServiesTest, NewPasswordsReachTheUsersBaseAndTheTeach
     test::TControleurEssai& controleur = *Banc.Controleur;
     const uint32_t admin = Banc.AjouterUtilisateur(u"WEBADM"_qs, u"Ancien-Adm1"_qs, GA_Modif);
     ASSERT_NE(admin, 0u);
-    ServiceLocalRequis<IServiceUtilisateur>(controleur.ServicesBase())->ModifierMDPModifiable(admin, true);
+    ServiceDeLaBaseRequis<IServiceUtilisateur>(controleur.ServicesBase())->ModifierMDPModifiable(admin, true);
     TBaseXiUtilisateurs* copieUtilisateurs = Banc.BaseServeur->GetBaseXi();
     const uint32_t identAdmin = controleur.Base().Utilisateurs()->IdentParNumero(admin);
     uint32_t numeroServeur = 0;

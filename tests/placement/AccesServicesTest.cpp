@@ -33,24 +33,24 @@ void RecenserAccesTest(TListeProxiesServicesInvocables& AListe, const TGUID& AId
 
 TEST(AccesServices, ServiceAbsentDonneNilEtServiceRecenseEstTrouve) {
     TListeProxiesServicesInvocables liste;
-    EXPECT_FALSE(ServiceLocal<IServiceClasse>(&liste));
-    EXPECT_FALSE(ServiceLocal<IServiceClasse>(nullptr));
-    EXPECT_FALSE(ServiceLocal<IServiceDocumentJoint>(&liste));
+    EXPECT_FALSE(ServiceDeLaBase<IServiceClasse>(&liste));
+    EXPECT_FALSE(ServiceDeLaBase<IServiceClasse>(nullptr));
+    EXPECT_FALSE(ServiceDeLaBase<IServiceDocumentJoint>(&liste));
 
     Ref<TServiceClasseAccesTest> service(Creer<TServiceClasseAccesTest>());
     RecenserAccesTest(liste, IServiceClasse::IID,
                       Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
-    const Ref<IServiceClasse> classe = ServiceLocal<IServiceClasse>(&liste);
+    const Ref<IServiceClasse> classe = ServiceDeLaBase<IServiceClasse>(&liste);
     ASSERT_TRUE(classe);
     uint32_t n = 0;
     classe->Creer({}, {}, 0, n);
     EXPECT_EQ(n, 7u);
-    EXPECT_FALSE(ServiceLocal<IServiceGroupe>(&liste));
+    EXPECT_FALSE(ServiceDeLaBase<IServiceGroupe>(&liste));
 
     // registered under another service's identifier: the cast raises
     RecenserAccesTest(liste, IServiceSalle::IID,
                       Ref<IInterface>(static_cast<IServiceClasse*>(service.get())));
-    EXPECT_THROW(ServiceLocal<IServiceSalle>(&liste), EInvalidCast);
+    EXPECT_THROW(ServiceDeLaBase<IServiceSalle>(&liste), EInvalidCast);
 }
 
 TEST(NomCopie, NomsSuccessifs) {

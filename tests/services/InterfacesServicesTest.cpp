@@ -43,7 +43,7 @@ template <class I>
 QString MessageGetterAbsent() {
     TListeProxiesServicesInvocables liste;
     try {
-        ServiceLocalRequis<I>(liste);
+        ServiceDeLaBaseRequis<I>(liste);
     } catch (const Exception& e) {
         return e.Message();
     }
@@ -77,13 +77,13 @@ public:
 TEST(InterfacesServices, AGetterGivesTheRegisteredImplementationAndRefusesAnObjectWithoutTheInterface) {
     TListeProxiesServicesInvocables liste;
     auto* service = CreerServiceInvocable<TServiceEssaiGetter>(&liste);
-    const Ref<IServiceEssaiGetter> essai = ServiceLocalRequis<IServiceEssaiGetter>(liste);
+    const Ref<IServiceEssaiGetter> essai = ServiceDeLaBaseRequis<IServiceEssaiGetter>(liste);
     EXPECT_EQ(static_cast<IInterface*>(essai.get()),
               static_cast<IInterface*>(static_cast<IServiceEssaiGetter*>(service)));
 
     // The same object registered under another interface's GUID.
     liste.SetProxy(IServiceLettreType::IID, liste.GetProxy(IServiceEssaiGetter::IID));
-    EXPECT_THROW(ServiceLocalRequis<IServiceLettreType>(liste), EInvalidCast);
+    EXPECT_THROW(ServiceDeLaBaseRequis<IServiceLettreType>(liste), EInvalidCast);
     liste.Vider();
 }
 

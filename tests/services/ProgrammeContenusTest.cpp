@@ -17,7 +17,8 @@ namespace {
 class ProgrammeContenusTest : public testing::Test {
 protected:
     ProgrammeContenusTest() {
-        ServiceLocalRequis<IServiceProgramme>(*S.Liste())->Creer(S.P.Professeurs.front(), u"Algèbre"_qs, P);
+        ServiceDeLaBaseRequis<IServiceProgramme>(*S.Liste())
+            ->Creer(S.P.Professeurs.front(), u"Algèbre"_qs, P);
         Service->CreerXNouveaux(P, 4, u"Séance"_qs, Contenus);
     }
     // The rank of each content made, in the order made.
@@ -29,7 +30,7 @@ protected:
     }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceProgrammeContenu> Service = ServiceLocalRequis<IServiceProgrammeContenu>(*S.Liste());
+    Ref<IServiceProgrammeContenu> Service = ServiceDeLaBaseRequis<IServiceProgrammeContenu>(*S.Liste());
     TXiProgrammeContenu* Table = S.Base().ObjetRequis<TXiProgrammeContenu>();
     TGestionCourant_* Curseur = Table->GestionCourant();
     uint32_t P = 0;
@@ -73,10 +74,10 @@ TEST_F(ProgrammeContenusTest, TheCurrentContentChangesRankAndADeletionClosesTheG
     // Without a current content there is nothing to move.
     Curseur->Acceder(0);
     EXPECT_EQ(RangDuContenuCourant(S.Base()), 0);
-    EXPECT_FALSE(ModifierNoOrdreContenuCourant(S.Base(), 1, true));
+    EXPECT_FALSE(ModifierNoOrdreContenuCourant(ContexteEnCours(&S.Base()), S.Base(), 1, true));
 
     ASSERT_TRUE(Curseur->Acceder(Contenus[3]));
-    EXPECT_TRUE(ModifierNoOrdreContenuCourant(S.Base(), 1, true));
+    EXPECT_TRUE(ModifierNoOrdreContenuCourant(ContexteEnCours(&S.Base()), S.Base(), 1, true));
     EXPECT_EQ(RangDuContenuCourant(S.Base()), 1);
     EXPECT_EQ(Rangs(), (std::vector<int32_t>{4, 2, 3, 1}));
 

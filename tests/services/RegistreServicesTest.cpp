@@ -98,7 +98,7 @@ TEST(RegistreServicesLocaux, BuildsItsServicesInRankOrderEachRegisteringItself) 
     TProxiesServicesLocauxOV liste(base.get(), nullptr, cTableRegistreEssai);
     EXPECT_EQ(JournalRegistre(), (QStringList{u"IRegistreEssaiCommun"_qs, u"IRegistreEssaiPlanning"_qs,
                                               u"IRegistreEssaiServeur"_qs}));
-    const Ref<IRegistreEssaiPlanning> calendrier = ServiceLocalRequis<IRegistreEssaiPlanning>(liste);
+    const Ref<IRegistreEssaiPlanning> calendrier = ServiceDeLaBaseRequis<IRegistreEssaiPlanning>(liste);
     EXPECT_TRUE(calendrier);
     EXPECT_EQ(dynamic_cast<TServiceOV*>(calendrier.get())->BaseOV(), base.get());
     liste.Vider();
@@ -118,7 +118,7 @@ TEST(RegistreServicesLocaux, ListsProxiesToAClientKindByTheirMasks) {
               Tries({calendrier, rapport, fichiers, gestion, web}));
     EXPECT_TRUE(liste.TableauProxies(0).empty());
     // The mask never restricts a caller that names the GUID.
-    EXPECT_TRUE(ServiceLocalRequis<IRegistreEssaiServeur>(liste));
+    EXPECT_TRUE(ServiceDeLaBaseRequis<IRegistreEssaiServeur>(liste));
     EXPECT_TRUE(liste.GestionDonneesAnnexes());
     liste.Vider();
 }

@@ -83,7 +83,7 @@ protected:
     TXiEleve* Eleves = Pl.B.ObjetRequis<TXiEleve>();
     TXiAbsenceEleve* Absences = Pl.B.ObjetRequis<TXiAbsenceEleve>();
     TXiMotifAbsence* Motifs = Pl.B.ObjetRequis<TXiMotifAbsence>();
-    Ref<IServiceAbsenceEleve> Interface = ServiceLocalRequis<IServiceAbsenceEleve>(*Pl.Liste());
+    Ref<IServiceAbsenceEleve> Interface = ServiceDeLaBaseRequis<IServiceAbsenceEleve>(*Pl.Liste());
     TServiceAbsenceEleve* Service = dynamic_cast<TServiceAbsenceEleve*>(Interface.get());
     uint32_t Eleve = 0, M = 0, P = 0;
     int32_t Places = 0;

@@ -80,7 +80,7 @@ protected:
     TXiRelationAnnulationCoursRessource* Relations = Pl.B.ObjetRequis<TXiRelationAnnulationCoursRessource>();
     TXiCopieUtilisateur* Copies = Pl.B.ObjetRequis<TXiCopieUtilisateur>();
     TXiMotifAnnulation* Motifs = Pl.B.ObjetRequis<TXiMotifAnnulation>();
-    Ref<IServiceAnnulationCours> Service = ServiceLocalRequis<IServiceAnnulationCours>(*Pl.Liste());
+    Ref<IServiceAnnulationCours> Service = ServiceDeLaBaseRequis<IServiceAnnulationCours>(*Pl.Liste());
     uint32_t GroupeA = 0, GroupeB = 0, Auteur = 0, Collegue = 0, Etranger = 0, Motif1 = 0, Motif2 = 0;
 };
 

@@ -20,7 +20,7 @@ class ServiceAppelTest : public testing::Test {
 protected:
     test::TPlanningServiceCours Pl;
     TXiAppel* Appels = Pl.B.ObjetRequis<TXiAppel>();
-    Ref<IServiceAppel> Service = ServiceLocalRequis<IServiceAppel>(*Pl.Liste());
+    Ref<IServiceAppel> Service = ServiceDeLaBaseRequis<IServiceAppel>(*Pl.Liste());
 };
 
 TEST_F(ServiceAppelTest, ARollCallNeedsAnExistingCourseAndAWeekOfTheYear) {
@@ -48,7 +48,7 @@ TEST_F(ServiceAppelTest, ARollCallNeedsAnExistingCourseAndAWeekOfTheYear) {
 
 TEST_F(ServiceAppelTest, CompanyActivitiesAreAddedRenamedAndDeleted) {
     const Ref<IServiceActiviteEntreprise> activites =
-        ServiceLocalRequis<IServiceActiviteEntreprise>(*Pl.Liste());
+        ServiceDeLaBaseRequis<IServiceActiviteEntreprise>(*Pl.Liste());
     auto* table = Pl.B.ObjetRequis<TXiActiviteEntreprise>();
     uint32_t n = 0;
     activites->Ajouter(u"Conseil"_qs, n);
@@ -68,7 +68,7 @@ TEST_F(ServiceAppelTest, UserCopiesFollowTheUsersBaseThroughTheService) {
     auto* copiesGroupes = Pl.B.ObjetRequis<TXiCopieGroupeUtilisateur>();
     auto* personnels = Pl.B.ObjetRequis<TXiPersonnel>();
     const Ref<IServiceAdministreUtilisateur> service =
-        ServiceLocalRequis<IServiceAdministreUtilisateur>(*Pl.Liste());
+        ServiceDeLaBaseRequis<IServiceAdministreUtilisateur>(*Pl.Liste());
     const auto synchroniser = [&] { service->Synchroniser(TypeVersion{10, 0}); };
     const auto personnel = [&](uint32_t ACopie) {
         return personnels->ChercherParGenreEtNoTableExterne(TypeGenrePersonnel::GP_CopieUtilisateur, ACopie);

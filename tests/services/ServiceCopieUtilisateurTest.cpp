@@ -19,9 +19,9 @@ using test::SemainesRC;
 class CopiesUtilisateursTest : public testing::Test {
 protected:
     test::TPlanningServiceCours P;
-    const Ref<IServiceCopieUtilisateur> Copies = ServiceLocalRequis<IServiceCopieUtilisateur>(*P.Liste());
+    const Ref<IServiceCopieUtilisateur> Copies = ServiceDeLaBaseRequis<IServiceCopieUtilisateur>(*P.Liste());
     const Ref<IServiceCopieGroupeUtilisateur> Groupes =
-        ServiceLocalRequis<IServiceCopieGroupeUtilisateur>(*P.Liste());
+        ServiceDeLaBaseRequis<IServiceCopieGroupeUtilisateur>(*P.Liste());
     TXiCopieUtilisateur* TableCopies = P.B.ObjetRequis<TXiCopieUtilisateur>();
 };
 
@@ -60,7 +60,7 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
     m.Proprietaire = c;
     matieres->ModifierArticle(P.P.Matieres.at(0), m);
     uint32_t module = 0;
-    ServiceLocalRequis<IServiceModule>(*P.Liste())->Creer(u"Algèbre"_qs, module);
+    ServiceDeLaBaseRequis<IServiceModule>(*P.Liste())->Creer(u"Algèbre"_qs, module);
     auto* modules = P.B.ObjetRequis<TXiModule>();
     TypeModule mo = *modules->GetPointeurArticleExistant(module);
     mo.Proprietaire = c;

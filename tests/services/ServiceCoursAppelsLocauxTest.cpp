@@ -18,6 +18,12 @@
 namespace orv {
 namespace {
 
+// A call on ABase (nil: on no base) for nobody in particular: what a wrapper is given by
+// its caller; the stand-in service judges no rights.
+TContexteAppel AppelSur(const TBaseXi* ABase) {
+    return {const_cast<TBaseXi*>(ABase), nullptr, TypeAppelant(0, AutoriseConsult), 0};
+}
+
 // The course service of an empty base of its own: every method not overridden raises
 // ENotSupportedException; the array methods below count their calls and fail the courses
 // named in Echecs.
@@ -98,47 +104,57 @@ TEST(ServiceCoursAppelsLocaux, EveryCallAnswersItsFallbackWithoutTheServiceAndLe
     const std::vector<std::pair<const char*, std::function<bool()>>> cas = {
         {"CreerCoursMobile",
          [&] {
-             return !CreerCoursMobileParService(b, 1, 2, {{3, d}}, false, d, 4, false, n);
+             return !CreerCoursMobileParService(AppelSur(b), 1, 2, {{3, d}}, false, d, 4, false, n);
          }},
         {"CreerCoursFixe",
          [&] {
-             return !CreerCoursFixeParService(b, 1, 2, {{3, d}}, false, d, n) && n == 7;
+             return !CreerCoursFixeParService(AppelSur(b), 1, 2, {{3, d}}, false, d, n) && n == 7;
          }},
-        {"AffecterCursus", [&] { return !AffecterCursusParService(b, 4, 5); }},
-        {"ModifierPonderation", [&] { return ModifierPonderationParService(b, 4, 1, d) == 4; }},
-        {"ModifierTypologie", [&] { return ModifierTypologieParService(b, 4, 1, d) == 4; }},
-        {"ModifierSite", [&] { return ModifierSiteParService(b, 4, 1, d) == 4; }},
-        {"ModifierMemo", [&] { return ModifierMemoParService(b, 4, u"m"_qs, d) == 4; }},
-        {"DepositionnerCours", [&] { return DepositionnerCoursParService(b, 4, false, d, 0) == 4; }},
+        {"AffecterCursus", [&] { return !AffecterCursusParService(AppelSur(b), 4, 5); }},
+        {"ModifierPonderation", [&] { return ModifierPonderationParService(AppelSur(b), 4, 1, d) == 4; }},
+        {"ModifierTypologie", [&] { return ModifierTypologieParService(AppelSur(b), 4, 1, d) == 4; }},
+        {"ModifierSite", [&] { return ModifierSiteParService(AppelSur(b), 4, 1, d) == 4; }},
+        {"ModifierMemo", [&] { return ModifierMemoParService(AppelSur(b), 4, u"m"_qs, d) == 4; }},
+        {"DepositionnerCours",
+         [&] { return DepositionnerCoursParService(AppelSur(b), 4, false, d, 0) == 4; }},
         {"ModifierProtection",
-         [&] { return !ModifierProtectionParService(b, 4, TypeProtectionAcces::AccesProtege, 1); }},
-        {"MAJRelationsCoursPourPere", [&] { return MAJRelationsCoursPourPereParService(b, 4), true; }},
+         [&] { return !ModifierProtectionParService(AppelSur(b), 4, TypeProtectionAcces::AccesProtege, 1); }},
+        {"MAJRelationsCoursPourPere",
+         [&] { return MAJRelationsCoursPourPereParService(AppelSur(b), 4), true; }},
         {"DepositionnerCoursTableau",
          [&] {
-             return DepositionnerCoursTableauParService(b, {4, 5}, false, d, 0, nombre) ==
+             return DepositionnerCoursTableauParService(AppelSur(b), {4, 5}, false, d, 0, nombre) ==
                     TCardinalDynArray{4, 5};
          }},
-        {"DeverrouillerCoursTableau", [&] { return !DeverrouillerCoursTableauParService(b, {4}, nombre); }},
+        {"DeverrouillerCoursTableau",
+         [&] { return !DeverrouillerCoursTableauParService(AppelSur(b), {4}, nombre); }},
         {"RemplacerRessources",
-         [&] { return !RemplacerRessourcesParService(b, {4}, 1, {2}, d, false, dest); }},
-        {"ModifierEffectif", [&] { return !ModifierEffectifParService(b, 4, 30); }},
+         [&] { return !RemplacerRessourcesParService(AppelSur(b), {4}, 1, {2}, d, false, dest); }},
+        {"ModifierEffectif", [&] { return !ModifierEffectifParService(AppelSur(b), 4, 30); }},
         {"AjouterDisponibilite",
-         [&] { return !AjouterDisponibiliteParService(b, 4, 0, 1, d, TypeGenreDisponibilite::GRVoeu); }},
+         [&] {
+             return !AjouterDisponibiliteParService(AppelSur(b), 4, 0, 1, d, TypeGenreDisponibilite::GRVoeu);
+         }},
         {"EnleverDisponibilite",
-         [&] { return !EnleverDisponibiliteParService(b, 4, 0, 1, d, TypeGenreDisponibilite::GRVoeu); }},
+         [&] {
+             return !EnleverDisponibiliteParService(AppelSur(b), 4, 0, 1, d, TypeGenreDisponibilite::GRVoeu);
+         }},
         {"SupprimerDisponibilitesDuGenre",
-         [&] { return !SupprimerDisponibilitesDuGenreParService(b, 4, TypeGenreDisponibilite::GRVoeu); }},
-        {"Fractionner", [&] { return !FractionnerCoursParService(b, 4, d, 2, n, n) && n == 0; }},
+         [&] {
+             return !SupprimerDisponibilitesDuGenreParService(AppelSur(b), 4, TypeGenreDisponibilite::GRVoeu);
+         }},
+        {"Fractionner", [&] { return !FractionnerCoursParService(AppelSur(b), 4, d, 2, n, n) && n == 0; }},
         {"ModifierDomaineRessource",
          [&] {
-             return ModifierDomaineRessourceParService(b, {4}, 1, TypeParamModifDomaineRessource{}) == 0;
+             return ModifierDomaineRessourceParService(AppelSur(b), {4}, 1,
+                                                       TypeParamModifDomaineRessource{}) == 0;
          }},
-        {"CreerRelationCours", [&] { return !CreerRelationCoursParService(b, 4, 1, d, n); }},
-        {"ModifierRelationCours", [&] { return !ModifierRelationCoursParService(b, 4, d); }},
-        {"SupprimerRelationCours", [&] { return !SupprimerRelationCoursParService(b, 4, true); }},
+        {"CreerRelationCours", [&] { return !CreerRelationCoursParService(AppelSur(b), 4, 1, d, n); }},
+        {"ModifierRelationCours", [&] { return !ModifierRelationCoursParService(AppelSur(b), 4, d); }},
+        {"SupprimerRelationCours", [&] { return !SupprimerRelationCoursParService(AppelSur(b), 4, true); }},
         {"SupprimerRelationCoursPourRessource",
-         [&] { return !SupprimerRelationCoursPourRessourceParService(b, 4, 1); }},
-        {"ModifierAppelOblig", [&] { return !ModifierAppelObligParService(b, 4, true); }},
+         [&] { return !SupprimerRelationCoursPourRessourceParService(AppelSur(b), 4, 1); }},
+        {"ModifierAppelOblig", [&] { return !ModifierAppelObligParService(AppelSur(b), 4, true); }},
     };
     for (const auto& [nom, appel] : cas) {
         b = sansService.get();
@@ -158,11 +174,11 @@ TEST(ServiceCoursAppelsLocaux, OnlyARefusalOrWhereAllowedAMissingRowIsAnsweredWi
     // What answers: the course wrapper, then a local call that admits refusals alone.
     const auto parWrapper = [&] {
         uint32_t dans = 7, hors = 7;
-        return FractionnerCoursParService(b, 4, cDomainePlein, 2, dans, hors);
+        return FractionnerCoursParService(AppelSur(b), 4, cDomainePlein, 2, dans, hors);
     };
     const auto refusSeul = [&] {
         return AppelerServiceLocal<IServiceCours, TypeRepliAppelLocal::SurRefus>(
-            b->ProxiesServices(), false, [](IServiceCours& s) {
+            b->ProxiesServices(), AppelSur(b), false, [](IServiceCours& s) {
                 uint32_t dans = 0, hors = 0;
                 s.Fractionner(4, cDomainePlein, 2, dans, hors);
                 return true;
@@ -209,29 +225,31 @@ TEST(ServiceCoursAppelsLocaux, ArrayCallsCountAndSkipWhatTheyNeedNot) {
     const TBaseXi* b = service.Base.get();
     int32_t enErreur = -1;
     service.Echecs = {12};
-    EXPECT_FALSE(SupprimerCoursTableauParService(b, {11, 12, 13}, cDomainePlein, false, false, 0, enErreur));
+    EXPECT_FALSE(
+        SupprimerCoursTableauParService(AppelSur(b), {11, 12, 13}, cDomainePlein, false, false, 0, enErreur));
     EXPECT_EQ(enErreur, 1);
     service.Echecs.clear();
-    EXPECT_TRUE(SupprimerCoursParService(b, 11, cDomainePlein, false, false, 0));
+    EXPECT_TRUE(SupprimerCoursParService(AppelSur(b), 11, cDomainePlein, false, false, 0));
 
     // A parameter that asks for nothing makes no call.
     service.Appels = 0;
-    EXPECT_TRUE(ModifierDomainesCoursParService(b, {11}, TypeParamModifExistenceCours{}, false, 0).isEmpty());
+    EXPECT_TRUE(ModifierDomainesCoursParService(AppelSur(b), {11}, TypeParamModifExistenceCours{}, false, 0)
+                    .isEmpty());
     EXPECT_EQ(service.Appels, 0);
     TypeParamModifExistenceCours p;
     p.NouvNbSeances = 2;
-    EXPECT_EQ(ModifierDomainesCoursParService(b, {11}, p, false, 0), TCardinalDynArray{11});
+    EXPECT_EQ(ModifierDomainesCoursParService(AppelSur(b), {11}, p, false, 0), TCardinalDynArray{11});
 
     // Compaction: none while suspended.
     service.Appels = 0;
     SuspendreCompactageCours(*service.Base);
-    EXPECT_EQ(CompacterCours(b, 11), 11u);
+    EXPECT_EQ(CompacterCours(AppelSur(b), 11), 11u);
     TCardinalDynArray compactes;
-    CompacterCoursTableau(b, {11, 12}, compactes);
+    CompacterCoursTableau(AppelSur(b), {11, 12}, compactes);
     EXPECT_EQ(compactes, (TCardinalDynArray{11, 12}));
     ReprendreCompactageCours(*service.Base);
     EXPECT_EQ(service.Appels, 0);
-    EXPECT_EQ(CompacterCours(b, 11), 111u);
+    EXPECT_EQ(CompacterCours(AppelSur(b), 11), 111u);
 }
 
 // A course service the process knows of is not a base's: only the base's list is asked.
@@ -240,12 +258,12 @@ TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
     TSingletonDictionnaireExtensions::AjouterExtension(IServiceCours::IID,
                                                        static_cast<IServiceCours*>(&service));
     const auto autre = TBaseXi::Creer<TBaseXiOV>(0, nullptr, TSchemaBaseXiOV(TOrdreBaseXiOV{}));
-    EXPECT_FALSE(GetServiceCours(autre.get()));
-    EXPECT_FALSE(GetServiceCours(nullptr));
-    EXPECT_EQ(CompacterCours(autre.get(), 11), 11u);
+    EXPECT_FALSE(GetServiceCours(AppelSur(autre.get())));
+    EXPECT_FALSE(GetServiceCours(AppelSur(nullptr)));
+    EXPECT_EQ(CompacterCours(AppelSur(autre.get()), 11), 11u);
     EXPECT_EQ(service.Appels, 0);
-    EXPECT_EQ(GetServiceCours(service.Base.get()).get(), static_cast<IServiceCours*>(&service));
-    EXPECT_EQ(CompacterCours(service.Base.get(), 11), 111u);
+    EXPECT_EQ(GetServiceCours(AppelSur(service.Base.get())).get(), static_cast<IServiceCours*>(&service));
+    EXPECT_EQ(CompacterCours(AppelSur(service.Base.get()), 11), 111u);
     TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
 }
 
@@ -253,13 +271,14 @@ TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
 TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
     test::TPlanningServicesCours s;
     uint32_t n = 0;
-    EXPECT_TRUE(CreerCoursFixeParService(&s.Base(), s.P.Matieres.at(0), 2,
+    EXPECT_TRUE(CreerCoursFixeParService(ContexteEnCours(&s.Base()), s.P.Matieres.at(0), 2,
                                          {{s.P.Professeurs.at(0), cDomainePlein}}, false, cDomainePlein, n));
     EXPECT_NE(n, 0u);
     uint32_t relation = 0;
-    EXPECT_TRUE(CreerRelationCoursParService(&s.Base(), n, s.P.Salles.at(0), cDomainePlein, relation));
-    EXPECT_TRUE(SupprimerRelationCoursParService(&s.Base(), relation, false));
-    EXPECT_FALSE(SupprimerRelationCoursParService(&s.Base(), relation, false));
+    EXPECT_TRUE(CreerRelationCoursParService(ContexteEnCours(&s.Base()), n, s.P.Salles.at(0), cDomainePlein,
+                                             relation));
+    EXPECT_TRUE(SupprimerRelationCoursParService(ContexteEnCours(&s.Base()), relation, false));
+    EXPECT_FALSE(SupprimerRelationCoursParService(ContexteEnCours(&s.Base()), relation, false));
 
     int32_t dits = 0;
     struct TCompteur {
@@ -267,7 +286,7 @@ TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
         void Dire() { ++*Dits; }
     } compteur{&dits};
     GetEvenementBatchCours(s.Base()).Add(TEvenementBatchCours(&compteur, &TCompteur::Dire));
-    CompacterTousLesCoursPeres(&s.Base());
+    CompacterTousLesCoursPeres(ContexteEnCours(&s.Base()));
     EXPECT_EQ(dits, 1);
 }
 

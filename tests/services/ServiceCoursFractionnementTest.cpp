@@ -32,7 +32,7 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
     rc.NumeroCursus = P.P.Cursus.at(0);
     cursus->AjouterArticle(rc);
 
-    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*P.Liste());
+    const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*P.Liste());
     uint32_t famille = 0, classement = 0;
     familles->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, famille);
     TypeSousFamille sf;

@@ -21,8 +21,8 @@ struct OperationsPlanningServiceCoursTest : test::FixturePoser {
     TypeResultatPose Poser(uint32_t ACours, TypeEtatCours AEtat, uint32_t APlace, TypeDomaine ASemaines,
                            bool ADeposerGenants = false) {
         TypeResultatPose r;
-        PoserCoursDetaille(*B, ACours, AEtat, APlace, ASemaines, {}, true, cDomainePlein, ADeposerGenants,
-                           false, {}, r);
+        PoserCoursDetaille(ContexteEnCours(B), *B, ACours, AEtat, APlace, ASemaines, {}, true, cDomainePlein,
+                           ADeposerGenants, false, {}, r);
         return r;
     }
     uint32_t CoursAPoser(int32_t ADuree, TypeDomaine ASemaines, int32_t ANombreSemaines) {

@@ -45,9 +45,9 @@ protected:
     uint32_t Matiere(size_t i) const { return S.P.Matieres.at(i); }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceCursus> Cursus = ServiceLocalRequis<IServiceCursus>(*S.Liste());
-    Ref<IServiceModule> Modules = ServiceLocalRequis<IServiceModule>(*S.Liste());
-    Ref<IServiceMatiereCursus> MatieresCursus = ServiceLocalRequis<IServiceMatiereCursus>(*S.Liste());
+    Ref<IServiceCursus> Cursus = ServiceDeLaBaseRequis<IServiceCursus>(*S.Liste());
+    Ref<IServiceModule> Modules = ServiceDeLaBaseRequis<IServiceModule>(*S.Liste());
+    Ref<IServiceMatiereCursus> MatieresCursus = ServiceDeLaBaseRequis<IServiceMatiereCursus>(*S.Liste());
     TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
     TXiLibelleMatiereCursus* Libelles = S.Base().ObjetRequis<TXiLibelleMatiereCursus>();
     TXiModule* TableModules = S.Base().ObjetRequis<TXiModule>();
@@ -173,7 +173,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
     Ajouter(Matiere(2), M2, TypeNatureApport::NA_AuChoix, options);
     const uint32_t gardee = Ajouter(Matiere(3), M1);
     uint32_t cinquieme = 0;
-    ServiceLocalRequis<IServiceMatiere>(*S.Liste())->Creer(u"E"_qs, u"Économie essai"_qs, 0, cinquieme);
+    ServiceDeLaBaseRequis<IServiceMatiere>(*S.Liste())->Creer(u"E"_qs, u"Économie essai"_qs, 0, cinquieme);
     const uint32_t libre = Ajouter(cinquieme, Libre, TypeNatureApport::NA_AuChoix, libres);
 
     // The rows given and those of the labels go, and the modules leave that curriculum only.

@@ -148,7 +148,7 @@ protected:
     TXiCopieUtilisateur* Copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
     TXiCopieGroupeUtilisateur* Groupes = S.Base().ObjetRequis<TXiCopieGroupeUtilisateur>();
     TXiCours* Cours = S.Base().ObjetRequis<TXiCours>();
-    Ref<IServiceDemandeReservation> Service = ServiceLocalRequis<IServiceDemandeReservation>(*S.Liste());
+    Ref<IServiceDemandeReservation> Service = ServiceDeLaBaseRequis<IServiceDemandeReservation>(*S.Liste());
     uint32_t GroupeSalles = 0, Admin = 0, Secretaire = 0, Consultant = 0;
     uint32_t CopieAdmin = 0, CopieSecretaire = 0, CopieConsultant = 0;
     std::vector<uint32_t> Salles;  // plain rooms, no room groups

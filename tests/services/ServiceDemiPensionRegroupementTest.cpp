@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ServiceDemiPensionRegroupementTest, TheKindsOfResourcesSwitchTheHalfBoardOnAndOff) {
     auto* bloc = S.Base().ObjetRequis<TParametresDemiPension>();
-    const Ref<IServiceDemiPension> service = ServiceLocalRequis<IServiceDemiPension>(*S.Liste());
+    const Ref<IServiceDemiPension> service = ServiceDeLaBaseRequis<IServiceDemiPension>(*S.Liste());
     TypeGenresRessourcesEx genres;
     genres.Inclure(TypeGenreRessourceEx::ClasseEx);
     genres.Inclure(TypeGenreRessourceEx::ProfesseurEx);
@@ -49,7 +49,7 @@ TEST_F(ServiceDemiPensionRegroupementTest, TheKindsOfResourcesSwitchTheHalfBoard
 TEST_F(ServiceDemiPensionRegroupementTest, AnHourlyCostExistsOnceAndStaysWhileATeacherRefersToIt) {
     auto* couts = S.Base().ObjetRequis<TXiCoutHoraire>();
     auto* ressources = S.Base().ObjetRequis<TXiRessource>();
-    const Ref<IServiceCoutHoraire> service = ServiceLocalRequis<IServiceCoutHoraire>(*S.Liste());
+    const Ref<IServiceCoutHoraire> service = ServiceDeLaBaseRequis<IServiceCoutHoraire>(*S.Liste());
     uint32_t utilise = 0, libre = 0;
     service->Creer(42.5, utilise);
     service->Creer(30, libre);
@@ -80,7 +80,8 @@ TEST_F(ServiceDemiPensionRegroupementTest, AnHourlyCostExistsOnceAndStaysWhileAT
 TEST_F(ServiceDemiPensionRegroupementTest, AGroupingKeepsEightCharactersAndOneInUseStays) {
     auto* table = S.Base().ObjetRequis<TXiRegroupementCours>();
     auto* cours = S.Base().ObjetRequis<TXiCours>();
-    const Ref<IServiceRegroupementCours> service = ServiceLocalRequis<IServiceRegroupementCours>(*S.Liste());
+    const Ref<IServiceRegroupementCours> service =
+        ServiceDeLaBaseRequis<IServiceRegroupementCours>(*S.Liste());
     uint32_t n = 0;
     service->Creer(u"Amphithéâtre"_qs, n);
     EXPECT_EQ(QString(table->GetPointeurArticleExistant(n)->Nom), u"Amphithé"_qs);

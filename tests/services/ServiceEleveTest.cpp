@@ -82,10 +82,10 @@ protected:
     TXiResponsable* TableResponsables = S.Base().ObjetRequis<TXiResponsable>();
     TXiRelationEleveResponsable* TableLiens = S.Base().ObjetRequis<TXiRelationEleveResponsable>();
     TDateTime Premiere = S.Base().ObjetRequis<TParametresTemps>()->PremiereDate();
-    Ref<IServiceEleve> Eleves = ServiceLocalRequis<IServiceEleve>(*S.Liste());
-    Ref<IServiceResponsable> Responsables = ServiceLocalRequis<IServiceResponsable>(*S.Liste());
+    Ref<IServiceEleve> Eleves = ServiceDeLaBaseRequis<IServiceEleve>(*S.Liste());
+    Ref<IServiceResponsable> Responsables = ServiceDeLaBaseRequis<IServiceResponsable>(*S.Liste());
     Ref<IServiceRelationEleveResponsable> LiensResponsables =
-        ServiceLocalRequis<IServiceRelationEleveResponsable>(*S.Liste());
+        ServiceDeLaBaseRequis<IServiceRelationEleveResponsable>(*S.Liste());
 };
 
 TEST_F(ServiceEleveTest, LoginsComeFromTheSurnameAndPasswordsFromTheUnambiguousAlphabet) {
@@ -174,23 +174,25 @@ TEST_F(ServiceEleveTest, SMSNeedAMobileNumberForStudentsAndGuardians) {
 // The student calls of the placement side reach the service and report its refusals.
 TEST_F(ServiceEleveTest, PlacementCallsGoThroughTheService) {
     TBaseXiOV& b = S.Base();
-    ASSERT_TRUE(CreerEleveParService(b, u"Durand"_qs, u"Léa"_qs, 0, true));
+    ASSERT_TRUE(CreerEleveParService(ContexteEnCours(&b), b, u"Durand"_qs, u"Léa"_qs, 0, true));
     const uint32_t e = TableEleves->GestionCourant()->NumeroArticleCourant();
     EXPECT_EQ(Lu(e).Nom, u"Durand");
     EXPECT_EQ(Lu(e).IdentifiantConnexion, u"Durand");
-    EXPECT_TRUE(InsererDansLaRessourceParService(b, e, S.P.Classes.at(0), 0));
-    EXPECT_FALSE(InsererDansLaRessourceParService(b, e, S.P.Classes.at(0), 0));  // already a member
-    EXPECT_TRUE(RetirerDeLaRessourceParService(b, e, S.P.Classes.at(0), true));
+    EXPECT_TRUE(InsererDansLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0), 0));
+    EXPECT_FALSE(InsererDansLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0),
+                                                  0));  // already a member
+    EXPECT_TRUE(RetirerDeLaRessourceParService(ContexteEnCours(&b), b, e, S.P.Classes.at(0), true));
     EXPECT_TRUE(Periodes(e, S.P.Classes.at(0)).empty());
     QString message;
-    EXPECT_FALSE(ModifierReceptionSMSEleveParService(b, e, true, message));
+    EXPECT_FALSE(ModifierReceptionSMSEleveParService(ContexteEnCours(&b), b, e, true, message));
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(ModifierNomJFEleveParService(b, e, u"Martin"_qs));
-    EXPECT_TRUE(ModifierVilleEleveParService(b, e, 0));
-    EXPECT_FALSE(ModifierVilleEleveParService(b, e, 999999));
-    EXPECT_TRUE(ModifierRedoublantEleveParService(b, e, true));
-    EXPECT_TRUE(ModifierNumeroNationalEleveParService(b, e, u"123"_qs));
-    EXPECT_FALSE(ModifierNumeroNationalEleveParService(b, Nouvel(u"Autre"_qs), u"123"_qs));
+    EXPECT_TRUE(ModifierNomJFEleveParService(ContexteEnCours(&b), b, e, u"Martin"_qs));
+    EXPECT_TRUE(ModifierVilleEleveParService(ContexteEnCours(&b), b, e, 0));
+    EXPECT_FALSE(ModifierVilleEleveParService(ContexteEnCours(&b), b, e, 999999));
+    EXPECT_TRUE(ModifierRedoublantEleveParService(ContexteEnCours(&b), b, e, true));
+    EXPECT_TRUE(ModifierNumeroNationalEleveParService(ContexteEnCours(&b), b, e, u"123"_qs));
+    EXPECT_FALSE(
+        ModifierNumeroNationalEleveParService(ContexteEnCours(&b), b, Nouvel(u"Autre"_qs), u"123"_qs));
     EXPECT_EQ(Lu(e).NomJF, u"Martin");
     EXPECT_TRUE(Lu(e).InfoAnnee.Redoublant);
 }

@@ -24,7 +24,7 @@ protected:
 
     test::TPlanningServicesCours S;
     TXiEntete* Table = S.Base().ObjetRequis<TXiEntete>();
-    Ref<IServiceEntete> Entetes = ServiceLocalRequis<IServiceEntete>(*S.Liste());
+    Ref<IServiceEntete> Entetes = ServiceDeLaBaseRequis<IServiceEntete>(*S.Liste());
 };
 
 TEST_F(ServiceEnteteTest, ALineSetterChangesOnlyALineWithinItsRange) {

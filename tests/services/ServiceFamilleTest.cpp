@@ -24,7 +24,7 @@ namespace {
 class ServiceFamilleTest : public testing::Test {
 protected:
     ServiceFamilleTest() {
-        Familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
+        Familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
         Familles->Creer({TypeGenreFamilles::GF_Cours, TypeGenreFamilles::GF_Salles}, u"Rythmes"_qs, Famille);
         for (const char16_t* nom : {u"Matin", u"Soir", u"Week-end"}) {
             TypeSousFamille s;

@@ -30,14 +30,14 @@ protected:
 
     test::TPlanningServicesCours S;
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
-    Ref<IServiceGroupe> Groupes = ServiceLocalRequis<IServiceGroupe>(*S.Liste());
+    Ref<IServiceGroupe> Groupes = ServiceDeLaBaseRequis<IServiceGroupe>(*S.Liste());
     uint32_t Td = 0, Classe = 0, G1 = 0, G2 = 0;
 };
 
 TEST_F(ServiceGroupeTest, AClassCannotJoinAGroupHoldingOneOfItsTDs) {
     ASSERT_NE(Classe, 0u);
     EXPECT_EQ(Ressources->GetPointeurArticleExistant(G1)->Genre, TypeGenreRessource::Groupe);
-    EXPECT_TRUE(AjouterComposanteParService(S.Base(), Td, G1));
+    EXPECT_TRUE(AjouterComposanteParService(ContexteEnCours(&S.Base()), S.Base(), Td, G1));
     EXPECT_EQ(Membres(G1), 1);
     EXPECT_EQ(MessageRefus([&] { Groupes->AjouterComposante(Classe, G1); }), u"Cet article existe déjà");
     EXPECT_EQ(MessageRefus([&] { Groupes->AjouterComposante(Td, G1); }), u"Cet article existe déjà");
@@ -57,7 +57,7 @@ TEST_F(ServiceGroupeTest, AFailedTransferLeavesTheComponentInItsGroup) {
     EXPECT_EQ(Membres(G1), 1);
     EXPECT_EQ(Membres(G2), 1);
     // The only component of a group without courses may leave.
-    EXPECT_TRUE(SoustraireComposanteParService(S.Base(), Td, G1));
+    EXPECT_TRUE(SoustraireComposanteParService(ContexteEnCours(&S.Base()), S.Base(), Td, G1));
     EXPECT_EQ(Membres(G1), 0);
 }
 

@@ -61,7 +61,7 @@ protected:
 
     test::TPlanningServicesCours S;
     TXiJourFerie* Table = S.Base().ObjetRequis<TXiJourFerie>();
-    Ref<IServiceJourFerie> Jours = ServiceLocalRequis<IServiceJourFerie>(*S.Liste());
+    Ref<IServiceJourFerie> Jours = ServiceDeLaBaseRequis<IServiceJourFerie>(*S.Liste());
 };
 
 TEST_F(ServiceJourFerieTest, AddingMergesWhatTouchesRemovingCutsAndKeepingTheYearClips) {
@@ -182,7 +182,7 @@ TEST_F(ServiceJourFerieTest, ANewFirstDateKeepsOnlyTheHolidaysOfTheNewYear) {
     auto* temps = S.Base().ObjetRequis<TParametresTemps>();
     const TDateTime premiere = temps->PremiereDate() + 14;
     Poser({{premiere - 20, premiere - 10}, {premiere - 2, premiere + 3}, {premiere + 30, premiere + 31}});
-    ServiceLocalRequis<IServiceParametresTemps>(*S.Liste())->ModifierPremiereDate(premiere, 2);
+    ServiceDeLaBaseRequis<IServiceParametresTemps>(*S.Liste())->ModifierPremiereDate(premiere, 2);
     ASSERT_EQ(temps->PremiereDate(), premiere);
     EXPECT_EQ(Plages(), (std::vector<Plage>{{premiere, premiere + 3}, {premiere + 30, premiere + 31}}));
 }

@@ -49,9 +49,9 @@ protected:
 
     test::TPlanningServicesCours S;
     test::TBaseUtilisateursEssai Utilisateurs;
-    Ref<IServiceMatiere> Matieres = ServiceLocalRequis<IServiceMatiere>(*S.Liste());
+    Ref<IServiceMatiere> Matieres = ServiceDeLaBaseRequis<IServiceMatiere>(*S.Liste());
     Ref<IServiceIncompatibiliteMatieres> Incompatibilites =
-        ServiceLocalRequis<IServiceIncompatibiliteMatieres>(*S.Liste());
+        ServiceDeLaBaseRequis<IServiceIncompatibiliteMatieres>(*S.Liste());
 };
 
 TEST_F(ServiceMatiereTest, ANewSubjectIsIncompatibleWithItselfUnlessADefaultOne) {
@@ -211,7 +211,7 @@ TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRef
     const uint32_t m = Nouvelle(u"Chimie essai"_qs), autre = Nouvelle(u"Physique essai"_qs);
     uint32_t n = 0;
     Incompatibilites->Creer(m, autre, n);
-    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
+    const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
     uint32_t famille = 0;
     familles->Creer({TypeGenreFamilles::GF_Matieres}, u"Pôles"_qs, famille);
     TypeSousFamille sf;

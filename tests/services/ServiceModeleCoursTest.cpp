@@ -27,7 +27,7 @@ protected:
     const TypeModeleCours& Modele() const { return *Modeles->GetPointeurArticleExistant(M); }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceModeleCours> Service = ServiceLocalRequis<IServiceModeleCours>(*S.Liste());
+    Ref<IServiceModeleCours> Service = ServiceDeLaBaseRequis<IServiceModeleCours>(*S.Liste());
     TXiModeleCours* Modeles = S.Base().ObjetRequis<TXiModeleCours>();
     TXiProtectionModeleCours* Protections = S.Base().ObjetRequis<TXiProtectionModeleCours>();
     TXiRelationModeleCoursFamille* Rubriques = S.Base().ObjetRequis<TXiRelationModeleCoursFamille>();

@@ -41,8 +41,8 @@ protected:
     test::TPlanningServicesCours S;
     TXiMotifAbsence* TableAbsences = S.Base().ObjetRequis<TXiMotifAbsence>();
     TXiMotifAnnulation* TableAnnulations = S.Base().ObjetRequis<TXiMotifAnnulation>();
-    Ref<IServiceMotifAbsence> Absences = ServiceLocalRequis<IServiceMotifAbsence>(*S.Liste());
-    Ref<IServiceMotifAnnulation> Annulations = ServiceLocalRequis<IServiceMotifAnnulation>(*S.Liste());
+    Ref<IServiceMotifAbsence> Absences = ServiceDeLaBaseRequis<IServiceMotifAbsence>(*S.Liste());
+    Ref<IServiceMotifAnnulation> Annulations = ServiceDeLaBaseRequis<IServiceMotifAnnulation>(*S.Liste());
 };
 
 TEST_F(ServiceMotifsTest, DesignatingTheDefaultAbsenceMotiveAgainAnswersAndChangesNothing) {

@@ -167,7 +167,7 @@ protected:
     TXiCalendrier* Calendriers = S.Base().ObjetRequis<TXiCalendrier>();
     TParametresTemps* Temps = S.Base().ObjetRequis<TParametresTemps>();
     TXiRelationRessourceEleve* Membres = S.Base().ObjetRequis<TXiRelationRessourceEleve>();
-    Ref<IServiceParametresTemps> Service = ServiceLocalRequis<IServiceParametresTemps>(*S.Liste());
+    Ref<IServiceParametresTemps> Service = ServiceDeLaBaseRequis<IServiceParametresTemps>(*S.Liste());
 };
 
 // The cases of a change of first date, one row per kind of week-based data: each kind's
@@ -384,7 +384,7 @@ public:
     TServiceCoursDecalageTemoin(TBaseXiOV& ABase)
         : TObjetInterfacable(false),
           FCours(ABase.ObjetRequis<TXiCours>()),
-          FReel(GetServiceCours(&ABase)),
+          FReel(ServiceDeLaBase<IServiceCours>(ABase.ProxiesServices())),
           FRecensement(ABase, this) {}
 
     Ref<IResultat> ModifierDomainesTableau(const TCardinalDynArray& ACours,

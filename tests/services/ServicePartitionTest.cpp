@@ -20,7 +20,7 @@ class ServicePartitionTest : public testing::Test {
 protected:
     uint32_t Classe(const QString& ANom) {
         uint32_t n = 0;
-        ServiceLocalRequis<IServiceClasse>(*S.Liste())->Creer(ANom, ANom, 20, n);
+        ServiceDeLaBaseRequis<IServiceClasse>(*S.Liste())->Creer(ANom, ANom, 20, n);
         return n;
     }
     uint32_t Partition(const QString& ANom, uint32_t AClasse) {
@@ -49,9 +49,9 @@ protected:
     const TypePartition& Lue(uint32_t n) { return *Table->GetPointeurArticleExistant(n); }
 
     test::TPlanningServicesCours S;
-    Ref<IServicePartition> Partitions = ServiceLocalRequis<IServicePartition>(*S.Liste());
-    Ref<IServiceOption> Options = ServiceLocalRequis<IServiceOption>(*S.Liste());
-    Ref<IServiceTD> TDs = ServiceLocalRequis<IServiceTD>(*S.Liste());
+    Ref<IServicePartition> Partitions = ServiceDeLaBaseRequis<IServicePartition>(*S.Liste());
+    Ref<IServiceOption> Options = ServiceDeLaBaseRequis<IServiceOption>(*S.Liste());
+    Ref<IServiceTD> TDs = ServiceDeLaBaseRequis<IServiceTD>(*S.Liste());
     TXiPartition* Table = S.Base().ObjetRequis<TXiPartition>();
     TXiRelationRessourcePartition* Membres = S.Base().ObjetRequis<TXiRelationRessourcePartition>();
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
@@ -126,7 +126,7 @@ TEST_F(ServicePartitionTest, TheUnnamedPartitionIsReusedAndKeptWhenEmptied) {
 TEST_F(ServicePartitionTest, AClassCopyTakesItsPartitionsAndAClassDeletionTakesThemAway) {
     const uint32_t source = Classe(u"R1"_qs);
     TD(u"Chant"_qs, Partition(u"Musique"_qs, source));
-    const Ref<IServiceRessource> ressources = ServiceLocalRequis<IServiceRessource>(*S.Liste());
+    const Ref<IServiceRessource> ressources = ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste());
     uint32_t copie = 0;
     ressources->Dupliquer(source, 0, copie);
     ASSERT_NE(copie, 0u);

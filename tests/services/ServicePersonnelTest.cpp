@@ -48,7 +48,7 @@ protected:
     TXiPersonnel* Table = S.Base().ObjetRequis<TXiPersonnel>();
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     TXiRelationLogisticienSalle* Liens = S.Base().ObjetRequis<TXiRelationLogisticienSalle>();
-    Ref<IServicePersonnel> Personnels = ServiceLocalRequis<IServicePersonnel>(*S.Liste());
+    Ref<IServicePersonnel> Personnels = ServiceDeLaBaseRequis<IServicePersonnel>(*S.Liste());
 
 private:
     int FPrenoms = 0;
@@ -153,7 +153,7 @@ TEST_F(ServicePersonnelTest, DeletingAnUsherRemovesItsRoomLinksAndItsNumberFromT
     const uint32_t s = Salle(u"S1"_qs);
     Personnels->AssocierLesSallesPourTableau({p, autre}, {s}, cContinuer);
     uint32_t sms = 0;
-    ServiceLocalRequis<IServiceSMSEnvoye>(*S.Liste())
+    ServiceDeLaBaseRequis<IServiceSMSEnvoye>(*S.Liste())
         ->Creer(u"id"_qs, 46000, TypeGenreIndividuMessage::GIM_Personnel, u"ESSAI"_qs, {}, p,
                 TypeGenreIndividuMessage::GIM_Personnel, u"ESSAI"_qs, u"0600000000"_qs, p, u"x"_qs, 0,
                 u"Bonjour"_qs, sms);
@@ -166,7 +166,7 @@ TEST_F(ServicePersonnelTest, DeletingAnUsherRemovesItsRoomLinksAndItsNumberFromT
     EXPECT_EQ(envoye.NumeroCible, 0u);
     EXPECT_EQ(envoye.NumeroDestinataire, 0u);
     // Deleting the room takes the remaining usher's link with it.
-    ServiceLocalRequis<IServiceRessource>(*S.Liste())->Supprimer(s);
+    ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste())->Supprimer(s);
     EXPECT_TRUE(SallesDe(autre).empty());
 }
 

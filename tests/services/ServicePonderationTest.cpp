@@ -36,7 +36,7 @@ protected:
     test::TPlanningServicesCours S;
     TXiPonderation* Table = S.Base().ObjetRequis<TXiPonderation>();
     TXiCours* Cours = S.Base().ObjetRequis<TXiCours>();
-    Ref<IServicePonderation> Ponderations = ServiceLocalRequis<IServicePonderation>(*S.Liste());
+    Ref<IServicePonderation> Ponderations = ServiceDeLaBaseRequis<IServicePonderation>(*S.Liste());
 };
 
 TEST_F(ServicePonderationTest, AFractionIsBoundedByItsTermsAndItsValue) {

@@ -48,8 +48,8 @@ protected:
 
     test::TPlanningServicesCours S;
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
-    Ref<IServiceProfesseur> Professeurs = ServiceLocalRequis<IServiceProfesseur>(*S.Liste());
-    Ref<IServiceStatutProfesseur> Statuts = ServiceLocalRequis<IServiceStatutProfesseur>(*S.Liste());
+    Ref<IServiceProfesseur> Professeurs = ServiceDeLaBaseRequis<IServiceProfesseur>(*S.Liste());
+    Ref<IServiceStatutProfesseur> Statuts = ServiceDeLaBaseRequis<IServiceStatutProfesseur>(*S.Liste());
     uint32_t Prof = 0, Statut = 0;
 };
 
@@ -172,7 +172,7 @@ TEST_F(ServiceProfesseurTest, PerClassCostsKeepOnlyWhatDiffersFromTheDefault) {
     const uint32_t promo = promotions[0];
     // A class of its own: the busiest teacher shares courses with every generated one.
     uint32_t etrangere = 0;
-    ServiceLocalRequis<IServiceClasse>(*S.Liste())->Creer(u"ETR"_qs, u"Etrangere"_qs, 20, etrangere);
+    ServiceDeLaBaseRequis<IServiceClasse>(*S.Liste())->Creer(u"ETR"_qs, u"Etrangere"_qs, 20, etrangere);
     ASSERT_FALSE(promotions.Contains(etrangere));
 
     EXPECT_EQ(MessageRefus([&] { Professeurs->AffecterCoutPromo(p, {promo}, {}); }),
@@ -241,29 +241,38 @@ TEST_F(ServiceProfesseurTest, ANewTeacherHasItsQuotaRowAndTakesItAway) {
     Professeurs->AffecterCoutPromo(Prof, {0}, {cout});
     auto* relations = S.Base().ObjetRequis<TXiRelationCoutProfesseur>();
     ASSERT_NE(relations->ChercherRelation(Prof, 0), 0u);
-    Ref<IServiceRessource>(ServiceLocalRequis<IServiceRessource>(*S.Liste()))->Supprimer(Prof);
+    Ref<IServiceRessource>(ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste()))->Supprimer(Prof);
     EXPECT_FALSE(Ressources->ArticleExiste(Prof));
     EXPECT_EQ(Quotites()->NumeroQuotitesProfesseur(Prof), 0u);
     EXPECT_EQ(relations->ChercherRelation(Prof, 0), 0u);
 }
 
 TEST_F(ServiceProfesseurTest, TheLocalCallsReachTheTeacherService) {
-    const uint32_t p = CreerProfesseurParService(S.Base(), u"L1"_qs, u"Local"_qs, u"Appel"_qs, 0);
+    const uint32_t p = CreerProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), u"L1"_qs, u"Local"_qs,
+                                                 u"Appel"_qs, 0);
     ASSERT_NE(p, 0u);
     EXPECT_EQ(Lu(p).Genre, TypeGenreRessource::Professeur);
-    EXPECT_TRUE(ModifierEmailProfesseurParService(S.Base(), p, u"l@exemple.fr"_qs));
+    EXPECT_TRUE(
+        ModifierEmailProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"l@exemple.fr"_qs));
     EXPECT_EQ(Lu(p).Email, u"l@exemple.fr"_qs);
-    EXPECT_FALSE(ModifierMotDePasseProfesseurParService(S.Base(), p, u"court"_qs));
-    EXPECT_TRUE(ModifierMotDePasseProfesseurParService(S.Base(), p, u"assez long"_qs));
-    EXPECT_TRUE(ModifierTelephonePortableIndicatifProfesseurParService(S.Base(), p, u"+33"_qs));
+    EXPECT_FALSE(
+        ModifierMotDePasseProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"court"_qs));
+    EXPECT_TRUE(
+        ModifierMotDePasseProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, u"assez long"_qs));
+    EXPECT_TRUE(ModifierTelephonePortableIndicatifProfesseurParService(ContexteEnCours(&S.Base()), S.Base(),
+                                                                       p, u"+33"_qs));
     EXPECT_EQ(Lu(p).Telephone.Portable.Indicatif, u"+33"_qs);
     QString message;
-    EXPECT_FALSE(ModifierReceptionSMSProfesseurParService(S.Base(), p, true, message));
+    EXPECT_FALSE(
+        ModifierReceptionSMSProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
     EXPECT_FALSE(message.isEmpty());
-    EXPECT_TRUE(ModifierTelephonePortableProfesseurParService(S.Base(), p, u"0600000000"_qs));
-    EXPECT_TRUE(ModifierReceptionSMSProfesseurParService(S.Base(), p, true, message));
+    EXPECT_TRUE(ModifierTelephonePortableProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p,
+                                                              u"0600000000"_qs));
+    EXPECT_TRUE(
+        ModifierReceptionSMSProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
     EXPECT_TRUE(Lu(p).AvecReceptionSMS);
-    EXPECT_TRUE(ModifierReceptionEMAILProfesseurParService(S.Base(), p, true, message));
+    EXPECT_TRUE(
+        ModifierReceptionEMAILProfesseurParService(ContexteEnCours(&S.Base()), S.Base(), p, true, message));
     EXPECT_TRUE(Lu(p).AvecReceptionEMAIL);
 }
 

@@ -27,7 +27,7 @@ class ServiceReferentielsTest : public testing::Test {
 protected:
     template <class I>
     Ref<I> Service() {
-        return ServiceLocalRequis<I>(*S.Liste());
+        return ServiceDeLaBaseRequis<I>(*S.Liste());
     }
     template <class T>
     T& Table() {

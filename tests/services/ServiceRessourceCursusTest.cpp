@@ -47,8 +47,8 @@ protected:
     }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceRessourceCursus> Service = ServiceLocalRequis<IServiceRessourceCursus>(*S.Liste());
-    Ref<IServiceCursus> Cursus = ServiceLocalRequis<IServiceCursus>(*S.Liste());
+    Ref<IServiceRessourceCursus> Service = ServiceDeLaBaseRequis<IServiceRessourceCursus>(*S.Liste());
+    Ref<IServiceCursus> Cursus = ServiceDeLaBaseRequis<IServiceCursus>(*S.Liste());
     TXiRessourceCursus* Affectations = S.Base().ObjetRequis<TXiRessourceCursus>();
     TXiPersonnalisationCursus* Ticks = S.Base().ObjetRequis<TXiPersonnalisationCursus>();
     TXiApportCursus* Apports = S.Base().ObjetRequis<TXiApportCursus>();
@@ -166,7 +166,7 @@ TEST_F(ServiceRessourceCursusTest, ATickAsksTheRightToModifyCurricula) {
 }
 
 TEST_F(ServiceRessourceCursusTest, ACopyOfAClassFollowsItsCurriculaAndNothingOutlivesADeletedOne) {
-    const Ref<IServiceRessource> ressources = ServiceLocalRequis<IServiceRessource>(*S.Liste());
+    const Ref<IServiceRessource> ressources = ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste());
     uint32_t classe = 0, copie = 0;
     ressources->CreerRessource(G::Classe, u"LX"_qs, u"Licence X"_qs, {}, 0, true, 0, 0, classe);
     const uint32_t cal = Calendrier(Classe);

@@ -65,7 +65,7 @@ protected:
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     TRequetesSalles* Requetes = S.Base().ObjetRequis<TRequetesSalles>();
     TXiLibelleSalle* Libelles = S.Base().ObjetRequis<TXiLibelleSalle>();
-    Ref<IServiceSalle> Salles = ServiceLocalRequis<IServiceSalle>(*S.Liste());
+    Ref<IServiceSalle> Salles = ServiceDeLaBaseRequis<IServiceSalle>(*S.Liste());
 
 private:
     int FCompteur = 0;
@@ -267,7 +267,8 @@ TEST_F(ServiceSalleTest, ARoomHasOneLabelWhichTheDeletionTakesAway) {
               u"Contexte d'appel incorrect");
     Salles->EffacerLibelleSalle(s);
     EXPECT_EQ(Libelles->ChercherLibelleDeSalle(s), 0u);
-    EXPECT_TRUE(AjouterLibelleSalleParService(S.Base(), s, u"Salle du conseil"_qs));
+    EXPECT_TRUE(
+        AjouterLibelleSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, u"Salle du conseil"_qs));
     const uint32_t repris = Libelles->ChercherLibelleDeSalle(s);
     ASSERT_NE(repris, 0u);
 
@@ -276,7 +277,7 @@ TEST_F(ServiceSalleTest, ARoomHasOneLabelWhichTheDeletionTakesAway) {
     const uint32_t membre = Membres(g)[0];
     const uint32_t libelleGroupe = Libelles->ChercherLibelleDeSalle(g);
     ASSERT_NE(libelleGroupe, 0u);
-    ServiceLocalRequis<IServiceRessource>(*S.Liste())->Supprimer(g);
+    ServiceDeLaBaseRequis<IServiceRessource>(*S.Liste())->Supprimer(g);
     EXPECT_FALSE(Ressources->ArticleExiste(g));
     EXPECT_FALSE(Libelles->ArticleExiste(libelleGroupe));
     EXPECT_EQ(Requetes->GroupeDeSalle(membre), 0u);
@@ -309,16 +310,18 @@ TEST_F(ServiceSalleTest, ACallerWithoutTheRoomRightsChangesNothing) {
 }
 
 TEST_F(ServiceSalleTest, TheLocalCallsReachTheRoomService) {
-    const uint32_t s = CreerSalleParService(S.Base(), u"S99"_qs, u"Salle 99"_qs, 25);
+    const uint32_t s =
+        CreerSalleParService(ContexteEnCours(&S.Base()), S.Base(), u"S99"_qs, u"Salle 99"_qs, 25);
     ASSERT_NE(s, 0u);
     EXPECT_EQ(Lire(s).Genre, TypeGenreRessource::Salle);
     EXPECT_EQ(Lire(s).EffectifSaisi, 25);
     const uint32_t site = NouveauSite();
-    EXPECT_TRUE(ModifierSiteSalleParService(S.Base(), s, site));
+    EXPECT_TRUE(ModifierSiteSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, site));
     EXPECT_EQ(Lire(s).NumeroSite, site);
-    EXPECT_FALSE(ModifierSiteSalleParService(S.Base(), s, 0));
+    EXPECT_FALSE(ModifierSiteSalleParService(ContexteEnCours(&S.Base()), S.Base(), s, 0));
     EXPECT_EQ(Lire(s).NumeroSite, site);
-    EXPECT_FALSE(AjouterLibelleSalleParService(S.Base(), S.P.Professeurs.at(0), u"X"_qs));
+    EXPECT_FALSE(
+        AjouterLibelleSalleParService(ContexteEnCours(&S.Base()), S.Base(), S.P.Professeurs.at(0), u"X"_qs));
 }
 
 TEST_F(ServiceSalleTest, TheCheckGivesARoomItsGroupsSiteThroughTheService) {

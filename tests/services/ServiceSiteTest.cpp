@@ -39,7 +39,7 @@ protected:
     test::TPlanningServiceCours Pl;
     TXiSite* Sites = Pl.B.ObjetRequis<TXiSite>();
     TXiTrajetSite* Trajets = Pl.B.ObjetRequis<TXiTrajetSite>();
-    Ref<IServiceSite> Service = ServiceLocalRequis<IServiceSite>(*Pl.Liste());
+    Ref<IServiceSite> Service = ServiceDeLaBaseRequis<IServiceSite>(*Pl.Liste());
     uint32_t Defaut = Pl.P.Sites.at(0);
 };
 

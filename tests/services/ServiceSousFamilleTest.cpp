@@ -23,11 +23,11 @@ using test::MessageRefus;
 class ServiceSousFamilleTest : public testing::Test {
 protected:
     ServiceSousFamilleTest() {
-        ServiceLocalRequis<IServiceFamille>(*S.Liste())
+        ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste())
             ->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, Famille);
     }
     test::TPlanningServicesCours S;
-    Ref<IServiceSousFamille> SousFamilles = ServiceLocalRequis<IServiceSousFamille>(*S.Liste());
+    Ref<IServiceSousFamille> SousFamilles = ServiceDeLaBaseRequis<IServiceSousFamille>(*S.Liste());
     TXiSousFamille* Table = S.Base().ObjetRequis<TXiSousFamille>();
     TXiRelationFamille* Relations = S.Base().ObjetRequis<TXiRelationFamille>();
     uint32_t Famille = 0;
@@ -50,7 +50,7 @@ TEST_F(ServiceSousFamilleTest, DeletingASubFamilyRemovesItsFamilyLinksOnly) {
     uint32_t matin = 0, soir = 0, r = 0;
     SousFamilles->Creer(u"Matin"_qs, Famille, matin);
     SousFamilles->Creer(u"Soir"_qs, Famille, soir);
-    const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
+    const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
     for (const uint32_t cours : {S.P.CoursPose, S.P.CoursNonPose})
         familles->AjouterSousFamilleAElement(matin, TypeGenreFamilles::GF_Cours, cours, r);
     familles->AjouterSousFamilleAElement(soir, TypeGenreFamilles::GF_Cours, S.P.CoursPose, r);

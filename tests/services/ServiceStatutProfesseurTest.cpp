@@ -45,8 +45,8 @@ protected:
     test::TPlanningServicesCours S;
     TXiStatutProfesseur* Table = S.Base().ObjetRequis<TXiStatutProfesseur>();
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
-    Ref<IServiceStatutProfesseur> Statuts = ServiceLocalRequis<IServiceStatutProfesseur>(*S.Liste());
-    Ref<IServiceProfesseur> Professeurs = ServiceLocalRequis<IServiceProfesseur>(*S.Liste());
+    Ref<IServiceStatutProfesseur> Statuts = ServiceDeLaBaseRequis<IServiceStatutProfesseur>(*S.Liste());
+    Ref<IServiceProfesseur> Professeurs = ServiceDeLaBaseRequis<IServiceProfesseur>(*S.Liste());
 };
 
 TEST_F(ServiceStatutProfesseurTest, ADeletedStatuteHandsItsTeachersToTheOneNearestTheStandardCoefficient) {

@@ -67,7 +67,7 @@ protected:
     }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceTests> Tests = ServiceLocalRequis<IServiceTests>(*S.Liste());
+    Ref<IServiceTests> Tests = ServiceDeLaBaseRequis<IServiceTests>(*S.Liste());
     TXiCours* Cours = S.Base().ObjetRequis<TXiCours>();
     int32_t NombrePlaces = S.Base().ObjetRequis<TParametresTemps>()->NombrePlacesSemaine();
 };

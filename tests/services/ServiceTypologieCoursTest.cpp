@@ -25,7 +25,7 @@ protected:
     const TypeTypologieCours& Lue(uint32_t n) { return *Table->GetPointeurArticleExistant(n); }
 
     test::TPlanningServicesCours S;
-    Ref<IServiceTypologieCours> Typologies = ServiceLocalRequis<IServiceTypologieCours>(*S.Liste());
+    Ref<IServiceTypologieCours> Typologies = ServiceDeLaBaseRequis<IServiceTypologieCours>(*S.Liste());
     TXiTypologieCours* Table = S.Base().ObjetRequis<TXiTypologieCours>();
     uint32_t Aucun = Table->TypologieParDefaut();
 };
@@ -103,7 +103,7 @@ TEST_F(ServiceTypologieCoursTest, AConsultantChangesNothing) {
 
 TEST(ServiceSituation, ASituationAGuardianHasIsRefusedAndStays) {
     test::TPlanningServicesCours S;
-    const Ref<IServiceSituation> situations = ServiceLocalRequis<IServiceSituation>(*S.Liste());
+    const Ref<IServiceSituation> situations = ServiceDeLaBaseRequis<IServiceSituation>(*S.Liste());
     auto* table = S.Base().ObjetRequis<TXiSituation>();
     uint32_t mariee = 0, seule = 0;
     situations->Creer(u"Mariée"_qs, mariee);

@@ -160,22 +160,33 @@ TEST(ServicesBase, RefusalChecksAskForALiveArticleThenWhetherTheTableAllowsIt) {
 
 }  // namespace
 
-// A service still holding the caller of its own call, suspended in a synchronous wait, runs a
-// local call for another client's order nested in that wait: that call runs for the other
-// client, whose context is the innermost on the base, not for the one the service holds.
-TEST(ServicesBase, ALocalCallNestedInAServicesWaitRunsForTheInnermostCaller) {
+// A service still holding the caller of its own call, suspended in a synchronous wait, is
+// reached by a local call of another client's order nested in that wait: the local call
+// passes its own caller, which the service judges until the call returns, then its own
+// again. A base's call under way is what a service called directly reads, and nothing more.
+TEST(ServicesBase, ALocalCallRunsForTheCallerItPassesThenTheServiceGetsItsOwnBack) {
     TPosteServicesEssai poste;
     auto* service = dynamic_cast<TServicesBase*>(
         Supports<IServiceEssaiProf>(poste.Liste.GetService(IServiceEssaiProf::IID)).get());
     ASSERT_TRUE(service);
     const TContexteAppel x{poste.BaseXi.get(), nullptr, TypeAppelant(11, AutoriseModif), 1};
     const TContexteAppel y{poste.BaseXi.get(), nullptr, TypeAppelant(22, AutoriseConsult), 2};
-    const TContexteServicePose tenu(service, x);
-    EXPECT_EQ(service->Appelant().Ident, 11u);  // its own call, nothing else under way
+    EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);  // no call names anyone
     {
-        const TPorteeContexteAppel imbrique(poste.BaseXi.get(), &y);
+        const TPorteeContexteAppel surLaBase(poste.BaseXi.get(), &y);
+        EXPECT_EQ(service->Appelant().Ident, 22u);  // called directly: the base's call
+    }
+    const TContexteServicePose tenu(service, x);
+    EXPECT_EQ(service->Appelant().Ident, 11u);  // its own call
+    const TPorteeContexteAppel imbrique(poste.BaseXi.get(), &y);
+    EXPECT_EQ(service->Appelant().Ident, 11u);  // what it holds comes first
+    {
+        const TServiceLocal<IServiceEssaiProf> local = ServiceLocalRequis<IServiceEssaiProf>(poste.Liste, y);
         EXPECT_EQ(service->Appelant().Ident, 22u);
         EXPECT_EQ(service->Appelant().Statut, AutoriseConsult);
     }
+    const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
+        &poste.Liste, y, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
+    EXPECT_EQ(vu, 22u);
     EXPECT_EQ(service->Appelant().Ident, 11u);
 }

@@ -24,7 +24,7 @@ class ServicesParametresTest : public testing::Test {
 protected:
     template <class I>
     Ref<I> Service() {
-        return ServiceLocalRequis<I>(*S.Liste());
+        return ServiceDeLaBaseRequis<I>(*S.Liste());
     }
     template <class T>
     T* Objet() {

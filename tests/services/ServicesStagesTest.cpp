@@ -22,7 +22,7 @@ class ServicesStagesTest : public testing::Test {
 protected:
     template <class I>
     Ref<I> Service() {
-        return ServiceLocalRequis<I>(*Pl.Liste());
+        return ServiceDeLaBaseRequis<I>(*Pl.Liste());
     }
     const TypeEntreprise& Entreprise(uint32_t n) const { return *Entreprises->GetPointeurArticleExistant(n); }
     const TypeStage& Stage(uint32_t n) const { return *Stages->GetPointeurArticleExistant(n); }

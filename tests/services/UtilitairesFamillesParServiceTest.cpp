@@ -18,7 +18,7 @@ using enum TypeGenreFamilles;
 class UtilitairesFamillesParServiceTest : public testing::Test {
 protected:
     UtilitairesFamillesParServiceTest() {
-        const Ref<IServiceFamille> familles = ServiceLocalRequis<IServiceFamille>(*S.Liste());
+        const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
         familles->Creer({GF_Classes}, u"Niveaux"_qs, Famille);
         auto* sousFamilles = S.Base().ObjetRequis<TXiSousFamille>();
         for (const char16_t* nom : {u"L1", u"L2"}) {

@@ -160,7 +160,7 @@ TEST_F(SaisieCoursWebTest, EachRefusalAnswersItsOwnMessageAndChangesNothing) {
     const int32_t libre = PlaceLibre(prof, 1);
     ASSERT_GE(libre, 0);
     TypeResultatModificationDisponibilite rmi{};
-    ServiceLocal<IServiceRessource>(S.Liste())->AjouterUneDisponibilite(
+    ServiceDeLaBase<IServiceRessource>(S.Liste())->AjouterUneDisponibilite(
         prof, TypeGenreDisponibilite::GRDisponibilite, Semaines(44, 45), 0, 0, libre, libre, rmi);
     const QString dp = Domaine(u"DomainePlacement", Semaines(44, 45));
 

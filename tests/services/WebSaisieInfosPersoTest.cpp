@@ -100,8 +100,8 @@ protected:
     TXiCopieUtilisateur* Copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     TXiPersonnel* TablePersonnels = S.Base().ObjetRequis<TXiPersonnel>();
-    Ref<IServicePointNet> PointNet = ServiceLocalRequis<IServicePointNet>(*S.Liste());
-    Ref<IServicePersonnel> Personnels = ServiceLocalRequis<IServicePersonnel>(*S.Liste());
+    Ref<IServicePointNet> PointNet = ServiceDeLaBaseRequis<IServicePointNet>(*S.Liste());
+    Ref<IServicePersonnel> Personnels = ServiceDeLaBaseRequis<IServicePersonnel>(*S.Liste());
     uint32_t Admin = 0, Copie = 0, Prof = 0, Appariteur = 0;
 };
 

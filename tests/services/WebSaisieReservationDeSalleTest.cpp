@@ -79,8 +79,9 @@ protected:
     test::TPlanningServicesCours S;
     TXiDemandeReservation* Demandes = S.Base().ObjetRequis<TXiDemandeReservation>();
     TXiCopieUtilisateur* Copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
-    Ref<IServiceDemandeReservation> Reservations = ServiceLocalRequis<IServiceDemandeReservation>(*S.Liste());
-    Ref<IServicePointNet> PointNet = ServiceLocalRequis<IServicePointNet>(*S.Liste());
+    Ref<IServiceDemandeReservation> Reservations =
+        ServiceDeLaBaseRequis<IServiceDemandeReservation>(*S.Liste());
+    Ref<IServicePointNet> PointNet = ServiceDeLaBaseRequis<IServicePointNet>(*S.Liste());
     uint32_t Admin = 0, Prof = 0, Collegue = 0;
 };
 

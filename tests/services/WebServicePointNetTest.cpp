@@ -36,7 +36,7 @@ protected:
 struct ServicePointNetTest : ::testing::Test {
     ServicePointNetTest() {
         Utilisateurs.Enregistrer(Utilisateurs.Profil(u"Demo"_qs, u"49500"_qs));
-        Service = ServiceLocal<IServicePointNet>(S.Liste());
+        Service = ServiceDeLaBase<IServicePointNet>(S.Liste());
         Objet = dynamic_cast<TServicePointNet*>(Service.get());
         auto temoin = std::make_unique<TSaisieTemoin>(&S.Base(), &Objet->XmlDonnee());
         Temoin = temoin.get();

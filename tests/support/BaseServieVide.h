@@ -38,7 +38,7 @@ public:
     TListeProxiesServicesInvocables& Liste() const { return *Net()->ProxiesLocaux(); }
     template <class I>
     Ref<I> Service() const {
-        return ServiceLocalRequis<I>(Liste());
+        return ServiceDeLaBaseRequis<I>(Liste());
     }
     template <class T>
     T& Table() const {

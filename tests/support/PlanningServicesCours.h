@@ -95,7 +95,7 @@ public:
         : NetBase(std::make_unique<TNetBaseTrans>(
               0, &Application, Ref<IPersonnalisationNetBase>(Creer<TPersonnalisationFactice>()), 0, &ABase)) {
         NetBase->SetProxiesLocaux(std::make_unique<TProxiesServicesLocauxServeurOV>(&ABase, NetBase.get()));
-        Service = GetServiceCours(&ABase);
+        Service = ServiceDeLaBase<IServiceCours>(ABase.ProxiesServices());
     }
     ~TServicesEnService() {
         Service = nullptr;

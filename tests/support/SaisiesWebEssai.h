@@ -25,7 +25,7 @@ public:
         : S(ADescription) {
         Profil = Utilisateurs.Profil(u"Demo"_qs, u"49500"_qs);
         Utilisateurs.Enregistrer(Profil);
-        Service = ServiceLocal<IServicePointNet>(S.Liste());
+        Service = ServiceDeLaBase<IServicePointNet>(S.Liste());
         Professeur = S.P.Professeurs.front();
     }
 

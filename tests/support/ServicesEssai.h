@@ -103,7 +103,7 @@ public:
     }
     void ModifierToutPuisRefuser(uint32_t ASalle, uint32_t AProf, int32_t ACode) override {
         ModifierCode(ASalle, ACode);
-        const Ref<IServiceEssaiProf> profs = ServiceLocalRequis<IServiceEssaiProf>(*Liste());
+        const Ref<IServiceEssaiProf> profs = ServiceDeLaBaseRequis<IServiceEssaiProf>(*Liste());
         profs->ModifierNiveau(AProf, ACode);
         LeverRefus<TResultatBaseArticleProtege>();
     }

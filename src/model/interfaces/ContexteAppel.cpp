@@ -31,9 +31,13 @@ TypeAppelant AppelantServeur() {
     return a;
 }
 
+const TContexteAppel& ContexteEnCours(const TBaseXi* ABase) {
+    if (ABase && ABase->ContexteAppel()) return *ABase->ContexteAppel();
+    LeverContexteAppelAbsent("ContexteEnCours");
+}
+
 TypeAppelant AppelantDe(const TBaseXi* ABase) {
-    if (ABase && ABase->ContexteAppel()) return ABase->ContexteAppel()->Appelant;
-    LeverContexteAppelAbsent("AppelantDe");
+    return ContexteEnCours(ABase).Appelant;
 }
 
 void LeverContexteAppelAbsent(const char* AOu) {

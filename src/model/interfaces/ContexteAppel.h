@@ -1,8 +1,10 @@
 // The context of one call: the base it runs on, its transaction, the user it runs for and
-// the connection it came on. The call pipeline builds it for each client order and puts it
-// on the base for the call's length; services, tables and rights checks read the caller
-// from it. The server's own work (start-up, conversions after a read, timers) puts its own,
-// the supervisor's (AppelantServeur), at the entry points src/README.md lists.
+// the connection it came on. The call pipeline builds it for each client order, gives it to
+// the service that runs the call, which passes it on to every service it calls in process
+// (AppelLocal.h), and puts it on the base for the call's length, where the tables' own
+// steps read it (ContexteEnCours); rights checks take the caller it names. The server's own
+// work (start-up, conversions after a read, timers) puts its own, the supervisor's
+// (AppelantServeur), at the entry points src/README.md lists.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,43 @@ public:
 // Journals the fault (AOu: where) in the events journal and raises EContexteAppelAbsent.
 [[noreturn]] void LeverContexteAppelAbsent(const char* AOu);
 
+// What a call's context is given to for the call's length: a service of the base, by the
+// invocation step for a client's call and by the local-call helpers (model/interfaces/
+// AppelLocal.h) for a call one service makes of another, so that the service reads the
+// caller it was passed. Nil between calls.
+class TPorteurContexteAppel {
+public:
+    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
+
+protected:
+    TPorteurContexteAppel() = default;
+    ~TPorteurContexteAppel() = default;
+
+private:
+    friend class TContexteServicePose;
+    const TContexteAppel* FContexteAppel = nullptr;  // not owned
+};
+
+// Gives AService the context of the call it is about to run, and gives back the one it
+// replaced when the call ends, last in, first out: an order run while a synchronous send
+// waits may call the same service again. Nothing for a nil service.
+class TContexteServicePose {
+public:
+    TContexteServicePose(TPorteurContexteAppel* AService, const TContexteAppel& AContexte)
+        : FService(AService), FPrecedent(AService ? AService->FContexteAppel : nullptr) {
+        if (FService) FService->FContexteAppel = &AContexte;
+    }
+    ~TContexteServicePose() {
+        if (FService) FService->FContexteAppel = FPrecedent;
+    }
+    TContexteServicePose(const TContexteServicePose&) = delete;
+    TContexteServicePose& operator=(const TContexteServicePose&) = delete;
+
+private:
+    TPorteurContexteAppel* FService;
+    const TContexteAppel* FPrecedent;
+};
+
 // Puts AContexte on ABase for the scope and gives back the one it replaced, so that an
 // order run while a synchronous send waits restores its caller last in, first out.
 class TPorteeContexteAppel {
@@ -97,8 +136,11 @@ private:
     TPorteeContexteAppel FPortee;
 };
 
-// The caller of the call running on ABase. No call, or no base: raises EContexteAppelAbsent
+// The call running on ABase: the innermost one the call pipeline or an entry point of the
+// server's own work put there. No call, or no base: raises EContexteAppelAbsent
 // (journaled); no right ever falls back on the server's.
+const TContexteAppel& ContexteEnCours(const TBaseXi* ABase);
+// Its caller.
 TypeAppelant AppelantDe(const TBaseXi* ABase);
 // The caller of the call running on ABase (AppelantDe), as the connected-user interface
 // gives it; ABase must outlive it.

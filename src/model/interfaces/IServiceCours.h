@@ -18,6 +18,8 @@
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ParametresServiceCours.h"
 #include "model/interfaces/ServicesPlanning.h"
@@ -445,9 +447,9 @@ ORV_INTERFACE(
     ORV_METHODE(Permuter, "ANumeroCours", "ANumeroCours2", "ADomaine1", "ADomaine2",
                 "ALeVerrouillageEstActif", "out ANumeroCoursPermuter1", "out ANumeroCoursPermuter2"));
 
-// The course service of the base's proxy list (ServiceLocal); nil without a base, a list or
-// the service.
-Ref<IServiceCours> GetServiceCours(const TBaseXi* ABase);
+// The course service of the call's base (ServiceLocal), given the call's context; empty
+// without a base, a list or the service.
+TServiceLocal<IServiceCours> GetServiceCours(const TContexteAppel& AContexte);
 
 // Told before a batch compaction of every parent course of a base.
 struct TEvenementBatchCours : TMethode<void()> {
@@ -456,87 +458,93 @@ struct TEvenementBatchCours : TMethode<void()> {
 // The base's batch event, made on first request.
 TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase);
 
-// The local calls of the course service: each fetches the base's service, makes one
-// call and turns its outcome into a plain value. None lets an exception escape: a
-// refusal, a missing service or any error gives the fallback the comment names. An array
+// The local calls of the course service, made on behalf of the call AContexte (on its base):
+// each fetches the base's service, makes one call and turns its outcome into a plain value. None lets an
+// exception escape: a refusal, a missing service or any error gives the fallback the comment names. An array
 // call succeeds when its result is absent or not an error. Array methods get a
 // one-element array unless their name ends in Tableau.
 
 // The weeks of each resource, in order.
 using TypeRessourcesEtSemaines = std::vector<std::pair<uint32_t, TypeDomaine>>;
 // True with ANumeroCree set when the new course exists; False otherwise.
-bool CreerCoursMobileParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
+bool CreerCoursMobileParService(const TContexteAppel& AContexte, uint32_t AMatiere, int32_t ADuree,
                                 const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
                                 TypeDomaine ADomainePotentiel, int32_t ANombreSemaines, bool AEstCumulable,
                                 uint32_t& ANumeroCree);
-bool CreerCoursFixeParService(const TBaseXi* ABase, uint32_t AMatiere, int32_t ADuree,
+bool CreerCoursFixeParService(const TContexteAppel& AContexte, uint32_t AMatiere, int32_t ADuree,
                               const TypeRessourcesEtSemaines& ARessources, bool AEstVariable,
                               TypeDomaine ASemaines, uint32_t& ANumeroCree);
-bool AffecterCursusParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ACursus);
+bool AffecterCursusParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ACursus);
 // The first resulting course; ACours when there is none or on failure.
-uint32_t ModifierPonderationParService(const TBaseXi* ABase, uint32_t ACours, uint32_t APonderation,
-                                       TypeDomaine ADomaine);
-uint32_t ModifierTypologieParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ATypologie,
+uint32_t ModifierPonderationParService(const TContexteAppel& AContexte, uint32_t ACours,
+                                       uint32_t APonderation, TypeDomaine ADomaine);
+uint32_t ModifierTypologieParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ATypologie,
                                      TypeDomaine ADomaine);
-uint32_t ModifierSiteParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ASite, TypeDomaine ADomaine);
-uint32_t ModifierMemoParService(const TBaseXi* ABase, uint32_t ACours, const QString& AMemo,
+uint32_t ModifierSiteParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ASite,
                                 TypeDomaine ADomaine);
-uint32_t DepositionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, bool ALeVerrouillageEstActif,
-                                      TypeDomaine ADomaine, uint32_t AMotifAnnulation);
-bool ModifierProtectionParService(const TBaseXi* ABase, uint32_t ACours, TypeProtectionAcces AProtection,
-                                  uint32_t ACopieUtilisateur);
-void MAJRelationsCoursPourPereParService(const TBaseXi* ABase, uint32_t ACours);
+uint32_t ModifierMemoParService(const TContexteAppel& AContexte, uint32_t ACours, const QString& AMemo,
+                                TypeDomaine ADomaine);
+uint32_t DepositionnerCoursParService(const TContexteAppel& AContexte, uint32_t ACours,
+                                      bool ALeVerrouillageEstActif, TypeDomaine ADomaine,
+                                      uint32_t AMotifAnnulation);
+bool ModifierProtectionParService(const TContexteAppel& AContexte, uint32_t ACours,
+                                  TypeProtectionAcces AProtection, uint32_t ACopieUtilisateur);
+void MAJRelationsCoursPourPereParService(const TContexteAppel& AContexte, uint32_t ACours);
 // The resulting courses (the courses given on failure); ANombreTraites: the successes.
-TCardinalDynArray DepositionnerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+TCardinalDynArray DepositionnerCoursTableauParService(const TContexteAppel& AContexte,
+                                                      const TCardinalDynArray& ACours,
                                                       bool ALeVerrouillageEstActif, TypeDomaine ADomaine,
                                                       uint32_t AMotifAnnulation, int32_t& ANombreTraites);
-bool DeverrouillerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+bool DeverrouillerCoursTableauParService(const TContexteAppel& AContexte, const TCardinalDynArray& ACours,
                                          int32_t& ANombreTraites);
-bool RemplacerRessourcesParService(const TBaseXi* ABase, const TCardinalDynArray& ACours, uint32_t AAncienne,
-                                   const TCardinalDynArray& ANouvelles, TypeDomaine ADomaine, bool APartielle,
-                                   TCardinalDynArray& AResultat);
-bool ModifierEffectifParService(const TBaseXi* ABase, uint32_t ACours, uint32_t AEffectif);
-bool AjouterDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
-                                    TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
-bool EnleverDisponibiliteParService(const TBaseXi* ABase, uint32_t ACours, int32_t ADebut, int32_t AFin,
-                                    TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
-bool SupprimerDisponibilitesDuGenreParService(const TBaseXi* ABase, uint32_t ACours,
+bool RemplacerRessourcesParService(const TContexteAppel& AContexte, const TCardinalDynArray& ACours,
+                                   uint32_t AAncienne, const TCardinalDynArray& ANouvelles,
+                                   TypeDomaine ADomaine, bool APartielle, TCardinalDynArray& AResultat);
+bool ModifierEffectifParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t AEffectif);
+bool AjouterDisponibiliteParService(const TContexteAppel& AContexte, uint32_t ACours, int32_t ADebut,
+                                    int32_t AFin, TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
+bool EnleverDisponibiliteParService(const TContexteAppel& AContexte, uint32_t ACours, int32_t ADebut,
+                                    int32_t AFin, TypeDomaine ADomaine, TypeGenreDisponibilite AGenre);
+bool SupprimerDisponibilitesDuGenreParService(const TContexteAppel& AContexte, uint32_t ACours,
                                               TypeGenreDisponibilite AGenre);
-bool SupprimerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
+bool SupprimerCoursParService(const TContexteAppel& AContexte, uint32_t ACours, TypeDomaine ADomaine,
                               bool ALeVerrouillageEstActif, bool AAvecHistorique, uint32_t AMotifAnnulation);
 // ANombreEnErreur: the courses the array result lists in error.
-bool SupprimerCoursTableauParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+bool SupprimerCoursTableauParService(const TContexteAppel& AContexte, const TCardinalDynArray& ACours,
                                      TypeDomaine ADomaine, bool ALeVerrouillageEstActif, bool AAvecHistorique,
                                      uint32_t AMotifAnnulation, int32_t& ANombreEnErreur);
 
 // While compaction is suspended, or without a service, or when it raises: the course
 // unchanged; otherwise the first number CompacterTableau gives for it.
-uint32_t CompacterCours(const TBaseXi* ABase, uint32_t ACours);
+uint32_t CompacterCours(const TContexteAppel& AContexte, uint32_t ACours);
 // The same for an array: the input unchanged while suspended, without a service or when
 // it raises; empty for an empty input.
-void CompacterCoursTableau(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+void CompacterCoursTableau(const TContexteAppel& AContexte, const TCardinalDynArray& ACours,
                            TCardinalDynArray& AResultat);
 // Tells the batch event, then compacts every parent course of the base.
-void CompacterTousLesCoursPeres(TBaseXi* ABase);
+void CompacterTousLesCoursPeres(const TContexteAppel& AContexte);
 // True when the split reported no error; False without a service or when it raises.
-bool FractionnerCoursParService(const TBaseXi* ABase, uint32_t ACours, TypeDomaine ADomaine,
+bool FractionnerCoursParService(const TContexteAppel& AContexte, uint32_t ACours, TypeDomaine ADomaine,
                                 int32_t ANombreSemaines, uint32_t& ADansFraction, uint32_t& AHorsFraction);
 // The resulting courses; empty on failure, and without a call when the parameter asks
 // for nothing (its four week sets empty and no positive NouvNbSeances) or no course is given.
-TCardinalDynArray ModifierDomainesCoursParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+TCardinalDynArray ModifierDomainesCoursParService(const TContexteAppel& AContexte,
+                                                  const TCardinalDynArray& ACours,
                                                   const TypeParamModifExistenceCours& AParam,
                                                   bool AAvecHistorique, uint32_t AMotifAnnulation);
 // The number of courses changed; 0 on failure.
-int32_t ModifierDomaineRessourceParService(const TBaseXi* ABase, const TCardinalDynArray& ACours,
+int32_t ModifierDomaineRessourceParService(const TContexteAppel& AContexte, const TCardinalDynArray& ACours,
                                            uint32_t ARessource, const TypeParamModifDomaineRessource& AParam);
 // With the resource's protection tested; True with ANumeroCree set when the relation exists.
-bool CreerRelationCoursParService(const TBaseXi* ABase, uint32_t ACours, uint32_t ARessource,
+bool CreerRelationCoursParService(const TContexteAppel& AContexte, uint32_t ACours, uint32_t ARessource,
                                   TypeDomaine ADomaine, uint32_t& ANumeroCree);
-bool ModifierRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, TypeDomaine ADomaine);
-bool SupprimerRelationCoursParService(const TBaseXi* ABase, uint32_t ARelation, bool AAussiLesFils);
-bool SupprimerRelationCoursPourRessourceParService(const TBaseXi* ABase, uint32_t ACours,
+bool ModifierRelationCoursParService(const TContexteAppel& AContexte, uint32_t ARelation,
+                                     TypeDomaine ADomaine);
+bool SupprimerRelationCoursParService(const TContexteAppel& AContexte, uint32_t ARelation,
+                                      bool AAussiLesFils);
+bool SupprimerRelationCoursPourRessourceParService(const TContexteAppel& AContexte, uint32_t ACours,
                                                    uint32_t ARessource);
-bool ModifierAppelObligParService(const TBaseXi* ABase, uint32_t ACours, bool AAppelOblig);
+bool ModifierAppelObligParService(const TContexteAppel& AContexte, uint32_t ACours, bool AAppelOblig);
 
 // The compaction of ABase's courses, suspended while an operation that moves many of them
 // runs (it compacts them at its end); the suspensions nest. State of the base: another

@@ -2,7 +2,6 @@
 
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
-#include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 
 namespace orv {

@@ -253,8 +253,8 @@ TServiceInvocable::TServiceInvocable(TListeProxiesServicesInvocables* AListe)
 }
 
 const TypeAppelant& TServiceInvocable::AppelantRequis() const {
-    if (!FContexteAppel) LeverContexteAppelAbsent("TServiceInvocable::AppelantRequis");
-    return FContexteAppel->Appelant;
+    if (!ContexteAppel()) LeverContexteAppelAbsent("TServiceInvocable::AppelantRequis");
+    return ContexteAppel()->Appelant;
 }
 
 void TServiceInvocable::EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,

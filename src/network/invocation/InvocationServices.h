@@ -186,7 +186,7 @@ void ChargerProxiesDistants(TListeProxiesServicesInvocables& AListe,
 
 // Base of the service implementations. A service is made with CreerServiceInvocable on
 // a list, which then holds it through the proxies it registered.
-class TServiceInvocable : public TObjetInterfacable {
+class TServiceInvocable : public TObjetInterfacable, public TPorteurContexteAppel {
 public:
     explicit TServiceInvocable(TListeProxiesServicesInvocables* AListe);
 
@@ -197,37 +197,11 @@ public:
     void EnregistrerProxy(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy, uint32_t AMasque);
     TListeProxiesServicesInvocables* Liste() const { return FListe; }
 
-    // The context of the call this service runs, which the invocation step gives it for
-    // the call's length (TContexteServicePose); nil between calls.
-    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
     // The caller of the call it runs; EContexteAppelAbsent, journaled, outside a call.
     const TypeAppelant& AppelantRequis() const;
 
 private:
-    friend class TContexteServicePose;
-    TListeProxiesServicesInvocables* FListe;         // not owned
-    const TContexteAppel* FContexteAppel = nullptr;  // not owned
-};
-
-// Gives AService the context of the call it is about to run, and gives back the one it
-// replaced when the call ends: an order run while a synchronous send waits may call the
-// same service again. Nothing for a nil service (an implementation that is no
-// TServiceInvocable).
-class TContexteServicePose {
-public:
-    TContexteServicePose(TServiceInvocable* AService, const TContexteAppel& AContexte)
-        : FService(AService), FPrecedent(AService ? AService->FContexteAppel : nullptr) {
-        if (FService) FService->FContexteAppel = &AContexte;
-    }
-    ~TContexteServicePose() {
-        if (FService) FService->FContexteAppel = FPrecedent;
-    }
-    TContexteServicePose(const TContexteServicePose&) = delete;
-    TContexteServicePose& operator=(const TContexteServicePose&) = delete;
-
-private:
-    TServiceInvocable* FService;
-    const TContexteAppel* FPrecedent;
+    TListeProxiesServicesInvocables* FListe;  // not owned
 };
 
 // Makes the service and registers its proxies in its list.

@@ -292,7 +292,8 @@ void MarquerDomaineModifieRelation(TParcoursPlanning& AParcours, uint32_t ANumer
         return;
     TCardinalDynArray liees;
     ListeRessourcesLieesSelon(relation.NumeroRessource, true, false, liees, &AParcours.Base());
-    for (uint32_t r : liees) MettreAJourDomaineModifieParService(AParcours.Base(), r, true, semaines);
+    for (uint32_t r : liees)
+        MettreAJourDomaineModifieParService(AParcours.Appel(), AParcours.Base(), r, true, semaines);
 }
 
 void MarquerDomaineModifieRelationCourante(TParcoursPlanning& AParcours,
@@ -361,7 +362,7 @@ int32_t CategorieRelation(TypeGenreRessource AGenre) {
 
 }  // namespace
 
-void ReparerRelationsCoursMobiles(TBaseXiOV& ABase) {
+void ReparerRelationsCoursMobiles(const TContexteAppel& AAppel, TBaseXiOV& ABase) {
     auto* cours = ABase.Objet<TXiCours>();
     auto* relations = ABase.Objet<TXiRelationCours>();
     auto* parente = ABase.Objet<TXiRelationParenteCours>();
@@ -416,7 +417,7 @@ void ReparerRelationsCoursMobiles(TBaseXiOV& ABase) {
                     p.DRCAAjouter = p.DRCAAjouter - relations->GetPointeurArticleExistant(r)->DomaineRelation;
             }
             if (!p.DRCAAjouter.EstVide())
-                ModifierDomaineRessourceParService(&ABase, TCardinalDynArray{n}, x, p);
+                ModifierDomaineRessourceParService(AAppel, TCardinalDynArray{n}, x, p);
         }
     }
 }

@@ -101,7 +101,7 @@ void MarquerDomaineModifieTableauCours(TParcoursPlanning& AParcours, const TCard
 // given those weeks through the course service, partly where the resource is not free.
 // A course whose relations of one kind (teachers, groups, classes with their parts, rooms)
 // share a week is left as it is: which of them the missing weeks belong to is not known.
-void ReparerRelationsCoursMobiles(TBaseXiOV& ABase);
+void ReparerRelationsCoursMobiles(const TContexteAppel& AAppel, TBaseXiOV& ABase);
 
 // For the current parent course: its course weeks (ALequel 1) or potential weeks (2)
 // intersected with the same weeks of each child.

@@ -11,15 +11,15 @@
 
 namespace orv {
 
-void ApresConversionGrilleHoraire(TBaseXiOV& ABase) {
+void ApresConversionGrilleHoraire(const TContexteAppel& AAppel, TBaseXiOV& ABase) {
     auto* cours = ABase.Objet<TXiCours>();
     if (!cours) return;
     BloquerHorodatageCours(false);
     const auto reprendre = qScopeGuard([] { BloquerHorodatageCours(true); });
-    CompacterTousLesCoursPeres(&ABase);
+    CompacterTousLesCoursPeres(AAppel);
     TCardinalDynArray tous;
     for (const uint32_t n : cours->ListeNumeros()) tous.append(n);
-    TParcoursPlanning parcours(ABase);
+    TParcoursPlanning parcours(ABase, AAppel);
     MarquerDomaineModifieTableauCours(parcours, tous);
 }
 

@@ -2,6 +2,8 @@
 // were placed again in the new grid.
 #pragma once
 
+#include "model/interfaces/ContexteAppel.h"
+
 namespace orv {
 
 class TBaseXiOV;
@@ -15,6 +17,6 @@ class TBaseXiOV;
 // - then every placed course marks the whole weeks of its resources as modified, for the
 //   publication of the planning, since every place of the former grid moved.
 // Refusals of the services are passed over (local calls); nothing is raised.
-void ApresConversionGrilleHoraire(TBaseXiOV& ABase);
+void ApresConversionGrilleHoraire(const TContexteAppel& AAppel, TBaseXiOV& ABase);
 
 }  // namespace orv

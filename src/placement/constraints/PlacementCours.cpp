@@ -41,10 +41,10 @@ uint32_t PoserPereOuLuiMeme(TBaseXiOV& ABase, uint32_t ACours) {
 
 }  // namespace
 
-TPlacementCours::TPlacementCours(TBaseXiOV& ABase, bool AAutoriserModifCoursVerrouilles,
-                                 TypeDomaine ADomaineTraitement)
+TPlacementCours::TPlacementCours(const TContexteAppel& AAppel, TBaseXiOV& ABase,
+                                 bool AAutoriserModifCoursVerrouilles, TypeDomaine ADomaineTraitement)
     : FBase(ABase),
-      FParcours(ABase),
+      FParcours(ABase, AAppel),
       FParente(FParcours),
       FAutoriserModificationCoursVerrouilles(AAutoriserModifCoursVerrouilles),
       FDomaineTraitement(ADomaineTraitement) {
@@ -58,7 +58,7 @@ TPlacementCours::~TPlacementCours() {
     for (uint32_t c : FCoursDeposes)
         if (FBase.ObjetRequis<TXiCours>()->ArticleExiste(c)) cours.append(c);
     TCardinalDynArray resultat;
-    CompacterCoursTableau(&FBase, cours, resultat);
+    CompacterCoursTableau(FParcours.Appel(), cours, resultat);
 }
 
 TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, TypeEtatCours AEtatChoisi,
@@ -130,7 +130,7 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
         }
         if (n > 0) {
             uint32_t dans = 0, hors = 0;
-            if (FractionnerCoursParService(&FBase, cours, fraction, n, dans, hors) && dans != 0 &&
+            if (FractionnerCoursParService(FParcours.Appel(), cours, fraction, n, dans, hors) && dans != 0 &&
                 hors != 0 && dans != hors) {
                 fractionne = true;
                 r.NumCoursDansFraction = dans;
@@ -171,7 +171,7 @@ TypeResultatPose TPlacementCours::PoserCoursSimpleOuFils(uint32_t ANumeroCours, 
         c.Fractionnement != TypeGenreFractionnement::Superposable)
         FParente.MettreAJourDomainesPotentielsDesFils(cours);
 
-    const uint32_t compacte = CompacterCours(&FBase, cours);
+    const uint32_t compacte = CompacterCours(FParcours.Appel(), cours);
     FParcours.PositionnerCours(compacte);
     if (!fractionne) r.NumCours = compacte;
     r.NumCoursPose = compacte;
@@ -257,8 +257,9 @@ TypeResultatPose TPlacementCours::PoserCoursPere(uint32_t ANumeroCours, TypeEtat
     return r;
 }
 
-void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                        TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
+void PoserCoursDetaille(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                        TypeEtatCours AEtatChoisi, uint32_t ANP, TypeDomaine ADomaineChoisi,
+                        TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
                         TypeDomaine ADomaineTraitement, bool ADeposerGenants, bool APourPlacementManuel,
                         TypeDomaine ADomaineSelfGenantFixe, TypeResultatPose& AResultat) {
     AResultat = {};
@@ -269,7 +270,7 @@ void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours A
         return;
     }
     {
-        TPlacementCours placement(ABase, APourPlacementManuel && !ALeVerrouillageEstActif,
+        TPlacementCours placement(AAppel, ABase, APourPlacementManuel && !ALeVerrouillageEstActif,
                                   ADomaineTraitement);
         if (c->ParenteCours == TypeParenteCours::CoursPere) {
             placement.PoserCoursPere(ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
@@ -281,7 +282,7 @@ void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours A
                                                          ADomaineSelfGenantFixe);
         }
     }
-    AResultat.NumCoursPose = CompacterCours(&ABase, AResultat.NumCoursPose);
+    AResultat.NumCoursPose = CompacterCours(AAppel, AResultat.NumCoursPose);
     if (!table.ArticleExiste(AResultat.NumCoursDansFraction) ||
         !table.ArticleExiste(AResultat.NumCoursHorsFraction)) {
         AResultat.NumCoursDansFraction = 0;
@@ -289,21 +290,21 @@ void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours A
     }
 }
 
-void PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
-                TypeDomaine ADomaineTraitement, bool ADeposerGenants, bool APourPlacementManuel,
-                TypeResultatPose& AResultat) {
-    PoserCoursDetaille(ABase, ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
+void PoserCours(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                TypeEtatCours AEtatChoisi, uint32_t ANP, TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions,
+                bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, bool ADeposerGenants,
+                bool APourPlacementManuel, TypeResultatPose& AResultat) {
+    PoserCoursDetaille(AAppel, ABase, ANumeroCours, AEtatChoisi, ANP, ADomaineChoisi, AOptions,
                        ALeVerrouillageEstActif, ADomaineTraitement, ADeposerGenants, APourPlacementManuel,
                        TypeDomaine{}, AResultat);
 }
 
-uint32_t PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtat, uint32_t APlace,
-                    TypeResultatPose& AResultat, bool AAutoriserModifCoursVerrouilles, bool AForce,
-                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif,
-                    TypeDomaine ADomainePotentiel) {
+uint32_t PoserCours(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                    TypeEtatCours AEtat, uint32_t APlace, TypeResultatPose& AResultat,
+                    bool AAutoriserModifCoursVerrouilles, bool AForce, TypeDomaine ADomaineATraiter,
+                    bool ALeVerrouillageEstActif, TypeDomaine ADomainePotentiel) {
     const TypeDomaine traitement = ADomainePotentiel.EstVide() ? cDomainePlein : ADomainePotentiel;
-    PoserCoursDetaille(ABase, ANumeroCours, AEtat, APlace, ADomaineATraiter, TypeOptionsPose{},
+    PoserCoursDetaille(AAppel, ABase, ANumeroCours, AEtat, APlace, ADomaineATraiter, TypeOptionsPose{},
                        ALeVerrouillageEstActif, traitement, AForce, AAutoriserModifCoursVerrouilles,
                        TypeDomaine{}, AResultat);
     return AResultat.NumCoursPose;

@@ -16,6 +16,7 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/planning/Cours.h"
 #include "model/planning/TypesParcours.h"
 #include "placement/engine/Contrainte.h"
@@ -55,7 +56,8 @@ struct TypeResultatEvaluationCours {
 // compacts the courses it lifted off the grid (unless an outer placement still suspends).
 class TPlacementCours {
 public:
-    TPlacementCours(TBaseXiOV& ABase, bool AAutoriserModifCoursVerrouilles, TypeDomaine ADomaineTraitement);
+    TPlacementCours(const TContexteAppel& AAppel, TBaseXiOV& ABase, bool AAutoriserModifCoursVerrouilles,
+                    TypeDomaine ADomaineTraitement);
     ~TPlacementCours();
     TPlacementCours(const TPlacementCours&) = delete;
     TPlacementCours& operator=(const TPlacementCours&) = delete;
@@ -84,23 +86,24 @@ private:
     TypeEnsembleCardinal FCoursDeposes;
 };
 
-void PoserCoursDetaille(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                        TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
+void PoserCoursDetaille(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                        TypeEtatCours AEtatChoisi, uint32_t ANP, TypeDomaine ADomaineChoisi,
+                        TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
                         TypeDomaine ADomaineTraitement, bool ADeposerGenants, bool APourPlacementManuel,
                         TypeDomaine ADomaineSelfGenantFixe, TypeResultatPose& AResultat);
 // Without self-blocking weeks.
-void PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtatChoisi, uint32_t ANP,
-                TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions, bool ALeVerrouillageEstActif,
-                TypeDomaine ADomaineTraitement, bool ADeposerGenants, bool APourPlacementManuel,
-                TypeResultatPose& AResultat);
+void PoserCours(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                TypeEtatCours AEtatChoisi, uint32_t ANP, TypeDomaine ADomaineChoisi, TypeOptionsPose AOptions,
+                bool ALeVerrouillageEstActif, TypeDomaine ADomaineTraitement, bool ADeposerGenants,
+                bool APourPlacementManuel, TypeResultatPose& AResultat);
 // The course services' older form: the weeks to treat are chosen, the potential weeks
 // are those the operation may touch (all weeks when empty), "forced" lifts the blockers
 // and allowing changes to locked courses counts as a manual placement. Answers the course
 // that carries the treated weeks.
-uint32_t PoserCours(TBaseXiOV& ABase, uint32_t ANumeroCours, TypeEtatCours AEtat, uint32_t APlace,
-                    TypeResultatPose& AResultat, bool AAutoriserModifCoursVerrouilles, bool AForce,
-                    TypeDomaine ADomaineATraiter, bool ALeVerrouillageEstActif,
-                    TypeDomaine ADomainePotentiel);
+uint32_t PoserCours(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t ANumeroCours,
+                    TypeEtatCours AEtat, uint32_t APlace, TypeResultatPose& AResultat,
+                    bool AAutoriserModifCoursVerrouilles, bool AForce, TypeDomaine ADomaineATraiter,
+                    bool ALeVerrouillageEstActif, TypeDomaine ADomainePotentiel);
 
 // The parent's state folded from its children's (EtatCoursDominant from NonPlacable);
 // written only when it changes. Nothing for a course that is not an existing parent.

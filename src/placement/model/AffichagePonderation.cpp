@@ -108,9 +108,11 @@ void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDef
     TextePonderationNumero(*ponderations, c.NumeroPonderation, 0, AOmettreDefaut, ATexte);
 }
 
-bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADenominateur) {
+bool CreerPonderationCourante(const TContexteAppel& AAppel, TBaseXiOV& ABase, int32_t ANumerateur,
+                              int32_t ADenominateur) {
     try {
-        const Ref<IServicePonderation> service = ServiceLocal<IServicePonderation>(ABase.ProxiesServices());
+        const TServiceLocal<IServicePonderation> service =
+            ServiceLocal<IServicePonderation>(ABase.ProxiesServices(), AAppel);
         TXiPonderation* ponderations = ABase.Objet<TXiPonderation>();
         if (!service || !ponderations || !ponderations->GestionCourant()) return false;
         uint32_t numero = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "foundation/runtime/ResourceString.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "model/planning/ReferencesCours.h"
 
 namespace orv {
@@ -35,6 +36,7 @@ void TextePonderationCoursCourant(TParcoursPlanning& AParcours, bool AOmettreDef
 
 // Creates a weighting of that value through the weightings service of the base and puts
 // the weightings table's cursor on it; False on any failure.
-bool CreerPonderationCourante(TBaseXiOV& ABase, int32_t ANumerateur, int32_t ADenominateur);
+bool CreerPonderationCourante(const TContexteAppel& AAppel, TBaseXiOV& ABase, int32_t ANumerateur,
+                              int32_t ADenominateur);
 
 }  // namespace orv

@@ -20,9 +20,9 @@ bool (*gObligationSuiviPublication)() = SansObligationSuiviPublication;
 // Calls AAppel on the service; false when it is absent, refuses, or does not find the row
 // it is given (the callers hand over the numbers they hold and read false as not done).
 template <class I, class F>
-bool AppelLocal(TBaseXiOV& ABase, F&& AAppel) {
+bool AppelLocal(const TContexteAppel& AContexte, TBaseXiOV& ABase, F&& AAppel) {
     constexpr auto repli = TypeRepliAppelLocal::SurRefusOuArticleAbsent;
-    return AppelerServiceLocal<I, repli>(ABase.ProxiesServices(), false, [&](I& s) {
+    return AppelerServiceLocal<I, repli>(ABase.ProxiesServices(), AContexte, false, [&](I& s) {
         AAppel(s);
         return true;
     });
@@ -34,10 +34,11 @@ bool ResultatSansErreur(const Ref<IResultat>& AResultat) {
 
 // The same for an operation answering a result: true when it is nil or not an error.
 template <class I, class F>
-bool AppelLocalResultat(TBaseXiOV& ABase, F&& AAppel, QString* AMessage = nullptr) {
+bool AppelLocalResultat(const TContexteAppel& AContexte, TBaseXiOV& ABase, F&& AAppel,
+                        QString* AMessage = nullptr) {
     Ref<IResultat> resultat;
     if (AMessage) AMessage->clear();
-    const bool appele = AppelLocal<I>(ABase, [&](I& s) {
+    const bool appele = AppelLocal<I>(AContexte, ABase, [&](I& s) {
         resultat = AAppel(s);
         if (AMessage && resultat) *AMessage = resultat->GetMessage();
     });
@@ -52,140 +53,157 @@ bool AccederNouvelArticle(TBaseXiOV& ABase, uint32_t ANumero) {
 }
 
 template <class I, class F>
-uint32_t CreerRessourceLocal(TBaseXiOV& ABase, F&& AAppel) {
+uint32_t CreerRessourceLocal(const TContexteAppel& AContexte, TBaseXiOV& ABase, F&& AAppel) {
     uint32_t numero = 0;
-    if (!AppelLocal<I>(ABase, [&](I& s) { AAppel(s, numero); })) return 0;
+    if (!AppelLocal<I>(AContexte, ABase, [&](I& s) { AAppel(s, numero); })) return 0;
     AccederNouvelArticle<TXiRessource>(ABase, numero);
     return numero;
 }
 
 }  // namespace
 
-uint32_t CreerClasseParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                               uint32_t AEffectif) {
+uint32_t CreerClasseParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                               const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceClasse>(
-        ABase, [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase, [&](IServiceClasse& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
-uint32_t CreerGroupeParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                               uint32_t AEffectif) {
+uint32_t CreerGroupeParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                               const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceGroupe>(
-        ABase, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase, [&](IServiceGroupe& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
-uint32_t CreerOptionParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                               uint32_t ANumeroPartition, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceOption>(
-        ABase, [&](IServiceOption& s, uint32_t& n) { s.Creer(ACode, ANom, ANumeroPartition, AEffectif, n); });
+uint32_t CreerOptionParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                               const QString& ANom, uint32_t ANumeroPartition, uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceOption>(AContexte, ABase, [&](IServiceOption& s, uint32_t& n) {
+        s.Creer(ACode, ANom, ANumeroPartition, AEffectif, n);
+    });
 }
 
-uint32_t CreerProfesseurParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                                   const QString& APrenom, int32_t AApportAnnuel) {
-    return CreerRessourceLocal<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s, uint32_t& n) { s.Creer(ACode, ANom, APrenom, AApportAnnuel, n); });
+uint32_t CreerProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                                   const QString& ANom, const QString& APrenom, int32_t AApportAnnuel) {
+    return CreerRessourceLocal<IServiceProfesseur>(AContexte, ABase, [&](IServiceProfesseur& s, uint32_t& n) {
+        s.Creer(ACode, ANom, APrenom, AApportAnnuel, n);
+    });
 }
 
-uint32_t CreerSalleParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                              uint32_t AEffectif) {
+uint32_t CreerSalleParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                              const QString& ANom, uint32_t AEffectif) {
     return CreerRessourceLocal<IServiceSalle>(
-        ABase, [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
+        AContexte, ABase, [&](IServiceSalle& s, uint32_t& n) { s.Creer(ACode, ANom, AEffectif, n); });
 }
 
-uint32_t CreerTDParService(TBaseXiOV& ABase, const QString& ACode, const QString& ANom,
-                           uint32_t ANumeroPartition, bool ACreerRelationsTDs, uint32_t AEffectif) {
-    return CreerRessourceLocal<IServiceTD>(ABase, [&](IServiceTD& s, uint32_t& n) {
+uint32_t CreerTDParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ACode,
+                           const QString& ANom, uint32_t ANumeroPartition, bool ACreerRelationsTDs,
+                           uint32_t AEffectif) {
+    return CreerRessourceLocal<IServiceTD>(AContexte, ABase, [&](IServiceTD& s, uint32_t& n) {
         s.Creer(ACode, ANom, ANumeroPartition, ACreerRelationsTDs, AEffectif, n);
     });
 }
 
-bool ModifierRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, TypeRessource& ARessourceModifiee) {
+bool ModifierRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                 TypeRessource& ARessourceModifiee) {
     return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.Modifier(ARessource, ARessourceModifiee); });
+        AContexte, ABase, [&](IServiceRessource& s) { s.Modifier(ARessource, ARessourceModifiee); });
 }
 
-bool ModifierNomRessourceParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ANom) {
-    return AppelLocal<IServiceRessource>(ABase,
+bool ModifierNomRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                    const QString& ANom) {
+    return AppelLocal<IServiceRessource>(AContexte, ABase,
                                          [&](IServiceRessource& s) { s.ModifierNom(ARessource, ANom); });
 }
 
-bool ModifierEffectifSaisiParService(TBaseXiOV& ABase, uint32_t ARessource, int32_t AEffectif) {
+bool ModifierEffectifSaisiParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                     int32_t AEffectif) {
     return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.ModifierEffectifSaisi(ARessource, AEffectif); });
+        AContexte, ABase, [&](IServiceRessource& s) { s.ModifierEffectifSaisi(ARessource, AEffectif); });
 }
 
-bool ModifierIdentifiantRessourceParService(TBaseXiOV& ABase, uint32_t ARessource,
-                                            const QString& AIdentifiant) {
+bool ModifierIdentifiantRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                            uint32_t ARessource, const QString& AIdentifiant) {
     return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiant(ARessource, AIdentifiant); });
+        AContexte, ABase, [&](IServiceRessource& s) { s.ModifierIdentifiant(ARessource, AIdentifiant); });
 }
 
-bool ModifierReceptionSMSProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
-                                              QString& AMessage) {
+bool ModifierReceptionSMSProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                              uint32_t AProfesseur, bool AReception, QString& AMessage) {
     return AppelLocalResultat<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionSMS(AProfesseur, AReception); },
-        &AMessage);
+        AContexte, ABase,
+        [&](IServiceProfesseur& s) { return s.ModifierReceptionSMS(AProfesseur, AReception); }, &AMessage);
 }
 
-bool ModifierReceptionEMAILProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, bool AReception,
-                                                QString& AMessage) {
+bool ModifierReceptionEMAILProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                                uint32_t AProfesseur, bool AReception, QString& AMessage) {
     return AppelLocalResultat<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { return s.ModifierReceptionEMAIL(AProfesseur, AReception); },
-        &AMessage);
+        AContexte, ABase,
+        [&](IServiceProfesseur& s) { return s.ModifierReceptionEMAIL(AProfesseur, AReception); }, &AMessage);
 }
 
-bool ModifierEmailProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur, const QString& AEmail) {
+bool ModifierEmailProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                       uint32_t AProfesseur, const QString& AEmail) {
     return AppelLocal<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
+        AContexte, ABase, [&](IServiceProfesseur& s) { s.ModifierEmail(AProfesseur, AEmail); });
 }
 
-bool ModifierMotDePasseProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
-                                            const QString& AMotDePasse) {
+bool ModifierMotDePasseProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                            uint32_t AProfesseur, const QString& AMotDePasse) {
     return AppelLocal<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { s.ModifierMotDePasse(AProfesseur, AMotDePasse); });
+        AContexte, ABase, [&](IServiceProfesseur& s) { s.ModifierMotDePasse(AProfesseur, AMotDePasse); });
 }
 
-bool ModifierTelephonePortableProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
-                                                   const QString& ATelephone) {
-    return AppelLocal<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortable(AProfesseur, ATelephone); });
+bool ModifierTelephonePortableProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                                   uint32_t AProfesseur, const QString& ATelephone) {
+    return AppelLocal<IServiceProfesseur>(AContexte, ABase, [&](IServiceProfesseur& s) {
+        s.ModifierTelephonePortable(AProfesseur, ATelephone);
+    });
 }
 
-bool ModifierTelephonePortableIndicatifProfesseurParService(TBaseXiOV& ABase, uint32_t AProfesseur,
-                                                            const QString& AIndicatif) {
-    return AppelLocal<IServiceProfesseur>(
-        ABase, [&](IServiceProfesseur& s) { s.ModifierTelephonePortableIndicatif(AProfesseur, AIndicatif); });
+bool ModifierTelephonePortableIndicatifProfesseurParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                                            uint32_t AProfesseur, const QString& AIndicatif) {
+    return AppelLocal<IServiceProfesseur>(AContexte, ABase, [&](IServiceProfesseur& s) {
+        s.ModifierTelephonePortableIndicatif(AProfesseur, AIndicatif);
+    });
 }
 
-bool ModifierIdentifiantCASParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& AIdentifiantCAS) {
-    return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(ARessource, AIdentifiantCAS); });
+bool ModifierIdentifiantCASParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                      const QString& AIdentifiantCAS) {
+    return AppelLocal<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
+        s.ModifierIdentifiantCAS(ARessource, AIdentifiantCAS);
+    });
 }
 
-bool AjouterLibelleClasseParService(TBaseXiOV& ABase, uint32_t ARessource, const QString& ALibelle) {
+bool AjouterLibelleClasseParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                    const QString& ALibelle) {
     uint32_t numero = 0;
     return AppelLocal<IServiceRessource>(
-               ABase,
+               AContexte, ABase,
                [&](IServiceRessource& s) { s.AjouterLibelleClasse(ARessource, ALibelle, false, numero); }) &&
            AccederNouvelArticle<TXiLibelleClasse>(ABase, numero);
 }
 
-bool AjouterLibelleSalleParService(TBaseXiOV& ABase, uint32_t ASalle, const QString& ALibelle) {
+bool AjouterLibelleSalleParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ASalle,
+                                   const QString& ALibelle) {
     uint32_t numero = 0;
     return AppelLocal<IServiceSalle>(
-               ABase, [&](IServiceSalle& s) { s.AjouterLibelleSalle(ASalle, ALibelle, false, numero); }) &&
+               AContexte, ABase,
+               [&](IServiceSalle& s) { s.AjouterLibelleSalle(ASalle, ALibelle, false, numero); }) &&
            AccederNouvelArticle<TXiLibelleSalle>(ABase, numero);
 }
 
-bool AjouterLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2) {
+bool AjouterLienParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t APartie1,
+                           uint32_t APartie2) {
     uint32_t numero = 0;
     return AppelLocal<IServiceRessource>(
-               ABase, [&](IServiceRessource& s) { s.AjouterLien(APartie1, APartie2, numero); }) &&
+               AContexte, ABase, [&](IServiceRessource& s) { s.AjouterLien(APartie1, APartie2, numero); }) &&
            AccederNouvelArticle<TXiLiensPartie>(ABase, numero);
 }
 
-bool SupprimerLienParService(TBaseXiOV& ABase, uint32_t APartie1, uint32_t APartie2, bool AMemeObligatoire) {
-    return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.SupprimerLien(APartie1, APartie2, AMemeObligatoire); });
+bool SupprimerLienParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t APartie1,
+                             uint32_t APartie2, bool AMemeObligatoire) {
+    return AppelLocal<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
+        s.SupprimerLien(APartie1, APartie2, AMemeObligatoire);
+    });
 }
 
 namespace {
@@ -196,11 +214,11 @@ using TOperationDisponibilite = Ref<IResultat> (IServiceRessource::*)(uint32_t, 
                                                                       TypeResultatModificationDisponibilite&);
 
 TypeResultatModificationDisponibilite DisponibiliteParService(
-    TBaseXiOV& ABase, TOperationDisponibilite AOperation, uint32_t ARessource, TypeGenreDisponibilite AGenre,
-    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
-    int32_t APlaceJourFin) {
+    const TContexteAppel& AContexte, TBaseXiOV& ABase, TOperationDisponibilite AOperation,
+    uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine, int32_t APremierJour,
+    int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
     auto resultat = TypeResultatModificationDisponibilite::RMI_Erreur;
-    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+    if (!AppelLocal<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
             (s.*AOperation)(ARessource, AGenre, ADomaine, APremierJour, ADernierJour, APlaceJourDebut,
                             APlaceJourFin, resultat);
         }))
@@ -211,40 +229,50 @@ TypeResultatModificationDisponibilite DisponibiliteParService(
 }  // namespace
 
 TypeResultatModificationDisponibilite AjouterUneDisponibiliteParService(
-    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
-    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
-    return DisponibiliteParService(ABase, &IServiceRessource::AjouterUneDisponibilite, ARessource, AGenre,
-                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+    const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin) {
+    return DisponibiliteParService(AContexte, ABase, &IServiceRessource::AjouterUneDisponibilite, ARessource,
+                                   AGenre, ADomaine, APremierJour, ADernierJour, APlaceJourDebut,
+                                   APlaceJourFin);
 }
 
 TypeResultatModificationDisponibilite EnleverUneDisponibiliteParService(
-    TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre, TypeDomaine ADomaine,
-    int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin) {
-    return DisponibiliteParService(ABase, &IServiceRessource::EnleverUneDisponibilite, ARessource, AGenre,
-                                   ADomaine, APremierJour, ADernierJour, APlaceJourDebut, APlaceJourFin);
+    const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource, TypeGenreDisponibilite AGenre,
+    TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut,
+    int32_t APlaceJourFin) {
+    return DisponibiliteParService(AContexte, ABase, &IServiceRessource::EnleverUneDisponibilite, ARessource,
+                                   AGenre, ADomaine, APremierJour, ADernierJour, APlaceJourDebut,
+                                   APlaceJourFin);
 }
 
-bool SupprimerDisponibilitesParService(TBaseXiOV& ABase, uint32_t ARessource) {
+bool SupprimerDisponibilitesParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                       uint32_t ARessource) {
     return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.SupprimerDisponibilites(ARessource); });
+        AContexte, ABase, [&](IServiceRessource& s) { s.SupprimerDisponibilites(ARessource); });
 }
 
-bool ModifierSiteSalleParService(TBaseXiOV& ABase, uint32_t ASalle, uint32_t ASite) {
-    return AppelLocal<IServiceSalle>(ABase, [&](IServiceSalle& s) { s.ModifierSite(ASalle, ASite); });
+bool ModifierSiteSalleParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ASalle,
+                                 uint32_t ASite) {
+    return AppelLocal<IServiceSalle>(AContexte, ABase,
+                                     [&](IServiceSalle& s) { s.ModifierSite(ASalle, ASite); });
 }
 
-bool AjouterComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
-    return AppelLocal<IServiceGroupe>(ABase,
+bool AjouterComposanteParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                 uint32_t AGroupe) {
+    return AppelLocal<IServiceGroupe>(AContexte, ABase,
                                       [&](IServiceGroupe& s) { s.AjouterComposante(ARessource, AGroupe); });
 }
 
-bool SoustraireComposanteParService(TBaseXiOV& ABase, uint32_t ARessource, uint32_t AGroupe) {
+bool SoustraireComposanteParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                    uint32_t AGroupe) {
     return AppelLocal<IServiceGroupe>(
-        ABase, [&](IServiceGroupe& s) { s.SoustraireComposante(ARessource, AGroupe); });
+        AContexte, ABase, [&](IServiceGroupe& s) { s.SoustraireComposante(ARessource, AGroupe); });
 }
 
-bool SupprimerTousLesLiensParService(TBaseXiOV& ABase, uint32_t ARessource, bool AMemeObligatoire) {
-    return AppelLocalResultat<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+bool SupprimerTousLesLiensParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t ARessource,
+                                     bool AMemeObligatoire) {
+    return AppelLocalResultat<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
         return s.SupprimerTousLesLiens(ARessource, AMemeObligatoire,
                                        TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });
@@ -254,21 +282,22 @@ void DefinirObligationSuiviPublication(bool (*AObligation)()) {
     gObligationSuiviPublication = AObligation ? AObligation : SansObligationSuiviPublication;
 }
 
-bool MettreAJourDomaineModifieParService(TBaseXiOV& ABase, uint32_t ARessource, bool AAjout,
-                                         TypeDomaine ADomaine) {
+bool MettreAJourDomaineModifieParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                         uint32_t ARessource, bool AAjout, TypeDomaine ADomaine) {
     if (AAjout) {
         TParametresConfiguration* config = ABase.Objet<TParametresConfiguration>();
         if (!gObligationSuiviPublication() && !(config && config->SuiviModificationPageHTML())) return false;
     }
-    return AppelLocal<IServiceRessource>(
-        ABase, [&](IServiceRessource& s) { s.MettreAJourDomaineModifie(ARessource, AAjout, ADomaine); });
+    return AppelLocal<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
+        s.MettreAJourDomaineModifie(ARessource, AAjout, ADomaine);
+    });
 }
 
-bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
-                                   TCardinalDynArray& AEchecs) {
+bool SupprimerRessourcesParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                   const TCardinalDynArray& ARessources, TCardinalDynArray& AEchecs) {
     if (ARessources.isEmpty()) return true;
     Ref<IResultat> resultat;
-    if (!AppelLocal<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+    if (!AppelLocal<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
             resultat = s.SupprimerTableau(ARessources, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         }))
         return false;
@@ -278,35 +307,36 @@ bool SupprimerRessourcesParService(TBaseXiOV& ABase, const TCardinalDynArray& AR
     return false;
 }
 
-bool CreerEleveParService(TBaseXiOV& ABase, const QString& ANom, const QString& APrenom, TDateTime ADate,
-                          bool ASexe) {
+bool CreerEleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ANom,
+                          const QString& APrenom, TDateTime ADate, bool ASexe) {
     uint32_t numero = 0;
     return AppelLocal<IServiceEleve>(
-               ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
+               AContexte, ABase, [&](IServiceEleve& s) { s.Creer(ANom, APrenom, ADate, ASexe, numero); }) &&
            AccederNouvelArticle<TXiEleve>(ABase, numero);
 }
 
-bool InsererDansLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
-                                      TDateTime ADateEntree) {
+bool InsererDansLaRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t AEleve,
+                                      uint32_t ARessource, TDateTime ADateEntree) {
     uint32_t numero = 0;
-    return AppelLocal<IServiceEleve>(ABase,
+    return AppelLocal<IServiceEleve>(AContexte, ABase,
                                      [&](IServiceEleve& s) {
                                          s.InsererDansLaRessource(AEleve, ARessource, ADateEntree, numero);
                                      }) &&
            AccederNouvelArticle<TXiRelationRessourceEleve>(ABase, numero);
 }
 
-bool RetirerDeLaRessourceParService(TBaseXiOV& ABase, uint32_t AEleve, uint32_t ARessource,
-                                    bool ARetirerLiensAutomatiques) {
-    return AppelLocalResultat<IServiceEleve>(ABase, [&](IServiceEleve& s) {
+bool RetirerDeLaRessourceParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t AEleve,
+                                    uint32_t ARessource, bool ARetirerLiensAutomatiques) {
+    return AppelLocalResultat<IServiceEleve>(AContexte, ABase, [&](IServiceEleve& s) {
         return s.RetirerDeLaRessource(AEleve, ARessource, ARetirerLiensAutomatiques,
                                       TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });
 }
 
 #define ORV_APPEL_ELEVE(Champ, TypeValeur)                                                               \
-    bool Modifier##Champ##EleveParService(TBaseXiOV& ABase, uint32_t AEleve, TypeValeur AValeur) {       \
-        return AppelLocal<IServiceEleve>(ABase,                                                          \
+    bool Modifier##Champ##EleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,             \
+                                          uint32_t AEleve, TypeValeur AValeur) {                         \
+        return AppelLocal<IServiceEleve>(AContexte, ABase,                                               \
                                          [&](IServiceEleve& s) { s.Modifier##Champ(AEleve, AValeur); }); \
     }
 #define ORV_APPEL_ELEVE_TEXTE(Champ) ORV_APPEL_ELEVE(Champ, const QString&)
@@ -321,28 +351,32 @@ ORV_APPEL_ELEVE(Date, TDateTime)
 #undef ORV_APPEL_ELEVE_BOOLEEN
 #undef ORV_APPEL_ELEVE
 
-bool ModifierNumeroNationalEleveParService(TBaseXiOV& ABase, uint32_t AEleve,
+bool ModifierNumeroNationalEleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t AEleve,
                                            const QString& ANumeroNational) {
-    return AppelLocalResultat<IServiceEleve>(
-        ABase, [&](IServiceEleve& s) { return s.ModifierNumeroNational(AEleve, ANumeroNational); });
+    return AppelLocalResultat<IServiceEleve>(AContexte, ABase, [&](IServiceEleve& s) {
+        return s.ModifierNumeroNational(AEleve, ANumeroNational);
+    });
 }
 
-bool ModifierReceptionSMSEleveParService(TBaseXiOV& ABase, uint32_t AEleve, bool AReception,
-                                         QString& AMessage) {
+bool ModifierReceptionSMSEleveParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, uint32_t AEleve,
+                                         bool AReception, QString& AMessage) {
     return AppelLocalResultat<IServiceEleve>(
-        ABase, [&](IServiceEleve& s) { return s.ModifierReceptionSMS(AEleve, AReception); }, &AMessage);
+        AContexte, ABase, [&](IServiceEleve& s) { return s.ModifierReceptionSMS(AEleve, AReception); },
+        &AMessage);
 }
 
-bool CreerPartitionParService(TBaseXiOV& ABase, const QString& ANom, uint32_t AClasse) {
+bool CreerPartitionParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ANom,
+                              uint32_t AClasse) {
     uint32_t numero = 0;
-    return AppelLocal<IServicePartition>(ABase,
+    return AppelLocal<IServicePartition>(AContexte, ABase,
                                          [&](IServicePartition& s) { s.Creer(ANom, AClasse, numero); }) &&
            AccederNouvelArticle<TXiPartition>(ABase, numero);
 }
 
-bool EnleverProtectionsParService(TBaseXiOV& ABase, const TCardinalDynArray& ARessources,
-                                  const TCardinalDynArray& AGroupes, const TCardinalDynArray& AUtilisateurs) {
-    return AppelLocalResultat<IServiceRessource>(ABase, [&](IServiceRessource& s) {
+bool EnleverProtectionsParService(const TContexteAppel& AContexte, TBaseXiOV& ABase,
+                                  const TCardinalDynArray& ARessources, const TCardinalDynArray& AGroupes,
+                                  const TCardinalDynArray& AUtilisateurs) {
+    return AppelLocalResultat<IServiceRessource>(AContexte, ABase, [&](IServiceRessource& s) {
         return s.EnleverProtectionsAuTableau(ARessources, AGroupes, AUtilisateurs,
                                              TypeOptionOperationTableau::OOT_ContinuerSiErreur);
     });

@@ -31,23 +31,25 @@ uint32_t ContenuCourant(TBaseXiOV& ABase) {
 
 }  // namespace
 
-bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, bool AAvecInversion) {
+bool ModifierNoOrdreContenu(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang,
+                            bool AAvecInversion) {
     return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurRefusOuArticleAbsent>(
-        ABase.ProxiesServices(), false, [&](IServiceProgrammeContenu& s) {
+        ABase.ProxiesServices(), AAppel, false, [&](IServiceProgrammeContenu& s) {
             s.ModifierNoOrdre(AContenu, ARang, AAvecInversion);
             return true;
         });
 }
 
-bool ModifierNoOrdreContenuCourant(TBaseXiOV& ABase, int32_t ARang, bool AAvecInversion) {
+bool ModifierNoOrdreContenuCourant(const TContexteAppel& AAppel, TBaseXiOV& ABase, int32_t ARang,
+                                   bool AAvecInversion) {
     const uint32_t contenu = ContenuCourant(ABase);
-    return contenu != 0 && ModifierNoOrdreContenu(ABase, contenu, ARang, AAvecInversion);
+    return contenu != 0 && ModifierNoOrdreContenu(AAppel, ABase, contenu, ARang, AAvecInversion);
 }
 
-bool SupprimerContenus(TBaseXiOV& ABase, const TCardinalDynArray& AContenus) {
+bool SupprimerContenus(const TContexteAppel& AAppel, TBaseXiOV& ABase, const TCardinalDynArray& AContenus) {
     if (AContenus.isEmpty()) return true;
     return AppelerServiceLocal<IServiceProgrammeContenu, TypeRepliAppelLocal::SurRefus>(
-        ABase.ProxiesServices(), false, [&](IServiceProgrammeContenu& s) {
+        ABase.ProxiesServices(), AAppel, false, [&](IServiceProgrammeContenu& s) {
             const Ref<IResultat> r =
                 s.SupprimerTableau(AContenus, TypeOptionOperationTableau::OOT_ContinuerSiErreur);
             return !r || !r->EstErreur();
@@ -78,10 +80,11 @@ void ParcourirContenusDeProgramme(TBaseXiOV& ABase, uint32_t AProgramme, int32_t
         if (curseur->Acceder(c) && AFonction()) break;
 }
 
-void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang) {
+void DecalerRangsApresSuppression(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t AProgramme,
+                                  int32_t ARang) {
     ParcourirContenusDeProgramme(ABase, AProgramme, 0, [&] {
         const int32_t rang = RangDuContenuCourant(ABase);
-        if (rang > ARang) ModifierNoOrdreContenuCourant(ABase, rang - 1, false);
+        if (rang > ARang) ModifierNoOrdreContenuCourant(AAppel, ABase, rang - 1, false);
         return false;
     });
 }

@@ -11,18 +11,21 @@
 
 #include "foundation/runtime/DynArray.h"
 #include "foundation/runtime/EnsembleCardinal.h"
+#include "model/interfaces/ContexteAppel.h"
 
 namespace orv {
 
 class TBaseXiOV;
 
 // The content service's ModifierNoOrdre; False when it raised or there is no service.
-bool ModifierNoOrdreContenu(TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang, bool AAvecInversion);
+bool ModifierNoOrdreContenu(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t AContenu, int32_t ARang,
+                            bool AAvecInversion);
 // The same for the current content of the contents' cursor; False without one.
-bool ModifierNoOrdreContenuCourant(TBaseXiOV& ABase, int32_t ARang, bool AAvecInversion);
+bool ModifierNoOrdreContenuCourant(const TContexteAppel& AAppel, TBaseXiOV& ABase, int32_t ARang,
+                                   bool AAvecInversion);
 // The content service's SupprimerTableau going on after a failure; True when its answer is
 // nil or no error. An empty list makes no call and answers True.
-bool SupprimerContenus(TBaseXiOV& ABase, const TCardinalDynArray& AContenus);
+bool SupprimerContenus(const TContexteAppel& AAppel, TBaseXiOV& ABase, const TCardinalDynArray& AContenus);
 
 // The content of the programme with that rank; 0 when none.
 uint32_t ContenuDeRang(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang);
@@ -33,7 +36,8 @@ void ParcourirContenusDeProgramme(TBaseXiOV& ABase, uint32_t AProgramme, int32_t
                                   const std::function<bool()>& AFonction);
 // Every content of the programme ranked above ARang moves one rank down, through the
 // content service; a failure of one leaves the others to move.
-void DecalerRangsApresSuppression(TBaseXiOV& ABase, uint32_t AProgramme, int32_t ARang);
+void DecalerRangsApresSuppression(const TContexteAppel& AAppel, TBaseXiOV& ABase, uint32_t AProgramme,
+                                  int32_t ARang);
 // One more than the highest rank of the programme's contents; 1 when it has none.
 int32_t ProchainRangContenu(TBaseXiOV& ABase, uint32_t AProgramme);
 uint32_t ProgrammeDuContenu(TBaseXiOV& ABase, uint32_t AContenu);

@@ -464,9 +464,10 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer,
         }
     }
     if (relationsGroupe.empty()) return false;
-    Ref<IServiceCours> service = AReparer ? GetServiceCours(&AParcours.Base()) : Ref<IServiceCours>();
+    // Fetched whether or not it repairs: held for the walk, in the walk's call.
+    const TServiceLocal<IServiceCours> service = GetServiceCours(AParcours.Appel());
     auto retirer = [&](uint32_t AGroupe) {
-        if (service) service->SupprimerRelationCoursPourRessource(cours, AGroupe);
+        if (AReparer && service) service->SupprimerRelationCoursPourRessource(cours, AGroupe);
     };
     auto retirerTous = [&] {
         std::vector<uint32_t> tous;
@@ -515,7 +516,8 @@ bool VerifierRelationsGroupesCours(TParcoursPlanning& AParcours, bool AReparer,
             const TypeDomaine dedans = rel.DomaineRelation * potentiel;
             if (dedans <= D) continue;
             incoherent = true;
-            if (service) service->ModifierRelationCours(n, (rel.DomaineRelation - potentiel) + (dedans * D));
+            if (AReparer && service)
+                service->ModifierRelationCours(n, (rel.DomaineRelation - potentiel) + (dedans * D));
         }
         return incoherent;
     }

@@ -311,7 +311,7 @@ void TOccupationRessource::EcrireDisponibilitesCours(uint32_t ANumeroCours, cons
                                                      TypeGenreDisponibilite AGenre,
                                                      const TypeDomaine& ADomaine, int32_t ADernierePlace,
                                                      const TConvertisseurPlage& AConvertir) {
-    Ref<IServiceCours> service = GetServiceCours(&FParcours.Base());
+    const TServiceLocal<IServiceCours> service = GetServiceCours(FParcours.Appel());
     if (!service) return;
     const auto appeler = [](auto AAppel) {
         try {

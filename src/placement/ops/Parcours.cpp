@@ -34,6 +34,18 @@ TParcoursPlanning::TParcoursPlanning(TBaseXiOV& ABase)
       FRequetesSalles(ABase.ObjetRequis<TRequetesSalles>()),
       FRequetesRessources(ABase.ObjetRequis<TRequetesRessources>()) {}
 
+TParcoursPlanning::TParcoursPlanning(TBaseXiOV& ABase, const TContexteAppel& AAppel)
+    : TParcoursPlanning(ABase, [&AAppel]() -> const TContexteAppel& { return AAppel; }) {}
+
+TParcoursPlanning::TParcoursPlanning(TBaseXiOV& ABase, std::function<const TContexteAppel&()> AAppel)
+    : TParcoursPlanning(ABase) {
+    FAppel = std::move(AAppel);
+}
+
+const TContexteAppel& TParcoursPlanning::Appel() const {
+    return FAppel ? FAppel() : ContexteEnCours(&FBase);
+}
+
 bool TParcoursPlanning::EstMultiSalle(uint32_t ARessource) const {
     const TypeRessource* r = FRessources->GetPointeurArticle(ARessource, TModeArticleAbsent::Nul);
     return r && TRequetesSalles::EstGroupeDeSalles(*r);

@@ -58,9 +58,20 @@ using TypeOccupationsParSemaine = std::array<int32_t, 55>;
 
 class TParcoursPlanning {
 public:
+    // A walk given no call: the services the engine calls back on its way judge the call
+    // under way on the base (ContexteEnCours), as the tables' own steps do.
     explicit TParcoursPlanning(TBaseXiOV& ABase);
+    // A walk in the call AAppel on ABase: the services the engine calls back on its way are
+    // called on that call's behalf. Both outlive the walker.
+    TParcoursPlanning(TBaseXiOV& ABase, const TContexteAppel& AAppel);
+    // A walker a service keeps across its calls: AAppel gives the call the service runs
+    // when the engine calls back.
+    TParcoursPlanning(TBaseXiOV& ABase, std::function<const TContexteAppel&()> AAppel);
 
     TBaseXiOV& Base() const { return FBase; }
+    // The call the walk runs in; EContexteAppelAbsent when it was given none and none is
+    // under way on the base.
+    const TContexteAppel& Appel() const;
     TXiCours& TableCours() const { return *FCours; }
     TXiRessource& TableRessources() const { return *FRessources; }
     TXiRelationCours& TableRelationsCours() const { return *FRelationsCours; }
@@ -217,6 +228,7 @@ private:
     uint32_t RessourceDeRattachement(uint32_t ARessource) const;
 
     TBaseXiOV& FBase;
+    std::function<const TContexteAppel&()> FAppel;  // empty: the base's call under way
     TXiCours* FCours;
     TXiRessource* FRessources;
     TXiRelationCours* FRelationsCours;
