@@ -267,6 +267,21 @@ TEST(ServiceCoursAppelsLocaux, OnlyTheBasesOwnListOfServicesIsAsked) {
     TSingletonDictionnaireExtensions::SupprimerExtension(IServiceCours::IID);
 }
 
+// The service judges the caller the wrapper is given, not the call under way on the base:
+// a consultant's creation is refused while the base runs in the server's name.
+TEST(ServiceCoursAppelsLocaux, TheServiceJudgesTheCallerTheWrapperIsGiven) {
+    test::TPlanningServicesCours s;
+    const TContexteAppel consultant{&s.Base(), nullptr, TypeAppelant(0, AutoriseConsult), 0};
+    const auto creer = [&](const TContexteAppel& AAppel) {
+        uint32_t n = 0;
+        CreerCoursFixeParService(AAppel, s.P.Matieres.at(0), 2, {{s.P.Professeurs.at(0), cDomainePlein}},
+                                 false, cDomainePlein, n);
+        return n;
+    };
+    EXPECT_EQ(creer(consultant), 0u);
+    EXPECT_NE(creer(ContexteEnCours(&s.Base())), 0u);
+}
+
 // Through the registry of a generated planning: the batch event is told, then the parents compacted.
 TEST(ServiceCoursAppelsLocaux, CreationAndBatchCompactionReachTheBasesService) {
     test::TPlanningServicesCours s;
