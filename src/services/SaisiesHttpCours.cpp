@@ -114,7 +114,7 @@ private:
     const TParametresHttpSaisie& P;
     uint32_t FDroits;
     TXiCours* FCours;
-    Ref<IServiceCours> FService;
+    TServiceLocal<IServiceCours> FService;  // in the entry's call, for its length
 };
 
 Ref<IResultat> TTraitementSaisieCours::TraiterCours(TNoeudXml ANoeud) {

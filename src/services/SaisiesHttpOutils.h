@@ -46,10 +46,11 @@ inline TypeDomaine DomaineSaisissable(const TBaseXiOV& ABase, TypeDomaine ADomai
     return (ADomaine * cDomainePlein) - verrouille;
 }
 
-// The base's service I; raises "Service non recensé" when the base has none.
+// The base's service I, given the entry's call (the one the web point put on the base for
+// the signer); raises "Service non recensé" when the base has none.
 template <class I>
-Ref<I> ServiceSaisieHttp(const TBaseXiOV& ABase) {
-    return ServiceDeLaBaseRequis<I>(*ABase.ProxiesServices());
+TServiceLocal<I> ServiceSaisieHttp(const TBaseXiOV& ABase) {
+    return ServiceLocalRequis<I>(*ABase.ProxiesServices(), ContexteEnCours(&ABase));
 }
 
 }  // namespace orv

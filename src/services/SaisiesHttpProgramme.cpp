@@ -105,7 +105,7 @@ void THttpSaisieProgramme::TraiterFichier(TParametresHttpSaisie& AParametres, TN
         AParametres.DictionnaireFlux ? AParametres.DictionnaireFlux->GetFlux(cle) : nullptr;
     if (!flux) return;
     AuMieux([&] {
-        const Ref<IServiceDocumentJoint> service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation) {
             service->Creer(AProprietaire, nom, QString(), flux, 0, document);
             FXmlDonnee->FDocumentJoint->RemplacerNumerosVirtuelsDeNumeroDeNoeud(
@@ -138,7 +138,7 @@ void THttpSaisieProgramme::TraiterProgramme(TParametresHttpSaisie& AParametres, 
     const TypeXmlEtatNoeud etat = Etat(AProgrammeNoeud);
     if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation && !ProgrammeDuProprietaire(programme)) return;
     AuMieux([&] {
-        const Ref<IServiceProgramme> service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
         QString nom;
         TXmlUtilitaireXi::GetLibelle(nom, AProgrammeNoeud, QString());
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation)
@@ -182,7 +182,7 @@ void THttpSaisieProgramme::TraiterService(TParametresHttpSaisie& AParametres, TN
     const TypeEnsembleCardinal publics = Ressources(AServiceNoeud, QStringLiteral("Public"));
     const TypeEnsembleCardinal professeurs = Ressources(AServiceNoeud, QStringLiteral("Professeur"));
     AuMieux([&] {
-        const Ref<IServiceProgramme> service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
+        const auto service = ServiceSaisieHttp<IServiceProgramme>(*FBaseXi);
         if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation) {
             service->AssocierUnService(AProgramme, EnTableau(publics), EnTableau(professeurs), matiere);
         } else {
@@ -209,8 +209,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
         TXmlUtilitaireProduit::GetCardinal(ordre, AContenuNoeud, QStringLiteral("Ordre"));
         TXmlUtilitaireProduit::GetCardinal(seances, AContenuNoeud, QStringLiteral("NbrSeances"));
         AuMieux([&] {
-            const Ref<IServiceProgrammeContenu> service =
-                ServiceSaisieHttp<IServiceProgrammeContenu>(*FBaseXi);
+            const auto service = ServiceSaisieHttp<IServiceProgrammeContenu>(*FBaseXi);
             if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation)
                 service->Creer(AProgramme, nom, contenu);
             else
@@ -229,7 +228,7 @@ void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t APro
 void THttpSaisieProgramme::TraiterDocumentDuContenu(TNoeudXml ADocumentNoeud, uint32_t AContenu) {
     const uint32_t document = Numero(FXmlDonnee->FDocumentJoint.get(), ADocumentNoeud);
     const TypeXmlEtatNoeud etat = Etat(ADocumentNoeud);
-    const Ref<IServiceDocumentJoint> service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
+    const auto service = ServiceSaisieHttp<IServiceDocumentJoint>(*FBaseXi);
     if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Creation && DocumentDuProprietaire(document))
         AuMieux([&] { service->AjouterAuProgrammeContenu(document, AContenu); });
     else if (etat == TypeXmlEtatNoeud::XmlEtatNoeud_Suppression && document != 0)

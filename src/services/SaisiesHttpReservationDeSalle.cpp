@@ -14,9 +14,9 @@ namespace orv {
 namespace {
 
 // The booking service of ABase; raises when there is none.
-Ref<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
+TServiceLocal<IServiceDemandeReservation> ServiceDemandesDeBase(TBaseXiOV* ABase) {
     if (!ABase || !ABase->ProxiesServices()) throw Exception(u"Service non recensé"_qs);
-    return ServiceDeLaBaseRequis<IServiceDemandeReservation>(*ABase->ProxiesServices());
+    return ServiceLocalRequis<IServiceDemandeReservation>(*ABase->ProxiesServices(), ContexteEnCours(ABase));
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool CreerDemandeAvecCours(TBaseXiOV* ABase, TypeDemandeurDemandeReservation AGe
                            const QString& ACommentaireDemandeur, uint32_t& ANumeroCree) {
     ANumeroCree = 0;
     try {
-        const Ref<IServiceDemandeReservation> service = ServiceDemandesDeBase(ABase);
+        const auto service = ServiceDemandesDeBase(ABase);
         TCardinalDynArray salles, sousFamilles;
         for (const uint32_t s : ATableauSalle) salles.append(s);
         for (const uint32_t s : ATableauSousFamille) sousFamilles.append(s);
@@ -54,7 +54,7 @@ bool ModifierEtatUneDemande(TBaseXiOV* ABase, uint32_t ADemande, TypeEtatDemande
     AUnCoursEnProbleme = false;
     try {
         int32_t problemes = 0;
-        const Ref<IResultat> r = ServiceDemandesDeBase(ABase)->ModifierEtatDemandeTableau(
+        const auto r = ServiceDemandesDeBase(ABase)->ModifierEtatDemandeTableau(
             TCardinalDynArray{ADemande}, AEtat, ANumeroDemandeurProfesseur, false, problemes, false,
             TypeOptionOperationTableau::OOT_ContinuerSiErreur);
         AUnCoursEnProbleme = problemes == 1;

@@ -170,10 +170,11 @@ uint8_t GenreClientDuLien(int32_t AConnexion) {
     return kx ? kx->CommunicationTcpServeur().GenreClient(AConnexion) : uint8_t(GP_Inconnu);
 }
 
-// The users-base ident the signature names, checked against the link the call came on; for
-// an administrative signer, the user the rest of the call runs for (AContexte, put on the
-// base by APortee until the call ends).
-void VerifierUtilisateur(TBaseXiOV* ABase, TNoeudXml ASignature, std::optional<TContexteAppel>& AContexte,
+// The users-base ident the signature names, checked against the link the call AAppel came
+// on; for an administrative signer, the user the rest of the call runs for (AContexte, put
+// on the base by APortee until the call ends, for the entries and the tables' steps).
+void VerifierUtilisateur(TBaseXiOV* ABase, const TContexteAppel& AAppel, TNoeudXml ASignature,
+                         std::optional<TContexteAppel>& AContexte,
                          std::unique_ptr<TPorteeContexteAppel>& APortee) {
     using R = TypeHttpRessourceInternet;
     R genre{};
@@ -202,17 +203,15 @@ void VerifierUtilisateur(TBaseXiOV* ABase, TNoeudXml ASignature, std::optional<T
             if (numero == 0) LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
         }
 
-    const TContexteAppel* courant = ABase->ContexteAppel();
     // A desktop client's orders run under the link's own user: the switch may not lend it
     // another user's rights. The web front end signs for its users and keeps the whole rule.
     // A link the server does not know as the web front end's counts as a desktop client's.
-    if (courant && courant->Connexion != 0 && GenreClientDuLien(courant->Connexion) != GP_ServiceWeb &&
-        courant->Appelant.Ident != numero)
+    if (AAppel.Connexion != 0 && GenreClientDuLien(AAppel.Connexion) != GP_ServiceWeb &&
+        AAppel.Appelant.Ident != numero)
         LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
 
-    AContexte.emplace(TContexteAppel{ABase, courant ? courant->Transaction : nullptr,
-                                     TypeAppelant(numero, TypeStatutConnection(0)),
-                                     courant ? courant->Connexion : 0});
+    AContexte.emplace(TContexteAppel{ABase, AAppel.Transaction, TypeAppelant(numero, TypeStatutConnection(0)),
+                                     AAppel.Connexion});
     if (utilisateurs)
         if (const uint32_t n = utilisateurs->Utilisateurs()->NumeroParIdent(numero))
             AContexte->Appelant.Login = utilisateurs->Utilisateurs()->LireLogin(n);
@@ -236,7 +235,7 @@ Ref<IResultat> TServicePointNet::TraiterSaisiesNet(const QString& AXMSaisies,
         TNoeudXml signature = nullptr;
         if (!TXmlUtilitaire::GetNoeud(signature, racine, cSignature) || !racine)
             LeverCritique(QStringLiteral("Noeud _Signature_ non trouvé"));
-        VerifierUtilisateur(FBaseOV, signature, contexte, portee);
+        VerifierUtilisateur(FBaseOV, Appel(), signature, contexte, portee);
         TypeHttpSaisieClientLeger genre{};
         if (!TXmlUtilitaireProduit::GetGenreEnum(
                 genre, signature, QStringLiteral("Saisie"),

@@ -161,32 +161,39 @@ TEST(ServicesBase, RefusalChecksAskForALiveArticleThenWhetherTheTableAllowsIt) {
 }  // namespace
 
 // A service still holding the caller of its own call, suspended in a synchronous wait, is
-// reached by a local call of another client's order nested in that wait: the local call
-// passes its own caller, which the service judges until the call returns, then its own
-// again. A base's call under way is what a service called directly reads, and nothing more.
-TEST(ServicesBase, ALocalCallRunsForTheCallerItPassesThenTheServiceGetsItsOwnBack) {
+// reached by another client's order nested in that wait: by a local call, which passes that
+// client, or by a table's step, which passes nothing but runs in the nested order's call on
+// the base. Either way the service judges that client while the nested order runs, then its
+// own caller again. Called directly, it reads the base's call, and nothing at all raises.
+TEST(ServicesBase, AServiceJudgesTheNewestCallItIsReachedInThenItsOwnAgain) {
     TPosteServicesEssai poste;
     auto* service = dynamic_cast<TServicesBase*>(
         Supports<IServiceEssaiProf>(poste.Liste.GetService(IServiceEssaiProf::IID)).get());
     ASSERT_TRUE(service);
-    const TContexteAppel x{poste.BaseXi.get(), nullptr, TypeAppelant(11, AutoriseModif), 1};
-    const TContexteAppel y{poste.BaseXi.get(), nullptr, TypeAppelant(22, AutoriseConsult), 2};
-    EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);  // no call names anyone
+    TBaseXi* base = poste.BaseXi.get();
+    const TContexteAppel x{base, nullptr, TypeAppelant(11, AutoriseModif), 1};
+    const TContexteAppel y{base, nullptr, TypeAppelant(22, AutoriseConsult), 2};
+    EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);
     {
-        const TPorteeContexteAppel surLaBase(poste.BaseXi.get(), &y);
-        EXPECT_EQ(service->Appelant().Ident, 22u);  // called directly: the base's call
+        const TPorteeContexteAppel direct(base, &y);
+        EXPECT_EQ(service->Appelant().Ident, 22u);
     }
+    // Its own call, as the invocation step gives it: on the base, then to the service.
+    const TPorteeContexteAppel sienne(base, &x);
     const TContexteServicePose tenu(service, x);
-    EXPECT_EQ(service->Appelant().Ident, 11u);  // its own call
-    const TPorteeContexteAppel imbrique(poste.BaseXi.get(), &y);
-    EXPECT_EQ(service->Appelant().Ident, 11u);  // what it holds comes first
+    EXPECT_EQ(service->Appelant().Ident, 11u);
+    {
+        const TPorteeContexteAppel imbrique(base, &y);  // the nested order
+        EXPECT_EQ(service->Appelant().Ident, 22u);      // reached from a table's step
+        const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
+            &poste.Liste, y, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
+        EXPECT_EQ(vu, 22u);  // reached by a local call
+    }
+    EXPECT_EQ(service->Appelant().Ident, 11u);
+    // A local call of its own call passing another caller: that caller while it is held.
     {
         const TServiceLocal<IServiceEssaiProf> local = ServiceLocalRequis<IServiceEssaiProf>(poste.Liste, y);
-        EXPECT_EQ(service->Appelant().Ident, 22u);
         EXPECT_EQ(service->Appelant().Statut, AutoriseConsult);
     }
-    const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
-        &poste.Liste, y, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
-    EXPECT_EQ(vu, 22u);
     EXPECT_EQ(service->Appelant().Ident, 11u);
 }

@@ -63,6 +63,10 @@ public:
 class TPorteurContexteAppel {
 public:
     const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
+    // The call that was under way on the context's base when it was given (nil: none, or a
+    // context on no base): another one there since (an order nested in a synchronous wait,
+    // a scope of the server's own work) is newer than what this holds.
+    const TContexteAppel* ContexteDeLaBaseAuDepot() const { return FContexteDeLaBase; }
 
 protected:
     TPorteurContexteAppel() = default;
@@ -70,7 +74,8 @@ protected:
 
 private:
     friend class TContexteServicePose;
-    const TContexteAppel* FContexteAppel = nullptr;  // not owned
+    const TContexteAppel* FContexteAppel = nullptr;     // not owned
+    const TContexteAppel* FContexteDeLaBase = nullptr;  // not owned
 };
 
 // Gives AService the context of the call it is about to run, and gives back the one it
@@ -79,11 +84,17 @@ private:
 class TContexteServicePose {
 public:
     TContexteServicePose(TPorteurContexteAppel* AService, const TContexteAppel& AContexte)
-        : FService(AService), FPrecedent(AService ? AService->FContexteAppel : nullptr) {
-        if (FService) FService->FContexteAppel = &AContexte;
+        : FService(AService),
+          FPrecedent(AService ? AService->FContexteAppel : nullptr),
+          FPrecedentDeLaBase(AService ? AService->FContexteDeLaBase : nullptr) {
+        if (!FService) return;
+        FService->FContexteAppel = &AContexte;
+        FService->FContexteDeLaBase = AContexte.Base ? AContexte.Base->ContexteAppel() : nullptr;
     }
     ~TContexteServicePose() {
-        if (FService) FService->FContexteAppel = FPrecedent;
+        if (!FService) return;
+        FService->FContexteAppel = FPrecedent;
+        FService->FContexteDeLaBase = FPrecedentDeLaBase;
     }
     TContexteServicePose(const TContexteServicePose&) = delete;
     TContexteServicePose& operator=(const TContexteServicePose&) = delete;
@@ -91,6 +102,7 @@ public:
 private:
     TPorteurContexteAppel* FService;
     const TContexteAppel* FPrecedent;
+    const TContexteAppel* FPrecedentDeLaBase;
 };
 
 // Puts AContexte on ABase for the scope and gives back the one it replaced, so that an
