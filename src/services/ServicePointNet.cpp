@@ -170,10 +170,10 @@ uint8_t GenreClientDuLien(int32_t AConnexion) {
     return kx ? kx->CommunicationTcpServeur().GenreClient(AConnexion) : uint8_t(GP_Inconnu);
 }
 
-// The users-base ident the signature names, checked against the link the call AAppel came
-// on; for an administrative signer, the user the rest of the call runs for (AContexte, put
+// The users-base ident the signature names; for an administrative signer, checked against
+// the link AService's call came on, the user the rest of the call runs for (AContexte, put
 // on the base by APortee until the call ends, for the entries and the tables' steps).
-void VerifierUtilisateur(TBaseXiOV* ABase, const TContexteAppel& AAppel, TNoeudXml ASignature,
+void VerifierUtilisateur(TBaseXiOV* ABase, const TServicesBase& AService, TNoeudXml ASignature,
                          std::optional<TContexteAppel>& AContexte,
                          std::unique_ptr<TPorteeContexteAppel>& APortee) {
     using R = TypeHttpRessourceInternet;
@@ -203,15 +203,16 @@ void VerifierUtilisateur(TBaseXiOV* ABase, const TContexteAppel& AAppel, TNoeudX
             if (numero == 0) LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
         }
 
+    const TContexteAppel& appel = AService.Appel();
     // A desktop client's orders run under the link's own user: the switch may not lend it
     // another user's rights. The web front end signs for its users and keeps the whole rule.
     // A link the server does not know as the web front end's counts as a desktop client's.
-    if (AAppel.Connexion != 0 && GenreClientDuLien(AAppel.Connexion) != GP_ServiceWeb &&
-        AAppel.Appelant.Ident != numero)
+    if (appel.Connexion != 0 && GenreClientDuLien(appel.Connexion) != GP_ServiceWeb &&
+        appel.Appelant.Ident != numero)
         LeverCritique(QStringLiteral("ident utilisateur non trouvé"));
 
-    AContexte.emplace(TContexteAppel{ABase, AAppel.Transaction, TypeAppelant(numero, TypeStatutConnection(0)),
-                                     AAppel.Connexion});
+    AContexte.emplace(TContexteAppel{ABase, appel.Transaction, TypeAppelant(numero, TypeStatutConnection(0)),
+                                     appel.Connexion});
     if (utilisateurs)
         if (const uint32_t n = utilisateurs->Utilisateurs()->NumeroParIdent(numero))
             AContexte->Appelant.Login = utilisateurs->Utilisateurs()->LireLogin(n);
@@ -235,7 +236,7 @@ Ref<IResultat> TServicePointNet::TraiterSaisiesNet(const QString& AXMSaisies,
         TNoeudXml signature = nullptr;
         if (!TXmlUtilitaire::GetNoeud(signature, racine, cSignature) || !racine)
             LeverCritique(QStringLiteral("Noeud _Signature_ non trouvé"));
-        VerifierUtilisateur(FBaseOV, Appel(), signature, contexte, portee);
+        VerifierUtilisateur(FBaseOV, *this, signature, contexte, portee);
         TypeHttpSaisieClientLeger genre{};
         if (!TXmlUtilitaireProduit::GetGenreEnum(
                 genre, signature, QStringLiteral("Saisie"),
