@@ -458,11 +458,11 @@ struct TEvenementBatchCours : TMethode<void()> {
 // The base's batch event, made on first request.
 TMulticastEvent<TEvenementBatchCours>& GetEvenementBatchCours(TBaseXi& ABase);
 
-// The local calls of the course service, made on behalf of the call AContexte (on its base):
-// each fetches the base's service, makes one call and turns its outcome into a plain value. None lets an
-// exception escape: a refusal, a missing service or any error gives the fallback the comment names. An array
-// call succeeds when its result is absent or not an error. Array methods get a
-// one-element array unless their name ends in Tableau.
+// The local calls of the course service, made on behalf of the call AContexte (on its
+// base): each fetches the base's service, makes one call and turns its outcome into a plain
+// value. None lets an exception escape: a refusal, a missing service or any error gives the
+// fallback the comment names. An array call succeeds when its result is absent or not an
+// error. Array methods get a one-element array unless their name ends in Tableau.
 
 // The weeks of each resource, in order.
 using TypeRessourcesEtSemaines = std::vector<std::pair<uint32_t, TypeDomaine>>;
