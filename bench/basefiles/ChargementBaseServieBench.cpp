@@ -24,7 +24,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/FichierUniversite.h"
 #include "support/GenerateurPlanning.h"

@@ -9,7 +9,7 @@
 #include "bench/IterationsFigures.h"
 #include "bench/PlanningFigures.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
 #include "support/NetBaseFactice.h"
 

@@ -25,7 +25,7 @@
 #include "peers/client/ClientEssai.h"
 #include "server/IdentificationService.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/PlanningServicesCours.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetPublicationSurInternet.h"
-#include "services/ServicePublicationSurInternet.h"
+#include "services/tables/ServicePublicationSurInternet.h"
 #include "support/ContexteAppelEssai.h"
 
 using namespace orv;

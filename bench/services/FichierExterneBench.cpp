@@ -12,7 +12,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
-#include "services/ServiceFichierExterne.h"
+#include "services/documents/ServiceFichierExterne.h"
 #include "support/BaseReferences.h"
 #include "support/FichiersExternesFactices.h"
 

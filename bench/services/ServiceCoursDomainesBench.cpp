@@ -8,7 +8,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;

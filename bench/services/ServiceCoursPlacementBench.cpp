@@ -13,8 +13,8 @@
 #include "model/planning/RelationsCours.h"
 #include "placement/constraints/PlacementCours.h"
 #include "placement/engine/Diagnostics.h"
-#include "services/ServiceCours.h"
-#include "services/ServiceCoursCompactage.h"
+#include "services/courses/ServiceCours.h"
+#include "services/courses/ServiceCoursCompactage.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;

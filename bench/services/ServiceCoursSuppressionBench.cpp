@@ -8,8 +8,8 @@
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/planning/Cours.h"
-#include "services/ServiceCours.h"
-#include "services/ServiceCoursCompactage.h"
+#include "services/courses/ServiceCours.h"
+#include "services/courses/ServiceCoursCompactage.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;

@@ -10,7 +10,7 @@
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RelationFamille.h"
-#include "services/ServiceModule.h"
+#include "services/tables/ServiceModule.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;

@@ -18,7 +18,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "model/schema/BaseXiOV.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/ServiceOV.h"
+#include "services/frame/ServiceOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;

@@ -11,7 +11,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/ServicePointNet.h"
+#include "services/web/ServicePointNet.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 

@@ -34,7 +34,7 @@
 #include "server/ObjetsKitNuls.h"
 #include "server/PressePapiersServeur.h"
 #include "server/RecuperateurConfiguration.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "ui/kit/controls/Hints.h"
 #include "ui/kit/forms/AideFiches.h"
 #include "ui/kit/forms/FichesMemorisees.h"

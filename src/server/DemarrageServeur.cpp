@@ -35,9 +35,9 @@
 #include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresVerificationChargement.h"
 #include "server/TachesAutomatiquesServeur.h"
-#include "services/FicheGlobales.h"
-#include "services/InstanciateurBaseServeur.h"
-#include "services/SynchronisationCopiesUtilisateurs.h"
+#include "services/frame/FicheGlobales.h"
+#include "services/registry/InstanciateurBaseServeur.h"
+#include "services/tables/SynchronisationCopiesUtilisateurs.h"
 #include "xi/FichiersCompagnons.h"
 #include "xi/ListeBases.h"
 

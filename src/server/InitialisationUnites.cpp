@@ -11,8 +11,8 @@
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ResultatBase.h"
-#include "services/ResultatBaseOV.h"
+#include "services/frame/ResultatBase.h"
+#include "services/frame/ResultatBaseOV.h"
 
 namespace orv {
 

@@ -30,7 +30,7 @@
 #include "server/ParametresReseauServeurOv.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
-#include "services/PipelineAppels.h"
+#include "services/frame/PipelineAppels.h"
 #include "xi/ListeBases.h"
 #include "xi/TachesPlanifiees.h"
 #include "xi/net/NetBase.h"

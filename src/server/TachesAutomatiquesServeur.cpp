@@ -13,7 +13,7 @@
 #include "netforms/NetBaseOV.h"
 #include "network/tables/NetBaseTrans.h"
 #include "server/ApplicationServeur.h"
-#include "services/ExecutionTachesAutomatiques.h"
+#include "services/registry/ExecutionTachesAutomatiques.h"
 #include "xi/ListeBases.h"
 
 namespace orv {

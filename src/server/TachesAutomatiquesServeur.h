@@ -18,7 +18,7 @@
 #include "foundation/runtime/Minuterie.h"
 #include "foundation/runtime/ResourceString.h"
 #include "model/parameters/ParametresTaches.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 
 namespace orv {
 

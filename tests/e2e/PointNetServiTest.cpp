@@ -12,7 +12,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "services/ServicePointNet.h"
+#include "services/web/ServicePointNet.h"
 #include "support/GenerateurPlanning.h"
 
 namespace orv {

@@ -17,8 +17,8 @@
 #include "network/invocation/InvocationServices.h"
 #include "peers/client/ClientEssai.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/SerialisateursArticle.h"
+#include "services/frame/SerialisateursArticle.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/ClassesInvocationEssai.h"
 
 using namespace orv;

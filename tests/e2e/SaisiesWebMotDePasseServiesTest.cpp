@@ -17,7 +17,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "services/ResultatSaisieHttp.h"
+#include "services/web/ResultatSaisieHttp.h"
 #include "support/BoucleEvenements.h"
 #include "support/GenerateurPlanning.h"
 

@@ -18,7 +18,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
 #include "xi/ListeBases.h"

@@ -7,7 +7,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
 #include "server/InitialisationUnites.h"
-#include "services/ResultatBase.h"
+#include "services/frame/ResultatBase.h"
 #include "support/BaseUtilisateursFactice.h"
 
 using namespace orv;

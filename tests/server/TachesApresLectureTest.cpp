@@ -10,7 +10,7 @@
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"
 #include "server/ConversionApresLecture.h"
-#include "services/FicheGlobales.h"
+#include "services/frame/FicheGlobales.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

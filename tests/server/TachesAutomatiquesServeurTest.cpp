@@ -7,7 +7,7 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "network/tables/NetBaseTrans.h"
 #include "server/TachesAutomatiquesServeur.h"
-#include "services/ExecutionTachesAutomatiques.h"
+#include "services/registry/ExecutionTachesAutomatiques.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/DateHeure.h"
-#include "services/ActionDifferee.h"
+#include "services/frame/ActionDifferee.h"
 
 namespace orv {
 namespace {

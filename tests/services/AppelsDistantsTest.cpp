@@ -3,7 +3,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "network/tables/CommandesModification.h"
 #include "placement/model/TableauIndices.h"
-#include "services/SerialisateursArticle.h"
+#include "services/frame/SerialisateursArticle.h"
 #include "support/JournauxTemoin.h"
 #include "support/LiaisonInvocationEssai.h"
 #include "support/ServicesEssai.h"

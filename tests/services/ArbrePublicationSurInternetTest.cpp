@@ -10,7 +10,7 @@
 #include "model/values/HttpChaine.h"
 #include "netforms/NetPublicationSurInternet.h"
 #include "network/tables/NetBaseTrans.h"
-#include "services/ServicePublicationSurInternet.h"
+#include "services/tables/ServicePublicationSurInternet.h"
 #include "support/BaseReferences.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/NetBaseFactice.h"

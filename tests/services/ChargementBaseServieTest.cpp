@@ -8,7 +8,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/settings/OptionsCommunProduits.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/NetBaseFactice.h"
 

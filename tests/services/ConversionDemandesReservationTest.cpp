@@ -8,7 +8,7 @@
 #include "model/planning/ReferencesCours.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetTablesReservations.h"
-#include "services/ServiceDemandeReservation.h"
+#include "services/courses/ServiceDemandeReservation.h"
 #include "support/BancFormesNet.h"
 #include "support/FormesAnciennesNet.h"
 #include "support/NetTablesEssai.h"

@@ -3,7 +3,7 @@
 #include "foundation/application/CorrecteurOrthographique.h"
 #include "network/tables/NetBaseTrans.h"
 #include "network/tables/SessionDeTravail.h"
-#include "services/FicheGlobales.h"
+#include "services/frame/FicheGlobales.h"
 #include "support/BaseReferences.h"
 #include "support/NetBaseFactice.h"
 

@@ -12,7 +12,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"

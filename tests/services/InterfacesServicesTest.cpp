@@ -4,7 +4,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ServicesPlanning.h"
-#include "services/ServicesBase.h"
+#include "services/frame/ServicesBase.h"
 
 using namespace orv;
 

@@ -12,7 +12,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;

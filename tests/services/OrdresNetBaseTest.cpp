@@ -14,7 +14,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/FichiersExternesFactices.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "services/ProxiesBaseCliente.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesBaseCliente.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;

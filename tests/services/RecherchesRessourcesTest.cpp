@@ -10,9 +10,9 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/ops/Parcours.h"
-#include "services/CompatibiliteEmploisDuTemps.h"
-#include "services/LibellesRessources.h"
-#include "services/RelationProfesseurDiplome.h"
+#include "services/resources/CompatibiliteEmploisDuTemps.h"
+#include "services/resources/LibellesRessources.h"
+#include "services/resources/RelationProfesseurDiplome.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/GenerateurPlanning.h"
 

@@ -6,9 +6,9 @@
 #include "model/interfaces/IServicePointNet.h"
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/ProxyServiceLocal.h"
-#include "services/ServiceOV.h"
+#include "services/frame/ProxyServiceLocal.h"
+#include "services/frame/ServiceOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/BaseReferences.h"
 #include "support/ServicesEssai.h"
 

@@ -2,8 +2,8 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/MetaInfo.h"
-#include "services/ResultatBase.h"
-#include "services/ResultatBaseOV.h"
+#include "services/frame/ResultatBase.h"
+#include "services/frame/ResultatBaseOV.h"
 
 using namespace orv;
 

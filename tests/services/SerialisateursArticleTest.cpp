@@ -2,7 +2,7 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tables/CommandesModification.h"
-#include "services/SerialisateursArticle.h"
+#include "services/frame/SerialisateursArticle.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;

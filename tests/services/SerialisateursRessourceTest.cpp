@@ -2,8 +2,8 @@
 
 #include "foundation/types/Proxies.h"
 #include "model/interfaces/ServicesPlanning.h"
-#include "services/SerialisateursArticle.h"
-#include "services/SerialisateursRessource.h"
+#include "services/frame/SerialisateursArticle.h"
+#include "services/resources/SerialisateursRessource.h"
 #include "support/PlanningServicesCours.h"
 
 using namespace orv;

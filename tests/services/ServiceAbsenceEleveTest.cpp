@@ -11,7 +11,7 @@
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"
 #include "model/values/SemaineEtPlace.h"
-#include "services/ServiceAbsenceEleve.h"
+#include "services/students/ServiceAbsenceEleve.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServiceAnnulationCours.h"
+#include "services/courses/ServiceAnnulationCours.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {

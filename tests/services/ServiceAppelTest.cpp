@@ -9,7 +9,7 @@
 #include "model/planning/Stage.h"
 #include "model/reference/Personnel.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServiceAppel.h"
+#include "services/students/ServiceAppel.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServiceCours.h"
 

@@ -11,7 +11,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/ResultatOperationTableau.h"
+#include "services/frame/ResultatOperationTableau.h"
 #include "support/PlanningServicesCours.h"
 #include "support/RecensementServiceLocal.h"
 

@@ -5,7 +5,7 @@
 #include "model/planning/MemoCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationCoursCursus.h"
-#include "services/ServiceCoursCompactage.h"
+#include "services/courses/ServiceCoursCompactage.h"
 #include "support/PlanningServiceCours.h"
 #include "xi/Hook.h"
 

@@ -9,7 +9,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/queries/RequetesCours.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 

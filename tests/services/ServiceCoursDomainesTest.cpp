@@ -8,7 +8,7 @@
 #include "model/planning/RelationsRessource.h"
 #include "model/reference/Calendrier.h"
 #include "placement/constraints/ControlesModificationCours.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceCours.h"
 

@@ -7,7 +7,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/queries/RequetesCours.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

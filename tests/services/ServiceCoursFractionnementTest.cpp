@@ -5,7 +5,7 @@
 #include "model/planning/Famille.h"
 #include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RelationFamille.h"
-#include "services/ServiceCoursFractionnement.h"
+#include "services/courses/ServiceCoursFractionnement.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {

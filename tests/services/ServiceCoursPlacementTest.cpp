@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/reference/Calendrier.h"
-#include "services/ServiceCoursCompactage.h"
-#include "services/ServiceCoursPlacement.h"
+#include "services/courses/ServiceCoursCompactage.h"
+#include "services/courses/ServiceCoursPlacement.h"
 #include "support/PlanningServiceCours.h"
 #include "support/PlanningServicesCours.h"
 

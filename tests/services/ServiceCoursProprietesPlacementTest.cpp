@@ -5,7 +5,7 @@
 
 #include "model/interfaces/OperationTableau.h"
 #include "model/parameters/ParametresTemps.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceCours.h"
 

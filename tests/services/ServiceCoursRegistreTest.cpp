@@ -3,8 +3,8 @@
 #include "foundation/types/Proxies.h"
 #include "model/planning/Cours.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/SerialisateursArticle.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
+#include "services/frame/SerialisateursArticle.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/PlanningServiceCours.h"
 
 namespace orv {

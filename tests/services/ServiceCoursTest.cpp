@@ -8,7 +8,7 @@
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/ModeleFactice.h"
 #include "support/PlanningServicesCours.h"

@@ -10,8 +10,8 @@
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
-#include "services/ResultatOperationTableau.h"
-#include "services/ServiceModule.h"
+#include "services/frame/ResultatOperationTableau.h"
+#include "services/tables/ServiceModule.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

@@ -13,7 +13,7 @@
 #include "model/queries/RequetesCours.h"
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
-#include "services/ServiceDemandeReservation.h"
+#include "services/courses/ServiceDemandeReservation.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

@@ -11,7 +11,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "network/tables/NetBaseTrans.h"
-#include "services/ServiceDonnee.h"
+#include "services/resources/ServiceDonnee.h"
 #include "support/BaseReferences.h"
 #include "support/NetBaseFactice.h"
 

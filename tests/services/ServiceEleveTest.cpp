@@ -12,7 +12,7 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/Responsable.h"
 #include "placement/model/AppelsLocauxServices.h"
-#include "services/ResultatOperationTableau.h"
+#include "services/frame/ResultatOperationTableau.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

@@ -9,7 +9,7 @@
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Messages.h"
-#include "services/ServiceFormatImpression.h"
+#include "services/documents/ServiceFormatImpression.h"
 #include "support/BaseServieVide.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteCourriers.h"

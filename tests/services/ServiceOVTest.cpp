@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "services/ServiceOV.h"
+#include "services/frame/ServiceOV.h"
 #include "support/ServicesEssai.h"
 
 using namespace orv;

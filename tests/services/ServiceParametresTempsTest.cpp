@@ -14,7 +14,7 @@
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/reference/Calendrier.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServiceParametresTemps.h"
+#include "services/tables/ServiceParametresTemps.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 #include "support/RecensementServiceLocal.h"

@@ -5,7 +5,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Partition.h"
-#include "services/ServicePartition.h"
+#include "services/resources/ServicePartition.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

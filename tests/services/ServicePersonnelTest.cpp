@@ -10,7 +10,7 @@
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Personnel.h"
-#include "services/ServicePersonnel.h"
+#include "services/resources/ServicePersonnel.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

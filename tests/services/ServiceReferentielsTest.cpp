@@ -13,7 +13,7 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Responsable.h"
 #include "model/reference/ListesPersonnes.h"
-#include "services/ServiceReferentiels.h"
+#include "services/tables/ServiceReferentiels.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

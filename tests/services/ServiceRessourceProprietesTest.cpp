@@ -2,7 +2,7 @@
 
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsRessource.h"
-#include "services/ResultatOperationTableau.h"
+#include "services/frame/ResultatOperationTableau.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceRessource.h"
 

@@ -8,7 +8,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ResultatOperationTableau.h"
+#include "services/frame/ResultatOperationTableau.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceRessource.h"

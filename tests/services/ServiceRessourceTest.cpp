@@ -8,7 +8,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "placement/model/AppelsLocauxServices.h"
-#include "services/DroitsRessource.h"
+#include "services/frame/DroitsRessource.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"

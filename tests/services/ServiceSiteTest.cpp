@@ -8,7 +8,7 @@
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Site.h"
-#include "services/ServiceSite.h"
+#include "services/tables/ServiceSite.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServiceCours.h"
 

@@ -10,7 +10,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "netforms/NetTablesMatieres.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"

@@ -11,7 +11,7 @@
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/Ressource.h"
-#include "services/ResultatOperationTableau.h"
+#include "services/frame/ResultatOperationTableau.h"
 #include "support/BaseServieVide.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteCourriers.h"

@@ -11,7 +11,7 @@
 #include "model/planning/Partition.h"
 #include "model/planning/Responsable.h"
 #include "model/queries/RequetesRessources.h"
-#include "services/ServiceParametres.h"
+#include "services/tables/ServiceParametres.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServicesCours.h"
 

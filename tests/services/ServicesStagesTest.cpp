@@ -9,9 +9,9 @@
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/Stage.h"
 #include "model/reference/ListesPersonnes.h"
-#include "services/ServiceEntreprise.h"
-#include "services/ServiceMaitreDeStage.h"
-#include "services/ServiceStage.h"
+#include "services/tables/ServiceEntreprise.h"
+#include "services/tables/ServiceMaitreDeStage.h"
+#include "services/tables/ServiceStage.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServiceCours.h"
 

@@ -3,7 +3,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "services/StockageDisponibilites.h"
+#include "services/resources/StockageDisponibilites.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 #include "model/interfaces/ServicesPlanning.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
-#include "services/SupMatiere.h"
+#include "services/tables/SupMatiere.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

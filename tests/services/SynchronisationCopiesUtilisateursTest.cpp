@@ -5,7 +5,7 @@
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/SynchronisationCopiesUtilisateurs.h"
+#include "services/tables/SynchronisationCopiesUtilisateurs.h"
 #include "support/BaseUtilisateursFactice.h"
 
 using namespace orv;

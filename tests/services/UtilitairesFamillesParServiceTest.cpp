@@ -6,7 +6,7 @@
 #include "model/interfaces/IServiceFamille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/queries/RequetesRessources.h"
-#include "services/UtilitairesFamilles.h"
+#include "services/tables/UtilitairesFamilles.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationFamille.h"
-#include "services/UtilitairesFamilles.h"
+#include "services/tables/UtilitairesFamilles.h"
 #include "support/BaseReferences.h"
 
 namespace orv {

@@ -6,8 +6,8 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tables/CommandesModification.h"
-#include "services/ResultatBase.h"
-#include "services/ResultatSaisieHttp.h"
+#include "services/frame/ResultatBase.h"
+#include "services/web/ResultatSaisieHttp.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
 

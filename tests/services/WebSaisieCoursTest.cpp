@@ -10,8 +10,8 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsCours.h"
 #include "model/queries/RequetesCours.h"
-#include "services/SaisiesHttpCours.h"
-#include "services/ServicePointNet.h"
+#include "services/web/SaisiesHttpCours.h"
+#include "services/web/ServicePointNet.h"
 #include "support/ReglagesEspacesWeb.h"
 #include "support/SaisiesWebEssai.h"
 

@@ -8,7 +8,7 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
-#include "services/SaisiesHttpIndisponibilites.h"
+#include "services/web/SaisiesHttpIndisponibilites.h"
 #include "support/SaisiesWebEssai.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include "model/planning/Ressource.h"
 #include "model/reference/Personnel.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ResultatSaisieHttp.h"
+#include "services/web/ResultatSaisieHttp.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

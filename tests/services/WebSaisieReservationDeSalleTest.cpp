@@ -8,7 +8,7 @@
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ResultatSaisieHttp.h"
+#include "services/web/ResultatSaisieHttp.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

@@ -8,7 +8,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/planning/Ressource.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServicePointNet.h"
+#include "services/web/ServicePointNet.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

@@ -2,8 +2,8 @@
 // writing elements.
 #include <gtest/gtest.h>
 
-#include "services/ServicePointNet.h"
-#include "services/XmlUtilitaire.h"
+#include "services/web/ServicePointNet.h"
+#include "services/web/XmlUtilitaire.h"
 
 namespace orv {
 namespace {

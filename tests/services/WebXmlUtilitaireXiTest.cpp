@@ -8,8 +8,8 @@
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "services/ServicePointNet.h"
-#include "services/XmlUtilitaireXi.h"
+#include "services/web/ServicePointNet.h"
+#include "services/web/XmlUtilitaireXi.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/SallesTrans.h"
 

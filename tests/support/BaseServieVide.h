@@ -11,7 +11,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/NetBaseFactice.h"
 

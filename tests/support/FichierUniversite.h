@@ -11,7 +11,7 @@
 #include "foundation/types/FichierReseau.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
-#include "services/InstanciateurBaseServeur.h"
+#include "services/registry/InstanciateurBaseServeur.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 

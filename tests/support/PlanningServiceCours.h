@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "services/ServiceCours.h"
+#include "services/courses/ServiceCours.h"
 #include "support/PlanningRequetesCours.h"
 #include "support/PlanningServicesCours.h"
 

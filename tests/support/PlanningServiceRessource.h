@@ -9,7 +9,7 @@
 
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"
-#include "services/ServiceRessource.h"
+#include "services/resources/ServiceRessource.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv::test {

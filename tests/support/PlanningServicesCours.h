@@ -14,7 +14,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "network/tables/NetBaseTrans.h"
 #include "placement/model/JournalOperationsCours.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 

@@ -14,9 +14,9 @@
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "network/tables/NetBaseTrans.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/ResultatBaseOV.h"
-#include "services/ServiceClasse.h"
+#include "services/frame/ResultatBaseOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
+#include "services/resources/ServiceClasse.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 

@@ -13,7 +13,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "model/users/DroitsUtilisateurs.h"
 #include "model/values/HttpChaine.h"
-#include "services/ResultatSaisieHttp.h"
+#include "services/web/ResultatSaisieHttp.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/PlanningServicesCours.h"
 

@@ -15,7 +15,7 @@
 #include "peers/demo/PlanningDemo.h"
 #include "platform/CodePage.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/BoucleEvenements.h"
 
 namespace orv::test {

@@ -21,8 +21,8 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
 #include "server/ServicesAdministrationServeur.h"
-#include "services/ProxiesServicesLocauxOV.h"
-#include "services/SerialisateursArticle.h"
+#include "services/frame/SerialisateursArticle.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/AutorisationEssai.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "network/tables/PersonnalisationNetBaseSimple.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
 #include "peers/demo/PlanningDemo.h"
-#include "services/NetFichierParametresOV.h"
-#include "services/ProxiesServicesLocauxOV.h"
+#include "services/registry/NetFichierParametresOV.h"
+#include "services/registry/ProxiesServicesLocauxOV.h"
 
 namespace orv::test {
 

@@ -1,9 +1,0 @@
-#include "services/ProxyServiceLocal.h"
-
-namespace orv {
-
-void TProxyServiceLocal::Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) {
-    throw Exception(ProxyServiceLocal_RS_InvocationDistanteInterdite);
-}
-
-}  // namespace orv

@@ -1,0 +1,45 @@
+#include "services/courses/ServiceRegroupementCours.h"
+
+#include <vector>
+
+#include "model/planning/Cours.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/schema/BaseXiOV.h"
+#include "services/frame/DroitsRessource.h"
+#include "services/frame/ResultatBaseOV.h"
+#include "services/frame/SerialisateursArticle.h"
+
+namespace orv {
+
+TServiceRegroupementCours::TServiceRegroupementCours(TListeProxiesServicesInvocables* AListe,
+                                                     TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FRegroupements(ABaseOV->ObjetRequis<TXiRegroupementCours>()),
+      FCours(ABaseOV->ObjetRequis<TXiCours>()) {}
+
+void TServiceRegroupementCours::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRegroupementCours>();
+    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer", u"ANumeroCree", FRegroupements);
+    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer", u"ANumeroRegroupementCours",
+                                       FRegroupements);
+    EnregistrerProxy(IServiceRegroupementCours::IID, proxy, 4);
+}
+
+void TServiceRegroupementCours::Creer(const QString& ANom, uint32_t& ANumeroCree) {
+    ExigerAppelantNonConsultant(Appelant());
+    TypeRegroupementCours r;
+    FRegroupements->InitialiserArticle(&r);
+    r.Nom = ANom.left(8);
+    ANumeroCree = FRegroupements->AjouterArticle(r);
+}
+
+void TServiceRegroupementCours::Supprimer(uint32_t ANumeroRegroupementCours) {
+    ExigerAppelantNonConsultant(Appelant());
+    FRegroupements->VerifierArticle(ANumeroRegroupementCours, false);
+    std::vector<uint32_t> cours;
+    FCours->ListerCoursDuRegroupement(ANumeroRegroupementCours, cours);
+    if (!cours.empty()) LeverRefus<TResultatBaseElementAffecteAAutreElement>();
+    FRegroupements->SupprimerArticle(ANumeroRegroupementCours);
+}
+
+}  // namespace orv

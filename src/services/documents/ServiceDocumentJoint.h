@@ -1,0 +1,89 @@
+// The documents that clients send: those attached to a resource (a teacher above all), which
+// programme contents may name, and those of an internship. A document is a row that points
+// at an external file; the external-files service stores the file at once under the folder
+// of its kind ("DocJoint", "DocStage") and keeps the previous content of what it replaces
+// or deletes for the rollback. Each service answers a client interface and a server one
+// that hands the file back.
+//
+// The file's stored name is the owner's Ident, a backslash and the name the client gave,
+// reduced to its last component: a browser may send a full path. A name that is not one
+// plain part ("..", a control character...) is refused before any file is written.
+//
+// Refusals (raised, the method's transaction rolled back): "Article protégé" for a
+// resource protected against the caller; TResultatBaseCreationImpossible for a link that
+// exists already, TResultatBaseArticleInexistant for a link that does not;
+// EExceptionArticleInexistant for a row that is not there.
+#pragma once
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "services/documents/FichiersDocuments.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiDocumentDeStage;
+class TXiDocumentJoint;
+class TXiProgrammeContenu;
+class TXiRelationDocumentJoint;
+class TXiRessource;
+class TXiStage;
+
+class TServiceDocumentJoint : public TServiceOV,
+                              public virtual IServiceDocumentJoint,
+                              public virtual IServiceDocumentJointServeur {
+    ORV_INTERFACES(TServiceOV, IServiceDocumentJoint, IServiceDocumentJointServeur)
+public:
+    // The base must hold the documents, their links, the contents and the resources.
+    TServiceDocumentJoint(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    // The client interface unless another is registered; the server one always, its
+    // RecupererDocumentJointClient with the option word 12; both with client mask 4.
+    void DeclarerProxies() override;
+
+    void Creer(uint32_t ANumeroProfesseur, const QString& ANom, const QString& APathOriginalSurClient,
+               TFluxSerialisable* AStream, uint32_t ANumeroProgrammeContenu, uint32_t& ANumeroCree) override;
+    void Modifier(uint32_t ANumeroDocumentJoint, const QString& APathOriginalSurClient,
+                  TFluxSerialisable* AStream) override;
+    void ModifierNom(uint32_t ANumeroDocumentJoint, const QString& ANomDocumentJoint) override;
+    void AjouterAuProgrammeContenu(uint32_t ANumeroDocumentJoint, uint32_t ANumeroProgrammeContenu) override;
+    void EnleverAuProgrammeContenu(uint32_t ANumeroDocumentJoint, uint32_t ANumeroProgrammeContenu) override;
+    // Each document in a transaction of its own: its links, its row, then its file (a
+    // file already gone accepted).
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentJoints,
+                                    TypeOptionOperationTableau AOption) override;
+
+    // For a caller logged in with access to the served base.
+    bool RecupererDocumentJointClient(uint32_t ANumeroDocumentJoint, TFluxSerialisable*& AStream) override;
+
+private:
+    TXiDocumentJoint* FDocuments;          // not owned
+    TXiRelationDocumentJoint* FRelations;  // not owned
+    TXiProgrammeContenu* FContenus;        // not owned
+    TXiRessource* FRessources;             // not owned
+};
+
+class TServiceDocumentDeStage : public TServiceOV,
+                                public virtual IServiceDocumentDeStage,
+                                public virtual IServiceDocumentDeStageServeur {
+    ORV_INTERFACES(TServiceOV, IServiceDocumentDeStage, IServiceDocumentDeStageServeur)
+public:
+    // The base must hold the internships and their documents.
+    TServiceDocumentDeStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void Creer(uint32_t ANumeroStage, const QString& ANom, const QString& APathOriginalSurClient,
+               TFluxSerialisable* AStream, uint32_t& ANumeroCree) override;
+    void Modifier(uint32_t ANumeroDocumentDeStage, const QString& APathOriginalSurClient,
+                  TFluxSerialisable* AStream) override;
+    void ModifierNom(uint32_t ANumeroDocumentDeStage, const QString& ANom) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauDocumentsDeStage,
+                                    TypeOptionOperationTableau AOption) override;
+
+    bool RecupererDocumentDeStageClient(uint32_t ANumeroDocumentDeStage,
+                                        TFluxSerialisable*& AStream) override;
+
+private:
+    TXiDocumentDeStage* FDocuments;  // not owned
+    TXiStage* FStages;               // not owned
+};
+
+}  // namespace orv

@@ -1,0 +1,9 @@
+#include "services/frame/ProxyServiceLocal.h"
+
+namespace orv {
+
+void TProxyServiceLocal::Invoquer(int32_t, IInterface*, const QByteArray&, QByteArray&) {
+    throw Exception(ProxyServiceLocal_RS_InvocationDistanteInterdite);
+}
+
+}  // namespace orv

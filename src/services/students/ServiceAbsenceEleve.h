@@ -1,0 +1,92 @@
+// The students' absences: periods of the week grid, each with a motive, a settled flag,
+// the letter and SMS templates to send and the counters of those sent. Adding a period
+// fuses it with the student's absences of the same motive and flag around it, cuts those
+// of another motive out of its way and never covers a locked week; removing one cuts it
+// out of every absence of the student.
+#pragma once
+
+#include <cstdint>
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/values/SemaineEtPlace.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiAbsenceEleve;
+class TXiMotifAbsence;
+
+class TServiceAbsenceEleve : public TServiceOV, public virtual IServiceAbsenceEleve {
+    ORV_INTERFACES(TServiceOV, IServiceAbsenceEleve)
+public:
+    // The base must hold the absences, their motives and the time block.
+    TServiceAbsenceEleve(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    // A week outside 1 to 52 or a place outside the week refuses the call ("Contexte
+    // d'appel incorrect") before anything changes; a start after the end changes nothing.
+    void AjouterPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                        uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee, uint32_t ANuMotif) override;
+    void SupprimerPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                          uint32_t ASemaineFin, int32_t APlaceFin) override;
+    // The absence is made again over its own period with the new flag (motive), and so
+    // fuses with its neighbours.
+    void ModifierReglement(uint32_t ANumeroAbsenceEleve, bool AReglee) override;
+    Ref<IResultat> ModifierReglementTableau(const TCardinalDynArray& ATableauAbsences, bool AReglee,
+                                            TypeOptionOperationTableau AOption) override;
+    void ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroMotifAbsence) override;
+    Ref<IResultat> ModifierMotifAbsenceTableau(const TCardinalDynArray& ATableauAbsences,
+                                               uint32_t ANumeroMotifAbsence,
+                                               TypeOptionOperationTableau AOption) override;
+    void ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeEleve) override;
+    Ref<IResultat> ModifierLettreTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
+                                                  uint32_t ANumeroLettreTypeEleve,
+                                                  TypeOptionOperationTableau AOption) override;
+    void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve,
+                                       uint32_t ANumeroLettreTypeResponsable) override;
+    Ref<IResultat> ModifierLettreTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
+                                                        uint32_t ANumeroLettreTypeResponsable,
+                                                        TypeOptionOperationTableau AOption) override;
+    void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) override;
+    Ref<IResultat> ModifierSMSTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
+                                               uint32_t ANumeroSMSTypeEleve,
+                                               TypeOptionOperationTableau AOption) override;
+    void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve,
+                                    uint32_t ANumeroSMSTypeResponsable) override;
+    Ref<IResultat> ModifierSMSTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
+                                                     uint32_t ANumeroSMSTypeResponsable,
+                                                     TypeOptionOperationTableau AOption) override;
+    void ModifierCompteurLettresEnvoyees(uint32_t ANumeroAbsenceEleve,
+                                         int32_t ANombreLettresEnvoyees) override;
+    void ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEleve, int32_t ANombreSMSEnvoyes) override;
+    void Supprimer(uint32_t ANumeroAbsenceEleve) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAbsences,
+                                    TypeOptionOperationTableau AOption) override;
+
+    TXiAbsenceEleve* Absences() const { return FAbsences; }
+    // The period as an interval of the grid; refused unless both ends lie in the grid.
+    TypeIntervalSemaineEtPlace Intervalle(uint32_t ASemaineDebut, int32_t APlaceDebut, uint32_t ASemaineFin,
+                                          int32_t APlaceFin) const;
+
+private:
+    enum class TypeModeFusion : uint8_t { Ajout, Retrait };
+    void Fusionner(TypeModeFusion AMode, uint32_t AEleve, const TypeIntervalSemaineEtPlace& APeriode,
+                   bool AReglee, uint32_t AMotif);
+    void FusionnerTroncon(TypeModeFusion AMode, uint32_t AEleve, TypeIntervalSemaineEtPlace N, bool AReglee,
+                          uint32_t AMotif);
+    // Sets one field of an absence and writes it; the table's checks refuse a template that
+    // is not a row.
+    template <class F>
+    void ModifierChamp(uint32_t ANumeroAbsenceEleve, F&& AChamp);
+    template <class F>
+    Ref<IResultat> ModifierTableau(const TCardinalDynArray& ATableauAbsences,
+                                   TypeOptionOperationTableau AOption, F&& AElement);
+    void VerifierReferences(const TypeAbsenceEleve& AAbsence) const;
+
+    TXiAbsenceEleve* FAbsences;  // not owned
+    TXiMotifAbsence* FMotifs;    // not owned
+    // Bound to the base's time block, read at each call.
+    TParametresSemaineEtPlace FGrille;
+};
+
+}  // namespace orv

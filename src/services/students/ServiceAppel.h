@@ -1,0 +1,34 @@
+// The roll calls: one row per course and week in which attendance was taken.
+#pragma once
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiAppel;
+class TXiCours;
+
+class TServiceAppel : public TServiceOV, public virtual IServiceAppel {
+    ORV_INTERFACES(TServiceOV, IServiceAppel)
+public:
+    // The base must hold the roll calls and the courses.
+    TServiceAppel(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    // The course must be a row (EExceptionArticleInexistant, 0 included); a week outside 1
+    // to 52 is refused ("Contexte d'appel incorrect").
+    void CreerSurModele(TypeAppel& AAppel, uint32_t& ANumeroCree) override;
+    void Creer(uint32_t ANumeroCours, uint32_t ASemaine, uint32_t& ANumeroCree) override;
+    void Supprimer(uint32_t ANumeroAppel) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAppels,
+                                    TypeOptionOperationTableau AOption) override;
+
+private:
+    void VerifierCoursEtSemaine(uint32_t ACours, uint32_t ASemaine) const;
+
+    TXiAppel* FAppels;  // not owned
+    TXiCours* FCours;   // not owned
+};
+
+}  // namespace orv

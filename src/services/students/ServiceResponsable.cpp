@@ -1,0 +1,354 @@
+#include "services/students/ServiceResponsable.h"
+
+#include <utility>
+#include <vector>
+
+#include "foundation/runtime/ListeObjet.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/planning/Responsable.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "services/documents/ServiceLettres.h"
+#include "services/frame/DroitsRessource.h"
+#include "services/frame/ResultatBase.h"
+#include "services/frame/ResultatBaseOV.h"
+#include "services/frame/ResultatOperationTableau.h"
+#include "services/frame/SerialisateursArticle.h"
+
+namespace orv {
+
+// The guardians' rows are guarded by the profile's rights on parents, which these services
+// would otherwise never ask: a client of any profile could rewrite or delete them.
+
+TServiceResponsable::TServiceResponsable(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                         TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV), FResponsables(ABaseOV->ObjetRequis<TXiResponsable>()) {}
+
+void TServiceResponsable::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceResponsable>();
+    IProxyServiceInvocable* p = proxy.get();
+    TBaseXiOV& b = *BaseOV();
+    // The record travels as a whole row: its references (town, country, civility…) as
+    // idents, turned back into each side's own numbers.
+    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
+        DeclarerSerialisateurArticle(p, m, u"AResponsable", FResponsables);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FResponsables);
+    for (const char16_t* m :
+         {u"Modifier", u"ModifierVille", u"ModifierPays", u"ModifierDestinataireEnvoiInfo",
+          u"ModifierSituation", u"ModifierProfession", u"ModifierAutorisationSMS", u"ModifierCivilite",
+          u"ModifierProvince", u"Supprimer", u"ModifierTelephonePortableIndicatif"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroResponsable", FResponsables);
+    for (const char16_t* m :
+         {u"ModifierVilleTableau", u"ModifierPaysTableau", u"ModifierDestinataireEnvoiInfoTableau",
+          u"ModifierSituationTableau", u"ModifierProfessionTableau", u"ModifierAutorisationSMSTableau",
+          u"ModifierCiviliteTableau", u"ModifierProvinceTableau", u"SupprimerTableau",
+          u"ModifierTelephonePortableIndicatifTableau"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauResponsables.Elements", FResponsables);
+    const struct {
+        const char16_t* Methode;
+        const char16_t* Parametre;
+        TXiClientServeur_* Table;
+    } references[] = {
+        {u"ModifierVille", u"ANumeroVille", b.Objet<TXiLieu>()},
+        {u"ModifierPays", u"ANumeroPays", b.Objet<TXiPays>()},
+        {u"ModifierSituation", u"ANumeroSituation", b.Objet<TXiSituation>()},
+        {u"ModifierProfession", u"ANumeroProfession", b.Objet<TXiProfession>()},
+        {u"ModifierCivilite", u"ANumeroCivilite", b.Objet<TXiCivilite>()},
+        {u"ModifierProvince", u"ANumeroProvince", b.Objet<TXiProvince>()},
+    };
+    for (const auto& r : references) {
+        DeclarerSerialisateurNumeroArticle(p, r.Methode, r.Parametre, r.Table);
+        const QString tableau = QString::fromUtf16(r.Methode) + u"Tableau"_qs;
+        if (r.Table) DeclarerSerialisateurNumeroArticle(p, tableau, QString::fromUtf16(r.Parametre), r.Table);
+    }
+    EnregistrerProxy(IServiceResponsable::IID, proxy, 4);
+}
+
+void TServiceResponsable::VerifierReferences(const TypeResponsable& AResponsable) const {
+    TBaseXiOV& b = *BaseOV();
+    if (auto* t = b.Objet<TXiSituation>()) t->VerifierArticle(AResponsable.NumeroSituation, true);
+    if (auto* t = b.Objet<TXiCivilite>()) t->VerifierArticle(AResponsable.NumeroCivilite, true);
+    if (auto* t = b.Objet<TXiProfession>()) t->VerifierArticle(AResponsable.NumeroProfession, true);
+}
+
+template <class C>
+void TServiceResponsable::ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable,
+                                        uint32_t ANumero, C&& AChanger) {
+    ExigerDroit(DroitModifierDesParents(Appelant()));
+    TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
+    if (ATable) ATable->VerifierArticle(ANumero, true);
+    AChanger(r);
+    FResponsables->ModifierArticle(ANumeroResponsable, r);
+}
+
+template <class F>
+Ref<IResultat> TServiceResponsable::ModifierTableau(const T& ATableau, O AOption, F&& AElement) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FResponsables, ATableau, AOption, std::forward<F>(AElement));
+}
+
+void TServiceResponsable::CreerSurModele(TypeResponsable& AResponsable, uint32_t& ANumeroCree) {
+    ExigerDroit(DroitCreerDesParents(Appelant()));
+    VerifierReferences(AResponsable);
+    ANumeroCree = FResponsables->AjouterArticle(AResponsable);
+}
+
+void TServiceResponsable::Modifier(uint32_t ANumeroResponsable, TypeResponsable& AResponsable) {
+    ExigerDroit(DroitModifierDesParents(Appelant()));
+    VerifierReferences(AResponsable);
+    AResponsable.Ident = FResponsables->GetPointeurArticleExistant(ANumeroResponsable)->Ident;
+    FResponsables->ModifierArticle(ANumeroResponsable, AResponsable);
+}
+
+void TServiceResponsable::ModifierVille(uint32_t ANumeroResponsable, uint32_t ANumeroVille) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiLieu>(), ANumeroVille,
+                  [&](TypeResponsable& r) { r.Adresse.Ville = ANumeroVille; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
+                                                         O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
+}
+
+void TServiceResponsable::ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiPays>(), ANumeroPays,
+                  [&](TypeResponsable& r) { r.Adresse.NumeroPays = ANumeroPays; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
+                                                        O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierPays(n, ANumeroPays); });
+}
+
+void TServiceResponsable::ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable,
+                                                        bool ADestinataireEnvoiInfo) {
+    ModifierChamp(ANumeroResponsable, nullptr, 0,
+                  [&](TypeResponsable& r) { r.DestinataireEnvoiInfo = ADestinataireEnvoiInfo; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
+                                                                         bool ADestinataireEnvoiInfo,
+                                                                         O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierDestinataireEnvoiInfo(n, ADestinataireEnvoiInfo); });
+}
+
+void TServiceResponsable::ModifierSituation(uint32_t ANumeroResponsable, uint32_t ANumeroSituation) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiSituation>(), ANumeroSituation,
+                  [&](TypeResponsable& r) { r.NumeroSituation = ANumeroSituation; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierSituationTableau(const T& ATableauResponsables,
+                                                             uint32_t ANumeroSituation, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierSituation(n, ANumeroSituation); });
+}
+
+void TServiceResponsable::ModifierProfession(uint32_t ANumeroResponsable, uint32_t ANumeroProfession) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiProfession>(), ANumeroProfession,
+                  [&](TypeResponsable& r) { r.NumeroProfession = ANumeroProfession; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierProfessionTableau(const T& ATableauResponsables,
+                                                              uint32_t ANumeroProfession, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierProfession(n, ANumeroProfession); });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierAutorisationSMS(uint32_t ANumeroResponsable,
+                                                            bool AAutorisationSMS) {
+    ExigerDroit(DroitModifierDesParents(Appelant()));
+    TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
+    if (r.SMSAutorise == AAutorisationSMS) return {};
+    if (AAutorisationSMS && r.TelephonePortable.Numero.isEmpty())
+        return NouveauResultat<TResultatBaseSMSimpossibleSansNoTelephone>();
+    r.SMSAutorise = AAutorisationSMS;
+    FResponsables->ModifierArticle(ANumeroResponsable, r);
+    return {};
+}
+
+Ref<IResultat> TServiceResponsable::ModifierAutorisationSMSTableau(const T& ATableauResponsables,
+                                                                   bool AAutorisationSMS, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { return ModifierAutorisationSMS(n, AAutorisationSMS); });
+}
+
+void TServiceResponsable::ModifierCivilite(uint32_t ANumeroResponsable, uint32_t ANumeroCivilite) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiCivilite>(), ANumeroCivilite,
+                  [&](TypeResponsable& r) { r.NumeroCivilite = ANumeroCivilite; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierCiviliteTableau(const T& ATableauResponsables,
+                                                            uint32_t ANumeroCivilite, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
+}
+
+void TServiceResponsable::ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) {
+    ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiProvince>(), ANumeroProvince,
+                  [&](TypeResponsable& r) { r.Adresse.NumeroProvince = ANumeroProvince; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierProvinceTableau(const T& ATableauResponsables,
+                                                            uint32_t ANumeroProvince, O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierProvince(n, ANumeroProvince); });
+}
+
+void TServiceResponsable::ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable,
+                                                             const QString& AIndicatif) {
+    ModifierChamp(ANumeroResponsable, nullptr, 0,
+                  [&](TypeResponsable& r) { r.TelephonePortable.Indicatif = AIndicatif; });
+}
+
+Ref<IResultat> TServiceResponsable::ModifierTelephonePortableIndicatifTableau(const T& ATableauResponsables,
+                                                                              const QString& AIndicatif,
+                                                                              O AOption) {
+    return ModifierTableau(ATableauResponsables, AOption,
+                           [&](uint32_t n) { ModifierTelephonePortableIndicatif(n, AIndicatif); });
+}
+
+void TServiceResponsable::Supprimer(uint32_t ANumeroResponsable) {
+    ExigerDroit(DroitSupprimerDesParents(Appelant()));
+    FResponsables->VerifierArticle(ANumeroResponsable, false);
+    DansTransaction([&] {
+        if (auto* relations = BaseOV()->Objet<TXiRelationEleveResponsable>()) {
+            const std::vector<uint32_t> lignes = relations->RelationsDeResponsable(ANumeroResponsable);
+            if (!lignes.empty())
+                Local<IServiceRelationEleveResponsable>()->SupprimerTableau(
+                    CreerTableauCardinal(lignes), TypeOptionOperationTableau::OOT_AnnulerSiErreur);
+        }
+        GererSuppressionMessages(*Liste(), Appel(), TypeGenreIndividuMessage::GIM_Parent, ANumeroResponsable);
+        FResponsables->SupprimerArticle(ANumeroResponsable);
+    });
+}
+
+Ref<IResultat> TServiceResponsable::SupprimerTableau(const T& ATableauResponsables, O AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FResponsables, ATableauResponsables, AOption,
+                                    [&](uint32_t n) { Supprimer(n); });
+}
+
+// ---------------------------------------------------------------------------
+// Student-guardian links: no right of the profile covers them, so a consultation profile
+// is refused, as in the other services that ask no finer right.
+
+TServiceRelationEleveResponsable::TServiceRelationEleveResponsable(TListeProxiesServicesInvocables* AListe,
+                                                                   TNetBase* ANetBase, TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV),
+      FRelations(ABaseOV->ObjetRequis<TXiRelationEleveResponsable>()) {}
+
+void TServiceRelationEleveResponsable::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRelationEleveResponsable>();
+    IProxyServiceInvocable* p = proxy.get();
+    // The record travels as a whole row, its student, guardian and kinship as idents.
+    for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
+        DeclarerSerialisateurArticle(p, m, u"ARelationEleveResponsable", FRelations);
+    DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FRelations);
+    for (const char16_t* m : {u"Modifier", u"ModifierDestinataireBulletin", u"ModifierDestinataireCourrier",
+                              u"ModifierLienParente", u"Supprimer"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroRelationEleveResponsable", FRelations);
+    for (const char16_t* m : {u"ModifierDestinataireBulletinTableau", u"ModifierDestinataireCourrierTableau",
+                              u"ModifierLienParenteTableau", u"SupprimerTableau"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauRelationsEleveResponsable.Elements", FRelations);
+    for (const char16_t* m : {u"ModifierLienParente", u"ModifierLienParenteTableau"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLienParente", BaseOV()->Objet<TXiLienParente>());
+    EnregistrerProxy(IServiceRelationEleveResponsable::IID, proxy, 4);
+}
+
+void TServiceRelationEleveResponsable::VerifierRelation(const TypeRelationEleveResponsable& ARelation) const {
+    TBaseXiOV& b = *BaseOV();
+    b.ObjetRequis<TXiEleve>()->VerifierArticle(ARelation.NumeroEleve, false);
+    b.ObjetRequis<TXiResponsable>()->VerifierArticle(ARelation.NumeroResponsable, false);
+    if (auto* t = b.Objet<TXiLienParente>()) t->VerifierArticle(ARelation.NumeroLienParente, true);
+    if (ARelation.Niveau != 1 && ARelation.Niveau != 2) LeverRefus<TResultatBaseContexteIncorrect>();
+}
+
+template <class C>
+void TServiceRelationEleveResponsable::ModifierChamp(uint32_t ANumeroRelation, C&& AChanger) {
+    ExigerAppelantNonConsultant(Appelant());
+    TypeRelationEleveResponsable r = *FRelations->GetPointeurArticleExistant(ANumeroRelation);
+    AChanger(r);
+    FRelations->ModifierArticle(ANumeroRelation, r);
+}
+
+template <class F>
+Ref<IResultat> TServiceRelationEleveResponsable::ModifierTableau(const T& ATableau, O AOption, F&& AElement) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FRelations, ATableau, AOption, std::forward<F>(AElement));
+}
+
+void TServiceRelationEleveResponsable::CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
+                                                      uint32_t& ANumeroCree) {
+    ExigerAppelantNonConsultant(Appelant());
+    VerifierRelation(ARelationEleveResponsable);
+    ANumeroCree = FRelations->AjouterArticle(ARelationEleveResponsable);
+}
+
+void TServiceRelationEleveResponsable::Modifier(uint32_t ANumeroRelationEleveResponsable,
+                                                TypeRelationEleveResponsable& ARelationEleveResponsable) {
+    ExigerAppelantNonConsultant(Appelant());
+    VerifierRelation(ARelationEleveResponsable);
+    ARelationEleveResponsable.Ident =
+        FRelations->GetPointeurArticleExistant(ANumeroRelationEleveResponsable)->Ident;
+    FRelations->ModifierArticle(ANumeroRelationEleveResponsable, ARelationEleveResponsable);
+}
+
+void TServiceRelationEleveResponsable::ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
+                                                                    bool ADestinataireBulletin) {
+    ModifierChamp(ANumeroRelationEleveResponsable,
+                  [&](TypeRelationEleveResponsable& r) { r.DestinataireBulletin = ADestinataireBulletin; });
+}
+
+Ref<IResultat> TServiceRelationEleveResponsable::ModifierDestinataireBulletinTableau(
+    const T& ATableauRelationsEleveResponsable, bool ADestinataireBulletin, O AOption) {
+    return ModifierTableau(ATableauRelationsEleveResponsable, AOption,
+                           [&](uint32_t n) { ModifierDestinataireBulletin(n, ADestinataireBulletin); });
+}
+
+void TServiceRelationEleveResponsable::ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
+                                                                    bool ADestinataireCourrier) {
+    ModifierChamp(ANumeroRelationEleveResponsable,
+                  [&](TypeRelationEleveResponsable& r) { r.DestinataireCourrier = ADestinataireCourrier; });
+}
+
+Ref<IResultat> TServiceRelationEleveResponsable::ModifierDestinataireCourrierTableau(
+    const T& ATableauRelationsEleveResponsable, bool ADestinataireCourrier, O AOption) {
+    return ModifierTableau(ATableauRelationsEleveResponsable, AOption,
+                           [&](uint32_t n) { ModifierDestinataireCourrier(n, ADestinataireCourrier); });
+}
+
+void TServiceRelationEleveResponsable::ModifierLienParente(uint32_t ANumeroRelationEleveResponsable,
+                                                           uint32_t ANumeroLienParente) {
+    ModifierChamp(ANumeroRelationEleveResponsable, [&](TypeRelationEleveResponsable& r) {
+        if (auto* t = BaseOV()->Objet<TXiLienParente>()) t->VerifierArticle(ANumeroLienParente, true);
+        r.NumeroLienParente = ANumeroLienParente;
+    });
+}
+
+Ref<IResultat> TServiceRelationEleveResponsable::ModifierLienParenteTableau(
+    const T& ATableauRelationsEleveResponsable, uint32_t ANumeroLienParente, O AOption) {
+    return ModifierTableau(ATableauRelationsEleveResponsable, AOption,
+                           [&](uint32_t n) { ModifierLienParente(n, ANumeroLienParente); });
+}
+
+void TServiceRelationEleveResponsable::Supprimer(uint32_t ANumeroRelationEleveResponsable) {
+    ExigerAppelantNonConsultant(Appelant());
+    FRelations->VerifierArticle(ANumeroRelationEleveResponsable, false);
+    FRelations->SupprimerArticle(ANumeroRelationEleveResponsable);
+}
+
+Ref<IResultat> TServiceRelationEleveResponsable::SupprimerTableau(const T& ATableauRelationsEleveResponsable,
+                                                                  O AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FRelations, ATableauRelationsEleveResponsable, AOption,
+                                    [&](uint32_t n) { Supprimer(n); });
+}
+
+}  // namespace orv

@@ -1,0 +1,108 @@
+// The guardian service and the student-guardian link service: a guardian's own record and
+// its deletion with its links to students; one link's rank, kinship and recipient flags.
+//
+// Refusals (raised; what the call did is rolled back): "Droits insuffisants" without the
+// profile's right on guardians, and for a consultation profile on the links;
+// "Contexte d'appel incorrect" for a link whose rank is neither 1 nor 2. Returned, not
+// raised: the refusal of SMS to a guardian without a mobile number.
+#pragma once
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiResponsable;
+class TXiRelationEleveResponsable;
+
+class TServiceResponsable : public TServiceOV, public virtual IServiceResponsable {
+    ORV_INTERFACES(TServiceOV, IServiceResponsable)
+public:
+    // The base must hold the guardian table.
+    TServiceResponsable(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void CreerSurModele(TypeResponsable& AResponsable, uint32_t& ANumeroCree) override;
+    void Modifier(uint32_t ANumeroResponsable, TypeResponsable& AResponsable) override;
+    void ModifierVille(uint32_t ANumeroResponsable, uint32_t ANumeroVille) override;
+    Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
+                                        O AOption) override;
+    void ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) override;
+    Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
+                                       O AOption) override;
+    void ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable, bool ADestinataireEnvoiInfo) override;
+    Ref<IResultat> ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
+                                                        bool ADestinataireEnvoiInfo, O AOption) override;
+    void ModifierSituation(uint32_t ANumeroResponsable, uint32_t ANumeroSituation) override;
+    Ref<IResultat> ModifierSituationTableau(const T& ATableauResponsables, uint32_t ANumeroSituation,
+                                            O AOption) override;
+    void ModifierProfession(uint32_t ANumeroResponsable, uint32_t ANumeroProfession) override;
+    Ref<IResultat> ModifierProfessionTableau(const T& ATableauResponsables, uint32_t ANumeroProfession,
+                                             O AOption) override;
+    Ref<IResultat> ModifierAutorisationSMS(uint32_t ANumeroResponsable, bool AAutorisationSMS) override;
+    Ref<IResultat> ModifierAutorisationSMSTableau(const T& ATableauResponsables, bool AAutorisationSMS,
+                                                  O AOption) override;
+    void ModifierCivilite(uint32_t ANumeroResponsable, uint32_t ANumeroCivilite) override;
+    Ref<IResultat> ModifierCiviliteTableau(const T& ATableauResponsables, uint32_t ANumeroCivilite,
+                                           O AOption) override;
+    void ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) override;
+    Ref<IResultat> ModifierProvinceTableau(const T& ATableauResponsables, uint32_t ANumeroProvince,
+                                           O AOption) override;
+    // The guardian's links to students go first; nothing goes when one of them cannot.
+    void Supprimer(uint32_t ANumeroResponsable) override;
+    Ref<IResultat> SupprimerTableau(const T& ATableauResponsables, O AOption) override;
+    void ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable, const QString& AIndicatif) override;
+    Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauResponsables,
+                                                             const QString& AIndicatif, O AOption) override;
+
+private:
+    // Reads the guardian (the modification right first), applies AChanger and writes it
+    // back; a reference is 0 or a live row of ATable.
+    template <class C>
+    void ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable, uint32_t ANumero,
+                       C&& AChanger);
+    template <class F>
+    Ref<IResultat> ModifierTableau(const T& ATableau, O AOption, F&& AElement);
+    void VerifierReferences(const TypeResponsable& AResponsable) const;
+
+    TXiResponsable* FResponsables;  // not owned
+};
+
+class TServiceRelationEleveResponsable : public TServiceOV, public virtual IServiceRelationEleveResponsable {
+    ORV_INTERFACES(TServiceOV, IServiceRelationEleveResponsable)
+public:
+    // The base must hold the student-guardian link table.
+    TServiceRelationEleveResponsable(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                     TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void CreerSurModele(TypeRelationEleveResponsable& ARelationEleveResponsable,
+                        uint32_t& ANumeroCree) override;
+    void Modifier(uint32_t ANumeroRelationEleveResponsable,
+                  TypeRelationEleveResponsable& ARelationEleveResponsable) override;
+    void ModifierDestinataireBulletin(uint32_t ANumeroRelationEleveResponsable,
+                                      bool ADestinataireBulletin) override;
+    Ref<IResultat> ModifierDestinataireBulletinTableau(const T& ATableauRelationsEleveResponsable,
+                                                       bool ADestinataireBulletin, O AOption) override;
+    void ModifierDestinataireCourrier(uint32_t ANumeroRelationEleveResponsable,
+                                      bool ADestinataireCourrier) override;
+    Ref<IResultat> ModifierDestinataireCourrierTableau(const T& ATableauRelationsEleveResponsable,
+                                                       bool ADestinataireCourrier, O AOption) override;
+    void ModifierLienParente(uint32_t ANumeroRelationEleveResponsable, uint32_t ANumeroLienParente) override;
+    Ref<IResultat> ModifierLienParenteTableau(const T& ATableauRelationsEleveResponsable,
+                                              uint32_t ANumeroLienParente, O AOption) override;
+    void Supprimer(uint32_t ANumeroRelationEleveResponsable) override;
+    Ref<IResultat> SupprimerTableau(const T& ATableauRelationsEleveResponsable, O AOption) override;
+
+private:
+    template <class C>
+    void ModifierChamp(uint32_t ANumeroRelation, C&& AChanger);
+    template <class F>
+    Ref<IResultat> ModifierTableau(const T& ATableau, O AOption, F&& AElement);
+    // A live student and guardian, a kinship 0 or live, a rank of 1 or 2.
+    void VerifierRelation(const TypeRelationEleveResponsable& ARelation) const;
+
+    TXiRelationEleveResponsable* FRelations;  // not owned
+};
+
+}  // namespace orv

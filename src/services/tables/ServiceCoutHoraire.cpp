@@ -1,0 +1,57 @@
+#include "services/tables/ServiceCoutHoraire.h"
+
+#include "model/planning/StatutProfesseur.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "services/frame/DroitsRessource.h"
+#include "services/frame/ResultatOperationTableau.h"
+#include "services/frame/SerialisateursArticle.h"
+
+namespace orv {
+
+TServiceCoutHoraire::TServiceCoutHoraire(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                         TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV), FCouts(ABaseOV->ObjetRequis<TXiCoutHoraire>()) {}
+
+void TServiceCoutHoraire::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCoutHoraire>();
+    IProxyServiceInvocable* p = proxy.get();
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FCouts);
+    for (const char16_t* m : {u"Modifier", u"Supprimer"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCoutHoraire", FCouts);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauCoutsHoraires.Elements", FCouts);
+    EnregistrerProxy(IServiceCoutHoraire::IID, proxy, 4);
+}
+
+void TServiceCoutHoraire::Creer(double AValeur, uint32_t& ANumeroCree) {
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
+    TypeCoutHoraire c;
+    FCouts->InitialiserArticle(&c);
+    c.Valeur = AValeur;
+    ANumeroCree = FCouts->AjouterArticle(c);
+}
+
+void TServiceCoutHoraire::Modifier(uint32_t ANumeroCoutHoraire, double AValeur) {
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
+    VerifierArticleModifiable(FCouts, ANumeroCoutHoraire);
+    TypeCoutHoraire c = *FCouts->GetPointeurArticleExistant(ANumeroCoutHoraire);
+    c.Valeur = AValeur;
+    FCouts->ModifierArticle(ANumeroCoutHoraire, c);
+}
+
+void TServiceCoutHoraire::Supprimer(uint32_t ANumeroCoutHoraire) {
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
+    VerifierArticleSupprimable(FCouts, ANumeroCoutHoraire);
+    FCouts->SupprimerArticle(ANumeroCoutHoraire);
+}
+
+Ref<IResultat> TServiceCoutHoraire::SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
+                                                     TypeOptionOperationTableau AOption) {
+    ExigerDroit(DroitModifierCoutHoraire(Appelant()));
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FCouts, ATableauCoutsHoraires, AOption,
+                                    [&](uint32_t n) { Supprimer(n); });
+}
+
+}  // namespace orv

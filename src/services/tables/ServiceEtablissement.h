@@ -1,0 +1,69 @@
+// The establishments the planning is made for and their kinds, edited field by field.
+//
+// The usage profile has no right of its own for them: a caller who only consults is
+// refused ("Droits insuffisants") by every method that changes something. The main
+// establishment may not be deleted here (no method deletes), and a kind may be deleted
+// only once no establishment has it ("Le traitement n'est pas autorisé sur un article par
+// défaut"). A number that is no live row raises EExceptionArticleInexistant.
+#pragma once
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiEtablissement;
+class TXiGenreEtablissement;
+
+class TServiceEtablissement : public TServiceOV, public virtual IServiceEtablissement {
+    ORV_INTERFACES(TServiceOV, IServiceEtablissement)
+public:
+    // The base must hold the establishments and their kinds.
+    TServiceEtablissement(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE, uint32_t& ANumeroCree) override;
+    void ModifierNom(uint32_t ANumeroEtablissement, const QString& ANom) override;
+    void ModifierRang(uint32_t ANumeroEtablissement, uint32_t ARangEtablissement) override;
+    void ModifierAdresse(uint32_t ANumeroEtablissement, const QString& AAdresse) override;
+    void ModifierGenreEtablissement(uint32_t ANumeroEtablissement,
+                                    uint32_t ANumeroGenreEtablissement) override;
+    void ModifierNumeroRNE(uint32_t ANumeroEtablissement, const QString& ANumeroRNE) override;
+    void ModifierCP(uint32_t ANumeroEtablissement, const QString& ACodePostal) override;
+    void ModifierVille(uint32_t ANumeroEtablissement, const QString& AVille) override;
+    void ModifierTelSecretariat(uint32_t ANumeroEtablissement, const QString& ATelSecretariat) override;
+    void ModifierFax(uint32_t ANumeroEtablissement, const QString& AFax) override;
+    void ModifierOrigineConstruction(uint32_t ANumeroEtablissement,
+                                     TypeOrigineConstruction AOrigineConstruction) override;
+    void ModifierCheminExportSemravel(uint32_t ANumeroEtablissement,
+                                      const QString& ACheminExportSemravel) override;
+    void ModifierNumeroHebergement(uint32_t ANumeroEtablissement, const QString& ANumeroHebergement) override;
+
+private:
+    // The frame of every setter: not a consultant, a modifiable establishment, read,
+    // changed by AChanger, written whole.
+    template <class C>
+    void Modifier(uint32_t ANumeroEtablissement, C&& AChanger);
+
+    TXiEtablissement* FEtablissements;  // not owned
+    TXiGenreEtablissement* FGenres;     // not owned
+};
+
+class TServiceGenreEtablissement : public TServiceOV, public virtual IServiceGenreEtablissement {
+    ORV_INTERFACES(TServiceOV, IServiceGenreEtablissement)
+public:
+    // The base must hold the kinds.
+    TServiceGenreEtablissement(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
+    void ModifierLibelle(uint32_t ANumeroGenreEtablissement, const QString& ALibelle) override;
+    void Supprimer(uint32_t ANumeroGenreEtablissement) override;
+
+private:
+    TXiGenreEtablissement* FGenres;  // not owned
+};
+
+}  // namespace orv

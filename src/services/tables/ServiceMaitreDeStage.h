@@ -1,0 +1,47 @@
+// The internship tutors: the people of host companies who supervise students' internships,
+// their identity, contact details, company and function there.
+//
+// Refusals (raised; the call's work rolled back): "Droits insuffisants" for a caller of
+// the consultation profile; "Le traitement n'est pas autorisé sur un article par défaut"
+// for a tutor the table keeps; the table's EExceptionArticleInexistant for a tutor,
+// civility, company or function number that is neither 0 (where allowed) nor a row.
+#pragma once
+
+#include "model/interfaces/ServicesPlanning.h"
+#include "services/frame/ServiceOV.h"
+
+namespace orv {
+
+class TXiMaitreDeStage;
+
+class TServiceMaitreDeStage : public TServiceOV, public virtual IServiceMaitreDeStage {
+    ORV_INTERFACES(TServiceOV, IServiceMaitreDeStage)
+public:
+    // The base must hold the tutors.
+    TServiceMaitreDeStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
+    void DeclarerProxies() override;
+
+    void Creer(S ANom, S APrenoms, uint32_t ANumeroEntreprise, uint32_t& ANumeroCree) override;
+    // The letters and SMS that name the tutor lose the number first, then the row goes;
+    // a refused deletion keeps them as they were.
+    void Supprimer(uint32_t ANumeroMaitreDeStage) override;
+    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMaitresDeStage,
+                                    TypeOptionOperationTableau AOption) override;
+    // References: 0 clears the field; any other number must be a row of the table named.
+    void ModifierCivilite(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroCivilite) override;
+    void ModifierNom(uint32_t ANumeroMaitreDeStage, S ANom) override;
+    void ModifierPrenoms(uint32_t ANumeroMaitreDeStage, S APrenoms) override;
+    void ModifierEmail(uint32_t ANumeroMaitreDeStage, S AEmail) override;
+    void ModifierTelephoneFixe(uint32_t ANumeroMaitreDeStage, S ATelephoneFixe) override;
+    void ModifierTelephonePortableIndicatif(uint32_t ANumeroMaitreDeStage,
+                                            S ATelephonePortableIndicatif) override;
+    void ModifierTelephonePortableNumero(uint32_t ANumeroMaitreDeStage, S ATelephonePortableNumero) override;
+    void ModifierFax(uint32_t ANumeroMaitreDeStage, S AFax) override;
+    void ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) override;
+    void ModifierFonction(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroFonction) override;
+
+private:
+    TXiMaitreDeStage* FMaitres;  // not owned
+};
+
+}  // namespace orv

@@ -1,0 +1,298 @@
+#include "services/tables/ServiceMatiere.h"
+
+#include <utility>
+#include <vector>
+
+#include "foundation/runtime/ListeObjet.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/Matiere.h"
+#include "model/planning/MatiereCursus.h"
+#include "model/planning/Programmes.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "services/frame/DroitsRessource.h"
+#include "services/frame/ResultatBase.h"
+#include "services/frame/ResultatBaseOV.h"
+#include "services/frame/ResultatOperationTableau.h"
+#include "services/frame/SerialisateursArticle.h"
+#include "services/tables/SupMatiere.h"
+
+namespace orv {
+
+namespace {
+
+// A maximum out of [0, ABorne] is refused.
+void VerifierBorneMatiere(int32_t AValeur, int32_t ABorne) {
+    if (AValeur < 0 || AValeur > ABorne) LeverRefus<TResultatBaseModificationElementImpossible>();
+}
+
+}  // namespace
+
+TServiceMatiere::TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                                 TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV), FMatieres(ABaseOV->ObjetRequis<TXiMatiere>()) {}
+
+void TServiceMatiere::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiere>();
+    IProxyServiceInvocable* p = proxy.get();
+    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FMatieres);
+    for (const char16_t* m :
+         {u"ModifierChampsImportation", u"ModifierCode", u"ModifierLibelle", u"ModifierNomComplet",
+          u"ModifierIdentifiant", u"ModifierCoeff", u"ModifierMaxHeuresJour", u"ModifierMaxHeuresHebdo",
+          u"ModifierCouleur", u"ModifierPublication", u"ModifierNonImprimable", u"ModifierProprio",
+          u"Supprimer"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere", FMatieres);
+    for (const char16_t* m : {u"ModifierMHJDuTableau", u"ModifierMHHDuTableau", u"ModifierCouleurTableau",
+                              u"ModifierPublicationTableau", u"ModifierProprioTableau",
+                              u"EffacerIdentifiantTableau", u"SupprimerTableau"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMatieres.Elements", FMatieres);
+    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
+    }
+    EnregistrerProxy(IServiceMatiere::IID, proxy, 4);
+}
+
+template <class V, class C>
+void TServiceMatiere::Modifier(uint32_t ANumeroMatiere, V&& AVerifier, C&& AChanger) {
+    ExigerDroit(DroitModifierDesMatieres(Appelant()));
+    VerifierArticleModifiable(FMatieres, ANumeroMatiere);
+    AVerifier();
+    TypeMatiere m = *FMatieres->GetPointeurArticleExistant(ANumeroMatiere);
+    if (AChanger(m)) FMatieres->ModifierArticle(ANumeroMatiere, m);
+}
+
+template <class F>
+Ref<IResultat> TServiceMatiere::ModifierTableau(const TCardinalDynArray& ATableau,
+                                                TypeOptionOperationTableau AOption, F&& AElement) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FMatieres, ATableau, AOption, std::forward<F>(AElement));
+}
+
+void TServiceMatiere::Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
+                            uint32_t& ANumeroCree) {
+    ExigerDroit(DroitCreerDesMatieres(Appelant()));
+    DansTransaction([&] {
+        TypeMatiere m;
+        FMatieres->InitialiserArticle(&m);
+        m.CodeMatiere = ACode;
+        m.Libelle = ALibelle;
+        m.CouleurMatiere = ACouleur;
+        const uint32_t cree = FMatieres->AjouterArticle(m);
+        // The two default subjects may share a slot with themselves.
+        if (ALibelle != LibelleMatiereReservationSalles() && ALibelle != LibelleMatiereAPreciser()) {
+            uint32_t relation = 0;
+            Local<IServiceIncompatibiliteMatieres>()->Creer(cree, cree, relation);
+        }
+        ANumeroCree = cree;
+    });
+}
+
+void TServiceMatiere::ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode,
+                                                const QString& ALibelle, const QString& ALibelleLong,
+                                                int32_t AMaxHeuresJour, int32_t AMaxHeuresHebdo,
+                                                const QString& AIdentifiant) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.CodeMatiere = ACode;
+        m.Libelle = ALibelle;
+        m.NomComplet = ALibelleLong;
+        m.MaxHeuresJour = AMaxHeuresJour;
+        m.MaxHeuresHebdo = AMaxHeuresHebdo;
+        m.Identifiant = AIdentifiant;
+        return true;
+    });
+}
+
+void TServiceMatiere::ModifierCode(uint32_t ANumeroMatiere, const QString& ACode) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) { return std::exchange(m.CodeMatiere, ACode) != ACode; });
+}
+
+void TServiceMatiere::ModifierLibelle(uint32_t ANumeroMatiere, const QString& ALibelle) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) { return std::exchange(m.Libelle, ALibelle) != ALibelle; });
+}
+
+void TServiceMatiere::ModifierNomComplet(uint32_t ANumeroMatiere, const QString& ANomComplet) {
+    Modifier(ANumeroMatiere,
+             [&](TypeMatiere& m) { return std::exchange(m.NomComplet, ANomComplet) != ANomComplet; });
+}
+
+void TServiceMatiere::ModifierIdentifiant(uint32_t ANumeroMatiere, const QString& AIdentifiant) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        // The subject itself is left out of the search: giving a subject the identifier it
+        // already holds is no clash, and succeeds without change.
+        if (!AIdentifiant.isEmpty())
+            for (const uint32_t n : FMatieres->MatieresDIdentifiant(AIdentifiant))
+                if (n != ANumeroMatiere) LeverRefus<TResultatBaseIdentifiantDejaAffecte>();
+        m.Identifiant = AIdentifiant;
+        return true;
+    });
+}
+
+void TServiceMatiere::ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.CoeffCCCA = ACoeff;
+        return true;
+    });
+}
+
+Ref<IResultat> TServiceMatiere::ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres,
+                                                     int32_t AMaxHeuresJour,
+                                                     TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption,
+                           [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
+}
+
+Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres,
+                                                     int32_t AMaxHeuresHebdo,
+                                                     TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption,
+                           [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
+}
+
+void TServiceMatiere::ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) {
+    Modifier(
+        ANumeroMatiere,
+        [&] {
+            VerifierBorneMatiere(AMaxHeuresJour, BaseOV()->ObjetRequis<TParametresTemps>()->PlacesParJour());
+        },
+        [&](TypeMatiere& m) {
+            m.MaxHeuresJour = AMaxHeuresJour;
+            return true;
+        });
+}
+
+void TServiceMatiere::ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AMaxHeuresHebdo) {
+    Modifier(
+        ANumeroMatiere,
+        [&] {
+            VerifierBorneMatiere(AMaxHeuresHebdo,
+                                 BaseOV()->ObjetRequis<TParametresTemps>()->NombrePlacesSemaine());
+        },
+        [&](TypeMatiere& m) {
+            m.MaxHeuresHebdo = AMaxHeuresHebdo;
+            return true;
+        });
+}
+
+void TServiceMatiere::ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.CouleurMatiere = ACouleur;
+        return true;
+    });
+}
+
+Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres,
+                                                       TColor ACouleur, TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierCouleur(n, ACouleur); });
+}
+
+void TServiceMatiere::ModifierPublication(uint32_t ANumeroMatiere, bool AEstPublie) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.EstPublie = AEstPublie;
+        return true;
+    });
+}
+
+Ref<IResultat> TServiceMatiere::ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres,
+                                                           bool AEstPublie,
+                                                           TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption,
+                           [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
+}
+
+void TServiceMatiere::ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.NonImprimable = ANonImprimable;
+        return true;
+    });
+}
+
+void TServiceMatiere::ModifierProprio(uint32_t ANumeroMatiere, uint32_t ANumeroCopieUtilisateur) {
+    Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
+        m.Proprietaire = ANumeroCopieUtilisateur;
+        return true;
+    });
+}
+
+Ref<IResultat> TServiceMatiere::ModifierProprioTableau(const TCardinalDynArray& ATableauMatieres,
+                                                       uint32_t ANumeroCopieUtilisateur,
+                                                       TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption,
+                           [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
+}
+
+Ref<IResultat> TServiceMatiere::EffacerIdentifiantTableau(const TCardinalDynArray& ATableauMatieres,
+                                                          TypeOptionOperationTableau AOption) {
+    return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierIdentifiant(n, QString()); });
+}
+
+void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AResultat) {
+    TBaseXiOV& base = *BaseOV();
+    constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+    if (auto* relations = base.Objet<TXiRelationProgrammeRessource>()) {
+        const auto programmes = LocalSiRecense<IServiceProgramme>();
+        for (const uint32_t r : relations->GetRelationsDeMatiere(ANumeroMatiere)) {
+            if (!programmes || !relations->ArticleExiste(r)) continue;
+            try {
+                programmes->EnleverLeServiceAssocie(
+                    relations->GetPointeurArticleExistant(r)->NumeroProgramme);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const Exception&) {
+                // A programme keeps its association then; the references of the subject's
+                // own deletion below still refuse to leave it dangling.
+            }
+        }
+    }
+    if (auto* incompatibilites = base.Objet<TXiRelationMatieres>()) {
+        const std::vector<uint32_t> lignes = incompatibilites->RelationsParPremiereMatiere(ANumeroMatiere);
+        AResultat =
+            Local<IServiceIncompatibiliteMatieres>()->SupprimerTableau(CreerTableauCardinal(lignes), annuler);
+    }
+    if (auto* matieresCursus = base.Objet<TXiMatiereCursus>()) {
+        const std::vector<uint32_t> lignes = matieresCursus->GetMatieresCursusDeMatiere(ANumeroMatiere);
+        if (!lignes.empty())
+            Local<IServiceMatiereCursus>()->SupprimerTableau(CreerTableauCardinal(lignes), annuler);
+    }
+    if (const auto familles = LocalSiRecense<IServiceFamille>())
+        familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Matieres, ANumeroMatiere, annuler);
+    if (auto* ressources = base.Objet<TXiRelationRessourceMatiere>()) {
+        const std::vector<uint32_t> lignes = ressources->ListerRelationsDeMatiere(ANumeroMatiere);
+        if (!lignes.empty()) {
+            const auto service = Local<IServiceRessource>();
+            for (const uint32_t r : lignes) {
+                const TypeRelationRessourceMatiere rel = *ressources->GetPointeurArticleExistant(r);
+                service->EnleverMatiere(rel.NumeroRessource, rel.GenreRessource, rel.NumeroMatiere);
+            }
+        }
+    }
+}
+
+Ref<IResultat> TServiceMatiere::Supprimer(uint32_t ANumeroMatiere) {
+    return DansTransactionSelonResultat([&] {
+        ExigerDroit(DroitSupprimerDesMatieres(Appelant()));
+        if (MatiereEstUtilisee(*BaseOV(), ANumeroMatiere))
+            LeverRefus<TResultatBaseSuppressionElementImpossible>();
+        VerifierArticleSupprimable(FMatieres, ANumeroMatiere);
+        Ref<IResultat> resultat;
+        SupprimerLiens(ANumeroMatiere, resultat);
+        FMatieres->SupprimerArticle(ANumeroMatiere);
+        return resultat;
+    });
+}
+
+Ref<IResultat> TServiceMatiere::SupprimerTableau(const TCardinalDynArray& ATableauMatieres,
+                                                 TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FMatieres, ATableauMatieres, AOption,
+                                    [&](uint32_t n) { return Supprimer(n); });
+}
+
+}  // namespace orv

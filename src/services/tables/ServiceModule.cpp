@@ -1,0 +1,180 @@
+#include "services/tables/ServiceModule.h"
+
+#include <algorithm>
+
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/planning/Cursus.h"
+#include "model/schema/BaseXiOV.h"
+#include "model/users/CopieUtilisateur.h"
+#include "model/users/DroitsUtilisateurs.h"
+#include "placement/model/DocumentJoint.h"
+#include "services/frame/DroitsRessource.h"
+#include "services/frame/ResultatBase.h"
+#include "services/frame/ResultatBaseOV.h"
+#include "services/frame/ResultatOperationTableau.h"
+#include "services/frame/SerialisateursArticle.h"
+
+namespace orv {
+
+namespace {
+
+constexpr int32_t cTailleMaxLibelleCopie = 50;
+constexpr int32_t cEssaisMaxLibelleCopie = 100;
+
+}  // namespace
+
+QString LibelleCopie(const QString& ALibelle, const std::function<bool(const QString&)>& AEstLibre) {
+    TNomCopie nom;
+    nom.Init(ALibelle, QString(), QString(), cTailleMaxLibelleCopie, cEssaisMaxLibelleCopie, false);
+    QString candidat;
+    do {
+        candidat = nom.ProchainNomDestination();
+    } while (!AEstLibre(candidat) && !nom.NombreMaximalEssaiAtteint());
+    return candidat;
+}
+
+TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase,
+                               TBaseXiOV* ABaseOV)
+    : TServiceOV(AListe, ANetBase, ABaseOV), FModules(ABaseOV->ObjetRequis<TXiModule>()) {}
+
+void TServiceModule::DeclarerProxies() {
+    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModule>();
+    IProxyServiceInvocable* p = proxy.get();
+    for (const char16_t* m : {u"Creer", u"CreerAvecCode", u"Dupliquer"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroModuleADupliquer", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"ATableauModules.Elements", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"AModulesCrees.Elements", FModules);
+    for (const char16_t* m : {u"ModifierLibelle", u"ModifierCode", u"ModifierProprio", u"Supprimer"})
+        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroModule", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ATableauModules.Elements", FModules);
+    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauModules.Elements", FModules);
+    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
+        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
+    }
+    EnregistrerProxy(IServiceModule::IID, proxy, 4);
+}
+
+uint32_t TServiceModule::ChercherLibelleCode(const QString& ALibelle, const QString& ACode) const {
+    TypeModule cle;
+    cle.Libelle = ALibelle;
+    cle.Code = ACode;
+    return FModules->CleLibelleCode()->ChercherPremier(&cle, 2);
+}
+
+void TServiceModule::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+    CreerAvecCode(ALibelle, QString(), ANumeroCree);
+}
+
+void TServiceModule::CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) {
+    ExigerDroit(DroitCreerDesCursusModules(Appelant()));
+    TypeModule m;
+    FModules->InitialiserArticle(&m);
+    m.Libelle = ALibelle;
+    m.Code = ACode;
+    ANumeroCree = FModules->AjouterArticle(m);
+}
+
+void TServiceModule::Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) {
+    DansTransaction([&] {
+        const TypeModule source = *FModules->GetPointeurArticleExistant(ANumeroModuleADupliquer);
+        const QString libelle = LibelleCopie(source.Libelle, [&](const QString& ALibelle) {
+            return ChercherLibelleCode(ALibelle, source.Code) == 0;
+        });
+        uint32_t cree = 0;
+        CreerAvecCode(libelle, source.Code, cree);
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
+            matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroModuleADupliquer,
+                                                            TypeGenreApport::ApportModule, cree);
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
+            familles->DupliquerPourLElementDuGenre(ANumeroModuleADupliquer, TypeGenreFamilles::GF_Modules,
+                                                   cree);
+        ANumeroCree = cree;
+    });
+}
+
+Ref<IResultat> TServiceModule::DupliquerTableau(const TCardinalDynArray& ATableauModules,
+                                                TCardinalDynArray& AModulesCrees,
+                                                TypeOptionOperationTableau AOption) {
+    std::vector<uint32_t> crees;
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatCreationTableauPartielle(false, collecteur);
+    Ref<IResultat> resultat;
+    try {
+        resultat = ExecuterOperationTableau(collecteur, FModules, ATableauModules, AOption, [&](uint32_t n) {
+            uint32_t cree = 0;
+            Dupliquer(n, cree);
+            crees.push_back(cree);
+        });
+    } catch (...) {
+        AModulesCrees.clear();
+        throw;
+    }
+    std::sort(crees.begin(), crees.end());
+    crees.erase(std::unique(crees.begin(), crees.end()), crees.end());
+    AModulesCrees.clear();
+    for (const uint32_t n : crees) AModulesCrees.append(n);
+    return resultat;
+}
+
+void TServiceModule::ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) {
+    ExigerDroit(DroitModifierDesCursusModules(Appelant()));
+    TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
+    m.Libelle = ALibelle;
+    FModules->ModifierArticle(ANumeroModule, m);
+}
+
+void TServiceModule::ModifierCode(uint32_t ANumeroModule, const QString& ACode) {
+    ExigerDroit(DroitModifierDesCursusModules(Appelant()));
+    TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
+    m.Code = ACode;
+    FModules->ModifierArticle(ANumeroModule, m);
+}
+
+void TServiceModule::ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) {
+    ExigerDroit(DroitModifierDesCursusModules(Appelant()));
+    VerifierArticleModifiable(FModules, ANumeroModule);
+    TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
+    m.Proprietaire = ANumeroCopieUtilisateur;
+    FModules->ModifierArticle(ANumeroModule, m);
+}
+
+Ref<IResultat> TServiceModule::ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+                                                      uint32_t ANumeroCopieUtilisateur,
+                                                      TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatModificationTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FModules, ATableauModules, AOption,
+                                    [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
+}
+
+void TServiceModule::Supprimer(uint32_t ANumeroModule) {
+    DansTransaction([&] {
+        ExigerDroit(DroitSupprimerDesCursusModules(Appelant()));
+        if (auto* relations = BaseOV()->Objet<TXiRelationCursusModule>())
+            if (!relations->GetCursusDuModule(ANumeroModule).empty())
+                LeverRefus<TResultatBaseSuppressionImpossible>();
+        FModules->VerifierArticle(ANumeroModule, false);
+        constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
+        if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
+            matieres->SupprimerApportsDeLElementDuGenre(TypeGenreApport::ApportModule, ANumeroModule,
+                                                        annuler);
+        if (const auto familles = LocalSiRecense<IServiceFamille>())
+            familles->EnleverSousFamillesAElementDuGenre(TypeGenreFamilles::GF_Modules, ANumeroModule,
+                                                         annuler);
+        FModules->SupprimerArticle(ANumeroModule);
+    });
+}
+
+Ref<IResultat> TServiceModule::SupprimerTableau(const TCardinalDynArray& ATableauModules,
+                                                TypeOptionOperationTableau AOption) {
+    Ref<IEditionResultatOperationTableau> collecteur;
+    CreerResultatSuppressionTableauPartielle(false, collecteur);
+    return ExecuterOperationTableau(collecteur, FModules, ATableauModules, AOption,
+                                    [&](uint32_t n) { Supprimer(n); });
+}
+
+}  // namespace orv

@@ -1,0 +1,69 @@
+#include "services/tables/SupMatiere.h"
+
+#include "foundation/runtime/ResourceString.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ServicesPlanning.h"
+#include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/Matiere.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(SupMatiere_RS_MatiereAPreciser, u"Matière à préciser");
+ORV_RESOURCESTRING(SupMatiere_RS_MatiereReservationSalles, u"Réservation de salles");
+
+namespace {
+
+// A translation may leave a text empty: the built-in literal stands in for it.
+QString TexteOuRepli(const TResourceString& ATexte, const char16_t* ARepli) {
+    const QString t = LoadResString(ATexte);
+    return t.isEmpty() ? QString::fromUtf16(ARepli) : t;
+}
+
+}  // namespace
+
+QString LibelleMatiereAPreciser() {
+    return TexteOuRepli(SupMatiere_RS_MatiereAPreciser, u"Matière à preciser");
+}
+
+QString LibelleMatiereReservationSalles() {
+    return TexteOuRepli(SupMatiere_RS_MatiereReservationSalles, u"Réservation de salles");
+}
+
+uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle,
+                                TColor ACouleur) {
+    return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
+        ABase.ProxiesServices(), ContexteEnCours(&ABase), uint32_t(0), [&](IServiceMatiere& AService) {
+            uint32_t cree = 0;
+            AService.Creer(ACode, ALibelle, ACouleur, cree);
+            return cree;
+        });
+}
+
+uint32_t ChercherMatiere(TBaseXiOV& ABase, const QString& ACode, const QString& ALibelle) {
+    TXiMatiere* matieres = ABase.Objet<TXiMatiere>();
+    return matieres ? matieres->ChercherCodeLibelle(ACode, ALibelle) : 0;
+}
+
+uint32_t MatiereParLibelle(TBaseXiOV& ABase, const QString& ALibelle, uint32_t ADefaut, TColor ACouleur) {
+    if (ALibelle.isEmpty()) return ADefaut;
+    if (const uint32_t trouvee = ChercherMatiere(ABase, QString(), ALibelle)) return trouvee;
+    const uint32_t cree = CreerMatiereParService(ABase, QString(), ALibelle, ACouleur);
+    return cree != 0 ? cree : ADefaut;
+}
+
+bool MatiereEstUtilisee(TBaseXiOV& ABase, uint32_t AMatiere) {
+    TXiMatiere* matieres = ABase.Objet<TXiMatiere>();
+    if (!matieres || AMatiere == 0 || !matieres->ArticleExiste(AMatiere)) return true;
+    if (!matieres->EstSupprimable(AMatiere)) return true;
+    if (auto* cours = ABase.Objet<TXiCours>()) {
+        std::vector<uint32_t> liste;
+        cours->ListerCoursDeMatiere(AMatiere, liste);
+        if (!liste.empty()) return true;
+    }
+    auto* historique = ABase.Objet<TXiDemandeReservationHistoriqueCours>();
+    return historique && historique->EstMatiereUtilisee(AMatiere);
+}
+
+}  // namespace orv
