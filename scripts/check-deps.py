@@ -3,8 +3,10 @@
 
 Fails when a file of src/ includes a header of a library that its own library may not
 depend on, or of a folder of its library that its own folder may not include (unless
-the README lists that include as an exception, with its reason), or when the build graph (cmake --graphviz, given with --graph) links a library
-of ours to one it may not depend on, or to a system library it may not link.
+the README lists that include as an exception, with its reason); when a library with sources
+in folders has no folder rows, or a file at its root; or when the build graph (cmake
+--graphviz, given with --graph) links a library of ours to one it may not depend on, or to a
+system library it may not link.
 Usage: check-deps.py [--root DIR] [--graph FILE.dot]
 """
 import argparse
@@ -86,16 +88,24 @@ def check_folders(root, libs, rows, exceptions):
     allowed = folder_closure(rows)
     errors = []
     used = set()
+    flat_with_folders = {}
     for dirpath, _, files in os.walk(os.path.join(root, 'src')):
         for f in files:
             if not f.endswith(('.h', '.cpp')):
                 continue
             rel = os.path.relpath(os.path.join(dirpath, f), root).replace(os.sep, '/')
             mine = owner(rel, libs)
-            if mine not in rows:
+            if mine is None:
                 continue
             here = subfolder(rel, mine, libs)
-            if here is not None and here not in rows[mine]:
+            if mine not in rows:
+                if here is not None:
+                    flat_with_folders.setdefault(mine, set()).add(here)
+                continue
+            if here is None:
+                errors.append(f'{rel}: at the root of {mine}, whose sources sit in folders; put it in one')
+                continue
+            if here not in rows[mine]:
                 errors.append(f'{rel}: folder {here} of {mine} has no row in src/README.md')
                 continue
             text = open(os.path.join(dirpath, f), encoding='utf-8', errors='replace').read()
@@ -103,12 +113,14 @@ def check_folders(root, libs, rows, exceptions):
                 if owner('src/' + inc, libs) != mine:
                     continue
                 there = subfolder('src/' + inc, mine, libs)
-                if there is None or here is None or there in allowed[mine][here]:
+                if there is None or there in allowed[mine][here]:
                     continue
                 if (rel, inc) in exceptions:
                     used.add((rel, inc))
                     continue
                 errors.append(f'{rel}: includes "{inc}" of folder {there}, which {mine}/{here} may not use')
+    for lib, folders in sorted(flat_with_folders.items()):
+        errors.append(f'{lib} has sources in folders {", ".join(sorted(folders))} and no folder rows in src/README.md')
     for rel, inc in sorted(exceptions - used):
         errors.append(f'src/README.md: exception {rel} -> {inc} is no longer needed')
     return errors

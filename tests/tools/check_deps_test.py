@@ -36,6 +36,22 @@ with tempfile.TemporaryDirectory() as tmp:
     expect(r.returncode == 1, 'a forbidden include fails the check')
     expect('Format.cpp' in r.stderr and 'orv_xi' in r.stderr, 'the message names the file and the library: ' + r.stderr)
 
+    # Folders: a file at the root of a foldered library, a folder in a library without rows,
+    # and a frame file of the services reaching up into the web entries.
+    for planted, what, expected in (
+            (('model', 'Plante.h'), '', 'at the root of orv_model'),
+            (('server', 'sous', 'Plante.h'), '', 'orv_server has sources in folders sous'),
+            (('services', 'frame', 'ServiceOV.cpp'), '\n#include "services/web/ServicePointNet.h"\n',
+             'which orv_services/frame may not use')):
+        shutil.rmtree(os.path.join(tree, 'src'))
+        shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))
+        path = os.path.join(tree, 'src', *planted)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'a') as f:
+            f.write(what)
+        r = run(tree)
+        expect(r.returncode == 1 and expected in r.stderr, f'{"/".join(planted)} fails the check: ' + r.stderr)
+
     # Links: a library of ours linking upwards, and the foundation linking Qt GUI.
     shutil.rmtree(os.path.join(tree, 'src'))
     shutil.copytree(os.path.join(root, 'src'), os.path.join(tree, 'src'))

@@ -18,10 +18,10 @@
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
+#include "services/frame/MasquesClients.h"
 #include "services/frame/ProxyServiceLocal.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/registry/ProxiesServicesLocauxOV.h"
 #include "xi/net/NetBase.h"
 
 namespace orv {

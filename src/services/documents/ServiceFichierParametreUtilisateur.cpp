@@ -4,9 +4,9 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/Serveur.h"
+#include "services/frame/MasquesClients.h"
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
-#include "services/registry/ProxiesServicesLocauxOV.h"
 
 namespace orv {
 

@@ -5,9 +5,9 @@
 #include "model/planning/RapportsImport.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/documents/ServiceFichierExterne.h"
+#include "services/frame/MasquesClients.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/registry/ProxiesServicesLocauxOV.h"
 
 namespace orv {
 

@@ -2,9 +2,9 @@
 
 #include "model/planning/RapportsImport.h"
 #include "model/schema/BaseXiOV.h"
+#include "services/frame/MasquesClients.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "services/registry/ProxiesServicesLocauxOV.h"
 
 namespace orv {
 
