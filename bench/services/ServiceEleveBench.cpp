@@ -6,6 +6,7 @@
 
 #include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/RelationRessourceEleve.h"

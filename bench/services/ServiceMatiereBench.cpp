@@ -5,6 +5,7 @@
 
 #include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Famille.h"
 #include "model/planning/Matiere.h"

@@ -15,6 +15,7 @@
 #include "foundation/types/FichierReseau.h"
 #include "foundation/types/FluxArrivant.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"

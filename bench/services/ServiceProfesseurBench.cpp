@@ -5,6 +5,7 @@
 
 #include "bench/IterationsFigures.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresStatutProfesseur.h"
 #include "model/planning/QuotitesProfesseur.h"
 #include "model/planning/Ressource.h"

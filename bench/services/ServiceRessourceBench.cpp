@@ -7,7 +7,7 @@
 #include "bench/IterationsFigures.h"
 #include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/RelationRessourceEleve.h"

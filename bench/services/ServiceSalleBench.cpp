@@ -7,6 +7,7 @@
 
 #include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Ressource.h"
 #include "placement/ops/Occupation.h"
 #include "placement/ops/Parcours.h"

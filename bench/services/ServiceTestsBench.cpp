@@ -6,7 +6,7 @@
 #include "basefiles/VerificationCours.h"
 #include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "support/PlanningServicesCours.h"
 #include "xi/net/NetBase.h"
 

@@ -11,7 +11,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/IServicePointNet.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Etablissement.h"

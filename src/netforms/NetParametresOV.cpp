@@ -7,7 +7,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"

@@ -13,6 +13,7 @@
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/ConversionChaine.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/values/TypesHttp.h"
 #include "netforms/NetBaseOV.h"
 

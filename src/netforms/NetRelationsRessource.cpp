@@ -4,7 +4,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Partition.h"

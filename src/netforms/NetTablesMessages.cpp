@@ -7,7 +7,8 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ChainesCourtesNet.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/Etablissement.h"

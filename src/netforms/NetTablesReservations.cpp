@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"

@@ -4,6 +4,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Messages.h"

@@ -1,7 +1,7 @@
 // Kept out of the unity batches: the planning's service interfaces clash with the
 // placement engine's declarations of the same names.
 #include "foundation/runtime/Traces.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "netforms/NetTablesDocuments.h"
 #include "xi/BaseXi.h"
 

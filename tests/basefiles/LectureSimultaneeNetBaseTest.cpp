@@ -21,7 +21,7 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/FluxArrivant.h"
 #include "load/DeclarationLecture.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/reference/Calendrier.h"

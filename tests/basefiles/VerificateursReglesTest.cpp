@@ -8,7 +8,7 @@
 
 #include "basefiles/VerificateursTables.h"
 #include "foundation/application/ApplicationCommune.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Cours.h"

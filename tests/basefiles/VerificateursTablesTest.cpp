@@ -4,7 +4,8 @@
 
 #include "basefiles/VerificateursTables.h"
 #include "foundation/application/ApplicationCommune.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Etablissement.h"

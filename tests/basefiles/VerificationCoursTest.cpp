@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "basefiles/VerificationCours.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/planning/Famille.h"

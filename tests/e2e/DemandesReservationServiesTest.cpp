@@ -7,7 +7,7 @@
 
 #include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Matiere.h"

@@ -17,7 +17,7 @@
 #include "exchange/SimulationImport.h"
 #include "exchange/ViewsImportExport.h"
 #include "model/interfaces/ContexteAppel.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Matiere.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"

@@ -12,7 +12,7 @@
 #include "exchange/ExportUtilitaires.h"
 #include "exchange/FormatsTexte.h"
 #include "exchange/ImportExportOV.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"

@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "e2e/PlanningMinusculeServi.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"

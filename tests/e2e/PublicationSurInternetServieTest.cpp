@@ -3,7 +3,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"

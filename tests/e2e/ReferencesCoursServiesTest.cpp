@@ -4,7 +4,8 @@
 
 #include "e2e/PlanningMinusculeServi.h"
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Partition.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/Ressource.h"

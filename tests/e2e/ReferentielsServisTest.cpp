@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"

@@ -9,7 +9,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Ressource.h"

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/PlanningMinusculeServi.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Etablissement.h"

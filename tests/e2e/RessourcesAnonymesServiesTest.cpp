@@ -12,7 +12,7 @@
 
 #include "e2e/LancementServeur.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresLibelleHeure.h"

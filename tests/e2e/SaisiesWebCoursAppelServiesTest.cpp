@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/IServiceCours.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/interfaces/IServiceCours.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/SatellitesCours.h"
 #include "model/schema/BaseXiOV.h"

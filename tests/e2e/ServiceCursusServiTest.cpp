@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/IServiceMatiereCursus.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"

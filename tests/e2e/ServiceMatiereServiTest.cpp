@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Matiere.h"
 #include "model/schema/BaseXiOV.h"

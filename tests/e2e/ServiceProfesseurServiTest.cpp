@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"

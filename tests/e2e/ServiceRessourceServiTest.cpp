@@ -2,7 +2,8 @@
 // planning served as the program serves it, by users of each level.
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"

@@ -2,7 +2,7 @@
 // the program serves it.
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"

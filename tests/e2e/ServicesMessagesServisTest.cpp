@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "e2e/PlanningMinusculeServi.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"

@@ -4,7 +4,7 @@
 
 #include "e2e/PlanningMinusculeServi.h"
 #include "foundation/types/Resultat.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/Stage.h"

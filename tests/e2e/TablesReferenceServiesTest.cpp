@@ -5,7 +5,8 @@
 
 #include "e2e/PlanningMinusculeServi.h"
 #include "model/interfaces/IServiceFamille.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"

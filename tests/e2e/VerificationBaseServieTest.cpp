@@ -10,7 +10,8 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"

@@ -9,7 +9,7 @@
 
 #include "exchange/ChampsOV.h"
 #include "exchange/OptionsFormatOV.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Famille.h"
 #include "model/planning/RelationCoursCursus.h"

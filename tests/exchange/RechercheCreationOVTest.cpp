@@ -8,6 +8,8 @@
 #include "exchange/RechercheCreationOV.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/MatiereCursus.h"

@@ -8,7 +8,7 @@
 
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/FichierExterne.h"

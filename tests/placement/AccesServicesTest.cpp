@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/FichierExterne.h"
 #include "placement/model/DocumentJoint.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/ReferencesCours.h"
 #include "placement/model/AffichagePonderation.h"
 #include "placement/ops/Parcours.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "foundation/runtime/Assertions.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"

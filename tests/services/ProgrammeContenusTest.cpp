@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Programmes.h"
 #include "placement/model/Programme.h"
 #include "support/PlanningServicesCours.h"

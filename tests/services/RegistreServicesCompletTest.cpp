@@ -9,7 +9,11 @@
 #include "model/interfaces/IServiceMatiereCursus.h"
 #include "model/interfaces/IServicePointNet.h"
 #include "model/interfaces/ServiceGestionProxies.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "support/PlanningServicesCours.h"
 
 namespace orv {

@@ -5,6 +5,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServicePointNet.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/ProxyServiceLocal.h"
 #include "services/frame/ServiceOV.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/Proxies.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "services/resources/SerialisateursRessource.h"
 #include "support/PlanningServicesCours.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"
 #include "model/values/SemaineEtPlace.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/users/CopieUtilisateur.h"

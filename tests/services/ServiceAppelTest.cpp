@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Stage.h"
 #include "model/reference/Personnel.h"

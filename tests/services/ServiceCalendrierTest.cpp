@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "foundation/runtime/InformationApplication.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
 #include "network/tables/NetBaseTrans.h"

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Matiere.h"

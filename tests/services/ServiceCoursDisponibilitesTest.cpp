@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/SatellitesCours.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/DemandeReservation.h"

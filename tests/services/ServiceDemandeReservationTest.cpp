@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ReferencesCours.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Etablissement.h"
 #include "netforms/NetParametresOV.h"
 #include "support/BaseUtilisateursFactice.h"

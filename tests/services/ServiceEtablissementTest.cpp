@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Messages.h"

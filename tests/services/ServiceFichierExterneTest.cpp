@@ -10,8 +10,10 @@
 #include <optional>
 
 #include "basefiles/OrdresNetBase.h"
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/Chemins.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/FichierExterne.h"
@@ -206,6 +208,19 @@ TEST_F(ServiceFichierExterneTest, AReadingChecksRowFileHolderAndDigest) {
     Service->GestionFichierPhysiqueAbsent(n);
     EXPECT_EQ(Table->GetPointeurArticleExistant(n)->Taille, 0);
     EXPECT_TRUE(Table->GetPointeurArticleExistant(n)->Checksum.isEmpty());
+}
+
+TEST_F(ServiceFichierExterneTest, ReadingsInPlaceFillTheirOwnPlacesAndNeverShareOne) {
+    const uint32_t a = CreerDoc(u"a.txt"_qs, "abcdef");
+    const uint32_t b = CreerDoc(u"b.txt"_qs, "ghij");
+    std::vector<char> tampon(10);
+    std::vector<TLectureFichierEnPlace> lectures{{a, tampon.data()}, {b, tampon.data() + 6}};
+    LireFichiersEnPlace(*Table, lectures);
+    EXPECT_TRUE(lectures[0].Lu && lectures[1].Lu);
+    EXPECT_EQ(QByteArray(tampon.data(), 10), "abcdefghij");
+    // The second place starts inside the first: two threads would write the same bytes.
+    lectures = {{a, tampon.data()}, {b, tampon.data() + 5}};
+    EXPECT_THROW(LireFichiersEnPlace(*Table, lectures), EAssertionFailed);
 }
 
 TEST_F(ServiceFichierExterneTest, TheFirstSavedCopyStaysAndRollBackRestoresIt) {

@@ -8,6 +8,7 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "services/documents/ServiceFichierParametreUtilisateur.h"
 #include "services/registry/InstanciateurBaseServeur.h"

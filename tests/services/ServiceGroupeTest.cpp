@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"
 #include "placement/model/AppelsLocauxServices.h"

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/RapportsImport.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/reference/Calendrier.h"
 #include "support/BaseUtilisateursFactice.h"

@@ -6,6 +6,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Famille.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ModeleCours.h"
 #include "support/ContexteAppelEssai.h"

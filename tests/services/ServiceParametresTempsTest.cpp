@@ -6,6 +6,7 @@
 #include <set>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"

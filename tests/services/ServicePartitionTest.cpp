@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Partition.h"
 #include "services/resources/ServicePartition.h"
 #include "support/BaseUtilisateursFactice.h"

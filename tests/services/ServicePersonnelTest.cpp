@@ -6,6 +6,8 @@
 #include <QSet>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"

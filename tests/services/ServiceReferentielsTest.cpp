@@ -7,6 +7,7 @@
 #include <map>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTemps.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/users/DroitsUtilisateurs.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/PlanningServiceRessource.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/RelationsRessource.h"
 #include "services/frame/ResultatOperationTableau.h"

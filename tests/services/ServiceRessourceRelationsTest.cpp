@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationRessourceEleve.h"

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationRessourceEleve.h"
 #include "model/planning/RelationsCours.h"

@@ -6,6 +6,7 @@
 
 #include "basefiles/VerificateursTables.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Site.h"

@@ -3,6 +3,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ReferencesCours.h"

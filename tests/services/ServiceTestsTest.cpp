@@ -12,6 +12,7 @@
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Eleve.h"

@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"

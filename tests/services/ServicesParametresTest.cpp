@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresSite.h"

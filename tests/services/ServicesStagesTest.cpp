@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/planning/Stage.h"

@@ -2,7 +2,7 @@
 // each step, and what a change does to the course.
 #include <gtest/gtest.h>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"

@@ -5,6 +5,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServicePointNet.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/Personnel.h"

@@ -4,6 +4,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServicePointNet.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Ressource.h"

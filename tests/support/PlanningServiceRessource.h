@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"
 #include "services/resources/ServiceRessource.h"

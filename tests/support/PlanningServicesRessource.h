@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/runtime/MulticastEvent.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"

@@ -6,7 +6,8 @@
 
 #include <QStringList>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Absences.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Etablissement.h"

@@ -13,6 +13,7 @@ using TDynArray = QList<T>;
 
 using TCardinalDynArray = TDynArray<uint32_t>;
 using TIntegerDynArray = TDynArray<int32_t>;
+using TBooleanDynArray = TDynArray<bool>;
 using TObjectDynArray = TDynArray<void*>;  // object references of any class
 
 // Capacity given to a value-type list or set that must grow to hold one more element.

@@ -22,7 +22,7 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ParametresServiceCours.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Ressource.h"

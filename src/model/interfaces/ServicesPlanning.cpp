@@ -1,5 +1,11 @@
 #include "model/interfaces/ServicesPlanning.h"
 
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
+
 namespace orv {
 
 #define ORV_IDENTITE_SERVICE(Nom, Getter)                                               \

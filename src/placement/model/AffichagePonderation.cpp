@@ -4,7 +4,7 @@
 
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "placement/ops/Parcours.h"

@@ -1,6 +1,8 @@
 #include "placement/model/AppelsLocauxServices.h"
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Partition.h"

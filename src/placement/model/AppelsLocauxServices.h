@@ -14,7 +14,8 @@
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/ContexteAppel.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/DocumentsJoints.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/Ressource.h"

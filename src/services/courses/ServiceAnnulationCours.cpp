@@ -4,6 +4,7 @@
 
 #include "model/interfaces/IServiceCours.h"
 #include "model/interfaces/PlanningEnService.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Cours.h"

@@ -3,7 +3,7 @@
 // service records them when occurrences of a course are cancelled.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

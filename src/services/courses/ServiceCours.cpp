@@ -8,6 +8,8 @@
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/PlanningEnService.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"

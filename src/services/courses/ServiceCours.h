@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/resources/ServiceDonnee.h"

@@ -6,7 +6,8 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"

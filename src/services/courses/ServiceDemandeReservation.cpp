@@ -4,6 +4,7 @@
 #include <set>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/parameters/HorlogeParametres.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/DemandeReservation.h"

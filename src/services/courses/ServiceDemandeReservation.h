@@ -11,7 +11,7 @@
 
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "model/interfaces/IServiceCours.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

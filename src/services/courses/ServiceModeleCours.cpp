@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/planning/Famille.h"
 #include "model/planning/ModeleCours.h"
 #include "model/reference/Site.h"

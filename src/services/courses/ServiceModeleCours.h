@@ -9,7 +9,7 @@
 // tables' own exceptions (a missing model, user or group, a missing row to remove).
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

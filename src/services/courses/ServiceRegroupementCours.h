@@ -6,7 +6,7 @@
 // refused ("Droits insuffisants").
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -10,6 +10,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/InfosTransaction.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/FichierExterne.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/documents/ServiceFichierExterne.h"

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "foundation/runtime/Interface.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/ServiceOV.h"
 

@@ -4,7 +4,8 @@
 
 #include "foundation/runtime/MessageSimple.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/FichierExterne.h"
 #include "model/planning/Photo.h"
 #include "model/schema/BaseXiOV.h"

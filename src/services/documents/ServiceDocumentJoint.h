@@ -15,7 +15,7 @@
 // EExceptionArticleInexistant for a row that is not there.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "services/documents/FichiersDocuments.h"
 #include "services/frame/ServiceOV.h"
 

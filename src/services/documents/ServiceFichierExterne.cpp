@@ -10,11 +10,13 @@
 #include <thread>
 
 #include "basefiles/OrdresNetBase.h"
+#include "foundation/runtime/Assertions.h"
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Traces.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
@@ -72,6 +74,18 @@ struct TFichierEnPlace {
     TLectureFichierEnPlace* Lecture;
 };
 
+// No two places share a byte: the files are read into them on several threads at once.
+bool PlacesDisjointes(const std::vector<TFichierEnPlace>& AFichiers) {
+    std::vector<std::pair<uintptr_t, int64_t>> places;
+    places.reserve(AFichiers.size());
+    for (const TFichierEnPlace& f : AFichiers)
+        places.emplace_back(reinterpret_cast<uintptr_t>(f.Lecture->Place), f.Ligne->Taille);
+    std::sort(places.begin(), places.end());
+    for (size_t i = 1; i < places.size(); ++i)
+        if (places[i - 1].first + uint64_t(places[i - 1].second) > places[i].first) return false;
+    return true;
+}
+
 // Each step stops at the first doubt: the file is then read the plain way, which says why.
 bool LireEnPlace(platform::SystemeFichiers& AFs, const TFichierEnPlace& AFichier) {
     int erreur = 0;
@@ -123,6 +137,7 @@ void LireFichiersEnPlace(TXiFichierExterne& ATable, std::vector<TLectureFichierE
         }
         if (d->Fd >= 0) fichiers.push_back({f, d->Fd, TPath::VersDisque(f->CheminRelatif), &l});
     }
+    ORV_REQUIRE(PlacesDisjointes(fichiers));
     // Helpers take files as they come free; this thread takes its share, and every file no
     // helper took. Only std::bad_alloc leaves a file's read.
     std::exception_ptr echec;

@@ -24,7 +24,7 @@
 #include <QString>
 #include <vector>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "netforms/NetTablesDocuments.h"
 #include "services/frame/ServicesBase.h"
 
@@ -137,7 +137,8 @@ struct TLectureFichierEnPlace {
 // 0) and digest. Any other (a missing row, file or folder, a name or a link refused, a file held,
 // a size or digest that differ, a failed read) is left not Lu and its place undetermined:
 // the caller reads it through GetStreamFichier, which tells why. Requires: the places do
-// not overlap and the table does not change during the call. Raises only std::bad_alloc.
+// not overlap (checked: EAssertionFailed) and the table does not change during the call.
+// Raises nothing else but std::bad_alloc.
 void LireFichiersEnPlace(TXiFichierExterne& ATable, std::vector<TLectureFichierEnPlace>& ALectures);
 
 }  // namespace orv

@@ -3,6 +3,7 @@
 #include "basefiles/FluxParametresUtilisateur.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "network/ends/Serveur.h"
 #include "services/frame/MasquesClients.h"
 #include "services/frame/ResultatBase.h"

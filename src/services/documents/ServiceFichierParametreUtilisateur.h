@@ -5,7 +5,7 @@
 // answered in the out-parameters, and the Ref<IResultat> the wire carries is always nil.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/documents/ServiceFormatImpression.h"
 
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/FichierExterne.h"

@@ -7,7 +7,7 @@
 // is no live format raises EExceptionArticleInexistant, save in VerifierStreamFichier.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

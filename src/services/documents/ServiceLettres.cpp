@@ -7,6 +7,8 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/FichierExterne.h"

@@ -15,7 +15,8 @@
 // method's transaction back, files included.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -8,6 +8,7 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/FichierExterne.h"

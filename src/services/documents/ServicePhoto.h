@@ -11,7 +11,8 @@
 // a student or a row that is not there; ENomFichierPhotoInvalide for a name refused.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

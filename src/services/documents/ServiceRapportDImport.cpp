@@ -1,6 +1,7 @@
 #include "services/documents/ServiceRapportDImport.h"
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/RapportsImport.h"
 #include "model/schema/BaseXiOV.h"

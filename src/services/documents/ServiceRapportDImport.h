@@ -4,7 +4,7 @@
 // result.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,6 +1,8 @@
 #include "services/documents/ServiceSMS.h"
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"

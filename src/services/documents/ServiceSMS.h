@@ -10,7 +10,8 @@
 // the method's transaction back.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/documents/ServiceSourceImportAuto.h"
 
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/RapportsImport.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/MasquesClients.h"

@@ -3,7 +3,7 @@
 // answers nil where its wire signature carries a result, but for SupprimerAnciennes.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -135,6 +135,47 @@ void CreerSiObjet(TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBa
 // formatter would re-indent the whole table: it is kept as written.
 // clang-format off
 const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
+    // The parameter services come first; a base without the block has no such service.
+    {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
+    {2, "TServiceParametresStatutProfesseur",
+     CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
+    {3, "TServiceParametresConfiguration",
+     CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
+    {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
+    {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
+    {6, "TServiceParametresIndispoParDefaut",
+     CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
+    // The product's letter services: the log of letters sent, then the templates.
+    {7, "TServiceLettreEnvoyee",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreEnvoyee>() && ABaseXiOV->Objet<TXiLettreType>() &&
+             ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreEnvoyee>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {8, "TServiceLettreType",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {9, "TServiceMailType", CreerSiObjet<TServiceMailType, TXiMailType>},
+    {10, "TServiceRapportDImport",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
+             CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    // The product's SMS services: the log of SMS sent, then the templates.
+    {11, "TServiceSMSEnvoye",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSMSEnvoye>() && ABaseXiOV->Objet<TXiSMSType>())
+             CreerServiceInvocable<TServiceSMSEnvoye>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {12, "TServiceSMSType", CreerSiObjet<TServiceSMSType, TXiSMSType>},
+    {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
+    {14, "TServiceSourceImportAuto",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
+             CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
+     }},
     {15, "TServiceAbsenceEleve",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiAbsenceEleve>() && ABaseXiOV->Objet<TXiMotifAbsence>() &&
@@ -163,45 +204,6 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiAppel>() && ABaseXiOV->Objet<TXiCours>())
              CreerServiceInvocable<TServiceAppel>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {23, "TServiceCopieGroupeUtilisateur",
-     CreerSiObjet<TServiceCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur>},
-    {24, "TServiceCopieUtilisateur",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
-             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
-             CreerServiceInvocable<TServiceCopieUtilisateur>(&AListe, ANetBase, ABaseXiOV);
-     }},
-    // The parameter services come first; a base without the block has no such service.
-    {1, "TServiceParametresTaches", CreerSiObjet<TServiceParametresTaches, TParametresTaches>},
-    {2, "TServiceParametresStatutProfesseur",
-     CreerSiObjet<TServiceParametresStatutProfesseur, TParametresStatutProfesseur>},
-    {3, "TServiceParametresConfiguration",
-     CreerSiObjet<TServiceParametresConfiguration, TParametresConfiguration>},
-    {4, "TServiceParametresTemps", CreerSiObjet<TServiceParametresTemps, TParametresTemps>},
-    {5, "TServiceParametresSites", CreerSiObjet<TServiceParametresSites, TParametresSite>},
-    {6, "TServiceParametresIndispoParDefaut",
-     CreerSiObjet<TServiceParametresIndispoParDefaut, TParametresIndispoParDefaut>},
-    // The product's letter services: the log of letters sent, then the templates.
-    {7, "TServiceLettreEnvoyee",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreEnvoyee>() && ABaseXiOV->Objet<TXiLettreType>() &&
-             ABaseXiOV->Objet<TXiFichierExterne>())
-             CreerServiceInvocable<TServiceLettreEnvoyee>(&AListe, ANetBase, ABaseXiOV);
-     }},
-    {8, "TServiceLettreType",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiLettreType>() && ABaseXiOV->Objet<TXiFichierExterne>())
-             CreerServiceInvocable<TServiceLettreType>(&AListe, ANetBase, ABaseXiOV);
-     }},
-    {9, "TServiceMailType", CreerSiObjet<TServiceMailType, TXiMailType>},
-    // The product's SMS services: the log of SMS sent, then the templates.
-    {11, "TServiceSMSEnvoye",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiSMSEnvoye>() && ABaseXiOV->Objet<TXiSMSType>())
-             CreerServiceInvocable<TServiceSMSEnvoye>(&AListe, ANetBase, ABaseXiOV);
-     }},
-    {12, "TServiceSMSType", CreerSiObjet<TServiceSMSType, TXiSMSType>},
-    {13, "TServiceEntete", CreerSiObjet<TServiceEntete, TXiEntete>},
     // A base without the table (a users-only or test base) has no such service.
     {20, "TServiceCalendrier",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -218,6 +220,14 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (AvecTablesRessources(ABaseXiOV))
              CreerServiceInvocable<TServiceClasse>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {23, "TServiceCopieGroupeUtilisateur",
+     CreerSiObjet<TServiceCopieGroupeUtilisateur, TXiCopieGroupeUtilisateur>},
+    {24, "TServiceCopieUtilisateur",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiCopieUtilisateur>() &&
+             ABaseXiOV->Objet<TXiCopieGroupeUtilisateur>())
+             CreerServiceInvocable<TServiceCopieUtilisateur>(&AListe, ANetBase, ABaseXiOV);
      }},
     {25, "TServiceCours",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -425,11 +435,6 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
              ABaseXiOV->Objet<TRequetesCursus>())
              CreerServiceInvocable<TServiceRessourceCursus>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {10, "TServiceRapportDImport",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiRapportDImport>() && ABaseXiOV->Objet<TXiFichierExterne>())
-             CreerServiceInvocable<TServiceRapportDImport>(&AListe, ANetBase, ABaseXiOV);
-     }},
     // IServiceSalle only, as the class service does.
     {71, "TServiceSalle",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
@@ -442,22 +447,17 @@ const std::vector<TypeServiceLocalOV> cServicesLocauxOV = {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiSite>() && ABaseXiOV->Objet<TXiTrajetSite>())
              CreerServiceInvocable<TServiceSite>(&AListe, ANetBase, ABaseXiOV);
      }},
-    {75, "TServiceStage",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiStage>() && ABaseXiOV->Objet<TXiDatesDeStage>())
-             CreerServiceInvocable<TServiceStage>(&AListe, ANetBase, ABaseXiOV);
-     }},
-    {14, "TServiceSourceImportAuto",
-     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
-         if (ABaseXiOV && ABaseXiOV->Objet<TXiSourceImportAuto>())
-             CreerServiceInvocable<TServiceSourceImportAuto>(&AListe, ANetBase, ABaseXiOV);
-     }},
     {73, "TServiceSituation", CreerSiObjet<TServiceSituation, TXiSituation>},
     {74, "TServiceSousFamille",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
          if (ABaseXiOV && ABaseXiOV->Objet<TXiFamille>() && ABaseXiOV->Objet<TXiSousFamille>() &&
              ABaseXiOV->Objet<TXiRelationFamille>())
              CreerServiceInvocable<TServiceSousFamille>(&AListe, ANetBase, ABaseXiOV);
+     }},
+    {75, "TServiceStage",
+     [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {
+         if (ABaseXiOV && ABaseXiOV->Objet<TXiStage>() && ABaseXiOV->Objet<TXiDatesDeStage>())
+             CreerServiceInvocable<TServiceStage>(&AListe, ANetBase, ABaseXiOV);
      }},
     {76, "TServiceStatutProfesseur",
      [](TProxiesServicesLocauxOV& AListe, TBaseXiOV* ABaseXiOV, TNetBase* ANetBase) {

@@ -1,5 +1,6 @@
 #include "services/resources/ServiceClasse.h"
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"

@@ -2,6 +2,7 @@
 // of a class and its flag of links that follow the students.
 #pragma once
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceRessource.h"
 
 namespace orv {

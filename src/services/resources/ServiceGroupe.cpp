@@ -4,6 +4,7 @@
 
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceCours.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesRessources.h"

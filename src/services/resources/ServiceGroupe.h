@@ -9,6 +9,7 @@
 // the last component of a group that has courses.
 #pragma once
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceRessource.h"
 
 namespace orv {

@@ -1,6 +1,7 @@
 #include "services/resources/ServicePartition.h"
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"

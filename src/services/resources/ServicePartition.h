@@ -10,7 +10,7 @@
 // article existe déjà" for a partition whose name the class has already.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceDonnee.h"
 
 namespace orv {

@@ -5,6 +5,7 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"

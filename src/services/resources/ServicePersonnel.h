@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

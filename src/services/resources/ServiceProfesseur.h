@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceRessource.h"
 
 namespace orv {

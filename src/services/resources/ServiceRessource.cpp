@@ -4,6 +4,7 @@
 #include <set>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/planning/DemandeReservation.h"

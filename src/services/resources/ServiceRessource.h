@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/resources/ServiceDonnee.h"

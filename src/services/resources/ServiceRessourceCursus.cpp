@@ -1,6 +1,7 @@
 #include "services/resources/ServiceRessourceCursus.h"
 
 #include "foundation/runtime/ListeObjet.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RessourceCursus.h"

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

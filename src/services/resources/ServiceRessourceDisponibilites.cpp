@@ -4,6 +4,7 @@
 // only available where its group is.
 #include <algorithm>
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/Ressource.h"

@@ -2,6 +2,7 @@
 // record, each with its array form, and the copies of names and codes kept in the
 // resource relations.
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Partition.h"
 #include "model/planning/RelationsRessource.h"

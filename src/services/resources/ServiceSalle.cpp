@@ -1,5 +1,6 @@
 #include "services/resources/ServiceSalle.h"
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Ressource.h"

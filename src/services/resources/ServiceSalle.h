@@ -10,6 +10,7 @@
 // trop faible", "Cette salle a une capacité insuffisante pour appartenir au groupe." ...).
 #pragma once
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceRessource.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/resources/ServiceTDOption.h"
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Partition.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"

@@ -8,6 +8,7 @@
 // The creations over arrays of partitions are all or nothing under OOT_AnnulerSiErreur.
 #pragma once
 
+#include "model/interfaces/services/ServicesRessources.h"
 #include "services/resources/ServiceRessource.h"
 
 namespace orv {

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"

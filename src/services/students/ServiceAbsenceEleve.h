@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/values/SemaineEtPlace.h"
 #include "services/frame/ServiceOV.h"
 

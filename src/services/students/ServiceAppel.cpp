@@ -1,5 +1,6 @@
 #include "services/students/ServiceAppel.h"
 
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"

@@ -1,7 +1,7 @@
 // The roll calls: one row per course and week in which attendance was taken.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

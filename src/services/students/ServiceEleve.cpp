@@ -5,6 +5,7 @@
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Eleve.h"
 #include "model/planning/Photo.h"

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/frame/ServiceOV.h"
 

@@ -10,6 +10,7 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Partition.h"

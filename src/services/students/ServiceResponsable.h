@@ -7,7 +7,7 @@
 // raised: the refusal of SMS to a guardian without a mobile number.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

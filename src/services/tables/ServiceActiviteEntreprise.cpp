@@ -1,5 +1,6 @@
 #include "services/tables/ServiceActiviteEntreprise.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/SerialisateursArticle.h"

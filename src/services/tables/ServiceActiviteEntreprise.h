@@ -1,7 +1,7 @@
 // The list of company activities the internships name.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,6 +1,7 @@
 #include "services/tables/ServiceAdministreUtilisateur.h"
 
 #include "model/interfaces/GestionBaseUtilisateurs.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/tables/SynchronisationCopiesUtilisateurs.h"
 

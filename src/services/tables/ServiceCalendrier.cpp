@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/RessourceCursus.h"
 #include "model/reference/ListesPersonnes.h"

@@ -2,7 +2,7 @@
 // rows of TXiCalendrier and TXiCivilite, one by one or over arrays of rows.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ServiceOV.h"
 

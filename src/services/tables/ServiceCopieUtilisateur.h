@@ -3,7 +3,10 @@
 // once nothing names them, and a user copy's data handed over to another copy.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceCoutHoraire.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/DroitsUtilisateurs.h"

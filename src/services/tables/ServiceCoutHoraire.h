@@ -6,7 +6,7 @@
 // caller who only consults never holds ("Droits insuffisants").
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -8,6 +8,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
 #include "model/planning/RelationCoursCursus.h"

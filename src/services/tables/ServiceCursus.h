@@ -8,7 +8,7 @@
 // curriculum that a resource follows or a course names, or a module it does not hold.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceDemiPension.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

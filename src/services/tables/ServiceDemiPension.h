@@ -6,7 +6,7 @@
 // is refused ("Droits insuffisants"). A break outside 1 to 4 raises the block's ERangeError.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

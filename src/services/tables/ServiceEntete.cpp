@@ -1,5 +1,6 @@
 #include "services/tables/ServiceEntete.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Etablissement.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

@@ -10,7 +10,7 @@
 // is no live header.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceEntreprise.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Stage.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"

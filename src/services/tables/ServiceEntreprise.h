@@ -7,7 +7,7 @@
 // no row, and its referencing refusal for a company or function still named elsewhere.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

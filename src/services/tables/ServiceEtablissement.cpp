@@ -1,5 +1,6 @@
 #include "services/tables/ServiceEtablissement.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Etablissement.h"
 #include "model/schema/BaseXiOV.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/Eleve.h"

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Matiere.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

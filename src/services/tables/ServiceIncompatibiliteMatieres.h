@@ -8,7 +8,7 @@
 // EExceptionArticleInexistant for a subject or row that is no live article.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

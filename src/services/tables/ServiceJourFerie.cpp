@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/reference/Calendrier.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceMailType.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Messages.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

@@ -9,7 +9,7 @@
 // ordinal outside its type ERangeError ("Valeur hors limites").
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

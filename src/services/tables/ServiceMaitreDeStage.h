@@ -7,7 +7,7 @@
 // civility, company or function number that is neither 0 (where allowed) nor a row.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

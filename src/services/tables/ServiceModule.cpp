@@ -5,6 +5,7 @@
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/IServiceFamille.h"
 #include "model/interfaces/IServiceMatiereCursus.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cursus.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/Messages.h"

@@ -13,7 +13,7 @@
 // refused ("Droits insuffisants") by every method.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ServiceOV.h"
 

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceParametres.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresIndispoParDefaut.h"
 #include "model/parameters/ParametresSite.h"
 #include "model/parameters/ParametresStatutProfesseur.h"

@@ -1,6 +1,9 @@
 #include "services/tables/ServiceParametresConfiguration.h"
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/NomFichierComplet.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/planning/Eleve.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/schema/BaseXiOV.h"

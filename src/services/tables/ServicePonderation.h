@@ -10,7 +10,7 @@
 // est déjà affecté"; the default one the table's default-article refusal.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -2,6 +2,8 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/Programmes.h"
 #include "model/planning/Ressource.h"

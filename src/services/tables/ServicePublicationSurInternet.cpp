@@ -1,5 +1,6 @@
 #include "services/tables/ServicePublicationSurInternet.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

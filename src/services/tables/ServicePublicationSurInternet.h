@@ -7,7 +7,7 @@
 // the server's own work (the initial-rows pass) runs as the supervisor and passes.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

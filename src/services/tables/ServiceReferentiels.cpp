@@ -6,6 +6,8 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesEleves.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresLibelleHeure.h"
 #include "model/parameters/ParametresModificationTraduction.h"
 #include "model/parameters/ParametresTemps.h"

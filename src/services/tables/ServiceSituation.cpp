@@ -1,5 +1,6 @@
 #include "services/tables/ServiceSituation.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/frame/DroitsRessource.h"

@@ -6,7 +6,7 @@
 // article par défaut". A number that is no live row raises EExceptionArticleInexistant.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -1,5 +1,6 @@
 #include "services/tables/ServiceSousFamille.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Famille.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"

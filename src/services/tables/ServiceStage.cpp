@@ -5,7 +5,8 @@
 
 #include "foundation/runtime/ListeObjet.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Ressource.h"
 #include "model/planning/StatutProfesseur.h"
 #include "model/schema/BaseXiOV.h"

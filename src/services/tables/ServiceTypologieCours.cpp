@@ -1,5 +1,6 @@
 #include "services/tables/ServiceTypologieCours.h"
 
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/ReferencesCours.h"
 #include "model/queries/RequetesTypologieCours.h"
 #include "model/schema/BaseXiOV.h"

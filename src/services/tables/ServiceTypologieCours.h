@@ -9,7 +9,7 @@
 // history names; EExceptionArticleInexistant for a number that is no live row.
 #pragma once
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "services/frame/ServiceOV.h"
 
 namespace orv {

@@ -2,7 +2,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Cours.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/planning/Matiere.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesEleves.h"
 #include "model/planning/Absences.h"
 #include "model/planning/RelationsCours.h"
 #include "model/queries/RequetesElevesCours.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "services/web/ServicePointNet.h"
+#include "services/web/SaisieHttp.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/runtime/MethodesCalendrier.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesRessources.h"
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/ProtectionRessource.h"

@@ -9,7 +9,7 @@
 
 #include "foundation/types/TypeDomaine.h"
 #include "model/values/HttpChaine.h"
-#include "services/web/ServicePointNet.h"
+#include "services/web/SaisieHttp.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 // message, trace or journal.
 #pragma once
 
-#include "services/web/ServicePointNet.h"
+#include "services/web/SaisieHttp.h"
 
 namespace orv {
 

@@ -4,7 +4,8 @@
 
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/DictionnaireFlux.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/DocumentsJoints.h"
 #include "placement/model/Programme.h"
 #include "services/web/SaisiesHttpOutils.h"

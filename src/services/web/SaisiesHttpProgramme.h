@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/web/ServicePointNet.h"
+#include "services/web/SaisieHttp.h"
 
 namespace orv {
 

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "model/interfaces/AppelLocal.h"
-#include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/services/ServicesCours.h"
 #include "model/schema/BaseXiOV.h"
 #include "services/web/ResultatSaisieHttp.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/types/TypeDomaine.h"
 #include "model/planning/DemandeReservation.h"
 #include "model/reference/Calendrier.h"
-#include "services/web/ServicePointNet.h"
+#include "services/web/SaisieHttp.h"
 
 namespace orv {
 

@@ -1,0 +1,610 @@
+// The remote service interfaces of the resources and their kinds: the resource service, staff,
+// classes, groups, options, teachers, rooms, TD groups, curriculum assignments, partitions.
+// Each is known by its GUID (model/interfaces/ServicesPlanning.h holds their identity table).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/DynArray.h"
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Version.h"
+#include "foundation/types/ConversionChaine.h"
+#include "foundation/types/Proxies.h"
+#include "foundation/types/Resultat.h"
+#include "foundation/types/TypeDesc.h"
+#include "foundation/types/TypeDomaine.h"
+#include "model/interfaces/OperationTableau.h"
+#include "model/parameters/GenreRessource.h"
+#include "model/parameters/JourOV.h"
+#include "model/parameters/ParametresTaches.h"
+#include "model/planning/Absences.h"
+#include "model/planning/Cours.h"
+#include "model/planning/DemandeReservation.h"
+#include "model/planning/DocumentsJoints.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/FichierExterne.h"
+#include "model/planning/GenreDisponibilite.h"
+#include "model/planning/GenreVerification.h"
+#include "model/planning/Messages.h"
+#include "model/planning/MessagesEnvoyes.h"
+#include "model/planning/ReferencesCours.h"
+#include "model/planning/Responsable.h"
+#include "model/planning/Ressource.h"
+#include "model/reference/Calendrier.h"
+#include "model/reference/EspacePointNet.h"
+#include "model/reference/ListesPersonnes.h"
+#include "model/users/Administre.h"
+#include "model/values/RessourceEx.h"
+#include "model/values/TypesHttp.h"
+
+namespace orv {
+
+struct TypeMotifAbsence;
+class TFluxSerialisable;
+
+enum class TypeResultatModificationDisponibilite : uint8_t { RMI_OK, RMI_Partielle, RMI_Protege, RMI_Erreur };
+ORV_ENUMERATION(TypeResultatModificationDisponibilite, "RMI_OK", "RMI_Partielle", "RMI_Protege",
+                "RMI_Erreur");
+
+// What a resource service that does not offer a method does when it is called: the kinds
+// services and the stand-ins of tests override only what they serve.
+[[noreturn]] inline void ServiceRessourceNonOffert(const char* AMethode) {
+    throw ENotSupportedException(QString::fromLatin1(AMethode));
+}
+
+// The 60 methods in slot order (the wire's order). Those the server calls in process are
+// abstract; the others raise ENotSupportedException until a service overrides them.
+struct IServiceRessource : virtual IInterface {
+    ORV_INTERFACE_ID("{32B01E50-A3AD-4153-90CA-120E403F01B4}");
+    static constexpr int32_t NombreMethodes = 60;
+    // clang-format off
+    virtual void CreerRessource(TypeGenreRessource /*AGenre*/, const QString& /*ACode*/, const QString& /*ANom*/, const QString& /*APrenom*/, uint32_t /*ANumeroPartition*/, bool /*ACreerRelationsTDs*/, uint32_t /*AEffectif*/, int32_t /*AApportAnnuel*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRessource"); }
+    virtual void Dupliquer(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroPartition*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("Dupliquer"); }
+    virtual Ref<IResultat> CreationAutomatiqueTDOptions(bool /*AAvecCodePromo*/, bool /*AAvecNomPromo*/, bool /*AAvecNomPartition*/, bool /*AHorsDecomptesHoraires*/, const QString& /*AModeLeCode*/, const QString& /*AModeLeNom*/, uint32_t /*ANombreACreer*/, const TCardinalDynArray& /*ATableauPartitions*/, bool /*ACreerTD*/, int32_t /*ATailleMaxDiplEtPart*/, TypeOptionOperationTableau /*AOption*/, TCardinalDynArray& /*ATableauResultat*/) { ServiceRessourceNonOffert("CreationAutomatiqueTDOptions"); }
+    virtual void CreerRelationRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/, uint32_t& /*ANumeroCree*/) { ServiceRessourceNonOffert("CreerRelationRessources"); }
+    virtual void AjouterLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, int32_t& /*ANbLiensCrees*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterLiensAvecTableau"); }
+    virtual void AjouterLibelleClasse(uint32_t ANumeroRessource, const QString& ALibelle, bool APourCreation, uint32_t& ANumeroCree) = 0;
+    virtual void AjouterMatiere(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t& /*ANumeroRelationCreee*/, uint32_t /*ANumeroMatierePerso*/) { ServiceRessourceNonOffert("AjouterMatiere"); }
+    virtual Ref<IResultat> AjouterMatiereAuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatierePerso*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterMatiereAuTableau"); }
+    virtual Ref<IResultat> AjouterProtectionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterProtectionsAuTableau"); }
+    virtual void Modifier(uint32_t ANumeroRessource, TypeRessource& ARessource) = 0;
+    virtual void ModifierNom(uint32_t ANumeroRessource, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ANom*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierNomTableau"); }
+    virtual void ModifierCode(uint32_t /*ANumeroRessource*/, const QString& /*ACode*/) { ServiceRessourceNonOffert("ModifierCode"); }
+    virtual Ref<IResultat> ModifierCodeTableau(const TCardinalDynArray& /*ATableauRessources*/, const QString& /*ACode*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCodeTableau"); }
+    virtual Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& /*ATableauRessources*/, TColor /*ACouleur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCouleurTableau"); }
+    virtual void ModifierMaxHeuresJour(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresJour*/) { ServiceRessourceNonOffert("ModifierMaxHeuresJour"); }
+    virtual Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresJour*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHJDuTableau"); }
+    virtual Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AMaxHeuresHebdo*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMHHDuTableau"); }
+    virtual void ModifierMaxHeuresHebdo(uint32_t /*ANumeroRessource*/, int32_t /*AMaxHeuresHebdo*/) { ServiceRessourceNonOffert("ModifierMaxHeuresHebdo"); }
+    virtual Ref<IResultat> ModifierEffectifDuTableau(const TCardinalDynArray& /*ATableauRessources*/, int32_t /*AEffectif*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierEffectifDuTableau"); }
+    virtual void ModifierEffectifSaisi(uint32_t ANumeroRessource, int32_t AEffectif) = 0;
+    virtual void ModifierPublication(uint32_t /*ANumeroRessource*/, bool /*AEstPublie*/) { ServiceRessourceNonOffert("ModifierPublication"); }
+    virtual Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& /*ATableauRessources*/, bool /*AEstPublie*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierPublicationTableau"); }
+    virtual void ModifierAccesLimite(uint32_t /*ANumeroRessource*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierAccesLimite"); }
+    virtual Ref<IResultat> ModifierAccesLimiteTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeProtectionAcces /*AProtection*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierAccesLimiteTableau"); }
+    virtual void ModifierCalendrier(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCalendrier*/) { ServiceRessourceNonOffert("ModifierCalendrier"); }
+    virtual Ref<IResultat> ModifierCalendrierDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCalendrier*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierCalendrierDuTableau"); }
+    virtual void ModifierProprio(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroCopieUtilisateur*/) { ServiceRessourceNonOffert("ModifierProprio"); }
+    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroCopieUtilisateur*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierProprioTableau"); }
+    virtual void ModifierIdentifiant(uint32_t ANumeroRessource, const QString& AIdentifiant) = 0;
+    virtual void ModifierIdentifiantConnexion(uint32_t /*ANumeroRessource*/, const QString& /*AIdentifiant*/) { ServiceRessourceNonOffert("ModifierIdentifiantConnexion"); }
+    virtual void MettreAJourDomaineModifie(uint32_t ANumeroRessource, bool AAjout, TypeDomaine ADomaine) = 0;
+    virtual void ModifierMatierePerso(uint32_t /*ANumeroRessource*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/) { ServiceRessourceNonOffert("ModifierMatierePerso"); }
+    virtual Ref<IResultat> ModifierMatierePersoDuTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroMatiere*/, uint32_t /*ANumeroMatierePerso*/, bool /*AUniquement*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("ModifierMatierePersoDuTableau"); }
+    virtual Ref<IResultat> AjouterUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> AjouterUneDisponibiliteAuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterUneDisponibiliteAuTableau"); }
+    virtual void AjouterDisponibilite(uint32_t /*ANumeroRessource*/, int32_t /*ADebut*/, int32_t /*AFin*/, TypeDomaine /*ADomaine*/, TypeGenreDisponibilite /*AGenre*/) { ServiceRessourceNonOffert("AjouterDisponibilite"); }
+    virtual Ref<IResultat> AjouterPartitionsAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauPartition*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("AjouterPartitionsAuTableau"); }
+    virtual void SupprimerDisponibilites(uint32_t ANumeroRessource) = 0;
+    virtual void Supprimer(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("Supprimer"); }
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) = 0;
+    virtual void SupprimerRelationsEntreLesRessources(uint32_t /*ANumeroRessource1*/, uint32_t /*ANumeroRessource2*/) { ServiceRessourceNonOffert("SupprimerRelationsEntreLesRessources"); }
+    virtual void SupprimerLien(uint32_t ANumeroRessource1, uint32_t ANumeroRessource2, bool AMemeObligatoire) = 0;
+    virtual Ref<IResultat> SupprimerLiensAvecTableau(const TCardinalDynArray& /*ATableauRessources*/, uint32_t /*ANumeroRessource*/, bool /*AMemeObligatoire*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("SupprimerLiensAvecTableau"); }
+    virtual Ref<IResultat> SupprimerTousLesLiens(uint32_t ANumeroRessource, bool AMemeObligatoire, TypeOptionOperationTableau AOption) = 0;
+    virtual void EffacerLibelleClasse(uint32_t /*ANumeroRessource*/) { ServiceRessourceNonOffert("EffacerLibelleClasse"); }
+    virtual void EnleverMatiere(uint32_t /*ANumeroRessource*/, TypeGenreRessource /*AGenreRessource*/, uint32_t /*ANumeroMatiere*/) { ServiceRessourceNonOffert("EnleverMatiere"); }
+    virtual Ref<IResultat> EnleverToutesLesMatieres(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesMatieres"); }
+    virtual Ref<IResultat> EnleverMatieresAuTableau(const TCardinalDynArray& /*ATableauRessources*/, const TCardinalDynArray& /*ATableauMatieres*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverMatieresAuTableau"); }
+    virtual Ref<IResultat> EnleverProtections(uint32_t /*ANumeroRessource*/, const TCardinalDynArray& /*ATableauGroupes*/, const TCardinalDynArray& /*ATableauUsers*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverProtections"); }
+    virtual Ref<IResultat> EnleverProtectionsAuTableau(const TCardinalDynArray& ATableauRessources, const TCardinalDynArray& ATableauGroupes, const TCardinalDynArray& ATableauUsers, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibilite(uint32_t ANumeroRessource, TypeGenreDisponibilite AGenreDispo, TypeDomaine ADomaine, int32_t APremierJour, int32_t ADernierJour, int32_t APlaceJourDebut, int32_t APlaceJourFin, TypeResultatModificationDisponibilite& AResultat) = 0;
+    virtual Ref<IResultat> EnleverUneDisponibiliteDuTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeGenreDisponibilite /*AGenreDispo*/, TypeDomaine /*ADomaine*/, int32_t /*APremierJour*/, int32_t /*ADernierJour*/, int32_t /*APlaceJourDebut*/, int32_t /*APlaceJourFin*/, int32_t& /*ANbTotalementTraites*/, int32_t& /*ANbTraitesPartiellement*/, int32_t& /*ANbProteges*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverUneDisponibiliteDuTableau"); }
+    virtual Ref<IResultat> EnleverToutesLesProtections(uint32_t /*ANumeroRessource*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EnleverToutesLesProtections"); }
+    virtual Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantTableau"); }
+    virtual void ModifierIdentifiantCAS(uint32_t ANumeroRessource, const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantCASTableau"); }
+    virtual Ref<IResultat> EffacerIdentifiantConnexionTableau(const TCardinalDynArray& /*ATableauRessources*/, TypeOptionOperationTableau /*AOption*/) { ServiceRessourceNonOffert("EffacerIdentifiantConnexionTableau"); }
+    virtual void SupprimerProtection(uint32_t /*ANumeroProtectionRessource*/) { ServiceRessourceNonOffert("SupprimerProtection"); }
+    // clang-format on
+};
+// clang-format off
+ORV_INTERFACE(IServiceRessource, nullptr,
+    ORV_METHODE(CreerRessource, "AGenre", "ACode", "ANom", "APrenom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "AApportAnnuel", "out ANumeroCree"),
+    ORV_METHODE(Dupliquer, "ANumeroRessource", "ANumeroPartition", "out ANumeroCree"),
+    ORV_METHODE(CreationAutomatiqueTDOptions, "AAvecCodePromo", "AAvecNomPromo", "AAvecNomPartition", "AHorsDecomptesHoraires", "AModeLeCode", "AModeLeNom", "ANombreACreer", "ATableauPartitions", "ACreerTD", "ATailleMaxDiplEtPart", "AOption", "out ATableauResultat"),
+    ORV_METHODE(CreerRelationRessources, "ANumeroRessource1", "ANumeroRessource2", "out ANumeroCree"),
+    ORV_METHODE(AjouterLien, "ANumeroRessource1", "ANumeroRessource2", "out ANumeroCree"),
+    ORV_METHODE(AjouterLiensAvecTableau, "ATableauRessources", "ANumeroRessource", "out ANbLiensCrees", "AOption"),
+    ORV_METHODE(AjouterLibelleClasse, "ANumeroRessource", "ALibelle", "APourCreation", "out ANumeroCree"),
+    ORV_METHODE(AjouterMatiere, "ANumeroRessource", "ANumeroMatiere", "AGenreRessource", "out ANumeroRelationCreee", "ANumeroMatierePerso"),
+    ORV_METHODE(AjouterMatiereAuTableau, "ATableauRessources", "ANumeroMatiere", "AGenreRessource", "ANumeroMatierePerso", "AOption"),
+    ORV_METHODE(AjouterProtectionsAuTableau, "ATableauRessources", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(Modifier, "ANumeroRessource", "ARessource"),
+    ORV_METHODE(ModifierNom, "ANumeroRessource", "ANom"),
+    ORV_METHODE(ModifierNomTableau, "ATableauRessources", "ANom", "AOption"),
+    ORV_METHODE(ModifierCode, "ANumeroRessource", "ACode"),
+    ORV_METHODE(ModifierCodeTableau, "ATableauRessources", "ACode", "AOption"),
+    ORV_METHODE(ModifierCouleurTableau, "ATableauRessources", "ACouleur", "AOption"),
+    ORV_METHODE(ModifierMaxHeuresJour, "ANumeroRessource", "AMaxHeuresJour"),
+    ORV_METHODE(ModifierMHJDuTableau, "ATableauRessources", "AMaxHeuresJour", "AOption"),
+    ORV_METHODE(ModifierMHHDuTableau, "ATableauRessources", "AMaxHeuresHebdo", "AOption"),
+    ORV_METHODE(ModifierMaxHeuresHebdo, "ANumeroRessource", "AMaxHeuresHebdo"),
+    ORV_METHODE(ModifierEffectifDuTableau, "ATableauRessources", "AEffectif", "AOption"),
+    ORV_METHODE(ModifierEffectifSaisi, "ANumeroRessource", "AEffectif"),
+    ORV_METHODE(ModifierPublication, "ANumeroRessource", "AEstPublie"),
+    ORV_METHODE(ModifierPublicationTableau, "ATableauRessources", "AEstPublie", "AOption"),
+    ORV_METHODE(ModifierAccesLimite, "ANumeroRessource", "AProtection", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierAccesLimiteTableau, "ATableauRessources", "AProtection", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(ModifierCalendrier, "ANumeroRessource", "ANumeroCalendrier"),
+    ORV_METHODE(ModifierCalendrierDuTableau, "ATableauRessources", "ANumeroCalendrier", "AOption"),
+    ORV_METHODE(ModifierProprio, "ANumeroRessource", "ANumeroCopieUtilisateur"),
+    ORV_METHODE(ModifierProprioTableau, "ATableauRessources", "ANumeroCopieUtilisateur", "AOption"),
+    ORV_METHODE(ModifierIdentifiant, "ANumeroRessource", "AIdentifiant"),
+    ORV_METHODE(ModifierIdentifiantConnexion, "ANumeroRessource", "AIdentifiant"),
+    ORV_METHODE(MettreAJourDomaineModifie, "ANumeroRessource", "AAjout", "ADomaine"),
+    ORV_METHODE(ModifierMatierePerso, "ANumeroRessource", "ANumeroMatiere", "ANumeroMatierePerso", "AUniquement"),
+    ORV_METHODE(ModifierMatierePersoDuTableau, "ATableauRessources", "ANumeroMatiere", "ANumeroMatierePerso", "AUniquement", "AOption"),
+    ORV_METHODE(AjouterUneDisponibilite, "ANumeroRessource", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(AjouterUneDisponibiliteAuTableau, "ATableauRessources", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(AjouterDisponibilite, "ANumeroRessource", "ADebut", "AFin", "ADomaine", "AGenre"),
+    ORV_METHODE(AjouterPartitionsAuTableau, "ATableauRessources", "ATableauPartition", "AOption"),
+    ORV_METHODE(SupprimerDisponibilites, "ANumeroRessource"),
+    ORV_METHODE(Supprimer, "ANumeroRessource"),
+    ORV_METHODE(SupprimerTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(SupprimerRelationsEntreLesRessources, "ANumeroRessource1", "ANumeroRessource2"),
+    ORV_METHODE(SupprimerLien, "ANumeroRessource1", "ANumeroRessource2", "AMemeObligatoire"),
+    ORV_METHODE(SupprimerLiensAvecTableau, "ATableauRessources", "ANumeroRessource", "AMemeObligatoire", "AOption"),
+    ORV_METHODE(SupprimerTousLesLiens, "ANumeroRessource", "AMemeObligatoire", "AOption"),
+    ORV_METHODE(EffacerLibelleClasse, "ANumeroRessource"),
+    ORV_METHODE(EnleverMatiere, "ANumeroRessource", "AGenreRessource", "ANumeroMatiere"),
+    ORV_METHODE(EnleverToutesLesMatieres, "ANumeroRessource", "AOption"),
+    ORV_METHODE(EnleverMatieresAuTableau, "ATableauRessources", "ATableauMatieres", "AOption"),
+    ORV_METHODE(EnleverProtections, "ANumeroRessource", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(EnleverProtectionsAuTableau, "ATableauRessources", "ATableauGroupes", "ATableauUsers", "AOption"),
+    ORV_METHODE(EnleverUneDisponibilite, "ANumeroRessource", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out AResultat"),
+    ORV_METHODE(EnleverUneDisponibiliteDuTableau, "ATableauRessources", "AGenreDispo", "ADomaine", "APremierJour", "ADernierJour", "APlaceJourDebut", "APlaceJourFin", "out ANbTotalementTraites", "out ANbTraitesPartiellement", "out ANbProteges", "AOption"),
+    ORV_METHODE(EnleverToutesLesProtections, "ANumeroRessource", "AOption"),
+    ORV_METHODE(EffacerIdentifiantTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(ModifierIdentifiantCAS, "ANumeroRessource", "AIdentifiantCAS"),
+    ORV_METHODE(EffacerIdentifiantCASTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(EffacerIdentifiantConnexionTableau, "ATableauRessources", "AOption"),
+    ORV_METHODE(SupprimerProtection, "ANumeroProtectionRessource"));
+// clang-format on
+// The staff with a web space: ushers looking after rooms and the staff rows standing for
+// users of the planning; their logins, passwords, CAS identifiers and the ushers' rooms.
+struct IServicePersonnel : virtual IInterface {
+    ORV_INTERFACE_ID("{0EFB5631-7A9D-4D5D-A7D0-9B756F92D623}");
+    static constexpr int32_t NombreMethodes = 22;
+    using O = TypeOptionOperationTableau;
+    using T = TCardinalDynArray;
+    virtual void Creer(const QString& ANom, const QString& APrenoms, uint32_t& ANumeroCree) = 0;
+    virtual void Supprimer(uint32_t ANumeroPersonnel) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const T& ATableauPersonnels, O AOption) = 0;
+    virtual void ModifierCivilite(uint32_t ANumeroPersonnel, uint32_t ANumeroCivilite) = 0;
+    virtual void ModifierNom(uint32_t ANumeroPersonnel, const QString& ANom) = 0;
+    virtual void ModifierPrenoms(uint32_t ANumeroPersonnel, const QString& APrenoms) = 0;
+    virtual void ModifierEmail(uint32_t ANumeroPersonnel, const QString& AEmail) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroPersonnel, const QString& ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroPersonnel,
+                                                    const QString& ATelephonePortableIndicatif) = 0;
+    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroPersonnel,
+                                                 const QString& ATelephonePortableNumero) = 0;
+    virtual void ModifierIdentifiantConnexion(uint32_t ANumeroPersonnel, const QString& AIdentifiant) = 0;
+    virtual void ModifierMotDePasse(uint32_t ANumeroPersonnel, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const T& ATableauPersonnels,
+                                                       const QString& AMotDePasse, O AOption) = 0;
+    virtual void ModifierEspacePNet(uint32_t ANumeroPersonnel, TypeEspacePointNet AEspacePNet) = 0;
+    virtual Ref<IResultat> ModifierEspacePNetDuTableau(const T& ATableauPersonnels,
+                                                       TypeEspacePointNet AEspacePNet, O AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const T& ATableau, int32_t ANbCaracteres,
+                                                                   O AOption) = 0;
+    virtual void AssocierLesSalles(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
+    virtual void AssocierLesSallesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+                                              O AOption) = 0;
+    virtual void EnleverLesSallesAssociees(uint32_t ANumeroPersonnel, const T& ATableauSalle) = 0;
+    virtual void EnleverLesSallesAssocieesPourTableau(const T& ATableauLogisticiens, const T& ATableauSalle,
+                                                      O AOption) = 0;
+    virtual void ModifierIdentifiantCAS(uint32_t ANumeroPersonnel, const QString& AIdentifiantCAS) = 0;
+    virtual Ref<IResultat> EffacerIdentifiantCASTableau(const T& ATableau, O AOption) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServicePersonnel, nullptr,
+    ORV_METHODE(Creer, "ANom", "APrenoms", "out ANumeroCree"),
+    ORV_METHODE(Supprimer, "ANumeroPersonnel"),
+    ORV_METHODE(SupprimerTableau, "ATableauPersonnels", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroPersonnel", "ANumeroCivilite"),
+    ORV_METHODE(ModifierNom, "ANumeroPersonnel", "ANom"),
+    ORV_METHODE(ModifierPrenoms, "ANumeroPersonnel", "APrenoms"),
+    ORV_METHODE(ModifierEmail, "ANumeroPersonnel", "AEmail"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroPersonnel", "ATelephoneFixe"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroPersonnel", "ATelephonePortableIndicatif"),
+    ORV_METHODE(ModifierTelephonePortableNumero, "ANumeroPersonnel", "ATelephonePortableNumero"),
+    ORV_METHODE(ModifierIdentifiantConnexion, "ANumeroPersonnel", "AIdentifiant"),
+    ORV_METHODE(ModifierMotDePasse, "ANumeroPersonnel", "AMotDePasse"),
+    ORV_METHODE(ModifierMotDePasseDuTableau, "ATableauPersonnels", "AMotDePasse", "AOption"),
+    ORV_METHODE(ModifierEspacePNet, "ANumeroPersonnel", "AEspacePNet"),
+    ORV_METHODE(ModifierEspacePNetDuTableau, "ATableauPersonnels", "AEspacePNet", "AOption"),
+    ORV_METHODE(GenererAutomatiquementMotDePasseTableau, "ATableau", "ANbCaracteres", "AOption"),
+    ORV_METHODE(AssocierLesSalles, "ANumeroPersonnel", "ATableauSalle"),
+    ORV_METHODE(AssocierLesSallesPourTableau, "ATableauLogisticiens", "ATableauSalle", "AOption"),
+    ORV_METHODE(EnleverLesSallesAssociees, "ANumeroPersonnel", "ATableauSalle"),
+    ORV_METHODE(EnleverLesSallesAssocieesPourTableau, "ATableauLogisticiens", "ATableauSalle", "AOption"),
+    ORV_METHODE(ModifierIdentifiantCAS, "ANumeroPersonnel", "AIdentifiantCAS"),
+    ORV_METHODE(EffacerIdentifiantCASTableau, "ATableau", "AOption"));
+// clang-format on
+// On the wire the class interface extends IServiceRessource: its descriptor's parent puts
+// the 60 resource methods first, which the implementation answers as IServiceRessource. The
+// C++ interface keeps only its own three, so that its in-process users need not offer 63.
+struct IServiceClasse : virtual IInterface {
+    ORV_INTERFACE_ID("{00FD83B8-2466-4365-9788-9B0026804D9A}");
+    static constexpr int32_t NombreMethodes = 3;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
+    // A resource that is no class answers "Contexte d'appel incorrect" as a result, unraised.
+    virtual Ref<IResultat> ModifierLiensSelonEleves(uint32_t /*ANumeroRessource*/,
+                                                    bool /*ALiensSelonEleves*/) {
+        ServiceRessourceNonOffert("ModifierLiensSelonEleves");
+    }
+    virtual Ref<IResultat> ModifierLiensSelonElevesDuTableau(const TCardinalDynArray& /*ATableauClasses*/,
+                                                             bool /*ALiensSelonEleves*/,
+                                                             TypeOptionOperationTableau /*AOption*/) {
+        ServiceRessourceNonOffert("ModifierLiensSelonElevesDuTableau");
+    }
+};
+ORV_INTERFACE(IServiceClasse, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(ModifierLiensSelonEleves, "ANumeroRessource", "ALiensSelonEleves"),
+              ORV_METHODE(ModifierLiensSelonElevesDuTableau, "ATableauClasses", "ALiensSelonEleves",
+                          "AOption"));
+
+// The interfaces of the other resource kinds and of the services that the server calls
+// locally; their descriptors come with their services.
+// On the wire the group interface extends IServiceRessource, as the class interface does.
+struct IServiceGroupe : virtual IInterface {
+    ORV_INTERFACE_ID("{49E4D733-8DBF-4F74-802A-9A08FB2734DD}");
+    static constexpr int32_t NombreMethodes = 4;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
+    virtual void AjouterComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
+    virtual void SoustraireComposante(uint32_t ANumeroRessource, uint32_t ANumeroGroupe) = 0;
+    // Out of the origin and into the destination, both or neither.
+    virtual void TransfererComposante(uint32_t /*ANumeroGroupeOrigine*/, uint32_t /*ANumeroComposante*/,
+                                      uint32_t /*ANumeroGroupeDestinataire*/) {
+        ServiceRessourceNonOffert("TransfererComposante");
+    }
+};
+ORV_INTERFACE(IServiceGroupe, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(AjouterComposante, "ANumeroRessource", "ANumeroGroupe"),
+              ORV_METHODE(SoustraireComposante, "ANumeroRessource", "ANumeroGroupe"),
+              ORV_METHODE(TransfererComposante, "ANumeroGroupeOrigine", "ANumeroComposante",
+                          "ANumeroGroupeDestinataire"));
+
+// On the wire the option interface extends IServiceRessource, as the class interface does.
+struct IServiceOption : virtual IInterface {
+    ORV_INTERFACE_ID("{8C02A304-9C44-4C44-95C2-4A55D3D824A9}");
+    static constexpr int32_t NombreMethodes = 2;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
+                       uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    // One option in each partition; ANumerosCrees lists those created, in order.
+    virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
+                                                     const TCardinalDynArray& ATableauPartition,
+                                                     uint32_t AEffectif, TypeOptionOperationTableau AOption,
+                                                     TCardinalDynArray& ANumerosCrees) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceOption, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "AEffectif", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartition", "AEffectif", "AOption", "out ANumerosCrees"));
+// clang-format on
+
+// On the wire the teacher interface extends IServiceRessource, as the class interface does:
+// its own 55 methods, in slot order, come after the resource service's 60.
+struct IServiceProfesseur : virtual IInterface {
+    ORV_INTERFACE_ID("{C6CFAD7C-32E8-4F63-8633-0A638E9BA26C}");
+    static constexpr int32_t NombreMethodes = 55;
+    using TTableau = TCardinalDynArray;
+    using TOption = TypeOptionOperationTableau;
+    virtual void Creer(const QString& ACode, const QString& ANom, const QString& APrenom,
+                       int32_t AApportAnnuel, uint32_t& ANumeroCree) = 0;
+    virtual void AjouterQuotites(uint32_t ANumeroProfesseur, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterMatieresEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
+                                                                 TOption AOption) = 0;
+    virtual void ModifierCivilite(uint32_t ANumeroRessource, uint32_t ANumeroCivilite) = 0;
+    virtual Ref<IResultat> AffecterPromotionsEnseigneesPourTableau(const TTableau& ATableauProfesseurs,
+                                                                   TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCiviliteDuTableau(const TTableau& ATableauRessources,
+                                                     uint32_t ANumeroCivilite, TOption AOption) = 0;
+    virtual void ModifierMotDePasse(uint32_t ANumeroRessource, const QString& AMotDePasse) = 0;
+    virtual Ref<IResultat> ModifierMotDePasseDuTableau(const TTableau& ATableauRessources,
+                                                       const QString& AMotDePasse, TOption AOption) = 0;
+    virtual void ModifierPrenom(uint32_t ANumeroRessource, const QString& APrenom) = 0;
+    virtual void ModifierEmail(uint32_t ANumeroRessource, const QString& AEmail) = 0;
+    virtual void ModifierNomJF(uint32_t ANumeroRessource, const QString& ANom) = 0;
+    virtual void ModifierDate(uint32_t ANumeroRessource, TDateTime ADate) = 0;
+    virtual void ModifierAdresse1(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse2(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse3(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierAdresse4(uint32_t ANumeroRessource, const QString& AAdresse) = 0;
+    virtual void ModifierCodePostal(uint32_t ANumeroRessource, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(uint32_t ANumeroRessource, uint32_t ANumeroVille) = 0;
+    virtual void ModifierPays(uint32_t ANumeroRessource, uint32_t ANumeroPays) = 0;
+    virtual void ModifierProvince(uint32_t ANumeroRessource, uint32_t ANumeroProvince) = 0;
+    virtual void ModifierTelephonePortable(uint32_t ANumeroRessource, const QString& ATelephonePortable) = 0;
+    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroRessource,
+                                                    const QString& AIndicatifPortable) = 0;
+    virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const TTableau& ATableauRessources,
+                                                                     const QString& AIndicatif,
+                                                                     TOption AOption) = 0;
+    virtual void ModifierTelephoneFixe(uint32_t ANumeroRessource, const QString& ATelephoneFixe) = 0;
+    virtual Ref<IResultat> ModifierApportAnnuelDuTableau(const TTableau& ATableauRessources, int32_t AQuotite,
+                                                         TOption AOption) = 0;
+    virtual void ModifierQuotiteService(uint32_t ANumeroRessource, int32_t AQuotite) = 0;
+    virtual void ModifierNombreMoisDeTravail(uint32_t ANumeroRessource, int32_t ANombreMois) = 0;
+    virtual void ModifierModeCalculHS(uint32_t ANumeroRessource, TypeModeCalculHS AModeCalculHS) = 0;
+    virtual void ModifierQuotiteMensuelle(uint32_t ANumeroRessource, int32_t AQuotiteMensuelle) = 0;
+    virtual void ModifierQuotiteT1(uint32_t ANumeroRessource, int32_t AQuotiteT1) = 0;
+    virtual void ModifierStatut(uint32_t ANumeroRessource, uint32_t ANumeroStatutProfesseur,
+                                bool AAvecApportHebdo) = 0;
+    virtual void ModifierQuotiteT3(uint32_t ANumeroRessource, int32_t AQuotiteT3) = 0;
+    virtual void ModifierQuotiteT1MaxHebdo(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxHebdo) = 0;
+    virtual void ModifierQuotiteT1MaxCycle(uint32_t ANumeroRessource, int32_t AQuotiteT1MaxCycle) = 0;
+    virtual void ModifierQuotiteHebdomadaire(uint32_t ANumeroRessource, uint32_t AQuotite,
+                                             const TypeDomaine& ADomaineFiltre) = 0;
+    virtual void AffecterQuotites(uint32_t ANumeroRessource, uint32_t AQuotiteService) = 0;
+    virtual void EnleverQuotites(uint32_t ANumeroRessource) = 0;
+    virtual void ModifierJoursParAnMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParAnMaximumTableau(const TTableau& ATableau, int32_t AValeur,
+                                                            TOption AOption) = 0;
+    virtual void ModifierJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierJoursParSemaineMaximumTableau(const TTableau& ATableau, int32_t AValeur,
+                                                                 TOption AOption) = 0;
+    virtual void ModifierDemiJoursParSemaineMaximum(uint32_t ANumeroRessource, int32_t AValeur) = 0;
+    virtual Ref<IResultat> ModifierDemiJoursParSemaineMaximumTableau(const TTableau& ATableau,
+                                                                     int32_t AValeur, TOption AOption) = 0;
+    virtual Ref<IResultat> AjouterDiplomePreferentielTableau(const TTableau& ATableau,
+                                                             uint32_t ANumeroDiplome, TOption AOption) = 0;
+    virtual Ref<IResultat> GenererAutomatiquementMotDePasseTableau(const TTableau& ATableau,
+                                                                   int32_t ANbCaracteres,
+                                                                   TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMS(uint32_t ANumeroRessource, bool AAvecReceptionSMS) = 0;
+    virtual Ref<IResultat> ModifierReceptionSMSTableau(const TTableau& ATableauRessources,
+                                                       bool AAvecReceptionSMS, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAIL(uint32_t ANumeroRessource, bool AAvecReceptionEMAIL) = 0;
+    virtual Ref<IResultat> ModifierReceptionEMAILTableau(const TTableau& ATableauRessources,
+                                                         bool AAvecReceptionEMAIL, TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerDiplomePreferentielTableau(const TTableau& ATableau,
+                                                               uint32_t ANumeroDiplome, TOption AOption) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefaut(uint32_t ANumeroRessource, uint32_t ANumeroCout) = 0;
+    virtual Ref<IResultat> ModifierCoutParDefautTableau(const TTableau& ATableau, uint32_t ANumeroCout,
+                                                        TOption AOption) = 0;
+    virtual Ref<IResultat> AffecterCoutPromo(uint32_t ANumeroRessource, const TTableau& ATableauPromo,
+                                             const TTableau& ATableauCout) = 0;
+    virtual Ref<IResultat> AffecterCoutPromoTableau(const TTableau& ATableauProfs,
+                                                    const TTableau& ATableauPromo,
+                                                    const TTableau& ATableauCout, TOption AOption) = 0;
+    virtual Ref<IResultat> SupprimerAffectationsCoutPromo(uint32_t ANumeroRessource) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceProfesseur, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "APrenom", "AApportAnnuel", "out ANumeroCree"),
+    ORV_METHODE(AjouterQuotites, "ANumeroProfesseur", "out ANumeroCree"),
+    ORV_METHODE(AffecterMatieresEnseigneesPourTableau, "ATableauProfesseurs", "AOption"),
+    ORV_METHODE(ModifierCivilite, "ANumeroRessource", "ANumeroCivilite"),
+    ORV_METHODE(AffecterPromotionsEnseigneesPourTableau, "ATableauProfesseurs", "AOption"),
+    ORV_METHODE(ModifierCiviliteDuTableau, "ATableauRessources", "ANumeroCivilite", "AOption"),
+    ORV_METHODE(ModifierMotDePasse, "ANumeroRessource", "AMotDePasse"),
+    ORV_METHODE(ModifierMotDePasseDuTableau, "ATableauRessources", "AMotDePasse", "AOption"),
+    ORV_METHODE(ModifierPrenom, "ANumeroRessource", "APrenom"),
+    ORV_METHODE(ModifierEmail, "ANumeroRessource", "AEmail"),
+    ORV_METHODE(ModifierNomJF, "ANumeroRessource", "ANom"),
+    ORV_METHODE(ModifierDate, "ANumeroRessource", "ADate"),
+    ORV_METHODE(ModifierAdresse1, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse2, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse3, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierAdresse4, "ANumeroRessource", "AAdresse"),
+    ORV_METHODE(ModifierCodePostal, "ANumeroRessource", "ACodePostal"),
+    ORV_METHODE(ModifierVille, "ANumeroRessource", "ANumeroVille"),
+    ORV_METHODE(ModifierPays, "ANumeroRessource", "ANumeroPays"),
+    ORV_METHODE(ModifierProvince, "ANumeroRessource", "ANumeroProvince"),
+    ORV_METHODE(ModifierTelephonePortable, "ANumeroRessource", "ATelephonePortable"),
+    ORV_METHODE(ModifierTelephonePortableIndicatif, "ANumeroRessource", "AIndicatifPortable"),
+    ORV_METHODE(ModifierTelephonePortableIndicatifTableau, "ATableauRessources", "AIndicatif", "AOption"),
+    ORV_METHODE(ModifierTelephoneFixe, "ANumeroRessource", "ATelephoneFixe"),
+    ORV_METHODE(ModifierApportAnnuelDuTableau, "ATableauRessources", "AQuotite", "AOption"),
+    ORV_METHODE(ModifierQuotiteService, "ANumeroRessource", "AQuotite"),
+    ORV_METHODE(ModifierNombreMoisDeTravail, "ANumeroRessource", "ANombreMois"),
+    ORV_METHODE(ModifierModeCalculHS, "ANumeroRessource", "AModeCalculHS"),
+    ORV_METHODE(ModifierQuotiteMensuelle, "ANumeroRessource", "AQuotiteMensuelle"),
+    ORV_METHODE(ModifierQuotiteT1, "ANumeroRessource", "AQuotiteT1"),
+    ORV_METHODE(ModifierStatut, "ANumeroRessource", "ANumeroStatutProfesseur", "AAvecApportHebdo"),
+    ORV_METHODE(ModifierQuotiteT3, "ANumeroRessource", "AQuotiteT3"),
+    ORV_METHODE(ModifierQuotiteT1MaxHebdo, "ANumeroRessource", "AQuotiteT1MaxHebdo"),
+    ORV_METHODE(ModifierQuotiteT1MaxCycle, "ANumeroRessource", "AQuotiteT1MaxCycle"),
+    ORV_METHODE(ModifierQuotiteHebdomadaire, "ANumeroRessource", "AQuotite", "ADomaineFiltre"),
+    ORV_METHODE(AffecterQuotites, "ANumeroRessource", "AQuotiteService"),
+    ORV_METHODE(EnleverQuotites, "ANumeroRessource"),
+    ORV_METHODE(ModifierJoursParAnMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierJoursParAnMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(ModifierJoursParSemaineMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierJoursParSemaineMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(ModifierDemiJoursParSemaineMaximum, "ANumeroRessource", "AValeur"),
+    ORV_METHODE(ModifierDemiJoursParSemaineMaximumTableau, "ATableau", "AValeur", "AOption"),
+    ORV_METHODE(AjouterDiplomePreferentielTableau, "ATableau", "ANumeroDiplome", "AOption"),
+    ORV_METHODE(GenererAutomatiquementMotDePasseTableau, "ATableau", "ANbCaracteres", "AOption"),
+    ORV_METHODE(ModifierReceptionSMS, "ANumeroRessource", "AAvecReceptionSMS"),
+    ORV_METHODE(ModifierReceptionSMSTableau, "ATableauRessources", "AAvecReceptionSMS", "AOption"),
+    ORV_METHODE(ModifierReceptionEMAIL, "ANumeroRessource", "AAvecReceptionEMAIL"),
+    ORV_METHODE(ModifierReceptionEMAILTableau, "ATableauRessources", "AAvecReceptionEMAIL", "AOption"),
+    ORV_METHODE(SupprimerDiplomePreferentielTableau, "ATableau", "ANumeroDiplome", "AOption"),
+    ORV_METHODE(ModifierCoutParDefaut, "ANumeroRessource", "ANumeroCout"),
+    ORV_METHODE(ModifierCoutParDefautTableau, "ATableau", "ANumeroCout", "AOption"),
+    ORV_METHODE(AffecterCoutPromo, "ANumeroRessource", "ATableauPromo", "ATableauCout"),
+    ORV_METHODE(AffecterCoutPromoTableau, "ATableauProfs", "ATableauPromo", "ATableauCout", "AOption"),
+    ORV_METHODE(SupprimerAffectationsCoutPromo, "ANumeroRessource"));
+// clang-format on
+
+// On the wire the room interface extends IServiceRessource, as the class interface does:
+// its own ten methods come after the resource service's 60.
+struct IServiceSalle : virtual IInterface {
+    ORV_INTERFACE_ID("{035F3226-642E-4B20-B07A-2A31A895EEFF}");
+    static constexpr int32_t NombreMethodes = 10;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t AEffectif,
+                       uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> ModifierNBSalleDuTableau(const TCardinalDynArray& ATableauRessources,
+                                                    int32_t ANbSalle, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierNombreSalles(uint32_t ANumeroRessource, int32_t ANombreSalles) = 0;
+    virtual void ModifierSite(uint32_t ANumeroSalle, uint32_t ANumeroSite) = 0;
+    virtual Ref<IResultat> ModifierSiteDuTableau(const TCardinalDynArray& ATableauRessources,
+                                                 uint32_t ANumeroSite,
+                                                 TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierGroupeDeSalleDuTableau(const TCardinalDynArray& ATableauSalles,
+                                                uint32_t ANumeroGroupe,
+                                                TypeOptionOperationTableau AOption) = 0;
+    virtual void DissocierLesSallesDuGroupe(uint32_t ANumeroRessource) = 0;
+    virtual void AjouterLibelleSalle(uint32_t ANumeroSalle, const QString& ALibelle, bool APourCreation,
+                                     uint32_t& ANumeroCree) = 0;
+    virtual void EffacerLibelleSalle(uint32_t ANumeroRessource) = 0;
+    virtual Ref<IResultat> ModifierAccessibleALaReservationTableau(
+        const TCardinalDynArray& ATableauRessources, bool AAccessible,
+        TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceSalle, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+              ORV_METHODE(Creer, "ACode", "ANom", "AEffectif", "out ANumeroCree"),
+              ORV_METHODE(ModifierNBSalleDuTableau, "ATableauRessources", "ANbSalle", "AOption"),
+              ORV_METHODE(ModifierNombreSalles, "ANumeroRessource", "ANombreSalles"),
+              ORV_METHODE(ModifierSite, "ANumeroRessource", "ANumeroSite"),
+              ORV_METHODE(ModifierSiteDuTableau, "ATableauRessources", "ANumeroSite", "AOption"),
+              ORV_METHODE(ModifierGroupeDeSalleDuTableau, "ATableauSalles", "ANumeroGroupe", "AOption"),
+              ORV_METHODE(DissocierLesSallesDuGroupe, "ANumeroRessource"),
+              ORV_METHODE(AjouterLibelleSalle, "ANumeroRessource", "ALibelle", "APourCreation",
+                          "out ANumeroCree"),
+              ORV_METHODE(EffacerLibelleSalle, "ANumeroRessource"),
+              ORV_METHODE(ModifierAccessibleALaReservationTableau, "ATableauRessources", "AAccessible",
+                          "AOption"));
+
+// On the wire the TD interface extends IServiceRessource, as the class interface does.
+struct IServiceTD : virtual IInterface {
+    ORV_INTERFACE_ID("{E059EF90-27A0-4B33-91CB-8AAC9449CBF5}");
+    static constexpr int32_t NombreMethodes = 4;
+    using O = TypeOptionOperationTableau;
+    virtual void Creer(const QString& ACode, const QString& ANom, uint32_t ANumeroPartition,
+                       bool ACreerRelationsTDs, uint32_t AEffectif, uint32_t& ANumeroCree) = 0;
+    // One TD group in each partition; ANumerosCrees lists those created, in order.
+    virtual Ref<IResultat> CreerPourTableauPartition(const QString& ACode, const QString& ANom,
+                                                     const TCardinalDynArray& ATableauPartitions,
+                                                     bool ACreerRelationsTDs, uint32_t AEffectif, O AOption,
+                                                     TCardinalDynArray& ANumerosCrees) = 0;
+    virtual void ModifierHorsEnseignement(uint32_t ANumeroRessource, bool AHorsEnseignement) = 0;
+    virtual Ref<IResultat> ModifierHorsEnseignementTableau(const TCardinalDynArray& ATableauRessources,
+                                                           bool AHorsEnseignement, O AOption) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(nullptr)),
+    ORV_METHODE(Creer, "ACode", "ANom", "ANumeroPartition", "ACreerRelationsTDs", "AEffectif", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauPartition, "ACode", "ANom", "ATableauPartitions", "ACreerRelationsTDs", "AEffectif", "AOption", "out ANumerosCrees"),
+    ORV_METHODE(ModifierHorsEnseignement, "ANumeroRessource", "AHorsEnseignement"),
+    ORV_METHODE(ModifierHorsEnseignementTableau, "ATableauRessources", "AHorsEnseignement", "AOption"));
+// clang-format on
+// The curricula that degree groups, TD groups and options follow, for the whole year or
+// period by period of a calendar, and the contributions each assignment takes.
+struct IServiceRessourceCursus : virtual IInterface {
+    ORV_INTERFACE_ID("{1BC92C1A-3174-41F4-9DBC-FF8425AB7DBC}");
+    static constexpr int32_t NombreMethodes = 11;
+    virtual void AffecterUnCursusALaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus,
+                                              uint32_t ANumeroCalendrier, uint32_t APeriodeCalendrier,
+                                              uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterUnCursusAuxRessources(const TCardinalDynArray& ATableauRessources,
+                                                         uint32_t ANumeroCursus, uint32_t ANumeroCalendrier,
+                                                         uint32_t APeriodeCalendrier,
+                                                         TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> AffecterLesCursusDeLaRessource(uint32_t ANumeroRessourceInit,
+                                                          uint32_t ANumeroRessourceDest,
+                                                          TypeOptionOperationTableau AOption) = 0;
+    virtual void AffecterLesNumerosCursusParPeriode(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier,
+                                                    const TCardinalDynArray& ANumerosCursus) = 0;
+    virtual void PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
+                                       uint32_t ANumeroType, bool AEstCoche) = 0;
+    virtual Ref<IResultat> PersonnaliserTableauCursus(const TCardinalDynArray& ATableauRessourceCursus,
+                                                      uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
+                                                      bool AEstCoche, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(
+        const TCardinalDynArray& ATableauRessources, uint32_t ANumeroType, bool AEstCoche,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverCursusAuxRessourcesTableau(const TCardinalDynArray& ATableauRessources,
+                                                             uint32_t ANumeroCursus,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusDeLaRessource(uint32_t ANumeroRessource,
+                                                             TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusAuTableau(const TCardinalDynArray& ATableauRessources,
+                                                         TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverToutesLesPersonnalisationsDApportCursus(
+        uint32_t ANumeroApportCursus, TypeOptionOperationTableau AOption) = 0;
+};
+ORV_INTERFACE(IServiceRessourceCursus, nullptr,
+              ORV_METHODE(AffecterUnCursusALaRessource, "ANumeroRessource", "ANumeroCursus",
+                          "ANumeroCalendrier", "APeriodeCalendrier", "out ANumeroCree"),
+              ORV_METHODE(AffecterUnCursusAuxRessources, "ATableauRessources", "ANumeroCursus",
+                          "ANumeroCalendrier", "APeriodeCalendrier", "AOption"),
+              ORV_METHODE(AffecterLesCursusDeLaRessource, "ANumeroRessourceInit", "ANumeroRessourceDest",
+                          "AOption"),
+              ORV_METHODE(AffecterLesNumerosCursusParPeriode, "ANumeroRessource", "ANumeroCalendrier",
+                          "ANumerosCursus"),
+              ORV_METHODE(PersonnaliserLeCursus, "ANumeroRessourceCursus", "ANumeroMatiereCursus",
+                          "ANumeroType", "AEstCoche"),
+              ORV_METHODE(PersonnaliserTableauCursus, "ATableauRessourceCursus", "ANumeroMatiereCursus",
+                          "ANumeroType", "AEstCoche", "AOption"),
+              ORV_METHODE(PersonnaliserCursusDeRessourcesEtTypeTableau, "ATableauRessources", "ANumeroType",
+                          "AEstCoche", "AOption"),
+              ORV_METHODE(EnleverCursusAuxRessourcesTableau, "ATableauRessources", "ANumeroCursus",
+                          "AOption"),
+              ORV_METHODE(EnleverTousLesCursusDeLaRessource, "ANumeroRessource", "AOption"),
+              ORV_METHODE(EnleverTousLesCursusAuTableau, "ATableauRessources", "AOption"),
+              ORV_METHODE(EnleverToutesLesPersonnalisationsDApportCursus, "ANumeroApportCursus", "AOption"));
+// The partitions of the classes; a class's unnamed partition is kept when emptied.
+struct IServicePartition : virtual IInterface {
+    ORV_INTERFACE_ID("{8D5193C2-0D77-40F7-81B5-27C99611F202}");
+    static constexpr int32_t NombreMethodes = 7;
+    using O = TypeOptionOperationTableau;
+    virtual void Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) = 0;
+    virtual Ref<IResultat> CreerPourTableauClasse(const QString& ANom,
+                                                  const TCardinalDynArray& ATableauClasse, O AOption) = 0;
+    virtual void DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_t ANumeroClasse,
+                                       uint32_t& ANumeroCree) = 0;
+    virtual void ModifierNom(uint32_t ANumeroPartition, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomPourTableauClasses(const TCardinalDynArray& ATableauClasse,
+                                                         const QString& AAncienNom,
+                                                         const QString& ANouveauNom, O AOption) = 0;
+    // ASurSuppressionPromotion: the class itself goes, and its unnamed partition with it.
+    virtual void Supprimer(uint32_t ANumeroPartition, bool ASurSuppressionPromotion) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPartitions,
+                                            bool ASurSuppressionPromotion, O AOption) = 0;
+};
+// clang-format off
+ORV_INTERFACE(IServicePartition, nullptr,
+    ORV_METHODE(Creer, "ANom", "ANumeroClasse", "out ANumeroCree"),
+    ORV_METHODE(CreerPourTableauClasse, "ANom", "ATableauClasse", "AOption"),
+    ORV_METHODE(DupliquerPourLaClasse, "ANumeroPartition", "ANumeroClasse", "out ANumeroCree"),
+    ORV_METHODE(ModifierNom, "ANumeroPartition", "ANom"),
+    ORV_METHODE(ModifierNomPourTableauClasses, "ATableauClasse", "AAncienNom", "ANouveauNom", "AOption"),
+    ORV_METHODE(Supprimer, "ANumeroPartition", "ASurSuppressionPromotion"),
+    ORV_METHODE(SupprimerTableau, "ATableauPartitions", "ASurSuppressionPromotion", "AOption"));
+// clang-format on
+
+}  // namespace orv
