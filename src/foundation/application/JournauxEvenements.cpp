@@ -224,7 +224,11 @@ bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
     int64_t avant = -1;
     try {
         if (!Ouvrir()) return false;
-        avant = FFormateur->GetStream()->Seek(0, TSeekOrigin::soEnd);
+        TStream* flux = FFormateur->GetStream();
+        // Only at the end: a move that failed would write over the lines already there.
+        const int64_t fin = flux->Size();
+        if (flux->Seek(0, TSeekOrigin::soEnd) != fin) return false;
+        avant = fin;
         if (FFormateur->EcrireTexte(texte) > 0) return true;
     } catch (const std::bad_alloc&) {
         throw;
@@ -343,8 +347,8 @@ void TJournalEvenementsHTML::AjouterEvenement(const QString& ident, const QStrin
             const TDateTime maintenant = Now();
             const QString heure = FormatDateTime(u"hh:nn:ss:z", maintenant);
             const QString date = FormatDateTime(u"ddddd", maintenant);
-            if (FFormateur->GetStream()->Size() > FTailleMax) Sauvegarder(processId, date, heure);
-            ecrit = EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
+            ecrit = (FFormateur->GetStream()->Size() <= FTailleMax || Sauvegarder(processId, date, heure)) &&
+                    EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
         }
     } catch (const std::bad_alloc&) {
         throw;
@@ -365,7 +369,7 @@ void TJournalEvenementsHTML::EcrireDansJournalSysteme(const QString& ident, cons
         .Report(TypeEvenementSysteme(priorite), 0, 0, message);
 }
 
-void TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString& date,
+bool TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString& date,
                                          const QString& heure) {
     const QString nom =
         FPrefixeSauvegarde + u'_' + FormatDateTime(u"dd_mm_yy__hh_nn_ss_zzz", Now()) + FExtension;
@@ -376,20 +380,22 @@ void TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString
     if (TFile::Exists(disque)) TFile::Delete(disque);
     // Without a complete backup the journal is kept as it is: nothing is emptied
     // that was not saved first, and no partial backup stays beside it.
-    if (TPath::Exists(disque)) return;  // a folder of that name
+    if (TPath::Exists(disque)) return true;  // a folder of that name: the journal goes on growing
     if (!systeme.Copier(TPath::VersDisque(CheminFichier()), disque, erreur) ||
         TFile::GetSize(chemin) != FFormateur->GetStream()->Size()) {
         TFile::Delete(disque);
-        return;
+        return true;
     }
     FFormateur->GetStream()->SetSize(0);
-    EcrireLigne(TexteEnTete());
+    // Without its header the journal stays empty, and the next event begins it again.
+    if (!EcrireLigne(TexteEnTete())) return false;
     const QString interne = LoadResString(JournauxEvenements_RS_Interne);
     auto it = FCategories.find(interne);
     EcrireEvenement(processId, it != FCategories.end() ? it->second->Nom() : interne,
                     LoadResString(PrioriteInfo), LoadResString(JournauxEvenements_RS_TailleMaxAtteinte),
                     LoadResString(JournauxEvenements_RS_SauvegardeDans) + chemin, date, heure);
     if (NbSauvegardes() > FNbSauvegardesMax) SupprimerPlusAncienneSauvegarde();
+    return true;
 }
 
 int TJournalEvenementsHTML::NbSauvegardes() const {

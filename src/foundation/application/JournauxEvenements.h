@@ -231,7 +231,9 @@ private:
     // The event handed to the system log, for want of the file.
     void EcrireDansJournalSysteme(const QString& ident, const QString& priorite, const QString& description,
                                   const QString& detail);
-    void Sauvegarder(const QString& processId, const QString& date, const QString& heure);
+    // Moves the journal to a backup and begins it again; false when it is left empty (its
+    // header could not be written). A backup that cannot be made leaves it as it is.
+    bool Sauvegarder(const QString& processId, const QString& date, const QString& heure);
     int NbSauvegardes() const;
     void SupprimerPlusAncienneSauvegarde();
 
