@@ -12,6 +12,7 @@
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
+#include "platform/FluxFichier.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -280,16 +281,13 @@ bool TFile::Exists(QStringView path) {
 }
 
 bool TFile::SameFile(QStringView path1, QStringView path2) {
-    QByteArray octets[2];
-    const QStringView chemins[2] = {path1, path2};
-    for (int i = 0; i < 2; ++i) {
-        const QString disque = VersDisque(chemins[i]);
-        int erreur = 0;
-        if (!Systeme().LireTout(disque, octets[i], erreur))
+    platform::FluxFichier f1(VersDisque(path1)), f2(VersDisque(path2));
+    for (platform::FluxFichier* f : {&f1, &f2})
+        if (!f->Ouvrir(QIODevice::ReadOnly))
             throw EFOpenError(RTLConsts_SFOpenErrorEx,
-                              {QDir::toNativeSeparators(disque), platform::TexteErreurSysteme(erreur)});
-    }
-    return octets[0] == octets[1];
+                              {QDir::toNativeSeparators(f->Chemin()), f->TexteErreur()});
+    if (f1.size() != f2.size()) return false;
+    return f1.readAll() == f2.readAll();
 }
 
 TDateTime TFile::CreationTime(QStringView path) {
