@@ -5,9 +5,12 @@
 // Nothing here raises: failures answer false, -1 or a short count, with the errno-style
 // code where the signature has room for one (and errno set otherwise).
 //
-// Base files and their companions go through SystemeFichiers::Courant(). A test puts
-// its own in place (SystemeFichiersRemplace) to make a chosen write, flush or rename
-// fail and see that nothing on disk is lost.
+// Every file the code above this layer reads, writes, lists, changes or removes goes
+// through SystemeFichiers::Courant() (or the foundation's TFile, TDirectory and TPath, and
+// FluxFichier.h, which go through it); Qt's file classes are left to this layer. A test
+// puts its own in place (SystemeFichiersRemplace) to make any step of a file operation
+// fail and see that nothing on disk is lost. The free functions below are the system's
+// own answers, for the checks that must not be replaceable.
 #pragma once
 
 #include <QByteArray>
