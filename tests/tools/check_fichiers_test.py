@@ -42,19 +42,30 @@ CASES = [
     ('foundation/runtime', 'const char* t = "QFile QDir::current()";', True),
     ('platform', 'QFile f(chemin);', True),
 ]
+
+
+def source(body):
+    return 'namespace orv {\n\nvoid f() {\n    ' + body + '\n}\n\n}  // namespace orv\n'
+
+
 with tempfile.TemporaryDirectory() as tree:
     for d in DOSSIERS:
         shutil.copytree(os.path.join(root, 'src', d), os.path.join(tree, 'src', d))
     r = run(tree)
     expect(r.returncode == 0, 'the copy as it stands passes: ' + r.stdout + r.stderr)
-    for where, body, passes in CASES:
-        planted = os.path.join(tree, 'src', where, 'Planted.cpp')
-        source = 'namespace orv {\n\nvoid f() {\n    ' + body + '\n}\n\n}  // namespace orv\n'
-        with open(planted, 'w') as f:
-            f.write(source)
-        r = run(tree)
-        os.remove(planted)
-        expect((r.returncode == 0) == passes, ('passes: ' if passes else 'fails: ') + body + '\n' + r.stdout)
+    # Each case in a file of its own, all in one run: every failing one is named at its line,
+    # no passing one is.
+    for i, (where, body, passes) in enumerate(CASES):
+        with open(os.path.join(tree, 'src', where, 'Planted%d.cpp' % i), 'w') as f:
+            f.write(source(body))
+    r = run(tree)
+    expect(r.returncode != 0, 'the planted uses fail the check: ' + r.stdout)
+    for i, (where, body, passes) in enumerate(CASES):
+        named = 'src/%s/Planted%d.cpp:4:' % (where, i) in r.stdout
+        expect(named != passes, ('passes: ' if passes else 'fails, named at its line: ') + body + '\n' + r.stdout)
+    for i, (where, body, passes) in enumerate(CASES):
         if not passes:
-            expect('src/%s/Planted.cpp:4:' % where in r.stdout, 'the message names the file and line: ' + r.stdout)
+            os.remove(os.path.join(tree, 'src', where, 'Planted%d.cpp' % i))
+    r = run(tree)
+    expect(r.returncode == 0, 'what passes, together, passes: ' + r.stdout)
 print('ok')
