@@ -1,5 +1,6 @@
 // A file of the program's own folders opened as a QFile: created 0600 (less the umask) when
-// missing, kept as it is otherwise.
+// missing, kept as it is otherwise. Its reads and writes are Qt's, not the current file
+// system's: new code opens a FluxFichier with cDroitsFichierPrive instead.
 #pragma once
 
 #include <QFile>

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -45,15 +46,20 @@ bool LireEtat(const QString& chemin, EtatChemin& etat, int* erreur) {
     const QByteArray nom = Nom(chemin);
     struct stat lien {};
     if (::lstat(nom.constData(), &lien) != 0) return Echec(erreur);
-    struct stat st = lien;
-    if (S_ISLNK(lien.st_mode) && ::stat(nom.constData(), &st) != 0) return Echec(erreur);
-    etat.EstDossier = S_ISDIR(st.st_mode);
+    // statx follows the link and tells the birth time where the file system keeps one.
+    struct statx st {};
+    if (::statx(AT_FDCWD, nom.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return Echec(erreur);
+    const auto ms = [](const statx_timestamp& t) { return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    etat.EstDossier = S_ISDIR(st.stx_mode);
     etat.EstLien = S_ISLNK(lien.st_mode);
-    etat.Taille = int64_t(st.st_size);
-    etat.Peripherique = uint64_t(st.st_dev);
-    etat.Proprietaire = uint32_t(st.st_uid);
-    etat.Groupe = uint32_t(st.st_gid);
-    etat.Mode = uint32_t(st.st_mode & 07777);
+    etat.Taille = int64_t(st.stx_size);
+    etat.Peripherique = uint64_t(makedev(st.stx_dev_major, st.stx_dev_minor));
+    etat.Proprietaire = uint32_t(st.stx_uid);
+    etat.Groupe = uint32_t(st.stx_gid);
+    etat.Mode = uint32_t(st.stx_mode & 07777);
+    etat.Modification = ms(st.stx_mtime);
+    etat.Creation = (st.stx_mask & STATX_BTIME) ? ms(st.stx_btime) : 0;
     if (erreur) *erreur = 0;
     return true;
 }
@@ -167,6 +173,29 @@ bool SupprimerNom(const QString& chemin, int* erreur) {
     return true;
 }
 
+QString DossierCourant() {
+    char* courant = ::getcwd(nullptr, 0);
+    if (!courant) return {};
+    const QString r = QFile::decodeName(courant);
+    std::free(courant);
+    return r;
+}
+
+QString CheminAbsolu(const QString& chemin) {
+    if (chemin.isEmpty()) return {};
+    if (QDir::isAbsolutePath(chemin)) return QDir::cleanPath(chemin);
+    return QDir::cleanPath(DossierCourant() + u'/' + chemin);
+}
+
+QString DossierTemporaire() {
+    const QString tmp = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+    return tmp.isEmpty() || tmp == u"." ? QStringLiteral("/tmp") : tmp;
+}
+
+QString CheminExecutable() {
+    return CheminCanonique(QStringLiteral("/proc/self/exe"));
+}
+
 bool ModifiableParAutrui(const QString& chemin) {
     EtatChemin etat;
     if (!LireEtat(chemin, etat)) return true;
@@ -203,6 +232,20 @@ int SystemeFichiers::Creer(const QString& chemin, uint32_t permissions, int& err
 
 int SystemeFichiers::OuvrirOuCreer(const QString& chemin, uint32_t permissions, int& erreur) {
     return OuvrirSansInterruption(Nom(chemin), O_RDWR | O_CREAT, mode_t(permissions), erreur);
+}
+
+int SystemeFichiers::CreerNouveau(const QString& chemin, uint32_t permissions, int& erreur) {
+    return OuvrirSansInterruption(Nom(chemin), O_RDWR | O_CREAT | O_EXCL, mode_t(permissions), erreur);
+}
+
+bool SystemeFichiers::Etat(const QString& chemin, EtatChemin& etat, int& erreur) {
+    return LireEtat(chemin, etat, &erreur);
+}
+
+bool SystemeFichiers::ChangerPermissionsChemin(const QString& chemin, uint32_t permissions, int& erreur) {
+    if (::chmod(Nom(chemin).constData(), mode_t(permissions & 07777)) != 0) return Echec(&erreur);
+    erreur = 0;
+    return true;
 }
 
 bool SystemeFichiers::Fermer(int fd) {
@@ -301,11 +344,12 @@ bool SystemeFichiers::CreerDossier(const QString& chemin, uint32_t permissions, 
 bool SystemeFichiers::CreerDossiers(const QString& chemin, uint32_t permissions, int& erreur) {
     erreur = 0;
     if (chemin.isEmpty()) return false;
-    const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(chemin));
+    const QString p = CheminAbsolu(chemin);
     for (qsizetype fin = p.indexOf(u'/', 1);; fin = p.indexOf(u'/', fin + 1)) {
         const QString partie = fin < 0 ? p : p.left(fin);
         EtatChemin etat;
-        if (!(LireEtat(partie, etat) && etat.EstDossier) && !CreerDossier(partie, permissions, erreur))
+        int ignore = 0;  // a part that cannot be read is made: CreerDossier tells why it cannot
+        if (!(Etat(partie, etat, ignore) && etat.EstDossier) && !CreerDossier(partie, permissions, erreur))
             return false;
         if (fin < 0) return true;
     }
@@ -339,7 +383,11 @@ bool SystemeFichiers::Copier(const QString& source, const QString& destination, 
     const int de = OuvrirLecture(source, erreur);
     if (de < 0) return false;
     EtatChemin etat;
-    const uint32_t mode = LireEtat(source, etat) ? etat.Mode : 0666;
+    if (!Etat(source, etat, erreur)) {
+        Fermer(de);
+        return false;
+    }
+    const uint32_t mode = etat.Mode;
     const int vers = Creer(destination, mode, erreur);
     if (vers < 0) {
         Fermer(de);
@@ -392,7 +440,9 @@ bool SystemeFichiers::EcrireEnRemplacant(const QString& chemin, const void* donn
         chemin +
         QStringLiteral(".%1-%2.tmp").arg(::getpid()).arg(s_numero.fetch_add(1, std::memory_order_relaxed));
     EtatChemin etat;
-    const bool existe = LireEtat(chemin, etat) && !etat.EstDossier;
+    // A former file whose permission bits cannot be read is not replaced by one with others.
+    if (!Etat(chemin, etat, erreur) && erreur != ENOENT) return false;
+    const bool existe = erreur == 0 && !etat.EstDossier;
     const int fd = Creer(temporaire, permissions, erreur);
     if (fd < 0) return false;
     bool ok = (imposer  ? ChangerPermissions(fd, permissions)

@@ -5,9 +5,12 @@
 // Nothing here raises: failures answer false, -1 or a short count, with the errno-style
 // code where the signature has room for one (and errno set otherwise).
 //
-// Base files and their companions go through SystemeFichiers::Courant(). A test puts
-// its own in place (SystemeFichiersRemplace) to make a chosen write, flush or rename
-// fail and see that nothing on disk is lost.
+// Every file the code above this layer reads, writes, lists, changes or removes goes
+// through SystemeFichiers::Courant() (or the foundation's TFile, TDirectory and TPath, and
+// FluxFichier.h, which go through it); Qt's file classes are left to this layer. A test
+// puts its own in place (SystemeFichiersRemplace) to make any step of a file operation
+// fail and see that nothing on disk is lost. The free functions below are the system's
+// own answers, for the checks that must not be replaceable.
 #pragma once
 
 #include <QByteArray>
@@ -31,11 +34,14 @@ struct EtatChemin {
     uint64_t Peripherique = 0;  // the device holding it: equal on one mounted volume
     uint32_t Proprietaire = 0;
     uint32_t Groupe = 0;
-    uint32_t Mode = 0;  // permission bits
+    uint32_t Mode = 0;         // permission bits
+    int64_t Modification = 0;  // last change of the content, in ms since 1970-01-01 UTC
+    int64_t Creation = 0;      // in ms since 1970-01-01 UTC; 0 where the file system keeps none
 };
 
 // The state of what the path names, following links. False (with `erreur`) when it
-// cannot be reached.
+// cannot be reached. The system's own answer: what must not be replaceable (a check of who
+// may change a file) calls it; everything else asks SystemeFichiers::Courant().Etat.
 bool LireEtat(const QString& chemin, EtatChemin& etat, int* erreur = nullptr);
 
 struct EtatVolume {
@@ -75,6 +81,16 @@ bool SupprimerNom(const QString& chemin, int* erreur = nullptr);
 // path: owned by another user, writable by everybody, or writable by a group that is
 // not ours. Also true when the path cannot be reached.
 bool ModifiableParAutrui(const QString& chemin);
+
+// The process's current folder, "/" between parts; empty when it cannot be read.
+QString DossierCourant();
+// The path made absolute against the current folder when it is not, "." and ".." applied
+// to the text (links are not resolved) and "/" doubled or final removed. Empty for empty.
+QString CheminAbsolu(const QString& chemin);
+// The folder for temporary files: $TMPDIR when set, else "/tmp"; without a final "/".
+QString DossierTemporaire();
+// The running program's file, links resolved; empty when the system does not tell it.
+QString CheminExecutable();
 
 // What the program writes in its own folders (data, settings, journals, traces) is its
 // user's alone: other users of the machine read none of it.
@@ -128,6 +144,15 @@ public:
     // Opens a file to read and write, created with `permissions` (less the umask) when
     // missing, kept as it is otherwise.
     virtual int OuvrirOuCreer(const QString& chemin, uint32_t permissions, int& erreur);
+    // Creates a file that must not exist yet (EEXIST otherwise) and opens it to read and
+    // write, with `permissions` less the umask.
+    virtual int CreerNouveau(const QString& chemin, uint32_t permissions, int& erreur);
+
+    // The state of what the path names, links followed (LireEtat). False with the code
+    // when it cannot be reached.
+    virtual bool Etat(const QString& chemin, EtatChemin& etat, int& erreur);
+    // Sets the permission bits of what the path names (links followed).
+    virtual bool ChangerPermissionsChemin(const QString& chemin, uint32_t permissions, int& erreur);
 
     // Makes one folder (its parent must exist) with `permissions` less the umask; true
     // when it exists already as a folder.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +11,7 @@
 
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
+#include "platform/FluxFichier.h"
 #include "support/SystemeFichiersDefaillant.h"
 
 using namespace orv::platform;
@@ -245,4 +247,122 @@ TEST(SystemeFichiersAjouts, ReplacingCopyingAndFoldersKeepWhatTheSystemCallsWoul
     EXPECT_TRUE(fs.Supprimer(copie, erreur));
     EXPECT_FALSE(fs.LireTout(copie, octets, erreur));
     EXPECT_EQ(erreur, ENOENT);
+}
+
+// The state the replaceable file system answers carries the times, a new file is never one
+// that exists, and the permission bits of a path are those of what it names.
+TEST(SystemeFichiersAjouts, StateTimesNewFilesAndPermissionsByPath) {
+    QTemporaryDir dossier;
+    SystemeFichiers& fs = SystemeFichiers::Courant();
+    const QString a = dossier.filePath(QStringLiteral("a"));
+    int erreur = -1;
+    const int fd = fs.CreerNouveau(a, 0644, erreur);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(fs.Ecrire(fd, "abc", 3), 3);
+    EXPECT_TRUE(fs.Fermer(fd));
+    EXPECT_LT(fs.CreerNouveau(a, 0644, erreur), 0);
+    EXPECT_EQ(erreur, EEXIST);
+
+    const QDateTime autrefois = QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC);
+    {
+        QFile f(a);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(autrefois, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QFile::link(a, dossier.filePath(QStringLiteral("lien"))));
+    EtatChemin etat;
+    ASSERT_TRUE(fs.Etat(dossier.filePath(QStringLiteral("lien")), etat, erreur));
+    EXPECT_EQ(erreur, 0);
+    EXPECT_TRUE(etat.EstLien);
+    EXPECT_EQ(etat.Taille, 3);
+    EXPECT_EQ(etat.Modification, autrefois.toMSecsSinceEpoch());
+    // Where the file system keeps a birth time, it is now's, not the content's.
+    if (etat.Creation) EXPECT_GT(etat.Creation, etat.Modification);
+
+    ASSERT_TRUE(fs.ChangerPermissionsChemin(dossier.filePath(QStringLiteral("lien")), 0400, erreur));
+    ASSERT_TRUE(fs.Etat(a, etat, erreur));
+    EXPECT_EQ(etat.Mode & 0777, 0400u);
+    EXPECT_FALSE(fs.ChangerPermissionsChemin(dossier.filePath(QStringLiteral("absent")), 0600, erreur));
+    EXPECT_EQ(erreur, ENOENT);
+    EXPECT_FALSE(fs.Etat(dossier.filePath(QStringLiteral("absent")), etat, erreur));
+    EXPECT_EQ(erreur, ENOENT);
+}
+
+TEST(CheminsSysteme, AbsolutePathsTemporaryFolderAndProgram) {
+    const QString courant = DossierCourant();
+    ASSERT_TRUE(courant.startsWith(u'/'));
+    EXPECT_EQ(CheminAbsolu(QStringLiteral("a/./b/../c")), courant + QStringLiteral("/a/c"));
+    EXPECT_EQ(CheminAbsolu(QStringLiteral("/x//y/")), QStringLiteral("/x/y"));
+    EXPECT_EQ(CheminAbsolu(QString()), QString());
+
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/var/tmp/");
+    EXPECT_EQ(DossierTemporaire(), QStringLiteral("/var/tmp"));
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(DossierTemporaire(), QStringLiteral("/tmp"));
+    if (!tmpdir.isNull()) qputenv("TMPDIR", tmpdir);
+
+    const QString programme = CheminExecutable();
+    EXPECT_TRUE(programme.endsWith(QStringLiteral("/test_platform"))) << programme.toStdString();
+}
+
+// The file as a QIODevice opens as QFile would and reaches the disk only through the
+// current file system: a failing write shows in its answer, and what was written is there.
+TEST(FluxFichier, OpensAsQFileWouldAndWritesThroughTheCurrentFileSystem) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("f"));
+    auto contenu = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    };
+    {
+        FluxFichier f(chemin);
+        EXPECT_FALSE(f.Ouvrir(QIODevice::ReadOnly));
+        EXPECT_EQ(f.Erreur(), ENOENT);
+        EXPECT_FALSE(f.Ouvrir(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+        EXPECT_EQ(contenu(), "<absent>");
+        ASSERT_TRUE(f.Ouvrir(QIODevice::WriteOnly, 0600));
+        EXPECT_EQ(f.write("0123456789"), 10);
+    }
+    EXPECT_EQ(QFile::permissions(chemin) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    struct Cas {
+        const char* nom;
+        QIODevice::OpenMode mode;
+        QByteArray attendu;  // after "ab" is written
+    };
+    const Cas cas[] = {
+        {"read and write keeps the bytes", QIODevice::ReadWrite, "ab23456789"},
+        {"write alone empties", QIODevice::WriteOnly, "ab"},
+        {"truncate empties", QIODevice::ReadWrite | QIODevice::Truncate, "ab"},
+        {"append writes at the end", QIODevice::WriteOnly | QIODevice::Append, "0123456789ab"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("0123456789");
+        }
+        FluxFichier f(chemin);
+        ASSERT_TRUE(f.Ouvrir(c.mode));
+        EXPECT_EQ(f.write("ab"), 2);
+        EXPECT_EQ(contenu(), c.attendu);  // unbuffered: on disk at once
+    }
+
+    FluxFichier f(chemin);
+    ASSERT_TRUE(f.Ouvrir(QIODevice::ReadWrite));
+    EXPECT_EQ(f.size(), 12);
+    ASSERT_TRUE(f.seek(10));
+    EXPECT_EQ(f.readAll(), "ab");
+    ASSERT_TRUE(f.Redimensionner(4));
+    EXPECT_EQ(f.pos(), 4);
+    EXPECT_EQ(contenu(), "0123");
+    EXPECT_FALSE(f.Ouvrir(QIODevice::ReadOnly));  // already open
+
+    orv::test::SystemeFichiersDefaillant plein(orv::test::SystemeFichiersDefaillant::Operation::Ecriture, 1);
+    SystemeFichiersRemplace remplace(plein);
+    EXPECT_EQ(f.write("wxyz"), 2);  // half, as a full disk
+    EXPECT_EQ(f.Erreur(), ENOSPC);
+    EXPECT_EQ(contenu(), "0123wx");
+    EXPECT_FALSE(f.TexteErreur().isEmpty());
 }

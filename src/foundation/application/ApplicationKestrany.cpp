@@ -1,8 +1,6 @@
 #include "foundation/application/ApplicationKestrany.h"
 
 #include <QAbstractEventDispatcher>
-#include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
@@ -11,6 +9,7 @@
 #include "foundation/application/ServiceNT.h"
 #include "foundation/application/ServicesApplication.h"
 #include "foundation/runtime/Assertions.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
@@ -28,7 +27,7 @@ TApplicationKestrany* g_instance = nullptr;
 
 QString CheminExecutable() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return platform::CheminExecutable();
 }
 
 QString AvecSeparateur(QString dossier) {
@@ -45,8 +44,10 @@ TApplicationKestrany::TApplicationKestrany()
       FGestionnaireEvenements(std::make_unique<TMulticastEventsManager>()),
       FSurPremierMessage(std::make_unique<TMulticastEvent<TNotifyEvent>>()) {
     const QString exe = CheminExecutable();
-    NomProgramme = QFileInfo(exe).completeBaseName();
-    EstSurDisqueDistant = !exe.isEmpty() && TKXPartition::EstDisqueDistant(QFileInfo(exe).absolutePath());
+    const QString nom = TPath::NomFichier(exe);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    NomProgramme = point > 0 ? nom.left(point) : nom;  // a leading dot starts the name
+    EstSurDisqueDistant = !exe.isEmpty() && TKXPartition::EstDisqueDistant(exe.left(exe.lastIndexOf(u'/')));
 }
 
 TApplicationKestrany::~TApplicationKestrany() {
@@ -373,7 +374,7 @@ QString TApplicationKestrany::GetRepertoireDonnees() {
     int erreur = 0;
     QString dossier;
     if (TCmdLine::ValeurParam(QStringLiteral("datadir"), dossier) && !dossier.isEmpty()) {
-        dossier = QDir(dossier).absolutePath();
+        dossier = platform::CheminAbsolu(dossier);
         systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur);
         return AvecSeparateur(dossier);
     }
@@ -383,13 +384,13 @@ QString TApplicationKestrany::GetRepertoireDonnees() {
         return AvecSeparateur(dossier);
     }
     QString racine = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (racine.isEmpty()) racine = QDir::tempPath();
+    if (racine.isEmpty()) racine = platform::DossierTemporaire();
     systeme.CreerDossiers(racine, platform::cDroitsDossierPrive, erreur);
     return SousDossierApplication(racine, platform::cDroitsDossierPrive);
 }
 
 QString TApplicationKestrany::GetRepertoireTemporaire() {
-    const QString racine = QDir::tempPath();
+    const QString racine = platform::DossierTemporaire();
     if (racine.isEmpty()) return QStringLiteral("/");
     return SousDossierApplication(racine, 0777);
 }

@@ -1,9 +1,6 @@
 #include "foundation/application/ChangementDeLangue.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +12,8 @@
 #include "foundation/runtime/FluxTexte.h"
 #include "foundation/runtime/Traces.h"
 #include "platform/CodePage.h"
+#include "platform/Fichiers.h"
+#include "platform/FluxFichier.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -107,9 +106,12 @@ EtatConfig& Config() {
 const QString& TexteConfigLng() {
     EtatConfig& e = Config();
     if (!e.texte) {
-        QFile f(TChangementDeLangue::DossierModules() + QStringLiteral("Config.lng"));
+        QByteArray octets;
+        int erreur = 0;
         QString texte;
-        if (f.open(QIODevice::ReadOnly)) texte = NormaliserSautsDeLigne(DepuisAnsi(f.readAll()));
+        if (platform::SystemeFichiers::Courant().LireTout(
+                TChangementDeLangue::DossierModules() + QStringLiteral("Config.lng"), octets, erreur))
+            texte = NormaliserSautsDeLigne(DepuisAnsi(octets));
         e.texte = texte;
     }
     return *e.texte;
@@ -157,10 +159,11 @@ public:
 // ---- TModulesDeRessources ---------------------------------------------------------------
 
 TypeHandleModule TModulesDeRessources::ChargerCommeDonnees(const QString& ANomFichier) {
-    QFile f(TPath::VersDisque(ANomFichier));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > TailleMaxModule) return 0;
+    platform::FluxFichier f(TPath::VersDisque(ANomFichier));
+    if (!f.Ouvrir(QIODevice::ReadOnly) || f.size() > TailleMaxModule) return 0;
+    const QByteArray octets = f.read(TailleMaxModule + 1);
     Module m;
-    if (!AnalyserModule(f.readAll(), m.contenu)) return 0;
+    if (octets.size() > TailleMaxModule || !AnalyserModule(octets, m.contenu)) return 0;
     Registre& r = Modules();
     const TypeHandleModule h = r.suivant++;
     r.modules.emplace(h, std::move(m));
@@ -272,15 +275,16 @@ bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& AN
 
     QString empreinteServie;  // the digest the server announces for its module
     if (TFile::Exists(disque)) {
-        QFile local(disque);
+        QByteArray local;
+        int erreur = 0;
         TypeEmpreinteMD5 empreinte{};
-        if (local.open(QIODevice::ReadOnly)) EmpreinteMD5Flux(local, empreinte);
+        const bool lu = platform::SystemeFichiers::Courant().LireTout(disque, local, erreur);
+        if (lu) EmpreinteMD5Octets(local, empreinte);
         TRequeteHttp requete(client, QStringLiteral("GET"), url.ParamUrl + QStringLiteral(".md5"), url.Https);
         requete.Executer({}, enTetes);
         if (requete.LireEnTete(WINHTTP_QUERY_STATUS_CODE) == u"200") {
             empreinteServie = DepuisAnsi(requete.FReponse).trimmed();
-            aJour = local.isOpen() &&
-                    empreinteServie.compare(EmpreinteMD5VersHexa(empreinte), Qt::CaseInsensitive) == 0;
+            aJour = lu && empreinteServie.compare(EmpreinteMD5VersHexa(empreinte), Qt::CaseInsensitive) == 0;
         }
         TracerChaine(FTraceur, ANom + LoadResString(aJour ? ChangementDeLangue_RS_MD5OK
                                                           : ChangementDeLangue_RS_MD5Invalide));
@@ -300,9 +304,9 @@ bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& AN
                 (empreinteServie.isEmpty() ||
                  empreinteServie.compare(EmpreinteMD5VersHexa(recu), Qt::CaseInsensitive) == 0);
             if (valide) {
-                QSaveFile f(disque);
-                aJour = f.open(QIODevice::WriteOnly) &&
-                        f.write(requete.FReponse) == requete.FReponse.size() && f.commit();
+                int erreur = 0;
+                aJour = platform::SystemeFichiers::Courant().EcrireEnRemplacant(
+                    disque, requete.FReponse.constData(), requete.FReponse.size(), 0666, erreur);
             }
         }
     }
@@ -311,7 +315,7 @@ bool TModuleDeRessources::Telecharger(const QString& AAdresse, const QString& AN
 }
 
 bool TModuleDeRessources::MettreAJourDepuis(const QString& ACheminMiseAJour) {
-    const QString nom = QFileInfo(FNomFichier).fileName();
+    const QString nom = TPath::NomFichier(FNomFichier);
     const QString adresse = ACheminMiseAJour + nom;
     TracerChaine(FTraceur, LoadResString(ChangementDeLangue_RS_MiseAJourDe) + nom +
                                LoadResString(ChangementDeLangue_RS_Depuis) + SansIdentifiants(adresse));

@@ -3,15 +3,14 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Extensions.h"
-#include "platform/FichierPrive.h"
+#include "platform/Fichiers.h"
 #include "platform/Shell.h"
 
 namespace orv {
@@ -37,7 +36,16 @@ bool JournauxEvenementsDisponibles(Ref<IJournauxEvenements>& journaux) {
 namespace {
 
 QString CheminProgramme() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return platform::CheminExecutable();
+}
+
+// The system log's type of an event of that priority.
+uint32_t TypeEvenementSysteme(const QString& priorite) {
+    if (priorite == LoadResString(PrioriteInfo)) return platform::EVENTLOG_INFORMATION_TYPE;
+    if (priorite == LoadResString(PrioriteWarning)) return platform::EVENTLOG_WARNING_TYPE;
+    if (priorite == LoadResString(PrioriteSuccesSecurite)) return platform::EVENTLOG_AUDIT_SUCCESS;
+    if (priorite == LoadResString(PrioriteEchecSecurite)) return platform::EVENTLOG_AUDIT_FAILURE;
+    return platform::EVENTLOG_ERROR_TYPE;
 }
 
 }  // namespace
@@ -105,27 +113,37 @@ void TJournaux::AfficherJournal(TypeGenreJournalEvenement genre) {
 
 // ---- TFluxFichier ---------------------------------------------------------------
 
+TFluxFichier::~TFluxFichier() {
+    platform::SystemeFichiers::Courant().Fermer(FHandle);
+}
+
 int64_t TFluxFichier::Read(void* tampon, int64_t n) {
-    const qint64 r = FFichier->read(static_cast<char*>(tampon), n);
-    return r < 0 ? 0 : r;
+    return std::max<int64_t>(platform::SystemeFichiers::Courant().Lire(FHandle, tampon, n), 0);
 }
 
 int64_t TFluxFichier::Write(const void* tampon, int64_t n) {
-    const qint64 r = FFichier->write(static_cast<const char*>(tampon), n);
-    return r < 0 ? 0 : r;
+    return platform::SystemeFichiers::Courant().Ecrire(FHandle, tampon, n);
 }
 
 int64_t TFluxFichier::Seek(int64_t offset, TSeekOrigin origine) {
-    int64_t cible = offset;
-    if (origine == TSeekOrigin::soCurrent) cible += FFichier->pos();
-    if (origine == TSeekOrigin::soEnd) cible += FFichier->size();
-    if (cible >= 0) FFichier->seek(cible);
-    return FFichier->pos();
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    const auto o = origine == TSeekOrigin::soBeginning ? platform::OrigineDeplacement::Debut
+                   : origine == TSeekOrigin::soCurrent ? platform::OrigineDeplacement::Courant
+                                                       : platform::OrigineDeplacement::Fin;
+    // A move that cannot be made leaves the position where it was.
+    const int64_t r = systeme.Deplacer(FHandle, offset, o);
+    return r >= 0 ? r : systeme.Deplacer(FHandle, 0, platform::OrigineDeplacement::Courant);
+}
+
+int64_t TFluxFichier::Size() {
+    return std::max<int64_t>(platform::SystemeFichiers::Courant().Taille(FHandle), 0);
 }
 
 void TFluxFichier::SetSize(int64_t taille) {
-    if (!FFichier->resize(taille)) ErreurEcriture();
-    if (FFichier->pos() > taille) FFichier->seek(taille);
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    if (!systeme.Tronquer(FHandle, taille)) ErreurEcriture();
+    if (systeme.Deplacer(FHandle, 0, platform::OrigineDeplacement::Courant) > taille)
+        systeme.Deplacer(FHandle, taille, platform::OrigineDeplacement::Debut);
 }
 
 // ---- TJournalEvenementsHTML ---------------------------------------------------
@@ -189,11 +207,12 @@ bool TJournalEvenementsHTML::CategorieActive(const QString& ident, Cardinal nive
 bool TJournalEvenementsHTML::Ouvrir() {
     if (FFormateur) return true;
     // The journal is the program's user's alone.
-    auto fichier =
-        platform::OuvrirFichierPrive(CheminFichier(), QIODevice::ReadWrite | QIODevice::Unbuffered);
-    if (!fichier) return false;
-    FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, new TFluxFichier(std::move(fichier)),
-                                               true, QString(), QStringLiteral("  "));
+    int erreur = 0;
+    const int fd = platform::SystemeFichiers::Courant().OuvrirOuCreer(TPath::VersDisque(CheminFichier()),
+                                                                      platform::cDroitsFichierPrive, erreur);
+    if (fd < 0) return false;
+    FFormateur = CreerPossede<TFormateurTexte>(TEncoding::UTF8(), true, new TFluxFichier(fd), true, QString(),
+                                               QStringLiteral("  "));
     return true;
 }
 
@@ -202,26 +221,45 @@ void TJournalEvenementsHTML::Fermer() {
 }
 
 bool TJournalEvenementsHTML::EcrireLigne(const QString& texte) {
+    int64_t avant = -1;
     try {
         if (!Ouvrir()) return false;
-        FFormateur->GetStream()->Seek(0, TSeekOrigin::soEnd);
-        return FFormateur->EcrireTexte(texte) > 0;
+        TStream* flux = FFormateur->GetStream();
+        // Only at the end: a move that failed would write over the lines already there.
+        const int64_t fin = flux->Size();
+        if (flux->Seek(0, TSeekOrigin::soEnd) != fin) return false;
+        avant = fin;
+        if (FFormateur->EcrireTexte(texte) > 0) return true;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        // A journal that cannot write loses the entry, never the operation.
-        return false;
+        // Told to the caller by the answer below, which hands the event to the system log.
     }
+    // Half a line would spoil the lines after it: the file goes back to what it held.
+    try {
+        if (FFormateur && avant >= 0) FFormateur->GetStream()->SetSize(avant);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        // The journal cannot be cut: the next event is written after the broken line,
+        // and this one goes to the system log all the same.
+    }
+    return false;
 }
 
-void TJournalEvenementsHTML::CreerEnTeteSiAbsent() {
+bool TJournalEvenementsHTML::CreerEnTeteSiAbsent() {
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
     int erreur = 0;
-    platform::SystemeFichiers::Courant().CreerDossiers(TPath::VersDisque(FRepertoire),
-                                                       platform::cDroitsDossierPrive, erreur);
-    if (!QFile::exists(CheminFichier())) {
+    systeme.CreerDossiers(TPath::VersDisque(FRepertoire), platform::cDroitsDossierPrive, erreur);
+    platform::EtatChemin etat;
+    if (systeme.Etat(TPath::VersDisque(CheminFichier()), etat, erreur)) {
+        if (etat.Taille > 0) return true;  // an empty one lost its header to a failed rotation
+    } else if (erreur != ENOENT) {
+        return false;  // there may be a journal that cannot be seen now
+    } else {
         Fermer();  // a file deleted under us: start a new one rather than write into the old
-        EcrireLigne(TexteEnTete());
     }
+    return EcrireLigne(TexteEnTete());
 }
 
 QString TJournalEvenementsHTML::EchapperTexte(const QString& texte) {
@@ -290,61 +328,79 @@ QString TJournalEvenementsHTML::LigneEvenement(const QString& processId, const Q
     return r + QStringLiteral(");</SCRIPT>");
 }
 
-void TJournalEvenementsHTML::EcrireEvenement(const QString& processId, const QString& categorie,
+bool TJournalEvenementsHTML::EcrireEvenement(const QString& processId, const QString& categorie,
                                              const QString& priorite, const QString& description,
                                              const QString& detail, const QString& date,
                                              const QString& heure) {
-    EcrireLigne(LigneEvenement(processId, categorie, priorite, description, detail, date, heure));
+    return EcrireLigne(LigneEvenement(processId, categorie, priorite, description, detail, date, heure));
 }
 
 void TJournalEvenementsHTML::AjouterEvenement(const QString& ident, const QString& priorite,
                                               const QString& description, const QString& detail,
                                               Cardinal niveau) {
+    if (!CategorieActive(ident, niveau)) return;
+    bool ecrit = false;
     try {
-        if (!CategorieActive(ident, niveau)) return;
         const QString categorie = FCategories.at(ident)->Nom();
-        CreerEnTeteSiAbsent();
-        if (!Ouvrir()) return;
-        const QString processId = QString::number(::getpid());
-        const TDateTime maintenant = Now();
-        const QString heure = FormatDateTime(u"hh:nn:ss:z", maintenant);
-        const QString date = FormatDateTime(u"ddddd", maintenant);
-        if (FFormateur->GetStream()->Size() > FTailleMax) Sauvegarder(processId, date, heure);
-        EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
+        if (CreerEnTeteSiAbsent() && Ouvrir()) {
+            const QString processId = QString::number(::getpid());
+            const TDateTime maintenant = Now();
+            const QString heure = FormatDateTime(u"hh:nn:ss:z", maintenant);
+            const QString date = FormatDateTime(u"ddddd", maintenant);
+            ecrit = (FFormateur->GetStream()->Size() <= FTailleMax || Sauvegarder(processId, date, heure)) &&
+                    EcrireEvenement(processId, categorie, priorite, description, detail, date, heure);
+        }
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        // the event is lost; the caller's work goes on
+        // Not written: the system log takes the event below; the caller's work goes on.
     }
+    if (!ecrit) EcrireDansJournalSysteme(ident, priorite, description, detail);
 }
 
-void TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString& date,
+void TJournalEvenementsHTML::EcrireDansJournalSysteme(const QString& ident, const QString& priorite,
+                                                      const QString& description, const QString& detail) {
+    // Straight to the system log, never through the journals: a failure here has nowhere
+    // else to go and must not come back to this journal.
+    const QString crlf = QStringLiteral("\r\n");
+    const QString message = ident + crlf + LoadResString(JournauxEvenements_RS_JournalInaccessible) +
+                            CheminFichier() + crlf + description + crlf + detail + crlf;
+    platform::EventLog(TJournalEvenementsWindows::NomSourceProgramme(CheminProgramme()))
+        .Report(TypeEvenementSysteme(priorite), 0, 0, message);
+}
+
+bool TJournalEvenementsHTML::Sauvegarder(const QString& processId, const QString& date,
                                          const QString& heure) {
     const QString nom =
         FPrefixeSauvegarde + u'_' + FormatDateTime(u"dd_mm_yy__hh_nn_ss_zzz", Now()) + FExtension;
     const QString chemin = TPath::Make(FRepertoire, nom);
     const QString disque = TPath::VersDisque(chemin);
-    if (QFile::exists(disque)) QFile::remove(disque);
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    if (TFile::Exists(disque)) TFile::Delete(disque);
     // Without a complete backup the journal is kept as it is: nothing is emptied
-    // that was not saved first.
-    if (!QFile::copy(TPath::VersDisque(CheminFichier()), disque)) return;
-    if (TFile::GetSize(chemin) != FFormateur->GetStream()->Size()) {
-        QFile::remove(disque);
-        return;
+    // that was not saved first, and no partial backup stays beside it.
+    if (TPath::Exists(disque)) return true;  // a folder of that name: the journal goes on growing
+    if (!systeme.Copier(TPath::VersDisque(CheminFichier()), disque, erreur) ||
+        TFile::GetSize(chemin) != FFormateur->GetStream()->Size()) {
+        TFile::Delete(disque);
+        return true;
     }
     FFormateur->GetStream()->SetSize(0);
-    EcrireLigne(TexteEnTete());
+    // Without its header the journal stays empty, and the next event begins it again.
+    if (!EcrireLigne(TexteEnTete())) return false;
     const QString interne = LoadResString(JournauxEvenements_RS_Interne);
     auto it = FCategories.find(interne);
     EcrireEvenement(processId, it != FCategories.end() ? it->second->Nom() : interne,
                     LoadResString(PrioriteInfo), LoadResString(JournauxEvenements_RS_TailleMaxAtteinte),
                     LoadResString(JournauxEvenements_RS_SauvegardeDans) + chemin, date, heure);
     if (NbSauvegardes() > FNbSauvegardesMax) SupprimerPlusAncienneSauvegarde();
+    return true;
 }
 
 int TJournalEvenementsHTML::NbSauvegardes() const {
     int n = 0;
-    for (const QString& f : QDir(TPath::VersDisque(FRepertoire)).entryList(QDir::Files | QDir::Hidden))
+    for (const QString& f : TDirectory::GetFiles(FRepertoire, u"*", true))
         if (f.startsWith(FPrefixeSauvegarde, Qt::CaseSensitive)) ++n;
     return n;
 }
@@ -352,8 +408,7 @@ int TJournalEvenementsHTML::NbSauvegardes() const {
 void TJournalEvenementsHTML::SupprimerPlusAncienneSauvegarde() {
     QString plusAncienne;
     TDateTime dateMin = 0;
-    for (const QString& f :
-         QDir(TPath::VersDisque(FRepertoire)).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    for (const QString& f : TDirectory::GetFiles(FRepertoire, u"*", true)) {
         if (!f.startsWith(FPrefixeSauvegarde, Qt::CaseSensitive)) continue;
         const QString chemin = TPath::Make(FRepertoire, f);
         // Nothing writes to a backup once it is made: its last write dates it.
@@ -370,8 +425,12 @@ void TJournalEvenementsHTML::Afficher() {
     try {
         CreerEnTeteSiAbsent();
         const QString copie = CheminCopieAffichage();
-        if (QFile::exists(copie)) QFile::remove(copie);
-        if (!QFile::copy(TPath::VersDisque(CheminFichier()), copie)) return;
+        if (TFile::Exists(copie)) TFile::Delete(copie);
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().Copier(TPath::VersDisque(CheminFichier()), copie, erreur)) {
+            TFile::Delete(copie);  // no half copy is opened, nor left behind
+            return;
+        }
         OuvrirDocument(copie);
     } catch (const std::bad_alloc&) {
         throw;
@@ -529,7 +588,7 @@ TJournalEvenementsWindows::TJournalEvenementsWindows()
 TJournalEvenementsWindows::~TJournalEvenementsWindows() = default;
 
 QString TJournalEvenementsWindows::NomSourceProgramme(const QString& cheminProgramme) {
-    const QString nom = QFileInfo(cheminProgramme).fileName();
+    const QString nom = TPath::NomFichier(cheminProgramme);
     const qsizetype point = nom.lastIndexOf(u'.');
     return (point >= 0 ? nom.left(point) : nom) + u' ';
 }

@@ -4,10 +4,11 @@
 // registers it in the extension registry at start, and callers reach it through
 // GetJournauxEvenements, always testing for nil: writing events is optional.
 //
-// No journal failure reaches the caller: an event that cannot be written is lost.
+// No journal failure reaches the caller: an event the HTML journal cannot write goes to
+// the system log instead, straight through platform::EventLog and never through the
+// journals again, so that a failing journal cannot loop on its own failure.
 #pragma once
 
-#include <QFile>
 #include <QString>
 #include <array>
 #include <functional>
@@ -45,6 +46,7 @@ ORV_RESOURCESTRING(JournauxEvenements_RS_SousDossier, u"JournalEvenements");
 ORV_RESOURCESTRING(JournauxEvenements_RS_NomFichier, u"Journal");
 ORV_RESOURCESTRING(JournauxEvenements_RS_Extension, u".log");
 ORV_RESOURCESTRING(JournauxEvenements_RS_PrefixeSauvegarde, u"Backup");
+ORV_RESOURCESTRING(JournauxEvenements_RS_JournalInaccessible, u"Journal d'évènements inaccessible : ");
 // Texts of the journal's viewer page.
 ORV_RESOURCESTRING(JournauxEvenements_RS_ChoixFiltres,
                    u"Choisissez les filtres à appliquer sur les évènements du journal :");
@@ -157,20 +159,23 @@ private:
     Cardinal FNiveauActivation;
 };
 
-// A stream over an open file, for the formatters. Writes are unbuffered, so that a
-// full disk shows in the answer of the write that met it.
+// A stream over a descriptor of platform::SystemeFichiers::Courant(), for the formatters;
+// it closes the descriptor. Writes are unbuffered, so that a full disk shows in the answer
+// of the write that met it.
 class TFluxFichier final : public TStream {
 public:
-    explicit TFluxFichier(std::unique_ptr<QFile> fichier) : FFichier(std::move(fichier)) {}
+    explicit TFluxFichier(int fd) : FHandle(fd) {}
+    ~TFluxFichier() override;
+    TFluxFichier(const TFluxFichier&) = delete;
+    TFluxFichier& operator=(const TFluxFichier&) = delete;
     int64_t Read(void* tampon, int64_t n) override;
     int64_t Write(const void* tampon, int64_t n) override;
     int64_t Seek(int64_t offset, TSeekOrigin origine) override;
-    int64_t Size() override { return FFichier->size(); }
+    int64_t Size() override;  // 0 when the system does not answer
     void SetSize(int64_t taille) override;
-    QFile& Fichier() { return *FFichier; }
 
 private:
-    std::unique_ptr<QFile> FFichier;
+    int FHandle;
 };
 
 class TJournalEvenementsHTML : public TObjetInterfacable, public IJournalEvenementsFichier {
@@ -214,14 +219,21 @@ public:
 
 private:
     bool CategorieActive(const QString& ident, Cardinal niveau) const;
-    void CreerEnTeteSiAbsent();
+    // False when the journal's file cannot be told apart from a missing one or begun.
+    bool CreerEnTeteSiAbsent();
     bool Ouvrir();
     void Fermer();
+    // Appends the line; on a failure the file is cut back to what it held before.
     bool EcrireLigne(const QString& texte);
-    void EcrireEvenement(const QString& processId, const QString& categorie, const QString& priorite,
+    bool EcrireEvenement(const QString& processId, const QString& categorie, const QString& priorite,
                          const QString& description, const QString& detail, const QString& date,
                          const QString& heure);
-    void Sauvegarder(const QString& processId, const QString& date, const QString& heure);
+    // The event handed to the system log, for want of the file.
+    void EcrireDansJournalSysteme(const QString& ident, const QString& priorite, const QString& description,
+                                  const QString& detail);
+    // Moves the journal to a backup and begins it again; false when it is left empty (its
+    // header could not be written). A backup that cannot be made leaves it as it is.
+    bool Sauvegarder(const QString& processId, const QString& date, const QString& heure);
     int NbSauvegardes() const;
     void SupprimerPlusAncienneSauvegarde();
 

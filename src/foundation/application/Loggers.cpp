@@ -1,10 +1,10 @@
 #include "foundation/application/Loggers.h"
 
-#include <QFile>
-#include <QFileDevice>
 #include <QLoggingCategory>
 
 #include "foundation/application/ApplicationKestrany.h"
+#include "platform/Fichiers.h"
+#include "platform/FluxFichier.h"
 
 namespace orv {
 
@@ -62,8 +62,8 @@ void TUTF8StreamStorage::clear() {
     if (auto* buffer = qobject_cast<QBuffer*>(FStream)) {
         buffer->buffer().clear();
         buffer->seek(0);
-    } else if (auto* fichier = qobject_cast<QFileDevice*>(FStream)) {
-        fichier->resize(0);
+    } else if (auto* fichier = dynamic_cast<platform::FluxFichier*>(FStream)) {
+        fichier->Redimensionner(0);
         fichier->seek(0);
     }
 }
@@ -169,9 +169,11 @@ TBaseDbgLogger::TBaseDbgLogger()
     : TLogger(std::make_unique<TDbgStorage>()), FDbgStorage(static_cast<TDbgStorage*>(&Storage())) {}
 
 void TBaseDbgLogger::Dump(const QString& aFileName) const {
-    QFile f(aFileName);
+    // Replaced whole: a dump that fails leaves the former file as it was.
     const QByteArray& octets = FDbgStorage->MemStream().data();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(octets) != octets.size())
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(aFileName, octets.constData(), octets.size(),
+                                                                 0666, erreur))
         qCDebug(lcDebugLog) << "Debug Logger : save to file failed";
 }
 

@@ -1,16 +1,17 @@
 #include "foundation/runtime/Assertions.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <atomic>
 #include <mutex>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/EnsembleCardinal.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/runtime/ResourceString.h"
 #include "platform/Debugger.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -52,7 +53,7 @@ TAfficheurBoiteMessage g_afficheur;
 
 QString NomExecutable() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationFilePath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return platform::CheminExecutable();
 }
 
 void ViderIgnorees() {
@@ -164,7 +165,7 @@ void GestionnaireAssertion(const QString& AMessage, const QString& AFichier, int
     }
     const QString ligne = QString::number(ALigne);
     const QString emplacement =
-        QFileInfo(AFichier).fileName() + LoadResString(Assertions_RS_Ligne) + ligne + u')';
+        TPath::NomFichier(AFichier) + LoadResString(Assertions_RS_Ligne) + ligne + u')';
     QString texte, titre;
     if (AMessage.trimmed().isEmpty()) {
         texte = LoadResString(Assertions_RS_AucunMessage);

@@ -1,11 +1,10 @@
 #include "foundation/runtime/Chemins.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUuid>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +12,7 @@
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
+#include "platform/FluxFichier.h"
 #include "platform/Locale.h"
 
 namespace orv {
@@ -64,14 +64,40 @@ bool CorrespondMasque(QStringView nom, QStringView masque) {
     return m == masque.size();
 }
 
-// The entries of a folder matching a mask, hidden ones included, "." and ".." left out.
-QFileInfoList Entrees(QStringView dossier, QStringView masque) {
-    QDir d(TPath::VersDisque(dossier));
-    const QFileInfoList tout =
-        d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    QFileInfoList r;
-    for (const QFileInfo& fi : tout)
-        if (CorrespondMasque(fi.fileName(), masque)) r.append(fi);
+platform::SystemeFichiers& Systeme() {
+    return platform::SystemeFichiers::Courant();
+}
+
+// An entry of a folder as the operations below need it.
+struct Entree {
+    QString Nom;
+    QString Chemin;           // folder, "/", name
+    bool EstDossier = false;  // a folder, or a link to one
+    bool EstLien = false;     // a symbolic link, dangling or not
+    bool EstDossierReel() const { return EstDossier && !EstLien; }
+};
+
+// The entries of a folder matching a mask, hidden ones included, "." and ".." left out,
+// by name. Empty when the folder cannot be listed.
+std::vector<Entree> Entrees(QStringView dossier, QStringView masque) {
+    const QString disque = TPath::VersDisque(dossier);
+    std::vector<platform::EntreeDossier> liste;
+    Systeme().Lister(disque, liste);
+    std::vector<Entree> r;
+    for (const platform::EntreeDossier& e : liste) {
+        if (!CorrespondMasque(e.Nom, masque)) continue;
+        Entree entree{e.Nom, disque.endsWith(u'/') ? disque + e.Nom : disque + u'/' + e.Nom};
+        entree.EstLien = e.Genre == platform::GenreEntreeDossier::Lien;
+        entree.EstDossier = e.Genre == platform::GenreEntreeDossier::Dossier;
+        if (entree.EstLien) {
+            // What a link names decides; a dangling one is neither file nor folder.
+            platform::EtatChemin etat;
+            int erreur = 0;
+            entree.EstDossier = Systeme().Etat(entree.Chemin, etat, erreur) && etat.EstDossier;
+        }
+        r.push_back(std::move(entree));
+    }
+    std::sort(r.begin(), r.end(), [](const Entree& a, const Entree& b) { return a.Nom < b.Nom; });
     return r;
 }
 
@@ -79,8 +105,21 @@ QString VersDisque(QStringView chemin) {
     return TPath::VersDisque(chemin);
 }
 
-bool EstDossierReel(const QFileInfo& fi) {
-    return fi.isDir() && !fi.isSymLink();
+// The state of what the path names (links followed); false when it cannot be read.
+bool Etat(QStringView chemin, platform::EtatChemin& etat) {
+    if (chemin.isEmpty()) return false;
+    int erreur = 0;
+    return Systeme().Etat(VersDisque(chemin), etat, erreur);
+}
+
+// The folder holding a path of the disk: "/a" for "/a/b", "/" for "/a".
+QString Parent(const QString& chemin) {
+    const qsizetype slash = chemin.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : chemin.left(slash);
+}
+
+TDateTime DateHeureDepuisMs(int64_t ms) {
+    return DateHeureDepuisQDateTime(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
 }
 
 }  // namespace
@@ -127,13 +166,19 @@ QString TPath::NomFichier(QStringView path) {
     return path.mid(DernierSeparateur(path) + 1).toString();
 }
 
+QString TPath::Extension(QStringView path) {
+    const QStringView nom = path.mid(DernierSeparateur(path) + 1);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return point < 0 ? QString() : nom.mid(point).toString();
+}
+
 QString TPath::Make(QStringView directory, QStringView fileName, bool expand) {
     QString r;
     if (directory.isEmpty() || EstAbsolu(fileName))
         r = fileName.toString();
     else
         r = AjouterSeparateur(directory) + fileName.toString();
-    if (expand && !r.isEmpty()) r = QDir::cleanPath(QDir::current().absoluteFilePath(VersDisque(r)));
+    if (expand && !r.isEmpty()) r = platform::CheminAbsolu(VersDisque(r));
     return r;
 }
 
@@ -156,7 +201,8 @@ QString TPath::Canonique(QStringView path) {
 }
 
 bool TPath::Exists(QStringView path) {
-    return !path.isEmpty() && QFileInfo::exists(VersDisque(path));
+    platform::EtatChemin etat;
+    return Etat(path, etat);
 }
 
 bool TPath::Correspondent(QStringView path1, QStringView path2) {
@@ -212,50 +258,52 @@ QString TPath::SubstituerVariablesDEnvironnement(QStringView path) {
 }
 
 QString CheminDossierTemporaire() {
-    return AjouterSeparateur(QDir::tempPath());
+    return AjouterSeparateur(platform::DossierTemporaire());
 }
 
 // ---- TFile ----------------------------------------------------------------------
 
 bool TFile::Delete(QStringView path) {
     if (path.isEmpty()) return false;
-    const QFileInfo fi(VersDisque(path));
+    const QString disque = VersDisque(path);
+    // A link goes, whatever it names (a dangling one too); a folder never.
+    platform::EtatChemin etat;
     int erreur = 0;
-    if (fi.isSymLink()) return platform::SystemeFichiers::Courant().Supprimer(fi.filePath(), erreur);
-    if (!fi.exists() || fi.isDir()) return false;
-    return platform::SystemeFichiers::Courant().Supprimer(fi.filePath(), erreur);
+    const bool existe = Systeme().Etat(disque, etat, erreur);
+    if (existe && etat.EstDossier && !etat.EstLien) return false;
+    if (!existe && erreur != ENOENT) return false;
+    return Systeme().Supprimer(disque, erreur);
 }
 
 bool TFile::Exists(QStringView path) {
-    return !path.isEmpty() && QFileInfo(VersDisque(path)).isFile();
+    platform::EtatChemin etat;
+    return Etat(path, etat) && !etat.EstDossier;
 }
 
 bool TFile::SameFile(QStringView path1, QStringView path2) {
-    QFile f1(VersDisque(path1)), f2(VersDisque(path2));
-    for (QFile* f : {&f1, &f2})
-        if (!f->open(QIODevice::ReadOnly))
+    platform::FluxFichier f1(VersDisque(path1)), f2(VersDisque(path2));
+    for (platform::FluxFichier* f : {&f1, &f2})
+        if (!f->Ouvrir(QIODevice::ReadOnly))
             throw EFOpenError(RTLConsts_SFOpenErrorEx,
-                              {QDir::toNativeSeparators(f->fileName()), f->errorString()});
+                              {QDir::toNativeSeparators(f->Chemin()), f->TexteErreur()});
     if (f1.size() != f2.size()) return false;
     return f1.readAll() == f2.readAll();
 }
 
 TDateTime TFile::CreationTime(QStringView path) {
-    const QFileInfo fi(VersDisque(path));
-    if (path.isEmpty() || !fi.exists()) return 0;
-    const QDateTime naissance = fi.birthTime();
-    return DateHeureDepuisQDateTime(naissance.isValid() ? naissance : fi.lastModified());
+    platform::EtatChemin etat;
+    if (!Etat(path, etat)) return 0;
+    return DateHeureDepuisMs(etat.Creation ? etat.Creation : etat.Modification);
 }
 
 TDateTime TFile::LastWriteTime(QStringView path) {
-    const QFileInfo fi(VersDisque(path));
-    if (path.isEmpty() || !fi.exists()) return 0;
-    return DateHeureDepuisQDateTime(fi.lastModified());
+    platform::EtatChemin etat;
+    return Etat(path, etat) ? DateHeureDepuisMs(etat.Modification) : 0;
 }
 
 int64_t TFile::GetSize(QStringView path) {
-    const QFileInfo fi(VersDisque(path));
-    return path.isEmpty() || !fi.exists() ? 0 : fi.size();
+    platform::EtatChemin etat;
+    return Etat(path, etat) ? etat.Taille : 0;
 }
 
 QString TFile::ReplaceIllegalChars(QStringView path, QChar replaceTo, QStringView extraIllegal) {
@@ -271,8 +319,8 @@ QString TFile::ExactFileCase(QStringView path) {
     const QString partieDossier = TPath::Dossier(path);
     const QString dossier = AjouterSeparateur(
         TPath::Make({}, partieDossier.isEmpty() ? QStringLiteral(".") : partieDossier, true));
-    for (const QFileInfo& fi : Entrees(dossier, u"*"))
-        if (AnsiSameText(fi.fileName(), nom)) return dossier + fi.fileName();
+    for (const Entree& e : Entrees(dossier, u"*"))
+        if (AnsiSameText(e.Nom, nom)) return dossier + e.Nom;
     return {};
 }
 
@@ -282,26 +330,20 @@ QString TFile::ExpandName(QStringView path) {
 }
 
 void TFile::ModifierDateDeCreationDuFichier(QStringView nomFichier, TDateTime dateCreation) {
-    QFile f(VersDisque(nomFichier));
-    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    const QDateTime dt = base.addMSecs(qint64(dateCreation * MSecsParJour));
-    f.setFileTime(dt, QFileDevice::FileBirthTime);  // refused where the file system keeps it itself
+    // The file systems of Linux keep the birth time themselves: no call sets it.
+    (void)nomFichier;
+    (void)dateCreation;
 }
 
 bool TFile::DroitReelDEcrireDansRepertoire(QStringView pathRep) {
-    try {
-        const QString nom = TPath::Make(pathRep, QUuid::createUuid().toString(QUuid::WithBraces), true);
-        QFile f(nom);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-        f.close();
-        return f.remove();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        // The contract answers false when the file cannot be removed.
-        return false;
-    }
+    const QString nom =
+        TPath::Make(VersDisque(pathRep), QUuid::createUuid().toString(QUuid::WithBraces), true);
+    platform::SystemeFichiers& systeme = Systeme();
+    int erreur = 0;
+    const int fd = systeme.CreerNouveau(nom, platform::cDroitsFichierPrive, erreur);
+    if (fd < 0) return false;
+    systeme.Fermer(fd);
+    return systeme.Supprimer(nom, erreur);
 }
 
 bool TFile::EstCheminUNC(QStringView pathRep) {
@@ -309,14 +351,27 @@ bool TFile::EstCheminUNC(QStringView pathRep) {
 }
 
 QString TFile::NomFichierTemporaire(QStringView pathRep, QStringView prefixe, QStringView extension) {
-    const QString dossier = pathRep.isEmpty() ? QDir::tempPath() : VersDisque(pathRep);
-    QTemporaryFile f(TPath::Make(dossier, prefixe.toString() + QStringLiteral("XXXXXX.tmp")));
-    f.setAutoRemove(false);
-    if (!f.open()) return {};
-    QString nom = f.fileName();
-    f.close();
+    const QString dossier = pathRep.isEmpty() ? platform::DossierTemporaire() : VersDisque(pathRep);
+    platform::SystemeFichiers& systeme = Systeme();
+    // Six random letters or digits; a name taken already is drawn again.
+    static constexpr char16_t Alphabet[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr int TailleAlphabet = int(std::size(Alphabet)) - 1;
+    QString nom;
+    int erreur = EEXIST;
+    for (int essai = 0; essai < 100 && erreur == EEXIST; ++essai) {
+        QString unique;
+        for (int i = 0; i < 6; ++i)
+            unique += QChar(Alphabet[QRandomGenerator::system()->bounded(TailleAlphabet)]);
+        nom = TPath::Make(dossier, prefixe.toString() + unique + QStringLiteral(".tmp"));
+        const int fd = systeme.CreerNouveau(nom, platform::cDroitsFichierPrive, erreur);
+        if (fd >= 0) {
+            systeme.Fermer(fd);
+            erreur = 0;
+        }
+    }
+    if (erreur != 0) return {};
     if (extension.isEmpty()) return nom;
-    QFile::remove(nom);
+    systeme.Supprimer(nom, erreur);
     const QStringView ext = extension.startsWith(u'.') ? extension.mid(1) : extension;
     return nom.left(nom.lastIndexOf(u'.') + 1) + ext.toString();
 }
@@ -340,38 +395,40 @@ bool TDirectory::CreateDirectory(QStringView path) {
     // platform's file system so that a test can refuse any of them. The program's folders
     // (stored and received documents, backups, traces) hold the base's data: only their
     // user may list or enter them.
-    const QString p = QDir::cleanPath(QDir::current().absoluteFilePath(VersDisque(path)));
+    const QString p = platform::CheminAbsolu(VersDisque(path));
     int erreur = 0;
-    return platform::SystemeFichiers::Courant().CreerDossiers(p, platform::cDroitsDossierPrive, erreur) &&
-           QFileInfo(p).isDir();
+    platform::EtatChemin etat;
+    return Systeme().CreerDossiers(p, platform::cDroitsDossierPrive, erreur) &&
+           Systeme().Etat(p, etat, erreur) && etat.EstDossier;
 }
 
 void TDirectory::CopyDirectory(QStringView path, QStringView pathDest, bool avecRecopieDesRepertoireVide,
                                const TypeAvancerProgression& progression) {
     // With the flag, every folder is made, so empty ones (leaves included) are copied too.
     if (avecRecopieDesRepertoireVide) CreateDirectory(pathDest);
-    for (const QFileInfo& fi : Entrees(path, u"*.*")) {
-        if (fi.isDir()) continue;
+    const std::vector<Entree> entrees = Entrees(path, u"*.*");
+    for (const Entree& e : entrees) {
+        if (e.EstDossier) continue;
         CreateDirectory(pathDest);
         // An existing file of the same name is kept; a copy that fails leaves nothing.
-        const QString cible = TPath::Make(VersDisque(pathDest), fi.fileName());
-        if (!QFileInfo::exists(cible)) {
-            platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+        const QString cible = TPath::Make(VersDisque(pathDest), e.Nom);
+        if (!TPath::Exists(cible)) {
+            platform::SystemeFichiers& systeme = Systeme();
             int erreur = 0;
-            if (!systeme.Copier(fi.filePath(), cible, erreur)) systeme.Supprimer(cible, erreur);
+            if (!systeme.Copier(e.Chemin, cible, erreur)) systeme.Supprimer(cible, erreur);
         }
         if (progression) progression();
     }
-    for (const QFileInfo& fi : Entrees(path, u"*.*")) {
-        if (!fi.isDir() || fi.fileName().startsWith(u'.')) continue;
-        CopyDirectory(fi.filePath(), TPath::Make(VersDisque(pathDest), fi.fileName()),
-                      avecRecopieDesRepertoireVide, progression);
+    for (const Entree& e : entrees) {
+        if (!e.EstDossier || e.Nom.startsWith(u'.')) continue;
+        CopyDirectory(e.Chemin, TPath::Make(VersDisque(pathDest), e.Nom), avecRecopieDesRepertoireVide,
+                      progression);
     }
 }
 
 bool TDirectory::DeleteContent(QStringView path, QStringView filtre) {
-    for (const QFileInfo& fi : Entrees(path, filtre)) {
-        const bool ok = EstDossierReel(fi) ? Delete(fi.filePath(), true) : TFile::Delete(fi.filePath());
+    for (const Entree& e : Entrees(path, filtre)) {
+        const bool ok = e.EstDossierReel() ? Delete(e.Chemin, true) : TFile::Delete(e.Chemin);
         if (!ok) return false;
     }
     return true;
@@ -381,28 +438,29 @@ bool TDirectory::Delete(QStringView path, bool recursive) {
     if (path.isEmpty()) return false;
     const bool contenu = recursive ? DeleteContent(path, u"*.*") : true;
     int erreur = 0;
-    if (!platform::SystemeFichiers::Courant().SupprimerDossier(VersDisque(path), erreur)) return false;
+    if (!Systeme().SupprimerDossier(VersDisque(path), erreur)) return false;
     return contenu;
 }
 
 bool TDirectory::Exists(QStringView path) {
-    return !path.isEmpty() && QFileInfo(VersDisque(path)).isDir();
+    platform::EtatChemin etat;
+    return Etat(path, etat) && etat.EstDossier;
 }
 
 QStringList TDirectory::GetDirectories(QStringView path) {
     QStringList r;
-    for (const QFileInfo& fi : Entrees(path, u"*.*"))
-        if (fi.isDir() && !fi.fileName().startsWith(u'.')) r.append(fi.fileName());
+    for (const Entree& e : Entrees(path, u"*.*"))
+        if (e.EstDossier && !e.Nom.startsWith(u'.')) r.append(e.Nom);
     return r;
 }
 
 QStringList TDirectory::GetFiles(QStringView path, QStringView masque, bool uniquementLesFichiers) {
     QStringList r;
-    for (const QFileInfo& fi : Entrees(path, masque)) {
-        if (!fi.isDir())
-            r.append(fi.fileName());
-        else if (!uniquementLesFichiers && !fi.fileName().startsWith(u'.'))
-            r.append(fi.fileName());
+    for (const Entree& e : Entrees(path, masque)) {
+        if (!e.EstDossier)
+            r.append(e.Nom);
+        else if (!uniquementLesFichiers && !e.Nom.startsWith(u'.'))
+            r.append(e.Nom);
     }
     return r;
 }
@@ -413,11 +471,11 @@ int TDirectory::FilesCount(QStringView path) {
 
 int TDirectory::AllFilesCount(QStringView path, QStringView filtre, bool avecSousRepertoire) {
     int n = 0;
-    for (const QFileInfo& fi : Entrees(path, filtre)) {
-        if (!fi.isDir())
+    for (const Entree& e : Entrees(path, filtre)) {
+        if (!e.EstDossier)
             ++n;
-        else if (avecSousRepertoire && !fi.fileName().startsWith(u'.') && !fi.isSymLink())
-            n += AllFilesCount(fi.filePath(), filtre, true);
+        else if (avecSousRepertoire && !e.Nom.startsWith(u'.') && !e.EstLien)
+            n += AllFilesCount(e.Chemin, filtre, true);
     }
     return n;
 }
@@ -456,19 +514,19 @@ QString TDirectory::DeleteDirectoryUnauthorizedChar(QStringView directoryName) {
 }
 
 bool TDirectory::SetReadOnly(QStringView path, bool readOnly, QStringView filtre) {
-    constexpr QFileDevice::Permissions Ecriture =
-        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    for (const QFileInfo& fi : Entrees(path, filtre)) {
-        if (EstDossierReel(fi)) {
-            if (!SetReadOnly(fi.filePath(), readOnly, u"*.*")) return false;
+    constexpr uint32_t Ecriture = 0222;  // by the owner, the group and the others
+    constexpr uint32_t EcritureProprietaire = 0200;
+    for (const Entree& e : Entrees(path, filtre)) {
+        if (e.EstDossierReel()) {
+            if (!SetReadOnly(e.Chemin, readOnly, u"*.*")) return false;
             continue;
         }
-        // Permissions of a link are those of its target.
-        const QString cible = fi.isSymLink() ? fi.symLinkTarget() : fi.filePath();
-        const QFileDevice::Permissions p = QFile::permissions(cible);
-        const QFileDevice::Permissions q =
-            readOnly ? (p & ~Ecriture) : (p | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        if (!QFile::setPermissions(cible, q)) return false;
+        // Permissions of a link are those of its target: both calls follow it.
+        platform::EtatChemin etat;
+        int erreur = 0;
+        if (!Systeme().Etat(e.Chemin, etat, erreur)) return false;
+        const uint32_t mode = readOnly ? (etat.Mode & ~Ecriture) : (etat.Mode | EcritureProprietaire);
+        if (!Systeme().ChangerPermissionsChemin(e.Chemin, mode, erreur)) return false;
     }
     return true;
 }
@@ -500,16 +558,16 @@ QString TDisqueInfos::ExtraireLecteur(QStringView path) {
     const QString lecteur = TPath::PartieLecteur(path);
     if (!lecteur.isEmpty() || path.isEmpty()) return lecteur;
     // The mount point: climb from the nearest existing folder while the device stays.
-    QString p = QDir::cleanPath(QDir::current().absoluteFilePath(TPath::VersDisque(path)));
+    QString p = platform::CheminAbsolu(TPath::VersDisque(path));
     platform::EtatChemin etat;
-    while (!platform::LireEtat(p, etat)) {
+    while (!Etat(p, etat)) {
         if (p == u"/") return p;
-        p = QFileInfo(p).path();
+        p = Parent(p);
     }
     const uint64_t peripherique = etat.Peripherique;
     while (p != u"/") {
-        const QString parent = QFileInfo(p).path();
-        if (!platform::LireEtat(parent, etat) || etat.Peripherique != peripherique) break;
+        const QString parent = Parent(p);
+        if (!Etat(parent, etat) || etat.Peripherique != peripherique) break;
         p = parent;
     }
     return p;
@@ -669,8 +727,8 @@ QString NomFichierExportAutoIcal(QStringView chemin, bool creerDossier) {
 
 QString DossierApplication() {
     static const QString dossier = [] {
-        const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-        return AjouterSeparateur(QFileInfo(exe.canonicalFilePath()).path());
+        const QString exe = platform::CheminExecutable();
+        return AjouterSeparateur(exe.isEmpty() ? QStringLiteral(".") : Parent(exe));
     }();
     return dossier;
 }

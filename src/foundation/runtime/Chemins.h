@@ -61,6 +61,8 @@ public:
     static bool EstAbsolu(QStringView path);
     static QString Dossier(QStringView path);     // everything up to the last separator, kept
     static QString NomFichier(QStringView path);  // after the last separator
+    // The file name's last dot and what follows it (".xml", ".bashrc"); empty without a dot.
+    static QString Extension(QStringView path);
 };
 
 // The temporary folder, with its trailing separator.

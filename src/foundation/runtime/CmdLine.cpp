@@ -1,8 +1,6 @@
 #include "foundation/runtime/CmdLine.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include "platform/Fichiers.h"
 
@@ -24,22 +22,22 @@ int& CompteCache() {
 // without) any Qt application object.
 QStringList LigneDuProcessus() {
     QStringList args;
-    QFile f(QStringLiteral("/proc/self/cmdline"));
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray all = f.readAll();
+    QByteArray all;
+    int erreur = 0;
+    if (platform::SystemeFichiers::Courant().LireTout(QStringLiteral("/proc/self/cmdline"), all, erreur)) {
         qsizetype start = 0;
         for (qsizetype i = 0; i < all.size(); ++i) {
             if (all[i] == '\0') {
-                args.append(QFile::decodeName(all.mid(start, i - start)));
+                args.append(QString::fromLocal8Bit(all.mid(start, i - start)));
                 start = i + 1;
             }
         }
-        if (start < all.size()) args.append(QFile::decodeName(all.mid(start)));
+        if (start < all.size()) args.append(QString::fromLocal8Bit(all.mid(start)));
     } else if (QCoreApplication::instance()) {
         args = QCoreApplication::arguments();
     }
     // Position 0 is the executable's full path, whatever the program was called by.
-    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString exe = platform::CheminExecutable();
     if (!exe.isEmpty()) {
         if (args.isEmpty())
             args.append(exe);

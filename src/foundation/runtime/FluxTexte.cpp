@@ -5,6 +5,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "platform/Fichiers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,12 +55,15 @@ QString EntiteNumerique(uint32_t ACode) {
 
 }  // namespace
 
-TFichierTexte::TFichierTexte(const QString& ANomFichier, QIODevice::OpenMode AMode) : QFile(ANomFichier) {
-    const bool existait = exists();
-    if (!open(AMode)) {
+TFichierTexte::TFichierTexte(const QString& ANomFichier, QIODevice::OpenMode AMode)
+    : platform::FluxFichier(ANomFichier) {
+    platform::EtatChemin etat;
+    int erreur = 0;
+    const bool existait = platform::SystemeFichiers::Courant().Etat(ANomFichier, etat, erreur);
+    if (!Ouvrir(AMode)) {
         if (existait || !(AMode & QIODevice::WriteOnly))
-            throw EFOpenError(RTLConsts_SFOpenErrorEx, {ANomFichier, errorString()});
-        throw EFCreateError(RTLConsts_SFCreateErrorEx, {ANomFichier, errorString()});
+            throw EFOpenError(RTLConsts_SFOpenErrorEx, {ANomFichier, TexteErreur()});
+        throw EFCreateError(RTLConsts_SFCreateErrorEx, {ANomFichier, TexteErreur()});
     }
 }
 
@@ -73,10 +77,9 @@ int64_t TFichierTexte::LireContenu(QString& AContenu, TEncoding* AEncodageParDef
 }
 
 int64_t TFichierTexte::EcrireContenu(const QString& AContenu, TEncoding* AEncodage) {
-    const int64_t n = EcrireTout(
-        *this, [this] { return resize(0); }, AContenu, AEncodage);
-    if (!flush()) throw EWriteError(RTLConsts_SWriteError);
-    return n;
+    // Unbuffered: every byte has reached the system once the write answers.
+    return EcrireTout(
+        *this, [this] { return Redimensionner(0); }, AContenu, AEncodage);
 }
 
 TFluxMemoireTexte::TFluxMemoireTexte() {

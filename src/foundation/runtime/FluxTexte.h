@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QString>
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "platform/CodePage.h"
+#include "platform/FluxFichier.h"
 
 namespace orv {
 
@@ -34,9 +34,9 @@ ORV_RESOURCESTRING(EntiteSgml_RS_EntiteInconnue_S, u"L'entité '%s' est inconnue
 // Answers the number of bytes written, mark included.
 //
 // Both raise EReadError or EWriteError when the stream fails.
-class TFichierTexte : public QFile {
+class TFichierTexte : public platform::FluxFichier {
 public:
-    using QFile::QFile;
+    using platform::FluxFichier::FluxFichier;
     // Opens the file at once, raising EFOpenError (EFCreateError for a new file) on failure.
     TFichierTexte(const QString& ANomFichier, QIODevice::OpenMode AMode);
 

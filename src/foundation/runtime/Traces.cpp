@@ -1,11 +1,11 @@
 #include "foundation/runtime/Traces.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <algorithm>
 
 #include "foundation/runtime/DateHeure.h"
-#include "platform/FichierPrive.h"
+#include "platform/Fichiers.h"
+#include "platform/FluxFichier.h"
 
 namespace orv {
 
@@ -17,8 +17,8 @@ constexpr QStringView kSautDeLigne = u"\r\n";
 std::unique_ptr<QIODevice> OuvrirFichier(const QString& nom) {
     if (nom.isEmpty()) return nullptr;
     // A trace is the program's user's alone.
-    auto fichier = platform::OuvrirFichierPrive(nom, QIODevice::ReadWrite);
-    if (!fichier) return nullptr;
+    auto fichier = std::make_unique<platform::FluxFichier>(nom);
+    if (!fichier->Ouvrir(QIODevice::ReadWrite, platform::cDroitsFichierPrive)) return nullptr;
     if (!fichier->seek(fichier->size())) return nullptr;
     return fichier;
 }
@@ -75,8 +75,7 @@ QString TCustomTraceur::TracerChaine(QStringView AChaine) {
     FStream->seek(FStream->size());
     QByteArray octets = ligne.toUtf8();
     if (FStream->pos() == 0) octets.prepend("\xEF\xBB\xBF");
-    FStream->write(octets);
-    if (auto* fichier = qobject_cast<QFile*>(FStream.get())) fichier->flush();
+    FStream->write(octets);  // a file's stream is unbuffered: the line is in the file
 
     if (FOnTraceChangeEvent) FOnTraceChangeEvent(this, ligne);
     return ligne;
@@ -101,8 +100,8 @@ void TCustomTraceur::Effacer() {
     if (auto* memoire = qobject_cast<QBuffer*>(FStream.get())) {
         memoire->buffer().clear();
         memoire->seek(0);
-    } else if (auto* fichier = qobject_cast<QFile*>(FStream.get())) {
-        fichier->resize(0);
+    } else if (auto* fichier = dynamic_cast<platform::FluxFichier*>(FStream.get())) {
+        fichier->Redimensionner(0);
         fichier->seek(0);
     }
 }

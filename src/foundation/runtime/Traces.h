@@ -56,7 +56,7 @@ public:
     const TTraceChangeEvent& OnTraceChangeEvent() const { return FOnTraceChangeEvent; }
     void SetOnTraceChangeEvent(TTraceChangeEvent AEvenement) { FOnTraceChangeEvent = std::move(AEvenement); }
     int LigneCourante() const { return FLigneCourante; }  // lines written so far
-    // The destination; a QBuffer for a memory traceur, a QFile otherwise. Owned.
+    // The destination; a QBuffer for a memory traceur, a platform::FluxFichier otherwise. Owned.
     QIODevice* Stream() const { return FStream.get(); }
 
 private:

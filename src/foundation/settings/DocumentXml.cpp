@@ -2,7 +2,7 @@
 
 #include <libxml/parser.h>
 
-#include <QFile>
+#include "platform/FluxFichier.h"
 
 namespace orv {
 
@@ -76,8 +76,8 @@ xmlDocPtr LireDocumentXml(const QByteArray& AOctets, int64_t ATailleMaximale) {
 
 xmlDocPtr LireDocumentXmlFichier(const QString& AChemin, int64_t ATailleMaximale) {
     if (AChemin.isEmpty()) return nullptr;
-    QFile f(AChemin);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > ATailleMaximale) return nullptr;
+    platform::FluxFichier f(AChemin);
+    if (!f.Ouvrir(QIODevice::ReadOnly) || f.size() > ATailleMaximale) return nullptr;
     return LireDocumentXml(f.read(ATailleMaximale + 1), ATailleMaximale);
 }
 

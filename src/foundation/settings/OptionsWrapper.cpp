@@ -3,7 +3,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <cstring>
 
@@ -23,6 +22,13 @@ Q_LOGGING_CATEGORY(lcOptions, "orv.options")
 namespace {
 
 bool g_modeDeveloppeur = false;
+
+// The folder holding the file, absolute, without its final "/" ("/" for the root's files).
+QString DossierAbsolu(const QString& AFichier) {
+    const QString chemin = platform::CheminAbsolu(AFichier);
+    const qsizetype slash = chemin.lastIndexOf(u'/');
+    return slash <= 0 ? u"/"_s : chemin.left(slash);
+}
 
 using TV = TProprietes::TypeValeurProp;
 
@@ -399,8 +405,7 @@ void TOptionsWrapper::ToFile() const {
 }
 
 bool TOptionsWrapper::PeutLireFichier(const QString& AFichier) const {
-    if (platform::ModifiableParAutrui(AFichier) ||
-        platform::ModifiableParAutrui(QFileInfo(AFichier).absolutePath())) {
+    if (platform::ModifiableParAutrui(AFichier) || platform::ModifiableParAutrui(DossierAbsolu(AFichier))) {
         qCWarning(lcOptions).noquote() << Format(LoadResString(OptionsWrapper_RS_FichierNonSur), {AFichier});
         return false;
     }
@@ -422,8 +427,12 @@ void TOptionsWrapper::FromFile() {
     try {
         // No network, no external entities, no DTD loading.
         // Parse errors are reported below, not printed by the parser.
-        doc = xmlReadFile(QFile::encodeName(fichier).constData(), nullptr,
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        QByteArray octets;
+        int erreurLecture = 0;
+        if (!platform::SystemeFichiers::Courant().LireTout(fichier, octets, erreurLecture))
+            throw EExceptionSauvegardeurXML(platform::TexteErreurSysteme(erreurLecture));
+        doc = xmlReadMemory(octets.constData(), int(octets.size()), fichier.toUtf8().constData(), nullptr,
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         xmlNodePtr racine = doc ? xmlDocGetRootElement(doc) : nullptr;
         if (!racine) {
             const xmlError* erreur = xmlGetLastError();

@@ -3,9 +3,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QLoggingCategory>
+#include <cerrno>
 
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Exception.h"
@@ -15,6 +14,8 @@
 
 namespace orv {
 
+Q_LOGGING_CATEGORY(lcPersistanceParametres, "orv.settings.persistance")
+
 namespace {
 
 constexpr char kRacine[] = "ROOT";
@@ -22,10 +23,9 @@ constexpr char kVersion[] = "VERSION";
 // Settings files are small; anything larger is not one of ours.
 constexpr qint64 kTailleMaximale = cTailleMaximaleDocumentXml;
 
-// The document of the file, or nullptr when it is missing, too large, does not parse
-// or has another root. Outside entities and the network are never reached.
-xmlDocPtr LireDocument(const QString& chemin) {
-    xmlDocPtr doc = LireDocumentXmlFichier(chemin, kTailleMaximale);
+// A document of ours, or nullptr when it does not parse or has another root. Outside
+// entities and the network are never reached.
+xmlDocPtr DocumentParametres(xmlDocPtr doc) {
     if (!doc) return nullptr;
     xmlNodePtr racine = xmlDocGetRootElement(doc);
     if (!racine || xmlStrcmp(racine->name, BAD_CAST kRacine) != 0) {
@@ -33,6 +33,12 @@ xmlDocPtr LireDocument(const QString& chemin) {
         return nullptr;
     }
     return doc;
+}
+
+// The document of the file, or nullptr when it is missing, too large, does not parse,
+// has another root or cannot be read.
+xmlDocPtr LireDocument(const QString& chemin) {
+    return DocumentParametres(LireDocumentXmlFichier(chemin, kTailleMaximale));
 }
 
 xmlNodePtr EnfantElement(xmlNodePtr parent, const QByteArray& tag) {
@@ -82,9 +88,30 @@ TPersistanceParametresApplicatif::~TPersistanceParametresApplicatif() {
 void TPersistanceParametresApplicatif::Charger() {
     if (FDocumentPrecedent) xmlFreeDoc(std::exchange(FDocumentPrecedent, nullptr));
     if (FDocument) xmlFreeDoc(std::exchange(FDocument, nullptr));
-    FDocument = LireDocument(FNomFichier);
-    if (FDocument) return;
-    if (QFileInfo::exists(FNomFichier)) QFile::remove(FNomFichier);
+    FIllisible = false;
+    // A file that cannot be read now is kept as it is, and not replaced by a document
+    // without its settings; only one that was read and is not ours is deleted.
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    platform::EtatChemin etat;
+    int erreur = 0;
+    if (systeme.Etat(FNomFichier, etat, erreur)) {
+        QByteArray octets;
+        if (etat.Taille <= kTailleMaximale && !systeme.LireTout(FNomFichier, octets, erreur)) {
+            FIllisible = true;
+        } else {
+            FDocument = etat.Taille <= kTailleMaximale
+                            ? DocumentParametres(LireDocumentXml(octets, kTailleMaximale))
+                            : nullptr;
+            if (FDocument) return;
+            if (!systeme.Supprimer(FNomFichier, erreur))
+                qCWarning(lcPersistanceParametres).noquote()
+                    << FNomFichier << platform::TexteErreurSysteme(erreur);
+        }
+    } else if (erreur != ENOENT) {
+        FIllisible = true;
+    }
+    if (FIllisible)
+        qCWarning(lcPersistanceParametres).noquote() << FNomFichier << platform::TexteErreurSysteme(erreur);
     FDocument = xmlNewDoc(BAD_CAST "1.0");
     xmlDocSetRootElement(FDocument, xmlNewDocNode(FDocument, nullptr, BAD_CAST kRacine, nullptr));
     QString precedent = FNomFichierPrecedent;
@@ -104,6 +131,11 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
     try {
         xmlNodePtr racine = xmlDocGetRootElement(FDocument);
         if (!racine) return false;
+        if (FIllisible) {
+            // What the file holds was never read: writing would lose it.
+            qCWarning(lcPersistanceParametres).noquote() << FNomFichier << "not saved: it could not be read";
+            return false;
+        }
         if (auto info = InformationApplication())
             xmlSetProp(racine, BAD_CAST kVersion,
                        BAD_CAST info->GetVersion().EnChaine().toUtf8().constData());
@@ -115,7 +147,11 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
         xmlFree(texte);
         // The settings are the program's user's alone.
         int erreur = 0;
-        if (!platform::SystemeFichiers::Courant().EcrirePrive(FNomFichier, octets, erreur)) return false;
+        if (!platform::SystemeFichiers::Courant().EcrirePrive(FNomFichier, octets, erreur)) {
+            qCWarning(lcPersistanceParametres).noquote()
+                << FNomFichier << platform::TexteErreurSysteme(erreur);
+            return false;
+        }
         if (FRecuperateur) {
             try {
                 FRecuperateur->Sauvegarder(octets);

@@ -64,11 +64,13 @@ public:
 
     // Sets the root's VERSION to the application's version when it is known, creates the
     // folder when missing and replaces the file whole, so that a failed write leaves the
-    // former file intact.
+    // former file intact; a failure is journaled.
     bool Enregistrer() override;
     // A missing file, one that does not parse or whose root is not "ROOT" gives a new
     // document: the declaration (1.0, UTF-8) and an empty "ROOT"; an unusable file is
-    // deleted.
+    // deleted. A file that cannot be read gives the same new document but stays as it is:
+    // the failure is journaled and Enregistrer refuses to replace it until a Charger
+    // reads it.
     void Charger() override;
     void GetRacine(xmlNodePtr& ANoeud) override;
     bool ChercherNoeud(const QString& ATag, xmlNodePtr& ANoeud, int& AVersion, bool& AParDefaut) override;
@@ -83,6 +85,7 @@ private:
     Ref<IRecuperateurConfiguration> FRecuperateur;  // may be nil
     xmlDocPtr FDocument = nullptr;
     xmlDocPtr FDocumentPrecedent = nullptr;  // only while the file was unusable
+    bool FIllisible = false;                 // the file is there but could not be read
 };
 
 // For the modules that read their element: the text of its first child element of that

@@ -1,7 +1,5 @@
 #include "foundation/types/FichierReseau.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -30,7 +28,7 @@ platform::PartageFichier Partage(TypeModeOuvertureFichier AMode) {
 }
 
 QString CheminComplet(const QString& ANomFichier) {
-    return QFileInfo(TPath::VersDisque(ANomFichier)).absoluteFilePath();
+    return platform::CheminAbsolu(TPath::VersDisque(ANomFichier));
 }
 
 [[noreturn]] void ErreurCreation(const QString& ANomFichier) {
@@ -143,8 +141,7 @@ void TFichierReseau::Ouvrir(const QString& ANomFichier, TypeModeOuvertureFichier
         // A file still open elsewhere cannot be moved aside: its holder would keep
         // working on the copy that is about to be deleted.
         if (platform::FichierPartageOuvert(TPath::VersDisque(ANomFichier))) ErreurCreation(ANomFichier);
-        const QFileInfo info(TPath::VersDisque(ANomFichier));
-        const QString extension = info.fileName().contains(u'.') ? u'.' + info.suffix() : QString();
+        const QString extension = TPath::Extension(ANomFichier);
         sauvegarde = TPath::Make(TPath::Dossier(ANomFichier), TKXFactoryGUID::CreateGUID() + extension);
         if (!Renommer(ANomFichier, sauvegarde)) ErreurCreation(ANomFichier);
         if (!CreerFichierVide(ANomFichier)) {

@@ -10,6 +10,7 @@
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
+#include "support/SystemeFichiersPasAPas.h"
 
 using namespace orv;
 
@@ -218,10 +219,90 @@ TEST_F(JournalHTML, ABackupThatCannotBeMadeLeavesTheJournalWhole) {
     EXPECT_TRUE(apres.contains("\"nouveau\""));
 }
 
-TEST_F(JournalHTML, AJournalThatCannotBeWrittenLosesTheEventSilently) {
+TEST_F(JournalHTML, AJournalThatCannotBeWrittenHandsTheEventToTheSystemLog) {
     QFile(Dossier()).open(QIODevice::WriteOnly);  // a file where the folder should be
-    EXPECT_NO_THROW(journal->AjouterEvenement("Base", "p", "perdu", "", 1));
+    EXPECT_NO_THROW(journal->AjouterEvenement("Base", "Avertissement", "perdu", "detail", 1));
     EXPECT_EQ(journal->GetFlux(), nullptr);
+    ASSERT_EQ(systeme.Evenements.size(), 1u);
+    const Evenement& e = systeme.Evenements[0];
+    EXPECT_EQ(e.type, platform::EVENTLOG_WARNING_TYPE);
+    EXPECT_EQ(e.message,
+              "Base\r\nJournal d'évènements inaccessible : " + Fichier() + "\r\nperdu\r\ndetail\r\n");
+}
+
+// Every step of writing an event fails once, through the registered journals as the
+// program reaches them: the call never raises, the event is in the file or, failing that,
+// in the system log exactly once (a failure journaled through the journals again would
+// loop), the former journal is whole (in the file, or in a complete backup after a
+// rotation) and nothing else is left in its folder.
+TEST(JournalHTMLPasAPas, EveryFailingStepKeepsTheFormerJournalAndLosesNoEvent) {
+    enum class Depart { Absent, Existant, AuMaximum };
+    struct Cas {
+        const char* nom;
+        Depart depart;
+    };
+    const Cas cas[] = {
+        {"a new journal", Depart::Absent},
+        {"an event appended", Depart::Existant},
+        {"a rotation", Depart::AuMaximum},
+    };
+    for (const Cas& c : cas) {
+        bool fini = false;
+        for (int k = 1; !fini; ++k) {
+            ASSERT_LT(k, 1000) << c.nom;
+            QTemporaryDir dir;
+            const QString dossier = dir.path() + "/JournalEvenements";
+            const QString fichier = dossier + "/Journal.log";
+            auto nouveau = [&] {
+                auto j = Ref<TJournalEvenementsHTML>(
+                    Creer<TJournalEvenementsHTML>(dir.path(), QString(), QString()));
+                j->AjouterCategorie("Base", "Bases de données", "", false, 3, 1);
+                return j;
+            };
+            if (c.depart != Depart::Absent) {
+                nouveau()->AjouterEvenement("Base", "Informations", "ancien", "", 1);
+                if (c.depart == Depart::AuMaximum) ASSERT_TRUE(QFile(fichier).resize(1000001));
+            }
+            const QByteArray avant = Lire(fichier);
+
+            JournalSysteme systeme;
+            test::SystemeFichiersPasAPas pas(dir.path(), k);
+            {
+                platform::SystemeFichiersRemplace remplace(pas);
+                auto journaux = Ref<TJournaux>(Creer<TJournaux>());
+                journaux->SetJournal(GJE_HTML, nouveau());
+                TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                                   Ref<IJournauxEvenements>(journaux));
+                EXPECT_NO_THROW(
+                    GetJournauxEvenements()->AjouterEvenement("Base", "Anomalie", "nouveau", "", 1));
+                TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+            }  // the journal is closed under the failing file system too
+            fini = !pas.EchecAtteint();
+            const std::string ou =
+                std::string(c.nom) + ", step " + std::to_string(k) + " (" + pas.Echec().toStdString() + ")";
+
+            const QByteArray apres = Lire(fichier);
+            const bool dansLeFichier = apres.contains("\"nouveau\"");
+            if (fini) EXPECT_TRUE(dansLeFichier) << ou;
+            EXPECT_EQ(systeme.Evenements.size(), dansLeFichier ? 0u : 1u) << ou;
+            for (const Evenement& e : systeme.Evenements) EXPECT_TRUE(e.message.contains("nouveau")) << ou;
+
+            const QStringList sauvegardes = Sauvegardes(dossier);
+            EXPECT_LE(sauvegardes.size(), 1) << ou;
+            for (const QString& s : sauvegardes) EXPECT_EQ(Lire(dossier + "/" + s), avant) << ou;
+            if (sauvegardes.isEmpty()) EXPECT_TRUE(apres.startsWith(avant)) << ou;
+            // A journal is begun by its header, or left empty when the header could not be
+            // written, and holds whole lines only: a line cut by a failing write is taken back.
+            if (!apres.isEmpty()) EXPECT_TRUE(apres.startsWith("\xEF\xBB\xBF<!DOCTYPE html>")) << ou;
+            const QByteArray ajoute = apres.startsWith(avant) ? apres.mid(avant.size()) : apres;
+            if (!ajoute.isEmpty()) EXPECT_TRUE(ajoute.endsWith("\r\n")) << ou;
+            QStringList restes =
+                QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            restes.removeOne("Journal.log");
+            for (const QString& s : sauvegardes) restes.removeOne(s);
+            EXPECT_TRUE(restes.isEmpty()) << ou << ": " << restes.join(", ").toStdString();
+        }
+    }
 }
 
 TEST_F(JournalHTML, ShowingCopiesTheJournalToTheTemporaryFolderAndOpensTheCopy) {

@@ -7,8 +7,10 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "foundation/runtime/Chemins.h"
+#include "support/SystemeFichiersPasAPas.h"
 
 namespace orv {
 namespace {
@@ -317,6 +319,49 @@ TEST_F(Chemins, EmptyAndMissingDrivesAreDescribed) {
     message = "inchangé";
     EXPECT_EQ(TDisqueInfos::GetStatutDisque(P("plein"), true, &message), DS_DiskHasFiles);
     EXPECT_EQ(message, "inchangé");
+}
+
+// The file utilities ask the current file system for everything: one that fails the first
+// step on the folder makes each answer its failure, as an unreadable disk would.
+TEST_F(Chemins, EveryQueryAsksTheCurrentFileSystem) {
+    Ecrire(P("a.txt"), "abc");
+    Ecrire(P("sous/b.txt"), "b");
+    struct Cas {
+        const char* nom;
+        std::function<bool()> reussit;  // true as the system answers
+    };
+    const Cas cas[] = {
+        {"TPath::Exists", [&] { return TPath::Exists(P("a.txt")); }},
+        {"TFile::Exists", [&] { return TFile::Exists(P("a.txt")); }},
+        {"TFile::GetSize", [&] { return TFile::GetSize(P("a.txt")) == 3; }},
+        {"TFile::LastWriteTime", [&] { return TFile::LastWriteTime(P("a.txt")) > 0; }},
+        {"TDirectory::Exists", [&] { return TDirectory::Exists(P("sous")); }},
+        {"TDirectory::GetFiles",
+         [&] { return TDirectory::GetFiles(m_dir.path(), u"*.txt", true).size() == 1; }},
+        {"TDirectory::GetDirectories", [&] { return TDirectory::GetDirectories(m_dir.path()).size() == 1; }},
+        {"TFile::ExactFileCase", [&] { return !TFile::ExactFileCase(P("A.TXT")).isEmpty(); }},
+        {"TFile::Delete", [&] { return TFile::Delete(P("a.txt")); }},
+        {"TFile::NomFichierTemporaire",
+         [&] { return !TFile::NomFichierTemporaire(m_dir.path(), u"t").isEmpty(); }},
+        {"TFile::DroitReelDEcrireDansRepertoire",
+         [&] { return TFile::DroitReelDEcrireDansRepertoire(m_dir.path()); }},
+    };
+    for (const Cas& c : cas) {
+        {
+            test::SystemeFichiersPasAPas pas(m_dir.path(), 1);
+            platform::SystemeFichiersRemplace remplace(pas);
+            EXPECT_FALSE(c.reussit()) << c.nom;
+            EXPECT_TRUE(pas.EchecAtteint()) << c.nom;
+        }
+        EXPECT_TRUE(c.reussit()) << c.nom;
+    }
+}
+
+TEST(TPathExtension, IsTheLastDotOfTheFileNameAndWhatFollows) {
+    EXPECT_EQ(TPath::Extension(u"/srv/v1.2/base.tar.gz"), ".gz");
+    EXPECT_EQ(TPath::Extension(u"C:\\v1.2\\base"), "");
+    EXPECT_EQ(TPath::Extension(u"/home/.bashrc"), ".bashrc");
+    EXPECT_EQ(TPath::Extension(u"x."), ".");
 }
 
 }  // namespace

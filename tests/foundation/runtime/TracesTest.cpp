@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "foundation/runtime/Traces.h"
+#include "platform/FluxFichier.h"
 
 using namespace orv;
 using namespace Qt::StringLiterals;
@@ -125,7 +126,7 @@ TEST(Traces, FilesGetAMarkOnlyWhenEmptyAndAreAppendedTo) {
     const QString nom = dossier.filePath(u"trace.log"_s);
     {
         TCustomTraceur t(nom);
-        ASSERT_NE(qobject_cast<QFile*>(t.Stream()), nullptr);
+        ASSERT_NE(dynamic_cast<platform::FluxFichier*>(t.Stream()), nullptr);
         t.TracerChaine(u"un");
         EXPECT_EQ(LireFichier(nom), kBOM + "un\r\n");  // visible at once
     }

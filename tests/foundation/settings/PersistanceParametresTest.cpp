@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/PersistanceParametres.h"
+#include "support/SystemeFichiersPasAPas.h"
 
 using namespace orv;
 
@@ -136,4 +139,98 @@ TEST_F(PersistanceParametres, ReadingNeverExpandsOutsideEntities) {
 TEST_F(PersistanceParametres, WriteThatCannotBeDoneAnswersFalse) {
     auto p = Ouvrir("/dev/null/impossible/r.xcfg");
     EXPECT_FALSE(p->Enregistrer());
+}
+
+namespace {
+
+// The warnings written while it lives.
+class Avertissements {
+public:
+    Avertissements() : FAvant(qInstallMessageHandler(&Retenir)) { Liste().clear(); }
+    ~Avertissements() { qInstallMessageHandler(FAvant); }
+    static QStringList& Liste() {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void Retenir(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtWarningMsg) Liste().append(message);
+    }
+    QtMessageHandler FAvant;
+};
+
+}  // namespace
+
+// Every step of loading and of saving fails once: a save either replaces the file whole or
+// leaves the former one as it was, with nothing beside it, and says why in the log; a file
+// that could not be read is never replaced by a document without its settings.
+TEST_F(PersistanceParametres, EveryFailingStepKeepsTheFormerFileWholeAndIsJournaled) {
+    enum class Etape { Enregistrer, Charger };
+    struct Cas {
+        const char* nom;
+        const char* fichier;
+        bool existant;
+        Etape etape;  // the one run under the failing file system
+    };
+    const Cas cas[] = {
+        {"saving over the former file", "r.xcfg", true, Etape::Enregistrer},
+        {"saving in a missing folder", "sous/r.xcfg", false, Etape::Enregistrer},
+        {"loading the former file", "r.xcfg", true, Etape::Charger},
+    };
+    const QByteArray ancien = "<?xml version=\"1.0\"?>\n<ROOT><A><V>ancien</V></A></ROOT>\n";
+    for (const Cas& c : cas) {
+        bool fini = false;
+        for (int k = 1; !fini; ++k) {
+            ASSERT_LT(k, 1000) << c.nom;
+            QTemporaryDir d;
+            const QString chemin = d.path() + "/" + c.fichier;
+            if (c.existant) {
+                QFile f(chemin);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(ancien);
+            }
+            const QByteArray avant = c.existant ? ancien : QByteArray();
+            auto lire = [&] {
+                QFile f(chemin);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            };
+
+            Avertissements avertissements;
+            test::SystemeFichiersPasAPas pas(d.path(), k);
+            Ref<TPersistanceParametresApplicatif> p;
+            {
+                std::optional<platform::SystemeFichiersRemplace> remplace;
+                if (c.etape == Etape::Charger) remplace.emplace(pas);
+                p = Ouvrir(chemin);
+            }
+            xmlNodePtr n = nullptr;
+            p->NoeudPourEcriture("B", 1, n, true);
+            xmlNewTextChild(n, nullptr, BAD_CAST "V", BAD_CAST "nouveau");
+            bool enregistre = false;
+            {
+                std::optional<platform::SystemeFichiersRemplace> remplace;
+                if (c.etape == Etape::Enregistrer) remplace.emplace(pas);
+                enregistre = p->Enregistrer();
+            }
+            fini = !pas.EchecAtteint();
+            const std::string ou =
+                std::string(c.nom) + ", step " + std::to_string(k) + " (" + pas.Echec().toStdString() + ")";
+
+            const QByteArray apres = lire();
+            if (fini) EXPECT_TRUE(enregistre) << ou;
+            if (enregistre) {
+                EXPECT_TRUE(apres.contains("nouveau")) << ou;
+                // The former settings were read before the new ones were written with them.
+                if (c.existant) EXPECT_TRUE(apres.contains("ancien")) << ou;
+            } else {
+                EXPECT_EQ(apres, avant) << ou;
+                EXPECT_FALSE(avertissements.Liste().isEmpty()) << ou;
+            }
+            const QString dossier = chemin.left(chemin.lastIndexOf(u'/'));
+            QStringList restes = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+            restes.removeOne("r.xcfg");
+            EXPECT_TRUE(restes.isEmpty()) << ou << ": " << restes.join(", ").toStdString();
+        }
+    }
 }
