@@ -1,24 +1,23 @@
-// Sorted indexes of a table: the article numbers ordered by a key, optionally unique,
-// optionally filtered by a declaration routine. Non-unique entries wait in a pending
-// set and are merged, sorted, at the next query, so a burst of insertions costs one
-// sort. The key comparison is a template parameter of TIndexComparaisonImpl: a key
-// declared in code compiles the algorithms with its comparison inline (TComparaisonDirecte,
-// in XiType.h); a key built from field names plugs in as a routine with its data
-// (TComparaisonRoutine), its algorithms compiled once for all such keys. A comparison may
-// also give each key a sort prefix (see ComparerPrefixesTri), kept beside its entry: most
-// steps of a search then decide on the prefixes alone, without reaching the records.
+// The algorithms of the sorted indexes of a table: the article numbers ordered by a key,
+// optionally unique, optionally filtered by a declaration routine. Non-unique entries
+// wait in a pending set and are merged, sorted, at the next query, so a burst of
+// insertions costs one sort. The key comparison is a template parameter of
+// TIndexComparaisonImpl: a key declared in code compiles the algorithms with its
+// comparison inline (TComparaisonDirecte, in XiType.h); a key built from field names
+// plugs in as a routine with its data (TComparaisonRoutine), its algorithms compiled once
+// for all such keys (IndexComparaisonChamps.h). A comparison may also give each key a
+// sort prefix (see ComparerPrefixesTri), kept beside its entry: most steps of a search
+// then decide on the prefixes alone, without reaching the records.
 #pragma once
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <exception>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
