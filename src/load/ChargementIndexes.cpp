@@ -9,6 +9,8 @@
 
 #include "foundation/runtime/ChargementSerie.h"
 #include "foundation/runtime/FilsDeFond.h"
+#include "xi/Hook.h"
+#include "xi/IndexComparaison.h"
 
 namespace orv {
 

@@ -7,9 +7,11 @@
 #include <exception>
 #include <vector>
 
-#include "xi/IndexComparaison.h"
+#include "xi/Xi.h"
 
 namespace orv {
+
+class TIndexComparaison_;
 
 // The sorts at the end of a load (TChargementIndexes) run on Fils threads at most (the
 // reading one among them), when the table has MinEntrees entries at least to sort, each

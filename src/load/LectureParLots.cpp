@@ -10,6 +10,7 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "load/ChargementIndexes.h"
+#include "xi/Hook.h"
 
 namespace orv {
 

@@ -60,6 +60,13 @@ struct TFiltreChampBool : TObjetIndex {
     int32_t FVals[2];
 };
 
+// Declaration of an index filtered on a Boolean field named at run time: no name gives
+// every article (unique or not) and no filter; "name" keeps the articles whose field is
+// True, "!name" those whose field is False. The caller hands `filtre` to the index.
+// Raises EExceptionErreurCreationIndex naming a field that is missing or not Boolean.
+TypeDeclaration DeclIndexParChampBooleen(const TXi* xi, QStringView nom, bool unique,
+                                         std::unique_ptr<TObjetIndex>& filtre);
+
 // A comparison given at run time: routine and data (keys built from field names), and
 // for a key whose first field is a text, the sort prefix of that text (PrefixeTri) on the
 // same data: kept beside the entries of a unique index, most steps of a search then

@@ -6,6 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "xi/ComparaisonsIndex.h"
+#include "xi/EntreesIndex.h"
+#include "xi/IndexComparaisonChamps.h"
+#include "xi/IndexComparaisonImpl.h"
+#include "xi/MergeSort.h"
+#include "xi/TriEntreesIndex.h"
+
 template class std::vector<orv::TEntreeChargeeIndex>;
 template class std::vector<orv::TEntreeTrieeIndex>;
 template class std::vector<orv::TPartieTriIndex>;

@@ -7,7 +7,6 @@
 
 #include "foundation/runtime/Assertions.h"
 #include "xi/Hook.h"
-#include "xi/IndexComparaison.h"
 
 namespace orv {
 

@@ -5,6 +5,7 @@
 
 #include "foundation/runtime/AccesLecture.h"
 #include "foundation/runtime/OptionsLibrairies.h"
+#include "xi/IndexComparaisonChamps.h"
 
 namespace orv {
 

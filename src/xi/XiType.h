@@ -18,7 +18,10 @@
 #include <vector>
 
 #include "platform/Locale.h"
+#include "xi/ComparaisonsIndex.h"
 #include "xi/IndexComparaison.h"
+#include "xi/IndexComparaisonChamps.h"
+#include "xi/IndexComparaisonImpl.h"
 #include "xi/Xi.h"
 
 namespace orv {

@@ -4,7 +4,7 @@
 
 #include "xi/Allocateur.h"
 #include "xi/CollectionTransactionnelle.h"
-#include "xi/IndexComparaison.h"
+#include "xi/StockageEntreesIndex.h"
 
 using namespace orv;
 

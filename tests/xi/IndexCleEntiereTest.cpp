@@ -9,6 +9,7 @@
 
 #include "load/ChargementIndexes.h"
 #include "xi/IndexComparaison.h"
+#include "xi/IndexComparaisonChamps.h"
 #include "xi/XiType.h"
 
 using namespace orv;

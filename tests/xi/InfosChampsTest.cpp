@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "xi/ComparaisonsIndex.h"
+#include "xi/IndexComparaison.h"
 #include "xi/XiType.h"
 
 using namespace orv;
