@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
-
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
@@ -38,7 +36,7 @@ QString FormerLoginService(const QString& ALogin, const QString& AMotDePasse) {
 QString CheminIdentifiantsService() {
     const QString systemd = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
     const QString dossier = systemd.isEmpty() ? platform::Registry::Folder() : systemd;
-    return QDir(dossier).filePath(QStringLiteral("credentials"));
+    return TPath::Make(dossier, QStringLiteral("credentials"));
 }
 
 bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& AErreur) {

@@ -1,7 +1,5 @@
 #include "xi/FichiersCompagnons.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -50,7 +48,7 @@ QStringList FichiersDuDossier(const QString& ADossier) {
 }
 
 QString CheminNormalise(const QString& AChemin) {
-    return QDir::cleanPath(QFileInfo(TPath::VersDisque(AChemin)).absoluteFilePath());
+    return TPath::Make({}, TPath::VersDisque(AChemin), true);
 }
 
 bool MemeChemin(const QString& A, const QString& B) {
@@ -78,11 +76,10 @@ platform::SystemeFichiers& Systeme() {
 // target is untouched on any failure.
 bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>& ARemplir) {
     const QString cible = TPath::VersDisque(AChemin);
-    const QFileInfo info(cible);  // for its path only
-    platform::EtatChemin etatCible;
-    if (platform::LireEtat(cible, etatCible) && etatCible.EstDossier) return false;
-    const QString dossier = info.absolutePath();
-    const QString temporaire = TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + info.fileName());
+    if (TDirectory::Exists(cible)) return false;
+    const QString dossier = TPath::Dossier(TPath::Make({}, cible, true));
+    const QString temporaire =
+        TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + TPath::NomFichier(cible));
     if (temporaire.isEmpty()) return false;
     int erreur = 0;
     const int fd = Systeme().Creer(temporaire, 0600, erreur);

@@ -106,7 +106,7 @@ using TAttendusFichiersExternes = std::vector<std::pair<QString, uint32_t>>;
 void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
                                const TAttendusFichiersExternes& AAttendus, std::vector<bool>& ATrouves) {
     std::vector<platform::EntreeDossier> entrees;
-    platform::ListerEntreesDossier(ADossier, entrees);
+    platform::SystemeFichiers::Courant().Lister(ADossier, entrees);
     for (const platform::EntreeDossier& e : entrees) {
         bool fichier = e.Genre == platform::GenreEntreeDossier::Fichier;
         const QString relatif = APrefixe.isEmpty() ? e.Nom : APrefixe + u'\\' + e.Nom;
