@@ -18,9 +18,8 @@ python3 "$root/scripts/check-deps.py" --graph "$build/deps.dot"
 # Every catch under src/ says why, journals or rethrows, and lets std::bad_alloc go on.
 python3 "$root/scripts/check-catches.py"
 # Files are read, written, listed and removed only through the platform's file system, never
-# with Qt's file classes. Only the foundation and the platform are checked for now: the layers
-# above still use them until their move lands; then the folder list goes and all of src/ is.
-python3 "$root/scripts/check-fichiers.py" --dossiers foundation platform
+# with Qt's file classes.
+python3 "$root/scripts/check-fichiers.py"
 # The server's identity is taken only at the entry points of its own work src/README.md lists.
 python3 "$root/scripts/check-appelant-serveur.py"
 # Every C++ file is formatted as .clang-format says.

@@ -55,7 +55,6 @@ QWidget* PageDialoguesFichiers() {
     });
     bouton(QStringLiteral("Dossier…"), [=] {
         TChoixRepertoireDialog d;
-        d.ActualiseCurrentDir = false;
         d.LabelToButtonAction = QStringLiteral("Choisir ce dossier");
         d.setDirectory(racine);
         const bool ok = d.exec() == QDialog::Accepted;

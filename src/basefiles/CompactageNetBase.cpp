@@ -1,7 +1,5 @@
 #include "basefiles/CompactageNetBase.h"
 
-#include <QFileInfo>
-
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
@@ -34,8 +32,11 @@ QString TexteSansPlugin(const TypeVersion& AVersion) {
 }  // namespace
 
 QString TCompactageNetBase::NomSauvegarde(const QString& AChemin) {
-    const QFileInfo info(AChemin);
-    const QString racine = info.absolutePath() + u'/' + info.completeBaseName() + u"_CMD"_qs;
+    // The base's name without its last extension, in its folder made absolute.
+    const QString chemin = TPath::Make({}, AChemin, true);
+    QString nom = TPath::NomFichier(chemin);
+    if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
+    const QString racine = TPath::Dossier(chemin) + nom + u"_CMD"_qs;
     for (int n = 0;; ++n) {
         const QString nom = racine + (n == 0 ? QString() : QString::number(n)) + u".bak"_qs;
         if (!TFile::Exists(nom)) return nom;
@@ -101,7 +102,9 @@ QString TGestionnaireResultatVerrouillageFichierServeur::MessageVerrouillage(con
     if (!TFile::Exists(AChemin)) return Format(LoadResString(ResultatVerrouillage_RS_SansDroits), {AChemin});
     // By its permission bits: the superuser may write anything, the file is still meant read-only.
     platform::EtatChemin etat;
-    if (!platform::LireEtat(TPath::VersDisque(AChemin), etat) || !(etat.Mode & 0200))
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().Etat(TPath::VersDisque(AChemin), etat, erreur) ||
+        !(etat.Mode & 0200))
         return Format(LoadResString(ResultatVerrouillage_RS_LectureSeule), {AChemin});
     return Format(LoadResString(ResultatVerrouillage_RS_EnCoursUtilisation), {AChemin});
 }

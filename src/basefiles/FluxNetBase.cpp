@@ -1,7 +1,6 @@
 #include "basefiles/FluxNetBase.h"
 
-#include <QFileInfo>
-
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
@@ -104,7 +103,7 @@ void TGestionProductionFluxNetBase::ApresProduction(int32_t AIdentClient, TInfos
     if (!gestion || !gestion->Base()) return;
     if (const Ref<IServeur> serveur = ExtensionEnregistree<IServeur>())
         serveur->DefinirBaseDemandee(AIdentClient, GBD_BasePubliee,
-                                     QFileInfo(gestion->Base()->GetCheminFichier()).fileName());
+                                     TPath::NomFichier(gestion->Base()->GetCheminFichier()));
 }
 
 TGestionSqueletteNetBase* GestionSqueletteBaseServie() {

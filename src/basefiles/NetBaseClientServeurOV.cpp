@@ -92,7 +92,8 @@ int32_t DeplacerFichiersUtilisateursAnciens(const QString& ACheminBase,
     const QString dossier = TPath::Dossier(sansExtension);
     const QString prefixe = TPath::NomFichier(sansExtension) + u'.';
     std::vector<platform::EntreeDossier> entrees;
-    platform::ListerEntreesDossier(TPath::VersDisque(dossier.isEmpty() ? u"."_qs : dossier), entrees);
+    platform::SystemeFichiers::Courant().Lister(TPath::VersDisque(dossier.isEmpty() ? u"."_qs : dossier),
+                                                entrees);
     int32_t deplaces = 0;
     for (const platform::EntreeDossier& e : entrees) {
         if (e.Genre != platform::GenreEntreeDossier::Fichier || !e.Nom.startsWith(prefixe)) continue;

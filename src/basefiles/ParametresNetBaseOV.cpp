@@ -224,7 +224,8 @@ void SuffixeVersion(const TypeVersion& AVersion, QString& ANomFichier) {
 
 bool CopierFichier(const QString& ASource, const QString& ADestination, int32_t AEcraser) {
     platform::EtatChemin etat;
-    if (platform::LireEtat(ADestination, etat)) {
+    int erreurEtat = 0;
+    if (platform::SystemeFichiers::Courant().Etat(ADestination, etat, erreurEtat)) {
         int erreur = 0;
         if (AEcraser != 1 || !platform::SystemeFichiers::Courant().Supprimer(ADestination, erreur))
             return false;

@@ -89,13 +89,12 @@ int32_t TGestionTransactionnelFichierExterneServeur::Commit(TStream* AFlux) {
             if (!TDirectory::Exists(parent) && !TDirectory::CreateDirectory(parent))
                 throw EResultat(NouveauResultat<TResultatFichierExterne>(
                     TypeCompteRenduActionFichierExterne::CRFEX_ErreurCreationRepertoire, parent));
-            // A file already there is kept: the received one is not written.
+            // A file already there is kept: the received one is not written (made only when
+            // the name is free, so a file that cannot be looked at is never emptied either).
             platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
             const QString disque = TPath::VersDisque(chemin);
-            platform::EtatChemin etat;
             int erreur = 0;
-            if (platform::LireEtat(disque, etat)) continue;
-            const int fd = systeme.Creer(disque, platform::cDroitsFichierPrive, erreur);
+            const int fd = systeme.CreerNouveau(disque, platform::cDroitsFichierPrive, erreur);
             if (fd < 0) continue;
             const bool ecrit = systeme.Ecrire(fd, contenu.constData(), contenu.size()) == contenu.size();
             if (systeme.Fermer(fd) && ecrit)

@@ -2,10 +2,10 @@
 
 #include <libxml/tree.h>
 
-#include <QSaveFile>
-
 #include "exchange/UtilitaireXML.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -71,10 +71,11 @@ void TImportExportSauvegardeFormat::Ecrire(const QString& AFile, const char16_t*
     const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
     xmlFree(texte);
     // Written aside and then put in place, so that a failure never leaves half a file.
-    QSaveFile f(AFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
-        Montrer(
-            QStringLiteral("Erreur lors de l'enregistrement du fichier %1 : %2").arg(AFile, f.errorString()));
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().EcrireEnRemplacant(TPath::VersDisque(AFile), octets.constData(),
+                                                                 octets.size(), 0666, erreur))
+        Montrer(QStringLiteral("Erreur lors de l'enregistrement du fichier %1 : %2")
+                    .arg(AFile, platform::TexteErreurSysteme(erreur)));
 }
 
 void TImportExportSauvegardeFormat::LireLesParametresDExport(const QString& AFileName,

@@ -4,9 +4,9 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
-#include <QFileInfo>
 #include <QUrl>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/DocumentXml.h"
 
@@ -93,7 +93,7 @@ struct LibererSchema {
 
 Ref<IErreurStatut> TUtilitaireXML::VerifierExistanceFichier(const QString& AFileName,
                                                             TCustomTraceur* ATraceur) {
-    if (!AFileName.isEmpty() && QFileInfo(AFileName).isFile()) return {};
+    if (!AFileName.isEmpty() && TFile::Exists(AFileName)) return {};
     return StatutTrace(ATraceur, Texte(UtilitaireXML_RS_FichierInexistant, {AFileName}), cStatutFichier);
 }
 

@@ -1,8 +1,8 @@
 #include "netforms/NetParametresOV.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/types/TypeDomaine.h"
@@ -337,7 +337,9 @@ QString TNetParametresProprietes::NomBaseOriginale() const {
     const QString chemin = OptionBase(cOptionNetBaseCopie) && NetBase()->Source()
                                ? NetBase()->Source()->GetChemin()
                                : NetBase()->GetChemin();
-    return QFileInfo(chemin).completeBaseName();
+    QString nom = TPath::NomFichier(chemin);
+    if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
+    return nom;
 }
 
 void TNetParametresProprietes::Ecrire(IFormatter* f) {

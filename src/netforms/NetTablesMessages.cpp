@@ -1,10 +1,9 @@
 #include "netforms/NetTablesMessages.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/services/ServicesDocuments.h"
@@ -476,7 +475,8 @@ constexpr TLettreTypePredefinie cLettresTypesPredefinies[] = {
 
 // The predefined templates: each looked up by label and recipient; in mode 0 made from its file of the
 // "Courrier" folder when missing, or given its file again when that is no longer on disk. Each one found or
-// made is protected (a number 0, no template, has nothing to protect).
+// made is protected (a number 0, no template, has nothing to protect). The files are the letter service's
+// to read: the net form reads none.
 class TGestionnaireArticlesInitiauxLettreType : public TGestionnaireArticlesInitiauxOV {
 public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
@@ -486,7 +486,7 @@ public:
             if (const uint32_t n = AjouterLettreType(ASansCreation, p)) lettres->ProtegerLettreType(n);
     }
     bool ArticlesInitiauxHorsTable(bool ASansCreation) override {
-        return !ASansCreation && QDir(TXiLettreType::RepertoireCourriers()).exists();
+        return !ASansCreation && TDirectory::Exists(TXiLettreType::RepertoireCourriers());
     }
 
 private:
@@ -499,39 +499,43 @@ private:
         const QString libelle = LibelleOrigineCreationLettreType(int32_t(p.Origine));
         uint32_t n = lettres->ChercherParLibelle(libelle, p.Destinataire);
         if (ASansCreation) return n;
-        // Without the folder or its file, nothing is made or touched.
-        const QString repertoire = TXiLettreType::RepertoireCourriers();
-        if (repertoire.isEmpty() || !QDir(repertoire).exists()) return n;
-        QFile fichier(QDir(repertoire).filePath(QString::fromUtf16(p.Fichier)));
-        if (!fichier.open(QIODevice::ReadOnly)) return n;
-        const Ref<TFluxSerialisable> contenu = Creer<TFluxSerialisable>();
-        contenu->Flux().Charger(fichier.readAll());
+        const QString nomFichier = QString::fromUtf16(p.Fichier);
         try {
-            if (n == 0) {
-                if (Ref<IServiceLettreType> service =
-                        ServiceMessages<IServiceLettreType>(*BaseOV(), u"Lettres types prédéfinies")) {
-                    TypeOptionsVisibiliteMessage options;
-                    if (p.PourEtudiants) options.Inclure(TypeOptionVisibiliteMessage::OVM_Etudiants);
-                    uint32_t cree = 0;
-                    const Ref<IResultat> r =
-                        service->Creer(QString::fromUtf16(p.Fichier), contenu.get(), p.Origine, libelle,
-                                       p.Categorie, Now(), p.Destinataire, p.Cible, options, cree);
-                    if (!r) n = cree;
-                }
-            } else {
+            // A template whose file is still there is left as it is: its file is not even read.
+            if (n != 0) {
                 TypeLettreTypeCP l;
                 lettres->LireArticle(n, l);
                 bool present = false;
                 auto* fichiers = BaseOV()->Objet<TXiFichierExterne>();
-                if (!fichiers || !fichiers->VerifierPresence(l.NumeroFichierExterne, present) || !present)
-                    if (Ref<IServiceLettreType> service = ServiceMessages<IServiceLettreType>(
-                            *BaseOV(), u"Fichier de lettre type prédéfinie"))
-                        service->ModifierEnregistrementStreamFichier(n, contenu.get());
+                if (fichiers && fichiers->VerifierPresence(l.NumeroFichierExterne, present) && present)
+                    return n;
+            }
+            const Ref<IServiceLettreType> service =
+                ServiceMessages<IServiceLettreType>(*BaseOV(), u"Lettres types prédéfinies");
+            if (!service) return n;
+            // Without the folder or its file, nothing is made or touched.
+            QByteArray octets;
+            if (!service->LireFichierLettreTypePredefinie(nomFichier, octets)) return n;
+            const Ref<TFluxSerialisable> contenu = Creer<TFluxSerialisable>();
+            contenu->Flux().Charger(octets);
+            if (n == 0) {
+                TypeOptionsVisibiliteMessage options;
+                if (p.PourEtudiants) options.Inclure(TypeOptionVisibiliteMessage::OVM_Etudiants);
+                uint32_t cree = 0;
+                const Ref<IResultat> r =
+                    service->Creer(nomFichier, contenu.get(), p.Origine, libelle, p.Categorie, Now(),
+                                   p.Destinataire, p.Cible, options, cree);
+                if (!r) n = cree;
+            } else {
+                service->ModifierEnregistrementStreamFichier(n, contenu.get());
             }
         } catch (const std::bad_alloc&) {
             throw;
-        } catch (const std::exception&) {
-            // Refused: the table stays as it was.
+        } catch (const std::exception& e) {
+            // A file that cannot be read or stored, or a refusal: the table stays as it was and
+            // the base opens without that template.
+            TraceurParDefaut()->TracerChaine(u"Lettre type prédéfinie "_qs + nomFichier + u" : "_qs +
+                                             QString::fromUtf8(e.what()));
         }
         return n;
     }

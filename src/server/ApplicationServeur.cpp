@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <cstdlib>
 #include <typeinfo>
@@ -15,6 +14,7 @@
 #include "foundation/application/DictionnaireTraductions.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/application/ServiceNT.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
@@ -263,7 +263,7 @@ void TApplicationServeur::Initialiser() {
     Ref<IRecuperateurConfiguration> recuperateur(Creer<TRecuperateurConfiguration>(
         configuration, QStringLiteral("Orvelane"), QStringLiteral("SERVEUR"), VersionApplicationServeur()));
     Ref<IPersistanceParametresApplicatif> persistance(Creer<TPersistanceParametresApplicatif>(
-        QDir(configuration).filePath(NomProgramme + QStringLiteral(".xcfg")), recuperateur));
+        TPath::Make(configuration, NomProgramme + QStringLiteral(".xcfg")), recuperateur));
     TSingletonDictionnaireExtensions::AjouterExtension(IPersistanceParametresApplicatif::IID, persistance);
     // 2. The client/server security settings over it.
     FParametresSecurite =
@@ -323,7 +323,7 @@ void TApplicationServeur::ConfigurerParametresSecurite() {
     TParametreSecuriteClientServeur& p = *FParametresSecurite;
     p.NomFichierAncien = QStringLiteral("serveur.txt");
     // The daily connection log lives under the data folder, never beside the program.
-    p.DossierProgramme = QDir(GetRepertoireDonnees()).absolutePath();
+    p.DossierProgramme = TPath::Make({}, GetRepertoireDonnees(), true);
     p.DossierJournaux = QStringLiteral("journaux");
     p.SousDossierJournaux = QStringLiteral("connexions_serveur");
     p.ModeServeur = true;

@@ -1,8 +1,5 @@
 #include "server/GestionnaireFichier.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -149,8 +146,6 @@ void TGestionnaireFichier::AbandonnerBase() {
 }
 
 void TGestionnaireFichier::AvantOuverture() {
-    const QString dossier = TPath::Dossier(FNomFichier);
-    if (!dossier.isEmpty()) QDir::setCurrent(TPath::VersDisque(dossier));
     ControlerFichiersUtilises();
 }
 
@@ -431,7 +426,7 @@ QString NomFichierAncien(const QString& ANomFichier) {
     const QString nom = ANomFichier.trimmed();
     if (nom.isEmpty()) return QString();
     QString dossier = TPath::Dossier(nom);
-    if (dossier.isEmpty()) dossier = QDir::currentPath() + u'/';
+    if (dossier.isEmpty()) dossier = TPath::Dossier(TPath::Make({}, nom, true));
     const QString fichier = TPath::NomFichier(nom);
     const QString extension = ExtensionFichier(fichier);
     return dossier + fichier.left(fichier.size() - extension.size()) + u"_ancien"_qs + extension;
@@ -454,8 +449,9 @@ bool CreerCopieBase(const TypeAppelant& AAppelant, const QString& ANomChoisi) {
                       u"\r\n"_qs + LoadResString(SupGestionnaireFichier_RS_CopieEnregistrerSous));
         return false;
     }
-    const QString cible =
-        ChangerExtension(QFileInfo(TPath::VersDisque(ANomChoisi)).absoluteFilePath(), extension);
+    // A name without its folder is taken in the folder of the base in service.
+    const QString cible = ChangerExtension(
+        TPath::Make(TPath::Dossier(courant), TPath::VersDisque(ANomChoisi), true), extension);
     if (cible.compare(ChangerExtension(courant, extension), Qt::CaseInsensitive) == 0) {
         MessageErreur(LoadResString(SupGestionnaireFichier_RS_CopieBaseEnCours));
         return false;
@@ -473,9 +469,12 @@ void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
 }
 
 int64_t TailleFichiersBase(const QString& ANomFichier) {
-    const QFileInfo info(TPath::VersDisque(ANomFichier));  // for its path only
-    const QString racine = info.completeBaseName();
-    const QString dossier = info.absolutePath();
+    const QString chemin = TPath::Make({}, TPath::VersDisque(ANomFichier), true);
+    const QString nom = TPath::NomFichier(chemin);
+    const qsizetype dernierPoint = nom.lastIndexOf(u'.');
+    const QString racine = dernierPoint >= 0 ? nom.left(dernierPoint) : nom;
+    QString dossier = TPath::Dossier(chemin);
+    if (dossier.size() > 1) dossier.chop(1);  // "/" stays
     std::vector<platform::EntreeDossier> entrees;
     platform::SystemeFichiers::Courant().Lister(dossier, entrees);
     int64_t total = 0;
@@ -484,8 +483,8 @@ int64_t TailleFichiersBase(const QString& ANomFichier) {
         if (e.Genre == platform::GenreEntreeDossier::Dossier ||
             (point >= 0 ? e.Nom.left(point) : e.Nom) != racine)
             continue;
-        platform::EtatChemin etat;
-        if (platform::LireEtat(dossier + u'/' + e.Nom, etat) && !etat.EstDossier) total += etat.Taille;
+        const QString fichier = dossier + u'/' + e.Nom;
+        if (TFile::Exists(fichier)) total += TFile::GetSize(fichier);
     }
     return total;
 }

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QDir>
-
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
@@ -38,12 +36,14 @@ QString FormerLoginService(const QString& ALogin, const QString& AMotDePasse) {
 QString CheminIdentifiantsService() {
     const QString systemd = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
     const QString dossier = systemd.isEmpty() ? platform::Registry::Folder() : systemd;
-    return QDir(dossier).filePath(QStringLiteral("credentials"));
+    return TPath::Make(dossier, QStringLiteral("credentials"));
 }
 
 bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& AErreur) {
     platform::EtatChemin etat;
-    if (!TFile::Exists(AChemin) || !platform::LireEtat(AChemin, etat)) {  // a regular file only
+    int erreur = 0;
+    if (!TFile::Exists(AChemin) ||
+        !platform::SystemeFichiers::Courant().Etat(AChemin, etat, erreur)) {  // a regular file only
         AErreur = Format(LoadResString(IdentificationService_RS_FichierAbsent), {AChemin});
         return false;
     }

@@ -3,12 +3,12 @@
 #include <arpa/inet.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include "basefiles/OrdresNetBase.h"
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ControleurActiviteUtilisateur.h"
 #include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
@@ -25,6 +25,7 @@
 #include "network/tcp/ParametresReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "placement/model/JournalOperationsCours.h"
+#include "platform/Fichiers.h"
 #include "server/ApplicationServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ParametresReseauServeurOv.h"
@@ -38,6 +39,16 @@
 namespace orv {
 
 namespace {
+
+// The file can be opened to read.
+bool FichierLisible(const QString& AChemin) {
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    const int fd = AChemin.isEmpty() ? -1 : fs.OuvrirLecture(TPath::VersDisque(AChemin), erreur);
+    if (fd < 0) return false;
+    fs.Fermer(fd);
+    return true;
+}
 
 // The base a client's order that names none of its own runs on: the planning in service,
 // else the users base, which the server always holds.
@@ -442,7 +453,7 @@ void TModeleServeurPrincipal::Etape() {
         case ServeurAActiver: {
             const bool accessibles = OperationsBase.FichiersAccessibles
                                          ? OperationsBase.FichiersAccessibles()
-                                         : QFileInfo(ListeNetBasesGlobale().CheminNetBase(0)).isReadable();
+                                         : FichierLisible(ListeNetBasesGlobale().CheminNetBase(0));
             if (!accessibles) {
                 ChangerEtat(ServeurInactif);
                 MessageTemporise(QString(), LoadResString(ModeleServeurPrincipal_RS_FichiersInaccessibles));
@@ -625,7 +636,7 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
             if (!profil.BaseAssociee.isEmpty() && !ChargerBase(profil.BaseAssociee)) {
                 const QString titre =
                     Format(LoadResString(ModeleServeurPrincipal_RS_ChargementBaseImpossible),
-                           {QFileInfo(profil.BaseAssociee).fileName()});
+                           {TPath::NomFichier(profil.BaseAssociee)});
                 // Dropping the association is a person's decision. With nobody to answer
                 // (a service, the offscreen desktop) the handler's default yes would make
                 // the controller forget the base for good and the next start would not
@@ -805,7 +816,7 @@ void TModeleServeurPrincipal::TEcouteurLien::DeterminerIdentiteUtilisateur(TKxCl
 void TModeleServeurPrincipal::TEcouteurServeur::RemplirHost(TKxServeur&, TypeEnvoiHostServeur& AHost) {
     const QString chemin = Modele.OperationsBase.Chemin ? Modele.OperationsBase.Chemin()
                                                         : ListeNetBasesGlobale().CheminNetBase(0);
-    const QString fichier = QFileInfo(chemin).fileName();
+    const QString fichier = TPath::NomFichier(chemin);
     AHost.NomFichier = TypeChaineCourte50Ansi::DepuisChaine(fichier.left(50));
     AHost.IdentifiantBase = TypeChaineCourte40Ansi::DepuisChaine(fichier.left(40));
     TypeVersion v = VersionHost();

@@ -1,10 +1,9 @@
 #include "server/RecuperateurConfiguration.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cstring>
 #include <utility>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
@@ -41,7 +40,7 @@ QString TRecuperateurConfiguration::NomCopie(int AMajeure, int AMineure) {
 
 QString TRecuperateurConfiguration::RepertoireConfiguration() {
     QString dossier =
-        QDir(FRacine.isEmpty() ? QStringLiteral("/") : FRacine).filePath(QStringLiteral("Kestrany"));
+        TPath::Make(FRacine.isEmpty() ? QStringLiteral("/") : FRacine, QStringLiteral("Kestrany"));
     if (!FProduit.isEmpty() && !FGenre.isEmpty()) dossier += u'/' + FProduit + u'/' + FGenre;
     return dossier;
 }
@@ -56,10 +55,10 @@ bool TRecuperateurConfiguration::ChercherDerniereConfiguration(QString& AChemin)
     const TypeVersion zero({0, 0});
     TypeVersion meilleure;
     QString chemin;
-    const QFileInfoList fichiers =
-        QDir(RepertoireConfiguration()).entryInfoList({QStringLiteral("*.mxcfg")}, QDir::Files);
-    for (const QFileInfo& f : fichiers) {
-        const QString nom = f.completeBaseName();
+    const QString dossier = RepertoireConfiguration();
+    for (const QString& fichier : TDirectory::GetFiles(dossier, u"*.mxcfg", true)) {
+        const qsizetype point = fichier.lastIndexOf(u'.');
+        const QString nom = point >= 0 ? fichier.left(point) : fichier;
         const qsizetype tiret = nom.indexOf(u'-');
         int majeure = 0, mineure = 0;
         if (tiret < 0 || !EntierVersionCopieConfiguration(QStringView(nom).left(tiret), majeure) ||
@@ -69,7 +68,7 @@ bool TRecuperateurConfiguration::ChercherDerniereConfiguration(QString& AChemin)
         const TypeVersion v({uint8_t(majeure), uint8_t(mineure)});
         if (v > zero && v < courante && (chemin.isEmpty() || v > meilleure)) {
             meilleure = v;
-            chemin = f.absoluteFilePath();
+            chemin = TPath::Make({}, TPath::Make(dossier, fichier), true);
         }
     }
     if (chemin.isEmpty()) return false;

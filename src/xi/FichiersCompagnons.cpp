@@ -1,7 +1,5 @@
 #include "xi/FichiersCompagnons.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <functional>
@@ -40,8 +38,10 @@ QStringList FichiersDuDossier(const QString& ADossier) {
     for (const platform::EntreeDossier& e : entrees) {
         if (e.Genre == platform::GenreEntreeDossier::Dossier) continue;
         platform::EtatChemin etat;
+        int erreur = 0;
         if (e.Genre == platform::GenreEntreeDossier::Lien &&
-            platform::LireEtat(dossier + u'/' + e.Nom, etat) && etat.EstDossier)
+            platform::SystemeFichiers::Courant().Etat(dossier + u'/' + e.Nom, etat, erreur) &&
+            etat.EstDossier)
             continue;
         noms.append(e.Nom);
     }
@@ -50,7 +50,7 @@ QStringList FichiersDuDossier(const QString& ADossier) {
 }
 
 QString CheminNormalise(const QString& AChemin) {
-    return QDir::cleanPath(QFileInfo(TPath::VersDisque(AChemin)).absoluteFilePath());
+    return TPath::Make({}, TPath::VersDisque(AChemin), true);
 }
 
 bool MemeChemin(const QString& A, const QString& B) {
@@ -78,11 +78,10 @@ platform::SystemeFichiers& Systeme() {
 // target is untouched on any failure.
 bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>& ARemplir) {
     const QString cible = TPath::VersDisque(AChemin);
-    const QFileInfo info(cible);  // for its path only
-    platform::EtatChemin etatCible;
-    if (platform::LireEtat(cible, etatCible) && etatCible.EstDossier) return false;
-    const QString dossier = info.absolutePath();
-    const QString temporaire = TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + info.fileName());
+    if (TDirectory::Exists(cible)) return false;
+    const QString dossier = TPath::Dossier(TPath::Make({}, cible, true));
+    const QString temporaire =
+        TFile::NomFichierTemporaire(dossier, QStringLiteral(".~") + TPath::NomFichier(cible));
     if (temporaire.isEmpty()) return false;
     int erreur = 0;
     const int fd = Systeme().Creer(temporaire, 0600, erreur);
@@ -93,7 +92,8 @@ bool EcrireParTemporaire(const QString& AChemin, const std::function<bool(int)>&
         // the rights of the one it replaces only as far as they are narrower (a read-only
         // file stays read-only; a 0644 file becomes 0600).
         platform::EtatChemin etat;
-        if (ok && platform::LireEtat(cible, etat)) Systeme().ChangerPermissions(fd, etat.Mode & 0600);
+        int erreurEtat = 0;
+        if (ok && Systeme().Etat(cible, etat, erreurEtat)) Systeme().ChangerPermissions(fd, etat.Mode & 0600);
         ok = ok && Systeme().Synchroniser(fd);
         ok = Systeme().Fermer(fd) && ok;
     }

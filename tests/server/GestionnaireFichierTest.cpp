@@ -348,7 +348,9 @@ TEST_F(GestionnaireFichierTest, CopyingTheBaseRefusesItsOwnFileAndTheOriginalOfA
     const QString ancien = Chemin(u"Ecole_ancien.orv"_qs);
     CreerFichier(ancien, {1, 2});
     ASSERT_TRUE(OuvrirBase(AppelantServeur(), ancien));
-    QDir::setCurrent(m_dossier.path());
+    // The process's folder is left as it was: a name without its folder is the base's folder's.
+    ASSERT_NE(QDir::currentPath(), m_dossier.path());
+    EXPECT_EQ(QDir::currentPath(), m_courant);
     struct Cas {
         const char* Nom;
         QString Choisi;

@@ -3,7 +3,9 @@
 // sent and what a person's deletion leaves in them.
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
+#include <map>
 
 #include "model/interfaces/services/ServicesDocuments.h"
 #include "model/interfaces/services/ServicesRessources.h"
@@ -18,9 +20,21 @@
 #include "support/BaseUtilisateursFactice.h"
 #include "support/ContexteCourriers.h"
 #include "support/PlanningServicesCours.h"
+#include "support/SystemeFichiersPasAPas.h"
 
 namespace orv {
 namespace {
+
+// Every file under the folder (its path inside it), with its bytes.
+std::map<std::string, std::string> Arborescence(const QString& ADossier) {
+    std::map<std::string, std::string> fichiers;
+    for (QDirIterator i(ADossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); i.hasNext();) {
+        QFile f(i.next());
+        fichiers[f.fileName().mid(ADossier.size()).toStdString()] =
+            f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<illisible>";
+    }
+    return fichiers;
+}
 
 using GIM = TypeGenreIndividuMessage;
 using test::MessageRefus;
@@ -273,6 +287,177 @@ TEST_F(ServicesMessagesTest, AConsultantChangesNoTemplateNorLog) {
     EXPECT_EQ(MessageRefus([&] { Lettres->Supprimer(lettre); }), refus);
     EXPECT_EQ(MessageRefus([&] { Sms(0, 0); }), refus);
     EXPECT_TRUE(B.Table<TXiLettreEnvoyee>().ArticleExiste(lettre));
+}
+
+// Every file under the folders (its path inside its folder), with its bytes.
+std::map<std::string, std::string> Arborescences(const QStringList& ADossiers) {
+    std::map<std::string, std::string> fichiers;
+    for (const QString& d : ADossiers) fichiers.merge(Arborescence(d));
+    return fichiers;
+}
+
+// A template's file written, replaced, restored from its original or read, with the k-th call
+// on that file failing, for k = 1, 2, ... until a call goes through with no step failing: each
+// time the call raises and leaves the files as they were, or it goes through whole (a step it
+// tried again, as a read of the file in place that it then reads the plain way).
+TEST_F(ServicesMessagesTest, EveryFailingStepOfATemplatesFileRaisesOrGoesThroughWhole) {
+    auto& modeles = B.Table<TXiLettreType>();
+    auto& fichiers = B.Table<TXiFichierExterne>();
+    const QString originaux = fichiers.RepertoireRacine(GFEX_OriginalLettreType);
+    ASSERT_FALSE(originaux.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(originaux));
+    const QStringList dossiers = {fichiers.RepertoireRacine(GFEX_LettreType), originaux};
+    struct TCas {
+        const char* Nom;
+        bool Cree;  // the call makes the template
+        std::function<Ref<IResultat>(const QString& ANom, uint32_t)> Action;
+        QByteArray Apres;  // the template's document once the call went through
+    };
+    const std::vector<TCas> cas = {
+        {"creer", true,
+         [&](const QString& ANom, uint32_t) {
+             uint32_t n = 0;
+             return Modeles->Creer(ANom, Flux("cree").get(), TypeOrigineCreationLettreType::OCLT_Utilisateur,
+                                   ANom, TypeCategorieMessage::CM_Divers, 46000, GIM::GIM_Enseignant,
+                                   GIM::GIM_Enseignant, {}, n);
+         },
+         "cree"},
+        {"remplacer", false,
+         [&](const QString&, uint32_t n) {
+             return Modeles->ModifierStreamFichier(n, Flux("nouveau").get(), false);
+         },
+         "nouveau"},
+        {"restaurer", false, [&](const QString&, uint32_t n) { return Modeles->RestaurerLettreOriginale(n); },
+         "original"},
+        {"lire", false,
+         [&](const QString&, uint32_t n) {
+             TFluxSerialisable* flux = nullptr;
+             Ref<IResultat> r = B.Service<IServiceLettreTypeServeur>()->RecupererStreamFichier(n, flux);
+             const Possede<TFluxSerialisable> lu(flux);
+             if (!r && (!lu || lu->Flux().Donnees() != "modele"))
+                 throw Exception(u"document lu incomplet"_qs);
+             return r;
+         },
+         "modele"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            // A template of its own each time, so that a call that went through changes no later run.
+            const QString nom = QString::fromLatin1(c.Nom) + u'-' + QString::number(k) + u".doc"_qs;
+            const uint32_t n = c.Cree ? 0 : NouveauModele(nom);
+            ASSERT_TRUE(c.Cree || n);
+            QFile original(originaux + u'/' + nom);
+            ASSERT_TRUE(original.open(QIODevice::WriteOnly));
+            original.write("original");
+            original.close();
+            const std::map<std::string, std::string> avant = Arborescences(dossiers);
+            bool refuse = false, echoue = false;
+            QString etape;
+            {
+                test::SystemeFichiersPasAPas fs(nom, k);
+                platform::SystemeFichiersRemplace remplace(fs);
+                try {
+                    refuse = c.Action(nom, n) != nullptr;
+                } catch (const Exception&) {
+                    refuse = true;
+                }
+                echoue = fs.EchecAtteint();
+                etape = fs.Echec();
+            }
+            SCOPED_TRACE(etape.toStdString());
+            const uint32_t modele = c.Cree ? modeles.ChercherParLibelle(nom, GIM::GIM_Enseignant) : n;
+            if (refuse) {
+                EXPECT_TRUE(echoue);
+                EXPECT_EQ(Arborescences(dossiers), avant);
+                if (c.Cree) EXPECT_EQ(modele, 0u);
+            } else {
+                ASSERT_NE(modele, 0u);
+                EXPECT_EQ(Document(modeles.GetPointeurArticleExistant(modele)->NumeroFichierExterne),
+                          c.Apres);
+            }
+            if (!echoue) {
+                EXPECT_GT(k, 2);  // the filter found the file's calls
+                break;
+            }
+        }
+    }
+}
+
+// The predefined templates' files are read and stored by the letter service as a new base is
+// made, with the k-th call on one of them failing. A step the service tries again (a read of
+// the file in place) leaves the template as it would be; any other leaves it out of the pass
+// of initial rows that met it, with a line in the journal and nothing of it left in the base's
+// folder (a later pass makes it). Its file in the "Courrier" folder stays as it was.
+TEST(ServicesMessagesPredefinis, EveryFailingStepOfAPredefinedFileIsJournalledOrGoesThroughWhole) {
+    const QString nom = u"ETU_RELEVEABS.COU"_qs;
+    // The template's number, its journal lines and whether a step failed, for a base made with
+    // the k-th call on the file failing (0: none).
+    struct TIssue {
+        uint32_t Numero = 0;
+        int Lignes = 0;
+        bool Echoue = false;
+    };
+    const auto creer = [&](int k) {
+        TIssue issue;
+        test::TContexteCourriers courriers;
+        courriers.CreerCourriers();
+        const std::map<std::string, std::string> courrier = Arborescence(courriers.RepertoireDonnees());
+        test::TBaseServieVide b;
+        QStringList journal;
+        TraceurParDefaut()->SetOnTraceChangeEvent(
+            [&journal](TCustomTraceur*, const QString& s) { journal << s; });
+        QString etape;
+        {
+            test::SystemeFichiersPasAPas fs(nom, k);
+            platform::SystemeFichiersRemplace remplace(fs);
+            b.Creer();
+            issue.Echoue = fs.EchecAtteint();
+            etape = fs.Echec();
+        }
+        TraceurParDefaut()->SetOnTraceChangeEvent({});
+        SCOPED_TRACE(etape.toStdString());
+        if (testing::Test::HasFatalFailure()) return issue;
+        EXPECT_EQ(Arborescence(courriers.RepertoireDonnees()), courrier);
+        auto& modeles = b.Table<TXiLettreType>();
+        auto& fichiers = b.Table<TXiFichierExterne>();
+        for (const uint32_t n : modeles.ListeNumeros())
+            if (fichiers.NomFichierPhysique(modeles.GetPointeurArticleExistant(n)->NumeroFichierExterne) ==
+                nom)
+                issue.Numero = n;
+        issue.Lignes = int(journal.filter(nom).size());
+        if (issue.Numero) {
+            EXPECT_EQ(modeles.NombreArticles(), 9);
+            QFile f(fichiers.CheminComplet(
+                modeles.GetPointeurArticleExistant(issue.Numero)->NumeroFichierExterne));
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("\x01\x02") + nom.toLatin1());
+        } else {
+            EXPECT_EQ(modeles.NombreArticles(), 8);
+            for (const auto& [chemin, octets] : Arborescence(b.Dossier.path()))
+                EXPECT_EQ(chemin.find(nom.toStdString()), std::string::npos) << chemin;
+        }
+        return issue;
+    };
+    const TIssue normale = creer(0);
+    ASSERT_NE(normale.Numero, 0u);
+    EXPECT_EQ(normale.Lignes, 0);
+    int reportes = 0;
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        const TIssue issue = creer(k);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        if (!issue.Echoue) {
+            EXPECT_GT(k, 2);
+            break;
+        }
+        // Made as it would be (a step tried again), or left out of its pass and said once.
+        const bool reporte = issue.Numero != normale.Numero;
+        EXPECT_EQ(issue.Lignes, reporte ? 1 : 0);
+        reportes += reporte;
+    }
+    EXPECT_GT(reportes, 0);
 }
 
 }  // namespace

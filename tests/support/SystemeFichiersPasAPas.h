@@ -5,7 +5,8 @@
 // file operation has then failed once.
 //
 // A failing write first writes half of its bytes, as a disk that fills up does; a failing
-// close releases the descriptor all the same, as the system does.
+// close releases the descriptor all the same, as the system does. The close of a file opened
+// only to read never fails: it loses nothing, and its callers rightly pay it no heed.
 #pragma once
 
 #include <QString>
@@ -31,7 +32,9 @@ public:
     }
     int OuvrirLecture(const QString& chemin, int& erreur) override {
         if (Echoue(chemin, "OuvrirLecture")) return Refus(erreur, EIO);
-        return Suivi(chemin, SystemeFichiers::OuvrirLecture(chemin, erreur));
+        const int fd = Suivi(chemin, SystemeFichiers::OuvrirLecture(chemin, erreur));
+        if (fd >= 0 && chemin.contains(FFiltre)) FLecture.insert(fd);
+        return fd;
     }
     int Creer(const QString& chemin, uint32_t permissions, int& erreur) override {
         if (Echoue(chemin, "Creer")) return Refus(erreur, ENOSPC);
@@ -46,7 +49,7 @@ public:
         return Suivi(chemin, SystemeFichiers::CreerNouveau(chemin, permissions, erreur));
     }
     bool Fermer(int fd) override {
-        const bool echec = Echoue(fd, "Fermer");
+        const bool echec = !FLecture.erase(fd) && Echoue(fd, "Fermer");
         FSuivis.erase(fd);
         const bool ok = SystemeFichiers::Fermer(fd);
         if (echec) errno = EIO;
@@ -150,8 +153,9 @@ private:
     QString FFiltre;
     int FEtape;
     int FAppels = 0;
-    QString FEchec;         // empty until the step fails
-    std::set<int> FSuivis;  // descriptors open on files under test
+    QString FEchec;          // empty until the step fails
+    std::set<int> FSuivis;   // descriptors open on files under test
+    std::set<int> FLecture;  // those of them opened only to read
 };
 
 }  // namespace orv::test

@@ -1,7 +1,6 @@
 #include "model/parameters/NomFichierComplet.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
@@ -25,7 +24,7 @@ qsizetype DernierSeparateur(const QString& AChemin) {
 QString CheminSousRacine(const QString& ANomComplet, const QString& ARacine, bool AAccepterRacine) {
     if (ANomComplet.isEmpty() || ARacine.isEmpty()) return QString();
     if (!TPath::PartieLecteur(ANomComplet).isEmpty()) return QString();
-    const QString racine = QDir::cleanPath(QDir(TPath::VersDisque(ARacine)).absolutePath());
+    const QString racine = TPath::Make(u"", TPath::VersDisque(ARacine), true);
     const QString nom = TPath::VersDisque(ANomComplet);
     if (!QDir::isAbsolutePath(nom)) {
         const QString chemin = TPath::MakeConfine(racine, nom);

@@ -106,7 +106,7 @@ using TAttendusFichiersExternes = std::vector<std::pair<QString, uint32_t>>;
 void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
                                const TAttendusFichiersExternes& AAttendus, std::vector<bool>& ATrouves) {
     std::vector<platform::EntreeDossier> entrees;
-    platform::ListerEntreesDossier(ADossier, entrees);
+    platform::SystemeFichiers::Courant().Lister(ADossier, entrees);
     for (const platform::EntreeDossier& e : entrees) {
         bool fichier = e.Genre == platform::GenreEntreeDossier::Fichier;
         const QString relatif = APrefixe.isEmpty() ? e.Nom : APrefixe + u'\\' + e.Nom;
@@ -116,7 +116,9 @@ void ParcourirFichiersExternes(const QString& ADossier, const QString& APrefixe,
         }
         if (e.Genre == platform::GenreEntreeDossier::Lien) {
             platform::EtatChemin etat;  // a link to a file counts as the file; a dangling one as none
-            fichier = platform::LireEtat(ADossier + u'/' + e.Nom, etat) && !etat.EstDossier;
+            int erreur = 0;
+            fichier = platform::SystemeFichiers::Courant().Etat(ADossier + u'/' + e.Nom, etat, erreur) &&
+                      !etat.EstDossier;
         }
         if (!fichier) continue;
         const auto it = std::lower_bound(AAttendus.begin(), AAttendus.end(), relatif,

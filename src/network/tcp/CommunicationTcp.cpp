@@ -1,7 +1,6 @@
 #include "network/tcp/CommunicationTcp.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStandardPaths>
 #include <QtEndian>
 #include <algorithm>

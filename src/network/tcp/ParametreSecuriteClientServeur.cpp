@@ -3,13 +3,11 @@
 #include <libxml/tree.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
-#include "platform/FichierPrive.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -282,17 +280,23 @@ QString TParametreSecuriteClientServeur::GetRapport() {
 void TParametreSecuriteClientServeur::EcrireInstantane() {
     const TDateTime maintenant = FMinuteries->Maintenant();
     const QString chemin = CheminLog(maintenant);
-    const QString dossier = QFileInfo(chemin).absolutePath();
+    const QString dossier = TPath::Dossier(TPath::Make({}, chemin, true));
     // The log names the addresses and machines that connect: the program's user's alone.
     platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
     int erreur = 0;
     if (!systeme.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur))
         throw EFCreateError(QStringLiteral("Impossible de créer le dossier %s"), {dossier});
-    const auto ouvert = platform::OuvrirFichierPrive(chemin, QIODevice::WriteOnly | QIODevice::Append);
-    if (!ouvert) throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
-    QFile& fichier = *ouvert;
+    const int fd = systeme.OuvrirOuCreer(TPath::VersDisque(chemin), platform::cDroitsFichierPrive, erreur);
+    if (fd < 0) throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
+    const int64_t taille = systeme.Taille(fd);
+    // Private whether it is new or not; appended at its end.
+    if (taille < 0 || !systeme.ChangerPermissions(fd, platform::cDroitsFichierPrive) ||
+        systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin) != taille) {
+        systeme.Fermer(fd);
+        throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
+    }
     QString texte;
-    if (fichier.size() == 0) texte += EnTeteJournalConnexions(FormatDateTime(u"dd'/'mm'/'yyyy", maintenant));
+    if (taille == 0) texte += EnTeteJournalConnexions(FormatDateTime(u"dd'/'mm'/'yyyy", maintenant));
     const QString pieces[] = {
         QStringLiteral("<br><hr align=\"left\" width=\"800px\">") +
             FormatDateTime(u"hh':'nn':'ss", maintenant) + QStringLiteral("<br>"),
@@ -307,8 +311,12 @@ void TParametreSecuriteClientServeur::EcrireInstantane() {
     };
     for (const QString& p : pieces) texte += p + QStringLiteral("\r\n");
     const QByteArray octets = texte.toUtf8();
-    if (fichier.write(octets) != octets.size())
-        throw EWriteError(QStringLiteral("Impossible d'écrire le fichier %s"), {chemin});
+    bool ecrit = systeme.Ecrire(fd, octets.constData(), octets.size()) == octets.size();
+    // A snapshot written in part is taken back: the log stays as it was.
+    if (!ecrit) systeme.Tronquer(fd, taille);
+    ecrit = systeme.Fermer(fd) && ecrit;
+    if (!ecrit && taille == 0) systeme.Supprimer(TPath::VersDisque(chemin), erreur);
+    if (!ecrit) throw EWriteError(QStringLiteral("Impossible d'écrire le fichier %s"), {chemin});
 }
 
 }  // namespace orv

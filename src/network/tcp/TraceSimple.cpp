@@ -1,8 +1,8 @@
 #include "network/tcp/TraceSimple.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -115,8 +115,11 @@ void TTraceSimple::Effacer() {
 
 void TTraceSimple::EcrireLigne(const QString& ATexte) {
     try {
-        const QString dossier = QFileInfo(FNomFichierTrace).absolutePath();
-        if (!TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier)) return;
+        const QString dossier = TPath::Dossier(TPath::Make({}, FNomFichierTrace, true));
+        if (!TDirectory::Exists(dossier) && !TDirectory::CreateDirectory(dossier)) {
+            SignalerPerte(u"dossier non créé"_qs);
+            return;
+        }
         const QString espaces(std::max(FNiveauIndentation, 0), QLatin1Char(' '));
         QString ligne;
         if (FTraceDatee)
@@ -130,16 +133,34 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
         int fd = TFile::Exists(FNomFichierTrace)
                      ? systeme.Ouvrir(FNomFichierTrace, platform::PartageFichier::LectureEcriture, erreur)
                      : systeme.Creer(FNomFichierTrace, platform::cDroitsFichierPrive, erreur);
-        if (fd < 0) return;
+        if (fd < 0) {
+            SignalerPerte(platform::TexteErreurSysteme(erreur));
+            return;
+        }
         const QByteArray octets = ligne.toUtf8();
-        if (systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin) >= 0)
-            systeme.Ecrire(fd, octets.constData(), octets.size());
-        systeme.Fermer(fd);
+        const int64_t fin = systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin);
+        bool ecrit = fin >= 0 && systeme.Ecrire(fd, octets.constData(), octets.size()) == octets.size();
+        const int code = errno;
+        if (!ecrit && fin >= 0) systeme.Tronquer(fd, fin);  // no half line left at the end
+        ecrit = systeme.Fermer(fd) && ecrit;
+        if (!ecrit) {
+            SignalerPerte(platform::TexteErreurSysteme(code));
+            return;
+        }
+        FPerteSignalee = false;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        // A trace that cannot write loses the line, never the operation.
+        // A trace that cannot write loses the line, never the operation; the loss is told.
+        SignalerPerte(u"erreur"_qs);
     }
+}
+
+void TTraceSimple::SignalerPerte(const QString& ARaison) {
+    // Once until a line is written again: a full disk would otherwise fill the system log too.
+    if (FPerteSignalee) return;
+    FPerteSignalee = true;
+    qWarning("trace %s: ligne perdue (%s)", qUtf8Printable(FNomFichierTrace), qUtf8Printable(ARaison));
 }
 
 void TTraceSimple::Activer_2(const QString& ANomTrace, int32_t ANiveau) {

@@ -64,11 +64,13 @@ public:
 
 private:
     void EcrireLigne(const QString& ATexte);
+    void SignalerPerte(const QString& ARaison);
 
     QString FNomTrace;
     QString FNomFichierTrace;
     int32_t FNbNiveaux;
     bool FTraceDatee;
+    bool FPerteSignalee = false;  // a lost line was told to the system log since the last written one
     bool FTracesControle;
     int32_t FNiveauActivation = 0;   // 0 = inactive
     int32_t FNiveauIndentation = 0;  // spaces before each line

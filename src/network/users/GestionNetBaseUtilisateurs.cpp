@@ -1,6 +1,8 @@
 #include "network/users/GestionNetBaseUtilisateurs.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
+
+#include <QDir>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -8,13 +10,14 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
 namespace {
 
 QString NomSansChemin(const QString& AChemin) {
-    return QFileInfo(AChemin).fileName();
+    return TPath::NomFichier(AChemin);
 }
 
 }  // namespace
@@ -40,7 +43,10 @@ QString TGestionnaireResultatVerrouillageFichierUTI::MessageVerrouillage(const Q
     if (!TFile::Exists(AChemin))
         return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierSansDroits), {nom});
     // By its permission bits: the superuser may write anything, the file is still meant read-only.
-    if (!(QFileInfo(AChemin).permissions() & QFileDevice::WriteOwner))
+    platform::EtatChemin etat;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().Etat(TPath::VersDisque(AChemin), etat, erreur) ||
+        !(etat.Mode & S_IWUSR))
         return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierLectureSeule), {nom});
     return Format(LoadResString(GestionBaseUtilisateurs_RS_FichierUtilise), {nom});
 }
@@ -61,9 +67,8 @@ TGestionBaseUtilisateurs::TGestionBaseUtilisateurs(TInstanciateurBaseUtilisateur
                                                    const QString& ANomFichier, const QString& ADossier)
     : TObjetInterfacable(false), FInstanciateur(std::move(AInstanciateur)) {
     if (!ANomFichier.isEmpty())
-        FNomFichier = QFileInfo(ANomFichier).isAbsolute() || ADossier.isEmpty()
-                          ? ANomFichier
-                          : ADossier + u'/' + ANomFichier;
+        FNomFichier = QDir::isAbsolutePath(ANomFichier) || ADossier.isEmpty() ? ANomFichier
+                                                                              : ADossier + u'/' + ANomFichier;
 }
 
 TGestionBaseUtilisateurs::~TGestionBaseUtilisateurs() {

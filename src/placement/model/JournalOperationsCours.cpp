@@ -102,6 +102,15 @@ TypeParametresAffichage OptionsAffichageJournal(uint32_t ABits) {
     return o;
 }
 
+// The names in the folder, "." and ".." left out; none when it cannot be listed.
+QStringList NomsDuDossier(const QString& ADossier) {
+    std::vector<platform::EntreeDossier> entrees;
+    platform::SystemeFichiers::Courant().Lister(TPath::VersDisque(ADossier), entrees);
+    QStringList noms;
+    for (const platform::EntreeDossier& e : entrees) noms << e.Nom;
+    return noms;
+}
+
 }  // namespace
 
 TJournalisationOperationCours::TJournalisationOperationCours(THorloge AHorloge)
@@ -139,8 +148,7 @@ QString TJournalisationOperationCours::NomFichierJournal(TDateTime ADate) {
 }
 
 int32_t TJournalisationOperationCours::CompterFichiers() const {
-    QStringList noms;
-    platform::ListerDossier(TPath::VersDisque(DossierJournaux()), noms);
+    const QStringList noms = NomsDuDossier(DossierJournaux());
     return int32_t(
         std::count_if(noms.begin(), noms.end(), [](const QString& n) { return n.contains(u'-'); }));
 }
@@ -148,8 +156,7 @@ int32_t TJournalisationOperationCours::CompterFichiers() const {
 bool TJournalisationOperationCours::SupprimerPlusAncienJournal() {
     const QString dossier = DossierJournaux();
     const QDate aujourdhui = QDateDe(FHorloge());
-    QStringList noms;
-    platform::ListerDossier(TPath::VersDisque(dossier), noms);
+    const QStringList noms = NomsDuDossier(dossier);
     QDate meilleure = aujourdhui;
     QString fichier;
     for (const QString& nom : noms) {
@@ -163,7 +170,8 @@ bool TJournalisationOperationCours::SupprimerPlusAncienJournal() {
     if (fichier.isEmpty()) return false;
     const QString chemin = TPath::Make(dossier, fichier);
     FixerLectureSeuleJournal(chemin, false);
-    if (!platform::SupprimerNom(TPath::VersDisque(chemin))) {
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().Supprimer(TPath::VersDisque(chemin), erreur)) {
         Avertir(LoadResString(JournalOperationsCours_RS_DestructionImpossible), QString());
         return true;  // one attempt per excess file
     }

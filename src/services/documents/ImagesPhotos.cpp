@@ -1,11 +1,11 @@
 #include "services/documents/ImagesPhotos.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "foundation/runtime/Chemins.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -117,7 +117,9 @@ void AjouterLigne(const float* ARvb, const TApports& AColonnes, const float (&AD
 }  // namespace
 
 std::optional<TPhotoJpeg> ChargerPhotoJpeg(const QString& ANomFichier, int AQualite) {
-    const QString extension = QFileInfo(ANomFichier).suffix().toLower();
+    const QString nom = TPath::NomFichier(ANomFichier);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    const QString extension = point >= 0 ? nom.mid(point + 1).toLower() : QString();
     const bool jpeg = extension == u"jpg" || extension == u"jpeg";
     if (!jpeg && extension != u"bmp" && extension != u"gif") return std::nullopt;
     TPhotoJpeg photo;

@@ -252,9 +252,14 @@ Possede<TFluxSerialisable> TServiceFichierExterne::CopieSauvegarde(uint32_t n) {
         TFluxSerialisable* flux = nullptr;
         GetStreamFichier(n, flux);
         return Possede<TFluxSerialisable>(flux);
-    } catch (const EResultat&) {
-        // A file that cannot be read has no content to bring back.
-        return {};
+    } catch (const EResultat& e) {
+        // A file no longer there, or no longer the row's, has no content of the base to bring
+        // back. One there that cannot be read would leave nothing to put back if the change
+        // failed: the change is refused.
+        const TCode code = CompteRenduDe(e);
+        if (code == TCode::CRFEX_FichierInexistant || code == TCode::CRFEX_FichierDesynchroniseBase)
+            return {};
+        throw;
     }
 }
 
@@ -428,7 +433,7 @@ void TServiceFichierExterne::SupprimerFichiersObsoletes() {
         std::function<void(const QString&, const QString&)> parcourir = [&](const QString& ADossier,
                                                                             const QString& APrefixe) {
             std::vector<platform::EntreeDossier> entrees;
-            platform::ListerEntreesDossier(ADossier, entrees);
+            platform::SystemeFichiers::Courant().Lister(ADossier, entrees);
             for (const platform::EntreeDossier& e : entrees) {
                 const QString chemin = ADossier + u'/' + e.Nom;
                 const QString relatif = APrefixe.isEmpty() ? e.Nom : APrefixe + u'\\' + e.Nom;

@@ -1,8 +1,7 @@
 #include "services/documents/ServiceLettres.h"
 
-#include <QDir>
-#include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "foundation/runtime/Chemins.h"
@@ -15,6 +14,7 @@
 #include "model/planning/Messages.h"
 #include "model/planning/MessagesEnvoyes.h"
 #include "model/users/DroitsUtilisateurs.h"
+#include "platform/Fichiers.h"
 #include "services/documents/FichiersDocuments.h"
 #include "services/documents/ServiceFichierExterne.h"
 #include "services/frame/DroitsRessource.h"
@@ -243,16 +243,18 @@ Ref<IResultat> TServiceLettreType::RestaurerLettreOriginale(uint32_t ANumeroLett
     ExigerDroit(DroitLettresEtSMSTypes(Appelant()));
     const TypeLettreTypeCP l = LigneExistante(FLettres, ANumeroLettreType);
     const QString repertoire = FFichiers->RepertoireRacine(GFEX_OriginalLettreType);
-    if (repertoire.isEmpty() || !QDir(repertoire).exists())
+    if (repertoire.isEmpty() || !TDirectory::Exists(repertoire))
         LeverRefus<TResultatRepertoireLettresOriginalesInexistant>();
     // The stored name is a plain one; the original is looked for under it in that folder only.
     const QString original = TPath::MakeConfine(
         repertoire, NomFichierClient(FFichiers->NomFichierPhysique(l.NumeroFichierExterne)));
-    QFile fichier(original);
-    if (original.isEmpty() || !fichier.open(QIODevice::ReadOnly))
+    QByteArray octets;
+    int erreur = 0;
+    if (original.isEmpty() ||
+        !platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(original), octets, erreur))
         LeverRefus<TResultatLettreOriginaleInexistante>();
     const Ref<TFluxSerialisable> contenu = ::orv::Creer<TFluxSerialisable>();
-    contenu->Flux().Charger(fichier.readAll());
+    contenu->Flux().Charger(octets);
     return ModifierStreamFichier(ANumeroLettreType, contenu.get(), false);
 }
 
@@ -347,6 +349,20 @@ Ref<IResultat> TServiceLettreType::ModifierCategorie(uint32_t ANumeroLettreType,
                                                      TypeCategorieMessage ACategorie) {
     return Modifier(ANumeroLettreType, true,
                     [&](TypeLettreTypeCP& l) { l._Categorie = CategorieMessageEnEntier(ACategorie); });
+}
+
+bool TServiceLettreType::LireFichierLettreTypePredefinie(const QString& ANomFichier, QByteArray& AContenu) {
+    AContenu.clear();
+    const QString repertoire = TXiLettreType::RepertoireCourriers();
+    const QString chemin = repertoire.isEmpty() ? QString() : TPath::MakeConfine(repertoire, ANomFichier);
+    if (chemin.isEmpty()) return false;
+    int erreur = 0;
+    if (platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(chemin), AContenu, erreur))
+        return true;
+    AContenu.clear();
+    // A folder or a file that is not there is the ordinary case of a data folder without them.
+    if (erreur == ENOENT || erreur == ENOTDIR) return false;
+    throw EFOpenError(RTLConsts_SFOpenErrorEx, {chemin, platform::TexteErreurSysteme(erreur)});
 }
 
 Ref<IResultat> TServiceLettreType::RecupererStreamFichier(uint32_t ANumeroLettreType,

@@ -66,6 +66,9 @@ public:
                          TypeGenreIndividuMessage AGenreDestinataire, TypeGenreIndividuMessage AGenreCible,
                          TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) override;
     Ref<IResultat> ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) override;
+    // Reads the plain name's file in the "Courrier" folder of the data folder; a name that
+    // would leave it is as good as missing.
+    bool LireFichierLettreTypePredefinie(const QString& ANomFichier, QByteArray& AContenu) override;
 
     // For a caller with access to the served base.
     Ref<IResultat> RecupererStreamFichier(uint32_t ANumeroLettreType,

@@ -6,7 +6,6 @@
 // raises whatever the file object answered; a read goes on past what it only reports
 // (patches, post-read treatment, verification), which the caller gets in AResultat.
 
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <optional>
 
@@ -19,6 +18,13 @@
 namespace orv {
 
 namespace {
+
+// What follows the last dot of the file's name; empty without one.
+QString SuffixeFichier(const QString& AChemin) {
+    const QString nom = TPath::NomFichier(AChemin);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return point >= 0 ? nom.mid(point + 1) : QString();
+}
 
 bool MemeChemin(const QString& A, const QString& B) {
     return !A.isEmpty() &&
@@ -656,7 +662,7 @@ void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, const TStringDynA
                 ecrite = true;
             }
             if (ecrite && FichierOuvert() &&
-                !MemeChemin(FChemin, CheminSansExtension(cible) + u'.' + QFileInfo(FChemin).suffix())) {
+                !MemeChemin(FChemin, CheminSansExtension(cible) + u'.' + SuffixeFichier(FChemin))) {
                 const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
                     FChemin, AExtensions, FFichier.get(), AAvecUtilisateurs, AExclure);
                 Ref<IErreur> ignore;

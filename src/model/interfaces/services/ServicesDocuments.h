@@ -216,6 +216,10 @@ struct IServiceLettreType : virtual IServiceLettreTypeCP {
                                  TypeGenreIndividuMessage AGenreCible,
                                  TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
     virtual Ref<IResultat> ModifierCategorie(uint32_t ANumeroLettreType, TypeCategorieMessage ACategorie) = 0;
+    // In process only, for the initial rows (its descriptor leaves it out: no client reaches
+    // it): the bytes of the predefined template file ANomFichier of the "Courrier" folder.
+    // False when the folder or the file is not there; EFOpenError when it is and cannot be read.
+    virtual bool LireFichierLettreTypePredefinie(const QString& ANomFichier, QByteArray& AContenu) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceLettreType, &orvDescInterface(static_cast<IServiceLettreTypeCP*>(nullptr)),

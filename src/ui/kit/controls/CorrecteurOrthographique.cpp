@@ -1,16 +1,41 @@
 #include "ui/kit/controls/CorrecteurOrthographique.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTextStream>
+#include <cerrno>
 #include <hunspell.hxx>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/runtime/Traces.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
 namespace {
+
+// Appends the bytes to the file, made with its folders (private) when missing. False with
+// errno set when any step fails.
+bool AjouterAuFichier(const QString& AChemin, const QByteArray& AOctets) {
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    int erreur = 0;
+    const QString dossier = TPath::Dossier(AChemin);
+    if (!dossier.isEmpty() && !fs.CreerDossiers(dossier, platform::cDroitsDossierPrive, erreur)) {
+        errno = erreur;
+        return false;
+    }
+    const int fd = fs.OuvrirOuCreer(AChemin, platform::cDroitsFichierPrive, erreur);
+    if (fd < 0) {
+        errno = erreur;
+        return false;
+    }
+    const int64_t fin = fs.Deplacer(fd, 0, platform::OrigineDeplacement::Fin);
+    bool ok = fin >= 0 && fs.Ecrire(fd, AOctets.constData(), AOctets.size()) == AOctets.size();
+    const int code = errno;
+    if (!ok && fin >= 0) fs.Tronquer(fd, fin);  // no half word left at the end
+    ok = fs.Fermer(fd) && ok;
+    if (!ok && code) errno = code;
+    return ok;
+}
 
 struct TLangueCorrection {
     const char* Dictionnaire;
@@ -61,27 +86,33 @@ QString TModuleCorrecteurOrthographique::FichierApprentissage() const {
         if (!contexte) return {};
         dossier = contexte->RepertoireDonnees() + QStringLiteral("Orthographe");
     }
-    return QDir(dossier).filePath(NomUtilisateur() + QStringLiteral("_sp.dic"));
+    return TPath::Make(dossier, NomUtilisateur() + QStringLiteral("_sp.dic"));
 }
 
 void TModuleCorrecteurOrthographique::ChoisirLangueCorrection(uint8_t ALangue) {
     const TLangueCorrection& l = LanguesCorrection[ALangue < std::size(LanguesCorrection) ? ALangue : 0];
     FDictionnaire = QString::fromLatin1(l.Dictionnaire);
     FCodeLangue = QString::fromLatin1(l.Code);
-    const QString base = QDir(DossierDictionnaires()).filePath(FDictionnaire);
+    const QString base = TPath::Make(DossierDictionnaires(), FDictionnaire);
     FHunspell.reset();
-    if (!QFile::exists(base + QStringLiteral(".aff")) || !QFile::exists(base + QStringLiteral(".dic")))
+    if (!TFile::Exists(base + QStringLiteral(".aff")) || !TFile::Exists(base + QStringLiteral(".dic")))
         return;
-    FHunspell = std::make_unique<Hunspell>(QFile::encodeName(base + QStringLiteral(".aff")).constData(),
-                                           QFile::encodeName(base + QStringLiteral(".dic")).constData());
+    // The library reads its dictionaries itself, by name.
+    FHunspell = std::make_unique<Hunspell>((base + QStringLiteral(".aff")).toLocal8Bit().constData(),
+                                           (base + QStringLiteral(".dic")).toLocal8Bit().constData());
     const QString chemin = FichierApprentissage();
     if (chemin.isEmpty()) return;  // no data folder: words are learned for this run only
-    QFile appris(chemin);
-    if (!appris.open(QIODevice::ReadOnly | QIODevice::Text)) return;  // nothing learned yet
-    QTextStream flux(&appris);
-    flux.setEncoding(QStringConverter::Utf8);
-    while (!flux.atEnd()) {
-        const QString mot = flux.readLine().trimmed();
+    QByteArray octets;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(chemin), octets, erreur)) {
+        // Nothing learned yet is the ordinary case; a file there and unreadable is said.
+        if (erreur != ENOENT && erreur != ENOTDIR)
+            TraceurParDefaut()->TracerChaine(u"Mots appris illisibles (%s) : %s",
+                                             {chemin, platform::TexteErreurSysteme(erreur)});
+        return;
+    }
+    for (const QString& ligne : QString::fromUtf8(octets).split(u'\n')) {
+        const QString mot = ligne.trimmed();
         if (!mot.isEmpty()) FHunspell->add(mot.toStdString());
     }
 }
@@ -104,9 +135,10 @@ void TModuleCorrecteurOrthographique::Apprendre(const QString& AMot) {
     if (FHunspell) FHunspell->add(mot.toStdString());
     const QString chemin = FichierApprentissage();
     if (chemin.isEmpty()) return;
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
-    QFile f(chemin);
-    if (f.open(QIODevice::Append | QIODevice::Text)) f.write(mot.toUtf8() + '\n');
+    // The word is kept for this run whatever happens; a file that cannot take it is said.
+    if (!AjouterAuFichier(TPath::VersDisque(chemin), mot.toUtf8() + '\n'))
+        TraceurParDefaut()->TracerChaine(u"Mot appris non enregistré (%s) : %s",
+                                         {chemin, platform::TexteErreurSysteme(errno)});
 }
 
 TModuleCorrecteurOrthographique& TSingletonCorrecteurOrthographique::GetModuleCorrecteurOrthographique() {

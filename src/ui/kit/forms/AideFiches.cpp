@@ -1,7 +1,7 @@
 #include "ui/kit/forms/AideFiches.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
+#include <QResource>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -349,9 +349,9 @@ bool TKXTraductionEditeur::ChargerDepuisRessource(const QString& ANomRessource) 
 
 QString TexteFicheAide(const QString& ANomRessource) {
     if (ANomRessource.isEmpty()) return {};
-    QFile f(QStringLiteral(":/aide/%1.dfm").arg(ANomRessource));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll());
+    // Built into the program: no file is read.
+    const QResource r(QStringLiteral(":/aide/%1.dfm").arg(ANomRessource));
+    return r.isValid() ? QString::fromUtf8(r.uncompressedData()) : QString();
 }
 
 QString TMonsieurFiche::DecoderTitre(const QString& ATexte) {

@@ -1,10 +1,10 @@
 #include "ui/kit/forms/Messages.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPointer>
 #include <QQueue>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
@@ -44,8 +44,10 @@ QString TKXCustomMessage::CaptionMessage(const QString& AGenre) {
     QString nom;
     if (Ref<IInformationApplication> info = InformationApplication())
         nom = info->NomProduitGenre();
-    else
-        nom = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    else {
+        nom = TPath::NomFichier(QCoreApplication::applicationFilePath());
+        if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
+    }
     return AGenre + QStringLiteral(" - ") + nom;
 }
 

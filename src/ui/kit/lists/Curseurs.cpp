@@ -1,8 +1,8 @@
 #include "ui/kit/lists/Curseurs.h"
 
 #include <QBitmap>
-#include <QFile>
 #include <QPixmap>
+#include <QResource>
 #include <map>
 
 #include "ui/kit/skin/Graphiques.h"
@@ -18,7 +18,7 @@ std::optional<QCursor> CurseurKit(int AId) {
         const QString nom = QString::fromLatin1(d.Nom);
         const auto g = ChargerGraphiqueRessource(TClasseGraphique::Png, nom);
         // A missing picture loads as a blank stand-in: that identifier gets no cursor.
-        if (!g || !QFile::exists(QStringLiteral(":/images/") + nom + QStringLiteral(".png"))) break;
+        if (!g || !QResource(QStringLiteral(":/images/") + nom + QStringLiteral(".png")).isValid()) break;
         // The pictures' fuchsia is the see-through part.
         QPixmap image = QPixmap::fromImage(g->Image);
         image.setMask(QBitmap::fromImage(g->Image.createMaskFromColor(qRgb(255, 0, 255), Qt::MaskOutColor)));

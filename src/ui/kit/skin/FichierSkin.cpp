@@ -1,12 +1,15 @@
 #include "ui/kit/skin/FichierSkin.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QResource>
 #include <functional>
+#include <map>
+
+#include "foundation/runtime/Chemins.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
 
 namespace orv {
 
@@ -111,30 +114,44 @@ bool TFichierSkin::Decoder(const QByteArray& AJson, const std::function<QImage(c
 }
 
 bool TFichierSkin::Charger(const QString& AChemin, TContenuSkin& AContenu, QString& AErreur) {
-    if (AChemin.isEmpty() || !QFileInfo::exists(AChemin)) {
+    if (AChemin.isEmpty() || !TFile::Exists(AChemin)) {
         AErreur = QStringLiteral("no skin file");
         return false;
     }
-    // Each file under a root of its own, registered once for the process.
-    static QMap<QString, QString> racines;
-    const QString chemin = QFileInfo(AChemin).absoluteFilePath();
-    QString racine = racines.value(chemin);
-    if (racine.isEmpty()) {
-        racine = QStringLiteral("/skin") + (racines.isEmpty() ? QString() : QString::number(racines.size()));
-        if (!QResource::registerResource(chemin, racine)) {
+    // Each file under a root of its own, registered once for the process from its bytes,
+    // which the registration reads in place for as long as the process runs.
+    struct TRacine {
+        QString Racine;
+        QByteArray Octets;
+    };
+    static std::map<QString, TRacine> racines;
+    const QString chemin = TPath::Make({}, AChemin, true);
+    auto r = racines.find(chemin);
+    if (r == racines.end()) {
+        TRacine nouvelle{
+            QStringLiteral("/skin") + (racines.empty() ? QString() : QString::number(racines.size())), {}};
+        int erreur = 0;
+        if (!platform::SystemeFichiers::Courant().LireTout(TPath::VersDisque(chemin), nouvelle.Octets,
+                                                           erreur)) {
+            AErreur = QStringLiteral("the skin file cannot be read: ") + platform::TexteErreurSysteme(erreur);
+            return false;
+        }
+        if (!QResource::registerResource(reinterpret_cast<const uchar*>(nouvelle.Octets.constData()),
+                                         nouvelle.Racine)) {
             AErreur = QStringLiteral("the skin file is not a resource file");
             return false;
         }
-        racines.insert(chemin, racine);
+        r = racines.emplace(chemin, std::move(nouvelle)).first;
     }
-    QFile json(u':' + racine + QStringLiteral("/skin.json"));
-    if (!json.open(QIODevice::ReadOnly)) {
+    const QString racine = r->second.Racine;
+    const QResource json(u':' + racine + QStringLiteral("/skin.json"));
+    if (!json.isValid()) {
         AErreur = QStringLiteral("skin.json missing");
         return false;
     }
     return Decoder(
-        json.readAll(), [&](const QString& nom) { return QImage(u':' + racine + u'/' + nom); }, AContenu,
-        AErreur);
+        json.uncompressedData(), [&](const QString& nom) { return QImage(u':' + racine + u'/' + nom); },
+        AContenu, AErreur);
 }
 
 }  // namespace orv

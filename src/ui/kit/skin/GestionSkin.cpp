@@ -2,11 +2,11 @@
 
 #include <QCollator>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/runtime/ResourceString.h"
@@ -36,8 +36,10 @@ void TGestionSkin::DefinirDossierProgramme(const QString& ADossier) {
 QString TGestionSkin::DossierProgramme() {
     if (!DossierProgrammeSkin().isEmpty()) return DossierProgrammeSkin();
     // Without an application object (benchmarks), the running program's own folder.
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    QString dossier = TPath::Dossier(TPath::Canonique(u"/proc/self/exe"));
+    if (dossier.size() > 1) dossier.chop(1);
+    return dossier;
 }
 
 TGestionSkin::TGestionSkin(const QString& ANomFichier) : TObjetInterfacable(true) {
@@ -49,7 +51,7 @@ TGestionSkin::TGestionSkin(const QString& ANomFichier) : TObjetInterfacable(true
         return collation.compare(a.Nom, b.Nom) < 0;
     });
     FFichierSkin = DossierProgramme() + u'/' + ANomFichier;
-    if (!QFileInfo(FFichierSkin).isFile()) {
+    if (!TFile::Exists(FFichierSkin)) {
         MessageSimple(true, LoadResString(GestionSkin_RS_FichierNonInstalle), QString(), 0, 0);
         FFichierSkin.clear();
     }

@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QResource>
 #include <QWidget>
 #include <stdexcept>
 
@@ -83,7 +83,7 @@ void OublierVariantesDaltonien() {
 }
 
 bool ExisteRessourceImage(const QString& ANom) {
-    return QFile::exists(CheminRessource(ANom, TClasseGraphique::Png));
+    return QResource(CheminRessource(ANom, TClasseGraphique::Png)).isValid();
 }
 
 std::unique_ptr<TGraphique> ChargerGraphiqueRessource(TClasseGraphique AClasse, const QString& ANom) {

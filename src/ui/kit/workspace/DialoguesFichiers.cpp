@@ -3,15 +3,16 @@
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QStandardPaths>
 #include <new>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/FonctionsChaines.h"
+#include "platform/Fichiers.h"
 #include "platform/Shell.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 
@@ -44,6 +45,13 @@ namespace {
 
 QString AvecSeparateur(const QString& AChemin) {
     return AChemin.isEmpty() || AChemin.endsWith(u'/') ? AChemin : AChemin + u'/';
+}
+
+// Removes a folder prepared for a choice, only while it is empty: one that holds anything
+// (the user saved into it meanwhile) stays, which is what a failure here means.
+void SupprimerDossierVide(const QString& ADossier) {
+    int erreur = 0;
+    platform::SystemeFichiers::Courant().SupprimerDossier(TPath::VersDisque(ADossier), erreur);
 }
 
 // Every dialog here is the toolkit's own, so that panels can be added and tests drive it.
@@ -127,13 +135,12 @@ int TChoixRepertoireDialog::exec() {
 void TChoixRepertoireDialog::ChangementSelection() {
     FullPath = AvecSeparateur(directory().absolutePath());
     const QString cible = FSelection.isEmpty() ? FullPath : FullPath + FSelection;
-    FBouton->setEnabled(QFileInfo(cible).isDir());
+    FBouton->setEnabled(TDirectory::Exists(cible));
 }
 
 void TChoixRepertoireDialog::ButtonActionClick() {
     ChangementSelection();
     if (!FSelection.isEmpty()) FullPath += FSelection;
-    if (ActualiseCurrentDir) QDir::setCurrent(FullPath);
     done(QDialog::Accepted);
 }
 
@@ -241,7 +248,9 @@ TParametreZipSaveDialog::TParametreZipSaveDialog(QWidget* AOwner) : TCustomCheck
 }
 
 QString TParametreZipSaveDialog::NomZipPourBase(const QString& ABase) {
-    const QString extension = QFileInfo(ABase).suffix();
+    const QString nom = TPath::NomFichier(ABase);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    const QString extension = point >= 0 ? nom.mid(point + 1) : QString();
     return ABase.chopped(std::min<qsizetype>(4, ABase.size())) + u'(' + extension + QStringLiteral(").zip");
 }
 
@@ -294,8 +303,7 @@ bool ExecuterDialogueFichier(QFileDialog& ADialogue, const QString& AFilter, con
 }  // namespace
 
 bool TKXDialogueFichiers::ChoisirRepertoire(QString& ANomPath, const QString& ATitre,
-                                            const QString& ALabelButton, QWidget* AOwner,
-                                            bool AActualiseCurrentDir) {
+                                            const QString& ALabelButton, QWidget* AOwner) {
     QFileDialog d(AOwner);
     Preparer(d);
     d.setFileMode(QFileDialog::Directory);
@@ -305,7 +313,6 @@ bool TKXDialogueFichiers::ChoisirRepertoire(QString& ANomPath, const QString& AT
     d.setDirectory(ANomPath);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return false;
     ANomPath = AvecSeparateur(d.selectedFiles().constFirst());
-    if (AActualiseCurrentDir) QDir::setCurrent(ANomPath);
     return true;
 }
 
@@ -372,15 +379,15 @@ bool TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
 
 bool TKXDialogueFichiers::PreparerRepertoire(QString& ADossier, const QString& ATypeFichier) {
     for (;;) {
-        if (!ADossier.isEmpty() && QFileInfo::exists(ADossier)) return false;
-        if (!ADossier.isEmpty() && QDir().mkpath(ADossier)) return true;
+        if (!ADossier.isEmpty() && TPath::Exists(ADossier)) return false;
+        if (!ADossier.isEmpty() && TDirectory::CreateDirectory(ADossier)) return true;
         ADossier = RepertoireFichierLocalParDefaut(ATypeFichier);
-        if (!QDir().mkpath(ADossier)) {
+        if (!TDirectory::CreateDirectory(ADossier)) {
             ADossier.clear();
             return false;
         }
         // Made anew below when empty; found existing (false) when it holds files.
-        QDir().rmdir(ADossier);
+        SupprimerDossierVide(ADossier);
     }
 }
 
@@ -404,11 +411,12 @@ bool TKXDialogueFichiers::EnregistrerLeFichierSous(QString& ANomRepertoire, QStr
             {}, options, nullptr);
         QString dossier;
         if (ok) {
-            dossier = QFileInfo(chemin).absolutePath();
+            dossier = TPath::Make({}, TPath::Dossier(TPath::Make({}, chemin, true)), true);
             ANomFichier = chemin.chopped(std::min<qsizetype>(chemin.size(), AExtension.size() + 1));
         }
         // A folder prepared for nothing goes again (only while empty: nothing of the user's is lost).
-        if (cree && QDir(prepare).exists() && (!ok || !dossier.startsWith(prepare))) QDir().rmdir(prepare);
+        if (cree && TDirectory::Exists(prepare) && (!ok || !dossier.startsWith(prepare)))
+            SupprimerDossierVide(prepare);
         ANomRepertoire = dossier;
         return ok;
     } catch (const std::bad_alloc&) {
@@ -420,17 +428,16 @@ bool TKXDialogueFichiers::EnregistrerLeFichierSous(QString& ANomRepertoire, QStr
     }
 }
 
-bool TKXDialogueFichiers::EnregistrerLesFichiersDans(QString& ANomRepertoire, const QString& ATypeFichier,
-                                                     bool AActualiseCurrentDir) {
+bool TKXDialogueFichiers::EnregistrerLesFichiersDans(QString& ANomRepertoire, const QString& ATypeFichier) {
     try {
         const bool cree = PreparerRepertoire(ANomRepertoire, ATypeFichier);
         const QString prepare = ANomRepertoire;
         QString copie = ANomRepertoire;
-        const bool ok =
-            ChoisirRepertoire(copie, LoadResString(DialoguesFichiers_RS_EnregistrerDans),
-                              LoadResString(DialoguesFichiers_RS_Valider), nullptr, AActualiseCurrentDir);
+        const bool ok = ChoisirRepertoire(copie, LoadResString(DialoguesFichiers_RS_EnregistrerDans),
+                                          LoadResString(DialoguesFichiers_RS_Valider), nullptr);
         if (ok) copie = QDir::cleanPath(copie);
-        if (cree && QDir(prepare).exists() && (!ok || !copie.startsWith(prepare))) QDir().rmdir(prepare);
+        if (cree && TDirectory::Exists(prepare) && (!ok || !copie.startsWith(prepare)))
+            SupprimerDossierVide(prepare);
         ANomRepertoire = copie;
         return ok;
     } catch (const std::bad_alloc&) {
@@ -452,7 +459,7 @@ QString TKXDialogueFichiers::RepertoireFichierLocalParDefaut(const QString& ATyp
 }
 
 bool TKXDialogueFichiers::SupprimerFichierExistant(const QString& ANomFichier) {
-    return QFileInfo(ANomFichier).isFile() && QFile::remove(ANomFichier);
+    return TFile::Exists(ANomFichier) && TFile::Delete(ANomFichier);
 }
 
 void TKXDialogueFichiers::OuvertureExplorateur(const QString& ARepertoire) {

@@ -32,7 +32,6 @@ public:
     explicit TChoixRepertoireDialog(QWidget* AOwner = nullptr);
     QString FullPath;  // the chosen folder
     QString LabelToButtonAction;
-    bool ActualiseCurrentDir = true;
     // Both read "NE PAS TOUCHER"; writes are ignored.
     QString FileName() const { return LoadResString(DialoguesFichiers_RS_NePasToucher); }
     void SetFileName(const QString&) {}
@@ -145,8 +144,9 @@ private:
 class TKXDialogueFichiers {
 public:
     TKXDialogueFichiers() = delete;
+    // The folders answered are absolute: the process's current folder is never changed.
     static bool ChoisirRepertoire(QString& ANomPath, const QString& ATitre, const QString& ALabelButton,
-                                  QWidget* AOwner, bool AActualiseCurrentDir);
+                                  QWidget* AOwner);
     // AFilter as stored ("Libellé|*.ext|…"); AExtension kept as given, dot included.
     static bool ChoisirFichier(QString& ANomFile, const QString& AFilter, const QString& AExtension,
                                const QString& AInitialRep, const QString& ATitre, const QString& ALabelButton,
@@ -168,8 +168,7 @@ public:
     static bool EnregistrerLeFichierSous(QString& ANomRepertoire, QString& ANomFichier,
                                          bool AConfirmationEcrasement, const QString& ATypeFichier,
                                          const QString& AExtension);
-    static bool EnregistrerLesFichiersDans(QString& ANomRepertoire, const QString& ATypeFichier,
-                                           bool AActualiseCurrentDir);
+    static bool EnregistrerLesFichiersDans(QString& ANomRepertoire, const QString& ATypeFichier);
     // The type's own folder under the data folder ("pdf" gives <data>/PDF).
     static QString RepertoireFichierLocalParDefaut(const QString& ATypeFichier);
     static bool SupprimerFichierExistant(const QString& ANomFichier);

@@ -1,9 +1,8 @@
 #include "ui/kit/workspace/ReouvertureBases.h"
 
-#include <QDate>
-#include <QDir>
-#include <QFileInfo>
+#include <cmath>
 
+#include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "ui/kit/workspace/FicheNombreBases.h"
@@ -22,13 +21,12 @@ QString NomBase(int n) {
 // Shown unless the folder is there and the file is not: a missing folder is media or a
 // share not mounted now, which the user expects to find again.
 bool BaseAccessible(const QString& AChemin) {
-    const QFileInfo fichier(AChemin);
-    return fichier.exists() || !fichier.absoluteDir().exists();
+    return TPath::Exists(AChemin) || !TDirectory::Exists(TPath::Dossier(TPath::Make({}, AChemin, true)));
 }
 
 QString DateFichier(const QString& AChemin) {
-    const QDate date = QFileInfo(AChemin).lastModified().date();
-    return date.isValid() ? DateToStr(TDateTime(QDate(1899, 12, 30).daysTo(date))) : QString();
+    const TDateTime date = TFile::LastWriteTime(AChemin);
+    return date != 0 ? DateToStr(TDateTime(std::floor(date))) : QString();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/runtime/Traces.h"
+#include "support/SystemeFichiersPasAPas.h"
 #include "ui/kit/controls/CorrecteurOrthographique.h"
 #include "ui/kit/controls/DialogueCouleur.h"
 #include "ui/kit/skin/Menus.h"
@@ -58,6 +60,49 @@ TEST_F(CorrecteurEssai, MotsAppris) {
     TSingletonCorrecteurOrthographique::Finaliser();
     EXPECT_TRUE(TSingletonCorrecteurOrthographique::GetModuleCorrecteurOrthographique().Verifier(
         QStringLiteral("Orvelane")));
+}
+
+// A word learned while a step of the file's append fails: the file keeps the words it had and
+// gets the new one whole or not at all (whole when only the close failed), the failure is
+// journaled, and the word is known for this run.
+TEST_F(CorrecteurEssai, UnMotAppris_EtapeEnEchec_FichierEntierEtJournalise) {
+    auto& module = TSingletonCorrecteurOrthographique::GetModuleCorrecteurOrthographique();
+    module.Apprendre(QStringLiteral("Orvelane"));
+    const QString chemin = module.FichierApprentissage();
+    const auto contenu = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    };
+    const QByteArray avant("Orvelane\n"), apres("Orvelane\nKestrany\n");
+    ASSERT_EQ(contenu(), avant);
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(avant);
+        }
+        QStringList journal;
+        TraceurParDefaut()->SetOnTraceChangeEvent([&](TCustomTraceur*, const QString& l) { journal << l; });
+        bool echoue = false;
+        {
+            test::SystemeFichiersPasAPas fs(QStringLiteral("_sp.dic"), k);
+            platform::SystemeFichiersRemplace remplace(fs);
+            module.Apprendre(QStringLiteral("Kestrany"));
+            echoue = fs.EchecAtteint();
+        }
+        TraceurParDefaut()->SetOnTraceChangeEvent({});
+        EXPECT_TRUE(module.Verifier(QStringLiteral("Kestrany")));
+        if (!echoue) {
+            EXPECT_GT(k, 2);
+            EXPECT_TRUE(journal.isEmpty());
+            EXPECT_EQ(contenu(), apres);
+            break;
+        }
+        EXPECT_TRUE(contenu() == avant || contenu() == apres) << contenu().toStdString();
+        EXPECT_EQ(journal.filter(QStringLiteral("Mot appris non enregistré")).size(), 1)
+            << journal.join(u'|').toStdString();
+    }
 }
 
 TEST(DialogueCouleur, DouzeCouleursBlanchesEtMenuVide) {

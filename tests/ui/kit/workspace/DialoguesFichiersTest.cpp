@@ -77,7 +77,6 @@ TEST_F(DialoguesFichiersFixture, LeBoutonDuChoixDeRepertoireSuitSaSelection) {
     d.SetFilter("*.txt");
     EXPECT_EQ(d.FileName(), "NE PAS TOUCHER");
     EXPECT_EQ(d.Filter(), "NE PAS TOUCHER");
-    d.ActualiseCurrentDir = false;
     d.LabelToButtonAction = "Choisir";
     QSignalSpy charge(&d, &QFileDialog::directoryEntered);
     d.setDirectory(Dossier.path());
@@ -193,7 +192,7 @@ TEST_F(DialoguesFichiersFixture, EnregistrerDansAnnuleRendLeDossierPrepare) {
         EXPECT_EQ(f.labelText(QFileDialog::Accept), "Valider");
         f.reject();
     });
-    EXPECT_FALSE(TKXDialogueFichiers::EnregistrerLesFichiersDans(repertoire, "csv", false));
+    EXPECT_FALSE(TKXDialogueFichiers::EnregistrerLesFichiersDans(repertoire, "csv"));
     EXPECT_EQ(repertoire, Chemin("exports"));
     EXPECT_FALSE(QDir(Chemin("exports")).exists());
 
@@ -201,7 +200,7 @@ TEST_F(DialoguesFichiersFixture, EnregistrerDansAnnuleRendLeDossierPrepare) {
         f.setDirectory(Chemin("exports"));
         Accepter(f);
     });
-    EXPECT_TRUE(TKXDialogueFichiers::EnregistrerLesFichiersDans(repertoire, "csv", false));
+    EXPECT_TRUE(TKXDialogueFichiers::EnregistrerLesFichiersDans(repertoire, "csv"));
     EXPECT_EQ(repertoire, Chemin("exports"));
     EXPECT_TRUE(QDir(Chemin("exports")).exists());
 }
