@@ -52,7 +52,6 @@ bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& A
         return false;
     }
     platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
-    int erreur = 0;
     const int fd = systeme.OuvrirLecture(AChemin, erreur);
     if (fd < 0) {
         AErreur = Format(LoadResString(IdentificationService_RS_FichierAbsent), {AChemin});

@@ -12,6 +12,7 @@
 #include "placement/engine/Diagnostics.h"
 #include "placement/model/AppelsLocauxServices.h"
 #include "placement/model/ParenteCours.h"
+#include "placement/ops/OperationUtilisateur.h"
 #include "services/courses/ServiceCours.h"
 #include "services/courses/ServiceCoursCompactage.h"
 #include "services/frame/ResultatBase.h"

@@ -8,6 +8,7 @@
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
 #include "model/queries/RequetesCours.h"
+#include "model/schema/BaseXiOV.h"
 #include "placement/model/AppelsLocauxServices.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "placement/ops/Parcours.h"

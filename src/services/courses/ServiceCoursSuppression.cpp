@@ -26,6 +26,7 @@
 #include "placement/constraints/PlacementCours.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "placement/model/ParenteCours.h"
+#include "placement/ops/OperationUtilisateur.h"
 #include "services/courses/ServiceCours.h"
 #include "services/courses/ServiceCoursCompactage.h"
 #include "services/frame/ResultatBaseOV.h"

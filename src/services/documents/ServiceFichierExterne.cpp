@@ -22,6 +22,7 @@
 #include "platform/FichiersSousDossier.h"
 #include "services/frame/MasquesClients.h"
 #include "services/frame/ProxyServiceLocal.h"
+#include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "xi/net/NetBase.h"
