@@ -6,6 +6,7 @@
 
 #include "model/parameters/ParametresDemiPension.h"
 #include "model/parameters/ParametresTemps.h"
+#include "model/planning/Eleve.h"
 #include "model/planning/ProtectionRessource.h"
 #include "model/planning/PublicationSurInternet.h"
 #include "services/web/SaisiesHttpIndisponibilites.h"
