@@ -34,9 +34,7 @@ QString TexteSansPlugin(const TypeVersion& AVersion) {
 QString TCompactageNetBase::NomSauvegarde(const QString& AChemin) {
     // The base's name without its last extension, in its folder made absolute.
     const QString chemin = TPath::Make({}, AChemin, true);
-    QString nom = TPath::NomFichier(chemin);
-    if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
-    const QString racine = TPath::Dossier(chemin) + nom + u"_CMD"_qs;
+    const QString racine = TPath::Dossier(chemin) + TPath::NomSansDerniereExtension(chemin) + u"_CMD"_qs;
     for (int n = 0;; ++n) {
         const QString nom = racine + (n == 0 ? QString() : QString::number(n)) + u".bak"_qs;
         if (!TFile::Exists(nom)) return nom;

@@ -337,9 +337,7 @@ QString TNetParametresProprietes::NomBaseOriginale() const {
     const QString chemin = OptionBase(cOptionNetBaseCopie) && NetBase()->Source()
                                ? NetBase()->Source()->GetChemin()
                                : NetBase()->GetChemin();
-    QString nom = TPath::NomFichier(chemin);
-    if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
-    return nom;
+    return TPath::NomSansDerniereExtension(chemin);
 }
 
 void TNetParametresProprietes::Ecrire(IFormatter* f) {

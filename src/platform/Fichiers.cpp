@@ -355,6 +355,16 @@ bool SystemeFichiers::CreerDossiers(const QString& chemin, uint32_t permissions,
     }
 }
 
+bool SystemeFichiers::AjouterEnFin(int fd, const void* donnees, int64_t n, int64_t& fin) {
+    fin = Deplacer(fd, 0, OrigineDeplacement::Fin);
+    if (fin < 0) return false;
+    if (Ecrire(fd, donnees, n) == n) return true;
+    const int code = errno;
+    Tronquer(fd, fin);
+    errno = code;
+    return false;
+}
+
 bool SystemeFichiers::EcrirePrive(const QString& chemin, const QByteArray& octets, int& erreur) {
     const int slash = chemin.lastIndexOf(u'/');
     if (slash > 0 && !CreerDossiers(chemin.left(slash), cDroitsDossierPrive, erreur)) return false;

@@ -185,6 +185,12 @@ public:
     bool EcrireEnRemplacant(const QString& chemin, const void* donnees, int64_t n, uint32_t permissions,
                             int& erreur, bool imposer = false);
 
+    // Appends `n` bytes at the end of the open file, all of them or none: a write that stops
+    // short is cut back, so that no half line or half record is left at the end. `fin` gets
+    // the size the file had (-1 when its end could not be reached). False, errno set, on a
+    // failure. Made of the calls above.
+    bool AjouterEnFin(int fd, const void* donnees, int64_t n, int64_t& fin);
+
     // A file of the program's own folders (settings, journals, traces, data) replaced whole
     // by `octets`: its missing folders made private, the file itself private whether it
     // is new or not (EcrireEnRemplacant).

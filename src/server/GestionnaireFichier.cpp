@@ -24,13 +24,6 @@ TFabriqueGestionnaireFichier& FabriqueGestionnaire() {
     return fabrique;
 }
 
-// The extension of a path with its dot, empty when the file name has none.
-QString ExtensionFichier(const QString& AChemin) {
-    const QString nom = TPath::NomFichier(AChemin);
-    const qsizetype point = nom.lastIndexOf(u'.');
-    return point >= 0 ? nom.mid(point) : QString();
-}
-
 QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
     return CheminSansExtension(AChemin) + AExtension;
 }
@@ -249,7 +242,7 @@ bool TGestionnaireFichier::Enregistrer() {
     try {
         FNomFichier = FNetBase->GetChemin();
         AvantEnregistrement();
-        if (ExtensionFichier(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) !=
+        if (TPath::Extension(FNomFichier).compare(QString::fromUtf16(cExtensionBase), Qt::CaseInsensitive) !=
             0)
             return EnregistrerSous(TPath::Dossier(FNomFichier));
         FNetBase->Enregistrer(kGenreUtilisateurConnecte, NumeroUtilisateur());
@@ -428,13 +421,13 @@ QString NomFichierAncien(const QString& ANomFichier) {
     QString dossier = TPath::Dossier(nom);
     if (dossier.isEmpty()) dossier = TPath::Dossier(TPath::Make({}, nom, true));
     const QString fichier = TPath::NomFichier(nom);
-    const QString extension = ExtensionFichier(fichier);
+    const QString extension = TPath::Extension(fichier);
     return dossier + fichier.left(fichier.size() - extension.size()) + u"_ancien"_qs + extension;
 }
 
 QString NomFichierVersion(const QString& ANomFichier, const TypeVersion& AVersion) {
     if (ANomFichier.trimmed().isEmpty()) return QString();
-    const QString extension = ExtensionFichier(ANomFichier);
+    const QString extension = TPath::Extension(ANomFichier);
     return ANomFichier.left(ANomFichier.size() - extension.size()) + u"_V_"_qs +
            TypeVersion(AVersion, 3).EnChaine(QStringLiteral("_")) + extension;
 }
@@ -465,23 +458,20 @@ void CopierFichiersBaseVers(const QString& ASource, const QString& ACible) {
         ASource, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), nullptr, false, true);
     const QString racineCible = CheminSansExtension(ACible);
     for (const QString& fichier : fichiers)
-        TFichiersAnnexesNetBase::CopierFichierParTemporaire(fichier, racineCible + ExtensionFichier(fichier));
+        TFichiersAnnexesNetBase::CopierFichierParTemporaire(fichier, racineCible + TPath::Extension(fichier));
 }
 
 int64_t TailleFichiersBase(const QString& ANomFichier) {
     const QString chemin = TPath::Make({}, TPath::VersDisque(ANomFichier), true);
-    const QString nom = TPath::NomFichier(chemin);
-    const qsizetype dernierPoint = nom.lastIndexOf(u'.');
-    const QString racine = dernierPoint >= 0 ? nom.left(dernierPoint) : nom;
+    const QString racine = TPath::NomSansDerniereExtension(chemin);
     QString dossier = TPath::Dossier(chemin);
     if (dossier.size() > 1) dossier.chop(1);  // "/" stays
     std::vector<platform::EntreeDossier> entrees;
     platform::SystemeFichiers::Courant().Lister(dossier, entrees);
     int64_t total = 0;
     for (const platform::EntreeDossier& e : entrees) {
-        const qsizetype point = e.Nom.lastIndexOf(u'.');
         if (e.Genre == platform::GenreEntreeDossier::Dossier ||
-            (point >= 0 ? e.Nom.left(point) : e.Nom) != racine)
+            TPath::NomSansDerniereExtension(e.Nom) != racine)
             continue;
         const QString fichier = dossier + u'/' + e.Nom;
         if (TFile::Exists(fichier)) total += TFile::GetSize(fichier);

@@ -57,8 +57,7 @@ bool TRecuperateurConfiguration::ChercherDerniereConfiguration(QString& AChemin)
     QString chemin;
     const QString dossier = RepertoireConfiguration();
     for (const QString& fichier : TDirectory::GetFiles(dossier, u"*.mxcfg", true)) {
-        const qsizetype point = fichier.lastIndexOf(u'.');
-        const QString nom = point >= 0 ? fichier.left(point) : fichier;
+        const QString nom = TPath::NomSansDerniereExtension(fichier);
         const qsizetype tiret = nom.indexOf(u'-');
         int majeure = 0, mineure = 0;
         if (tiret < 0 || !EntierVersionCopieConfiguration(QStringView(nom).left(tiret), majeure) ||

@@ -249,6 +249,31 @@ TEST(SystemeFichiersAjouts, ReplacingCopyingAndFoldersKeepWhatTheSystemCallsWoul
     EXPECT_EQ(erreur, ENOENT);
 }
 
+// An append lands whole at the end, or not at all: a write that stops short is cut back.
+TEST(SystemeFichiersAjouts, AnAppendLandsWholeOrLeavesTheFileAsItWas) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("journal"));
+    int erreur = 0;
+    int64_t fin = -2;
+    int fd = SystemeFichiers::Courant().OuvrirOuCreer(chemin, 0600, erreur);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(SystemeFichiers::Courant().AjouterEnFin(fd, "ligne 1\n", 8, fin));
+    EXPECT_EQ(fin, 0);
+    EXPECT_TRUE(SystemeFichiers::Courant().AjouterEnFin(fd, "ligne 2\n", 8, fin));
+    EXPECT_EQ(fin, 8);
+    {
+        test::SystemeFichiersDefaillant defaillant(test::SystemeFichiersDefaillant::Operation::Ecriture, 1);
+        const SystemeFichiersRemplace remplace(defaillant);
+        EXPECT_FALSE(SystemeFichiers::Courant().AjouterEnFin(fd, "ligne 3\n", 8, fin));
+        EXPECT_EQ(errno, ENOSPC);
+        EXPECT_EQ(fin, 16);
+    }
+    ASSERT_TRUE(SystemeFichiers::Courant().Fermer(fd));
+    QByteArray octets;
+    ASSERT_TRUE(SystemeFichiers::Courant().LireTout(chemin, octets, erreur));
+    EXPECT_EQ(octets, QByteArray("ligne 1\nligne 2\n"));
+}
+
 // The state the replaceable file system answers carries the times, a new file is never one
 // that exists, and the permission bits of a path are those of what it names.
 TEST(SystemeFichiersAjouts, StateTimesNewFilesAndPermissionsByPath) {

@@ -44,9 +44,7 @@ TApplicationKestrany::TApplicationKestrany()
       FGestionnaireEvenements(std::make_unique<TMulticastEventsManager>()),
       FSurPremierMessage(std::make_unique<TMulticastEvent<TNotifyEvent>>()) {
     const QString exe = CheminExecutable();
-    const QString nom = TPath::NomFichier(exe);
-    const qsizetype point = nom.lastIndexOf(u'.');
-    NomProgramme = point > 0 ? nom.left(point) : nom;  // a leading dot starts the name
+    NomProgramme = TPath::NomSansDerniereExtension(exe);
     EstSurDisqueDistant = !exe.isEmpty() && TKXPartition::EstDisqueDistant(exe.left(exe.lastIndexOf(u'/')));
 }
 

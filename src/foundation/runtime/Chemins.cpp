@@ -172,6 +172,12 @@ QString TPath::Extension(QStringView path) {
     return point < 0 ? QString() : nom.mid(point).toString();
 }
 
+QString TPath::NomSansDerniereExtension(QStringView path) {
+    const QStringView nom = path.mid(DernierSeparateur(path) + 1);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    return (point < 0 ? nom : nom.left(point)).toString();
+}
+
 QString TPath::Make(QStringView directory, QStringView fileName, bool expand) {
     QString r;
     if (directory.isEmpty() || EstAbsolu(fileName))

@@ -63,6 +63,8 @@ public:
     static QString NomFichier(QStringView path);  // after the last separator
     // The file name's last dot and what follows it (".xml", ".bashrc"); empty without a dot.
     static QString Extension(QStringView path);
+    // The file name without that extension ("base.tar" for ".../base.tar.gz", "" for ".bashrc").
+    static QString NomSansDerniereExtension(QStringView path);
 };
 
 // The temporary folder, with its trailing separator.

@@ -289,9 +289,8 @@ void TParametreSecuriteClientServeur::EcrireInstantane() {
     const int fd = systeme.OuvrirOuCreer(TPath::VersDisque(chemin), platform::cDroitsFichierPrive, erreur);
     if (fd < 0) throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
     const int64_t taille = systeme.Taille(fd);
-    // Private whether it is new or not; appended at its end.
-    if (taille < 0 || !systeme.ChangerPermissions(fd, platform::cDroitsFichierPrive) ||
-        systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin) != taille) {
+    // Private whether it is new or not.
+    if (taille < 0 || !systeme.ChangerPermissions(fd, platform::cDroitsFichierPrive)) {
         systeme.Fermer(fd);
         throw EFOpenError(QStringLiteral("Impossible d'ouvrir le fichier %s"), {chemin});
     }
@@ -311,9 +310,9 @@ void TParametreSecuriteClientServeur::EcrireInstantane() {
     };
     for (const QString& p : pieces) texte += p + QStringLiteral("\r\n");
     const QByteArray octets = texte.toUtf8();
-    bool ecrit = systeme.Ecrire(fd, octets.constData(), octets.size()) == octets.size();
     // A snapshot written in part is taken back: the log stays as it was.
-    if (!ecrit) systeme.Tronquer(fd, taille);
+    int64_t fin = 0;
+    bool ecrit = systeme.AjouterEnFin(fd, octets.constData(), octets.size(), fin);
     ecrit = systeme.Fermer(fd) && ecrit;
     if (!ecrit && taille == 0) systeme.Supprimer(TPath::VersDisque(chemin), erreur);
     if (!ecrit) throw EWriteError(QStringLiteral("Impossible d'écrire le fichier %s"), {chemin});

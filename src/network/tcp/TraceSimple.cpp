@@ -138,10 +138,9 @@ void TTraceSimple::EcrireLigne(const QString& ATexte) {
             return;
         }
         const QByteArray octets = ligne.toUtf8();
-        const int64_t fin = systeme.Deplacer(fd, 0, platform::OrigineDeplacement::Fin);
-        bool ecrit = fin >= 0 && systeme.Ecrire(fd, octets.constData(), octets.size()) == octets.size();
+        int64_t fin = 0;
+        bool ecrit = systeme.AjouterEnFin(fd, octets.constData(), octets.size(), fin);
         const int code = errno;
-        if (!ecrit && fin >= 0) systeme.Tronquer(fd, fin);  // no half line left at the end
         ecrit = systeme.Fermer(fd) && ecrit;
         if (!ecrit) {
             SignalerPerte(platform::TexteErreurSysteme(code));

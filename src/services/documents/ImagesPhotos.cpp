@@ -117,9 +117,7 @@ void AjouterLigne(const float* ARvb, const TApports& AColonnes, const float (&AD
 }  // namespace
 
 std::optional<TPhotoJpeg> ChargerPhotoJpeg(const QString& ANomFichier, int AQualite) {
-    const QString nom = TPath::NomFichier(ANomFichier);
-    const qsizetype point = nom.lastIndexOf(u'.');
-    const QString extension = point >= 0 ? nom.mid(point + 1).toLower() : QString();
+    const QString extension = TPath::Extension(ANomFichier).mid(1).toLower();
     const bool jpeg = extension == u"jpg" || extension == u"jpeg";
     if (!jpeg && extension != u"bmp" && extension != u"gif") return std::nullopt;
     TPhotoJpeg photo;

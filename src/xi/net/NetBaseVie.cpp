@@ -19,13 +19,6 @@ namespace orv {
 
 namespace {
 
-// What follows the last dot of the file's name; empty without one.
-QString SuffixeFichier(const QString& AChemin) {
-    const QString nom = TPath::NomFichier(AChemin);
-    const qsizetype point = nom.lastIndexOf(u'.');
-    return point >= 0 ? nom.mid(point + 1) : QString();
-}
-
 bool MemeChemin(const QString& A, const QString& B) {
     return !A.isEmpty() &&
            QString::compare(TFile::ExpandName(A), TFile::ExpandName(B), Qt::CaseInsensitive) == 0;
@@ -662,7 +655,7 @@ void TNetBase::EnregistrerUneCopieSous(const QString& AChemin, const TStringDynA
                 ecrite = true;
             }
             if (ecrite && FichierOuvert() &&
-                !MemeChemin(FChemin, CheminSansExtension(cible) + u'.' + SuffixeFichier(FChemin))) {
+                !MemeChemin(FChemin, CheminSansExtension(cible) + u'.' + TPath::Extension(FChemin).mid(1))) {
                 const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
                     FChemin, AExtensions, FFichier.get(), AAvecUtilisateurs, AExclure);
                 Ref<IErreur> ignore;

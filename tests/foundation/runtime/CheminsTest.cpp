@@ -362,6 +362,10 @@ TEST(TPathExtension, IsTheLastDotOfTheFileNameAndWhatFollows) {
     EXPECT_EQ(TPath::Extension(u"C:\\v1.2\\base"), "");
     EXPECT_EQ(TPath::Extension(u"/home/.bashrc"), ".bashrc");
     EXPECT_EQ(TPath::Extension(u"x."), ".");
+    EXPECT_EQ(TPath::NomSansDerniereExtension(u"/srv/v1.2/base.tar.gz"), "base.tar");
+    EXPECT_EQ(TPath::NomSansDerniereExtension(u"C:\\v1.2\\base"), "base");
+    EXPECT_EQ(TPath::NomSansDerniereExtension(u"/home/.bashrc"), "");
+    EXPECT_EQ(TPath::NomSansDerniereExtension(u"x."), "x");
 }
 
 }  // namespace

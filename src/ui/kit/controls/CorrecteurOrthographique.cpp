@@ -28,10 +28,9 @@ bool AjouterAuFichier(const QString& AChemin, const QByteArray& AOctets) {
         errno = erreur;
         return false;
     }
-    const int64_t fin = fs.Deplacer(fd, 0, platform::OrigineDeplacement::Fin);
-    bool ok = fin >= 0 && fs.Ecrire(fd, AOctets.constData(), AOctets.size()) == AOctets.size();
+    int64_t fin = 0;
+    bool ok = fs.AjouterEnFin(fd, AOctets.constData(), AOctets.size(), fin);
     const int code = errno;
-    if (!ok && fin >= 0) fs.Tronquer(fd, fin);  // no half word left at the end
     ok = fs.Fermer(fd) && ok;
     if (!ok && code) errno = code;
     return ok;

@@ -45,8 +45,7 @@ QString TKXCustomMessage::CaptionMessage(const QString& AGenre) {
     if (Ref<IInformationApplication> info = InformationApplication())
         nom = info->NomProduitGenre();
     else {
-        nom = TPath::NomFichier(QCoreApplication::applicationFilePath());
-        if (const qsizetype point = nom.lastIndexOf(u'.'); point >= 0) nom.truncate(point);
+        nom = TPath::NomSansDerniereExtension(QCoreApplication::applicationFilePath());
     }
     return AGenre + QStringLiteral(" - ") + nom;
 }

@@ -248,9 +248,7 @@ TParametreZipSaveDialog::TParametreZipSaveDialog(QWidget* AOwner) : TCustomCheck
 }
 
 QString TParametreZipSaveDialog::NomZipPourBase(const QString& ABase) {
-    const QString nom = TPath::NomFichier(ABase);
-    const qsizetype point = nom.lastIndexOf(u'.');
-    const QString extension = point >= 0 ? nom.mid(point + 1) : QString();
+    const QString extension = TPath::Extension(ABase).mid(1);
     return ABase.chopped(std::min<qsizetype>(4, ABase.size())) + u'(' + extension + QStringLiteral(").zip");
 }
 
