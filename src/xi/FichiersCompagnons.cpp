@@ -53,7 +53,7 @@ QString CheminNormalise(const QString& AChemin) {
     return TPath::Make({}, TPath::VersDisque(AChemin), true);
 }
 
-bool MemeChemin(const QString& A, const QString& B) {
+bool MemeCheminNormalise(const QString& A, const QString& B) {
     return CheminNormalise(A).compare(CheminNormalise(B), Qt::CaseInsensitive) == 0;
 }
 
@@ -135,7 +135,7 @@ bool TFichiersAnnexesNetBase::EcrireFichierParTemporaire(const QString& AChemin,
 }
 
 bool TFichiersAnnexesNetBase::CopierFichierParTemporaire(const QString& ASource, const QString& ACible) {
-    if (MemeChemin(ASource, ACible)) return false;
+    if (MemeCheminNormalise(ASource, ACible)) return false;
     int erreur = 0;
     const int source = Systeme().OuvrirLecture(TPath::VersDisque(ASource), erreur);
     if (source < 0) return false;
@@ -183,7 +183,7 @@ Ref<IErreur> TFichierNetBaseSimple::VerifierFichierCible(const QString& ACible) 
         return NouvelleErreur(
             Format(LoadResString(FichiersCompagnons_RS_CopieFichierBaseImpossible), {FChemin, ACible}));
     };
-    if (ACible.isEmpty() || MemeChemin(ACible, FChemin)) return erreur();
+    if (ACible.isEmpty() || MemeCheminNormalise(ACible, FChemin)) return erreur();
     if (!TFile::Exists(ACible)) return nullptr;
     try {
         TFileStream essai(TPath::VersDisque(ACible), GOF_LectureEcriture);
@@ -200,7 +200,7 @@ Ref<IErreur> TFichierNetBaseSimple::CopierFichierVers(const QString& ACible, boo
         ok = TFichiersAnnexesNetBase::CopierFichierParTemporaire(FChemin, ACible);
     } else if (ok) {
         TStream* flux = FOuvert ? FOuvert->Stream() : nullptr;
-        ok = flux && !MemeChemin(ACible, FChemin) && EcrireParTemporaire(ACible, [&](int f) {
+        ok = flux && !MemeCheminNormalise(ACible, FChemin) && EcrireParTemporaire(ACible, [&](int f) {
                  char tampon[64 * 1024];
                  flux->SetPosition(0);
                  for (;;) {
@@ -248,7 +248,7 @@ TypeListeString TFichiersAnnexesNetBase::ListerFichiersAnnexes(const QString& AC
             for (const QString& e : AExtensions) dansLaListe = dansLaListe || AnsiSameText(extension, e);
             if (dansLaListe == AExclure) continue;
             const QString chemin = dossier + nomEntree;
-            if (AFichier && MemeChemin(chemin, cheminFichier)) continue;
+            if (AFichier && MemeCheminNormalise(chemin, cheminFichier)) continue;
             resultat.Append(chemin);
         }
     }
