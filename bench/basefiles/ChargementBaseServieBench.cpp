@@ -24,12 +24,12 @@
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/FichiersCompagnons.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/FichierUniversite.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
-#include "xi/FichiersCompagnons.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -21,10 +21,10 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/ChaineCourte.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
+#include "persistance/TachesPlanifiees.h"
 #include "support/NetBaseFactice.h"
-#include "xi/TachesPlanifiees.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 using namespace orv;
 

@@ -19,12 +19,12 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/RelationFamille.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/ListeBases.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
 #include "support/NetBaseFactice.h"
 #include "support/PlanningServicesCours.h"
-#include "xi/FichiersCompagnons.h"
-#include "xi/ListeBases.h"
 
 using namespace orv;
 

@@ -7,8 +7,8 @@
 #include "bench/PlanningFigures.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "persistance/NetBase.h"
 #include "support/PlanningServicesCours.h"
-#include "xi/net/NetBase.h"
 
 using namespace orv;
 

@@ -4,8 +4,8 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "persistance/FichiersCompagnons.h"
 #include "platform/Fichiers.h"
-#include "xi/FichiersCompagnons.h"
 
 namespace orv {
 

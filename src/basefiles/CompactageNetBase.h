@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "foundation/runtime/ResourceString.h"
+#include "persistance/NetBase.h"
 #include "platform/PluginsConversion.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -9,8 +9,8 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
+#include "persistance/NetXi.h"
 #include "platform/Fichiers.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -15,9 +15,9 @@
 
 #include "basefiles/FormatNetBase.h"
 #include "foundation/runtime/ResourceString.h"
-#include "xi/FichiersCompagnons.h"
-#include "xi/TachesPlanifiees.h"
-#include "xi/net/NetBase.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/NetBase.h"
+#include "persistance/TachesPlanifiees.h"
 
 namespace orv {
 

@@ -4,7 +4,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
-#include "xi/ListeBases.h"
+#include "persistance/ListeBases.h"
 
 namespace orv {
 

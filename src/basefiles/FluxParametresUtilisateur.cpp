@@ -7,8 +7,8 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
+#include "persistance/ListeBases.h"
 #include "platform/Fichiers.h"
-#include "xi/ListeBases.h"
 
 namespace orv {
 

@@ -18,10 +18,10 @@
 #include "foundation/types/Formatter.h"
 #include "load/DeclarationLecture.h"
 #include "load/LectureSections.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "platform/CodePage.h"
 #include "xi/IndexComparaison.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "basefiles/SqueletteNetFichier.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

@@ -12,8 +12,8 @@
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/Proxies.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

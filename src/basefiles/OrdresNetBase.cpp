@@ -10,8 +10,8 @@
 #include "netforms/NetTablesDocuments.h"
 #include "network/ends/KxExtremites.h"
 #include "network/ends/Serveur.h"
-#include "xi/ListeBases.h"
-#include "xi/Verification.h"
+#include "persistance/ListeBases.h"
+#include "persistance/Verification.h"
 
 namespace orv {
 

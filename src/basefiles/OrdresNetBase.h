@@ -14,7 +14,7 @@
 
 #include "foundation/types/Publisher.h"
 #include "network/invocation/InvocationServices.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

@@ -16,8 +16,8 @@
 #include "model/parameters/NomFichierComplet.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "persistance/ListeBases.h"
 #include "platform/Fichiers.h"
-#include "xi/ListeBases.h"
 
 namespace orv {
 

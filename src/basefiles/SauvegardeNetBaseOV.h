@@ -19,7 +19,7 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/Resultat.h"
 #include "model/parameters/ParametresTaches.h"
-#include "xi/TachesPlanifiees.h"
+#include "persistance/TachesPlanifiees.h"
 
 namespace orv {
 

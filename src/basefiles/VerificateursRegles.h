@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "xi/Verification.h"
+#include "persistance/Verification.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "xi/Verification.h"
+#include "persistance/Verification.h"
 
 namespace orv {
 

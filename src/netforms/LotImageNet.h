@@ -7,7 +7,7 @@
 #include "foundation/types/Formatter.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "netforms/NetXiOV.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

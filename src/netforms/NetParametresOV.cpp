@@ -24,8 +24,8 @@
 #include "netforms/CarteIdentite.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DispositionsAnciennes.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

@@ -24,7 +24,7 @@
 #include "load/DeclarationLecture.h"
 #include "model/sql/GestionStructure.h"
 #include "network/tables/NetXiTrans.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

@@ -27,6 +27,8 @@
 #include "network/services/GestionModeExclusifServeur.h"
 #include "network/tcp/ParametreSecuriteClientServeur.h"
 #include "network/users/GestionNetBaseUtilisateurs.h"
+#include "persistance/ListeBases.h"
+#include "persistance/TachesPlanifiees.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -45,8 +47,6 @@
 #include "ui/kit/skin/InformationApplicationOV.h"
 #include "ui/kit/skin/Polices.h"
 #include "ui/kit/workspace/FicheSelection.h"
-#include "xi/ListeBases.h"
-#include "xi/TachesPlanifiees.h"
 
 namespace orv {
 

@@ -40,6 +40,8 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "placement/constraints/ControlesModificationCours.h"
 #include "placement/constraints/ConversionGrilleCours.h"
 #include "placement/constraints/PlacementCours.h"
@@ -53,8 +55,6 @@
 #include "services/frame/FicheGlobales.h"
 #include "services/frame/MotDePasseGenere.h"
 #include "services/registry/InstanciateurBaseServeur.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

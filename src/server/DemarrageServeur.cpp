@@ -25,6 +25,8 @@
 #include "netforms/NetBaseOV.h"
 #include "network/ends/KxServeurDonnees.h"
 #include "network/ends/Serveur.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/ListeBases.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/ConversionApresLecture.h"
@@ -38,8 +40,6 @@
 #include "services/frame/FicheGlobales.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "services/tables/SynchronisationCopiesUtilisateurs.h"
-#include "xi/FichiersCompagnons.h"
-#include "xi/ListeBases.h"
 
 namespace orv {
 

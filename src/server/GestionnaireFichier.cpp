@@ -11,9 +11,9 @@
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/NetBase.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -10,8 +10,8 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "persistance/NetBase.h"
 #include "placement/model/JournalOperationsCours.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

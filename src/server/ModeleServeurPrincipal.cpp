@@ -24,6 +24,9 @@
 #include "network/tcp/AdresseIP.h"
 #include "network/tcp/ParametresReseau.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
+#include "persistance/TachesPlanifiees.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "platform/Fichiers.h"
 #include "server/ApplicationServeur.h"
@@ -32,9 +35,6 @@
 #include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "services/frame/PipelineAppels.h"
-#include "xi/ListeBases.h"
-#include "xi/TachesPlanifiees.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -7,10 +7,10 @@
 #include "model/interfaces/PlanningEnService.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/tcp/AdresseIP.h"
+#include "persistance/ListeBases.h"
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "xi/BaseXi.h"
-#include "xi/ListeBases.h"
 #include "xi/Xi.h"
 
 namespace orv {

@@ -12,9 +12,9 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "network/tables/NetBaseTrans.h"
+#include "persistance/ListeBases.h"
 #include "server/ApplicationServeur.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
-#include "xi/ListeBases.h"
 
 namespace orv {
 

@@ -33,11 +33,11 @@
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetTablesSites.h"
 #include "netforms/NetXiOV.h"
+#include "persistance/FichiersCompagnons.h"
 #include "support/BaseUtilisateursFactice.h"
 #include "support/GenerateurPlanning.h"
 #include "support/NetBaseFactice.h"
 #include "support/SourceOctets.h"
-#include "xi/FichiersCompagnons.h"
 #include "xi/IndexComparaison.h"
 
 using namespace orv;

@@ -9,11 +9,11 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/FabriqueGuid.h"
 #include "foundation/runtime/InformationApplication.h"
+#include "persistance/NetBase.h"
 #include "platform/Fichiers.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/net/NetBase.h"
 
 using namespace orv;
 using test::TPersonnalisationFactice;

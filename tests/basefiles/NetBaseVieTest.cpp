@@ -16,12 +16,12 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "platform/Fichiers.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/FichiersCompagnons.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 using namespace orv;
 using test::TPersonnalisationFactice;

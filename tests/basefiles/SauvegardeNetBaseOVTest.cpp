@@ -8,11 +8,11 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "model/parameters/ParametresTaches.h"
+#include "persistance/TachesPlanifiees.h"
 #include "platform/Fichiers.h"
 #include "support/JournauxTemoin.h"
 #include "support/ParametresBaseFactices.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/TachesPlanifiees.h"
 
 using namespace orv;
 

@@ -27,8 +27,8 @@
 #include "model/reference/ListesPersonnes.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetTablesPersonnes.h"
+#include "persistance/NetBase.h"
 #include "support/NetTablesEssai.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {

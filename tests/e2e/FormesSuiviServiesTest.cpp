@@ -10,7 +10,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 namespace {

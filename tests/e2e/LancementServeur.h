@@ -25,8 +25,8 @@
 #include "model/users/CopieUtilisateur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/demo/PlanningDemo.h"
+#include "persistance/NetBase.h"
 #include "server/IdentificationService.h"
-#include "xi/net/NetBase.h"
 
 namespace orv::test {
 

@@ -10,12 +10,12 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/FabriqueRessources.h"
 #include "support/GenerateurPlanning.h"
 #include "support/PlanningRequetesCours.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {

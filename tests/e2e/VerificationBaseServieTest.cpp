@@ -18,12 +18,12 @@
 #include "model/schema/BaseXiOV.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/ContexteAppelEssai.h"
 #include "support/GenerateurPlanning.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 namespace {

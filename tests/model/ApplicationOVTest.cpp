@@ -2,7 +2,7 @@
 
 #include "model/schema/ApplicationOV.h"
 #include "model/schema/BaseXiOV.h"
-#include "xi/ListeBases.h"
+#include "persistance/ListeBases.h"
 
 using namespace orv;
 

@@ -4,8 +4,8 @@
 
 #include "foundation/application/ApplicationDB.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/ListeBases.h"
 #include "support/ModeleFactice.h"
-#include "xi/ListeBases.h"
 
 using namespace orv;
 

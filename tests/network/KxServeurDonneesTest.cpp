@@ -7,10 +7,10 @@
 #include "network/tcp/BlackListageClientServeur.h"
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
+#include "persistance/NetBase.h"
 #include "support/BoucleEvenements.h"
 #include "support/EcouteurExtremiteEssai.h"
 #include "support/JournauxTemoin.h"
-#include "xi/net/NetBase.h"
 
 using namespace orv;
 using namespace orv::test;

@@ -5,8 +5,8 @@
 
 #include "foundation/types/BinaryFormatter.h"
 #include "network/tables/NetParametresBase.h"
+#include "persistance/NetXi.h"
 #include "support/NetBaseCommandes.h"
-#include "xi/net/NetXi.h"
 
 using namespace orv;
 using orv::test::TPersonnalisationFactice;

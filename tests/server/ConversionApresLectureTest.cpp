@@ -28,6 +28,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetCours.h"
 #include "netforms/NetTablesCursus.h"
+#include "persistance/NetBase.h"
 #include "server/ConversionApresLecture.h"
 #include "support/BaseServieVide.h"
 #include "support/BaseUtilisateursFactice.h"
@@ -39,7 +40,6 @@
 #include "support/PlanningServicesCours.h"
 #include "support/RecensementServiceLocal.h"
 #include "support/ServiceCoursFactice.h"
-#include "xi/net/NetBase.h"
 
 using namespace orv;
 

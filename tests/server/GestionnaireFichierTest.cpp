@@ -12,6 +12,8 @@
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "server/GestionnaireFichierServeur.h"
@@ -20,8 +22,6 @@
 #include "support/MessagesSimplesTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 using namespace orv;
 using test::TPersonnalisationFactice;

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QStringList>
 
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv::test {
 

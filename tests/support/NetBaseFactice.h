@@ -10,8 +10,8 @@
 #include "basefiles/FichierNetBase.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/InformationApplication.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv::test {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
+#include "persistance/NetXi.h"
 #include "support/FormesAnciennesNet.h"
-#include "xi/net/NetXi.h"
 
 namespace orv::test {
 

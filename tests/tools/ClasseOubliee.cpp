@@ -4,8 +4,8 @@
 // declares every class and builds, so the other cases fail for that reason alone.
 #include "foundation/application/ApplicationKestrany.h"
 #include "foundation/types/Resultat.h"
+#include "persistance/Verification.h"
 #include "xi/BaseXi.h"
-#include "xi/Verification.h"
 
 using namespace orv;
 

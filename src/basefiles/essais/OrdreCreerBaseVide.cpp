@@ -12,8 +12,8 @@
 #include "netforms/NetBaseOV.h"
 #include "network/ends/Serveur.h"
 #include "network/tcp/CommunicationTcpServeur.h"
+#include "persistance/ListeBases.h"
 #include "platform/Fichiers.h"
-#include "xi/ListeBases.h"
 
 namespace orv {
 

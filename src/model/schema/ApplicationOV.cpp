@@ -2,7 +2,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "model/schema/BaseXiOV.h"
-#include "xi/ListeBases.h"
+#include "persistance/ListeBases.h"
 
 namespace orv {
 

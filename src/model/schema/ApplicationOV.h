@@ -5,7 +5,7 @@
 
 #include "foundation/application/ApplicationCommune.h"
 #include "model/interfaces/GestionInfosDynamiques.h"
-#include "xi/TachesPlanifiees.h"
+#include "persistance/TachesPlanifiees.h"
 
 namespace orv {
 

@@ -17,8 +17,8 @@
 #include "foundation/runtime/AccesLecture.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/schema/SchemaBaseXiOV.h"
+#include "persistance/TachesPlanifiees.h"
 #include "xi/BaseXi.h"
-#include "xi/TachesPlanifiees.h"
 
 namespace orv {
 

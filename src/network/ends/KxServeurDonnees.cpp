@@ -13,7 +13,7 @@
 #include "network/tcp/EnvoiHost.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

@@ -28,7 +28,7 @@
 #include "model/interfaces/ServiceGestionProxies.h"
 #include "network/orders/OrdreReseau.h"
 #include "network/services/Interlocuteurs.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

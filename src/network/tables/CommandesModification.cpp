@@ -1,9 +1,9 @@
 #include "network/tables/CommandesModification.h"
 
 #include "foundation/types/BinaryFormatter.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "xi/TraitementsBaseXi.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -23,9 +23,9 @@
 #include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 #include "xi/BaseXi.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -13,7 +13,7 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/Resultat.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

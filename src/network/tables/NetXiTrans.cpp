@@ -1,7 +1,7 @@
 #include "network/tables/NetXiTrans.h"
 
+#include "persistance/NetBase.h"
 #include "xi/BaseXi.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -10,7 +10,7 @@
 
 #include "foundation/types/Publisher.h"
 #include "network/tables/CommandesModification.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

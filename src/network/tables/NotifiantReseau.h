@@ -18,8 +18,8 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "network/orders/OrdreReseau.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/SynchronisationJournal.h"
+#include "persistance/NetBase.h"
+#include "persistance/SynchronisationJournal.h"
 
 namespace orv {
 

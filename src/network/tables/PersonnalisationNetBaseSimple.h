@@ -6,7 +6,7 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/Version.h"
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

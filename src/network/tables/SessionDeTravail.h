@@ -4,8 +4,8 @@
 
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

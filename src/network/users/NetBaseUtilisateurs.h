@@ -16,8 +16,8 @@
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Resultat.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

@@ -13,8 +13,8 @@
 #include "model/queries/RequetesEleves.h"
 #include "model/queries/RequetesRessources.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/NetBase.h"
 #include "placement/ops/Parcours.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -18,13 +18,13 @@
 #include "model/planning/Ressource.h"
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/NetXi.h"
 #include "placement/ops/ProtectionEleves.h"
 #include "services/documents/FichiersDocuments.h"
 #include "services/documents/ServiceFichierExterne.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -17,6 +17,7 @@
 #include "foundation/runtime/FilsDeFond.h"
 #include "foundation/runtime/Traces.h"
 #include "model/interfaces/services/ServicesDocuments.h"
+#include "persistance/NetBase.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "platform/FichiersSousDossier.h"
@@ -25,7 +26,6 @@
 #include "services/frame/ResultatBase.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

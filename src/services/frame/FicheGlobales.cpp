@@ -2,8 +2,8 @@
 
 #include "foundation/application/CorrecteurOrthographique.h"
 #include "network/tables/SessionDeTravail.h"
-#include "xi/ListeBases.h"
-#include "xi/net/NetBase.h"
+#include "persistance/ListeBases.h"
+#include "persistance/NetBase.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/types/Resultat.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "network/tables/CommandesModification.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

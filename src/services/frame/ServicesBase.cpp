@@ -1,7 +1,7 @@
 #include "services/frame/ServicesBase.h"
 
+#include "persistance/NetXi.h"
 #include "xi/XiClientServeur.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

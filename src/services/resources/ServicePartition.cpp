@@ -5,11 +5,11 @@
 #include "model/planning/Partition.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/NetXi.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

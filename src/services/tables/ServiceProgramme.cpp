@@ -8,12 +8,12 @@
 #include "model/planning/Programmes.h"
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
+#include "persistance/NetXi.h"
 #include "placement/model/Programme.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "xi/net/NetXi.h"
 
 namespace orv {
 

@@ -9,12 +9,12 @@
 #include "model/planning/Cours.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
+#include "persistance/NetBase.h"
+#include "persistance/Verification.h"
 #include "placement/ops/OperationUtilisateur.h"
 #include "platform/Fichiers.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/SerialisateursArticle.h"
-#include "xi/Verification.h"
-#include "xi/net/NetBase.h"
 
 namespace orv {
 

@@ -12,13 +12,13 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/BancServeurDonnees.h"
 #include "peers/demo/PlanningDemo.h"
+#include "persistance/ListeBases.h"
 #include "server/ConversionApresLecture.h"
 #include "server/ServicesAdministrationServeur.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/BoucleEvenements.h"
 #include "support/ModeleFactice.h"
-#include "xi/ListeBases.h"
 
 namespace orv::test {
 

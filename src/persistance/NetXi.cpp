@@ -1,4 +1,4 @@
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "xi/ListeBases.h"
+#include "persistance/ListeBases.h"
 
 #include <array>
 

@@ -20,7 +20,7 @@
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/Publisher.h"
-#include "xi/TachesPlanifiees.h"
+#include "persistance/TachesPlanifiees.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "xi/TachesPlanifiees.h"
+#include "persistance/TachesPlanifiees.h"
 
 #include <algorithm>
 #include <climits>

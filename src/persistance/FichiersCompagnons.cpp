@@ -1,4 +1,4 @@
-#include "xi/FichiersCompagnons.h"
+#include "persistance/FichiersCompagnons.h"
 
 #include <algorithm>
 #include <cerrno>

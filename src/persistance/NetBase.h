@@ -28,12 +28,12 @@
 #include "foundation/types/Proxies.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/TableauxSerialisables.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/ListeBases.h"
+#include "persistance/SynchronisationJournal.h"
+#include "persistance/TachesPlanifiees.h"
+#include "persistance/Verification.h"
 #include "xi/BaseXi.h"
-#include "xi/FichiersCompagnons.h"
-#include "xi/ListeBases.h"
-#include "xi/TachesPlanifiees.h"
-#include "xi/Verification.h"
-#include "xi/net/SynchronisationJournal.h"
 
 namespace orv {
 

@@ -2,8 +2,8 @@
 
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/ApplicationDB.h"
+#include "persistance/Verification.h"
 #include "xi/BaseXi.h"
-#include "xi/Verification.h"
 
 using namespace orv;
 

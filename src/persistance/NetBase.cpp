@@ -1,4 +1,4 @@
-#include "xi/net/NetBase.h"
+#include "persistance/NetBase.h"
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
@@ -7,7 +7,7 @@
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/RegistreParametres.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

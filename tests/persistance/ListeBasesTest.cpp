@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "foundation/runtime/Exception.h"
+#include "persistance/ListeBases.h"
 #include "xi/BaseXi.h"
-#include "xi/ListeBases.h"
 
 using namespace orv;
 

@@ -7,8 +7,8 @@
 #include <chrono>
 
 #include "bench/IterationsFigures.h"
+#include "persistance/Verification.h"
 #include "xi/BaseXi.h"
-#include "xi/Verification.h"
 
 using namespace orv;
 

@@ -1,4 +1,4 @@
-#include "xi/Verification.h"
+#include "persistance/Verification.h"
 
 #include <QLoggingCategory>
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "foundation/runtime/Format.h"
+#include "persistance/FichiersCompagnons.h"
 #include "platform/Fichiers.h"
 #include "support/SystemeFichiersDefaillant.h"
-#include "xi/FichiersCompagnons.h"
 
 using namespace orv;
 

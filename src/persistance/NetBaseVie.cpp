@@ -12,8 +12,8 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
-#include "xi/net/NetBase.h"
-#include "xi/net/NetXi.h"
+#include "persistance/NetBase.h"
+#include "persistance/NetXi.h"
 
 namespace orv {
 

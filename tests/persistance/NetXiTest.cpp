@@ -6,9 +6,9 @@
 #include "foundation/runtime/OptionsLibrairies.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/ChaineCourte.h"
+#include "persistance/NetXi.h"
 #include "support/InfosNetBaseFactice.h"
 #include "xi/BaseXi.h"
-#include "xi/net/NetXi.h"
 
 using namespace orv;
 using orv::test::TInfosNetBaseFactice;

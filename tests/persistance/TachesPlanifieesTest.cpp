@@ -14,8 +14,8 @@
 #include "foundation/settings/OptionsCommunProduits.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "persistance/TachesPlanifiees.h"
 #include "support/JournauxTemoin.h"
-#include "xi/TachesPlanifiees.h"
 
 using namespace orv;
 
