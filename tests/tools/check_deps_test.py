@@ -36,9 +36,12 @@ with tempfile.TemporaryDirectory() as tmp:
     expect(r.returncode == 1, 'a forbidden include fails the check')
     expect('Format.cpp' in r.stderr and 'orv_xi' in r.stderr, 'the message names the file and the library: ' + r.stderr)
 
-    # Folders: a file at the root of a foldered library, a folder in a library without rows,
-    # and a frame file of the services reaching up into the web entries.
+    # The record tables reaching up into the persisted base above them; then folders: a file
+    # at the root of a foldered library, a folder in a library without rows, and a frame file
+    # of the services reaching up into the web entries.
     for planted, what, expected in (
+            (('xi', 'Xi.cpp'), '\n#include "persistance/NetBase.h"\n',
+             'of orv_persistance, which orv_xi may not use'),
             (('model', 'Plante.h'), '', 'at the root of orv_model'),
             (('server', 'sous', 'Plante.h'), '', 'orv_server has sources in folders sous'),
             (('services', 'frame', 'ServiceOV.cpp'), '\n#include "services/web/ServicePointNet.h"\n',
