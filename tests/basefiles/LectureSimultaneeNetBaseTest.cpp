@@ -50,19 +50,12 @@ Ref<IPersonnalisationNetBase> PersonnalisationLectureSimultanee() {
     return Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>(cVersionLectureSimultanee));
 }
 
-// A planning with enough students and guardians that their sections and the link between
-// them (which consults both) make a few chains, and resources, courses and their
-// relations beside them; AChanger alters the generated base before it is written.
-QByteArray ImageLectureSimultaneeChangee(const std::function<void(TBaseXiOV&)>& AChanger) {
+// ADescription's planning, altered by AChanger, written as a base file.
+QByteArray ImagePlanningLectureSimultanee(const test::TDescriptionPlanning& ADescription,
+                                          const std::function<void(TBaseXiOV&)>& AChanger = {}) {
     test::DefinirInformationApplication(cVersionLectureSimultanee);
     DeclarerFormesNetPlanning();
-    test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
-    d.Tailles.Eleves = 120;
-    d.Tailles.Responsables = 80;
-    d.Tailles.Professeurs = 12;
-    d.Tailles.Salles = 8;
-    d.Tailles.Cours = 60;
-    test::TPlanningGenere p = test::GenererPlanning(d);
+    test::TPlanningGenere p = test::GenererPlanning(ADescription);
     if (AChanger) AChanger(*p.Base);
     TNetBaseOV net(0, nullptr, PersonnalisationLectureSimultanee(), 0, p.Base.get());
     net.SetVersion(cVersionLectureSimultanee, true);
@@ -72,9 +65,29 @@ QByteArray ImageLectureSimultaneeChangee(const std::function<void(TBaseXiOV&)>& 
     return flux.Donnees();
 }
 
+// A planning with enough students and guardians that their sections and the link between
+// them (which consults both) make a few chains, and resources, courses and their
+// relations beside them; AChanger alters the generated base before it is written.
+QByteArray ImageLectureSimultaneeChangee(const std::function<void(TBaseXiOV&)>& AChanger) {
+    test::TDescriptionPlanning d = test::TDescriptionPlanning::Minuscule();
+    d.Tailles.Eleves = 120;
+    d.Tailles.Responsables = 80;
+    d.Tailles.Professeurs = 12;
+    d.Tailles.Salles = 8;
+    d.Tailles.Cours = 60;
+    return ImagePlanningLectureSimultanee(d, AChanger);
+}
+
 // The planning as generated, written once.
 const QByteArray& ImageLectureSimultanee() {
     static const QByteArray image = ImageLectureSimultaneeChangee({});
+    return image;
+}
+
+// The planning whose rows name every table their references may name, written once.
+const QByteArray& ImageToutesReferencesLectureSimultanee() {
+    static const QByteArray image =
+        ImagePlanningLectureSimultanee(test::TDescriptionPlanning::ToutesReferences());
     return image;
 }
 
@@ -400,6 +413,44 @@ TEST_F(LectureSimultaneeNetBaseTest, SideBySideTheTablesAndTheirImageAreThoseOfT
     EXPECT_EQ(ImageDeLectureSimultanee(enOrdre), ImageDeLectureSimultanee(cote));
 }
 
+// Where two images first differ, -1 when they are the same bytes.
+int64_t PremierEcartLectureSimultanee(const QByteArray& A, const QByteArray& B) {
+    const auto ecart = std::mismatch(A.begin(), A.end(), B.begin(), B.end());
+    return ecart.first == A.end() && ecart.second == B.end() ? -1 : ecart.first - A.begin();
+}
+
+// The demo planning and one of the university's shape (the preset's large counts a
+// fortieth, its short lists whole: the whole preset takes minutes under the sanitizers),
+// each written once: read in series, and read with its sections side by side, each writes
+// back the very bytes it was read from.
+TEST_F(LectureSimultaneeNetBaseTest,
+       TheDemoAndUniversityPlanningsReadInSeriesOrSideBySideWriteTheirOwnBytes) {
+    const struct {
+        const char* Nom;
+        test::TDescriptionPlanning Description;
+    } cas[] = {
+        {"demo", test::TDescriptionPlanning::Demo()},
+        {"university", test::ReduireDescriptionPlanning(test::TDescriptionPlanning::Universite(), 40)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const QByteArray image = ImagePlanningLectureSimultanee(c.Description);
+        TLectureSimultanee serie = LireLectureSimultanee(image, 0, nullptr, true);
+        const int64_t sections = TNetDatabaseFormatter::SectionsLuesEnParallele();
+        TLectureSimultanee cote = LireLectureSimultanee(image, 0);
+        EXPECT_GE(TNetDatabaseFormatter::SectionsLuesEnParallele() - sections, 3);
+        EXPECT_EQ(serie.Exception, "");
+        EXPECT_EQ(cote.Exception, "");
+        EXPECT_EQ(cote.Messages, serie.Messages);
+        for (TLectureSimultanee* l : {&serie, &cote}) {
+            const QByteArray relue = ImageDeLectureSimultanee(*l);
+            EXPECT_EQ(PremierEcartLectureSimultanee(image, relue), -1)
+                << (l == &serie ? "in series, " : "side by side, ") << image.size() << " bytes written, "
+                << relue.size() << " written back";
+        }
+    }
+}
+
 // A load in series starts no work beside it, and a load side by side on a pool of one
 // thread, or of none, takes back what no thread began: each ends as the read in order,
 // over the whole file and over bytes still arriving.
@@ -551,6 +602,88 @@ TEST_F(LectureSimultaneeNetBaseTest, AReadBesideOthersThatReachesATableOrBlockIt
         for (const QString& forme : formes) EXPECT_TRUE(unParForme.count(forme)) << forme.toStdString();
         const TypeAccesNommesLectureSimultanee retraits(unParForme.begin(), unParForme.end());
         EXPECT_EQ(AccesNonDeclaresLectureSimultanee(image, retraits, c.Options), retraits);
+    }
+#endif
+}
+
+// The references no row of ABase sets, as "TXiCours.Proprietaire -> TXiCopieUtilisateur": for
+// each table, each reference its rows may carry and each table that reference may name, when
+// no row names an article there; "TXiCours : vide" for a table without rows.
+std::set<std::string> ReferencesNonPoseesLectureSimultanee(TBaseXiOV& ABase) {
+    std::set<std::string> r;
+    for (int32_t i = 0; i < ABase.NombreTables(); ++i) {
+        TXiClientServeur_* t = ABase.GetTableFromIndex(i);
+        if (t->NombreArticles() == 0) {
+            r.insert(t->ClassName().toStdString() + " : vide");
+            continue;
+        }
+        for (const auto& reference : t->ReferencementsSortants()) {
+            std::vector<TXiClientServeur_*> cibles;
+            reference->TablesDest(cibles);
+            std::set<TXiClientServeur_*> nommees;
+            for (uint32_t n : t->Numeros()) {
+                const void* article = t->ContenuArticle(t->Article(n));
+                if (reference->NumeroReference(article)) nommees.insert(reference->TableDest(article));
+            }
+            for (TXiClientServeur_* cible : cibles)
+                if (!nommees.count(cible))
+                    r.insert((t->ClassName() + u'.' + reference->Champ()->FNomChamp + u" -> "_qs +
+                              cible->ClassName())
+                                 .toStdString());
+        }
+    }
+    return r;
+}
+
+// Every table of a planning holds rows that name every table their references may name
+// (the generator's preset), and that base is read beside others. No form reaches a table or
+// block its declaration leaves out; and with all it declares left out, each form is caught
+// reaching every one of them, so each declaration is put to the proof: a table a form
+// reaches and does not declare would be named here, the form first.
+TEST_F(LectureSimultaneeNetBaseTest, ABaseNamingEveryTableIsReadBesideOthersWithinEachFormsDeclaration) {
+#ifndef ORV_ACCES_OBSERVES
+    GTEST_SKIP() << "optimised build: reads are not observed";
+#else
+    const QByteArray& image = ImageToutesReferencesLectureSimultanee();
+    {
+        test::TPlanningGenere p = test::GenererPlanning(test::TDescriptionPlanning::ToutesReferences());
+        EXPECT_EQ(ReferencesNonPoseesLectureSimultanee(*p.Base), std::set<std::string>{});
+        // Read back, it names them all but what a session alone holds: the course a copy
+        // was made from, the resource blamed for a failed placement.
+        TLectureSimultanee lue = LireLectureSimultanee(image, int64_t(1) << 40);
+        EXPECT_EQ(lue.Exception, "");
+        EXPECT_EQ(lue.Messages, "");
+        EXPECT_EQ(ReferencesNonPoseesLectureSimultanee(*lue.Base),
+                  (std::set<std::string>{"TXiCours.NumeroCoursCopie -> TXiCours",
+                                         "TXiCours.NumeroRessourceEchec -> TXiRessource"}));
+    }
+    struct TCas {
+        const char* Nom;
+        TypeOptionsNetBase Options;
+        bool Blocs;  // the blocks declared, else the tables
+    };
+    for (const TCas& c :
+         {TCas{"tables", 0, false}, TCas{"tables, old grid", cOptionNetBaseConversionGrille, false},
+          TCas{"blocks, old grid", cOptionNetBaseConversionGrille, true}}) {
+        SCOPED_TRACE(c.Nom);
+        // "form -> table" for each pair of AAcces not in AHors.
+        const auto noms = [](const TypeAccesNommesLectureSimultanee& AAcces,
+                             const TypeAccesNommesLectureSimultanee& AHors) {
+            std::set<std::string> r;
+            for (const auto& [forme, atteint] : AAcces)
+                if (!AHors.count({forme, atteint})) r.insert((forme + u" -> "_qs + atteint).toStdString());
+            return r;
+        };
+        EXPECT_EQ(noms(AccesNonDeclaresLectureSimultanee(image, {}, c.Options), {}), std::set<std::string>{})
+            << "reached and not declared";
+        TLectureSimultanee l =
+            LireLectureSimultanee(image, int64_t(1) << 40, nullptr, false,
+                                  [&c](TNetBaseOV& ANet) { OptionsAccesLectureSimultanee(ANet, c.Options); });
+        const TypeAccesNommesLectureSimultanee declares = DeclaresLectureSimultanee(*l.NetBase, c.Blocs);
+        ASSERT_GT(declares.size(), c.Blocs ? 3u : 60u);
+        EXPECT_EQ(noms(declares, AccesNonDeclaresLectureSimultanee(image, declares, c.Options)),
+                  std::set<std::string>{})
+            << "declared and never reached";
     }
 #endif
 }

@@ -293,7 +293,8 @@ TEST(GenerateurPlanning, JsonFillsTheDescriptionFromAPreset) {
         "Grille": {"Jours": 6, "PlacesParJour": 24, "HeuresParJour": 12},
         "Tailles": {"Cours": 12, "Salles": 4, "GroupesSalles": 2},
         "Occupation": {"Professeur": 1, "Place": 30, "SemaineDebut": 5, "SemaineFin": 7},
-        "Noms": {"Matieres": ["Latin", "Grec"]}
+        "Noms": {"Matieres": ["Latin", "Grec"]},
+        "ReferencesCompletes": true
     })",
                                 d);
     EXPECT_EQ(d.Nom, "Essai");
@@ -312,6 +313,8 @@ TEST(GenerateurPlanning, JsonFillsTheDescriptionFromAPreset) {
     EXPECT_EQ(d.Occupation.SemaineFin, 7);
     EXPECT_EQ(d.Noms.Matieres, QStringList({"Latin", "Grec"}));
     EXPECT_EQ(d.Noms.Salles, TDescriptionPlanning::Demo().Noms.Salles);
+    EXPECT_TRUE(d.ReferencesCompletes);
+    EXPECT_FALSE(TDescriptionPlanning::Demo().ReferencesCompletes);
 
     LireDescriptionPlanningJson(R"({"Graine": 7})", d);
     EXPECT_EQ(d.Graine, 7u);
@@ -350,12 +353,33 @@ TEST(GenerateurPlanning, BadJsonIsRefusedWithAMessageNamingTheFault) {
         {"a name not a text", R"({"Noms": {"Sites": ["A", 3]}})",
          "Noms.Sites[1] : un texte attendu, un nombre trouvé"},
         {"grid not an object", R"({"Grille": 5})", "Grille : un objet attendu, un nombre trouvé"},
+        {"flag not a boolean", R"({"ReferencesCompletes": 1})",
+         "ReferencesCompletes : un booléen attendu, un nombre trouvé"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.quoi);
         const QString m = MessageDescription(c.json);
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.message))) << m.toStdString();
     }
+}
+
+TEST(GenerateurPlanning, AReducedPlanningDividesItsLargeCountsAndKeepsItsShortListsAndShares) {
+    const TDescriptionPlanning u = TDescriptionPlanning::Universite();
+    const TDescriptionPlanning d = ReduireDescriptionPlanning(u, 40);
+    EXPECT_EQ(d.Tailles.Eleves, 2000);
+    EXPECT_EQ(d.Tailles.Cours, 500);
+    EXPECT_EQ(d.Tailles.GroupesSalles, 10);   // 120 / 40, kept at ten
+    EXPECT_EQ(d.Tailles.Sites, 6);            // a short list, whole
+    EXPECT_EQ(d.Tailles.TDGrandeClasse, 10);  // still no more than the TD groups
+    EXPECT_EQ(d.Tailles.ParentsPourMille, u.Tailles.ParentsPourMille);
+    EXPECT_EQ(d.Tailles.EnfantsParParent, u.Tailles.EnfantsParParent);
+    EXPECT_EQ(d.Tailles.ContenusParProgramme, u.Tailles.ContenusParProgramme);
+    EXPECT_EQ(d.Graine, u.Graine);
+    EXPECT_NO_THROW(VerifierDescriptionPlanning(d));
+    TDescriptionPlanning m = TDescriptionPlanning::Minuscule();
+    m.Tailles.Photos = 0;
+    EXPECT_EQ(ReduireDescriptionPlanning(m, 3).Tailles.Photos, 0);
+    EXPECT_EQ(ReduireDescriptionPlanning(m, 3).Tailles.Eleves, m.Tailles.Eleves);
 }
 
 TEST(GenerateurPlanning, AMissingFileIsRefusedWithItsName) {

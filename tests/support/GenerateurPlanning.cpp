@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/runtime/Assertions.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/planning/Cours.h"
 #include "model/planning/Cursus.h"
@@ -155,6 +156,26 @@ TDescriptionPlanning TDescriptionPlanning::Universite() {
     return d;
 }
 
+// Two of each kind at least, so that a reference may name another row than its own, and
+// the last step's references on top: every table of the planning base holds rows, and
+// every reference a table declares names an article in every table it may name. Two of
+// them live in a session only and a base file does not carry them: the course a copy was
+// made from, the resource blamed for a failed placement.
+TDescriptionPlanning TDescriptionPlanning::ToutesReferences() {
+    TDescriptionPlanning d = Minuscule();
+    d.Nom = QStringLiteral("Toutes références");
+    d.Graine = 7;
+    auto& t = d.Tailles;
+    t.Groupes = 2;
+    t.Sites = 2;
+    t.Calendriers = 2;
+    t.Familles = 2;
+    t.Cursus = 2;
+    t.Cours = 12;
+    d.ReferencesCompletes = true;
+    return d;
+}
+
 // --- checking a description ---
 
 namespace {
@@ -237,12 +258,33 @@ const TChampTailleGen cChampsTaillesGen[] = {
     {"DemandesReservation", &TTaillesPlanning::DemandesReservation, cMaxCompteGen},
 };
 
+// A reduced planning keeps its short lists whole (sites, calendars, statuses, motives...)
+// and at least this many rows of the others.
+constexpr int32_t cPlancherReductionGen = 10;
+
+// Not counts of rows: what a reduced planning keeps as it is.
+bool EstProportionGen(int32_t TTaillesPlanning::*AChamp) {
+    return AChamp == &TTaillesPlanning::CoursProfesseurCharge ||
+           AChamp == &TTaillesPlanning::ParentsPourMille || AChamp == &TTaillesPlanning::EnfantsParParent ||
+           AChamp == &TTaillesPlanning::PlacesPourCent || AChamp == &TTaillesPlanning::ContenusParProgramme;
+}
+
 struct TChampEntierGen {
     const char* Nom;
     int32_t* Valeur;
 };
 
 }  // namespace
+
+TDescriptionPlanning ReduireDescriptionPlanning(const TDescriptionPlanning& ADescription, int32_t ADiviseur) {
+    ORV_REQUIRE(ADiviseur >= 1);
+    TDescriptionPlanning d = ADescription;
+    for (const TChampTailleGen& c : cChampsTaillesGen) {
+        int32_t& n = d.Tailles.*c.Champ;
+        if (!EstProportionGen(c.Champ)) n = std::max(std::min(n, cPlancherReductionGen), n / ADiviseur);
+    }
+    return d;
+}
 
 void VerifierDescriptionPlanning(const TDescriptionPlanning& ADescription) {
     const auto& g = ADescription.Grille;
@@ -425,6 +467,9 @@ void LireDescriptionPlanningJson(const QByteArray& AJson, TDescriptionPlanning& 
                                 {"SemaineFin", &o.SemaineFin}});
         } else if (cle == u"Noms") {
             LireNomsJsonGen(ObjetJsonGen(cle, it.value()), d.Noms);
+        } else if (cle == u"ReferencesCompletes") {
+            if (!it.value().isBool()) RefuserTypeGen(cle, it.value(), QStringLiteral("un booléen"));
+            d.ReferencesCompletes = it.value().toBool();
         } else {
             RefuserDescriptionGen(cle, QStringLiteral("membre inconnu"));
         }
@@ -488,6 +533,7 @@ public:
         GenererComplementPlanning(D, R, Hasard);
         ParentManquant();
         GenererModelesEtDemandes(D, R, Hasard);
+        if (D.ReferencesCompletes) GenererReferencesCompletes(D, R);
     }
 
 private:

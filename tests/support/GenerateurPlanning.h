@@ -120,13 +120,25 @@ struct TDescriptionPlanning {
     TTaillesPlanning Tailles;
     TOccupationPlanning Occupation;
     TNomsPlanning Noms;
+    // The generator's last step sets, on rows it adds or completes, every reference a row
+    // may carry to every table that reference may name (GenerateurPlanningReferences.cpp),
+    // so that reading the base goes through every reference of every table.
+    bool ReferencesCompletes = false;
 
     // The presets: a few of each for unit tests; the demo planning; a university-sized
-    // planning for benchmarks (too slow for ordinary tests).
+    // planning for benchmarks (too slow for ordinary tests); a few of each with every
+    // reference set, for the tests that read what every table names.
     static TDescriptionPlanning Minuscule();
     static TDescriptionPlanning Demo();
     static TDescriptionPlanning Universite();
+    static TDescriptionPlanning ToutesReferences();
 };
+
+// ADescription's planning about ADiviseur times smaller, of the same shape: every count
+// above ten divided by ADiviseur and kept at ten at least, the short lists (sites,
+// calendars, statuses, motives...) whole, the shares, ratios and per-row counts as they
+// were, the grid, seed and names too. Requires: ADiviseur >= 1.
+TDescriptionPlanning ReduireDescriptionPlanning(const TDescriptionPlanning& ADescription, int32_t ADiviseur);
 
 // Raises EDescriptionPlanning when the description cannot be generated (a count out of
 // range, more room groups than rooms, an occupation outside the grid...).
@@ -134,8 +146,9 @@ void VerifierDescriptionPlanning(const TDescriptionPlanning& ADescription);
 
 // Fills ADescription from a JSON object whose members carry the struct's names
 // ("Nom", "Graine", "Grille": {"Jours"...}, "Tailles": {...}, "Occupation": {...},
-// "Noms": {"Matieres": [...]...}); members left out keep the value ADescription had,
-// so a preset can be the starting point. "Graine" is a number or a decimal text. Raises
+// "Noms": {"Matieres": [...]...}, "ReferencesCompletes": true); members left out keep
+// the value ADescription had, so a preset can be the starting point. "Graine" is a
+// number or a decimal text. Raises
 // EDescriptionPlanning, leaving ADescription as it was, for text that is not JSON, a
 // member of unknown name or wrong type, or a description that cannot be generated.
 void LireDescriptionPlanningJson(const QByteArray& AJson, TDescriptionPlanning& ADescription);
@@ -188,9 +201,6 @@ void GenererAbsencesEtProgrammes(const TDescriptionPlanning& ADescription, TPlan
 // its number, 0 when the base has no such table.
 uint32_t AjouterFichierGenere(TBaseXiOV& ABase, uint32_t AGenre, const QString& AChemin, uint32_t ATaille);
 
-// Where two bases first differ, table by table in the base's order and article by
-// article, field by field through the records' descriptors ("TXiCours 12"); empty when
-// they hold the same tables with the same articles.
 // The generator's last step: the tables no earlier step fills
 // (GenerateurPlanningComplement.cpp).
 void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
@@ -201,6 +211,13 @@ void GenererComplementPlanning(const TDescriptionPlanning& ADescription, TPlanni
 void GenererModelesEtDemandes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat,
                               Lcg& AHasard);
 
+// The very last step, for a description with ReferencesCompletes
+// (GenerateurPlanningReferences.cpp).
+void GenererReferencesCompletes(const TDescriptionPlanning& ADescription, TPlanningGenere& AResultat);
+
+// Where two bases first differ, table by table in the base's order and article by
+// article, field by field through the records' descriptors ("TXiCours 12"); empty when
+// they hold the same tables with the same articles.
 QString PremiereDifferencePlanning(const TBaseXiOV& A, const TBaseXiOV& B);
 
 }  // namespace orv::test

@@ -2,6 +2,9 @@
 // guardians and their kinship), cancellation motives and internships with their
 // companies, tutors and dates. Drawn last, from the generator's own sequence, so that
 // the rows drawn before keep their values for a given seed.
+#include <utility>
+#include <vector>
+
 #include "model/planning/AnnulationCours.h"
 #include "model/planning/ConfigurationFichierExterneOV.h"
 #include "model/planning/Cours.h"
@@ -477,10 +480,14 @@ private:
         }
     }
 
-    // A journey for each pair of sites, 10 to 60 minutes; a site's own, of none.
+    // A journey for each pair of sites, 10 to 60 minutes, and its way back in as long, as
+    // the sites' service makes them (a base read back would otherwise gain the ways back
+    // to the default site that its initial rows ask for); a site's own, of none. The ways
+    // back come after the others, so those keep their numbers.
     void Trajets() {
         auto* trajets = B->Objet<TXiTrajetSite>();
         if (!trajets) return;
+        std::vector<TypeTrajetSite> retours;
         for (size_t a = 0; a < R.Sites.size(); ++a)
             for (size_t b = a; b < R.Sites.size(); ++b) {
                 TypeTrajetSite t;
@@ -489,7 +496,12 @@ private:
                 t.NumeroSiteB = R.Sites[b];
                 t.DureeTrajet = a == b ? 0 : int32_t(10 + 5 * Tirer(11));
                 trajets->AjouterArticle(t);
+                if (a == b) continue;
+                t.Ident = 0;
+                std::swap(t.NumeroSiteA, t.NumeroSiteB);
+                retours.push_back(t);
             }
+        for (TypeTrajetSite& t : retours) trajets->AjouterArticle(t);
     }
 
     const TTaillesPlanning& T;
