@@ -405,8 +405,8 @@ TypeVersion TNetBaseOV::VersionIntroduction(const TLigneNetBaseOV& ALigne, TypeP
 TNetBaseOV::TNetBaseOV(uintptr_t ANumero, TMulticastEventsManager* AGestionnaireEvenementsApplication,
                        Ref<IPersonnalisationNetBase> APersonnalisation, TypeOptionsNetBase AOptions,
                        TBaseXi* ABaseXi)
-    : TNetBaseTrans(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
-                    ABaseXi) {
+    : TNetBaseTransReseau(ANumero, AGestionnaireEvenementsApplication, std::move(APersonnalisation), AOptions,
+                          ABaseXi) {
     if (ABaseXi) {
         FBaseXiOV = dynamic_cast<TBaseXiOV*>(ABaseXi);
         if (!FBaseXiOV) throw EInvalidCast(SysConst_SInvalidCast);

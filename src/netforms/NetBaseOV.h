@@ -16,7 +16,7 @@
 #include "foundation/types/GestionnaireArticlesInitiaux.h"
 #include "netforms/NetParametresOV.h"
 #include "netforms/NetXiOV.h"
-#include "network/tables/NetBaseTrans.h"
+#include "network/tables/NetBaseTransReseau.h"
 
 namespace orv {
 
@@ -71,8 +71,8 @@ private:
 void DeclarerGestionnaireInitiauxServeur(TBaseXi& ABase, const TClasse* AClasseTable,
                                          Ref<IGestionnaireArticlesInitiaux> AGestionnaire);
 
-class TNetBaseOV : public TNetBaseTrans, public virtual IProduitNetBase {
-    ORV_INTERFACES(TNetBaseTrans, IProduitNetBase)
+class TNetBaseOV : public TNetBaseTransReseau, public virtual IProduitNetBase {
+    ORV_INTERFACES(TNetBaseTransReseau, IProduitNetBase)
 public:
     static constexpr int cNombreNetTables = 103;
     static constexpr int cNombreBlocs = 11;

@@ -6,7 +6,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresAutoTest.h"
 #include "network/services/GestionModeExclusif.h"
-#include "network/tables/CommandesModification.h"
+#include "network/tables/OrdresModification.h"
 #include "network/tcp/CommunicationTcp.h"
 #include "network/tcp/RecupererBaseUtilisateurs.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"

@@ -10,6 +10,7 @@
 
 #include "foundation/runtime/Extensions.h"
 #include "foundation/types/MetaInfo.h"
+#include "network/tables/OrdresModification.h"
 #include "support/JournauxTemoin.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"
@@ -150,7 +151,8 @@ TEST_F(JournalCommandesTest, EntriesInTheFormerRequestFormStillReplay) {
     auto* salles = dynamic_cast<TNetXi*>(autre.NetBase->GetNetDonneeParNom(u"SALLES"_qs));
     ASSERT_TRUE(salles);
     autre.Ajouter(8);  // the ident of this base's own room
-    TCommandeModificationArticle ancienne(salles, cGenreCommandeCreation, autre.Ajouter(9));
+    TCommandeModificationArticle ancienne(
+        CreerPossede<TDonneesCommandeArticle>(salles, cGenreCommandeCreation, autre.Ajouter(9)));
     const QByteArray requete = ancienne.OctetsRequete();
     ASSERT_TRUE(requete.contains("TCOMMANDEMODIFICATIONARTICLE"));
     poste.NetBase->Fichier()->AjouterJournal({requete});

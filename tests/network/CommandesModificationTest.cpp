@@ -9,6 +9,7 @@
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
 #include "network/tables/NetXiTrans.h"
+#include "network/tables/OrdresModification.h"
 #include "support/NetBaseCommandes.h"
 #include "xi/BaseXi.h"
 
@@ -91,8 +92,8 @@ public:
         AjouterNetDonnee(Net);
         AjouterParamBase();
     }
-    TCommandeModificationArticle* Article(size_t i) const {
-        return dynamic_cast<TCommandeModificationArticle*>(Commandes.at(i).get());
+    TDonneesCommandeArticle* Article(size_t i) const {
+        return dynamic_cast<TDonneesCommandeArticle*>(Commandes.at(i).get());
     }
 
     TNetSalleCmd* Net;
@@ -148,7 +149,7 @@ TEST(CommandesModification, ChangesThroughTheDelegateBecomeCommandsAndArePublish
 
     ASSERT_EQ(serveur.NetBase->Commandes.size(), 3u);
     for (int32_t genre = 0; genre < 3; ++genre) {
-        TCommandeModificationArticle* c = serveur.NetBase->Article(size_t(genre));
+        TDonneesCommandeArticle* c = serveur.NetBase->Article(size_t(genre));
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->GetGenre(), genre);
         EXPECT_EQ(c->GetIdent(), 1u);
@@ -212,9 +213,9 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
     TCoteCmd serveur, client;
     serveur.Salles->SetDernierIdent(40);
     serveur.Ajouter(3, 20);
-    TCommandeModificationArticle* envoyee = serveur.NetBase->Article(0);
+    TCommandeModificationArticle envoyee(std::move(serveur.NetBase->Commandes.at(0)));
     TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
-    envoyee->EcrireRequete(&ecrivain, TFSModeRequete::Format());
+    envoyee.EcrireRequete(&ecrivain, TFSModeRequete::Format());
     const QByteArray octets = OctetsDe(ecrivain);
 
     // The layout, read back field by field.
@@ -247,10 +248,11 @@ TEST(CommandesModification, TheRequestCarriesTheArticleAsASizedBlockDecodedOnFir
     Possede<TBinaryFormatter> f = client.Lecteur(octets);
     TCommandeModificationArticle recue;
     recue.LireRequete(f.get(), TFSModeRequete::Format());
-    EXPECT_EQ(recue.GetDonnee(), client.NetBase->Net);
-    EXPECT_TRUE(recue.ArticleDiffere());
-    EXPECT_EQ(recue.GetIdent(), 41u);
-    EXPECT_FALSE(recue.ArticleDiffere());
+    ASSERT_NE(recue.Article(), nullptr);
+    EXPECT_EQ(recue.Article()->GetDonnee(), client.NetBase->Net);
+    EXPECT_TRUE(recue.Article()->ArticleDiffere());
+    EXPECT_EQ(recue.Article()->GetIdent(), 41u);
+    EXPECT_FALSE(recue.Article()->ArticleDiffere());
 
     // Applied at the client: the article arrives, no command is recorded there.
     EXPECT_FALSE(recue.TraiterLocalement());
@@ -272,7 +274,7 @@ TEST(CommandesModification, ABatchCarriesTheJournalBytesOfItsCommandsUnchanged) 
     ASSERT_EQ(serveur.NetBase->Commandes.size(), 4u);
 
     TNotificationsReseau lot;
-    for (auto& c : serveur.NetBase->Commandes) lot.Ajouter(c.release());
+    for (auto& c : serveur.NetBase->Commandes) lot.Ajouter(OrdreDeCommande(std::move(c)).release());
     // A formatter of UTF-16 strings writes other bytes: it writes the commands itself.
     auto enUtf16 = [&lot] {
         TBinaryFormatter f(TEncoding::Unicode(), true);
@@ -295,13 +297,13 @@ TEST(CommandesModification, TheGenreIsKeptOnSevenBits) {
     const uint32_t n = serveur.Ajouter(1, 1);
     const std::pair<int32_t, int32_t> cas[] = {{130, 2}, {128, 0}, {255, 127}, {1, 1}};
     for (const auto& [donne, garde] : cas)
-        EXPECT_EQ(TCommandeModificationArticle(serveur.NetBase->Net, donne, n).GetGenre(), garde) << donne;
+        EXPECT_EQ(TDonneesCommandeArticle(serveur.NetBase->Net, donne, n).GetGenre(), garde) << donne;
 }
 
 TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
     TCoteCmd serveur, client;
     serveur.Ajouter(3, 20);
-    TCommandeModificationArticle* commande = serveur.NetBase->Article(0);
+    TDonneesCommandeArticle* commande = serveur.NetBase->Article(0);
 
     TBinaryFormatter courant(TEncoding::UTF8(), true);
     TFSFichierCommandes::Format()->Serialiser(static_cast<IFSFichierCommandes*>(commande), &courant);
@@ -339,7 +341,7 @@ TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Forme);
         Possede<TBinaryFormatter> f = client.Lecteur(c.Octets);
-        TCommandeModificationArticle lue;
+        TDonneesCommandeArticle lue;
         c.Format->Deserialiser(static_cast<IFSFichierCommandes*>(&lue), f.get());
         EXPECT_EQ(f->GetStream()->Reste(), 0);
         EXPECT_EQ(lue.GetGenre(), c.Genre);
@@ -355,10 +357,16 @@ TEST(CommandesModification, TheJournalReadsItsCurrentFormAndBothOlderOnes) {
 }
 
 TEST(CommandesModification, EachCommandClassAndItsJournalAliasFindEachOther) {
-    EXPECT_EQ(ClasseCommandeParAlias(u"MA"_qs), &TCommandeModificationArticle::ClassType());
-    EXPECT_EQ(ClasseCommandeParAlias(u"mp"_qs), &TCommandeModificationParametreBase::ClassType());
+    EXPECT_EQ(ClasseCommandeParAlias(u"MA"_qs), &TDonneesCommandeArticle::ClassType());
+    EXPECT_EQ(ClasseCommandeParAlias(u"mp"_qs), &TDonneesCommandeParametreBase::ClassType());
     EXPECT_EQ(ClasseCommandeParAlias(u"MZ"_qs), nullptr);
-    TCommandeModificationParametreBase commande;
+    // The journal's former entries name the order that carried the command, as the wire does.
+    EXPECT_EQ(ClasseCommandeParOrdre(TCommandeModificationArticle::ClassType().NomClasse().toUpper()),
+              &TDonneesCommandeArticle::ClassType());
+    EXPECT_EQ(ClasseCommandeParOrdre(TCommandeModificationParametreBase::ClassType().NomClasse()),
+              &TDonneesCommandeParametreBase::ClassType());
+    EXPECT_EQ(ClasseCommandeParOrdre(u"TNotificationsReseau"_qs), nullptr);
+    TDonneesCommandeParametreBase commande;
     Ref<IAvecAliasCommande> avecAlias = Supports<IAvecAliasCommande>(commande.GetMetaInfoClasse());
     ASSERT_TRUE(avecAlias);
     EXPECT_EQ(avecAlias->GetMetaInfoAlias()->GetNom(), u"MP"_qs);
@@ -372,7 +380,7 @@ TEST(CommandesModification, AParameterBlockCommandCarriesEachValueUnderItsName) 
     const ICustomParametres valeurs{TParametresBase::CreerParametreInteger(12, u"Valeur"_qs),
                                     TParametresBase::CreerParametreString(u"matin"_qs, u"Nom"_qs),
                                     TParametresBase::CreerParametreBooleen(true, u"Actif"_qs)};
-    TCommandeModificationParametreBase envoyee(serveur.NetBase->ParamBase, u"TEMPS"_qs, 4, valeurs);
+    TDonneesCommandeParametreBase envoyee(serveur.NetBase->ParamBase, u"TEMPS"_qs, 4, valeurs);
     TBinaryFormatter ecrivain(TEncoding::UTF8(), true);
     TFSFichierCommandes::Format()->Serialiser(static_cast<IFSFichierCommandes*>(&envoyee), &ecrivain);
     {
@@ -388,7 +396,7 @@ TEST(CommandesModification, AParameterBlockCommandCarriesEachValueUnderItsName) 
         EXPECT_EQ(nombre, 3);
     }
     Possede<TBinaryFormatter> f = client.Lecteur(OctetsDe(ecrivain));
-    TCommandeModificationParametreBase recue;
+    TDonneesCommandeParametreBase recue;
     TFSFichierCommandes::Format()->Deserialiser(static_cast<IFSFichierCommandes*>(&recue), f.get());
     EXPECT_EQ(recue.Valeurs().Count(), 3);
     for (const auto& [nom, valeur] : recue.Valeurs()) EXPECT_EQ(valeur->GetNom(), nom);
@@ -396,9 +404,9 @@ TEST(CommandesModification, AParameterBlockCommandCarriesEachValueUnderItsName) 
     EXPECT_TRUE(recue.Valeurs().TryGetChaine(u"Nom"_qs, texte));
     EXPECT_EQ(texte, u"matin"_qs);
 
-    EXPECT_FALSE(recue.TraiterLocalement());
+    EXPECT_FALSE(recue.Appliquer());
     EXPECT_EQ(bloc.FValeur, 12);
     // A block this base does not have is left alone, without error.
-    TCommandeModificationParametreBase inconnue(client.NetBase->ParamBase, u"SITES"_qs, 0, valeurs);
-    EXPECT_FALSE(inconnue.TraiterLocalement());
+    TDonneesCommandeParametreBase inconnue(client.NetBase->ParamBase, u"SITES"_qs, 0, valeurs);
+    EXPECT_FALSE(inconnue.Appliquer());
 }

@@ -9,6 +9,7 @@
 #include "network/tables/NetBaseTrans.h"
 #include "network/tables/NetXiTrans.h"
 #include "network/tables/NotifiantReseau.h"
+#include "network/tables/OrdresModification.h"
 #include "platform/Fichiers.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"
@@ -70,7 +71,7 @@ QList<int32_t> CommandesRecuesTrans(const test::TClientNotifie& AClient) {
     QList<int32_t> l;
     for (const auto& lot : AClient.Lots)
         for (const auto& o : lot)
-            if (auto* c = dynamic_cast<TCommandeModificationArticle*>(o.get())) l << c->GetGenre();
+            if (auto* c = dynamic_cast<TCommandeModificationArticle*>(o.get())) l << c->Article()->GetGenre();
     return l;
 }
 

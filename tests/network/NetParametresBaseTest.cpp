@@ -142,7 +142,7 @@ TEST_F(NetParametresBaseTest, ARollbackRestoresTheBlockAsTheTransactionFirstSawI
 TEST_F(NetParametresBaseTest, ASetterRecordsACommandOnlyWhileCommandsAreWritten) {
     Bloc.SetValeur(3);
     ASSERT_EQ(NetBase.Commandes.size(), 1u);
-    auto* c = dynamic_cast<TCommandeModificationParametreBase*>(NetBase.Commandes[0].get());
+    auto* c = dynamic_cast<TDonneesCommandeParametreBase*>(NetBase.Commandes[0].get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->GetDonnee(), NetBase.ParamBase);
     EXPECT_EQ(c->NomParametresBase(), u"BLOC"_qs);

@@ -27,7 +27,7 @@ public:
     ~TNetBaseCommandesGardees() override { Commandes.clear(); }
 
     bool DoitEnregistrerCommandes() override { return Enregistre; }
-    void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) override {
+    void AjouterCommande(Possede<TDonneesCommande> ACommande, int32_t AMode) override {
         Modes.push_back(AMode);
         Commandes.push_back(std::move(ACommande));
     }
@@ -58,7 +58,7 @@ public:
     bool Enregistre = true;  // what DoitEnregistrerCommandes answers
     TNetDonneeParametresBase* ParamBase = nullptr;
     std::vector<std::unique_ptr<TInfosTransactionSupplementaire>> Transactions;  // outermost first
-    std::vector<Possede<TCommandeModification>> Commandes;
+    std::vector<Possede<TDonneesCommande>> Commandes;
     std::vector<int32_t> Modes;
 };
 

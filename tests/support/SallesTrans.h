@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "network/tables/NetBaseTrans.h"
+#include "network/tables/NetBaseTransReseau.h"
 #include "network/tables/NetXiTrans.h"
 #include "xi/BaseXi.h"
 
@@ -37,9 +37,9 @@ public:
                                            QByteArray("\x01", 1)) {}
 };
 
-class TNetBaseSallesTrans : public TNetBaseTrans {
+class TNetBaseSallesTrans : public TNetBaseTransReseau {
 public:
-    using TNetBaseTrans::TNetBaseTrans;
+    using TNetBaseTransReseau::TNetBaseTransReseau;
     void InstancierNetTables() override {
         TNetBaseTrans::InstancierNetTables();
         InstancierNetTable(

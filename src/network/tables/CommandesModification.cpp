@@ -15,10 +15,6 @@ constexpr TGUID g_guidAliasArticle{
 constexpr TGUID g_guidAliasParametreBase{
     0x6B2F9E07, 0xC3A1, 0x4E58, {0x8D, 0x7B, 0x20, 0xF4, 0x96, 0x1C, 0xA5, 0x3E}};
 
-bool FormeJournal(TypeClasseFormatSerialisation AFormat) {
-    return dynamic_cast<const TFSFichierCommandes*>(AFormat) != nullptr;
-}
-
 // A sized block: 32-bit size, then the bytes. A size the stream cannot hold fails
 // before anything is allocated.
 void EcrireBloc(IFormatter* AFormatter, const QByteArray& AOctets) {
@@ -52,94 +48,74 @@ Ref<IInterface> TContexteNetBase::GetObjet(const QString& ACle) {
 }
 
 // ---------------------------------------------------------------------------
-// TCommandeModification
+// TDonneesCommande
 
-TCommandeModification::TCommandeModification(bool ALibererAZero) : TNotificationReseau(ALibererAZero) {}
+TDonneesCommande::TDonneesCommande(bool ALibererAZero) : TObjetSerialisable(ALibererAZero) {}
 
-TCommandeModification::TCommandeModification(TCustomNetDonnee* ADonnee)
-    // No interlocutor of its own: the base's notifier gives the clients' one when it sends.
-    : TNotificationReseau(static_cast<IInterlocuteur*>(nullptr)), FDonnee(ADonnee) {}
+TDonneesCommande::TDonneesCommande(TCustomNetDonnee* ADonnee) : TObjetSerialisable(false), FDonnee(ADonnee) {}
 
-Ref<IResultat> TCommandeModification::Traiter() {
+Ref<IErreur> TDonneesCommande::Appliquer() {
     if (!FDonnee) return NouvelleErreur(LoadResString(CommandesModification_RS_SansDonnee));
     Ref<IErreur> erreur;
     FDonnee->ExecuterCommande(this, erreur);
     return erreur;
 }
 
-const QByteArray& TCommandeModification::OctetsRequete() {
-    if (FOctetsRequete.isNull()) FOctetsRequete = EcrireRequeteOrdre(*this);
-    return FOctetsRequete;
-}
-
-QByteArray TCommandeModification::OctetsJournal() {
+QByteArray TDonneesCommande::OctetsJournal() {
     TBinaryFormatter f(TEncoding::UTF8(), true);
     f.WriteMetaInfo(GetMetaInfoAlias().get());
     TFSFichierCommandes::Format()->Serialiser(static_cast<IFSFichierCommandes*>(this), &f);
     return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
 }
 
-void TCommandeModification::EcrireNomDonnee(IFormatter* AFormatter) {
+void TDonneesCommande::EcrireNomDonnee(IFormatter* AFormatter) {
     AFormatter->WriteString(FDonnee ? FDonnee->Nom() : QString());
 }
 
-void TCommandeModification::LireNomDonnee(IFormatter* AFormatter) {
+void TDonneesCommande::LireNomDonnee(IFormatter* AFormatter) {
     QString nom;
     AFormatter->ReadString(nom);
     Ref<IContexteNetDonnees> contexte = Supports<IContexteNetDonnees>(AFormatter->GetContext());
     FDonnee = contexte ? contexte->NetDonneeParNom(nom) : nullptr;
 }
 
-void TCommandeModification::EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    TNotificationReseau::EcrireRequete(AFormatter, AFormat);
+void TDonneesCommande::EcrireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     EcrireNomDonnee(AFormatter);
     EcrireDonnees(AFormatter, AFormat);
 }
 
-void TCommandeModification::LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    TNotificationReseau::LireRequete(AFormatter, AFormat);
+void TDonneesCommande::LireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     LireNomDonnee(AFormatter);
     LireDonnees(AFormatter, AFormat, true);
 }
 
-void TCommandeModification::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    if (FormeJournal(AFormat))
-        EcrireFichierCommandes(AFormatter, AFormat);
-    else
-        TNotificationReseau::Serialiser(AFormatter, AFormat);
+void TDonneesCommande::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    EcrireFichierCommandes(AFormatter, AFormat);
 }
 
-void TCommandeModification::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    if (FormeJournal(AFormat))
-        LireFichierCommandes(AFormatter, AFormat);
-    else
-        TNotificationReseau::Deserialiser(AFormatter, AFormat);
+void TDonneesCommande::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    LireFichierCommandes(AFormatter, AFormat);
 }
 
-void TCommandeModification::DeserialiserPlusFormat(IFormatter* AFormatter,
-                                                   TypeClasseFormatSerialisation AFormat) {
+void TDonneesCommande::DeserialiserPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     LireFichierCommandesPlusFormat(AFormatter, AFormat);
 }
 
-void TCommandeModification::DeserialiserAvantArticleNetXiSerialise(IFormatter* AFormatter,
-                                                                   TypeClasseFormatSerialisation AFormat) {
+void TDonneesCommande::DeserialiserAvantArticleNetXiSerialise(IFormatter* AFormatter,
+                                                              TypeClasseFormatSerialisation AFormat) {
     LireFichierCommandesAvantArticleNetXiSerialise(AFormatter, AFormat);
 }
 
-void TCommandeModification::EcrireFichierCommandes(IFormatter* AFormatter,
-                                                   TypeClasseFormatSerialisation AFormat) {
-    EcrireNomDonnee(AFormatter);
-    EcrireDonnees(AFormatter, AFormat);
+void TDonneesCommande::EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    EcrireCorps(AFormatter, AFormat);
 }
 
-void TCommandeModification::LireFichierCommandes(IFormatter* AFormatter,
-                                                 TypeClasseFormatSerialisation AFormat) {
-    LireNomDonnee(AFormatter);
-    LireDonnees(AFormatter, AFormat, true);
+void TDonneesCommande::LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+    LireCorps(AFormatter, AFormat);
 }
 
-void TCommandeModification::LireFichierCommandesPlusFormat(IFormatter* AFormatter,
-                                                           TypeClasseFormatSerialisation AFormat) {
+void TDonneesCommande::LireFichierCommandesPlusFormat(IFormatter* AFormatter,
+                                                      TypeClasseFormatSerialisation AFormat) {
     QString format;
     bool drapeau = false;
     AFormatter->ReadString(format);
@@ -148,16 +124,16 @@ void TCommandeModification::LireFichierCommandesPlusFormat(IFormatter* AFormatte
     LireDonnees(AFormatter, AFormat, false);
 }
 
-void TCommandeModification::LireFichierCommandesAvantArticleNetXiSerialise(
-    IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
+void TDonneesCommande::LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,
+                                                                      TypeClasseFormatSerialisation AFormat) {
     bool drapeau = false;
     AFormatter->ReadBoolean(drapeau);
     LireNomDonnee(AFormatter);
     LireDonnees(AFormatter, AFormat, false);
 }
 
-Ref<IMetaInfoClasse> TCommandeModification::DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
-                                                                   Ref<IMetaInfo> AAlias) {
+Ref<IMetaInfoClasse> TDonneesCommande::DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
+                                                              Ref<IMetaInfo> AAlias) {
     TVerrouMetaInfo verrou;
     Ref<IMetaInfoClasse> mc = TSerializable::DeclarerMetaInfoClasse(AClasse);
     if (Supports<IAvecAliasCommande>(mc)) return mc;
@@ -202,20 +178,20 @@ void TArticleNetXiSerialise::Deserialiser(IFormatter* AFormatter, TypeClasseForm
 }
 
 // ---------------------------------------------------------------------------
-// TCommandeModificationArticle
+// TDonneesCommandeArticle
 
-TCommandeModificationArticle::TCommandeModificationArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero)
-    : TCommandeModification(ANetXi), FGenre(uint8_t(AGenre & 0x7F)) {
+TDonneesCommandeArticle::TDonneesCommandeArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero)
+    : TDonneesCommande(ANetXi), FGenre(uint8_t(AGenre & 0x7F)) {
     FArticle = CreerPossede<TArticleNetXiSerialise>(ANetXi, ANumero);
 }
 
-TCommandeModificationArticle::~TCommandeModificationArticle() = default;
+TDonneesCommandeArticle::~TDonneesCommandeArticle() = default;
 
-TNetXi* TCommandeModificationArticle::NetXi() const {
+TNetXi* TDonneesCommandeArticle::NetXi() const {
     return dynamic_cast<TNetXi*>(FDonnee);
 }
 
-TArticleNetXiSerialise* TCommandeModificationArticle::Article() {
+TArticleNetXiSerialise* TDonneesCommandeArticle::Article() {
     if (FDiffere) {
         TNetXi* table = NetXi();
         if (!table) return nullptr;
@@ -230,18 +206,17 @@ TArticleNetXiSerialise* TCommandeModificationArticle::Article() {
     return FArticle.get();
 }
 
-TConteneurParametre* TCommandeModificationArticle::GetConteneur() {
+TConteneurParametre* TDonneesCommandeArticle::GetConteneur() {
     TArticleNetXiSerialise* article = Article();
     return article ? article->Conteneur() : nullptr;
 }
 
-uint32_t TCommandeModificationArticle::GetIdent() {
+uint32_t TDonneesCommandeArticle::GetIdent() {
     TArticleNetXiSerialise* article = Article();
     return article ? article->Ident() : 0;
 }
 
-void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
-                                                 TypeClasseFormatSerialisation AFormat) {
+void TDonneesCommandeArticle::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
     AFormatter->WriteInteger(FGenre);
     if (FDiffere) {
         // Passed on as received.
@@ -257,8 +232,8 @@ void TCommandeModificationArticle::EcrireDonnees(IFormatter* AFormatter,
     EcrireBloc(AFormatter, FArticleEcrit);
 }
 
-void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
-                                               bool ADiffere) {
+void TDonneesCommandeArticle::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat,
+                                          bool ADiffere) {
     int32_t genre = 0;
     AFormatter->ReadInteger(genre);
     FGenre = uint8_t(genre & 0x7F);
@@ -282,32 +257,31 @@ void TCommandeModificationArticle::LireDonnees(IFormatter* AFormatter, TypeClass
     FDiffere = false;
 }
 
-Ref<IMetaInfo> TCommandeModificationArticle::MetaInfoAlias() {
+Ref<IMetaInfo> TDonneesCommandeArticle::MetaInfoAlias() {
     return TSingletonMetaInfo::GetMetaInfo(g_guidAliasArticle, QStringLiteral("MA"));
 }
 
-Ref<IMetaInfo> TCommandeModificationArticle::GetMetaInfoAlias() {
+Ref<IMetaInfo> TDonneesCommandeArticle::GetMetaInfoAlias() {
     return MetaInfoAlias();
 }
 
-Ref<IMetaInfoClasse> TCommandeModificationArticle::GetMetaInfoClasse() {
-    return TCommandeModification::DeclarerMetaInfoClasse(ClasseSerialisable(), MetaInfoAlias());
+Ref<IMetaInfoClasse> TDonneesCommandeArticle::GetMetaInfoClasse() {
+    return TDonneesCommande::DeclarerMetaInfoClasse(ClasseSerialisable(), MetaInfoAlias());
 }
 
 // ---------------------------------------------------------------------------
-// TCommandeModificationParametreBase
+// TDonneesCommandeParametreBase
 
-TCommandeModificationParametreBase::TCommandeModificationParametreBase(TCustomNetDonnee* ADonnee,
-                                                                       const QString& ANomParametresBase,
-                                                                       int32_t ANumeroElement,
-                                                                       const ICustomParametres& AValeurs)
-    : TCommandeModification(ADonnee), FNomParametresBase(ANomParametresBase), FNumeroElement(ANumeroElement) {
+TDonneesCommandeParametreBase::TDonneesCommandeParametreBase(TCustomNetDonnee* ADonnee,
+                                                             const QString& ANomParametresBase,
+                                                             int32_t ANumeroElement,
+                                                             const ICustomParametres& AValeurs)
+    : TDonneesCommande(ADonnee), FNomParametresBase(ANomParametresBase), FNumeroElement(ANumeroElement) {
     for (const Ref<ICustomParametre>& valeur : AValeurs)
         if (valeur) FValeurs.AddOrSetValue(valeur->GetNom(), valeur);
 }
 
-void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter,
-                                                       TypeClasseFormatSerialisation) {
+void TDonneesCommandeParametreBase::EcrireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation) {
     AFormatter->WriteString(FNomParametresBase);
     AFormatter->WriteInteger(FNumeroElement);
     AFormatter->WriteInteger(FValeurs.Count());
@@ -317,8 +291,7 @@ void TCommandeModificationParametreBase::EcrireDonnees(IFormatter* AFormatter,
     }
 }
 
-void TCommandeModificationParametreBase::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation,
-                                                     bool) {
+void TDonneesCommandeParametreBase::LireDonnees(IFormatter* AFormatter, TypeClasseFormatSerialisation, bool) {
     AFormatter->ReadString(FNomParametresBase);
     AFormatter->ReadInteger(FNumeroElement);
     int32_t nombre = -1;
@@ -338,16 +311,16 @@ void TCommandeModificationParametreBase::LireDonnees(IFormatter* AFormatter, Typ
     }
 }
 
-Ref<IMetaInfo> TCommandeModificationParametreBase::MetaInfoAlias() {
+Ref<IMetaInfo> TDonneesCommandeParametreBase::MetaInfoAlias() {
     return TSingletonMetaInfo::GetMetaInfo(g_guidAliasParametreBase, QStringLiteral("MP"));
 }
 
-Ref<IMetaInfo> TCommandeModificationParametreBase::GetMetaInfoAlias() {
+Ref<IMetaInfo> TDonneesCommandeParametreBase::GetMetaInfoAlias() {
     return MetaInfoAlias();
 }
 
-Ref<IMetaInfoClasse> TCommandeModificationParametreBase::GetMetaInfoClasse() {
-    return TCommandeModification::DeclarerMetaInfoClasse(ClasseSerialisable(), MetaInfoAlias());
+Ref<IMetaInfoClasse> TDonneesCommandeParametreBase::GetMetaInfoClasse() {
+    return TDonneesCommande::DeclarerMetaInfoClasse(ClasseSerialisable(), MetaInfoAlias());
 }
 
 // ---------------------------------------------------------------------------
@@ -369,12 +342,12 @@ Ref<IMetaInfo> TDelegueAliasCommande::GetMetaInfoCommande() {
 
 void DeclarerCommandesModification() {
     TVerrouMetaInfo verrou;
-    TCommandeModification::DeclarerMetaInfoClasse(
-        static_cast<const TClasseSerialisable&>(TCommandeModificationArticle::ClassType()),
-        TCommandeModificationArticle::MetaInfoAlias());
-    TCommandeModification::DeclarerMetaInfoClasse(
-        static_cast<const TClasseSerialisable&>(TCommandeModificationParametreBase::ClassType()),
-        TCommandeModificationParametreBase::MetaInfoAlias());
+    TDonneesCommande::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TDonneesCommandeArticle::ClassType()),
+        TDonneesCommandeArticle::MetaInfoAlias());
+    TDonneesCommande::DeclarerMetaInfoClasse(
+        static_cast<const TClasseSerialisable&>(TDonneesCommandeParametreBase::ClassType()),
+        TDonneesCommandeParametreBase::MetaInfoAlias());
 }
 
 const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias) {
@@ -386,8 +359,15 @@ const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias) {
     return mc ? dynamic_cast<const TClasseSerialisable*>(mc->GetClasse()) : nullptr;
 }
 
-Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
-                                                   const Ref<IInterface>& AContexte) {
+const TClasseSerialisable* ClasseCommandeParOrdre(const QString& ANomOrdre) {
+    if (ANomOrdre.compare(u"TCommandeModificationArticle"_qs, Qt::CaseInsensitive) == 0)
+        return &static_cast<const TClasseSerialisable&>(TDonneesCommandeArticle::ClassType());
+    if (ANomOrdre.compare(u"TCommandeModificationParametreBase"_qs, Qt::CaseInsensitive) == 0)
+        return &static_cast<const TClasseSerialisable&>(TDonneesCommandeParametreBase::ClassType());
+    return nullptr;
+}
+
+Possede<TDonneesCommande> LireCommandeJournal(const QByteArray& AEntree, const Ref<IInterface>& AContexte) {
     TMemoryStream flux;
     flux.Ecrire(AEntree.constData(), uint32_t(AEntree.size()));
     flux.SetPosition(0);
@@ -395,23 +375,27 @@ Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
     f.SetContext(AContexte);
     QString nom;
     f.ReadString(nom);
-    Possede<TObjetInterfacable> objet;
     // ClasseCommandeParAlias declares the command classes first: a journal opened before
     // any command was made here reads all the same, in either form.
-    if (const TClasseSerialisable* classe = ClasseCommandeParAlias(nom)) {
-        objet.reset(classe->Create(false));
-        auto* lue = dynamic_cast<TCommandeModification*>(objet.get());
-        if (!lue) ErreurLecture();
-        TFSFichierCommandes::Format()->Deserialiser(static_cast<IFSFichierCommandes*>(lue), &f);
-    } else {
-        flux.SetPosition(0);
-        objet = f.ReadObjectInstance(TFSModeRequete::Format(), &TCommandeModification::ClassType());
+    const TClasseSerialisable* classe = ClasseCommandeParAlias(nom);
+    const bool formeOrdre = !classe;
+    if (formeOrdre) classe = ClasseCommandeParOrdre(nom);
+    // "NIL", or a name that is no command's: not an entry this program wrote.
+    if (!classe) ErreurLecture();
+    Possede<TObjetInterfacable> objet(classe->Create(false));
+    auto* commande = dynamic_cast<TDonneesCommande*>(objet.get());
+    if (!commande) ErreurLecture();
+    if (formeOrdre) {
+        // The order's head: whether it waited for an answer, which a command never did,
+        // and no parameters.
+        bool avecReponse = false;
+        f.ReadBoolean(avecReponse);
     }
-    // "NIL", or bytes the command did not take: not an entry this program wrote.
-    auto* commande = dynamic_cast<TCommandeModification*>(objet.get());
-    if (!commande || flux.Reste() != 0) ErreurLecture();
+    TFSFichierCommandes::Format()->Deserialiser(static_cast<IFSFichierCommandes*>(commande), &f);
+    // Bytes the command did not take: not an entry this program wrote.
+    if (flux.Reste() != 0) ErreurLecture();
     (void)objet.release();
-    return Possede<TCommandeModification>(commande);
+    return Possede<TDonneesCommande>(commande);
 }
 
 }  // namespace orv

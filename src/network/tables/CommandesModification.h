@@ -1,20 +1,22 @@
-// Modification commands: one change of the base (an article of one table created,
-// modified or deleted, or new values of one parameter block) as a network notification
-// that the clients apply to their copy, and as a shorter record of the base file's
-// command journal, where each command class is known by a two-letter alias ("MA" for
-// articles, "MP" for parameter blocks).
+// Modification commands: one change of a persisted base (an article of one table created,
+// modified or deleted, or new values of one parameter block), as the base file's command
+// journal records and replays it and as the clients apply it to their copy. The network
+// carries a command to the clients in an order of its own (network/tables/
+// OrdresModification.h), whose request is the order's head followed by the command's body.
+// In the journal each command class is known by a two-letter alias ("MA" for articles, "MP"
+// for parameter blocks).
 //
-// Request form, after the order's own: the datum's name, then the subclass's data. An
-// article command's data: its genre (32-bit), then the article as a sized block (32-bit
-// size, then the bytes): the serialisable head (a Boolean), the ident (32-bit), the net
-// record's size (32-bit), the net record. The journal form is the same without the
-// order's part. The article of a command read from the wire or the current journal is
+// Body: the datum's name, then the subclass's data. An article command's data: its genre
+// (32-bit), then the article as a sized block (32-bit size, then the bytes): the
+// serialisable head (a Boolean), the ident (32-bit), the net record's size (32-bit), the
+// net record. The article of a command read from the wire or the current journal is
 // decoded only when it is asked for; the two older journal forms carry it inline.
 //
 // A journal entry (the content of one command section of the base file) is the command
 // as an object in the journal form: its alias ("MA", "MP") as a string, then that body.
-// Entries written before the journal took this form hold the command as an order, in
-// request form (its class name, then its request); they are still read.
+// Entries written before the journal took this form hold the order that carried the
+// command, in request form (the order's class name, its head, then the body); they are
+// still read.
 #pragma once
 
 #include <QByteArray>
@@ -24,12 +26,13 @@
 
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/types/FormatsCommandes.h"
+#include "foundation/types/Formatter.h"
 #include "foundation/types/InvocationReseau.h"
 #include "foundation/types/MetaInfo.h"
 #include "foundation/types/NetDonnee.h"
+#include "foundation/types/Resultat.h"
 #include "foundation/types/ValeursTypees.h"
 #include "network/invocation/ReferencementMutuel.h"
-#include "network/orders/OrdreReseau.h"
 
 namespace orv {
 
@@ -38,7 +41,7 @@ ORV_RESOURCESTRING(CommandesModification_RS_SansDonnee, u"Commande de modificati
 
 class TNetBase;
 class TNetXi;
-class TCommandeModification;
+class TDonneesCommande;
 
 // Genres of an article command.
 inline constexpr int32_t cGenreCommandeCreation = 0;
@@ -94,35 +97,34 @@ struct IGestionCommandesNetBase : virtual IInterface {
     virtual bool DoitEnregistrerCommandes() = 0;
     // Inside a transaction the command joins it, outside it is committed at once
     // (AMode 1: written without being sent). The base owns it from now on.
-    virtual void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) = 0;
+    virtual void AjouterCommande(Possede<TDonneesCommande> ACommande, int32_t AMode) = 0;
 };
 
 // ---------------------------------------------------------------------------
 
-class TCommandeModification : public TNotificationReseau,
-                              public virtual ICommandeModification,
-                              public virtual IFSFichierCommandes,
-                              public virtual IFSFichierCommandesPlusFormat,
-                              public virtual IFSFichierCommandesAvantArticleNetXiSerialise {
-    ORV_CLASSE(TCommandeModification, TNotificationReseau)
-    ORV_INTERFACES(TNotificationReseau, ICommandeModification, IFSFichierCommandes,
+class TDonneesCommande : public TObjetSerialisable,
+                         public virtual ICommandeModification,
+                         public virtual IFSFichierCommandes,
+                         public virtual IFSFichierCommandesPlusFormat,
+                         public virtual IFSFichierCommandesAvantArticleNetXiSerialise {
+    ORV_CLASSE(TDonneesCommande, TObjetSerialisable)
+    ORV_INTERFACES(TObjetSerialisable, ICommandeModification, IFSFichierCommandes,
                    IFSFichierCommandesPlusFormat, IFSFichierCommandesAvantArticleNetXiSerialise)
 public:
-    // The reader of the wire or the journal makes commands with this form.
-    explicit TCommandeModification(bool ALibererAZero = false);
-    // Sent through the interlocutor registered under 1, when there is one.
-    explicit TCommandeModification(TCustomNetDonnee* ADonnee);
+    // The readers of the journal and of the wire make commands with this form.
+    explicit TDonneesCommande(bool ALibererAZero = false);
+    explicit TDonneesCommande(TCustomNetDonnee* ADonnee);
 
-    // The datum applies the command (its ExecuterCommande); its error is the result.
-    Ref<IResultat> Traiter() override;
+    // The datum applies the command (its ExecuterCommande): its error, or nil.
+    Ref<IErreur> Appliquer();
     TCustomNetDonnee* GetDonnee() override { return FDonnee; }
 
-    // The order's request, then the datum's name and the subclass's data.
-    void EcrireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
-    void LireRequete(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
+    // The body: the datum's name, then the subclass's data; read, the article waits to be
+    // decoded.
+    void EcrireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
+    void LireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
 
-    // The complete form of any format but the command-file ones, which get the journal
-    // form: the datum's name then the subclass's data.
+    // The command-file formats get the journal form (the body); any other the complete form.
     void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     // Older journal forms: a string and a Boolean, or a Boolean, before the current one.
@@ -143,13 +145,6 @@ public:
     static Ref<IMetaInfoClasse> DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
                                                        Ref<IMetaInfo> AAlias);
 
-    // The command as an object in request form, written on first demand and reused by
-    // every batch that sends it. Requires: the command no longer changes (it is being
-    // committed).
-    const QByteArray& OctetsRequete();
-    const QByteArray* RequeteEcrite() const override {
-        return FOctetsRequete.isNull() ? nullptr : &FOctetsRequete;
-    }
     // The command as a journal entry: its alias's name, then its body in the journal
     // form. Requires: the command no longer changes.
     QByteArray OctetsJournal();
@@ -163,9 +158,6 @@ protected:
     void LireNomDonnee(IFormatter* AFormatter);
 
     TCustomNetDonnee* FDonnee = nullptr;  // not owned
-
-private:
-    QByteArray FOctetsRequete;  // null until OctetsRequete
 };
 
 // One article of a net table with its ident, as a serialisable object.
@@ -191,15 +183,14 @@ private:
     uint32_t FIdent = 0;
 };
 
-class TCommandeModificationArticle : public TCommandeModification {
-    ORV_CLASSE(TCommandeModificationArticle, TCommandeModification)
+class TDonneesCommandeArticle : public TDonneesCommande {
+    ORV_CLASSE(TDonneesCommandeArticle, TDonneesCommande)
 public:
-    explicit TCommandeModificationArticle(bool ALibererAZero = false)
-        : TCommandeModification(ALibererAZero) {}
+    explicit TDonneesCommandeArticle(bool ALibererAZero = false) : TDonneesCommande(ALibererAZero) {}
     // AGenre is kept masked with 0x7F. The article is converted now, so that a deletion
     // carries the article's last content.
-    TCommandeModificationArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero);
-    ~TCommandeModificationArticle() override;
+    TDonneesCommandeArticle(TNetXi* ANetXi, int32_t AGenre, uint32_t ANumero);
+    ~TDonneesCommandeArticle() override;
 
     int32_t GetGenre() const { return FGenre; }
     // Decode a deferred article first; nil (0) when the table is unknown here.
@@ -232,14 +223,13 @@ private:
     const TEncoding* FEncodageDiffere = nullptr;
 };
 
-class TCommandeModificationParametreBase : public TCommandeModification {
-    ORV_CLASSE(TCommandeModificationParametreBase, TCommandeModification)
+class TDonneesCommandeParametreBase : public TDonneesCommande {
+    ORV_CLASSE(TDonneesCommandeParametreBase, TDonneesCommande)
 public:
-    explicit TCommandeModificationParametreBase(bool ALibererAZero = false)
-        : TCommandeModification(ALibererAZero) {}
+    explicit TDonneesCommandeParametreBase(bool ALibererAZero = false) : TDonneesCommande(ALibererAZero) {}
     // ADonnee: the datum "PARAMBASE". Each value is kept under its parameter name.
-    TCommandeModificationParametreBase(TCustomNetDonnee* ADonnee, const QString& ANomParametresBase,
-                                       int32_t ANumeroElement, const ICustomParametres& AValeurs);
+    TDonneesCommandeParametreBase(TCustomNetDonnee* ADonnee, const QString& ANomParametresBase,
+                                  int32_t ANumeroElement, const ICustomParametres& AValeurs);
 
     const QString& NomParametresBase() const { return FNomParametresBase; }
     int32_t NumeroElement() const { return FNumeroElement; }
@@ -289,11 +279,15 @@ const TClasseSerialisable* ClasseCommandeParAlias(const QString& AAlias);
 // process reads a journal before it has made any command of its own. Again is harmless.
 void DeclarerCommandesModification();
 
+// The command class of an entry of the former request form: the class name of the order
+// that carried it ("TCommandeModificationArticle", "TCommandeModificationParametreBase", in
+// any case); nil for another name.
+const TClasseSerialisable* ClasseCommandeParOrdre(const QString& ANomOrdre);
+
 // One journal entry read back (see the head of this file), in either form, its datum
-// found through AContexte (an IContexteNetDonnees). A name that is no command's, a body
-// that does not read, or bytes left after it raise (EReadError, or Exception for an
-// unknown name); the command is not executed.
-Possede<TCommandeModification> LireCommandeJournal(const QByteArray& AEntree,
-                                                   const Ref<IInterface>& AContexte);
+// found through AContexte (an IContexteNetDonnees). A name that is no command's or
+// order's, a body that does not read, or bytes left after it raise EReadError; the
+// command is not executed.
+Possede<TDonneesCommande> LireCommandeJournal(const QByteArray& AEntree, const Ref<IInterface>& AContexte);
 
 }  // namespace orv

@@ -4,7 +4,6 @@
 
 #include "foundation/application/ApplicationCommune.h"
 #include "foundation/application/JournauxEvenements.h"
-#include "network/tables/NotifiantReseau.h"
 
 namespace orv {
 
@@ -166,7 +165,6 @@ TNetBaseTrans::TNetBaseTrans(uintptr_t ANumero, TMulticastEventsManager* AGestio
 }
 
 TNetBaseTrans::~TNetBaseTrans() {
-    RecevoirCommandesPar(nullptr);
     AvantLiberation();
     // Whatever is still open is undone: nothing half-done outlives the base.
     for (int i = 0; i < 1000 && FTransactionCourante; ++i) {
@@ -256,7 +254,7 @@ std::vector<TInfosTransactionSupplementaire*> TNetBaseTrans::InfosTransactionsOu
     return infos;
 }
 
-void TNetBaseTrans::AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) {
+void TNetBaseTrans::AjouterCommande(Possede<TDonneesCommande> ACommande, int32_t AMode) {
     if (!ACommande) return;
     TCommandesModification commandes;
     commandes.push_back(std::move(ACommande));
@@ -313,12 +311,7 @@ void TNetBaseTrans::CommitCommandes(TCommandesModification ACommandes, bool ARec
         ArreterServeurNetBaseTrans(LoadResString(NetBaseTrans_RS_ExceptionInattendue));
     }
     if (sansDiffusion) return;  // the commands end here
-    if (auto* notifiant = dynamic_cast<TNetNotifiantReseauClients*>(NotifiantReseau())) {
-        std::vector<Possede<TOrdreReseau>> ordres;
-        ordres.reserve(ACommandes.size());
-        for (auto& c : ACommandes) ordres.emplace_back(c.release());
-        notifiant->AjouterCommandesModif(std::move(ordres));
-    }
+    DiffuserCommandes(std::move(ACommandes));
 }
 
 void TNetBaseTrans::TerminerTraitement() {
@@ -346,34 +339,11 @@ void TNetBaseTrans::TerminerTraitement() {
     if (arret) std::rethrow_exception(arret);
 }
 
-std::unique_ptr<TNetNotifiantReseau> TNetBaseTrans::NouveauNotifiantReseau(int32_t ASeuil,
-                                                                           int32_t ANbNotifications,
-                                                                           uint32_t AAutorisationsSpeciales) {
-    return std::make_unique<TNetNotifiantReseauClients>(ASeuil, ANbNotifications, AAutorisationsSpeciales,
-                                                        *this);
-}
-
-void TNetBaseTrans::RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur) {
-    if (FInterlocuteurCommandes) {
-        // Someone else may have set the context since: theirs stays.
-        if (FInterlocuteurCommandes->GetContexte() == FContexteCommandes)
-            FInterlocuteurCommandes->SetContexte(FContexteAvantCommandes);
-        FInterlocuteurCommandes = nullptr;
-        FContexteCommandes = nullptr;
-        FContexteAvantCommandes = nullptr;
-    }
-    if (!AInterlocuteur) return;
-    FInterlocuteurCommandes = AInterlocuteur;
-    FContexteAvantCommandes = AInterlocuteur->GetContexte();
-    FContexteCommandes = Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this)));
-    AInterlocuteur->SetContexte(FContexteCommandes);
-}
-
 void TNetBaseTrans::RejouerEntreeJournal(const QByteArray& AEntree) {
     // A command names its datum: found among this base's data.
-    Possede<TCommandeModification> commande = LireCommandeJournal(
+    Possede<TDonneesCommande> commande = LireCommandeJournal(
         AEntree, Ref<IInterface>(static_cast<IContexteNetDonnees*>(Creer<TContexteNetBase>(this))));
-    if (Ref<IResultat> r = commande->Executer(TComportementLocal::Classe(), 0)) throw EExceptionNet(r);
+    if (Ref<IResultat> r = commande->Appliquer()) throw EExceptionNet(r);
 }
 
 }  // namespace orv

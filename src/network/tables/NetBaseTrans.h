@@ -2,7 +2,7 @@
 // all record tables and transactional singletons of its base of tables. Transactions
 // nest; the modification commands that changes produce climb the chain at each commit
 // and, at the outermost one, are appended to the base file's command journal and
-// handed to the network notifier, which sends them to the other clients. A rollback
+// handed on to be sent to the other clients (DiffuserCommandes). A rollback
 // undoes the tables, the singletons and the extra participants (parameter blocks) and
 // drops the commands. A simulation is always undone and records nothing.
 //
@@ -19,8 +19,6 @@
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
-#include "network/orders/OrdreReseau.h"
-#include "network/services/Interlocuteurs.h"
 #include "network/tables/CommandesModification.h"
 #include "network/tables/NetParametresBase.h"
 #include "persistance/NetBase.h"
@@ -54,7 +52,7 @@ struct TEvenementSimulationNetBase : TMethode<void(TNetBaseTrans* ABase, int32_t
 TMulticastEvent<TEvenementSimulationNetBase>& GetEvenementSimulationNetBase(
     TMulticastEventsManager& AGestionnaire);
 
-using TCommandesModification = std::vector<Possede<TCommandeModification>>;
+using TCommandesModification = std::vector<Possede<TDonneesCommande>>;
 
 class TTransactionBaseMemoire : public TObjetInterfacable, public virtual ITransactionBase {
     ORV_INTERFACES(TObjetInterfacable, ITransactionBase)
@@ -153,8 +151,8 @@ public:
     // Not below 0.
     void TerminerSimulation();
     int32_t NombreSimulations() const { return FNombreSimulations; }
-    // Appends the commands to the journal (when commands are written) and sends them
-    // through the notifier. A journal failure is retried once after reopening the file
+    // Appends the commands to the journal (when commands are written) and hands them on
+    // to be sent (DiffuserCommandes). A journal failure is retried once after reopening the file
     // when AReconnexion; a failure that remains raises EExceptionArretServeurNecessaire.
     // AMode 1 with command writing off: journal only, nothing sent.
     void CommitCommandes(TCommandesModification ACommandes, bool AReconnexion, int32_t AMode);
@@ -163,7 +161,7 @@ public:
     // options is set, and the application does not hold the journal back.
     bool DoitEnregistrerCommandes() override;
     // Joins the current transaction; outside one, committed at once.
-    void AjouterCommande(Possede<TCommandeModification> ACommande, int32_t AMode) override;
+    void AjouterCommande(Possede<TDonneesCommande> ACommande, int32_t AMode) override;
 
     // --- IGestionNetModifParametreBase ---
     void EnregistrerModificationParametreBase(const QString& ANomParametresBase, int32_t ANumero,
@@ -184,21 +182,16 @@ public:
     // Rolls back every transaction still open, then ends the step, even when a rollback
     // raises (reported in the events journal).
     void TerminerTraitement() override;
-    std::unique_ptr<TNetNotifiantReseau> NouveauNotifiantReseau(int32_t ASeuil, int32_t ANbNotifications,
-                                                                uint32_t AAutorisationsSpeciales) override;
     // Reads the journal's command (LireCommandeJournal) and executes it here, with the
     // local behaviour. Raises when it does not read, or with the error it gives.
     void RejouerEntreeJournal(const QByteArray& AEntree) override;
 
-    // The commands that arrive through AInterlocuteur (a client's link to its server) are
-    // read into this base: each finds its table among this base's data by name. The
-    // previous interlocutor, nil, or the base's end give the interlocutor its former
-    // context back when this base's is still there.
-    void RecevoirCommandesPar(const Ref<IInterlocuteurComplet>& AInterlocuteur);
-
 protected:
     // The transaction object of this base.
     virtual Ref<TTransactionBaseMemoire> NouvelleTransaction(bool ASimulation);
+    // What a commit recorded, journaled and now to be told to the other clients; nobody
+    // here (the network's base sends them, network/tables/NetBaseTransReseau.h).
+    virtual void DiffuserCommandes(TCommandesModification ACommandes) { (void)ACommandes; }
 
 private:
     friend class TTransactionBaseMemoire;
@@ -209,10 +202,7 @@ private:
     Ref<TNetTransaction> FTransactionLibre;
     // The events manager lives as long as the base, and its events as long as it.
     TMulticastEvent<TEvenementTransaction>* FEvenementTransaction;
-    Ref<IInterlocuteurComplet> FInterlocuteurCommandes;
-    Ref<IInterface> FContexteCommandes;       // the one set on FInterlocuteurCommandes
-    Ref<IInterface> FContexteAvantCommandes;  // what it held before
-    TBaseXi* FBaseXiAttachee = nullptr;       // the base of tables this object manages
+    TBaseXi* FBaseXiAttachee = nullptr;  // the base of tables this object manages
     int32_t FNombreSimulations = 0;
 };
 

@@ -17,7 +17,7 @@
 
 namespace orv {
 
-class TCommandeModification;
+class TDonneesCommande;
 class TNetFormatter;
 
 // The format-specific questions of the base reader and writer. A command read is
@@ -28,10 +28,10 @@ struct INetFormatter : virtual IInterface {
     virtual bool NetDonneeSuivante() = 0;
     virtual void LireNetDonnee(TCustomNetDonnee*& ADonnee, Ref<IResultat>& AResultat) = 0;
     virtual bool CommandeSuivante() = 0;
-    virtual void LireCommandeModification(TCommandeModification*& ACommande, Ref<IResultat>& AResultat) = 0;
+    virtual void LireCommandeModification(TDonneesCommande*& ACommande, Ref<IResultat>& AResultat) = 0;
     virtual void EcrireEnteteFichier(Ref<IResultat>& AResultat) = 0;
     virtual void EcrireNetDonnee(TCustomNetDonnee* ADonnee, Ref<IResultat>& AResultat) = 0;
-    virtual void AjouterCommandeModification(TCommandeModification* ACommande, Ref<IResultat>& AResultat) = 0;
+    virtual void AjouterCommandeModification(TDonneesCommande* ACommande, Ref<IResultat>& AResultat) = 0;
 };
 
 // The name under which a net datum written by an older version is known now.
@@ -77,13 +77,13 @@ public:
         AResultat = nullptr;
     }
     bool CommandeSuivante() override { return false; }
-    void LireCommandeModification(TCommandeModification*& ACommande, Ref<IResultat>& AResultat) override {
+    void LireCommandeModification(TDonneesCommande*& ACommande, Ref<IResultat>& AResultat) override {
         (void)ACommande;
         AResultat = nullptr;
     }
     void EcrireEnteteFichier(Ref<IResultat>& AResultat) override { AResultat = nullptr; }
     void EcrireNetDonnee(TCustomNetDonnee*, Ref<IResultat>& AResultat) override { AResultat = nullptr; }
-    void AjouterCommandeModification(TCommandeModification*, Ref<IResultat>& AResultat) override {
+    void AjouterCommandeModification(TDonneesCommande*, Ref<IResultat>& AResultat) override {
         AResultat = nullptr;
     }
     QString TraduireNomNetDonnee(const QString& ANom, const TypeVersion&) override { return ANom; }

@@ -13,7 +13,7 @@ void EnregistrerModificationParametreBaseSur(TNetBase* ANetBase, const QString& 
     auto* gestion = dynamic_cast<IGestionCommandesNetBase*>(ANetBase);
     if (!gestion || !ANetBase->GetSuiviModifications() || !gestion->DoitEnregistrerCommandes()) return;
     if (!ANetBase->GetEcritureCommandes() && !AForcer) return;
-    Possede<TCommandeModification> commande(Creer<TCommandeModificationParametreBase>(
+    Possede<TDonneesCommande> commande(Creer<TDonneesCommandeParametreBase>(
         ANetBase->GetNetDonneeParNom(cNomDonneeParametresBase), ANomParametresBase, ANumero, AValeurs));
     gestion->AjouterCommande(std::move(commande), AForcer ? 1 : 0);
 }
@@ -126,7 +126,7 @@ std::unique_ptr<TInfosTransactionSupplementaire> TNetDonneeParametresBase::Creer
 
 void TNetDonneeParametresBase::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) {
     AErreur = nullptr;
-    auto* commande = dynamic_cast<TCommandeModificationParametreBase*>(ACommande);
+    auto* commande = dynamic_cast<TDonneesCommandeParametreBase*>(ACommande);
     if (!commande) return;
     TNetParametresBase* forme = FDictionnaire.GetParametre(commande->NomParametresBase());
     if (forme && forme->Parametres())

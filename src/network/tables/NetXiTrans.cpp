@@ -20,7 +20,7 @@ bool TNetXiTrans::DoitCreerCommande() const {
 
 void TNetXiTrans::EnregistrerCommandeModification(int32_t AOperation, uint32_t ANumero) {
     if (!DoitCreerCommande()) return;
-    Possede<TCommandeModification> commande(Creer<TCommandeModificationArticle>(this, AOperation, ANumero));
+    Possede<TDonneesCommande> commande(Creer<TDonneesCommandeArticle>(this, AOperation, ANumero));
     if (AOperation == cOperationNetXiSuppression)
         FSuppressionsEnAttente.emplace_back(ANumero, std::move(commande));
     else
@@ -28,7 +28,7 @@ void TNetXiTrans::EnregistrerCommandeModification(int32_t AOperation, uint32_t A
 }
 
 void TNetXiTrans::TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) {
-    Possede<TCommandeModification> commande;
+    Possede<TDonneesCommande> commande;
     for (auto i = FSuppressionsEnAttente.end(); i != FSuppressionsEnAttente.begin();) {
         if ((--i)->first != ANumero) continue;
         commande = std::move(i->second);
@@ -42,7 +42,7 @@ void TNetXiTrans::TerminerCommandeSuppression(uint32_t ANumero, bool ASupprime) 
 
 void TNetXiTrans::ExecuterCommande(TObjetInterfacable* ACommande, Ref<IErreur>& AErreur) {
     AErreur = nullptr;
-    auto* commande = dynamic_cast<TCommandeModificationArticle*>(ACommande);
+    auto* commande = dynamic_cast<TDonneesCommandeArticle*>(ACommande);
     if (!commande) return;
     try {
         Ref<IResultat> erreur;

@@ -42,7 +42,7 @@ private:
     bool DoitCreerCommande() const;
 
     // One per deletion under way: a deletion may delete other articles of the table in turn.
-    std::vector<std::pair<uint32_t, Possede<TCommandeModification>>> FSuppressionsEnAttente;
+    std::vector<std::pair<uint32_t, Possede<TDonneesCommande>>> FSuppressionsEnAttente;
 };
 
 // A transactional net table whose net record is T's native form, as TNetXiNatif.

@@ -11,7 +11,7 @@
 #include "model/interfaces/IServicePointNet.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/invocation/InvocationServices.h"
-#include "network/tables/CommandesModification.h"
+#include "network/tables/OrdresModification.h"
 #include "peers/demo/PlanningDemo.h"
 #include "platform/CodePage.h"
 #include "server/ServicesAdministrationServeur.h"
@@ -162,7 +162,7 @@ void TClientEssai::RecupererCopieBase() {
     DeclarerInfosFluxNetBase();
     // The changes the server sends the copy: its notifications, each holding the commands
     // of one commit.
-    DeclarerCommandesModification();
+    DeclarerOrdresModification();
     DeclarerClassesSerialisables({&TCommandeReseauComposee::ClassType(), &TNotificationsReseau::ClassType()});
     const auto executer = [this](TCommandeReseau& ACommande) {
         ACommande.SetInterlocuteur(FInterlocuteur.get());
