@@ -8,7 +8,7 @@
 
 #include "foundation/runtime/InformationApplication.h"
 #include "model/planning/Ressource.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "services/resources/ServiceDonnee.h"
 #include "support/BaseReferences.h"
 #include "support/NetBaseFactice.h"

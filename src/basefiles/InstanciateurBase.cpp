@@ -1,8 +1,8 @@
 #include "basefiles/InstanciateurBase.h"
 
 #include "network/services/Interlocuteurs.h"
-#include "network/tables/CommandesModification.h"
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/CommandesModification.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/NetBaseOV.h"
-#include "network/tables/NetParametresBase.h"
+#include "persistance/NetParametresBase.h"
 #include "platform/Fichiers.h"
 
 namespace orv {

@@ -15,7 +15,7 @@
 #include "foundation/runtime/Version.h"
 #include "foundation/types/SerialisateursParametres.h"
 #include "load/DeclarationLecture.h"
-#include "network/tables/NetParametresBase.h"
+#include "persistance/NetParametresBase.h"
 
 namespace orv {
 

@@ -23,8 +23,8 @@
 #include "foundation/types/TypeDesc.h"
 #include "load/DeclarationLecture.h"
 #include "model/sql/GestionStructure.h"
-#include "network/tables/NetXiTrans.h"
 #include "persistance/NetBase.h"
+#include "persistance/NetXiTrans.h"
 
 namespace orv {
 

@@ -11,8 +11,8 @@
 #include "model/interfaces/ContexteAppel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
-#include "network/tables/NetBaseTrans.h"
 #include "persistance/ListeBases.h"
+#include "persistance/NetBaseTrans.h"
 #include "server/ApplicationServeur.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 

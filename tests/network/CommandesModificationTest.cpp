@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
-#include "network/tables/CommandesModification.h"
-#include "network/tables/NetParametresBase.h"
-#include "network/tables/NetXiTrans.h"
 #include "network/tables/OrdresModification.h"
+#include "persistance/CommandesModification.h"
+#include "persistance/NetParametresBase.h"
+#include "persistance/NetXiTrans.h"
 #include "support/NetBaseCommandes.h"
 #include "xi/BaseXi.h"
 

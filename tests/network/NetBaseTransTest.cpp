@@ -6,10 +6,10 @@
 #include <cerrno>
 
 #include "foundation/runtime/InformationApplication.h"
-#include "network/tables/NetBaseTrans.h"
-#include "network/tables/NetXiTrans.h"
 #include "network/tables/NotifiantReseau.h"
 #include "network/tables/OrdresModification.h"
+#include "persistance/NetBaseTrans.h"
+#include "persistance/NetXiTrans.h"
 #include "platform/Fichiers.h"
 #include "support/ClientsNotifies.h"
 #include "support/NetBaseFactice.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/types/BinaryFormatter.h"
-#include "network/tables/NetParametresBase.h"
+#include "persistance/NetParametresBase.h"
 #include "persistance/NetXi.h"
 #include "support/NetBaseCommandes.h"
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "network/tables/NotifiantReseau.h"
-#include "network/tables/SessionDeTravail.h"
 #include "network/tcp/TraceSimple.h"
+#include "persistance/SessionDeTravail.h"
 #include "support/ClientsNotifies.h"
 
 using namespace orv;

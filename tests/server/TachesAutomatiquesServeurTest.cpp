@@ -5,7 +5,7 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "model/interfaces/ContexteAppel.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 #include "support/BaseUtilisateursFactice.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/Extensions.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "placement/model/TableauIndices.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "support/JournauxTemoin.h"

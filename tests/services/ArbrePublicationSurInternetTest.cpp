@@ -9,7 +9,7 @@
 #include "model/planning/PublicationSurInternet.h"
 #include "model/values/HttpChaine.h"
 #include "netforms/NetPublicationSurInternet.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "services/tables/ServicePublicationSurInternet.h"
 #include "support/BaseReferences.h"
 #include "support/BaseUtilisateursFactice.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/application/CorrecteurOrthographique.h"
-#include "network/tables/NetBaseTrans.h"
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/NetBaseTrans.h"
+#include "persistance/SessionDeTravail.h"
 #include "services/frame/FicheGlobales.h"
 #include "support/BaseReferences.h"
 #include "support/NetBaseFactice.h"

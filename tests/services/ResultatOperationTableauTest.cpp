@@ -4,7 +4,7 @@
 
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/types/BinaryFormatter.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "services/frame/ResultatOperationTableau.h"
 #include "support/NetBaseFactice.h"
 #include "support/SallesTrans.h"

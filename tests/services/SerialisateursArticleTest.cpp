@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/types/BinaryFormatter.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "services/frame/SerialisateursArticle.h"
 #include "support/ServicesEssai.h"
 

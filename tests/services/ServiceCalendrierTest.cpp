@@ -7,7 +7,7 @@
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/ListesPersonnes.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "services/frame/PipelineAppels.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/tables/ServiceCalendrier.h"

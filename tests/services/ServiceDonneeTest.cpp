@@ -10,7 +10,7 @@
 #include "model/planning/ReferencesCours.h"
 #include "model/planning/RelationsCours.h"
 #include "model/planning/Ressource.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "services/resources/ServiceDonnee.h"
 #include "support/BaseReferences.h"
 #include "support/NetBaseFactice.h"

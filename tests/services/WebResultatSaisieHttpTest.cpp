@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/types/BinaryFormatter.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "services/frame/ResultatBase.h"
 #include "services/web/ResultatSaisieHttp.h"
 #include "support/NetBaseFactice.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "network/tables/CommandesModification.h"
-#include "network/tables/NetParametresBase.h"
+#include "persistance/CommandesModification.h"
+#include "persistance/NetParametresBase.h"
 #include "support/NetBaseFactice.h"
 
 namespace orv::test {

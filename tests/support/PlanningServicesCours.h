@@ -12,7 +12,7 @@
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/IServiceCours.h"
 #include "model/planning/PublicationSurInternet.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "placement/model/JournalOperationsCours.h"
 #include "services/registry/ProxiesServicesLocauxOV.h"
 #include "support/GenerateurPlanning.h"

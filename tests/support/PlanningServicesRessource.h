@@ -14,7 +14,7 @@
 #include "model/planning/Partition.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/registry/ProxiesServicesLocauxOV.h"
 #include "services/resources/ServiceClasse.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "network/tables/NetBaseTransReseau.h"
-#include "network/tables/NetXiTrans.h"
+#include "persistance/NetXiTrans.h"
 #include "xi/BaseXi.h"
 
 namespace orv::test {

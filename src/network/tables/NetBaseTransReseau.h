@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "network/services/Interlocuteurs.h"
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 
 namespace orv {
 

@@ -7,7 +7,7 @@
 #include <QByteArray>
 
 #include "network/orders/OrdreReseau.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 #include "network/tables/PersonnalisationNetBaseSimple.h"
 
 #include "foundation/runtime/Extensions.h"
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

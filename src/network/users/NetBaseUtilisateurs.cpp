@@ -5,7 +5,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
 #include "network/tables/PersonnalisationNetBaseSimple.h"
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

@@ -1,9 +1,9 @@
 #include "services/frame/FicheGlobales.h"
 
 #include "foundation/application/CorrecteurOrthographique.h"
-#include "network/tables/SessionDeTravail.h"
 #include "persistance/ListeBases.h"
 #include "persistance/NetBase.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

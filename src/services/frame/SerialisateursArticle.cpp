@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "persistance/NetXi.h"
 
 namespace orv {

@@ -9,7 +9,7 @@
 #include "basefiles/InstanciateurBase.h"
 #include "basefiles/NetBaseClientServeurOV.h"
 #include "basefiles/OrdresNetBase.h"
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

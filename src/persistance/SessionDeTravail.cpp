@@ -1,4 +1,4 @@
-#include "network/tables/SessionDeTravail.h"
+#include "persistance/SessionDeTravail.h"
 
 namespace orv {
 

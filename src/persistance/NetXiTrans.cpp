@@ -1,4 +1,4 @@
-#include "network/tables/NetXiTrans.h"
+#include "persistance/NetXiTrans.h"
 
 #include "persistance/NetBase.h"
 #include "xi/BaseXi.h"

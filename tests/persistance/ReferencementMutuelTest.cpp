@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "network/invocation/ReferencementMutuel.h"
+#include "persistance/ReferencementMutuel.h"
 
 using namespace orv;
 

@@ -1,4 +1,4 @@
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 
 #include "foundation/types/BinaryFormatter.h"
 #include "persistance/NetBase.h"
@@ -135,7 +135,7 @@ void TDonneesCommande::LireFichierCommandesAvantArticleNetXiSerialise(IFormatter
 Ref<IMetaInfoClasse> TDonneesCommande::DeclarerMetaInfoClasse(const TClasseSerialisable& AClasse,
                                                               Ref<IMetaInfo> AAlias) {
     TVerrouMetaInfo verrou;
-    Ref<IMetaInfoClasse> mc = TSerializable::DeclarerMetaInfoClasse(AClasse);
+    Ref<IMetaInfoClasse> mc = AClasse.DeclarerMetaInfoClasse();
     if (Supports<IAvecAliasCommande>(mc)) return mc;
     // Each side holds the other's link only: no counted reference between the two.
     auto* registre = new TReferencementMutuelDInterfaces;

@@ -19,9 +19,9 @@
 #include "foundation/runtime/MulticastEvent.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
-#include "network/tables/CommandesModification.h"
-#include "network/tables/NetParametresBase.h"
+#include "persistance/CommandesModification.h"
 #include "persistance/NetBase.h"
+#include "persistance/NetParametresBase.h"
 #include "persistance/NetXi.h"
 #include "xi/BaseXi.h"
 

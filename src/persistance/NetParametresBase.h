@@ -17,7 +17,7 @@
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/ParametresBase.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 
 namespace orv {
 

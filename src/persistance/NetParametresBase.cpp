@@ -1,4 +1,4 @@
-#include "network/tables/NetParametresBase.h"
+#include "persistance/NetParametresBase.h"
 
 #include <exception>
 

@@ -32,7 +32,7 @@
 #include "foundation/types/NetDonnee.h"
 #include "foundation/types/Resultat.h"
 #include "foundation/types/ValeursTypees.h"
-#include "network/invocation/ReferencementMutuel.h"
+#include "persistance/ReferencementMutuel.h"
 
 namespace orv {
 

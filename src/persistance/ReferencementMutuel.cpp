@@ -1,4 +1,4 @@
-#include "network/invocation/ReferencementMutuel.h"
+#include "persistance/ReferencementMutuel.h"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "network/tables/NetBaseTrans.h"
+#include "persistance/NetBaseTrans.h"
 
 #include <exception>
 

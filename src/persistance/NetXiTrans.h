@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/types/Publisher.h"
-#include "network/tables/CommandesModification.h"
+#include "persistance/CommandesModification.h"
 #include "persistance/NetXi.h"
 
 namespace orv {
