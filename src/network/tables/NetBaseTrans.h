@@ -146,6 +146,10 @@ public:
     void SetTransactionCourante(const Ref<ITransactionBase>& ATransaction) {
         FTransactionCourante = ATransaction;
     }
+    ITransactionBase* TransactionOuverte() override { return FTransactionCourante.get(); }
+    // The server's own work names its caller here while no transaction is open; the
+    // transactions opened meanwhile read it below their own.
+    TPileAppels* AppelsHorsTransaction() override { return FAppelsHorsTransaction.get(); }
     TMulticastEventsManager& GetGestionnaireEvenements() { return GestionnaireEvenements(); }
 
     // --- INetBaseTrans ---
@@ -213,6 +217,7 @@ private:
     Ref<IInterface> FContexteCommandes;       // the one set on FInterlocuteurCommandes
     Ref<IInterface> FContexteAvantCommandes;  // what it held before
     TBaseXi* FBaseXiAttachee = nullptr;       // the base of tables this object manages
+    Ref<TPileAppels> FAppelsHorsTransaction{Creer<TPileAppels>()};
     int32_t FNombreSimulations = 0;
 };
 
