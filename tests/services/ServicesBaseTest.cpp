@@ -218,3 +218,60 @@ TEST(ServicesBase, AServiceJudgesTheNewestCallItIsReachedInThenItsOwnAgain) {
     sienne->Valider();
     EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);
 }
+
+// The server's own work names its caller on the base's manager, between transactions: the
+// rows it writes there open no transaction (so the journal groups nothing new), and every
+// transaction opened inside it reads it below its own calls, innermost first, until each
+// ends. A base without a manager keeps its named calls itself; a scope outlives the base and
+// manager it named on (an order may free the base it runs on).
+TEST(ServicesBase, TheServersOwnWorkIsReadBelowTheTransactionsItOpensInnermostFirst) {
+    TPosteServicesEssai poste;
+    TBaseXi* base = poste.BaseXi.get();
+    const auto ident = [&] { return AppelantDe(base).Ident; };
+    {
+        const TAppelAuNomDe serveur(base, TypeAppelant(5, AutoriseModif));
+        EXPECT_EQ(ident(), 5u);
+        poste.AjouterSalle(3);  // written in the server's name, outside any transaction
+        EXPECT_FALSE(poste.NetBase->TransactionEnCours());
+        Ref<ITransactionBase> t1;
+        base->DebuterTransaction(false, t1);
+        EXPECT_EQ(ident(), 5u);  // inherited
+        {
+            const TContexteAppel appel7{base, t1, TypeAppelant(7, AutoriseModif), 1};
+            const TAppelEnCours nomme7(base, appel7);
+            EXPECT_EQ(ident(), 7u);
+            Ref<ITransactionBase> t2;
+            base->DebuterTransaction(false, t2);
+            EXPECT_EQ(ident(), 7u);
+            {
+                const TAppelAuNomDe serveurImbrique(base, TypeAppelant(9, AutoriseModif));
+                EXPECT_EQ(ident(), 9u);
+                Ref<ITransactionBase> t3;
+                base->DebuterTransaction(false, t3);
+                EXPECT_EQ(ident(), 9u);
+                t3->Annuler();
+                EXPECT_EQ(ident(), 9u);
+            }
+            EXPECT_EQ(ident(), 7u);
+            t2->Valider();
+            EXPECT_EQ(ident(), 7u);
+            t1->Valider();  // before the scope that named 7 on it ends
+            EXPECT_EQ(ident(), 5u);
+        }
+        EXPECT_EQ(ident(), 5u);
+    }
+    EXPECT_THROW(ident(), EContexteAppelAbsent);
+
+    std::unique_ptr<TBaseFrameEssai> modele{TBaseXi::Creer<TBaseFrameEssai>()};
+    ASSERT_EQ(modele->BaseTrans(), nullptr);
+    {
+        const TAppelAuNomDe surLeModele(modele.get(), TypeAppelant(4, AutoriseModif));
+        EXPECT_EQ(AppelantDe(modele.get()).Ident, 4u);
+        EXPECT_THROW(ident(), EContexteAppelAbsent);  // another base's work
+        const TAppelAuNomDe libere(base, TypeAppelant(6, AutoriseModif));
+        poste.NetBase.reset();
+        poste.Liste.Vider();
+        poste.BaseXi.reset();
+    }
+    EXPECT_THROW(AppelantDe(modele.get()), EContexteAppelAbsent);
+}
