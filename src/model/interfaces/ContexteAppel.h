@@ -59,7 +59,8 @@ public:
 
 // The call under way on ABase: the one named last on the innermost level of its work that
 // names one (its open transactions, innermost first, then what its manager carries between
-// transactions); nil when none, or no base.
+// transactions, then what the base keeps for calls named while it had no manager); nil when
+// none, or no base.
 const TContexteAppel* AppelCourant(const TBaseXi* ABase);
 
 // What a call's context is given to for the call's length: a service of the base, by the
@@ -139,9 +140,9 @@ private:
 TypeAppelant AppelantServeur();
 
 // Runs a scope in AAppelant's name on ABase: a context with AAppelant named on the base's
-// work (TAppelEnCours) until the scope ends, as the call pipeline names a client's. The server's own work
-// names AppelantServeur() at its entry points; the base-file manager names the user it works for while it
-// reads a base. Nothing when ABase is nil.
+// work (TAppelEnCours) until the scope ends, as the call pipeline names a client's. The
+// server's own work names AppelantServeur() at its entry points; the base-file manager names
+// the user it works for while it reads a base. Nothing when ABase is nil.
 class TAppelAuNomDe {
 public:
     TAppelAuNomDe(TBaseXi* ABase, const TypeAppelant& AAppelant)
