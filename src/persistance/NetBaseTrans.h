@@ -144,6 +144,10 @@ public:
     void SetTransactionCourante(const Ref<ITransactionBase>& ATransaction) {
         FTransactionCourante = ATransaction;
     }
+    ITransactionBase* TransactionOuverte() override { return FTransactionCourante.get(); }
+    // The server's own work names its caller here while no transaction is open; the
+    // transactions opened meanwhile read it below their own.
+    TPileAppels* AppelsHorsTransaction() override { return FAppelsHorsTransaction.get(); }
     TMulticastEventsManager& GetGestionnaireEvenements() { return GestionnaireEvenements(); }
 
     // --- INetBaseTrans ---
@@ -203,6 +207,7 @@ private:
     // The events manager lives as long as the base, and its events as long as it.
     TMulticastEvent<TEvenementTransaction>* FEvenementTransaction;
     TBaseXi* FBaseXiAttachee = nullptr;  // the base of tables this object manages
+    Ref<TPileAppels> FAppelsHorsTransaction{Creer<TPileAppels>()};
     int32_t FNombreSimulations = 0;
 };
 

@@ -136,8 +136,11 @@ bool TTachesAutomatiquesServeur::Sauvegarder(bool ASauvegarde) {
 
 // --- backup and archive
 
+void TTachesAutomatiquesServeur::SuivreBaseChargee(TNetBase* ABase) {
+    if (!Parametres) SuivreBase(ABase);
+}
+
 void TTachesAutomatiquesServeur::ReplanifierSauvegarde(bool) {
-    if (!Parametres) SuivreBase(dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)));
     ProgrammerTimerSauvegarde(true);
 }
 

@@ -80,6 +80,8 @@ public:
     std::function<TBaseXi*()> BaseServie;
 
     // --- IReplanificationSauvegardes: called after each read of the served base
+    // Followed unless the tasks read their parameters elsewhere (Parametres).
+    void SuivreBaseChargee(TNetBase* ABase) override;
     void ReplanifierSauvegarde(bool ABaseChargee) override;
     void ReplanifierArchivage(bool ABaseChargee) override;
 

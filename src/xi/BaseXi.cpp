@@ -77,7 +77,6 @@ TBaseXi::TBaseXi(int32_t ANumero)
       FEvenements(std::make_unique<TMulticastEventsManager>()) {}
 
 TBaseXi::~TBaseXi() {
-    for (TBaseXi** portee : FPortees) *portee = nullptr;
     // Managers and singletons may still look at the tables; queries read them too.
     FGestionnairesArticlesInitiaux.clear();
     FSingletons.reset();

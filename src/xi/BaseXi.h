@@ -39,8 +39,18 @@ ORV_RESOURCESTRING(BaseXi_RS_SansGestionnaireTransactions,
 ORV_RESOURCESTRING(BaseXi_RS_TransactionDejaOuverte, u"Transaction de base déjà ouverte");
 
 class TBaseXi;
-// The context of the call running on a base; declared with the planning model.
+// The context of a call running on a base; declared with the planning model.
 struct TContexteAppel;
+
+// The calls named at one level of a base's work, the newest last (model/interfaces/
+// ContexteAppel.h names and reads them): a transaction carries one for the calls it runs,
+// the transaction manager one for the server's own work while no transaction is open.
+// Counted: whoever named a call gives it back here even when its level has ended.
+class TPileAppels : public TObjetInterfacable {
+public:
+    TPileAppels() : TObjetInterfacable(true) {}
+    std::vector<const TContexteAppel*> Appels;  // not owned
+};
 
 // The four notifications around the opening and closing of a base.
 enum TypeOperationOuverture : uint8_t {
@@ -64,6 +74,12 @@ struct IBaseTransXi : virtual IBaseTrans {
     // True when the base is a simulation copy (its number is not 0) or while a
     // transaction begun as a simulation is open.
     virtual bool EstOccupee() = 0;
+    // The innermost transaction open on the base, through which its chain is walked to the
+    // call under way; nil when none is open.
+    virtual ITransactionBase* TransactionOuverte() { return nullptr; }
+    // The calls named on the base while no transaction is open; nil for a manager that
+    // carries none (the base then keeps them, as a base without a manager does).
+    virtual TPileAppels* AppelsHorsTransaction() { return nullptr; }
 };
 
 // Query objects of a base: stateless, subclassed by the planning model, owned by the base.
@@ -313,21 +329,6 @@ public:
     // model/interfaces/IServiceCours.h). Another base's goes on.
     int32_t SuspensionCompactage = 0;
 
-    // --- the call running on the base ---
-    // Nil for the server's own work; set for a call's length by the call pipeline.
-    const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
-    // Puts AContexte (nil: none) and gives back the one it replaces.
-    const TContexteAppel* EchangerContexteAppel(const TContexteAppel* AContexte) {
-        const TContexteAppel* precedent = FContexteAppel;
-        FContexteAppel = AContexte;
-        return precedent;
-    }
-    // A scope that put a context here names its pointer to the base: an order may free the
-    // base it runs on (one that replaces the served base), and the base then clears the
-    // pointer, so that the scope gives nothing back to a freed base.
-    void SuivrePortee(TBaseXi** APointeur) { FPortees.push_back(APointeur); }
-    void OublierPortee(TBaseXi** APointeur) { std::erase(FPortees, APointeur); }
-
 protected:
     // ANumero: the base's number in the list of open bases (0 for the main base).
     // Requires: built through Creer, which runs the declaration steps.
@@ -345,8 +346,6 @@ private:
     };
 
     TListeProxiesServicesInvocables* FProxiesServices = nullptr;  // not owned
-    const TContexteAppel* FContexteAppel = nullptr;               // not owned
-    std::vector<TBaseXi**> FPortees;                              // cleared when the base goes
     std::unique_ptr<TCollectionSingletonsTransactionnels> FSingletons;
     std::unordered_map<const TClasse*, void*> FDonneesParClasse;
     std::vector<TDonneePossedee> FDonneesPossedees;

@@ -530,7 +530,7 @@ TEST(ConversionApresLecture, TheServedBasesConversionRunsAsTheSupervisorByName) 
         ASSERT_TRUE(p.service->Appelant.has_value());
         EXPECT_EQ(p.service->Appelant->Ident, utilisateurs.Ident(superviseur));
         EXPECT_EQ(p.service->Appelant->Login.VersChaine(), QString::fromUtf16(LoginSuperviseur));
-        EXPECT_EQ(p.Planning.Base->ContexteAppel(), nullptr);
+        EXPECT_EQ(AppelCourant(p.Planning.Base.get()), nullptr);
     }
 }
 

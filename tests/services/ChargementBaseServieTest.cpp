@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -20,9 +21,11 @@ class TReplanificationTemoin : public TObjetInterfacable, public virtual IReplan
     ORV_INTERFACES(TObjetInterfacable, IReplanificationSauvegardes)
 public:
     TReplanificationTemoin() : TObjetInterfacable(true) {}
+    void SuivreBaseChargee(TNetBase* ABase) override { Suivies.push_back(ABase); }
     void ReplanifierSauvegarde(bool ABaseChargee) override { Appels << (ABaseChargee ? u"S+"_qs : u"S-"_qs); }
     void ReplanifierArchivage(bool ABaseChargee) override { Appels << (ABaseChargee ? u"A+"_qs : u"A-"_qs); }
     QStringList Appels;
+    std::vector<TNetBase*> Suivies;
 };
 
 class ChargementBaseServieTest : public ::testing::Test {
@@ -64,15 +67,20 @@ TEST_F(ChargementBaseServieTest, TheNotifierTakesTheCommonOptionsAndEachLoadRepl
     base->CreerBaseVide(Chemin(u"Planning.orv"_qs), {}, resultat);
     ASSERT_TRUE(base->EstChargee());
     EXPECT_EQ(Replanification->Appels, (QStringList{u"S+"_qs, u"A+"_qs}));
+    EXPECT_EQ(Replanification->Suivies, (std::vector<TNetBase*>{base}));
     Bases.back().second.reset();  // the file is free again
-    Instancier(0)->LireFichierBase(Chemin(u"Planning.orv"_qs), {}, resultat);
+    TSupNetBaseServeur* relue = Instancier(0);
+    relue->LireFichierBase(Chemin(u"Planning.orv"_qs), {}, resultat);
     EXPECT_EQ(Replanification->Appels, (QStringList{u"S+"_qs, u"A+"_qs, u"S+"_qs, u"A+"_qs}));
+    EXPECT_EQ(Replanification->Suivies.back(), relue);  // the base read, whatever the list holds
 
     // A simulation copy plans nothing.
     Replanification->Appels.clear();
+    Replanification->Suivies.clear();
     TSupNetBaseServeur* simulation = Instancier(1);
     simulation->CreerBaseVide(Chemin(u"Simulation.orv"_qs), {}, resultat);
     EXPECT_TRUE(Replanification->Appels.isEmpty());
+    EXPECT_TRUE(Replanification->Suivies.empty());
 }
 
 TEST_F(ChargementBaseServieTest, AnOlderBaseTakesItsUsersFilesUnderTheirIdents) {

@@ -247,7 +247,7 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
               QStringList({u"Droits insuffisants"_qs, QString(), u"Droits insuffisants"_qs, QString()}));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
     // No call leaves its context behind: the base is back to the test's own work.
-    EXPECT_EQ(b.Base->ContexteAppel(), &b.Appel.Contexte());
+    EXPECT_EQ(AppelCourant(b.Base.get()), &b.Appel.Contexte());
 }
 
 TEST_F(ServicesReferencesTest, CivilitiesAreUniqueByNameAndKeptWhileInUse) {

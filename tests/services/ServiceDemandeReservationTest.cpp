@@ -449,7 +449,7 @@ TEST_F(ServiceDemandeReservationTest, OnlyTheConnectedAdministratorOfThePlanning
          {std::pair{Admin, true}, std::pair{Secretaire, false}, std::pair{Consultant, false}}) {
         Connecter(utilisateur);
         EXPECT_EQ(connecte->ConnecteEstAdministrateur(), administre) << utilisateur;
-        EXPECT_EQ(UtilisateurConnecteDe(&S.Base())->ConnecteEstAdministrateur(), administre) << utilisateur;
+        EXPECT_EQ(UtilisateurAppelEnCours(&S.Base())->ConnecteEstAdministrateur(), administre) << utilisateur;
     }
 }
 

@@ -20,6 +20,8 @@
 namespace orv {
 namespace {
 
+using test::MessageRefus;
+
 // A family of courses and rooms with three sub-families, on a generated planning in service.
 class ServiceFamilleTest : public testing::Test {
 protected:

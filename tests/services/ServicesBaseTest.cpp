@@ -162,38 +162,116 @@ TEST(ServicesBase, RefusalChecksAskForALiveArticleThenWhetherTheTableAllowsIt) {
 
 // A service still holding the caller of its own call, suspended in a synchronous wait, is
 // reached by another client's order nested in that wait: by a local call, which passes that
-// client, or by a table's step, which passes nothing but runs in the nested order's call on
-// the base. Either way the service judges that client while the nested order runs, then its
-// own caller again. Called directly, it reads the base's call, and nothing at all raises.
+// client, or by a table's step, which passes nothing but runs in the nested order's call,
+// named on the base's transaction chain (by the pipeline on the open transaction, then by
+// the invocation step on the nested order's own). Either way the service judges that
+// client while the nested order runs, then its own caller again once the nested
+// transaction and order end. Called directly, it reads the call under way on the base's
+// transactions or, between them, the server's own work; with nothing at all it raises.
 TEST(ServicesBase, AServiceJudgesTheNewestCallItIsReachedInThenItsOwnAgain) {
     TPosteServicesEssai poste;
     auto* service = dynamic_cast<TServicesBase*>(
         Supports<IServiceEssaiProf>(poste.Liste.GetService(IServiceEssaiProf::IID)).get());
     ASSERT_TRUE(service);
     TBaseXi* base = poste.BaseXi.get();
-    const TContexteAppel x{base, nullptr, TypeAppelant(11, AutoriseModif), 1};
-    const TContexteAppel y{base, nullptr, TypeAppelant(22, AutoriseConsult), 2};
     EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);
     {
-        const TPorteeContexteAppel direct(base, &y);
-        EXPECT_EQ(service->Appelant().Ident, 22u);
+        const TAppelAuNomDe serveur(base, TypeAppelant(33, AutoriseModif));
+        EXPECT_EQ(service->Appelant().Ident, 33u);
     }
-    // Its own call, as the invocation step gives it: on the base, then to the service.
-    const TPorteeContexteAppel sienne(base, &x);
-    const TContexteServicePose tenu(service, x);
-    EXPECT_EQ(service->Appelant().Ident, 11u);
+    // Its own call, as the invocation step gives it: its transaction opened, named on it,
+    // then given to the service.
+    Ref<ITransactionBase> sienne;
+    base->DebuterTransaction(false, sienne);
+    const TContexteAppel x{base, sienne, TypeAppelant(11, AutoriseModif), 1};
     {
-        const TPorteeContexteAppel imbrique(base, &y);  // the nested order
-        EXPECT_EQ(service->Appelant().Ident, 22u);      // reached from a table's step
-        const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
-            &poste.Liste, y, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
-        EXPECT_EQ(vu, 22u);  // reached by a local call
+        const TAppelEnCours nommeX(base, x);
+        const TContexteServicePose tenu(service, x);
+        EXPECT_EQ(service->Appelant().Ident, 11u);
+        {
+            const TContexteAppel y{base, nullptr, TypeAppelant(22, AutoriseConsult), 2};
+            const TAppelEnCours ordre(base, y);  // the nested order, on x's transaction
+            EXPECT_EQ(service->Appelant().Ident, 22u);
+            Ref<ITransactionBase> imbriquee;
+            base->DebuterTransaction(false, imbriquee);
+            const TContexteAppel yAppel{base, imbriquee, y.Appelant, y.Connexion};
+            {
+                const TAppelEnCours nommeY(base, yAppel);
+                EXPECT_EQ(service->Appelant().Ident, 22u);  // reached from a table's step
+                const uint32_t vu = AppelerServiceLocal<IServiceEssaiProf, TypeRepliAppelLocal::SurRefus>(
+                    &poste.Liste, yAppel, 0u, [&](IServiceEssaiProf&) { return service->Appelant().Ident; });
+                EXPECT_EQ(vu, 22u);  // reached by a local call
+            }
+            imbriquee->Valider();
+            EXPECT_EQ(service->Appelant().Ident, 22u);
+        }
+        EXPECT_EQ(service->Appelant().Ident, 11u);
+        // A local call of its own call passing another caller: that caller while it is held.
+        {
+            const TContexteAppel y{base, sienne, TypeAppelant(22, AutoriseConsult), 2};
+            const TServiceLocal<IServiceEssaiProf> local =
+                ServiceLocalRequis<IServiceEssaiProf>(poste.Liste, y);
+            EXPECT_EQ(service->Appelant().Statut, AutoriseConsult);
+        }
+        EXPECT_EQ(service->Appelant().Ident, 11u);
     }
-    EXPECT_EQ(service->Appelant().Ident, 11u);
-    // A local call of its own call passing another caller: that caller while it is held.
+    sienne->Valider();
+    EXPECT_THROW(service->Appelant(), EContexteAppelAbsent);
+}
+
+// The server's own work names its caller on the base's manager, between transactions: the
+// rows it writes there open no transaction (so the journal groups nothing new), and every
+// transaction opened inside it reads it below its own calls, innermost first, until each
+// ends. A base without a manager keeps its named calls itself; a scope outlives the base and
+// manager it named on (an order may free the base it runs on).
+TEST(ServicesBase, TheServersOwnWorkIsReadBelowTheTransactionsItOpensInnermostFirst) {
+    TPosteServicesEssai poste;
+    TBaseXi* base = poste.BaseXi.get();
+    const auto ident = [&] { return AppelantDe(base).Ident; };
     {
-        const TServiceLocal<IServiceEssaiProf> local = ServiceLocalRequis<IServiceEssaiProf>(poste.Liste, y);
-        EXPECT_EQ(service->Appelant().Statut, AutoriseConsult);
+        const TAppelAuNomDe serveur(base, TypeAppelant(5, AutoriseModif));
+        EXPECT_EQ(ident(), 5u);
+        poste.AjouterSalle(3);  // written in the server's name, outside any transaction
+        EXPECT_FALSE(poste.NetBase->TransactionEnCours());
+        Ref<ITransactionBase> t1;
+        base->DebuterTransaction(false, t1);
+        EXPECT_EQ(ident(), 5u);  // inherited
+        {
+            const TContexteAppel appel7{base, t1, TypeAppelant(7, AutoriseModif), 1};
+            const TAppelEnCours nomme7(base, appel7);
+            EXPECT_EQ(ident(), 7u);
+            Ref<ITransactionBase> t2;
+            base->DebuterTransaction(false, t2);
+            EXPECT_EQ(ident(), 7u);
+            {
+                const TAppelAuNomDe serveurImbrique(base, TypeAppelant(9, AutoriseModif));
+                EXPECT_EQ(ident(), 9u);
+                Ref<ITransactionBase> t3;
+                base->DebuterTransaction(false, t3);
+                EXPECT_EQ(ident(), 9u);
+                t3->Annuler();
+                EXPECT_EQ(ident(), 9u);
+            }
+            EXPECT_EQ(ident(), 7u);
+            t2->Valider();
+            EXPECT_EQ(ident(), 7u);
+            t1->Valider();  // before the scope that named 7 on it ends
+            EXPECT_EQ(ident(), 5u);
+        }
+        EXPECT_EQ(ident(), 5u);
     }
-    EXPECT_EQ(service->Appelant().Ident, 11u);
+    EXPECT_THROW(ident(), EContexteAppelAbsent);
+
+    std::unique_ptr<TBaseFrameEssai> modele{TBaseXi::Creer<TBaseFrameEssai>()};
+    ASSERT_EQ(modele->BaseTrans(), nullptr);
+    {
+        const TAppelAuNomDe surLeModele(modele.get(), TypeAppelant(4, AutoriseModif));
+        EXPECT_EQ(AppelantDe(modele.get()).Ident, 4u);
+        EXPECT_THROW(ident(), EContexteAppelAbsent);  // another base's work
+        const TAppelAuNomDe libere(base, TypeAppelant(6, AutoriseModif));
+        poste.NetBase.reset();
+        poste.Liste.Vider();
+        poste.BaseXi.reset();
+    }
+    EXPECT_THROW(AppelantDe(modele.get()), EContexteAppelAbsent);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -93,16 +94,16 @@ public:
         Base->SetProxiesServices(&Proxies);
     }
     // From now on, calls on ABase (this users base when nil) run for AUtilisateur, as the call
-    // pipeline puts a client's context on it; 0 for nobody.
+    // pipeline names a client's context on its work; 0 for nobody.
     void Connecter(uint32_t AUtilisateur, TBaseXi* ABase = nullptr) {
         Connecte->Ident = AUtilisateur ? Ident(AUtilisateur) : 0;
         Connecte->Numero = AUtilisateur;
         Deconnecter();
         FBaseAppels = ABase ? ABase : Base.get();
         FAppel = TContexteAppel{FBaseAppels, nullptr, TypeAppelant(Connecte->Ident, AutoriseModif), 1};
-        if (FBaseAppels) FBaseAppels->EchangerContexteAppel(&FAppel);
+        if (FBaseAppels) FNomme.emplace(FBaseAppels, FAppel);
     }
-    // The context Connecter puts on the base, at one address whoever is connected: an order
+    // The context Connecter names on the base, at one address whoever is connected: an order
     // or a service given it runs for the user connected last.
     const TContexteAppel& Appel() const { return FAppel; }
     // A user of a consultation group without any right, connected on ABase.
@@ -120,8 +121,7 @@ public:
         Connecter(membre, ABase);
     }
     void Deconnecter() {
-        if (FBaseAppels && FBaseAppels->ContexteAppel() == &FAppel)
-            FBaseAppels->EchangerContexteAppel(nullptr);
+        FNomme.reset();
         FBaseAppels = nullptr;
     }
     ~TBaseUtilisateursEssai() { Deconnecter(); }
@@ -137,6 +137,7 @@ public:
 private:
     TContexteAppel FAppel{nullptr, nullptr, TypeAppelant(0, NonAutorise), 0};
     TBaseXi* FBaseAppels = nullptr;
+    std::optional<TAppelEnCours> FNomme;  // FAppel, named on FBaseAppels
 };
 
 }  // namespace orv::test

@@ -1,6 +1,7 @@
 // Runs a scope as a client's call on a base, as the call pipeline does for an order: the
-// context, with its caller, is on the base until the scope ends. Header only, over
-// orv_model, which whoever includes this links.
+// context, with its caller, is named on the base's work (its open transaction, else its
+// manager, else the base without one) until the scope ends. Header only, over orv_model,
+// which whoever includes this links.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
         : TAppelEssai(ABase, TypeAppelant(AIdent, AStatut), AConnexion) {}
     // AAppelant: AppelantServeur() for the server's own work.
     TAppelEssai(TBaseXi* ABase, const TypeAppelant& AAppelant, int32_t AConnexion = 0)
-        : FContexte{ABase, nullptr, AAppelant, AConnexion}, FPortee(ABase, &FContexte) {}
+        : FContexte{ABase, nullptr, AAppelant, AConnexion}, FNomme(ABase, FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
     static TContexteAppel Contexte(TBaseXi* ABase, uint32_t AIdent,
@@ -26,7 +27,7 @@ public:
 
 private:
     TContexteAppel FContexte;
-    TPorteeContexteAppel FPortee;
+    TAppelEnCours FNomme;
 };
 
 }  // namespace orv::test

@@ -1,5 +1,9 @@
 #include "model/interfaces/ContexteAppel.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Format.h"
 #include "model/interfaces/PlanningEnService.h"
@@ -31,8 +35,89 @@ TypeAppelant AppelantServeur() {
     return a;
 }
 
+namespace {
+
+const QString& NomAppelsTransaction() {
+    static const QString nom = u"AppelsEnCours"_qs;
+    return nom;
+}
+
+// The participant through which a transaction carries the calls named on it; it neither
+// commits nor undoes anything.
+class TInfosAppels : public TInfosTransactionSupplementaire {
+public:
+    TInfosAppels() : TInfosTransactionSupplementaire(NomAppelsTransaction()), Pile(Creer<TPileAppels>()) {}
+    void Rollback() override {}
+    const Ref<TPileAppels> Pile;
+};
+
+// What a base without a transaction manager keeps for the calls named on it: with no
+// transaction to carry them, a model-only base's work is all at one level.
+class TAppelsSansGestionnaire {
+    ORV_CLASSE_RACINE(TAppelsSansGestionnaire, TObject)
+public:
+    virtual ~TAppelsSansGestionnaire() = default;
+    const Ref<TPileAppels> Pile{Creer<TPileAppels>()};
+};
+
+TPileAppels* PileDe(ITransactionBase& ATransaction) {
+    auto* infos = dynamic_cast<TInfosAppels*>(ATransaction.ChercherInfos(NomAppelsTransaction()));
+    return infos ? infos->Pile.get() : nullptr;
+}
+
+const TContexteAppel* Dessus(const TPileAppels* APile) {
+    return APile && !APile->Appels.empty() ? APile->Appels.back() : nullptr;
+}
+
+// Where a call named now on ABase goes: the level AppelCourant reads first.
+Ref<TPileAppels> PileANommer(TBaseXi& ABase) {
+    if (IBaseTransXi* gestionnaire = ABase.BaseTrans()) {
+        if (ITransactionBase* t = gestionnaire->TransactionOuverte()) {
+            if (TPileAppels* p = PileDe(*t)) return p;
+            t->AjouterInfos(std::make_unique<TInfosAppels>());
+            if (TPileAppels* p = PileDe(*t)) return p;
+            // A transaction that keeps no participant (a stand-in's): the level below it.
+        }
+        if (TPileAppels* p = gestionnaire->AppelsHorsTransaction()) return p;
+    }
+    auto* sansGestionnaire = ABase.Donnee<TAppelsSansGestionnaire>();
+    if (!sansGestionnaire) {
+        sansGestionnaire = new TAppelsSansGestionnaire;
+        ABase.AjouterDonnee(std::unique_ptr<TAppelsSansGestionnaire>(sansGestionnaire));
+    }
+    return sansGestionnaire->Pile;
+}
+
+}  // namespace
+
+const TContexteAppel* AppelCourant(const TBaseXi* ABase) {
+    if (!ABase) return nullptr;
+    if (IBaseTransXi* gestionnaire = ABase->BaseTrans()) {
+        // The current transaction holds its parents: the chain stays put while it is read.
+        for (ITransactionBase* t = gestionnaire->TransactionOuverte(); t; t = t->GetParent().get())
+            if (const TContexteAppel* c = Dessus(PileDe(*t))) return c;
+        if (const TContexteAppel* c = Dessus(gestionnaire->AppelsHorsTransaction())) return c;
+    }
+    const auto* sansGestionnaire = ABase->Donnee<TAppelsSansGestionnaire>();
+    return sansGestionnaire ? Dessus(sansGestionnaire->Pile.get()) : nullptr;
+}
+
+TAppelEnCours::TAppelEnCours(TBaseXi* ABase, const TContexteAppel& AContexte) : FContexte(&AContexte) {
+    if (!ABase) return;
+    FPile = PileANommer(*ABase);
+    FPile->Appels.push_back(FContexte);
+}
+
+TAppelEnCours::~TAppelEnCours() {
+    if (!FPile) return;
+    // Its own entry, the newest of its pile unless a scope on this level outlives it.
+    auto& appels = FPile->Appels;
+    const auto i = std::find(appels.rbegin(), appels.rend(), FContexte);
+    if (i != appels.rend()) appels.erase(std::next(i).base());
+}
+
 const TContexteAppel& ContexteEnCours(const TBaseXi* ABase) {
-    if (ABase && ABase->ContexteAppel()) return *ABase->ContexteAppel();
+    if (const TContexteAppel* c = AppelCourant(ABase)) return *c;
     LeverContexteAppelAbsent("ContexteEnCours");
 }
 
@@ -52,10 +137,10 @@ void LeverContexteAppelAbsent(const char* AOu) {
 namespace {
 
 // The user of the call running on a base, as the tables and services ask for it.
-class TUtilisateurConnecteBase : public TObjetInterfacable, public virtual IGestionUtilisateurConnecte {
+class TUtilisateurAppelEnCours : public TObjetInterfacable, public virtual IGestionUtilisateurConnecte {
     ORV_INTERFACES(TObjetInterfacable, IGestionUtilisateurConnecte)
 public:
-    explicit TUtilisateurConnecteBase(const TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
+    explicit TUtilisateurAppelEnCours(const TBaseXi* ABase) : TObjetInterfacable(true), FBase(ABase) {}
     uint32_t GetIdent() override { return AppelantDe(FBase).Ident; }
     uint32_t GetNumeroArticle() override {
         const uint32_t ident = GetIdent();
@@ -72,9 +157,9 @@ private:
 
 }  // namespace
 
-Ref<IGestionUtilisateurConnecte> UtilisateurConnecteDe(const TBaseXi* ABase) {
+Ref<IGestionUtilisateurConnecte> UtilisateurAppelEnCours(const TBaseXi* ABase) {
     return Ref<IGestionUtilisateurConnecte>(
-        static_cast<IGestionUtilisateurConnecte*>(orv::Creer<TUtilisateurConnecteBase>(ABase)));
+        static_cast<IGestionUtilisateurConnecte*>(orv::Creer<TUtilisateurAppelEnCours>(ABase)));
 }
 
 }  // namespace orv

@@ -1,10 +1,11 @@
 // The context of one call: the base it runs on, its transaction, the user it runs for and
 // the connection it came on. The call pipeline builds it for each client order, gives it to
 // the service that runs the call, which passes it on to every service it calls in process
-// (AppelLocal.h), and puts it on the base for the call's length, where the tables' own
-// steps read it (ContexteEnCours); rights checks take the caller it names. The server's own
-// work (start-up, conversions after a read, timers) puts its own, the supervisor's
-// (AppelantServeur), at the entry points src/README.md lists.
+// (AppelLocal.h), and names it on the call's transaction for the call's length, where the
+// tables' own steps read it (ContexteEnCours); rights checks take the caller it names. The
+// server's own work (start-up, conversions after a read, timers) names its own, the
+// supervisor's (AppelantServeur), at the entry points src/README.md lists, on what the
+// base's transaction manager carries between transactions.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,12 @@ public:
 // Journals the fault (AOu: where) in the events journal and raises EContexteAppelAbsent.
 [[noreturn]] void LeverContexteAppelAbsent(const char* AOu);
 
+// The call under way on ABase: the one named last on the innermost level of its work that
+// names one (its open transactions, innermost first, then what its manager carries between
+// transactions, then what the base keeps for calls named while it had no manager); nil when
+// none, or no base.
+const TContexteAppel* AppelCourant(const TBaseXi* ABase);
+
 // What a call's context is given to for the call's length: a service of the base, by the
 // invocation step for a client's call and by the local-call helpers (model/interfaces/
 // AppelLocal.h) for a call one service makes of another, so that the service reads the
@@ -63,9 +70,10 @@ public:
 class TPorteurContexteAppel {
 public:
     const TContexteAppel* ContexteAppel() const { return FContexteAppel; }
-    // The call that was under way on the context's base when it was given (nil: none, or a
-    // context on no base): another one there since (an order nested in a synchronous wait,
-    // a scope of the server's own work) is newer than what this holds.
+    // The call that was under way on the context's base's transaction chain when it was
+    // given (nil: none, or a context on no base): another one named there since (an order
+    // nested in a synchronous wait, a scope of the server's own work) is newer than what
+    // this holds.
     const TContexteAppel* ContexteDeLaBaseAuDepot() const { return FContexteDeLaBase; }
 
 protected:
@@ -89,7 +97,7 @@ public:
           FPrecedentDeLaBase(AService ? AService->FContexteDeLaBase : nullptr) {
         if (!FService) return;
         FService->FContexteAppel = &AContexte;
-        FService->FContexteDeLaBase = AContexte.Base ? AContexte.Base->ContexteAppel() : nullptr;
+        FService->FContexteDeLaBase = AppelCourant(AContexte.Base);
     }
     ~TContexteServicePose() {
         if (!FService) return;
@@ -105,26 +113,24 @@ private:
     const TContexteAppel* FPrecedentDeLaBase;
 };
 
-// Puts AContexte on ABase for the scope and gives back the one it replaced, so that an
-// order run while a synchronous send waits restores its caller last in, first out.
-class TPorteeContexteAppel {
+// Names AContexte as the call under way on ABase for the scope, on the level its work is
+// at: the innermost transaction open on it (a client's call, named just after its
+// transaction opens), else what its transaction manager carries between transactions (the
+// server's own work, which the transactions it opens inherit), else, on a base without a
+// manager (a model-only base), a pile the base keeps as side data, since such a base opens
+// no transaction a call could ride on. Read newest first (ContexteEnCours); given back when
+// the scope ends, last in, first out, even after its transaction or base has gone (an order
+// may free the base it runs on). AContexte outlives the scope; nothing when ABase is nil.
+class TAppelEnCours {
 public:
-    TPorteeContexteAppel(TBaseXi* ABase, const TContexteAppel* AContexte)
-        : FBase(ABase), FPrecedent(ABase ? ABase->EchangerContexteAppel(AContexte) : nullptr) {
-        if (FBase) FBase->SuivrePortee(&FBase);
-    }
-    // Nothing to give back when the order freed the base (FBase cleared by it).
-    ~TPorteeContexteAppel() {
-        if (!FBase) return;
-        FBase->OublierPortee(&FBase);
-        FBase->EchangerContexteAppel(FPrecedent);
-    }
-    TPorteeContexteAppel(const TPorteeContexteAppel&) = delete;
-    TPorteeContexteAppel& operator=(const TPorteeContexteAppel&) = delete;
+    TAppelEnCours(TBaseXi* ABase, const TContexteAppel& AContexte);
+    ~TAppelEnCours();
+    TAppelEnCours(const TAppelEnCours&) = delete;
+    TAppelEnCours& operator=(const TAppelEnCours&) = delete;
 
 private:
-    TBaseXi* FBase;
-    const TContexteAppel* FPrecedent;
+    Ref<TPileAppels> FPile;
+    const TContexteAppel* FContexte;
 };
 
 // The one identity of the server's own work (start-up, conversions after a read, timers):
@@ -133,29 +139,30 @@ private:
 // test command holds it).
 TypeAppelant AppelantServeur();
 
-// Runs a scope in AAppelant's name on ABase: a context with AAppelant on the base until the
-// scope ends, as the call pipeline puts a client's. The server's own work names
-// AppelantServeur() at its entry points; the base-file manager names the user it works for
-// while it reads a base. Nothing when ABase is nil.
+// Runs a scope in AAppelant's name on ABase: a context with AAppelant named on the base's
+// work (TAppelEnCours) until the scope ends, as the call pipeline names a client's. The
+// server's own work names AppelantServeur() at its entry points; the base-file manager names
+// the user it works for while it reads a base. Nothing when ABase is nil.
 class TAppelAuNomDe {
 public:
     TAppelAuNomDe(TBaseXi* ABase, const TypeAppelant& AAppelant)
-        : FContexte{ABase, nullptr, AAppelant, 0}, FPortee(ABase, &FContexte) {}
+        : FContexte{ABase, nullptr, AAppelant, 0}, FNomme(ABase, FContexte) {}
     const TContexteAppel& Contexte() const { return FContexte; }
 
 private:
     TContexteAppel FContexte;
-    TPorteeContexteAppel FPortee;
+    TAppelEnCours FNomme;
 };
 
-// The call running on ABase: the innermost one the call pipeline or an entry point of the
-// server's own work put there. No call, or no base: raises EContexteAppelAbsent
-// (journaled); no right ever falls back on the server's.
+// The call running on ABase (AppelCourant): the innermost one the call pipeline or an entry
+// point of the server's own work named on its transactions or its manager. No call, or no
+// base: raises EContexteAppelAbsent (journaled); no right ever falls back on the server's.
 const TContexteAppel& ContexteEnCours(const TBaseXi* ABase);
 // Its caller.
 TypeAppelant AppelantDe(const TBaseXi* ABase);
-// The caller of the call running on ABase (AppelantDe), as the connected-user interface
-// gives it; ABase must outlive it.
-Ref<IGestionUtilisateurConnecte> UtilisateurConnecteDe(const TBaseXi* ABase);
+// The user the tables of ABase make and stamp rows for: the caller of the call under way on
+// its transactions at each question (AppelantDe), so that a row written outside any call
+// raises rather than belong to nobody. ABase must outlive it.
+Ref<IGestionUtilisateurConnecte> UtilisateurAppelEnCours(const TBaseXi* ABase);
 
 }  // namespace orv

@@ -20,7 +20,7 @@ TBaseXiOV::TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurF
                      const TSchemaBaseXiOV& ASchema)
     : TBaseXi(ANumero),
       FUtilisateurConnecte(AUtilisateurFixe ? Ref<IGestionUtilisateurConnecte>(AUtilisateurFixe)
-                                            : UtilisateurConnecteDe(this)),
+                                            : UtilisateurAppelEnCours(this)),
       FSchema(ASchema) {}
 
 TBaseXiOV::~TBaseXiOV() {

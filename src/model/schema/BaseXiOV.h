@@ -28,7 +28,8 @@ public:
     // runs the schema; raises ESchemaBaseXiOV (or what a constructor raised) when the
     // schema cannot make it. AUtilisateurFixe, kept counted, is the user its tables make
     // rows for whatever the call (a test's fixed user); nil, the caller of the call running
-    // on the base (AppelantDe), the supervisor for the server's own work.
+    // on the base's transactions (UtilisateurAppelEnCours), the supervisor for the server's
+    // own work.
     TBaseXiOV(int32_t ANumero, IGestionUtilisateurConnecte* AUtilisateurFixe,
               const TSchemaBaseXiOV& ASchema = TSchemaBaseXiOV::Planning());
     ~TBaseXiOV() override;

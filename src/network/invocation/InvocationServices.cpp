@@ -156,7 +156,8 @@ void ExecuterInvocation(TContexteAppel& AContexte, TListeProxiesServicesInvocabl
     const Ref<IInterface> transaction = traitements->CommencerTraitement(!ADonneesAnnexes.isEmpty());
     AContexte.Base = traitements->Base();
     AContexte.Transaction = Supports<ITransactionBase>(transaction);
-    const TPorteeContexteAppel portee(AContexte.Base, &AContexte);
+    // Named on the transaction just opened, the innermost: its tables' steps read it there.
+    const TAppelEnCours nomme(AContexte.Base, AContexte);
     const TContexteServicePose pose(dynamic_cast<TServiceInvocable*>(proxy->GetService().get()), AContexte);
     QByteArray r;
     try {

@@ -513,7 +513,7 @@ void ExigerAccesBaseServie(TBaseXi* ABase) {
                                appelant.Statut == AutoriseModifRestreinte ||
                                appelant.Statut == AutoriseConsult;
     if (!statutAccorde) LeverRefus<TResultatBaseDroitsInsuffisants>();
-    const TContexteAppel* contexte = ABase->ContexteAppel();
+    const TContexteAppel* contexte = AppelCourant(ABase);
     if (!contexte || contexte->Connexion == 0) return;  // the server's own work
     TNetBase* servie = NetBaseAccessibleClient(0);
     if (servie->BaseXi() != ABase) LeverRefus<TResultatBaseDroitsInsuffisants>();

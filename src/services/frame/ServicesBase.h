@@ -55,13 +55,13 @@ public:
     TBaseXi* Base() const { return FBase; }
     // The call this service runs: the context it was passed, by the invocation step for a
     // client's call or by the service that calls it in process (AppelLocal.h), unless a call
-    // was put on its base since (an order nested in this service's own synchronous wait that
-    // reaches it from a table's step, which passes nothing); else, for a service called
-    // directly by the server's own work (and by tests), the call under way on the base,
-    // which that work names at its entry point. With neither, EContexteAppelAbsent: no call
-    // runs with rights it was not given.
+    // was named on its base's transactions since (an order nested in this service's own
+    // synchronous wait that reaches it from a table's step, which passes nothing); else, for
+    // a service called directly by the server's own work (and by tests), the call under way
+    // on the base, which that work names at its entry point. With neither,
+    // EContexteAppelAbsent: no call runs with rights it was not given.
     const TContexteAppel& Appel() const {
-        const TContexteAppel* surLaBase = FBase ? FBase->ContexteAppel() : nullptr;
+        const TContexteAppel* surLaBase = AppelCourant(FBase);
         if (const TContexteAppel* contexte = ContexteAppel()) {
             const TContexteAppel* auDepot = ContexteDeLaBaseAuDepot();
             if (!surLaBase || !auDepot || surLaBase == auDepot) return *contexte;

@@ -165,6 +165,7 @@ void TSupNetBaseServeur::DeclencherEvenement(TypeEvenementNetBase AEvenement) {
         Personnalisation()->PublierBase(this);
     if (AEvenement == evt_FinLectureBase && EstChargee() && ServeurConcerne())
         if (const Ref<IReplanificationSauvegardes> r = ExtensionEnregistree<IReplanificationSauvegardes>()) {
+            r->SuivreBaseChargee(this);
             r->ReplanifierSauvegarde(true);
             r->ReplanifierArchivage(true);
         }

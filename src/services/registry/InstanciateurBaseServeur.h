@@ -59,6 +59,9 @@ private:
 // served base calls it after each load.
 struct IReplanificationSauvegardes : virtual IInterface {
     ORV_INTERFACE_ID("{8D2F6B13-4C7A-4E58-B1D9-3A6E0F52C7B4}");
+    // The base just loaded, told first: its commits may change the tasks' parameters. Named
+    // by the base itself, since a base a client sent is read on that client's order.
+    virtual void SuivreBaseChargee(TNetBase* ABase) = 0;
     virtual void ReplanifierSauvegarde(bool ABaseChargee) = 0;
     virtual void ReplanifierArchivage(bool ABaseChargee) = 0;
 };

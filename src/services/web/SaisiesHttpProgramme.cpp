@@ -74,10 +74,10 @@ Ref<IResultat> THttpSaisieProgramme::Traiter(TParametresHttpSaisie& AParametres)
     // right, the entry changes only what that teacher owns: an existing programme, content or
     // document of anyone else is left as it is, as a refused change would be.
     FProprietaire = proprietaire;
-    const TContexteAppel* courant = FBaseXi->ContexteAppel();
+    const TContexteAppel* courant = AppelCourant(FBaseXi);
     const TContexteAppel pourLeProfesseur{FBaseXi, courant ? courant->Transaction : nullptr,
                                           AppelantServeur(), courant ? courant->Connexion : 0};
-    const TPorteeContexteAppel portee(FBaseXi, &pourLeProfesseur);
+    const TAppelEnCours nomme(FBaseXi, pourLeProfesseur);
     TNoeudXml racine = AParametres.NoeudParametres;
     // The files first, so that a content may name a document uploaded by the same entry.
     for (TNoeudXml fichier : Enfants(racine, QStringLiteral("Fichier")))

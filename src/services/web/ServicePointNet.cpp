@@ -57,11 +57,11 @@ uint8_t GenreClientDuLien(int32_t AConnexion) {
 }
 
 // The users-base ident the signature names; for an administrative signer, checked against
-// the link AService's call came on, the user the rest of the call runs for (AContexte, put
-// on the base by APortee until the call ends, for the entries and the tables' steps).
+// the link AService's call came on, the user the rest of the call runs for (AContexte, named
+// on the call's transaction by ANomme until the call ends, for the entries and the tables'
+// steps).
 void VerifierUtilisateur(TBaseXiOV* ABase, const TServicesBase& AService, TNoeudXml ASignature,
-                         std::optional<TContexteAppel>& AContexte,
-                         std::unique_ptr<TPorteeContexteAppel>& APortee) {
+                         std::optional<TContexteAppel>& AContexte, std::optional<TAppelEnCours>& ANomme) {
     using R = TypeHttpRessourceInternet;
     R genre{};
     // A failed reading gives 0: a node without "G" counts as a teacher.
@@ -102,7 +102,7 @@ void VerifierUtilisateur(TBaseXiOV* ABase, const TServicesBase& AService, TNoeud
     if (utilisateurs)
         if (const uint32_t n = utilisateurs->Utilisateurs()->NumeroParIdent(numero))
             AContexte->Appelant.Login = utilisateurs->Utilisateurs()->LireLogin(n);
-    APortee = std::make_unique<TPorteeContexteAppel>(ABase, &*AContexte);
+    ANomme.emplace(ABase, *AContexte);
 }
 
 }  // namespace
@@ -115,14 +115,14 @@ Ref<IResultat> TServicePointNet::TraiterSaisiesNet(const QString& AXMSaisies,
     TNoeudXml racine = nullptr;
     document.GetRacine(racine);
     // The connected user the signature may ask for holds until the call ends, whatever the
-    // outcome; the one before is back when APortee goes.
+    // outcome; the one before is back when nomme goes.
     std::optional<TContexteAppel> contexte;
-    std::unique_ptr<TPorteeContexteAppel> portee;
+    std::optional<TAppelEnCours> nomme;
     try {
         TNoeudXml signature = nullptr;
         if (!TXmlUtilitaire::GetNoeud(signature, racine, NoeudSignatureSaisieHttp()) || !racine)
             LeverCritiqueSaisieHttp(QStringLiteral("Noeud _Signature_ non trouvé"));
-        VerifierUtilisateur(FBaseOV, *this, signature, contexte, portee);
+        VerifierUtilisateur(FBaseOV, *this, signature, contexte, nomme);
         TypeHttpSaisieClientLeger genre{};
         if (!TXmlUtilitaireProduit::GetGenreEnum(
                 genre, signature, QStringLiteral("Saisie"),

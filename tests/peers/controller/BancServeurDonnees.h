@@ -44,7 +44,7 @@ public:
         } retrait{EnCours};
         TContexteAppel& contexte = EnCours.back();
         contexte.Base = FBaseOrdres();
-        const TPorteeContexteAppel portee(contexte.Base, &contexte);
+        const TAppelEnCours nomme(contexte.Base, contexte);
         AEtapes(contexte);
     }
     void Invoquer(const TContexteAppel& AOrdre, TOrdreInvocationService& AInvocation,
