@@ -1090,7 +1090,7 @@ void TModeleServeurPrincipal::ActivationServeurChangee(bool AActif) {
     // A served base appends each committed change to its file as a command section, so
     // that a crash loses nothing the clients were told; the data server stopped, it does not.
     if (BaseEstChargee())
-        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0)))
+        if (auto* controle = dynamic_cast<IControleBase*>(NetBaseCouranteFichier()))
             controle->SetEcritureCommandes(AActif);
     TypeProfilServeur p;
     if (LireProfil(FIdentProfilServeurEnService, p) && p.EnService != AActif)
@@ -1118,7 +1118,7 @@ void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGen
     // Commands are written again only while the planning is served: a mode left because
     // the data server stopped must not turn writing back on for a base nobody is served.
     if (BaseEstChargee())
-        if (auto* controle = dynamic_cast<IControleBase*>(ListeNetBasesGlobale().GetNetBase(0))) {
+        if (auto* controle = dynamic_cast<IControleBase*>(NetBaseCouranteFichier())) {
             const bool ecrire = !AModeExclusif && FServeurDonnees->Actif();
             // The changes made under the mode are not in the file: it is written whole
             // first, so that the commands appended next replay on a file that holds them.
@@ -1138,7 +1138,7 @@ void TModeleServeurPrincipal::ChangementModeExclusif(bool AModeExclusif, TypeGen
 void TModeleServeurPrincipal::ClientsConnectesChanges(TPublisher*, TypeEvenement, void* AArgument) {
     const auto* c = static_cast<const TypeChangementClientsConnectes*>(AArgument);
     if (!c || c->Genre != GCCC_Suppression || FDestruction) return;
-    if (auto* base = dynamic_cast<INetBaseFichiersExternes*>(ListeNetBasesGlobale().GetNetBase(0)))
+    if (auto* base = dynamic_cast<INetBaseFichiersExternes*>(NetBaseCouranteFichier()))
         if (IFournisseurFichiersExternes* fournisseur = base->FournisseurFichiersExternes())
             fournisseur->SupprimerConnexion(c->IdentConnexion);
 }

@@ -14,6 +14,7 @@
 #include "persistance/ListeBases.h"
 #include "persistance/NetBaseTrans.h"
 #include "server/ApplicationServeur.h"
+#include "server/GestionnaireFichier.h"
 #include "services/registry/ExecutionTachesAutomatiques.h"
 
 namespace orv {
@@ -241,7 +242,7 @@ void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegard
     if (!bloc) return;
     // The served base records the change in a transaction of its own, so that it is
     // journaled and its clients are told, as any change of a service would be.
-    auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(ListeNetBasesGlobale().GetNetBase(0));
+    auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(NetBaseCouranteFichier());
     try {
         Ref<ITransactionBase> transaction;
         if (base) base->DebuterTransaction(false, transaction);
@@ -472,7 +473,7 @@ const IMinuterie& TTachesAutomatiquesServeur::TimerExportAutoSemravel() const {
 void TTachesAutomatiquesServeur::SuivreBase(TNetBase* ABase) {
     if (ABase == FBaseSuivie) return;
     // A base no longer in the list may be gone, and its events with it.
-    if (FBaseSuivie && dynamic_cast<TNetBase*>(ListeNetBasesGlobale().GetNetBase(0)) == FBaseSuivie)
+    if (FBaseSuivie && NetBaseCouranteFichier() == FBaseSuivie)
         if (auto* trans = dynamic_cast<TNetBaseTrans*>(FBaseSuivie))
             GetEvenementTransaction(trans->GetGestionnaireEvenements())
                 .Remove({this, &TTachesAutomatiquesServeur::SurTransaction});
