@@ -90,11 +90,11 @@ void TDonneesCommande::LireCorps(IFormatter* AFormatter, TypeClasseFormatSeriali
 }
 
 void TDonneesCommande::Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    EcrireFichierCommandes(AFormatter, AFormat);
+    EcrireCorps(AFormatter, AFormat);
 }
 
 void TDonneesCommande::Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    LireFichierCommandes(AFormatter, AFormat);
+    LireCorps(AFormatter, AFormat);
 }
 
 void TDonneesCommande::DeserialiserPlusFormat(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
@@ -104,14 +104,6 @@ void TDonneesCommande::DeserialiserPlusFormat(IFormatter* AFormatter, TypeClasse
 void TDonneesCommande::DeserialiserAvantArticleNetXiSerialise(IFormatter* AFormatter,
                                                               TypeClasseFormatSerialisation AFormat) {
     LireFichierCommandesAvantArticleNetXiSerialise(AFormatter, AFormat);
-}
-
-void TDonneesCommande::EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    EcrireCorps(AFormatter, AFormat);
-}
-
-void TDonneesCommande::LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) {
-    LireCorps(AFormatter, AFormat);
 }
 
 void TDonneesCommande::LireFichierCommandesPlusFormat(IFormatter* AFormatter,

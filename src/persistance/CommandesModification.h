@@ -124,7 +124,7 @@ public:
     void EcrireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
     void LireCorps(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
 
-    // The command-file formats get the journal form (the body); any other the complete form.
+    // Every format writes and reads the body: a command travels whole only inside its order.
     void Serialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     void Deserialiser(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat) override;
     // Older journal forms: a string and a Boolean, or a Boolean, before the current one.
@@ -132,8 +132,6 @@ public:
     void DeserialiserAvantArticleNetXiSerialise(IFormatter* AFormatter,
                                                 TypeClasseFormatSerialisation AFormat) override;
 
-    virtual void EcrireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
-    virtual void LireFichierCommandes(IFormatter* AFormatter, TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandesPlusFormat(IFormatter* AFormatter,
                                                 TypeClasseFormatSerialisation AFormat);
     virtual void LireFichierCommandesAvantArticleNetXiSerialise(IFormatter* AFormatter,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Format.h"
@@ -82,8 +83,9 @@ Ref<TPileAppels> PileANommer(TBaseXi& ABase) {
     }
     auto* sansGestionnaire = ABase.Donnee<TAppelsSansGestionnaire>();
     if (!sansGestionnaire) {
-        sansGestionnaire = new TAppelsSansGestionnaire;
-        ABase.AjouterDonnee(std::unique_ptr<TAppelsSansGestionnaire>(sansGestionnaire));
+        auto possede = std::make_unique<TAppelsSansGestionnaire>();
+        sansGestionnaire = possede.get();
+        ABase.AjouterDonnee(std::move(possede));
     }
     return sansGestionnaire->Pile;
 }
