@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/reference/Adresse.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -40,6 +42,31 @@ struct TypeNetTelephonePortable {
     QString Numero;
 };
 ORV_RECORD_NET(TypeNetTelephonePortable, ORV_CHAMP(Indicatif), ORV_CHAMP(Numero));
+
+class TXiLieu;
+class TXiPays;
+class TXiProvince;
+
+// An address: its place, country and province may each be none.
+template <>
+struct TCorrespondance<TypeAdresse, TypeNetAdresse> {
+    static constexpr auto Champs = Liste(
+        Copie(&TypeAdresse::Adresse1, &TypeNetAdresse::Adresse1),
+        Copie(&TypeAdresse::Adresse2, &TypeNetAdresse::Adresse2),
+        Copie(&TypeAdresse::Adresse3, &TypeNetAdresse::Adresse3),
+        Copie(&TypeAdresse::Adresse4, &TypeNetAdresse::Adresse4),
+        Copie(&TypeAdresse::CodePostal, &TypeNetAdresse::CodePostal),
+        Reference<TXiLieu>(&TypeAdresse::Ville, &TypeNetAdresse::IdentLieu, cPeutEtreZero),
+        Reference<TXiPays>(&TypeAdresse::NumeroPays, &TypeNetAdresse::IdentPays, cPeutEtreZero),
+        Reference<TXiProvince>(&TypeAdresse::NumeroProvince, &TypeNetAdresse::IdentProvince, cPeutEtreZero));
+};
+
+template <>
+struct TCorrespondance<TypeTelephonePortable, TypeNetTelephonePortable> {
+    static constexpr auto Champs =
+        Liste(Copie(&TypeTelephonePortable::Indicatif, &TypeNetTelephonePortable::Indicatif),
+              Copie(&TypeTelephonePortable::Numero, &TypeNetTelephonePortable::Numero));
+};
 
 // The phone prefix without its leading "+".
 QString IndicatifSansPlus(const QString& AIndicatif);

@@ -1,0 +1,602 @@
+// A plain table's net form from one declaration. A record and its net record are two
+// structs whose fields have their own names and order; the correspondence beside the net
+// record pairs them, field by field, and says once which table a reference names:
+//
+//   template <> struct TCorrespondance<TypeStage, TypeNetStage> {
+//       static constexpr auto Champs = Liste(
+//           Copie(&TypeStage::Ident, &TypeNetStage::Ident),
+//           Reference<TXiEleve>(&TypeStage::NumeroEtudiant, &TypeNetStage::NumeroEtudiant, cPeutEtreZero),
+//           Copie(&TypeStage::Sujet, &TypeNetStage::Sujet));
+//       static TDescriptionSQLDeclaree SQL();  // optional: the SQL table's names and widths
+//   };
+//   ORV_FORME_DECLAREE(TNetStage, TypeStage, TypeNetStage);
+//
+// Both conversions, the tables the read looks up (DeclarerLecture), the SQL column kinds,
+// foreign-key targets and the SQL row all follow from it. A form with conversion logic of
+// its own derives from TFormeDeclaree and overrides what it must, or stays hand-written.
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "model/schema/BaseXiOV.h"
+#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormesNetTables.h"
+#include "netforms/NetXiOV.h"
+
+namespace orv {
+
+// The correspondence of record A and net record N: specialised beside N, with a static
+// constexpr Champs (a Liste of entries that covers every field of N once) and optionally
+// a static SQL().
+template <class A, class N>
+struct TCorrespondance;
+
+namespace forme {
+
+template <class M>
+struct TMembre;
+template <class C, class T>
+struct TMembre<T C::*> {
+    using Classe = C;
+    using Type = T;
+};
+
+// A field reached through members M..., from the record of the first.
+template <class... M>
+struct TChemin {
+    std::tuple<M...> Membres;
+
+    using TRacine = typename TMembre<std::tuple_element_t<0, std::tuple<M...>>>::Classe;
+    using TFeuille = typename TMembre<std::tuple_element_t<sizeof...(M) - 1, std::tuple<M...>>>::Type;
+
+    template <class R>
+    constexpr auto& operator()(R& ARecord) const {
+        return std::apply([&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
+    }
+
+private:
+    template <class R, class P, class... Q>
+    static constexpr auto& Suivre(R& ARecord, P AMembre, Q... ASuite) {
+        if constexpr (sizeof...(Q) == 0)
+            return ARecord.*AMembre;
+        else
+            return Suivre(ARecord.*AMembre, ASuite...);
+    }
+};
+
+template <class P>
+constexpr auto EnChemin(P AChemin) {
+    if constexpr (std::is_member_object_pointer_v<P>)
+        return TChemin<P>{{AChemin}};
+    else
+        return AChemin;
+}
+
+// The byte offset of the field AChemin reaches in record R.
+template <class R, class C>
+uint32_t DecalageDe(const C& AChemin) {
+    static const R modele{};
+    return uint32_t(reinterpret_cast<const char*>(&AChemin(modele)) - reinterpret_cast<const char*>(&modele));
+}
+
+// --- entries ---
+
+template <class CA, class CN>
+struct TCopie {
+    CA Article;
+    CN Net;
+};
+
+// How a reference reads, as NumeroDepuisIdent and IdentDepuisNumero take it.
+struct TOptionsReference {
+    bool ZeroManquant = false;  // a zero reference is reported like a missing one
+    bool AvecDefaut = false;    // a missing one reads 0 without error
+};
+
+template <class X, class CA, class CN>
+struct TRef {
+    CA Article;
+    CN Net;
+    TOptionsReference Options;
+};
+
+template <class CA, class CN>
+struct TImbrique {
+    CA Article;
+    CN Net;
+};
+
+// A table the read looks values up in besides those the references name.
+template <class X>
+struct TConsulte {
+    using TTable = X;
+};
+
+template <class T>
+struct EstEntree : std::false_type {};
+template <class CA, class CN>
+struct EstEntree<TCopie<CA, CN>> : std::true_type {};
+template <class X, class CA, class CN>
+struct EstEntree<TRef<X, CA, CN>> : std::true_type {};
+template <class CA, class CN>
+struct EstEntree<TImbrique<CA, CN>> : std::true_type {};
+template <class X>
+struct EstEntree<TConsulte<X>> : std::true_type {};
+
+// What one walk over the entries keeps from record to record: the referenced tables, in
+// the order the walk meets the references (the same each time).
+struct TEtatConversion {
+    std::vector<TTableReferencee> Tables;
+    bool Trouvees = false;
+};
+
+// One walk: AVersArticle converts ANet into AArticle (moving texts when ADeplacer), else
+// AArticle into ANet.
+struct TParcours {
+    TBaseXiOV* Base;
+    TEtatConversion& Etat;
+    size_t Rang = 0;  // of the next reference
+    Ref<IResultat>& Erreur;
+    TXiClientServeur_* Appelante;
+    uint64_t Serie;
+
+    template <class X>
+    TTableReferencee& Table() {
+        if (!Etat.Trouvees) Etat.Tables.emplace_back(Base ? Base->template Objet<X>() : nullptr);
+        return Etat.Tables[Rang++];
+    }
+};
+
+}  // namespace forme
+
+// --- declaring the entries ---
+
+inline constexpr forme::TOptionsReference cPeutEtreZero{false, false};
+inline constexpr forme::TOptionsReference cRequise{true, false};
+// A missing reference, or a zero one, reads 0 and reports nothing.
+inline constexpr forme::TOptionsReference cSansErreur{false, true};
+// cRequise, with a missing one read 0 without error: as cSansErreur, written separately
+// where the form said so, since the two resolve the same.
+inline constexpr forme::TOptionsReference cRequiseSansErreur{true, true};
+
+template <class... M>
+constexpr forme::TChemin<M...> Chemin(M... AMembres) {
+    return {{AMembres...}};
+}
+
+template <class CA, class CN>
+constexpr auto Copie(CA AArticle, CN ANet) {
+    return forme::TCopie<decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
+        forme::EnChemin(AArticle), forme::EnChemin(ANet)};
+}
+
+template <class X, class CA, class CN>
+constexpr auto Reference(CA AArticle, CN ANet, forme::TOptionsReference AOptions) {
+    return forme::TRef<X, decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
+        forme::EnChemin(AArticle), forme::EnChemin(ANet), AOptions};
+}
+
+template <class CA, class CN>
+constexpr auto Imbrique(CA AArticle, CN ANet) {
+    return forme::TImbrique<decltype(forme::EnChemin(AArticle)), decltype(forme::EnChemin(ANet))>{
+        forme::EnChemin(AArticle), forme::EnChemin(ANet)};
+}
+
+template <class X>
+constexpr forme::TConsulte<X> Consulte() {
+    return {};
+}
+
+template <class... E>
+constexpr std::tuple<E...> Liste(E... AEntrees) {
+    static_assert((forme::EstEntree<E>::value && ...), "an entry is a Copie, Reference, Imbrique or Consulte");
+    return {AEntrees...};
+}
+
+// --- the SQL table: names, widths and not-null as data; kinds and targets derived ---
+
+namespace forme {
+
+// One column: the net field it shows and how its value is written.
+struct TColonneDeclaree {
+    const char16_t* Nom;
+    uint32_t Decalage;            // of the net field in the net record
+    TypeColonneSQLNet Genre;      // Cardinal turns Reference where a reference lands
+    int32_t Taille = 0;           // Chaine only
+    bool NonNul = false;
+    void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
+    void (*Texte)() = nullptr;    // the text function of a column shown as text, erased
+};
+
+template <class T>
+constexpr TypeColonneSQLNet GenreDeType() {
+    if constexpr (std::is_same_v<T, QString>)
+        return TypeColonneSQLNet::Chaine;
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        return TypeColonneSQLNet::Cardinal;
+    else if constexpr (std::is_same_v<T, int32_t>)
+        return TypeColonneSQLNet::Integer;
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return TypeColonneSQLNet::Int64;
+    else if constexpr (std::is_same_v<T, double>)
+        return TypeColonneSQLNet::Double;
+    else if constexpr (std::is_same_v<T, bool>)
+        return TypeColonneSQLNet::Booleen;
+    else if constexpr (std::is_same_v<T, TypeDomaine>)
+        return TypeColonneSQLNet::Domaine;
+    else if constexpr (std::is_same_v<T, TypeEnsembleInteger>)
+        return TypeColonneSQLNet::EnsembleInteger;
+    else
+        static_assert(sizeof(T) == 0, "no SQL column kind for this field's type: show it as text");
+}
+
+template <class T>
+void RemplirValeur(TStructureChamp& AChamp, const void* AValeur, void (*)()) {
+    AChamp.SetValeur(*static_cast<const T*>(AValeur));
+}
+
+template <class T, class F>
+void RemplirTexte(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) {
+    AChamp.SetValeur(QString(reinterpret_cast<F>(ATexte)(*static_cast<const T*>(AValeur))));
+}
+
+}  // namespace forme
+
+// The SQL table of a declared form. The foreign keys name their column; the table each
+// points at is the one the column's reference names.
+struct TDescriptionSQLDeclaree {
+    struct TCle {
+        const char16_t* Nom;
+        const char16_t* Colonne;
+    };
+    const char16_t* Table;
+    std::vector<forme::TColonneDeclaree> Colonnes;
+    std::vector<TCle> ClesEtrangeres;
+    std::vector<TIndexSQLNet> Index;
+    QString ClePrimaire = {};
+};
+
+// A column of net field AChamp (a member or a Chemin from the net record N), of the kind
+// its type gives: a date (TDateTime is a double) and a colour (TColor an int32_t) say so.
+template <class N, class C>
+forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
+    const auto chemin = forme::EnChemin(AChamp);
+    using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
+    return {ANom, forme::DecalageDe<N>(chemin), forme::GenreDeType<T>(), ATaille, ANonNul,
+            &forme::RemplirValeur<T>, nullptr};
+}
+template <class N, class C>
+forme::TColonneDeclaree ColonneDate(const char16_t* ANom, C AChamp, bool ANonNul = false) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, 0, ANonNul);
+    c.Genre = TypeColonneSQLNet::Date;
+    return c;
+}
+template <class N, class C>
+forme::TColonneDeclaree ColonneCouleur(const char16_t* ANom, C AChamp, bool ANonNul = false) {
+    forme::TColonneDeclaree c = Colonne<N>(ANom, AChamp, 0, ANonNul);
+    c.Genre = TypeColonneSQLNet::Couleur;
+    return c;
+}
+// A column of ATaille characters holding ATexte of the field (an enumeration's text).
+template <class N, class C, class R, class P>
+forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATaille, R (*ATexte)(P),
+                                     bool ANonNul = false) {
+    const auto chemin = forme::EnChemin(AChamp);
+    using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
+    return {ANom,
+            forme::DecalageDe<N>(chemin),
+            TypeColonneSQLNet::Chaine,
+            ATaille,
+            ANonNul,
+            &forme::RemplirTexte<T, R (*)(P)>,
+            reinterpret_cast<void (*)()>(ATexte)};
+}
+
+namespace forme {
+
+// --- the walks over a correspondence ---
+
+template <class T>
+struct EstCopie : std::false_type {};
+template <class CA, class CN>
+struct EstCopie<TCopie<CA, CN>> : std::true_type {};
+template <class T>
+struct EstRef : std::false_type {};
+template <class X, class CA, class CN>
+struct EstRef<TRef<X, CA, CN>> : std::true_type {
+    using Table = X;
+};
+template <class T>
+struct EstImbrique : std::false_type {};
+template <class CA, class CN>
+struct EstImbrique<TImbrique<CA, CN>> : std::true_type {};
+
+template <class A, class N>
+constexpr const auto& ChampsDe() {
+    return TCorrespondance<A, N>::Champs;
+}
+
+template <class D, class S>
+void Affecter(D& ADestination, S&& ASource) {
+    if constexpr (std::is_class_v<D>)
+        ADestination = std::forward<S>(ASource);
+    else
+        ADestination = static_cast<D>(ASource);
+}
+
+// ANet into AArticle; texts moved out of ANet when ADeplacer.
+template <bool ADeplacer, class A, class N, class NR>
+void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
+    std::apply(
+        [&](const auto&... e) {
+            (
+                [&](const auto& AEntree) {
+                    using E = std::remove_cvref_t<decltype(AEntree)>;
+                    if constexpr (EstCopie<E>::value) {
+                        if constexpr (ADeplacer)
+                            Affecter(AEntree.Article(AArticle), std::move(AEntree.Net(ANet)));
+                        else
+                            Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
+                    } else if constexpr (EstRef<E>::value) {
+                        TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
+                        AEntree.Article(AArticle) =
+                            NumeroDepuisIdent(t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant,
+                                              0, AEntree.Options.AvecDefaut, AParcours.Erreur,
+                                              AParcours.Appelante);
+                    } else if constexpr (EstImbrique<E>::value) {
+                        using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
+                        using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
+                        ConvertirVersArticle<ADeplacer, SA, SN>(AParcours, AEntree.Net(ANet),
+                                                                AEntree.Article(AArticle));
+                    }
+                }(e),
+                ...);
+        },
+        ChampsDe<A, N>());
+}
+
+template <class A, class N>
+void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
+    std::apply(
+        [&](const auto&... e) {
+            (
+                [&](const auto& AEntree) {
+                    using E = std::remove_cvref_t<decltype(AEntree)>;
+                    if constexpr (EstCopie<E>::value) {
+                        Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
+                    } else if constexpr (EstRef<E>::value) {
+                        TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
+                        AEntree.Net(ANet) = IdentDepuisNumero(t.Table(), AEntree.Article(AArticle),
+                                                              AEntree.Options.ZeroManquant, 0,
+                                                              AEntree.Options.AvecDefaut, AParcours.Erreur,
+                                                              AParcours.Appelante);
+                    } else if constexpr (EstImbrique<E>::value) {
+                        using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
+                        using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
+                        ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
+                    }
+                }(e),
+                ...);
+        },
+        ChampsDe<A, N>());
+}
+
+// The tables the entries name (references and consulted tables), each once, for the read.
+template <class A, class N>
+void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
+    std::apply(
+        [&](const auto&... e) {
+            (
+                [&](const auto& AEntree) {
+                    using E = std::remove_cvref_t<decltype(AEntree)>;
+                    const void* t = nullptr;
+                    if constexpr (EstRef<E>::value) {
+                        t = ABase.template Objet<typename EstRef<E>::Table>();
+                    } else if constexpr (EstImbrique<E>::value) {
+                        using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
+                        using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
+                        TablesConsultees<SA, SN>(ABase, ATables);
+                    } else if constexpr (!EstCopie<E>::value) {
+                        t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
+                    }
+                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end()) ATables.push_back(t);
+                }(e),
+                ...);
+        },
+        ChampsDe<A, N>());
+}
+
+// What the entries of a net record cover, and which references land where.
+struct TPlage {
+    uint32_t Debut, Fin;  // bytes of the net record
+};
+struct TReferenceDeclaree {
+    uint32_t Decalage;   // of the net field
+    QString Table;       // the referenced table's class name
+    bool ZeroManquant;
+};
+
+template <class A, class N>
+void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenceDeclaree>& AReferences) {
+    std::apply(
+        [&](const auto&... e) {
+            (
+                [&](const auto& AEntree) {
+                    using E = std::remove_cvref_t<decltype(AEntree)>;
+                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value) {
+                        using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
+                        const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
+                        if constexpr (EstImbrique<E>::value) {
+                            using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
+                            Couvrir<SA, SN>(debut, APlages, AReferences);
+                        } else {
+                            APlages.push_back({debut, debut + uint32_t(sizeof(SN))});
+                        }
+                        if constexpr (EstRef<E>::value)
+                            AReferences.push_back({debut, ClasseDe<typename EstRef<E>::Table>().NomClasse(),
+                                                   AEntree.Options.ZeroManquant});
+                    }
+                }(e),
+                ...);
+        },
+        ChampsDe<A, N>());
+}
+
+// The fields of net record type AType (at AModele) none of APlages covers or more than one
+// covers, named by their path; empty when each is covered once.
+QStringList ChampsMalCouverts(const TypeDesc* AType, const void* AModele, const std::vector<TPlage>& APlages);
+
+// The description of the SQL table from the declared one and the references that land on
+// its columns: a Cardinal column a reference lands on is a Reference, and a foreign key
+// points at the table its column's reference names.
+TDescriptionSQLNet DescriptionSQL(const TDescriptionSQLDeclaree& ADeclaree,
+                                  const std::vector<TReferenceDeclaree>& AReferences);
+
+// The SQL row from a net record at ANet.
+void RemplirLigneSQLDeclaree(const TDescriptionSQLDeclaree& ADeclaree, TDictionnaireStructureChamp& AChamps,
+                             const void* ANet);
+
+}  // namespace forme
+
+// Raises EInvalidOperation, naming the fields, when the correspondence of A and N does not
+// cover every field of N exactly once.
+template <class A, class N>
+void VerifierCorrespondance() {
+    static const N modele{};
+    std::vector<forme::TPlage> plages;
+    std::vector<forme::TReferenceDeclaree> references;
+    forme::Couvrir<A, N>(0, plages, references);
+    const QStringList fautes = forme::ChampsMalCouverts(TypeInfo<N>(), &modele, plages);
+    if (!fautes.isEmpty())
+        throw EInvalidOperation(u"Correspondance de "_qs + TypeInfo<N>()->Nom + u" : "_qs +
+                                fautes.join(u", "_qs));
+}
+
+// The form of a plain table: everything from TCorrespondance<A, N>. ACourante: the form
+// the base is written in; an older one only reads.
+template <class A, class N, bool ACourante = true>
+class TFormeDeclaree;
+
+namespace forme {
+
+// What the current and the older forms share: reading and the SQL table.
+template <class A, class N, bool ACourante>
+class TFormeDeclareeLue : public TNetXiOVForme<A, N, ACourante> {
+public:
+    using TNetXiOVForme<A, N, ACourante>::TNetXiOVForme;
+    using TArticleDeclare = A;
+    using TNetDeclare = N;
+
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
+        TBaseXiOV* base = this->BaseOV();
+        if (!base) return false;
+        TablesConsultees<A, N>(*base, ALecture.Tables);
+        return true;
+    }
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
+        TParcours p = Parcours(AErreur);
+        ConvertirVersArticle<false, A, N>(p, ANet, AArticle);
+        FEtat.Trouvees = true;
+    }
+    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override {
+        if constexpr (requires { TCorrespondance<A, N>::SQL(); }) {
+            static const TDescriptionSQLNet d = [] {
+                std::vector<TPlage> plages;
+                std::vector<TReferenceDeclaree> references;
+                Couvrir<A, N>(0, plages, references);
+                return DescriptionSQL(SQLDeclaree(), references);
+            }();
+            return DeclarerTableSQLNet(d, AStructures, ATable);
+        } else {
+            return TNetXiOVForme<A, N, ACourante>::DeclarerStructureSQL(AStructures, ATable);
+        }
+    }
+    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override {
+        if constexpr (requires { TCorrespondance<A, N>::SQL(); })
+            RemplirLigneSQLDeclaree(SQLDeclaree(), AChamps, ANet);
+        else
+            TNetXiOVForme<A, N, ACourante>::RemplirLigneSQL(AChamps, ANet);
+    }
+
+protected:
+    TParcours Parcours(Ref<IResultat>& AErreur) {
+        // A walk cut short by an exception leaves the tables to be found again.
+        if (!FEtat.Trouvees) FEtat.Tables.clear();
+        return {this->BaseOV(), FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
+    }
+    TEtatConversion FEtat;
+
+private:
+    static const TDescriptionSQLDeclaree& SQLDeclaree() {
+        static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
+        return d;
+    }
+};
+
+}  // namespace forme
+
+template <class A, class N>
+class TFormeDeclaree<A, N, true> : public forme::TFormeDeclareeLue<A, N, true> {
+public:
+    using forme::TFormeDeclareeLue<A, N, true>::TFormeDeclareeLue;
+
+    void ConvertirArticleEnNet(const A& AArticle, N& ANet, Ref<IResultat>& AErreur, uint32_t, bool) override {
+        forme::TParcours p = this->Parcours(AErreur);
+        forme::ConvertirVersNet<A, N>(p, AArticle, ANet);
+        this->FEtat.Trouvees = true;
+    }
+
+protected:
+    // The record read straight gives its texts up.
+    void ConvertirNetLuEnArticle(N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
+        forme::TParcours p = this->Parcours(AErreur);
+        forme::ConvertirVersArticle<true, A, N>(p, ANet, AArticle);
+        this->FEtat.Trouvees = true;
+    }
+};
+
+template <class A, class N>
+class TFormeDeclaree<A, N, false> : public forme::TFormeDeclareeLue<A, N, false> {
+public:
+    using forme::TFormeDeclareeLue<A, N, false>::TFormeDeclareeLue;
+};
+
+// Checks F's correspondence (VerifierCorrespondance) where its family declares it.
+template <class F>
+void VerifierFormeDeclaree() {
+    VerifierCorrespondance<typename F::TArticleDeclare, typename F::TNetDeclare>();
+}
+
+// Declares net form F under ATag, introduced at AVersion, with no older form; its
+// correspondence is checked first.
+template <class F>
+void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
+    VerifierFormeDeclaree<F>();
+    DeclarerFormeNetTableOV(ATag, [ATag, AVersion](TNetBaseOV&, const TypeVersion&) {
+        return InstanciateurNetXiOV<F>(ATag, AVersion);
+    });
+}
+
+// The named class of a plain table's form, and of an older form that only reads.
+#define ORV_FORME_DECLAREE(NOM, A, N)                           \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> {      \
+        ORV_CLASSE(NOM, TNetXiOV)                               \
+                                                                \
+    public:                                                     \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;      \
+    }
+#define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                    \
+    class NOM final : public ::orv::TFormeDeclaree<A, N, false> { \
+        ORV_CLASSE(NOM, TNetXiOV)                                 \
+                                                                  \
+    public:                                                       \
+        using ::orv::TFormeDeclaree<A, N, false>::TFormeDeclaree; \
+    }
+
+}  // namespace orv
