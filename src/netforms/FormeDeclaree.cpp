@@ -25,7 +25,8 @@ void MalCouverts(const TypeDesc* AType, const char* ARecord, const char* AModele
     }
 }
 
-const TReferenceDeclaree* ReferenceEn(const std::vector<TReferenceDeclaree>& AReferences, uint32_t ADecalage) {
+const TReferenceDeclaree* ReferenceEn(const std::vector<TReferenceDeclaree>& AReferences,
+                                      uint32_t ADecalage) {
     for (const TReferenceDeclaree& r : AReferences)
         if (r.Decalage == ADecalage) return &r;
     return nullptr;
@@ -33,7 +34,8 @@ const TReferenceDeclaree* ReferenceEn(const std::vector<TReferenceDeclaree>& ARe
 
 }  // namespace
 
-QStringList ChampsMalCouverts(const TypeDesc* AType, const void* AModele, const std::vector<TPlage>& APlages) {
+QStringList ChampsMalCouverts(const TypeDesc* AType, const void* AModele,
+                              const std::vector<TPlage>& APlages) {
     QStringList fautes;
     const char* modele = static_cast<const char*>(AModele);
     MalCouverts(AType, modele, modele, {}, APlages, fautes);
@@ -53,15 +55,15 @@ TDescriptionSQLNet DescriptionSQL(const TDescriptionSQLDeclaree& ADeclaree,
         d.Colonnes.push_back({QString::fromUtf16(c.Nom), genre, c.Taille, c.NonNul});
     }
     for (const TDescriptionSQLDeclaree::TCle& k : ADeclaree.ClesEtrangeres) {
-        const auto colonne =
-            std::find_if(ADeclaree.Colonnes.begin(), ADeclaree.Colonnes.end(), [&k](const TColonneDeclaree& c) {
+        const auto colonne = std::find_if(
+            ADeclaree.Colonnes.begin(), ADeclaree.Colonnes.end(), [&k](const TColonneDeclaree& c) {
                 return std::u16string_view(c.Nom) == std::u16string_view(k.Colonne);
             });
         const TReferenceDeclaree* r =
             colonne == ADeclaree.Colonnes.end() ? nullptr : ReferenceEn(AReferences, colonne->Decalage);
         if (!r)
-            throw EInvalidOperation(u"Table SQL "_qs + d.Table + u" : la clé "_qs + QString::fromUtf16(k.Nom) +
-                                    u" ne porte pas sur une référence"_qs);
+            throw EInvalidOperation(u"Table SQL "_qs + d.Table + u" : la clé "_qs +
+                                    QString::fromUtf16(k.Nom) + u" ne porte pas sur une référence"_qs);
         d.ClesEtrangeres.push_back({QString::fromUtf16(k.Nom), QString::fromUtf16(k.Colonne), r->Table});
     }
     return d;

@@ -57,7 +57,8 @@ struct TChemin {
 
     template <class R>
     constexpr auto& operator()(R& ARecord) const {
-        return std::apply([&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
+        return std::apply(
+            [&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
     }
 
 private:
@@ -195,7 +196,8 @@ constexpr forme::TConsulte<X> Consulte() {
 
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
-    static_assert((forme::EstEntree<E>::value && ...), "an entry is a Copie, Reference, Imbrique or Consulte");
+    static_assert((forme::EstEntree<E>::value && ...),
+                  "an entry is a Copie, Reference, Imbrique or Consulte");
     return {AEntrees...};
 }
 
@@ -206,12 +208,12 @@ namespace forme {
 // One column: the net field it shows and how its value is written.
 struct TColonneDeclaree {
     const char16_t* Nom;
-    uint32_t Decalage;            // of the net field in the net record
-    TypeColonneSQLNet Genre;      // Cardinal turns Reference where a reference lands
-    int32_t Taille = 0;           // Chaine only
+    uint32_t Decalage;        // of the net field in the net record
+    TypeColonneSQLNet Genre;  // Cardinal turns Reference where a reference lands
+    int32_t Taille = 0;       // Chaine only
     bool NonNul = false;
     void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
-    void (*Texte)() = nullptr;    // the text function of a column shown as text, erased
+    void (*Texte)() = nullptr;  // the text function of a column shown as text, erased
 };
 
 template <class T>
@@ -268,8 +270,13 @@ template <class N, class C>
 forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom, forme::DecalageDe<N>(chemin), forme::GenreDeType<T>(), ATaille, ANonNul,
-            &forme::RemplirValeur<T>, nullptr};
+    return {ANom,
+            forme::DecalageDe<N>(chemin),
+            forme::GenreDeType<T>(),
+            ATaille,
+            ANonNul,
+            &forme::RemplirValeur<T>,
+            nullptr};
 }
 template <class N, class C>
 forme::TColonneDeclaree ColonneDate(const char16_t* ANom, C AChamp, bool ANonNul = false) {
@@ -289,13 +296,8 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
                                      bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom,
-            forme::DecalageDe<N>(chemin),
-            TypeColonneSQLNet::Chaine,
-            ATaille,
-            ANonNul,
-            &forme::RemplirTexte<T, R (*)(P)>,
-            reinterpret_cast<void (*)()>(ATexte)};
+    return {ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,           ATaille,
+            ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
 }
 
 namespace forme {
@@ -345,10 +347,9 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                             Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Article(AArticle) =
-                            NumeroDepuisIdent(t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant,
-                                              0, AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                              AParcours.Appelante);
+                        AEntree.Article(AArticle) = NumeroDepuisIdent(
+                            t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -372,10 +373,9 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                         Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Net(ANet) = IdentDepuisNumero(t.Table(), AEntree.Article(AArticle),
-                                                              AEntree.Options.ZeroManquant, 0,
-                                                              AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                                              AParcours.Appelante);
+                        AEntree.Net(ANet) = IdentDepuisNumero(
+                            t.Table(), AEntree.Article(AArticle), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -405,7 +405,8 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                     } else if constexpr (!EstCopie<E>::value) {
                         t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
                     }
-                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end()) ATables.push_back(t);
+                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())
+                        ATables.push_back(t);
                 }(e),
                 ...);
         },
@@ -417,8 +418,8 @@ struct TPlage {
     uint32_t Debut, Fin;  // bytes of the net record
 };
 struct TReferenceDeclaree {
-    uint32_t Decalage;   // of the net field
-    QString Table;       // the referenced table's class name
+    uint32_t Decalage;  // of the net field
+    QString Table;      // the referenced table's class name
     bool ZeroManquant;
 };
 
@@ -584,12 +585,12 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
 }
 
 // The named class of a plain table's form, and of an older form that only reads.
-#define ORV_FORME_DECLAREE(NOM, A, N)                           \
-    class NOM final : public ::orv::TFormeDeclaree<A, N> {      \
-        ORV_CLASSE(NOM, TNetXiOV)                               \
-                                                                \
-    public:                                                     \
-        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;      \
+#define ORV_FORME_DECLAREE(NOM, A, N)                      \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> { \
+        ORV_CLASSE(NOM, TNetXiOV)                          \
+                                                           \
+    public:                                                \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree; \
     }
 #define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                    \
     class NOM final : public ::orv::TFormeDeclaree<A, N, false> { \

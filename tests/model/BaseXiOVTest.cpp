@@ -344,19 +344,29 @@ TEST(OrdreBaseXiOV, PlacesEveryPlanningObjectAfterTheInputsItIsBuiltWith) {
     EXPECT_EQ(o.Tables[50].Nom, "TXiRessource");
     EXPECT_EQ(o.Tables[80].Nom, "TXiCours");
     EXPECT_EQ(o.Tables[100].Nom, "TXiRelationModeleCoursFamille");
-    EXPECT_EQ(o.Tables[3].Entrees, QStringList({"IGestionUtilisateurConnecte"}));
+    // A table's inputs are stated once, by its row.
+    EXPECT_TRUE(o.EntreesDesTablesParLeursLignes);
+    EXPECT_TRUE(o.Tables[3].Entrees.isEmpty());
+    const TSchemaBaseXiOV& planning = TSchemaBaseXiOV::Planning();
+    ASSERT_NE(planning.Ligne(o.Tables[3].Nom), nullptr);
+    EXPECT_EQ(planning.Ligne(o.Tables[3].Nom)->Entrees, QStringList({"IGestionUtilisateurConnecte"}));
     EXPECT_EQ(o.Requetes[10].Nom, "TFactoryTypeSemaineEtPlace");
     EXPECT_TRUE(o.Requetes[10].Annexe);
     EXPECT_EQ(o.RequetesVisu.front().Nom, "TRequetesVisuClasse");
     EXPECT_EQ(o.RequetesVisu.back().Nom, "TRequetesVisuCours");
     EXPECT_EQ(o.InitialisationParametres.size(), 11);
 
-    // A row for every entry, with the order's own inputs, passes every check of the
-    // schema: nothing in the order needs what is made after it.
+    // A row for every entry, with the order's own inputs (a table's those of its planning
+    // row), passes every check of the schema: nothing in the order needs what is made
+    // after it.
     TSchemaBaseXiOV s;
     const auto ajouter = [&](const std::vector<TEntreeOrdreBaseXiOV>& liste, TypeGenreLigneSchema genre) {
-        for (const auto& e : liste)
-            s.Ajouter({e.Annexe ? TypeGenreLigneSchema::glsAnnexe : genre, e.Nom, e.Entrees, nullptr});
+        for (const auto& e : liste) {
+            const TLigneSchemaBaseXiOV* ligne = planning.Ligne(e.Nom);
+            const QStringList entrees =
+                genre == TypeGenreLigneSchema::glsTable && ligne ? ligne->Entrees : e.Entrees;
+            s.Ajouter({e.Annexe ? TypeGenreLigneSchema::glsAnnexe : genre, e.Nom, entrees, nullptr});
+        }
     };
     ajouter(o.Parametres, TypeGenreLigneSchema::glsParametres);
     ajouter(o.Tables, TypeGenreLigneSchema::glsTable);

@@ -69,6 +69,9 @@ struct TOrdreBaseXiOV {
     std::vector<TEntreeOrdreBaseXiOV> Requetes;      // domain queries, annexes at their place
     std::vector<TEntreeOrdreBaseXiOV> RequetesVisu;  // display-text queries, after them
     std::vector<TEntreeGenreOrdreBaseXiOV> Genres;
+    // The tables' inputs are not listed here but taken from their rows, which then are
+    // the one place that states them; every input must still come before the table.
+    bool EntreesDesTablesParLeursLignes = false;
     // The blocks in the order in which resetting the base's settings reinitialises them;
     // blocks not named here follow in registration order.
     QStringList InitialisationParametres;
