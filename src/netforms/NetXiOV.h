@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -73,6 +74,14 @@ public:
     TypeProduitKestrany ProduitBase() const;
     // Empty without an owner that tells.
     TypeVersion VersionBase() const;
+
+    // A cleared net record of the table's own type, handed with its descriptor to AFaire,
+    // for a caller that reaches a record through its descriptor alone (the tests of the
+    // SQL rows); false, AFaire not called, for a table without a typed net record.
+    virtual bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) {
+        (void)AFaire;
+        return false;
+    }
 };
 
 // A planning net table: reaches the other record tables through the planning base.
@@ -278,6 +287,12 @@ public:
         TNet net{};
         ConvertirArticleEnNet(*static_cast<const TArticle*>(AArticle), net, AErreur, ANumero, AMode);
         FPassage.VersNatif(this->SerialisateurArticle(), net, ANet);
+    }
+
+    bool AvecRecordNet(const std::function<void(const TypeDesc& AType, void* ANet)>& AFaire) override {
+        TNet net{};
+        AFaire(*TypeInfo<TNet>(), &net);
+        return true;
     }
 
     // A raw image is its own native form: read where it lies, it is unpacked from there.
