@@ -30,9 +30,9 @@ template <>
 struct TCorrespondance<TypeEssaiForme, TypeNetEssaiForme> {
     using A = TypeEssaiForme;
     using N = TypeNetEssaiForme;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
-              Reference<TXiPays>(&A::NumeroPays, &N::IdentPays, cRequise), Imbrique(&A::Adresse, &N::Adresse));
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                                         Reference<TXiPays>(&A::NumeroPays, &N::IdentPays, cRequise),
+                                         Imbrique(&A::Adresse, &N::Adresse));
     static TDescriptionSQLDeclaree SQL() {
         return {u"ORV_ESSAI",
                 {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30),
@@ -61,11 +61,11 @@ template <>
 struct TCorrespondance<TypeEssaiFormeAdressePartielle, TypeNetEssaiForme> {
     using A = TypeEssaiFormeAdressePartielle;
     using N = TypeNetEssaiForme;
-    static constexpr auto Champs =
-        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::NumeroPays, &N::IdentPays),
-              Copie(Chemin(&A::Adresse, &TypeAdresse::Adresse1), Chemin(&N::Adresse, &TypeNetAdresse::Adresse1)),
-              Copie(Chemin(&A::Adresse, &TypeAdresse::CodePostal),
-                    Chemin(&N::Adresse, &TypeNetAdresse::CodePostal)));
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::NumeroPays, &N::IdentPays),
+        Copie(Chemin(&A::Adresse, &TypeAdresse::Adresse1), Chemin(&N::Adresse, &TypeNetAdresse::Adresse1)),
+        Copie(Chemin(&A::Adresse, &TypeAdresse::CodePostal),
+              Chemin(&N::Adresse, &TypeNetAdresse::CodePostal)));
 };
 
 }  // namespace orv
@@ -88,12 +88,15 @@ QString Faute() {
 
 TEST(FormeDeclaree, ADeclarationMustCoverEveryNetFieldOnceAndNamesThoseItDoesNot) {
     EXPECT_EQ(Faute<TypeEssaiForme>(), QString());
-    EXPECT_EQ(Faute<TypeEssaiFormeSansNom>(), u"Correspondance de TypeNetEssaiForme : Nom sans correspondance"_qs);
-    EXPECT_EQ(Faute<TypeEssaiFormeNomDeuxFois>(), u"Correspondance de TypeNetEssaiForme : Nom couvert 2 fois"_qs);
-    EXPECT_EQ(Faute<TypeEssaiFormeAdressePartielle>(),
-              u"Correspondance de TypeNetEssaiForme : Adresse.Adresse2 sans correspondance, Adresse.Adresse3 sans "
-              "correspondance, Adresse.Adresse4 sans correspondance, Adresse.IdentLieu sans correspondance, "
-              "Adresse.IdentPays sans correspondance, Adresse.IdentProvince sans correspondance"_qs);
+    EXPECT_EQ(Faute<TypeEssaiFormeSansNom>(),
+              u"Correspondance de TypeNetEssaiForme : Nom sans correspondance"_qs);
+    EXPECT_EQ(Faute<TypeEssaiFormeNomDeuxFois>(),
+              u"Correspondance de TypeNetEssaiForme : Nom couvert 2 fois"_qs);
+    EXPECT_EQ(
+        Faute<TypeEssaiFormeAdressePartielle>(),
+        u"Correspondance de TypeNetEssaiForme : Adresse.Adresse2 sans correspondance, Adresse.Adresse3 sans "
+        "correspondance, Adresse.Adresse4 sans correspondance, Adresse.IdentLieu sans correspondance, "
+        "Adresse.IdentPays sans correspondance, Adresse.IdentProvince sans correspondance"_qs);
 }
 
 TEST(FormeDeclaree, TheSqlTableTakesItsReferencesAndKeyTargetsFromTheDeclaration) {
