@@ -194,10 +194,27 @@ constexpr forme::TConsulte<X> Consulte() {
     return {};
 }
 
+// A net field with no counterpart in the record: written AValeur, passed over on read
+// (a flag the record no longer keeps).
+namespace forme {
+template <class CN, class V>
+struct TConstante {
+    CN Net;
+    V Valeur;
+};
+template <class CN, class V>
+struct EstEntree<TConstante<CN, V>> : std::true_type {};
+}  // namespace forme
+
+template <class CN, class V>
+constexpr auto Constante(CN ANet, V AValeur) {
+    return forme::TConstante<decltype(forme::EnChemin(ANet)), V>{forme::EnChemin(ANet), AValeur};
+}
+
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
     static_assert((forme::EstEntree<E>::value && ...),
-                  "an entry is a Copie, Reference, Imbrique or Consulte");
+                  "an entry is a Copie, Reference, Imbrique, Consulte or Constante");
     return {AEntrees...};
 }
 
@@ -318,6 +335,10 @@ template <class T>
 struct EstImbrique : std::false_type {};
 template <class CA, class CN>
 struct EstImbrique<TImbrique<CA, CN>> : std::true_type {};
+template <class T>
+struct EstConstante : std::false_type {};
+template <class CN, class V>
+struct EstConstante<TConstante<CN, V>> : std::true_type {};
 
 template <class A, class N>
 constexpr const auto& ChampsDe() {
@@ -380,6 +401,8 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
                         ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
+                    } else if constexpr (EstConstante<E>::value) {
+                        AEntree.Net(ANet) = AEntree.Valeur;
                     }
                 }(e),
                 ...);
@@ -402,7 +425,7 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         TablesConsultees<SA, SN>(ABase, ATables);
-                    } else if constexpr (!EstCopie<E>::value) {
+                    } else if constexpr (!EstCopie<E>::value && !EstConstante<E>::value) {
                         t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
                     }
                     if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())
@@ -430,7 +453,8 @@ void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenc
             (
                 [&](const auto& AEntree) {
                     using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value) {
+                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value ||
+                                  EstConstante<E>::value) {
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
                         if constexpr (EstImbrique<E>::value) {

@@ -145,225 +145,30 @@ ORV_NET_CURSUS(TNetModule, TNetModule_Base);
 ORV_NET_CURSUS(TNetModuleAvant8_0_0, TNetModuleAvant8_0_0_Base);
 ORV_NET_CURSUS(TNetModuleAvant8_0_4, TNetModuleAvant8_0_4_Base);
 
-// --- links of two required references ---
+// --- the plain tables ---
 
-struct TypeNetLienCursus {
-    uint32_t Ident = 0;
-    uint32_t Ident1 = 0;
-    uint32_t Ident2 = 0;
-};
-ORV_RECORD_NET(TypeNetLienCursus, ORV_CHAMP(Ident), ORV_CHAMP(Ident1), ORV_CHAMP(Ident2));
+ORV_FORME_DECLAREE(TNetRelationCursusModule, TypeRelationCursusModule, TypeNetLienCursus);
+ORV_FORME_DECLAREE(TNetRelationCoursCursus, TypeRelationCoursCursus, TypeNetLienCursus);
+ORV_FORME_DECLAREE(TNetPersonnalisationCursus, TypePersonnalisationCursus, TypeNetLienCursus);
+ORV_FORME_DECLAREE(TNetRessourceCursus, TypeRessourceCursus, TypeNetRessourceCursus);
+ORV_FORME_DECLAREE(TNetLibelleMatiereCursus, TypeLibelleMatiereCursus, TypeNetLibelleMatiereCursus);
+ORV_FORME_DECLAREE_ANCIENNE(TNetLibelleMatiereCursusAvant8_0_5, TypeLibelleMatiereCursus,
+                            TypeNetLibelleMatiereCursusAvant8_0_5);
+ORV_FORME_DECLAREE(TNetApportCursus, TypeApportCursus, TypeNetApportCursus);
 
-// P and Q: the tables of the two references, M1 and M2 the numbers; D the SQL table
-// (IDENT, then the two reference columns).
-template <class TArticle, class P, class Q, uint32_t TArticle::*M1, uint32_t TArticle::*M2,
-          const TDescriptionSQLNet& (*D)()>
-class TNetLienCursus : public TNetXiOVForme<TArticle, TypeNetLienCursus> {
-    using Parent = TNetXiOVForme<TArticle, TypeNetLienCursus>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<P, Q>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetLienCursus& n, TArticle& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.Ident1, true, 0, false, e, this->Table());
-        a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.Ident2, true, 0, false, e, this->Table());
-    }
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetLienCursus& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        n.Ident = a.Ident;
-        n.Ident1 = IdentDepuisNumero(b.template Objet<P>(), a.*M1, true, 0, false, e, this->Table());
-        n.Ident2 = IdentDepuisNumero(b.template Objet<Q>(), a.*M2, true, 0, false, e, this->Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        return DeclarerTableSQLNet(D(), s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLienCursus*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.Ident1);
-        RemplirColonneSQLNet(c, D().Colonnes[2].Nom, n.Ident2);
-    }
-};
-
-TDescriptionSQLNet DescriptionLienCursus(const QString& ATable, const QString& AClePrimaire,
-                                         const QString& AColonne1, const QString& AFK1,
-                                         const QString& ATable1, const QString& AColonne2,
-                                         const QString& AFK2, const QString& ATable2, const QString& AIndex) {
+// IDENT, then the two reference columns, required, each a foreign key, unique together.
+template <class N = TypeNetLienCursus>
+TDescriptionSQLDeclaree DescriptionLienCursus(const char16_t* ATable, const QString& AClePrimaire,
+                                              const char16_t* AColonne1, const char16_t* AFK1,
+                                              const char16_t* AColonne2, const char16_t* AFK2,
+                                              const QString& AIndex) {
     return {ATable,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {AColonne1, G::Reference, 0, true},
-             {AColonne2, G::Reference, 0, true}},
-            {{AFK1, AColonne1, ATable1}, {AFK2, AColonne2, ATable2}},
-            {{AIndex, true, {AColonne1, AColonne2}}},
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(AColonne1, &N::Ident1, 0, true),
+             Colonne<N>(AColonne2, &N::Ident2, 0, true)},
+            {{AFK1, AColonne1}, {AFK2, AColonne2}},
+            {{AIndex, true, {QString::fromUtf16(AColonne1), QString::fromUtf16(AColonne2)}}},
             AClePrimaire};
 }
-const TDescriptionSQLNet& SQLRelationCursusModule() {
-    static const TDescriptionSQLNet d = DescriptionLienCursus(
-        u"ORV_REL_CURSUSMODULE"_qs, u"PK_ORV_REL_CURSUSMODULE"_qs, u"IDENTCURSUS"_qs,
-        u"FK_REL_CURSUSMODULECURSUS"_qs, u"TXiCursus"_qs, u"IDENTMODULE"_qs, u"FK_REL_CURSUSMODULEMODULE"_qs,
-        u"TXiModule"_qs, u"IX_ORV_REL_CURSUSMODULE"_qs);
-    return d;
-}
-const TDescriptionSQLNet& SQLRelationCoursCursus() {
-    static const TDescriptionSQLNet d =
-        DescriptionLienCursus(u"ORV_REL_COURSCURSUS"_qs, u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS"_qs,
-                              u"FK_REL_COURSCURSUSCOURS"_qs, u"TXiCours"_qs, u"IDENTCURSUS"_qs,
-                              u"FK_REL_COURSCURSUSCURSUS"_qs, u"TXiCursus"_qs, u"IX_ORV_REL_COURSCURSUS"_qs);
-    return d;
-}
-const TDescriptionSQLNet& SQLPersonnalisationCursus() {
-    static const TDescriptionSQLNet d = DescriptionLienCursus(
-        u"ORV_PersonnalisationCursus"_qs, u"PK_ORV_PERSONNALISATIONCURSUS"_qs, u"IDENTRESSOURCECURSUS"_qs,
-        u"FK_PERSONNALISATIONCURSUSRESS"_qs, u"TXiRessourceCursus"_qs, u"IDENTAPPORTCURSUS"_qs,
-        u"FK_PERSONNALISATIONCURSUSAPP"_qs, u"TXiApportCursus"_qs, u"IX_ORV_PERSONNALISATIONCURSUS"_qs);
-    return d;
-}
-
-using RCM = TypeRelationCursusModule;
-using RCC = TypeRelationCoursCursus;
-using PC = TypePersonnalisationCursus;
-using TNetRelationCursusModule_Base = TNetLienCursus<RCM, TXiCursus, TXiModule, &RCM::NumeroCursus,
-                                                     &RCM::NumeroModule, &SQLRelationCursusModule>;
-using TNetRelationCoursCursus_Base =
-    TNetLienCursus<RCC, TXiCours, TXiCursus, &RCC::NumeroCours, &RCC::NumeroCursus, &SQLRelationCoursCursus>;
-using TNetPersonnalisationCursus_Base =
-    TNetLienCursus<PC, TXiRessourceCursus, TXiApportCursus, &PC::NoRessourceCursus, &PC::NoApportCursus,
-                   &SQLPersonnalisationCursus>;
-ORV_NET_CURSUS(TNetRelationCursusModule, TNetRelationCursusModule_Base);
-ORV_NET_CURSUS(TNetRelationCoursCursus, TNetRelationCoursCursus_Base);
-ORV_NET_CURSUS(TNetPersonnalisationCursus, TNetPersonnalisationCursus_Base);
-
-// --- resources in curricula ---
-
-struct TypeNetRessourceCursus {
-    uint32_t Ident = 0;
-    uint32_t IdentRessource = 0;
-    uint32_t IdentCursus = 0;
-    uint32_t IdentCalendrier = 0;
-    uint32_t PeriodeCalendrier = 0;
-};
-ORV_RECORD_NET(TypeNetRessourceCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentCursus),
-               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier));
-
-using TNetRessourceCursus_Base = TNetXiOVForme<TypeRessourceCursus, TypeNetRessourceCursus>;
-class TNetRessourceCursus : public TNetRessourceCursus_Base {
-    ORV_CLASSE(TNetRessourceCursus, TNetXiOV)
-public:
-    using TNetRessourceCursus_Base::TNetRessourceCursus_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiCursus, TXiCalendrier>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRessourceCursus& n, TypeRessourceCursus& a, Ref<IResultat>& e,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.NumeroCursus = NumeroDepuisIdent(b.Objet<TXiCursus>(), n.IdentCursus, true, 0, false, e, Table());
-        a.NumeroCalendrier =
-            NumeroDepuisIdent(b.Objet<TXiCalendrier>(), n.IdentCalendrier, false, 0, false, e, Table());
-        a.PeriodeCalendrier = n.PeriodeCalendrier;
-    }
-    void ConvertirArticleEnNet(const TypeRessourceCursus& a, TypeNetRessourceCursus& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentRessource =
-            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentCursus = IdentDepuisNumero(b.Objet<TXiCursus>(), a.NumeroCursus, true, 0, false, e, Table());
-        n.IdentCalendrier =
-            IdentDepuisNumero(b.Objet<TXiCalendrier>(), a.NumeroCalendrier, false, 0, false, e, Table());
-        n.PeriodeCalendrier = a.PeriodeCalendrier;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_RESSOURCECURSUS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"IDENTCURSUS"_qs, G::Reference, 0, true},
-             {u"IDENTCALENDRIER"_qs, G::Reference},
-             {u"PERIODECALENDRIER"_qs, G::Cardinal}},
-            {{u"FK_RESSOURCECURSUSRESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
-             {u"FK_RESSOURCECURSUSCURS"_qs, u"IDENTCURSUS"_qs, u"TXiCursus"_qs},
-             {u"FK_RESSOURCECURSUSCALEN"_qs, u"IDENTCALENDRIER"_qs, u"TXiCalendrier"_qs}},
-            {{u"IX_ORV_RESSOURCECURSUS"_qs, true, {u"IDENTRESSOURCE"_qs, u"IDENTCURSUS"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRessourceCursus*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"IDENTCURSUS"_qs, n.IdentCursus);
-        RemplirColonneSQLNet(c, u"IDENTCALENDRIER"_qs, n.IdentCalendrier);
-        RemplirColonneSQLNet(c, u"PERIODECALENDRIER"_qs, n.PeriodeCalendrier);
-    }
-};
-
-// --- labels of subjects in curricula ---
-
-struct TypeNetLibelleMatiereCursus {
-    uint32_t Ident = 0;
-    QString Libelle;
-    double ECTS = 0;
-};
-ORV_RECORD_NET(TypeNetLibelleMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
-
-struct TypeNetLibelleMatiereCursusAvant8_0_5 {
-    uint32_t Ident = 0;
-    QString Libelle;
-    int32_t ECTS = 0;
-};
-ORV_RECORD_NET(TypeNetLibelleMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
-
-template <class TNet>
-class TNetLibelleMatiereCursus_Base
-    : public TNetXiOVForme<TypeLibelleMatiereCursus, TNet,
-                           std::is_same_v<TNet, TypeNetLibelleMatiereCursus>> {
-    using Parent =
-        TNetXiOVForme<TypeLibelleMatiereCursus, TNet, std::is_same_v<TNet, TypeNetLibelleMatiereCursus>>;
-
-public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TNet& n, TypeLibelleMatiereCursus& a, Ref<IResultat>&, bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-        a.ECTS = double(n.ECTS);
-    }
-};
-using TNetLibelleMatiereCursusAvant8_0_5_Base =
-    TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursusAvant8_0_5>;
-ORV_NET_CURSUS(TNetLibelleMatiereCursusAvant8_0_5, TNetLibelleMatiereCursusAvant8_0_5_Base);
-class TNetLibelleMatiereCursus : public TNetLibelleMatiereCursus_Base<TypeNetLibelleMatiereCursus> {
-    ORV_CLASSE(TNetLibelleMatiereCursus, TNetXiOV)
-public:
-    using TNetLibelleMatiereCursus_Base::TNetLibelleMatiereCursus_Base;
-    void ConvertirArticleEnNet(const TypeLibelleMatiereCursus& a, TypeNetLibelleMatiereCursus& n,
-                               Ref<IResultat>&, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-        n.ECTS = a.ECTS;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_LIBELLEMATIERECURSUS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 50}, {u"ECTS"_qs, G::Double}},
-            {},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLibelleMatiereCursus*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"ECTS"_qs, n.ECTS);
-    }
-};
 
 // --- subjects in curricula ---
 
@@ -471,66 +276,6 @@ public:
         RemplirColonneSQLNet(c, u"IDENTLIBELLEMATIERECURSUS"_qs, n.IdentLibelleMatiereCursus);
         RemplirColonneSQLNet(c, u"NATUREAPPORT"_qs, n.Nature == 0 ? u"Obligatoire"_qs : u"AuChoix"_qs);
         RemplirColonneSQLNet(c, u"ECTS"_qs, n.ECTS);
-    }
-};
-
-// --- contributions ---
-
-struct TypeNetApportCursus {
-    uint32_t Ident = 0;
-    uint32_t IdentMatiereCursus = 0;
-    uint32_t IdentType = 0;
-    int32_t QuotiteMatiere = 0;
-};
-ORV_RECORD_NET(TypeNetApportCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiereCursus), ORV_CHAMP(IdentType),
-               ORV_CHAMP(QuotiteMatiere));
-
-using TNetApportCursus_Base = TNetXiOVForme<TypeApportCursus, TypeNetApportCursus>;
-class TNetApportCursus : public TNetApportCursus_Base {
-    ORV_CLASSE(TNetApportCursus, TNetXiOV)
-public:
-    using TNetApportCursus_Base::TNetApportCursus_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiMatiereCursus, TXiTypologieCours>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetApportCursus& n, TypeApportCursus& a, Ref<IResultat>& e,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroMatiereCursus =
-            NumeroDepuisIdent(b.Objet<TXiMatiereCursus>(), n.IdentMatiereCursus, true, 0, false, e, Table());
-        a.NumeroType =
-            NumeroDepuisIdent(b.Objet<TXiTypologieCours>(), n.IdentType, true, 0, true, e, Table());
-        a.QuotiteMatiere = n.QuotiteMatiere;
-    }
-    void ConvertirArticleEnNet(const TypeApportCursus& a, TypeNetApportCursus& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentMatiereCursus =
-            IdentDepuisNumero(b.Objet<TXiMatiereCursus>(), a.NumeroMatiereCursus, true, 0, false, e, Table());
-        n.IdentType =
-            IdentDepuisNumero(b.Objet<TXiTypologieCours>(), a.NumeroType, true, 0, true, e, Table());
-        n.QuotiteMatiere = a.QuotiteMatiere;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_APPORTCURSUS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"APPORT"_qs, G::Integer},
-             {u"IDENTMATIERECURSUS"_qs, G::Reference, 0, true},
-             {u"IDENTTYPE"_qs, G::Reference, 0, true}},
-            {{u"FK_APPORTCURSUSMATIERECURSUS"_qs, u"IDENTMATIERECURSUS"_qs, u"TXiMatiereCursus"_qs},
-             {u"FK_APPORTCURSUSTYPE"_qs, u"IDENTTYPE"_qs, u"TXiTypologieCours"_qs}},
-            {{u"IX_ORV_APPORTCURSUS"_qs, true, {u"IDENTMATIERECURSUS"_qs, u"IDENTTYPE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetApportCursus*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"APPORT"_qs, n.QuotiteMatiere);
-        RemplirColonneSQLNet(c, u"IDENTMATIERECURSUS"_qs, n.IdentMatiereCursus);
-        RemplirColonneSQLNet(c, u"IDENTTYPE"_qs, n.IdentType);
     }
 };
 
@@ -809,7 +554,65 @@ QStringList ConvertirApportsAvant8(TBaseXiOV& ABase) {
     return ecartees;
 }
 
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationCursusModule, TypeNetLienCursus>::SQL() {
+    return DescriptionLienCursus(u"ORV_REL_CURSUSMODULE", u"PK_ORV_REL_CURSUSMODULE"_qs, u"IDENTCURSUS",
+                                 u"FK_REL_CURSUSMODULECURSUS", u"IDENTMODULE", u"FK_REL_CURSUSMODULEMODULE",
+                                 u"IX_ORV_REL_CURSUSMODULE"_qs);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationCoursCursus, TypeNetLienCursus>::SQL() {
+    return DescriptionLienCursus(u"ORV_REL_COURSCURSUS", u"PK_ORV_REL_COURSCURSUS"_qs, u"IDENTCOURS",
+                                 u"FK_REL_COURSCURSUSCOURS", u"IDENTCURSUS", u"FK_REL_COURSCURSUSCURSUS",
+                                 u"IX_ORV_REL_COURSCURSUS"_qs);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypePersonnalisationCursus, TypeNetLienCursus>::SQL() {
+    return DescriptionLienCursus(u"ORV_PersonnalisationCursus", u"PK_ORV_PERSONNALISATIONCURSUS"_qs,
+                                 u"IDENTRESSOURCECURSUS", u"FK_PERSONNALISATIONCURSUSRESS",
+                                 u"IDENTAPPORTCURSUS", u"FK_PERSONNALISATIONCURSUSAPP",
+                                 u"IX_ORV_PERSONNALISATIONCURSUS"_qs);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRessourceCursus, TypeNetRessourceCursus>::SQL() {
+    return {
+        u"ORV_RESSOURCECURSUS",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+         Colonne<N>(u"IDENTCURSUS", &N::IdentCursus, 0, true),
+         Colonne<N>(u"IDENTCALENDRIER", &N::IdentCalendrier),
+         Colonne<N>(u"PERIODECALENDRIER", &N::PeriodeCalendrier)},
+        {{u"FK_RESSOURCECURSUSRESS", u"IDENTRESSOURCE"},
+         {u"FK_RESSOURCECURSUSCURS", u"IDENTCURSUS"},
+         {u"FK_RESSOURCECURSUSCALEN", u"IDENTCALENDRIER"}},
+        {{u"IX_ORV_RESSOURCECURSUS"_qs, true, {u"IDENTRESSOURCE"_qs, u"IDENTCURSUS"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeLibelleMatiereCursus, TypeNetLibelleMatiereCursus>::SQL() {
+    return {u"ORV_LIBELLEMATIERECURSUS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 50),
+             Colonne<N>(u"ECTS", &N::ECTS)},
+            {},
+            {}};
+}
+
+// The hours first, as the export has always had them.
+TDescriptionSQLDeclaree TCorrespondance<TypeApportCursus, TypeNetApportCursus>::SQL() {
+    return {
+        u"ORV_APPORTCURSUS",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"APPORT", &N::QuotiteMatiere),
+         Colonne<N>(u"IDENTMATIERECURSUS", &N::IdentMatiereCursus, 0, true),
+         Colonne<N>(u"IDENTTYPE", &N::IdentType, 0, true)},
+        {{u"FK_APPORTCURSUSMATIERECURSUS", u"IDENTMATIERECURSUS"}, {u"FK_APPORTCURSUSTYPE", u"IDENTTYPE"}},
+        {{u"IX_ORV_APPORTCURSUS"_qs, true, {u"IDENTMATIERECURSUS"_qs, u"IDENTTYPE"_qs}}}};
+}
+
 void DeclarerFormesNetCursus() {
+    VerifierFormeDeclaree<TNetRelationCursusModule>();
+    VerifierFormeDeclaree<TNetRelationCoursCursus>();
+    VerifierFormeDeclaree<TNetPersonnalisationCursus>();
+    VerifierFormeDeclaree<TNetRessourceCursus>();
+    VerifierFormeDeclaree<TNetLibelleMatiereCursus>();
+    VerifierFormeDeclaree<TNetLibelleMatiereCursusAvant8_0_5>();
+    VerifierFormeDeclaree<TNetApportCursus>();
     DeclarerFormeNetTableOV(u"CURSUS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"CURSUS"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetCursus>(tag),

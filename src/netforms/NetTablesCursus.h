@@ -12,12 +12,130 @@
 #include "foundation/types/ChaineCourte.h"
 #include "model/planning/Cursus.h"
 #include "model/planning/MatiereCursus.h"
+#include "model/planning/RelationCoursCursus.h"
 #include "model/planning/RessourceCursus.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
 
 class TBaseXiOV;
+class TXiCalendrier;
+class TXiCours;
+class TXiRessource;
+class TXiTypologieCours;
+
+// --- net records of the plain tables (packed) ---
+
+// A link of two references, each required: a zero one is reported like a missing one.
+struct TypeNetLienCursus {
+    uint32_t Ident = 0;
+    uint32_t Ident1 = 0;
+    uint32_t Ident2 = 0;
+};
+ORV_RECORD_NET(TypeNetLienCursus, ORV_CHAMP(Ident), ORV_CHAMP(Ident1), ORV_CHAMP(Ident2));
+template <>
+struct TCorrespondance<TypeRelationCursusModule, TypeNetLienCursus> {
+    using A = TypeRelationCursusModule;
+    using N = TypeNetLienCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCursus>(&A::NumeroCursus, &N::Ident1, cRequise),
+              Reference<TXiModule>(&A::NumeroModule, &N::Ident2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeRelationCoursCursus, TypeNetLienCursus> {
+    using A = TypeRelationCoursCursus;
+    using N = TypeNetLienCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCours, &N::Ident1, cRequise),
+              Reference<TXiCursus>(&A::NumeroCursus, &N::Ident2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypePersonnalisationCursus, TypeNetLienCursus> {
+    using A = TypePersonnalisationCursus;
+    using N = TypeNetLienCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessourceCursus>(&A::NoRessourceCursus, &N::Ident1, cRequise),
+              Reference<TXiApportCursus>(&A::NoApportCursus, &N::Ident2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetRessourceCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentCursus = 0;
+    uint32_t IdentCalendrier = 0;
+    uint32_t PeriodeCalendrier = 0;
+};
+ORV_RECORD_NET(TypeNetRessourceCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentCursus),
+               ORV_CHAMP(IdentCalendrier), ORV_CHAMP(PeriodeCalendrier));
+// The resource and the curriculum are required; the calendar may be none.
+template <>
+struct TCorrespondance<TypeRessourceCursus, TypeNetRessourceCursus> {
+    using A = TypeRessourceCursus;
+    using N = TypeNetRessourceCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Reference<TXiCursus>(&A::NumeroCursus, &N::IdentCursus, cRequise),
+              Reference<TXiCalendrier>(&A::NumeroCalendrier, &N::IdentCalendrier, cPeutEtreZero),
+              Copie(&A::PeriodeCalendrier, &N::PeriodeCalendrier));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetLibelleMatiereCursus {
+    uint32_t Ident = 0;
+    QString Libelle;
+    double ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetLibelleMatiereCursus, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
+template <>
+struct TCorrespondance<TypeLibelleMatiereCursus, TypeNetLibelleMatiereCursus> {
+    using A = TypeLibelleMatiereCursus;
+    using N = TypeNetLibelleMatiereCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::ECTS, &N::ECTS));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+// Whole credits.
+struct TypeNetLibelleMatiereCursusAvant8_0_5 {
+    uint32_t Ident = 0;
+    QString Libelle;
+    int32_t ECTS = 0;
+};
+ORV_RECORD_NET(TypeNetLibelleMatiereCursusAvant8_0_5, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(ECTS));
+template <>
+struct TCorrespondance<TypeLibelleMatiereCursus, TypeNetLibelleMatiereCursusAvant8_0_5> {
+    using A = TypeLibelleMatiereCursus;
+    using N = TypeNetLibelleMatiereCursusAvant8_0_5;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::ECTS, &N::ECTS));
+};
+
+struct TypeNetApportCursus {
+    uint32_t Ident = 0;
+    uint32_t IdentMatiereCursus = 0;
+    uint32_t IdentType = 0;
+    int32_t QuotiteMatiere = 0;
+};
+ORV_RECORD_NET(TypeNetApportCursus, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiereCursus), ORV_CHAMP(IdentType),
+               ORV_CHAMP(QuotiteMatiere));
+// Both required; a kind of course that is missing reads 0 without error.
+template <>
+struct TCorrespondance<TypeApportCursus, TypeNetApportCursus> {
+    using A = TypeApportCursus;
+    using N = TypeNetApportCursus;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiMatiereCursus>(&A::NumeroMatiereCursus, &N::IdentMatiereCursus, cRequise),
+              Reference<TXiTypologieCours>(&A::NumeroType, &N::IdentType, cRequiseSansErreur),
+              Copie(&A::QuotiteMatiere, &N::QuotiteMatiere));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // --- the tables of bases older than 8.0.0 ---
 

@@ -45,15 +45,6 @@ TMatieresProgrammes* MatieresProgrammes(TNetXi& ANet) {
 
 // --- programmes ---
 
-struct TypeNetProgramme {
-    uint32_t Ident = 0;
-    QString Nom;
-    uint32_t IdentRessource = 0;
-    bool EstDeploye = false;  // not kept: read ignored, written False
-};
-ORV_RECORD_NET(TypeNetProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource),
-               ORV_CHAMP(EstDeploye));
-
 struct TypeNetProgrammeAvant8_0_4 {
     uint32_t Ident = 0;
     QString Nom;
@@ -120,51 +111,9 @@ using TNetProgrammeAvant8_0_4_Base = TNetProgramme_Base<TypeNetProgrammeAvant8_0
 ORV_NET_PROGRAMMES(TNetProgrammeAvant8_0_0, TNetProgrammeAvant8_0_0_Base);
 ORV_NET_PROGRAMMES(TNetProgrammeAvant8_0_4, TNetProgrammeAvant8_0_4_Base);
 
-class TNetProgramme : public TNetProgramme_Base<TypeNetProgramme> {
-    ORV_CLASSE(TNetProgramme, TNetXiOV)
-public:
-    using TNetProgramme_Base::TNetProgramme_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
-    void ConvertirArticleEnNet(const TypeProgramme& a, TypeNetProgramme& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Nom = a.Nom;
-        n.IdentRessource =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NoRessource, true, 0, false, e, Table());
-        n.EstDeploye = false;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_PROGRAMME"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NOM"_qs, G::Chaine, 40, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"ESTDEPLOYE"_qs, G::Booleen}},
-            {{u"FK_PROGRAMMERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-            {{u"IX_ORV_PROGRAMME"_qs, true, {u"NOM"_qs, u"IDENTRESSOURCE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetProgramme*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"ESTDEPLOYE"_qs, n.EstDeploye);
-    }
-};
+ORV_FORME_DECLAREE(TNetProgramme, TypeProgramme, TypeNetProgramme);
 
 // --- programme items ---
-
-struct TypeNetProgrammeContenu {
-    uint32_t Ident = 0;
-    uint32_t IdentProgramme = 0;
-    QString Nom;
-    QString Description;
-    int32_t NbSeance = 0;
-    int32_t NoOrdre = 0;
-};
-ORV_RECORD_NET(TypeNetProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
-               ORV_CHAMP(Description), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
 
 struct TypeNetProgrammeContenuAvant8_0_0 {
     uint32_t Ident = 0;
@@ -206,55 +155,9 @@ public:
 using TNetProgrammeContenuAvant8_0_0_Base = TNetProgrammeContenu_Base<TypeNetProgrammeContenuAvant8_0_0>;
 ORV_NET_PROGRAMMES(TNetProgrammeContenuAvant8_0_0, TNetProgrammeContenuAvant8_0_0_Base);
 
-class TNetProgrammeContenu : public TNetProgrammeContenu_Base<TypeNetProgrammeContenu> {
-    ORV_CLASSE(TNetProgrammeContenu, TNetXiOV)
-public:
-    using TNetProgrammeContenu_Base::TNetProgrammeContenu_Base;
-    void ConvertirArticleEnNet(const TypeProgrammeContenu& a, TypeNetProgrammeContenu& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.IdentProgramme =
-            IdentDepuisNumero(BaseOV()->Objet<TXiProgramme>(), a.NoProgramme, true, 0, false, e, Table());
-        n.Nom = a.Nom;
-        n.Description = a.Description;
-        n.NbSeance = a.NbSeance;
-        n.NoOrdre = a.NoOrdre;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_PROGRAMMECONTENU"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTPROGRAMME"_qs, G::Reference, 0, true},
-             {u"NOM"_qs, G::Chaine, 20, true},
-             {u"DESCRIPTION"_qs, G::Chaine, 80},
-             {u"NBSEANCE"_qs, G::Integer},
-             {u"NOORDRE"_qs, G::Integer}},
-            {{u"FK_PROGRAMMECONTENUPROGRAMME"_qs, u"IDENTPROGRAMME"_qs, u"TXiProgramme"_qs}},
-            {{u"IX_ORV_PROGRAMMECONTENU"_qs, true, {u"NOM"_qs, u"IDENTPROGRAMME"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetProgrammeContenu*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROGRAMME"_qs, n.IdentProgramme);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"DESCRIPTION"_qs, n.Description);
-        RemplirColonneSQLNet(c, u"NBSEANCE"_qs, n.NbSeance);
-        RemplirColonneSQLNet(c, u"NOORDRE"_qs, n.NoOrdre);
-    }
-};
+ORV_FORME_DECLAREE(TNetProgrammeContenu, TypeProgrammeContenu, TypeNetProgrammeContenu);
 
 // --- links between programmes, resources and subjects ---
-
-struct TypeNetRelationProgrammeRessource {
-    uint32_t Ident = 0;
-    uint32_t IdentProgramme = 0;
-    uint32_t IdentMatiere = 0;
-    uint32_t IdentRessource = 0;
-    uint32_t IdentRPR = 0;
-};
-ORV_RECORD_NET(TypeNetRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
-               ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentRPR));
 
 struct TypeNetRelationProgrammeRessourceAvant8_0_4 {
     uint32_t Ident = 0;
@@ -264,64 +167,8 @@ struct TypeNetRelationProgrammeRessourceAvant8_0_4 {
 ORV_RECORD_NET(TypeNetRelationProgrammeRessourceAvant8_0_4, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
                ORV_CHAMP(IdentRessource));
 
-class TNetRelationProgrammeRessource
-    : public TNetXiOVType<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessource> {
-    ORV_CLASSE(TNetRelationProgrammeRessource, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiProgramme, TXiMatiere, TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationProgrammeRessource& n, TypeRelationProgrammeRessource& a,
-                               Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroProgramme =
-            NumeroDepuisIdent(b.Objet<TXiProgramme>(), n.IdentProgramme, true, 0, false, e, Table());
-        a.NumeroMatiere =
-            NumeroDepuisIdent(b.Objet<TXiMatiere>(), n.IdentMatiere, false, 0, false, e, Table());
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.IdentRPR = n.IdentRPR;
-    }
-    void ConvertirArticleEnNet(const TypeRelationProgrammeRessource& a, TypeNetRelationProgrammeRessource& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentProgramme =
-            IdentDepuisNumero(b.Objet<TXiProgramme>(), a.NumeroProgramme, true, 0, false, e, Table());
-        n.IdentMatiere =
-            IdentDepuisNumero(b.Objet<TXiMatiere>(), a.NumeroMatiere, false, 0, false, e, Table());
-        n.IdentRessource =
-            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentRPR = a.IdentRPR;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_PROGRAMMERESSOURCE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTPROGRAMME"_qs, G::Reference, 0, true},
-             {u"IDENTMATIERE"_qs, G::Reference},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"IDENTRPR"_qs, G::Cardinal}},
-            {{u"FK_RELPROGRAMMERESSPROGRAMME"_qs, u"IDENTPROGRAMME"_qs, u"TXiProgramme"_qs},
-             {u"FK_RELPROGRAMMERESSMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
-             {u"FK_RELPROGRAMMERESSRESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-            {{u"IX_ORV_RELPRGRRESSETMATIERE"_qs,
-              true,
-              {u"IDENTPROGRAMME"_qs, u"IDENTMATIERE"_qs, u"IDENTRPR"_qs, u"IDENTRESSOURCE"_qs}}},
-            u"PK_ORV_RELPROGRAMMERESSOURCE"_qs};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationProgrammeRessource*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROGRAMME"_qs, n.IdentProgramme);
-        RemplirColonneSQLNet(c, u"IDENTMATIERE"_qs, n.IdentMatiere);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"IDENTRPR"_qs, n.IdentRPR);
-    }
-};
+ORV_FORME_DECLAREE(TNetRelationProgrammeRessource, TypeRelationProgrammeRessource,
+                   TypeNetRelationProgrammeRessource);
 
 // The subject comes from the programme, read before its links.
 class TNetRelationProgrammeRessourceAvant8_0_4
@@ -344,15 +191,6 @@ public:
 };
 
 // --- attached documents ---
-
-struct TypeNetDocumentJoint {
-    uint32_t Ident = 0;
-    uint32_t IdentProfesseur = 0;
-    uint32_t IdentFichierExterne = 0;
-    QString PathOriginalSurClient;
-};
-ORV_RECORD_NET(TypeNetDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
-               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
 
 struct TypeNetDocumentJointAvant8_0_0 {
     uint32_t Ident = 0;
@@ -389,95 +227,8 @@ public:
 using TNetDocumentJointAvant8_0_0_Base = TNetDocumentJoint_Base<TypeNetDocumentJointAvant8_0_0>;
 ORV_NET_PROGRAMMES(TNetDocumentJointAvant8_0_0, TNetDocumentJointAvant8_0_0_Base);
 
-class TNetDocumentJoint : public TNetDocumentJoint_Base<TypeNetDocumentJoint> {
-    ORV_CLASSE(TNetDocumentJoint, TNetXiOV)
-public:
-    using TNetDocumentJoint_Base::TNetDocumentJoint_Base;
-    void ConvertirArticleEnNet(const TypeDocumentJoint& a, TypeNetDocumentJoint& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentProfesseur =
-            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
-                                                  0, false, e, Table());
-        n.PathOriginalSurClient = a.PathOriginalSurClient;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_DOCUMENTJOINT"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTPROFESSEUR"_qs, G::Reference, 0, true},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
-             {u"PATHORIGINALSURCLIENT"_qs, G::Chaine, 255}},
-            {{u"FK_DOCUMENTJOINTPROFESSEUR"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs},
-             {u"FK_DOCUMENTJOINTFICHIEREXT"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetDocumentJoint*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
-        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
-        RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
-    }
-};
-
-struct TypeNetRelationDocumentJoint {
-    uint32_t Ident = 0;
-    uint32_t IdentProgrammeContenu = 0;
-    uint32_t IdentDocumentJoint = 0;
-};
-ORV_RECORD_NET(TypeNetRelationDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgrammeContenu),
-               ORV_CHAMP(IdentDocumentJoint));
-
-using TNetRelationDocumentJoint_Base = TNetXiOVForme<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint>;
-class TNetRelationDocumentJoint : public TNetRelationDocumentJoint_Base {
-    ORV_CLASSE(TNetRelationDocumentJoint, TNetXiOV)
-public:
-    using TNetRelationDocumentJoint_Base::TNetRelationDocumentJoint_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiProgrammeContenu, TXiDocumentJoint>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationDocumentJoint& n, TypeRelationDocumentJoint& a,
-                               Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroProgrammeContenu = NumeroDepuisIdent(b.Objet<TXiProgrammeContenu>(), n.IdentProgrammeContenu,
-                                                     true, 0, false, e, Table());
-        a.NumeroDocumentJoint =
-            NumeroDepuisIdent(b.Objet<TXiDocumentJoint>(), n.IdentDocumentJoint, true, 0, false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeRelationDocumentJoint& a, TypeNetRelationDocumentJoint& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentProgrammeContenu = IdentDepuisNumero(b.Objet<TXiProgrammeContenu>(), a.NumeroProgrammeContenu,
-                                                    true, 0, false, e, Table());
-        n.IdentDocumentJoint =
-            IdentDepuisNumero(b.Objet<TXiDocumentJoint>(), a.NumeroDocumentJoint, true, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_DOCUMENTJOINT"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTPROGRAMMECONTENU"_qs, G::Reference, 0, true},
-             {u"IDENTDOCUMENTJOINT"_qs, G::Reference, 0, true}},
-            {{u"FK_RELDOCJOINTPROGRCONT"_qs, u"IDENTPROGRAMMECONTENU"_qs, u"TXiProgrammeContenu"_qs},
-             {u"FK_RELDOCJOINTDOCJOINT"_qs, u"IDENTDOCUMENTJOINT"_qs, u"TXiDocumentJoint"_qs}},
-            {{u"IX_ORV_REL_DOCUMENTJOINT"_qs,
-              true,
-              {u"IDENTPROGRAMMECONTENU"_qs, u"IDENTDOCUMENTJOINT"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationDocumentJoint*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROGRAMMECONTENU"_qs, n.IdentProgrammeContenu);
-        RemplirColonneSQLNet(c, u"IDENTDOCUMENTJOINT"_qs, n.IdentDocumentJoint);
-    }
-};
+ORV_FORME_DECLAREE(TNetDocumentJoint, TypeDocumentJoint, TypeNetDocumentJoint);
+ORV_FORME_DECLAREE(TNetRelationDocumentJoint, TypeRelationDocumentJoint, TypeNetRelationDocumentJoint);
 
 // --- establishments ---
 
@@ -679,12 +430,6 @@ public:
     }
 };
 
-struct TypeNetGenreEtablissement {
-    uint32_t Ident = 0;
-    TypeChaineCourte25 Libelle;
-};
-ORV_RECORD_NET(TypeNetGenreEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
-
 struct TypeNetGenreEtablissementAvant8_0_0 {
     uint32_t Ident = 0;
     TypeChaineCourte25Ansi Libelle;
@@ -704,36 +449,7 @@ public:
     }
 };
 
-using TNetGenreEtablissement_Base = TNetXiOVForme<TypeGenreEtablissement, TypeNetGenreEtablissement>;
-class TNetGenreEtablissement : public TNetGenreEtablissement_Base {
-    ORV_CLASSE(TNetGenreEtablissement, TNetXiOV)
-public:
-    using TNetGenreEtablissement_Base::TNetGenreEtablissement_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetGenreEtablissement& n, TypeGenreEtablissement& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-    }
-    void ConvertirArticleEnNet(const TypeGenreEtablissement& a, TypeNetGenreEtablissement& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_GENREETABLISSEMENT"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 25}},
-            {},
-            {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetGenreEtablissement*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle.VersChaine());
-    }
-};
+ORV_FORME_DECLAREE(TNetGenreEtablissement, TypeGenreEtablissement, TypeNetGenreEtablissement);
 
 // The three standard kinds, into an empty table in mode 0, through the kind service.
 class TGestionnaireArticlesInitiauxGenreEtablissement : public TGestionnaireArticlesInitiauxOV {
@@ -783,67 +499,90 @@ private:
 
 // --- print formats ---
 
-struct TypeNetFormatImpression {
-    uint32_t Ident = 0;
-    QString NomDuFormat;
-    uint32_t GenreFormat = 0;
-    uint32_t IdentFichierExterne = 0;
-    TDateTime DateModification = 0;
-};
-ORV_RECORD_NET(TypeNetFormatImpression, ORV_CHAMP(Ident), ORV_CHAMP(NomDuFormat), ORV_CHAMP(GenreFormat),
-               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateModification));
-
-using TNetFormatImpression_Base = TNetXiOVForme<TypeFormatImpression, TypeNetFormatImpression>;
-class TNetFormatImpression : public TNetFormatImpression_Base {
-    ORV_CLASSE(TNetFormatImpression, TNetXiOV)
-public:
-    using TNetFormatImpression_Base::TNetFormatImpression_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiFichierExterne>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetFormatImpression& n, TypeFormatImpression& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.NomDuFormat = n.NomDuFormat;
-        a.GenreFormat = TypeGenreFormatImpression(uint8_t(n.GenreFormat));
-        a.NumeroFichierExterne = NumeroDepuisIdent(BaseOV()->Objet<TXiFichierExterne>(),
-                                                   n.IdentFichierExterne, true, 0, false, e, Table());
-        a.DateModification = n.DateModification;
-    }
-    void ConvertirArticleEnNet(const TypeFormatImpression& a, TypeNetFormatImpression& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.NomDuFormat = a.NomDuFormat;
-        n.GenreFormat = uint32_t(a.GenreFormat);
-        n.IdentFichierExterne = IdentDepuisNumero(BaseOV()->Objet<TXiFichierExterne>(),
-                                                  a.NumeroFichierExterne, true, 0, false, e, Table());
-        n.DateModification = a.DateModification;
-    }
-    // The external files' table is described by its own form ("ORV_FICHIEREXTERNE").
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_FORMATIMPRESSION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NOMFORMAT"_qs, G::Chaine, 50, true},
-             {u"GENREFORMAT"_qs, G::Cardinal, 0, true},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference},
-             {u"DATEMODIFICATION"_qs, G::Date}},
-            {{u"FK_FORMATIMPRFICHIEREXTERNE"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
-            {{u"IX_ORV_FORMATIMPRESSION"_qs, true, {u"GENREFORMAT"_qs, u"NOMFORMAT"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetFormatImpression*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOMFORMAT"_qs, n.NomDuFormat);
-        RemplirColonneSQLNet(c, u"GENREFORMAT"_qs, n.GenreFormat);
-        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
-        RemplirColonneSQLNet(c, u"DATEMODIFICATION"_qs, double(n.DateModification));
-    }
-};
+ORV_FORME_DECLAREE(TNetFormatImpression, TypeFormatImpression, TypeNetFormatImpression);
 #undef ORV_NET_PROGRAMMES
 
+QString LibelleGenreEtablissement(const TypeChaineCourte25& ALibelle) {
+    return ALibelle.VersChaine();
+}
+
 }  // namespace
+
+TDescriptionSQLDeclaree TCorrespondance<TypeProgramme, TypeNetProgramme>::SQL() {
+    return {u"ORV_PROGRAMME",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 40, true),
+             Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+             Colonne<N>(u"ESTDEPLOYE", &N::EstDeploye)},
+            {{u"FK_PROGRAMMERESSOURCE", u"IDENTRESSOURCE"}},
+            {{u"IX_ORV_PROGRAMME"_qs, true, {u"NOM"_qs, u"IDENTRESSOURCE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenu>::SQL() {
+    return {
+        u"ORV_PROGRAMMECONTENU",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTPROGRAMME", &N::IdentProgramme, 0, true),
+         Colonne<N>(u"NOM", &N::Nom, 20, true), Colonne<N>(u"DESCRIPTION", &N::Description, 80),
+         Colonne<N>(u"NBSEANCE", &N::NbSeance), Colonne<N>(u"NOORDRE", &N::NoOrdre)},
+        {{u"FK_PROGRAMMECONTENUPROGRAMME", u"IDENTPROGRAMME"}},
+        {{u"IX_ORV_PROGRAMMECONTENU"_qs, true, {u"NOM"_qs, u"IDENTPROGRAMME"_qs}}}};
+}
+
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessource>::SQL() {
+    return {
+        u"ORV_REL_PROGRAMMERESSOURCE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTPROGRAMME", &N::IdentProgramme, 0, true),
+         Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere),
+         Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true), Colonne<N>(u"IDENTRPR", &N::IdentRPR)},
+        {{u"FK_RELPROGRAMMERESSPROGRAMME", u"IDENTPROGRAMME"},
+         {u"FK_RELPROGRAMMERESSMATIERE", u"IDENTMATIERE"},
+         {u"FK_RELPROGRAMMERESSRESSOURCE", u"IDENTRESSOURCE"}},
+        {{u"IX_ORV_RELPRGRRESSETMATIERE"_qs,
+          true,
+          {u"IDENTPROGRAMME"_qs, u"IDENTMATIERE"_qs, u"IDENTRPR"_qs, u"IDENTRESSOURCE"_qs}}},
+        u"PK_ORV_RELPROGRAMMERESSOURCE"_qs};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeDocumentJoint, TypeNetDocumentJoint>::SQL() {
+    return {u"ORV_DOCUMENTJOINT",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTPROFESSEUR", &N::IdentProfesseur, 0, true),
+             Colonne<N>(u"IDENTFICHIEREXTERNE", &N::IdentFichierExterne, 0, true),
+             Colonne<N>(u"PATHORIGINALSURCLIENT", &N::PathOriginalSurClient, 255)},
+            {{u"FK_DOCUMENTJOINTPROFESSEUR", u"IDENTPROFESSEUR"},
+             {u"FK_DOCUMENTJOINTFICHIEREXT", u"IDENTFICHIEREXTERNE"}},
+            {}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint>::SQL() {
+    return {
+        u"ORV_REL_DOCUMENTJOINT",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+         Colonne<N>(u"IDENTPROGRAMMECONTENU", &N::IdentProgrammeContenu, 0, true),
+         Colonne<N>(u"IDENTDOCUMENTJOINT", &N::IdentDocumentJoint, 0, true)},
+        {{u"FK_RELDOCJOINTPROGRCONT", u"IDENTPROGRAMMECONTENU"},
+         {u"FK_RELDOCJOINTDOCJOINT", u"IDENTDOCUMENTJOINT"}},
+        {{u"IX_ORV_REL_DOCUMENTJOINT"_qs, true, {u"IDENTPROGRAMMECONTENU"_qs, u"IDENTDOCUMENTJOINT"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeGenreEtablissement, TypeNetGenreEtablissement>::SQL() {
+    return {u"ORV_GENREETABLISSEMENT",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"LIBELLE", &N::Libelle, 25, &LibelleGenreEtablissement)},
+            {},
+            {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
+// The external files' table is described by its own form ("ORV_FICHIEREXTERNE").
+TDescriptionSQLDeclaree TCorrespondance<TypeFormatImpression, TypeNetFormatImpression>::SQL() {
+    return {u"ORV_FORMATIMPRESSION",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOMFORMAT", &N::NomDuFormat, 50, true),
+             Colonne<N>(u"GENREFORMAT", &N::GenreFormat, 0, true),
+             Colonne<N>(u"IDENTFICHIEREXTERNE", &N::IdentFichierExterne),
+             ColonneDate<N>(u"DATEMODIFICATION", &N::DateModification)},
+            {{u"FK_FORMATIMPRFICHIEREXTERNE", u"IDENTFICHIEREXTERNE"}},
+            {{u"IX_ORV_FORMATIMPRESSION"_qs, true, {u"GENREFORMAT"_qs, u"NOMFORMAT"_qs}}}};
+}
 
 std::span<const TResourceString* const> GenresEtablissementInitiaux() {
     static const TResourceString* const cGenres[] = {
@@ -854,6 +593,11 @@ std::span<const TResourceString* const> GenresEtablissementInitiaux() {
 }
 
 void DeclarerFormesNetProgrammes() {
+    VerifierFormeDeclaree<TNetProgramme>();
+    VerifierFormeDeclaree<TNetProgrammeContenu>();
+    VerifierFormeDeclaree<TNetRelationProgrammeRessource>();
+    VerifierFormeDeclaree<TNetDocumentJoint>();
+    VerifierFormeDeclaree<TNetRelationDocumentJoint>();
     DeclarerFormeNetTableOV(u"PRO"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PRO"_qs;
         return ChoisirFormeNetTableOV(
@@ -885,6 +629,8 @@ void DeclarerFormesNetProgrammes() {
 }
 
 void DeclarerFormesNetEtablissements() {
+    VerifierFormeDeclaree<TNetGenreEtablissement>();
+    VerifierFormeDeclaree<TNetFormatImpression>();
     DeclarerFormeNetTableOV(u"ETABLISSEMENT"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEtablissement, TXiEtablissement>(
             ANetBase);

@@ -7,10 +7,160 @@
 #include <QString>
 #include <span>
 
+#include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/ResourceString.h"
+#include "foundation/types/ChaineCourte.h"
+#include "model/planning/DocumentsJoints.h"
+#include "model/planning/Etablissement.h"
+#include "model/planning/Programmes.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+class TXiFichierExterne;
+class TXiMatiere;
+class TXiRessource;
+
+// --- net records of the plain tables (packed) ---
+
+struct TypeNetProgramme {
+    uint32_t Ident = 0;
+    QString Nom;
+    uint32_t IdentRessource = 0;
+    bool EstDeploye = false;
+};
+ORV_RECORD_NET(TypeNetProgramme, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(EstDeploye));
+// The flag is no longer kept: read passed over, written False.
+template <>
+struct TCorrespondance<TypeProgramme, TypeNetProgramme> {
+    using A = TypeProgramme;
+    using N = TypeNetProgramme;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+              Reference<TXiRessource>(&A::NoRessource, &N::IdentRessource, cRequise),
+              Constante(&N::EstDeploye, false));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetProgrammeContenu {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    QString Nom;
+    QString Description;
+    int32_t NbSeance = 0;
+    int32_t NoOrdre = 0;
+};
+ORV_RECORD_NET(TypeNetProgrammeContenu, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme), ORV_CHAMP(Nom),
+               ORV_CHAMP(Description), ORV_CHAMP(NbSeance), ORV_CHAMP(NoOrdre));
+template <>
+struct TCorrespondance<TypeProgrammeContenu, TypeNetProgrammeContenu> {
+    using A = TypeProgrammeContenu;
+    using N = TypeNetProgrammeContenu;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiProgramme>(&A::NoProgramme, &N::IdentProgramme, cRequise),
+        Copie(&A::Nom, &N::Nom), Copie(&A::Description, &N::Description), Copie(&A::NbSeance, &N::NbSeance),
+        Copie(&A::NoOrdre, &N::NoOrdre));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetRelationProgrammeRessource {
+    uint32_t Ident = 0;
+    uint32_t IdentProgramme = 0;
+    uint32_t IdentMatiere = 0;
+    uint32_t IdentRessource = 0;
+    uint32_t IdentRPR = 0;
+};
+ORV_RECORD_NET(TypeNetRelationProgrammeRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgramme),
+               ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentRPR));
+// The subject may be none.
+template <>
+struct TCorrespondance<TypeRelationProgrammeRessource, TypeNetRelationProgrammeRessource> {
+    using A = TypeRelationProgrammeRessource;
+    using N = TypeNetRelationProgrammeRessource;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiProgramme>(&A::NumeroProgramme, &N::IdentProgramme, cRequise),
+              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cPeutEtreZero),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Copie(&A::IdentRPR, &N::IdentRPR));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetDocumentJoint {
+    uint32_t Ident = 0;
+    uint32_t IdentProfesseur = 0;
+    uint32_t IdentFichierExterne = 0;
+    QString PathOriginalSurClient;
+};
+ORV_RECORD_NET(TypeNetDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(PathOriginalSurClient));
+// A teacher's document stores a file.
+template <>
+struct TCorrespondance<TypeDocumentJoint, TypeNetDocumentJoint> {
+    using A = TypeDocumentJoint;
+    using N = TypeNetDocumentJoint;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentProfesseur, cRequise),
+              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetRelationDocumentJoint {
+    uint32_t Ident = 0;
+    uint32_t IdentProgrammeContenu = 0;
+    uint32_t IdentDocumentJoint = 0;
+};
+ORV_RECORD_NET(TypeNetRelationDocumentJoint, ORV_CHAMP(Ident), ORV_CHAMP(IdentProgrammeContenu),
+               ORV_CHAMP(IdentDocumentJoint));
+template <>
+struct TCorrespondance<TypeRelationDocumentJoint, TypeNetRelationDocumentJoint> {
+    using A = TypeRelationDocumentJoint;
+    using N = TypeNetRelationDocumentJoint;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiProgrammeContenu>(&A::NumeroProgrammeContenu, &N::IdentProgrammeContenu, cRequise),
+              Reference<TXiDocumentJoint>(&A::NumeroDocumentJoint, &N::IdentDocumentJoint, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetGenreEtablissement {
+    uint32_t Ident = 0;
+    TypeChaineCourte25 Libelle;
+};
+ORV_RECORD_NET(TypeNetGenreEtablissement, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
+template <>
+struct TCorrespondance<TypeGenreEtablissement, TypeNetGenreEtablissement> {
+    using A = TypeGenreEtablissement;
+    using N = TypeNetGenreEtablissement;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+struct TypeNetFormatImpression {
+    uint32_t Ident = 0;
+    QString NomDuFormat;
+    uint32_t GenreFormat = 0;
+    uint32_t IdentFichierExterne = 0;
+    TDateTime DateModification = 0;
+};
+ORV_RECORD_NET(TypeNetFormatImpression, ORV_CHAMP(Ident), ORV_CHAMP(NomDuFormat), ORV_CHAMP(GenreFormat),
+               ORV_CHAMP(IdentFichierExterne), ORV_CHAMP(DateModification));
+// The format is stored in a file.
+template <>
+struct TCorrespondance<TypeFormatImpression, TypeNetFormatImpression> {
+    using A = TypeFormatImpression;
+    using N = TypeNetFormatImpression;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::NomDuFormat, &N::NomDuFormat),
+              Copie(&A::GenreFormat, &N::GenreFormat),
+              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Copie(&A::DateModification, &N::DateModification));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 ORV_RESOURCESTRING(NetTableOV_GenreEtablissement_RS_GenreEtablissementCentreFormation,
                    u"Centre de formation");

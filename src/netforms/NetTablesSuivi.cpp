@@ -215,82 +215,25 @@ struct TypeNetRelationAnnulationCoursRessourceAvant10_0_1 {
 ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessourceAvant10_0_1, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentAnnulationCours), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
 
-template <class TNet>
-class TNetRelationAnnulationCoursRessource_Base
-    : public TNetXiOVForme<TypeRelationAnnulationCoursRessource, TNet,
-                           std::is_same_v<TNet, TypeNetRelationAnnulationCoursRessource>> {
-    using Parent = TNetXiOVForme<TypeRelationAnnulationCoursRessource, TNet,
-                                 std::is_same_v<TNet, TypeNetRelationAnnulationCoursRessource>>;
-
-public:
-    using Parent::Parent;
-
-protected:
-    void ConvertirReferences(const TNet& n, TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e) {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroAnnulationCours = NumeroDepuisIdent(b.Objet<TXiAnnulationCours>(), n.IdentAnnulationCours,
-                                                    true, 0, false, e, this->Table());
-        a.NumeroRessource =
-            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, this->Table());
-        a.DomaineRelation = n.DomaineRelation;
-    }
-};
-
-class TNetRelationAnnulationCoursRessource
-    : public TNetRelationAnnulationCoursRessource_Base<TypeNetRelationAnnulationCoursRessource> {
-    ORV_CLASSE(TNetRelationAnnulationCoursRessource, TNetXiOV)
-public:
-    using TNetRelationAnnulationCoursRessource_Base::TNetRelationAnnulationCoursRessource_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiAnnulationCours, TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationAnnulationCoursRessource& n,
-                               TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e, bool) override {
-        ConvertirReferences(n, a, e);
-    }
-    void ConvertirArticleEnNet(const TypeRelationAnnulationCoursRessource& a,
-                               TypeNetRelationAnnulationCoursRessource& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentAnnulationCours = IdentDepuisNumero(b.Objet<TXiAnnulationCours>(), a.NumeroAnnulationCours,
-                                                   true, 0, false, e, Table());
-        n.IdentRessource =
-            IdentDepuisNumero(b.Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.DomaineRelation = a.DomaineRelation;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_ANNULCOURSRESS"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTANNULATIONCOURS"_qs, G::Reference, 0, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"DOMAINERELATION"_qs, G::Domaine}},
-            {{u"FK_REL_ANCOURSRESANNULATION"_qs, u"IDENTANNULATIONCOURS"_qs, u"TXiAnnulationCours"_qs},
-             {u"FK_REL_ANNCOURSRESRESSOURCES"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationAnnulationCoursRessource*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTANNULATIONCOURS"_qs, n.IdentAnnulationCours);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"DOMAINERELATION"_qs, n.DomaineRelation);
-    }
-};
+ORV_FORME_DECLAREE(TNetRelationAnnulationCoursRessource, TypeRelationAnnulationCoursRessource,
+                   TypeNetRelationAnnulationCoursRessource);
 
 // The weeks narrowed to the cancellation's and to the weeks of the year.
 class TNetRelationAnnulationCoursRessourceAvant10_0_1
-    : public TNetRelationAnnulationCoursRessource_Base<TypeNetRelationAnnulationCoursRessourceAvant10_0_1> {
+    : public TNetXiOVForme<TypeRelationAnnulationCoursRessource,
+                           TypeNetRelationAnnulationCoursRessourceAvant10_0_1, false> {
     ORV_CLASSE(TNetRelationAnnulationCoursRessourceAvant10_0_1, TNetXiOV)
 public:
-    using TNetRelationAnnulationCoursRessource_Base::TNetRelationAnnulationCoursRessource_Base;
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
     void ConvertirNetEnArticle(const TypeNetRelationAnnulationCoursRessourceAvant10_0_1& n,
                                TypeRelationAnnulationCoursRessource& a, Ref<IResultat>& e, bool) override {
-        ConvertirReferences(n, a, e);
+        TBaseXiOV& b = *BaseOV();
+        a.Ident = n.Ident;
+        a.NumeroAnnulationCours = NumeroDepuisIdent(b.Objet<TXiAnnulationCours>(), n.IdentAnnulationCours,
+                                                    true, 0, false, e, Table());
+        a.NumeroRessource =
+            NumeroDepuisIdent(b.Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
+        a.DomaineRelation = n.DomaineRelation;
         // Safe form: a cancellation that did not resolve would raise from the read of its
         // row and end the load of the whole base; the relation alone is dropped and the
         // failure reported.
@@ -303,42 +246,7 @@ public:
     }
 };
 
-using TNetMotifAnnulation_Base = TNetXiOVForme<TypeMotifAnnulation, TypeNetMotifAnnulation>;
-class TNetMotifAnnulation : public TNetMotifAnnulation_Base {
-    ORV_CLASSE(TNetMotifAnnulation, TNetXiOV)
-public:
-    using TNetMotifAnnulation_Base::TNetMotifAnnulation_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetMotifAnnulation& n, TypeMotifAnnulation& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-        a.EstDefaut = n.EstDefaut;
-    }
-    void ConvertirArticleEnNet(const TypeMotifAnnulation& a, TypeNetMotifAnnulation& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-        n.EstDefaut = a.EstDefaut;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_MotifAnnulation"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"LIBELLE"_qs, G::Chaine, 255},
-                                           {u"ESTDEFAUT"_qs, G::Booleen}},
-                                          {},
-                                          {},
-                                          u"PK_ORV_MOTIFANNULATION"_qs};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetMotifAnnulation*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"ESTDEFAUT"_qs, n.EstDefaut);
-    }
-};
+ORV_FORME_DECLAREE(TNetMotifAnnulation, TypeMotifAnnulation, TypeNetMotifAnnulation);
 
 // Exactly one default reason: extra ones lose the flag, "Annulation" gains it, or is made
 // through the reason service. Mode 1 changes nothing.
@@ -407,42 +315,7 @@ private:
 
 // --- roll calls ---
 
-using TNetAppel_Base = TNetXiOVForme<TypeAppel, TypeNetAppel>;
-class TNetAppel : public TNetAppel_Base {
-    ORV_CLASSE(TNetAppel, TNetXiOV)
-public:
-    using TNetAppel_Base::TNetAppel_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiCours>(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetAppel& n, TypeAppel& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroCours =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiCours>(), n.IdentCours, true, 0, false, e, Table());
-        a.Semaine = n.Semaine;
-    }
-    void ConvertirArticleEnNet(const TypeAppel& a, TypeNetAppel& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.IdentCours =
-            IdentDepuisNumero(BaseOV()->Objet<TXiCours>(), a.NumeroCours, true, 0, false, e, Table());
-        n.Semaine = a.Semaine;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_APPEL"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"SEMAINE"_qs, G::Cardinal, 0, true},
-                                           {u"IDENTCOURS"_qs, G::Reference}},
-                                          {{u"FK_APPELCOURS"_qs, u"IDENTCOURS"_qs, u"TXiCours"_qs}},
-                                          {{u"IX_ORV_APPEL"_qs, true, {u"SEMAINE"_qs, u"IDENTCOURS"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetAppel*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"SEMAINE"_qs, n.Semaine);
-        RemplirColonneSQLNet(c, u"IDENTCOURS"_qs, n.IdentCours);
-    }
-};
+ORV_FORME_DECLAREE(TNetAppel, TypeAppel, TypeNetAppel);
 
 // --- absences ---
 
@@ -593,104 +466,32 @@ public:
 
 // --- reasons of absence ---
 
-template <class TNet>
-class TNetMotifAbsence_Base
-    : public TNetXiOVForme<TypeMotifAbsence, TNet, std::is_same_v<TNet, TypeNetMotifAbsence>> {
-    using Parent = TNetXiOVForme<TypeMotifAbsence, TNet, std::is_same_v<TNet, TypeNetMotifAbsence>>;
-
+// Read in its place, as it always was: a small table, whose templates a base rarely names.
+class TNetMotifAbsence final : public TFormeDeclaree<TypeMotifAbsence, TypeNetMotifAbsence> {
+    ORV_CLASSE(TNetMotifAbsence, TNetXiOV)
 public:
-    // Read in order: a small table, whose templates a base rarely names.
-    using Parent::Parent;
+    using TFormeDeclaree::TFormeDeclaree;
+    bool DeclarerLecture(TDeclarationLecture&) override { return false; }
+};
 
-protected:
-    void ConvertirCommun(const TNet& n, TypeMotifAbsence& a) {
+// One letter and one SMS template, for the student.
+class TNetMotifAbsenceAvant10_0_1
+    : public TNetXiOVForme<TypeMotifAbsence, TypeNetMotifAbsenceAvant10_0_1, false> {
+    ORV_CLASSE(TNetMotifAbsenceAvant10_0_1, TNetXiOV)
+public:
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetMotifAbsenceAvant10_0_1& n, TypeMotifAbsence& a,
+                               Ref<IResultat>& e, bool) override {
+        TBaseXiOV& b = *BaseOV();
         a.Ident = n.Ident;
         a.Couleur = n.Couleur;
         a.Libelle = n.Libelle;
         a.EstParDefaut = n.EstParDefaut;
         a.EstJustifie = n.EstJustifie;
-    }
-    uint32_t Lettre(uint32_t AIdent, Ref<IResultat>& e) {
-        return NumeroDepuisIdent(this->BaseOV()->template Objet<TXiLettreType>(), AIdent, false, 0, false, e,
-                                 this->Table());
-    }
-    uint32_t SMS(uint32_t AIdent, Ref<IResultat>& e) {
-        return NumeroDepuisIdent(this->BaseOV()->template Objet<TXiSMSType>(), AIdent, false, 0, false, e,
-                                 this->Table());
-    }
-};
-
-class TNetMotifAbsence : public TNetMotifAbsence_Base<TypeNetMotifAbsence> {
-    ORV_CLASSE(TNetMotifAbsence, TNetXiOV)
-public:
-    using TNetMotifAbsence_Base::TNetMotifAbsence_Base;
-    void ConvertirNetEnArticle(const TypeNetMotifAbsence& n, TypeMotifAbsence& a, Ref<IResultat>& e,
-                               bool) override {
-        ConvertirCommun(n, a);
-        a.LettreTypeEleve = Lettre(n.IdentLettreTypeEleve, e);
-        a.LettreTypeResponsable = Lettre(n.IdentLettreTypeResponsable, e);
-        a.SMSTypeEleve = SMS(n.IdentSMSTypeEleve, e);
-        a.SMSTypeResponsable = SMS(n.IdentSMSTypeResponsable, e);
-    }
-    void ConvertirArticleEnNet(const TypeMotifAbsence& a, TypeNetMotifAbsence& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        auto* lettres = BaseOV()->Objet<TXiLettreType>();
-        auto* sms = BaseOV()->Objet<TXiSMSType>();
-        n.Ident = a.Ident;
-        n.Couleur = a.Couleur;
-        n.Libelle = a.Libelle;
-        n.EstParDefaut = a.EstParDefaut;
-        n.EstJustifie = a.EstJustifie;
-        n.IdentLettreTypeEleve = IdentDepuisNumero(lettres, a.LettreTypeEleve, false, 0, false, e, Table());
-        n.IdentLettreTypeResponsable =
-            IdentDepuisNumero(lettres, a.LettreTypeResponsable, false, 0, false, e, Table());
-        n.IdentSMSTypeEleve = IdentDepuisNumero(sms, a.SMSTypeEleve, false, 0, false, e, Table());
-        n.IdentSMSTypeResponsable = IdentDepuisNumero(sms, a.SMSTypeResponsable, false, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_MOTIFABSENCE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"COULEUR"_qs, G::Couleur},
-             {u"LIBELLE"_qs, G::Chaine, 255},
-             {u"ESTPARDEFAUT"_qs, G::Booleen},
-             {u"ESTJUSTIFIE"_qs, G::Booleen},
-             {u"IDENTLETTRETYPEELEVE"_qs, G::Reference},
-             {u"IDENTLETTRETYPERESPONSABLE"_qs, G::Reference},
-             {u"IDENTSMSTYPEELEVE"_qs, G::Reference},
-             {u"IDENTSMSTYPERESPONSABLE"_qs, G::Reference}},
-            {{u"FK_MOTIFABSENCESMSTYPEELEVE"_qs, u"IDENTSMSTYPEELEVE"_qs, u"TXiSMSType"_qs},
-             {u"FK_MOTIFABSENCELETTRETYPEELEVE"_qs, u"IDENTLETTRETYPEELEVE"_qs, u"TXiLettreType"_qs},
-             {u"FK_MOTIFABSENCESMSTYPERESP"_qs, u"IDENTSMSTYPERESPONSABLE"_qs, u"TXiSMSType"_qs},
-             {u"FK_MOTIFABSENCELETTRETYPERESP"_qs, u"IDENTLETTRETYPERESPONSABLE"_qs, u"TXiLettreType"_qs}},
-            {{u"IX_ORV_MOTIFABSENCE"_qs, true, {u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetMotifAbsence*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"ESTPARDEFAUT"_qs, n.EstParDefaut);
-        RemplirColonneSQLNet(c, u"ESTJUSTIFIE"_qs, n.EstJustifie);
-        RemplirColonneSQLNet(c, u"IDENTLETTRETYPEELEVE"_qs, n.IdentLettreTypeEleve);
-        RemplirColonneSQLNet(c, u"IDENTLETTRETYPERESPONSABLE"_qs, n.IdentLettreTypeResponsable);
-        RemplirColonneSQLNet(c, u"IDENTSMSTYPEELEVE"_qs, n.IdentSMSTypeEleve);
-        RemplirColonneSQLNet(c, u"IDENTSMSTYPERESPONSABLE"_qs, n.IdentSMSTypeResponsable);
-    }
-};
-
-// One letter and one SMS template, for the student.
-class TNetMotifAbsenceAvant10_0_1 : public TNetMotifAbsence_Base<TypeNetMotifAbsenceAvant10_0_1> {
-    ORV_CLASSE(TNetMotifAbsenceAvant10_0_1, TNetXiOV)
-public:
-    using TNetMotifAbsence_Base::TNetMotifAbsence_Base;
-    void ConvertirNetEnArticle(const TypeNetMotifAbsenceAvant10_0_1& n, TypeMotifAbsence& a,
-                               Ref<IResultat>& e, bool) override {
-        ConvertirCommun(n, a);
-        a.LettreTypeEleve = Lettre(n.IdentLettreType, e);
-        a.SMSTypeEleve = SMS(n.IdentSMSType, e);
+        a.LettreTypeEleve =
+            NumeroDepuisIdent(b.Objet<TXiLettreType>(), n.IdentLettreType, false, 0, false, e, Table());
+        a.SMSTypeEleve =
+            NumeroDepuisIdent(b.Objet<TXiSMSType>(), n.IdentSMSType, false, 0, false, e, Table());
         a.LettreTypeResponsable = 0;
         a.SMSTypeResponsable = 0;
     }
@@ -742,6 +543,52 @@ private:
 
 }  // namespace
 
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnulationCoursRessource>::SQL() {
+    return {u"ORV_REL_ANNULCOURSRESS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTANNULATIONCOURS", &N::IdentAnnulationCours, 0, true),
+             Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+             Colonne<N>(u"DOMAINERELATION", &N::DomaineRelation)},
+            {{u"FK_REL_ANCOURSRESANNULATION", u"IDENTANNULATIONCOURS"},
+             {u"FK_REL_ANNCOURSRESRESSOURCES", u"IDENTRESSOURCE"}},
+            {}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeMotifAnnulation, TypeNetMotifAnnulation>::SQL() {
+    return {u"ORV_MotifAnnulation",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 255),
+             Colonne<N>(u"ESTDEFAUT", &N::EstDefaut)},
+            {},
+            {},
+            u"PK_ORV_MOTIFANNULATION"_qs};
+}
+
+// The week before the course in the SQL table, as its index has them.
+TDescriptionSQLDeclaree TCorrespondance<TypeAppel, TypeNetAppel>::SQL() {
+    return {u"ORV_APPEL",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"SEMAINE", &N::Semaine, 0, true),
+             Colonne<N>(u"IDENTCOURS", &N::IdentCours)},
+            {{u"FK_APPELCOURS", u"IDENTCOURS"}},
+            {{u"IX_ORV_APPEL"_qs, true, {u"SEMAINE"_qs, u"IDENTCOURS"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeMotifAbsence, TypeNetMotifAbsence>::SQL() {
+    return {u"ORV_MOTIFABSENCE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), ColonneCouleur<N>(u"COULEUR", &N::Couleur),
+             Colonne<N>(u"LIBELLE", &N::Libelle, 255), Colonne<N>(u"ESTPARDEFAUT", &N::EstParDefaut),
+             Colonne<N>(u"ESTJUSTIFIE", &N::EstJustifie),
+             Colonne<N>(u"IDENTLETTRETYPEELEVE", &N::IdentLettreTypeEleve),
+             Colonne<N>(u"IDENTLETTRETYPERESPONSABLE", &N::IdentLettreTypeResponsable),
+             Colonne<N>(u"IDENTSMSTYPEELEVE", &N::IdentSMSTypeEleve),
+             Colonne<N>(u"IDENTSMSTYPERESPONSABLE", &N::IdentSMSTypeResponsable)},
+            {{u"FK_MOTIFABSENCESMSTYPEELEVE", u"IDENTSMSTYPEELEVE"},
+             {u"FK_MOTIFABSENCELETTRETYPEELEVE", u"IDENTLETTRETYPEELEVE"},
+             {u"FK_MOTIFABSENCESMSTYPERESP", u"IDENTSMSTYPERESPONSABLE"},
+             {u"FK_MOTIFABSENCELETTRETYPERESP", u"IDENTLETTRETYPERESPONSABLE"}},
+            {{u"IX_ORV_MOTIFABSENCE"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
 std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux() {
     static const TypeMotifAbsenceInitial cMotifs[] = {
         {u"Motif non encore connu", 0xC0C0C0, false, true},
@@ -760,6 +607,10 @@ std::span<const TypeMotifAbsenceInitial> MotifsAbsenceInitiaux() {
 }
 
 void DeclarerFormesNetSuivi() {
+    VerifierFormeDeclaree<TNetRelationAnnulationCoursRessource>();
+    VerifierFormeDeclaree<TNetMotifAnnulation>();
+    VerifierFormeDeclaree<TNetAppel>();
+    VerifierFormeDeclaree<TNetMotifAbsence>();
     DeclarerFormeNetTableOV(u"ANNULATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ANNULATIONCOURS"_qs;
         return ChoisirFormeNetTableOV(

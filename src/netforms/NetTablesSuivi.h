@@ -11,9 +11,15 @@
 
 #include "model/planning/Absences.h"
 #include "model/planning/AnnulationCours.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+class TXiCours;
+class TXiLettreType;
+class TXiRessource;
+class TXiSMSType;
 
 ORV_RESOURCESTRING(NetTableOV_MotifAnnulation_RS_Annulation, u"Annulation");
 ORV_RESOURCESTRING(NetTableOV_AbsenceEleve_RS_HorsGrille, u"Absence hors grille");
@@ -70,6 +76,18 @@ struct TypeNetRelationAnnulationCoursRessource {
 };
 ORV_RECORD_NET(TypeNetRelationAnnulationCoursRessource, ORV_CHAMP(Ident), ORV_CHAMP(IdentAnnulationCours),
                ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRelation));
+// A zero cancellation or resource is reported like a missing one.
+template <>
+struct TCorrespondance<TypeRelationAnnulationCoursRessource, TypeNetRelationAnnulationCoursRessource> {
+    using A = TypeRelationAnnulationCoursRessource;
+    using N = TypeNetRelationAnnulationCoursRessource;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiAnnulationCours>(&A::NumeroAnnulationCours, &N::IdentAnnulationCours, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Copie(&A::DomaineRelation, &N::DomaineRelation));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetMotifAnnulation {
     uint32_t Ident = 0;
@@ -77,6 +95,14 @@ struct TypeNetMotifAnnulation {
     bool EstDefaut = false;
 };
 ORV_RECORD_NET(TypeNetMotifAnnulation, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(EstDefaut));
+template <>
+struct TCorrespondance<TypeMotifAnnulation, TypeNetMotifAnnulation> {
+    using A = TypeMotifAnnulation;
+    using N = TypeNetMotifAnnulation;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle),
+                                         Copie(&A::EstDefaut, &N::EstDefaut));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetAppel {
     uint32_t Ident = 0;
@@ -84,6 +110,16 @@ struct TypeNetAppel {
     uint32_t Semaine = 0;
 };
 ORV_RECORD_NET(TypeNetAppel, ORV_CHAMP(Ident), ORV_CHAMP(IdentCours), ORV_CHAMP(Semaine));
+// A roll call is of a course: a zero one is reported like a missing one.
+template <>
+struct TCorrespondance<TypeAppel, TypeNetAppel> {
+    using A = TypeAppel;
+    using N = TypeNetAppel;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCours, &N::IdentCours, cRequise),
+              Copie(&A::Semaine, &N::Semaine));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetAbsenceEleve {
     uint32_t Ident = 0;
@@ -144,6 +180,20 @@ ORV_RECORD_NET(TypeNetMotifAbsence, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CH
                ORV_CHAMP(EstParDefaut), ORV_CHAMP(EstJustifie), ORV_CHAMP(IdentLettreTypeEleve),
                ORV_CHAMP(IdentLettreTypeResponsable), ORV_CHAMP(IdentSMSTypeEleve),
                ORV_CHAMP(IdentSMSTypeResponsable));
+// Each template may be none.
+template <>
+struct TCorrespondance<TypeMotifAbsence, TypeNetMotifAbsence> {
+    using A = TypeMotifAbsence;
+    using N = TypeNetMotifAbsence;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Libelle, &N::Libelle),
+        Copie(&A::EstParDefaut, &N::EstParDefaut), Copie(&A::EstJustifie, &N::EstJustifie),
+        Reference<TXiLettreType>(&A::LettreTypeEleve, &N::IdentLettreTypeEleve, cPeutEtreZero),
+        Reference<TXiLettreType>(&A::LettreTypeResponsable, &N::IdentLettreTypeResponsable, cPeutEtreZero),
+        Reference<TXiSMSType>(&A::SMSTypeEleve, &N::IdentSMSTypeEleve, cPeutEtreZero),
+        Reference<TXiSMSType>(&A::SMSTypeResponsable, &N::IdentSMSTypeResponsable, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetMotifAbsenceAvant10_0_1 {
     uint32_t Ident = 0;

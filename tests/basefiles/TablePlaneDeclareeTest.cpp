@@ -78,8 +78,9 @@ public:
     void InstancierNetTables() override {
         TNetBaseOV::InstancierNetTables();
         if (auto* salles = BaseXiOV()->Objet<TXiSalleDeclaree>())
-            InstancierNetTable(InstanciateurNetXiOV<TNetSalleDeclaree>(QString::fromUtf16(cTagSalle), "10.0.0.0"),
-                               &salles->GetClass(), TypeVersion{10, 0, 0}, QString::fromUtf16(cTagSalle));
+            InstancierNetTable(
+                InstanciateurNetXiOV<TNetSalleDeclaree>(QString::fromUtf16(cTagSalle), "10.0.0.0"),
+                &salles->GetClass(), TypeVersion{10, 0, 0}, QString::fromUtf16(cTagSalle));
     }
 };
 
@@ -97,11 +98,14 @@ struct TPosteSalles {
     std::unique_ptr<TBaseXiOV> Base{TBaseXi::Creer<TBaseXiOV>(0, nullptr, Schema)};
     test::TAppelEssai Appel{Base.get(), AppelantServeur()};
     std::unique_ptr<TNetBaseSalleDeclaree> NetBase{std::make_unique<TNetBaseSalleDeclaree>(
-        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>(TypeVersion{10, 0, 5})), 0,
+        0, nullptr,
+        Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>(TypeVersion{10, 0, 5})), 0,
         Base.get())};
 
     TXiSalleDeclaree& Salles() { return *Base->Objet<TXiSalleDeclaree>(); }
-    TNetXiOV& NetSalles() { return *dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(QString::fromUtf16(cTagSalle))); }
+    TNetXiOV& NetSalles() {
+        return *dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(QString::fromUtf16(cTagSalle)));
+    }
 };
 
 }  // namespace
