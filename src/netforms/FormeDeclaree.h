@@ -57,7 +57,8 @@ struct TChemin {
 
     template <class R>
     constexpr auto& operator()(R& ARecord) const {
-        return std::apply([&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
+        return std::apply(
+            [&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
     }
 
 private:
@@ -195,8 +196,35 @@ constexpr forme::TConsulte<X> Consulte() {
 
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
-    static_assert((forme::EstEntree<E>::value && ...), "an entry is a Copie, Reference, Imbrique or Consulte");
+    static_assert((forme::EstEntree<E>::value && ...),
+                  "an entry is a Copie, Reference, Imbrique or Consulte");
     return {AEntrees...};
+}
+
+// --- a net field with no counterpart in the record ---
+//
+// Ignore(&N::Champ): the field is written empty (its type's value-initialised value) and
+// skipped on reading. For a field a layout keeps for its size alone, written as zeros, or
+// one an older layout carried that reading drops.
+
+namespace forme {
+
+template <class CN>
+struct TIgnore {
+    CN Net;
+};
+template <class CN>
+struct EstEntree<TIgnore<CN>> : std::true_type {};
+template <class T>
+struct EstIgnore : std::false_type {};
+template <class CN>
+struct EstIgnore<TIgnore<CN>> : std::true_type {};
+
+}  // namespace forme
+
+template <class CN>
+constexpr auto Ignore(CN ANet) {
+    return forme::TIgnore<decltype(forme::EnChemin(ANet))>{forme::EnChemin(ANet)};
 }
 
 // --- the SQL table: names, widths and not-null as data; kinds and targets derived ---
@@ -206,12 +234,12 @@ namespace forme {
 // One column: the net field it shows and how its value is written.
 struct TColonneDeclaree {
     const char16_t* Nom;
-    uint32_t Decalage;            // of the net field in the net record
-    TypeColonneSQLNet Genre;      // Cardinal turns Reference where a reference lands
-    int32_t Taille = 0;           // Chaine only
+    uint32_t Decalage;        // of the net field in the net record
+    TypeColonneSQLNet Genre;  // Cardinal turns Reference where a reference lands
+    int32_t Taille = 0;       // Chaine only
     bool NonNul = false;
     void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
-    void (*Texte)() = nullptr;    // the text function of a column shown as text, erased
+    void (*Texte)() = nullptr;  // the text function of a column shown as text, erased
 };
 
 template <class T>
@@ -268,8 +296,13 @@ template <class N, class C>
 forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom, forme::DecalageDe<N>(chemin), forme::GenreDeType<T>(), ATaille, ANonNul,
-            &forme::RemplirValeur<T>, nullptr};
+    return {ANom,
+            forme::DecalageDe<N>(chemin),
+            forme::GenreDeType<T>(),
+            ATaille,
+            ANonNul,
+            &forme::RemplirValeur<T>,
+            nullptr};
 }
 template <class N, class C>
 forme::TColonneDeclaree ColonneDate(const char16_t* ANom, C AChamp, bool ANonNul = false) {
@@ -289,13 +322,8 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
                                      bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom,
-            forme::DecalageDe<N>(chemin),
-            TypeColonneSQLNet::Chaine,
-            ATaille,
-            ANonNul,
-            &forme::RemplirTexte<T, R (*)(P)>,
-            reinterpret_cast<void (*)()>(ATexte)};
+    return {ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,           ATaille,
+            ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
 }
 
 namespace forme {
@@ -345,10 +373,9 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                             Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Article(AArticle) =
-                            NumeroDepuisIdent(t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant,
-                                              0, AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                              AParcours.Appelante);
+                        AEntree.Article(AArticle) = NumeroDepuisIdent(
+                            t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -372,14 +399,15 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                         Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Net(ANet) = IdentDepuisNumero(t.Table(), AEntree.Article(AArticle),
-                                                              AEntree.Options.ZeroManquant, 0,
-                                                              AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                                              AParcours.Appelante);
+                        AEntree.Net(ANet) = IdentDepuisNumero(
+                            t.Table(), AEntree.Article(AArticle), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
                         ConvertirVersNet<SA, SN>(AParcours, AEntree.Article(AArticle), AEntree.Net(ANet));
+                    } else if constexpr (EstIgnore<E>::value) {
+                        AEntree.Net(ANet) = {};
                     }
                 }(e),
                 ...);
@@ -402,10 +430,11 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         TablesConsultees<SA, SN>(ABase, ATables);
-                    } else if constexpr (!EstCopie<E>::value) {
+                    } else if constexpr (requires { typename E::TTable; }) {
                         t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
                     }
-                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end()) ATables.push_back(t);
+                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())
+                        ATables.push_back(t);
                 }(e),
                 ...);
         },
@@ -417,8 +446,8 @@ struct TPlage {
     uint32_t Debut, Fin;  // bytes of the net record
 };
 struct TReferenceDeclaree {
-    uint32_t Decalage;   // of the net field
-    QString Table;       // the referenced table's class name
+    uint32_t Decalage;  // of the net field
+    QString Table;      // the referenced table's class name
     bool ZeroManquant;
 };
 
@@ -429,7 +458,8 @@ void Couvrir(uint32_t ABase, std::vector<TPlage>& APlages, std::vector<TReferenc
             (
                 [&](const auto& AEntree) {
                     using E = std::remove_cvref_t<decltype(AEntree)>;
-                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value) {
+                    if constexpr (EstCopie<E>::value || EstRef<E>::value || EstImbrique<E>::value ||
+                                  EstIgnore<E>::value) {
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         const uint32_t debut = ABase + DecalageDe<N>(AEntree.Net);
                         if constexpr (EstImbrique<E>::value) {
@@ -584,12 +614,12 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
 }
 
 // The named class of a plain table's form, and of an older form that only reads.
-#define ORV_FORME_DECLAREE(NOM, A, N)                           \
-    class NOM final : public ::orv::TFormeDeclaree<A, N> {      \
-        ORV_CLASSE(NOM, TNetXiOV)                               \
-                                                                \
-    public:                                                     \
-        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;      \
+#define ORV_FORME_DECLAREE(NOM, A, N)                      \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> { \
+        ORV_CLASSE(NOM, TNetXiOV)                          \
+                                                           \
+    public:                                                \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree; \
     }
 #define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                    \
     class NOM final : public ::orv::TFormeDeclaree<A, N, false> { \
