@@ -218,6 +218,15 @@ constexpr std::tuple<E...> Liste(E... AEntrees) {
     return {AEntrees...};
 }
 
+// Ignore(&N::Champ): a Constante of the field type's empty (value-initialised) value: for
+// a field a layout keeps for its size alone, written as zeros, or one an older layout
+// carried that reading drops.
+template <class CN>
+constexpr auto Ignore(CN ANet) {
+    using T = typename decltype(forme::EnChemin(ANet))::TFeuille;
+    return Constante(ANet, T{});
+}
+
 // --- the SQL table: names, widths and not-null as data; kinds and targets derived ---
 
 namespace forme {
@@ -425,7 +434,7 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
                         TablesConsultees<SA, SN>(ABase, ATables);
-                    } else if constexpr (!EstCopie<E>::value && !EstConstante<E>::value) {
+                    } else if constexpr (requires { typename E::TTable; }) {
                         t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
                     }
                     if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())

@@ -7,6 +7,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/LectureDirecteNet.h"
 #include "netforms/NetBaseOV.h"
@@ -119,25 +120,59 @@ void TNetRelationCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, co
 
 // ---------------------------------------------------------------------------
 
-bool TNetRelationParenteCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                                    TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_REL_PARENTECOURS"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"IDENTCOURSPERE"_qs, TypeColonneSQLNet::Reference, 0, true},
-                          {u"IDENTCOURSFILS"_qs, TypeColonneSQLNet::Reference, 0, true}},
-                         {{u"FK_RELPARENTECOURSCOURSPERE"_qs, u"IDENTCOURSPERE"_qs, u"TXiCours"_qs},
-                          {u"FK_RELPARENTECOURSCOURSFILS"_qs, u"IDENTCOURSFILS"_qs, u"TXiCours"_qs}},
-                         {{u"IX_ORV_REL_PARENTECOURS"_qs, true, {u"IDENTCOURSFILS"_qs}}},
-                         u"PK_ORV_REL_PARENTECOURS"_qs},
-                        AStructures, ATable);
-    return true;
+// The parent-child relations, subject pairs, groupings and memos: declared field by field
+// (the correspondences beside their net records).
+namespace {
+
+ORV_FORME_DECLAREE(TNetRelationParenteCours, TypeRelationParenteCours, TypeNetRelationParenteCours);
+ORV_FORME_DECLAREE(TNetRelationMatieres, TypeRelationMatieres, TypeNetRelationMatieres);
+ORV_FORME_DECLAREE(TNetRegroupementCours, TypeRegroupementCours, TypeNetRegroupementCours);
+ORV_FORME_DECLAREE(TNetMemoCours, TypeMemoCours, TypeNetMemoCours);
+
+QString TexteNomRegroupement(const TypeChaineCourte8& ANom) {
+    return ANom.VersChaine();
 }
 
-void TNetRelationParenteCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRelationParenteCours*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTCOURSPERE"_qs, n.IdentCoursPere);
-    RemplirColonneSQLNet(AChamps, u"IDENTCOURSFILS"_qs, n.IdentCoursFils);
+}  // namespace
+
+// A course has one parent.
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationParenteCours, TypeNetRelationParenteCours>::SQL() {
+    return {
+        u"ORV_REL_PARENTECOURS",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTCOURSPERE", &N::IdentCoursPere, 0, true),
+         Colonne<N>(u"IDENTCOURSFILS", &N::IdentCoursFils, 0, true)},
+        {{u"FK_RELPARENTECOURSCOURSPERE", u"IDENTCOURSPERE"},
+         {u"FK_RELPARENTECOURSCOURSFILS", u"IDENTCOURSFILS"}},
+        {{u"IX_ORV_REL_PARENTECOURS"_qs, true, {u"IDENTCOURSFILS"_qs}}},
+        u"PK_ORV_REL_PARENTECOURS"_qs};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationMatieres, TypeNetRelationMatieres>::SQL() {
+    return {
+        u"ORV_REL_MATIERES",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTMATIERE1", &N::IdentMatiere1, 0, true),
+         Colonne<N>(u"IDENTMATIERE2", &N::IdentMatiere2, 0, true)},
+        {{u"FK_REL_MATIERESMATIERE1", u"IDENTMATIERE1"}, {u"FK_REL_MATIERESMATIERE2", u"IDENTMATIERE2"}},
+        {{u"IX_ORV_REL_MATIERES"_qs, true, {u"IDENTMATIERE1"_qs, u"IDENTMATIERE2"_qs}}},
+        u"PK_ORV_REL_MATIERES"_qs};
+}
+
+// The short name goes out as its text.
+TDescriptionSQLDeclaree TCorrespondance<TypeRegroupementCours, TypeNetRegroupementCours>::SQL() {
+    return {u"ORV_REGROUPEMENTCOURS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"NOM", &N::Nom, 8, &TexteNomRegroupement, true)},
+            {},
+            {{u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"_qs}}},
+            u"PK_ORV_REGROUPEMENTCOURS"_qs};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeMemoCours, TypeNetMemoCours>::SQL() {
+    return {u"ORV_MEMOCOURS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"TEXTE", &N::Texte, 255, true)},
+            {},
+            {},
+            u"PK_ORV_MEMOCOURS"_qs};
 }
 
 // ---------------------------------------------------------------------------
@@ -149,27 +184,6 @@ void MarquerCoursNetRelations(TBaseXiOV* ABase, uint32_t ACours) {
         cours->MarquerCoursModifie(ACours);
 }
 }  // namespace
-
-bool TNetRelationMatieres::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                                TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_REL_MATIERES"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"IDENTMATIERE1"_qs, TypeColonneSQLNet::Reference, 0, true},
-                          {u"IDENTMATIERE2"_qs, TypeColonneSQLNet::Reference, 0, true}},
-                         {{u"FK_REL_MATIERESMATIERE1"_qs, u"IDENTMATIERE1"_qs, u"TXiMatiere"_qs},
-                          {u"FK_REL_MATIERESMATIERE2"_qs, u"IDENTMATIERE2"_qs, u"TXiMatiere"_qs}},
-                         {{u"IX_ORV_REL_MATIERES"_qs, true, {u"IDENTMATIERE1"_qs, u"IDENTMATIERE2"_qs}}},
-                         u"PK_ORV_REL_MATIERES"_qs},
-                        AStructures, ATable);
-    return true;
-}
-
-void TNetRelationMatieres::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRelationMatieres*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"IDENTMATIERE1"_qs, n.IdentMatiere1);
-    RemplirColonneSQLNet(AChamps, u"IDENTMATIERE2"_qs, n.IdentMatiere2);
-}
 
 // ---------------------------------------------------------------------------
 
@@ -268,19 +282,6 @@ void TNetRelationFamille::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, 
 
 // ---------------------------------------------------------------------------
 
-void TNetRegroupementCours::ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet,
-                                                  TypeRegroupementCours& AArticle, Ref<IResultat>&, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.Nom = ANet.Nom;
-}
-
-void TNetRegroupementCours::ConvertirArticleEnNet(const TypeRegroupementCours& AArticle,
-                                                  TypeNetRegroupementCours& ANet, Ref<IResultat>&, uint32_t,
-                                                  bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.Nom = AArticle.Nom;
-}
-
 void TNetRegroupementCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetRegroupementCoursAvant8_0_0& ANet,
                                                             TypeRegroupementCours& AArticle, Ref<IResultat>&,
                                                             bool) {
@@ -288,59 +289,12 @@ void TNetRegroupementCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetRegroup
     AArticle.Nom = ANet.Nom.VersChaine();
 }
 
-bool TNetRegroupementCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures,
-                                                 TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_REGROUPEMENTCOURS"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"NOM"_qs, TypeColonneSQLNet::Chaine, 8, true}},
-                         {},
-                         {{u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"_qs}}},
-                         u"PK_ORV_REGROUPEMENTCOURS"_qs},
-                        AStructures, ATable);
-    return true;
-}
-
-void TNetRegroupementCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetRegroupementCours*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"NOM"_qs, n.Nom.VersChaine());
-}
-
 // ---------------------------------------------------------------------------
-
-void TNetMemoCours::ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle,
-                                          Ref<IResultat>&, bool) {
-    AArticle.Ident = ANet.Ident;
-    AArticle.Texte = ANet.Texte;
-}
-
-void TNetMemoCours::ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet,
-                                          Ref<IResultat>&, uint32_t, bool) {
-    ANet.Ident = AArticle.Ident;
-    ANet.Texte = AArticle.Texte;
-}
 
 void TNetMemoCoursAvant8_0_0::ConvertirNetEnArticle(const TypeNetMemoCoursAvant8_0_0& ANet,
                                                     TypeMemoCours& AArticle, Ref<IResultat>&, bool) {
     AArticle.Ident = ANet.Ident;
     AArticle.Texte = ANet.Texte.VersChaine();
-}
-
-bool TNetMemoCours::DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) {
-    DeclarerTableSQLNet({u"ORV_MEMOCOURS"_qs,
-                         {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, true},
-                          {u"TEXTE"_qs, TypeColonneSQLNet::Chaine, 255, true}},
-                         {},
-                         {},
-                         u"PK_ORV_MEMOCOURS"_qs},
-                        AStructures, ATable);
-    return true;
-}
-
-void TNetMemoCours::RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) {
-    const auto& n = *static_cast<const TypeNetMemoCours*>(ANet);
-    RemplirColonneSQLNet(AChamps, u"IDENT"_qs, n.Ident);
-    RemplirColonneSQLNet(AChamps, u"TEXTE"_qs, n.Texte);
 }
 
 // ---------------------------------------------------------------------------
@@ -496,21 +450,25 @@ void DeclarerFormesNetRelationsCours() {
     DeclarerFormeNetTableOV(u"RELATIONCOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationCours>(u"RELATIONCOURS"_qs);
     });
+    VerifierFormeDeclaree<TNetRelationParenteCours>();
     DeclarerFormeNetTableOV(u"RELATIONPARENTECOURS"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationParenteCours>(u"RELATIONPARENTECOURS"_qs);
     });
+    VerifierFormeDeclaree<TNetRelationMatieres>();
     DeclarerFormeNetTableOV(u"RELATIONMATIERE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationMatieres>(u"RELATIONMATIERE"_qs);
     });
     DeclarerFormeNetTableOV(u"RELATIONFAMILLE"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetRelationFamille>(u"RELATIONFAMILLE"_qs);
     });
+    VerifierFormeDeclaree<TNetRegroupementCours>();
     DeclarerFormeNetTableOV(u"REGROUPEMENTCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"REGROUPEMENTCOURS"_qs;
         return ChoisirFormeNetTableOV(
             AVersion, InstanciateurNetXiOV<TNetRegroupementCours>(tag),
             {{{8, 0, 0}, InstanciateurNetXiOV<TNetRegroupementCoursAvant8_0_0>(tag)}});
     });
+    VerifierFormeDeclaree<TNetMemoCours>();
     DeclarerFormeNetTableOV(u"MEMOCOURS"_qs, [](TNetBaseOV&, const TypeVersion& AVersion) {
         const QString tag = u"MEMOCOURS"_qs;
         return ChoisirFormeNetTableOV(AVersion, InstanciateurNetXiOV<TNetMemoCours>(tag),

@@ -18,6 +18,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "model/users/Administre.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -77,6 +78,15 @@ struct TypeNetRelationParenteCours {
 };
 ORV_RECORD_NET(TypeNetRelationParenteCours, ORV_CHAMP(Ident), ORV_CHAMP(IdentCoursPere),
                ORV_CHAMP(IdentCoursFils));
+template <>
+struct TCorrespondance<TypeRelationParenteCours, TypeNetRelationParenteCours> {
+    using A = TypeRelationParenteCours;
+    using N = TypeNetRelationParenteCours;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiCours>(&A::NumeroCoursPere, &N::IdentCoursPere, cRequise),
+        Reference<TXiCours>(&A::NumeroCoursFils, &N::IdentCoursFils, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // A relation between two rows, both required: each reference resolved both ways.
 template <class TArticle, class TNet, class X1, uint32_t TArticle::*N1, uint32_t TNet::*I1, class X2,
@@ -106,38 +116,20 @@ public:
     }
 };
 
-using TNetRelationParenteCours_Base = TNetRelationDeuxReferences<
-    TypeRelationParenteCours, TypeNetRelationParenteCours, TXiCours,
-    &TypeRelationParenteCours::NumeroCoursPere, &TypeNetRelationParenteCours::IdentCoursPere, TXiCours,
-    &TypeRelationParenteCours::NumeroCoursFils, &TypeNetRelationParenteCours::IdentCoursFils>;
-
-class TNetRelationParenteCours : public TNetRelationParenteCours_Base {
-    ORV_CLASSE(TNetRelationParenteCours, TNetXiOV)
-public:
-    using TNetRelationParenteCours_Base::TNetRelationParenteCours_Base;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
-};
-
 struct TypeNetRelationMatieres {
     uint32_t Ident = 0;
     uint32_t IdentMatiere1 = 0;
     uint32_t IdentMatiere2 = 0;
 };
 ORV_RECORD_NET(TypeNetRelationMatieres, ORV_CHAMP(Ident), ORV_CHAMP(IdentMatiere1), ORV_CHAMP(IdentMatiere2));
-
-using TNetRelationMatieres_Base =
-    TNetRelationDeuxReferences<TypeRelationMatieres, TypeNetRelationMatieres, TXiMatiere,
-                               &TypeRelationMatieres::NumeroMatiere1, &TypeNetRelationMatieres::IdentMatiere1,
-                               TXiMatiere, &TypeRelationMatieres::NumeroMatiere2,
-                               &TypeNetRelationMatieres::IdentMatiere2>;
-
-class TNetRelationMatieres : public TNetRelationMatieres_Base {
-    ORV_CLASSE(TNetRelationMatieres, TNetXiOV)
-public:
-    using TNetRelationMatieres_Base::TNetRelationMatieres_Base;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
+template <>
+struct TCorrespondance<TypeRelationMatieres, TypeNetRelationMatieres> {
+    using A = TypeRelationMatieres;
+    using N = TypeNetRelationMatieres;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiMatiere>(&A::NumeroMatiere1, &N::IdentMatiere1, cRequise),
+        Reference<TXiMatiere>(&A::NumeroMatiere2, &N::IdentMatiere2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
 };
 
 struct TypeNetRelationFamille {
@@ -178,6 +170,13 @@ struct TypeNetRegroupementCours {
     TypeChaineCourte8 Nom;
 };
 ORV_RECORD_NET(TypeNetRegroupementCours, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
+template <>
+struct TCorrespondance<TypeRegroupementCours, TypeNetRegroupementCours> {
+    using A = TypeRegroupementCours;
+    using N = TypeNetRegroupementCours;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Before 8.0.0 the name was an ANSI short string.
 struct TypeNetRegroupementCoursAvant8_0_0 {
@@ -185,19 +184,6 @@ struct TypeNetRegroupementCoursAvant8_0_0 {
     TypeChaineCourte8Ansi Nom;
 };
 ORV_RECORD_NET(TypeNetRegroupementCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Nom));
-
-class TNetRegroupementCours : public TNetXiOVType<TypeRegroupementCours, TypeNetRegroupementCours> {
-    ORV_CLASSE(TNetRegroupementCours, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetRegroupementCours& ANet, TypeRegroupementCours& AArticle,
-                               Ref<IResultat>& AErreur, bool AMode) override;
-    void ConvertirArticleEnNet(const TypeRegroupementCours& AArticle, TypeNetRegroupementCours& ANet,
-                               Ref<IResultat>& AErreur, uint32_t ANumero, bool AMode) override;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
-};
 
 class TNetRegroupementCoursAvant8_0_0
     : public TNetXiOVTypeAncien<TypeRegroupementCours, TypeNetRegroupementCoursAvant8_0_0> {
@@ -213,6 +199,13 @@ struct TypeNetMemoCours {
     QString Texte;
 };
 ORV_RECORD_NET(TypeNetMemoCours, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+template <>
+struct TCorrespondance<TypeMemoCours, TypeNetMemoCours> {
+    using A = TypeMemoCours;
+    using N = TypeNetMemoCours;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Texte, &N::Texte));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Before 8.0.0: 260 bytes, the text an ANSI short string of 255.
 struct TypeNetMemoCoursAvant8_0_0 {
@@ -220,19 +213,6 @@ struct TypeNetMemoCoursAvant8_0_0 {
     TypeChaineCourteAnsi<255> Texte;
 };
 ORV_RECORD_NET(TypeNetMemoCoursAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
-
-class TNetMemoCours : public TNetXiOVType<TypeMemoCours, TypeNetMemoCours> {
-    ORV_CLASSE(TNetMemoCours, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetMemoCours& ANet, TypeMemoCours& AArticle, Ref<IResultat>& AErreur,
-                               bool AMode) override;
-    void ConvertirArticleEnNet(const TypeMemoCours& AArticle, TypeNetMemoCours& ANet, Ref<IResultat>& AErreur,
-                               uint32_t ANumero, bool AMode) override;
-    bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override;
-    void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override;
-};
 
 class TNetMemoCoursAvant8_0_0 : public TNetXiOVTypeAncien<TypeMemoCours, TypeNetMemoCoursAvant8_0_0> {
     ORV_CLASSE(TNetMemoCoursAvant8_0_0, TNetXiOV)

@@ -16,6 +16,7 @@
 #include "model/reference/Personnel.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/LotImageNet.h"
 
@@ -240,97 +241,28 @@ public:
     using TNetRelationRessourceEleve_Base::TNetRelationRessourceEleve_Base;
 };
 
-// --- RelationRessourcePartition ---
+// --- links declared field by field (the correspondences beside their net records) ---
 
-class TNetRelationRessourcePartition
-    : public TNetXiOVType<TypeRelationRessourcePartition, TypeNetRelationRessourcePartition> {
-    ORV_CLASSE(TNetRelationRessourcePartition, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiPartition>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationRessourcePartition& n, TypeRelationRessourcePartition& a,
-                               Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroRessource =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.NumeroPartition =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiPartition>(), n.IdentPartition, true, 0, false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeRelationRessourcePartition& a, TypeNetRelationRessourcePartition& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.IdentRessource =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentPartition =
-            IdentDepuisNumero(BaseOV()->Objet<TXiPartition>(), a.NumeroPartition, true, 0, false, e, Table());
-    }
-    static constexpr TLienSQLRelations cLien{u"ORV_REL_RESSOURCEPARTITION",
-                                             u"IDENTRESSOURCE",
-                                             u"FK_REL_RESSPARTITIONRESS",
-                                             u"TXiRessource",
-                                             u"IDENTPARTITION",
-                                             u"FK_REL_RESSPARTITIONPART",
-                                             u"TXiPartition",
-                                             u"IX_ORV_REL_RESSPARTITION"};
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationRessourcePartition*>(ANet);
-        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource, n.IdentPartition);
-    }
-};
+ORV_FORME_DECLAREE(TNetRelationRessourcePartition, TypeRelationRessourcePartition,
+                   TypeNetRelationRessourcePartition);
+ORV_FORME_DECLAREE(TNetRelationProfesseurDiplome, TypeRelationProfesseurDiplome,
+                   TypeNetRelationProfesseurDiplome);
+ORV_FORME_DECLAREE_ANCIENNE(TNetRelationProfesseurDiplomeAvant8_0_0, TypeRelationProfesseurDiplome,
+                            TypeNetRelationProfesseurDiplomeAvant8_0_0);
+ORV_FORME_DECLAREE(TNetRelationCoutProfesseur, TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur);
+ORV_FORME_DECLAREE(TNetRelationLogisticienSalle, TypeRelationLogisticienSalle,
+                   TypeNetRelationLogisticienSalle);
+ORV_FORME_DECLAREE(TNetPartition, TypePartition, TypeNetPartition);
+ORV_FORME_DECLAREE(TNetLiensPartie, TypeLiensPartie, TypeNetLiensPartie);
+ORV_FORME_DECLAREE_ANCIENNE(TNetLiensPartieAvant10_0_0, TypeLiensPartie, TypeNetLiensPartieAvant10_0_0);
 
-// --- RelationRessourceMatiere ---
-
-class TNetRelationRessourceMatiere
-    : public TNetXiOVType<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere> {
+// The genre's column is left as it was for a genre outside the enumeration, which a
+// declared text column would fill with an empty text: the row is filled here.
+class TNetRelationRessourceMatiere final
+    : public TFormeDeclaree<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere> {
     ORV_CLASSE(TNetRelationRessourceMatiere, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiMatiere>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationRessourceMatiere& n, TypeRelationRessourceMatiere& a,
-                               Ref<IResultat>& e, bool) override {
-        auto* matieres = BaseOV()->Objet<TXiMatiere>();
-        a.Ident = n.Ident;
-        a.GenreRessource = TypeGenreRessource(n.GenreRessource);
-        a.NumeroRessource =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.NumeroMatiere = NumeroDepuisIdent(matieres, n.IdentMatiere, true, 0, false, e, Table());
-        a.NumeroMatierePerso = NumeroDepuisIdent(matieres, n.IdentMatierePerso, false, 0, false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeRelationRessourceMatiere& a, TypeNetRelationRessourceMatiere& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        auto* matieres = BaseOV()->Objet<TXiMatiere>();
-        n.Ident = a.Ident;
-        n.GenreRessource = uint8_t(a.GenreRessource);
-        n.IdentRessource =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.IdentMatiere = IdentDepuisNumero(matieres, a.NumeroMatiere, true, 0, false, e, Table());
-        n.IdentMatierePerso = IdentDepuisNumero(matieres, a.NumeroMatierePerso, false, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_RESSOURCEMATIERE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"GENRERESSOURCE"_qs, G::Chaine, 50, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"IDENTMATIERE"_qs, G::Reference, 0, true},
-             {u"IDENTMATIEREPERSO"_qs, G::Reference}},
-            {{u"FK_REL_RESSMATIERERESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs},
-             {u"FK_REL_RESSMATIEREMATIERE"_qs, u"IDENTMATIERE"_qs, u"TXiMatiere"_qs},
-             {u"FK_REL_RESSMATIEREMATPERS"_qs, u"IDENTMATIEREPERSO"_qs, u"TXiMatiere"_qs}},
-            {{u"IX_ORV_REL_RESSMATIERE"_qs,
-              true,
-              {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTMATIERE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
+    using TFormeDeclaree::TFormeDeclaree;
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
         const auto& n = *static_cast<const TypeNetRelationRessourceMatiere*>(ANet);
         RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
@@ -341,271 +273,20 @@ public:
     }
 };
 
-// --- RelationProfesseurDiplome ---
-
-template <class TNet, bool ACourante>
-class TNetRelationProfesseurDiplome_Base
-    : public ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante> {
-public:
-    using ParentRelationsRessource<TypeRelationProfesseurDiplome, TNet, ACourante>::ParentRelationsRessource;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeRelationProfesseurDiplome& a, Ref<IResultat>& e,
-                               bool) override {
-        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
-        a.Ident = n.Ident;
-        a.NumeroProfesseur =
-            NumeroDepuisIdent(ressources, n.IdentNumeroProfesseur, true, 0, false, e, this->Table());
-        a.NumeroDiplome =
-            NumeroDepuisIdent(ressources, n.IdentNumeroDiplome, true, 0, false, e, this->Table());
-    }
-};
-
-class TNetRelationProfesseurDiplome
-    : public TNetRelationProfesseurDiplome_Base<TypeNetRelationProfesseurDiplome, true> {
-    ORV_CLASSE(TNetRelationProfesseurDiplome, TNetXiOV)
-public:
-    using TNetRelationProfesseurDiplome_Base::TNetRelationProfesseurDiplome_Base;
-    void ConvertirArticleEnNet(const TypeRelationProfesseurDiplome& a, TypeNetRelationProfesseurDiplome& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        auto* ressources = BaseOV()->Objet<TXiRessource>();
-        n.Ident = a.Ident;
-        n.IdentNumeroProfesseur =
-            IdentDepuisNumero(ressources, a.NumeroProfesseur, true, 0, false, e, Table());
-        n.IdentNumeroDiplome = IdentDepuisNumero(ressources, a.NumeroDiplome, true, 0, false, e, Table());
-    }
-    static constexpr TLienSQLRelations cLien{u"ORV_REL_PROFESSEURDIPLOME",
-                                             u"IDENTNUMEROPROFESSEUR",
-                                             u"FK_REL_PROFESSEURDIPLPROF",
-                                             u"TXiRessource",
-                                             u"IDENTNUMERODIPLOME",
-                                             u"FK_REL_PROFESSEURDIPLEDIPL",
-                                             u"TXiRessource",
-                                             u"IX_ORV_REL_PROFESSEURDIPL"};
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationProfesseurDiplome*>(ANet);
-        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentNumeroProfesseur, n.IdentNumeroDiplome);
-    }
-};
-
-class TNetRelationProfesseurDiplomeAvant8_0_0
-    : public TNetRelationProfesseurDiplome_Base<TypeNetRelationProfesseurDiplomeAvant8_0_0, false> {
-    ORV_CLASSE(TNetRelationProfesseurDiplomeAvant8_0_0, TNetXiOV)
-public:
-    using TNetRelationProfesseurDiplome_Base::TNetRelationProfesseurDiplome_Base;
-};
-
-// --- RelationCoutProfesseur: every reference optional ---
-
-class TNetRelationCoutProfesseur
-    : public TNetXiOVType<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
-    ORV_CLASSE(TNetRelationCoutProfesseur, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiRessource, TXiCoutHoraire>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationCoutProfesseur& n, TypeRelationCoutProfesseur& a,
-                               Ref<IResultat>& e, bool) override {
-        auto* ressources = BaseOV()->Objet<TXiRessource>();
-        a.Ident = n.Ident;
-        a.NumeroProfesseur = NumeroDepuisIdent(ressources, n.IdentProfesseur, false, 0, false, e, Table());
-        a.NumeroPromotion = NumeroDepuisIdent(ressources, n.IdentPromotion, false, 0, false, e, Table());
-        a.NumeroCout =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiCoutHoraire>(), n.IdentCout, false, 0, false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeRelationCoutProfesseur& a, TypeNetRelationCoutProfesseur& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        auto* ressources = BaseOV()->Objet<TXiRessource>();
-        n.Ident = a.Ident;
-        n.IdentProfesseur = IdentDepuisNumero(ressources, a.NumeroProfesseur, false, 0, false, e, Table());
-        n.IdentPromotion = IdentDepuisNumero(ressources, a.NumeroPromotion, false, 0, false, e, Table());
-        n.IdentCout =
-            IdentDepuisNumero(BaseOV()->Objet<TXiCoutHoraire>(), a.NumeroCout, false, 0, false, e, Table());
-    }
-    // The three references may be 0, which goes out as no value: their columns take NULL.
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_Rel_CoutProfesseur"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTPROFESSEUR"_qs, G::Reference},
-             {u"IDENTPROMOTION"_qs, G::Reference},
-             {u"IDENTCOUT"_qs, G::Reference}},
-            {{u"FK_REL_CoutProfProfesseur"_qs, u"IDENTPROFESSEUR"_qs, u"TXiRessource"_qs},
-             {u"FK_REL_COUTProfPromotion"_qs, u"IDENTPROMOTION"_qs, u"TXiRessource"_qs},
-             {u"FK_REL_COUTProfCOUTHORAIRE"_qs, u"IDENTCOUT"_qs, u"TXiCoutHoraire"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationCoutProfesseur*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTPROFESSEUR"_qs, n.IdentProfesseur);
-        RemplirColonneSQLNet(c, u"IDENTPROMOTION"_qs, n.IdentPromotion);
-        RemplirColonneSQLNet(c, u"IDENTCOUT"_qs, n.IdentCout);
-    }
-};
-
-// --- RelationLogisticienSalle ---
-
-class TNetRelationLogisticienSalle
-    : public TNetXiOVType<TypeRelationLogisticienSalle, TypeNetRelationLogisticienSalle> {
-    ORV_CLASSE(TNetRelationLogisticienSalle, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiPersonnel, TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationLogisticienSalle& n, TypeRelationLogisticienSalle& a,
-                               Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroLogisticien = NumeroDepuisIdent(BaseOV()->Objet<TXiPersonnel>(), n.IdentLogisticien, true, 0,
-                                                false, e, Table());
-        a.NumeroSalle =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentSalle, true, 0, false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeRelationLogisticienSalle& a, TypeNetRelationLogisticienSalle& n,
-                               Ref<IResultat>& e, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.IdentLogisticien = IdentDepuisNumero(BaseOV()->Objet<TXiPersonnel>(), a.NumeroLogisticien, true, 0,
-                                               false, e, Table());
-        n.IdentSalle =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroSalle, true, 0, false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_APPARITEURSALLE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTAPPARITEUR"_qs, G::Reference},
-             {u"IDENTSALLE"_qs, G::Reference}},
-            {{u"FK_REL_APPARITEURSALLEAPP"_qs, u"IDENTAPPARITEUR"_qs, u"TXiPersonnel"_qs},
-             {u"FK_REL_APPARITEURSALLESALLE"_qs, u"IDENTSALLE"_qs, u"TXiRessource"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationLogisticienSalle*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTAPPARITEUR"_qs, n.IdentLogisticien);
-        RemplirColonneSQLNet(c, u"IDENTSALLE"_qs, n.IdentSalle);
-    }
-};
-
-// --- Partition ---
-
-template <class TNet, bool ACourante>
-class TNetPartition_Base : public ParentRelationsRessource<TypePartition, TNet, ACourante> {
-public:
-    using ParentRelationsRessource<TypePartition, TNet, ACourante>::ParentRelationsRessource;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypePartition& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        if constexpr (std::is_same_v<TNet, TypeNetPartition>)
-            a.Nom = n.Nom;
-        else
-            a.Nom = n.Nom.VersChaine();
-        a.NumeroClasse = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentClasse,
-                                           true, 0, false, e, this->Table());
-        a.CouleurParties = n.CouleurParties;
-    }
-};
-
-class TNetPartition : public TNetPartition_Base<TypeNetPartition, true> {
-    ORV_CLASSE(TNetPartition, TNetXiOV)
-public:
-    using TNetPartition_Base::TNetPartition_Base;
-    void ConvertirArticleEnNet(const TypePartition& a, TypeNetPartition& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Nom = a.Nom;
-        n.IdentClasse =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroClasse, true, 0, false, e, Table());
-        n.CouleurParties = a.CouleurParties;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_PARTITION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NOM"_qs, G::Chaine, 30},
-             {u"IDENTCLASSE"_qs, G::Reference, 0, true},
-             {u"COULEURPARTIES"_qs, G::Couleur}},
-            {{u"FK_PARTITIONRESSOURCE"_qs, u"IDENTCLASSE"_qs, u"TXiRessource"_qs}},
-            {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetPartition*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"IDENTCLASSE"_qs, n.IdentClasse);
-        RemplirColonneSQLNet(c, u"COULEURPARTIES"_qs, int32_t(n.CouleurParties));
-    }
-};
-
-class TNetPartitionAvant8_0_0 : public TNetPartition_Base<TypeNetPartitionAvant8_0_0, false> {
+// Before 8.0.0 the name was an ANSI short string.
+class TNetPartitionAvant8_0_0 : public TNetXiOVTypeAncien<TypePartition, TypeNetPartitionAvant8_0_0> {
     ORV_CLASSE(TNetPartitionAvant8_0_0, TNetXiOV)
 public:
-    using TNetPartition_Base::TNetPartition_Base;
-};
-
-// --- LiensPartie ---
-
-template <class TNet, bool ACourante>
-class TNetLiensPartie_Base : public ParentRelationsRessource<TypeLiensPartie, TNet, ACourante> {
-public:
-    using ParentRelationsRessource<TypeLiensPartie, TNet, ACourante>::ParentRelationsRessource;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeLiensPartie& a, Ref<IResultat>& e, bool) override {
-        auto* ressources = this->BaseOV()->template Objet<TXiRessource>();
-        a.Ident = n.Ident;
-        a.NumeroRessource1 =
-            NumeroDepuisIdent(ressources, n.IdentRessource1, true, 0, false, e, this->Table());
-        a.NumeroRessource2 =
-            NumeroDepuisIdent(ressources, n.IdentRessource2, true, 0, false, e, this->Table());
-    }
-};
-
-class TNetLiensPartie : public TNetLiensPartie_Base<TypeNetLiensPartie, true> {
-    ORV_CLASSE(TNetLiensPartie, TNetXiOV)
-public:
-    using TNetLiensPartie_Base::TNetLiensPartie_Base;
-    void ConvertirArticleEnNet(const TypeLiensPartie& a, TypeNetLiensPartie& n, Ref<IResultat>& e, uint32_t,
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiRessource>(ALecture); }
+    void ConvertirNetEnArticle(const TypeNetPartitionAvant8_0_0& n, TypePartition& a, Ref<IResultat>& e,
                                bool) override {
-        auto* ressources = BaseOV()->Objet<TXiRessource>();
-        n.Ident = a.Ident;
-        n.IdentRessource1 = IdentDepuisNumero(ressources, a.NumeroRessource1, true, 0, false, e, Table());
-        n.IdentRessource2 = IdentDepuisNumero(ressources, a.NumeroRessource2, true, 0, false, e, Table());
+        a.Ident = n.Ident;
+        a.Nom = n.Nom.VersChaine();
+        a.NumeroClasse =
+            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentClasse, true, 0, false, e, Table());
+        a.CouleurParties = n.CouleurParties;
     }
-    static constexpr TLienSQLRelations cLien{
-        u"ORV_LIENSPARTIE", u"IDENTRESSOURCE1",   u"FK_LIENSPARTIERESSOURCE1",
-        u"TXiRessource",    u"IDENTRESSOURCE2",   u"FK_LIENSPARTIERESSOURCE2",
-        u"TXiRessource",    u"IX_ORV_LIENSPARTIE"};
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d = DescriptionLienSQLRelations(cLien);
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLiensPartie*>(ANet);
-        RemplirLienSQLRelations(c, cLien, n.Ident, n.IdentRessource1, n.IdentRessource2);
-    }
-};
-
-class TNetLiensPartieAvant10_0_0 : public TNetLiensPartie_Base<TypeNetLiensPartieAvant10_0_0, false> {
-    ORV_CLASSE(TNetLiensPartieAvant10_0_0, TNetXiOV)
-public:
-    using TNetLiensPartie_Base::TNetLiensPartie_Base;
 };
 
 // --- QuotitesProfesseur ---
@@ -880,6 +561,91 @@ public:
 
 }  // namespace
 
+namespace {
+
+// IDENT, then two required references of net fields AChamp1 and AChamp2, each with its
+// foreign key, and a unique index on the pair.
+template <class N, class C1, class C2>
+TDescriptionSQLDeclaree DescriptionLienDeclaree(const char16_t* ATable, const char16_t* AColonne1, C1 AChamp1,
+                                                const char16_t* ACle1, const char16_t* AColonne2, C2 AChamp2,
+                                                const char16_t* ACle2, const char16_t* AIndex) {
+    return {
+        ATable,
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(AColonne1, AChamp1, 0, true),
+         Colonne<N>(AColonne2, AChamp2, 0, true)},
+        {{ACle1, AColonne1}, {ACle2, AColonne2}},
+        {{QString::fromUtf16(AIndex), true, {QString::fromUtf16(AColonne1), QString::fromUtf16(AColonne2)}}}};
+}
+
+}  // namespace
+
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationRessourcePartition, TypeNetRelationRessourcePartition>::SQL() {
+    return DescriptionLienDeclaree<N>(u"ORV_REL_RESSOURCEPARTITION", u"IDENTRESSOURCE", &N::IdentRessource,
+                                      u"FK_REL_RESSPARTITIONRESS", u"IDENTPARTITION", &N::IdentPartition,
+                                      u"FK_REL_RESSPARTITIONPART", u"IX_ORV_REL_RESSPARTITION");
+}
+
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere>::SQL() {
+    return {u"ORV_REL_RESSOURCEMATIERE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"GENRERESSOURCE", &N::GenreRessource, 50, &NomGenreRessourceRelations, true),
+             Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+             Colonne<N>(u"IDENTMATIERE", &N::IdentMatiere, 0, true),
+             Colonne<N>(u"IDENTMATIEREPERSO", &N::IdentMatierePerso)},
+            {{u"FK_REL_RESSMATIERERESS", u"IDENTRESSOURCE"},
+             {u"FK_REL_RESSMATIEREMATIERE", u"IDENTMATIERE"},
+             {u"FK_REL_RESSMATIEREMATPERS", u"IDENTMATIEREPERSO"}},
+            {{u"IX_ORV_REL_RESSMATIERE"_qs,
+              true,
+              {u"GENRERESSOURCE"_qs, u"IDENTRESSOURCE"_qs, u"IDENTMATIERE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationProfesseurDiplome, TypeNetRelationProfesseurDiplome>::SQL() {
+    return DescriptionLienDeclaree<N>(u"ORV_REL_PROFESSEURDIPLOME", u"IDENTNUMEROPROFESSEUR",
+                                      &N::IdentNumeroProfesseur, u"FK_REL_PROFESSEURDIPLPROF",
+                                      u"IDENTNUMERODIPLOME", &N::IdentNumeroDiplome,
+                                      u"FK_REL_PROFESSEURDIPLEDIPL", u"IX_ORV_REL_PROFESSEURDIPL");
+}
+
+// The three references may be 0, which goes out as no value: their columns take NULL.
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur>::SQL() {
+    return {u"ORV_Rel_CoutProfesseur",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTPROFESSEUR", &N::IdentProfesseur),
+             Colonne<N>(u"IDENTPROMOTION", &N::IdentPromotion), Colonne<N>(u"IDENTCOUT", &N::IdentCout)},
+            {{u"FK_REL_CoutProfProfesseur", u"IDENTPROFESSEUR"},
+             {u"FK_REL_COUTProfPromotion", u"IDENTPROMOTION"},
+             {u"FK_REL_COUTProfCOUTHORAIRE", u"IDENTCOUT"}},
+            {}};
+}
+
+TDescriptionSQLDeclaree
+TCorrespondance<TypeRelationLogisticienSalle, TypeNetRelationLogisticienSalle>::SQL() {
+    return {
+        u"ORV_REL_APPARITEURSALLE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTAPPARITEUR", &N::IdentLogisticien),
+         Colonne<N>(u"IDENTSALLE", &N::IdentSalle)},
+        {{u"FK_REL_APPARITEURSALLEAPP", u"IDENTAPPARITEUR"}, {u"FK_REL_APPARITEURSALLESALLE", u"IDENTSALLE"}},
+        {}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypePartition, TypeNetPartition>::SQL() {
+    return {u"ORV_PARTITION",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30),
+             Colonne<N>(u"IDENTCLASSE", &N::IdentClasse, 0, true),
+             ColonneCouleur<N>(u"COULEURPARTIES", &N::CouleurParties)},
+            {{u"FK_PARTITIONRESSOURCE", u"IDENTCLASSE"}},
+            {{u"IX_ORV_PARTITION"_qs, true, {u"NOM"_qs, u"IDENTCLASSE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeLiensPartie, TypeNetLiensPartie>::SQL() {
+    return DescriptionLienDeclaree<N>(u"ORV_LIENSPARTIE", u"IDENTRESSOURCE1", &N::IdentRessource1,
+                                      u"FK_LIENSPARTIERESSOURCE1", u"IDENTRESSOURCE2", &N::IdentRessource2,
+                                      u"FK_LIENSPARTIERESSOURCE2", u"IX_ORV_LIENSPARTIE");
+}
+
 std::span<const TStatutProfesseurInitial> StatutsProfesseurInitiaux() {
     static const TStatutProfesseurInitial cStatuts[] = {{u"PEG", 143500, 84000, 18450},
                                                         {u"PETT", 143500, 84000, 18450},
@@ -906,30 +672,26 @@ void DeclarerFormesNetRelationsRessource() {
             v, InstanciateurNetXiOV<TNetRelationRessourceEleve>(tag),
             {{{9, 0, 0}, InstanciateurNetXiOV<TNetRelationRessourceEleveAvant9_0_0>(tag)}});
     });
-    declarer(u"RELATIONRESSOURCEPARTITION", [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationRessourcePartition>(u"RELATIONRESSOURCEPARTITION"_qs,
-                                                                    "8.0.0.0");
-    });
-    declarer(u"RELATIONRESSOURCEMATIERE", [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationRessourceMatiere>(u"RELATIONRESSOURCEMATIERE"_qs, "5.0.0.0");
-    });
+    DeclarerFormeDeclaree<TNetRelationRessourcePartition>(u"RELATIONRESSOURCEPARTITION"_qs, "8.0.0.0");
+    DeclarerFormeDeclaree<TNetRelationRessourceMatiere>(u"RELATIONRESSOURCEMATIERE"_qs, "5.0.0.0");
+    VerifierFormeDeclaree<TNetRelationProfesseurDiplome>();
+    VerifierFormeDeclaree<TNetRelationProfesseurDiplomeAvant8_0_0>();
     declarer(u"RELPROFDIPLOME", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"RELPROFDIPLOME"_qs;
         return ChoisirFormeNetTableOV(
             v, InstanciateurNetXiOV<TNetRelationProfesseurDiplome>(tag, "7.0.0.0"),
             {{{8, 0, 0}, InstanciateurNetXiOV<TNetRelationProfesseurDiplomeAvant8_0_0>(tag, "7.0.0.0")}});
     });
-    declarer(u"RELATIONCOUTPROFESSEUR", [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationCoutProfesseur>(u"RELATIONCOUTPROFESSEUR"_qs, "10.0.0.0");
-    });
-    declarer(u"RELATIONLOGISTICIENSALLE", [](TNetBaseOV&, const TypeVersion&) {
-        return InstanciateurNetXiOV<TNetRelationLogisticienSalle>(u"RELATIONLOGISTICIENSALLE"_qs, "10.0.0.0");
-    });
+    DeclarerFormeDeclaree<TNetRelationCoutProfesseur>(u"RELATIONCOUTPROFESSEUR"_qs, "10.0.0.0");
+    DeclarerFormeDeclaree<TNetRelationLogisticienSalle>(u"RELATIONLOGISTICIENSALLE"_qs, "10.0.0.0");
+    VerifierFormeDeclaree<TNetPartition>();
     declarer(u"PARTITION", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"PARTITION"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetPartition>(tag),
                                       {{{8, 0, 0}, InstanciateurNetXiOV<TNetPartitionAvant8_0_0>(tag)}});
     });
+    VerifierFormeDeclaree<TNetLiensPartie>();
+    VerifierFormeDeclaree<TNetLiensPartieAvant10_0_0>();
     declarer(u"LIENSPARTIE", [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"LIENSPARTIE"_qs;
         return ChoisirFormeNetTableOV(

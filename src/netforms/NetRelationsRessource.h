@@ -11,10 +11,18 @@
 
 #include "foundation/types/ChaineCourte.h"
 #include "foundation/types/TypeDomaine.h"
+#include "model/planning/Partition.h"
+#include "model/planning/RelationsRessource.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
+
+class TXiCoutHoraire;
+class TXiPartition;
+class TXiPersonnel;
+class TXiRessource;
 
 // --- net records (packed) ---
 
@@ -63,6 +71,16 @@ struct TypeNetRelationRessourcePartition {
 };
 ORV_RECORD_NET(TypeNetRelationRessourcePartition, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
                ORV_CHAMP(IdentPartition));
+template <>
+struct TCorrespondance<TypeRelationRessourcePartition, TypeNetRelationRessourcePartition> {
+    using A = TypeRelationRessourcePartition;
+    using N = TypeNetRelationRessourcePartition;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Reference<TXiPartition>(&A::NumeroPartition, &N::IdentPartition, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationRessourceMatiere {
     uint32_t Ident = 0;
@@ -73,6 +91,18 @@ struct TypeNetRelationRessourceMatiere {
 };
 ORV_RECORD_NET(TypeNetRelationRessourceMatiere, ORV_CHAMP(Ident), ORV_CHAMP(GenreRessource),
                ORV_CHAMP(IdentRessource), ORV_CHAMP(IdentMatiere), ORV_CHAMP(IdentMatierePerso));
+// The personal subject may be none.
+template <>
+struct TCorrespondance<TypeRelationRessourceMatiere, TypeNetRelationRessourceMatiere> {
+    using A = TypeRelationRessourceMatiere;
+    using N = TypeNetRelationRessourceMatiere;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::GenreRessource, &N::GenreRessource),
+              Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+              Reference<TXiMatiere>(&A::NumeroMatiere, &N::IdentMatiere, cRequise),
+              Reference<TXiMatiere>(&A::NumeroMatierePerso, &N::IdentMatierePerso, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationProfesseurDiplome {
     uint32_t Ident = 0;
@@ -81,6 +111,16 @@ struct TypeNetRelationProfesseurDiplome {
 };
 ORV_RECORD_NET(TypeNetRelationProfesseurDiplome, ORV_CHAMP(Ident), ORV_CHAMP(IdentNumeroProfesseur),
                ORV_CHAMP(IdentNumeroDiplome));
+template <>
+struct TCorrespondance<TypeRelationProfesseurDiplome, TypeNetRelationProfesseurDiplome> {
+    using A = TypeRelationProfesseurDiplome;
+    using N = TypeNetRelationProfesseurDiplome;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentNumeroProfesseur, cRequise),
+              Reference<TXiRessource>(&A::NumeroDiplome, &N::IdentNumeroDiplome, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationProfesseurDiplomeAvant8_0_0 {
     int32_t Position = 0;  // ignored
@@ -90,6 +130,15 @@ struct TypeNetRelationProfesseurDiplomeAvant8_0_0 {
 };
 ORV_RECORD_NET(TypeNetRelationProfesseurDiplomeAvant8_0_0, ORV_CHAMP(Position), ORV_CHAMP(Ident),
                ORV_CHAMP(IdentNumeroProfesseur), ORV_CHAMP(IdentNumeroDiplome));
+template <>
+struct TCorrespondance<TypeRelationProfesseurDiplome, TypeNetRelationProfesseurDiplomeAvant8_0_0> {
+    using A = TypeRelationProfesseurDiplome;
+    using N = TypeNetRelationProfesseurDiplomeAvant8_0_0;
+    static constexpr auto Champs =
+        Liste(Ignore(&N::Position), Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentNumeroProfesseur, cRequise),
+              Reference<TXiRessource>(&A::NumeroDiplome, &N::IdentNumeroDiplome, cRequise));
+};
 
 struct TypeNetRelationCoutProfesseur {
     uint32_t Ident = 0;
@@ -99,6 +148,18 @@ struct TypeNetRelationCoutProfesseur {
 };
 ORV_RECORD_NET(TypeNetRelationCoutProfesseur, ORV_CHAMP(Ident), ORV_CHAMP(IdentProfesseur),
                ORV_CHAMP(IdentPromotion), ORV_CHAMP(IdentCout));
+// Every reference may be none.
+template <>
+struct TCorrespondance<TypeRelationCoutProfesseur, TypeNetRelationCoutProfesseur> {
+    using A = TypeRelationCoutProfesseur;
+    using N = TypeNetRelationCoutProfesseur;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroProfesseur, &N::IdentProfesseur, cPeutEtreZero),
+              Reference<TXiRessource>(&A::NumeroPromotion, &N::IdentPromotion, cPeutEtreZero),
+              Reference<TXiCoutHoraire>(&A::NumeroCout, &N::IdentCout, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationLogisticienSalle {
     uint32_t Ident = 0;
@@ -107,6 +168,16 @@ struct TypeNetRelationLogisticienSalle {
 };
 ORV_RECORD_NET(TypeNetRelationLogisticienSalle, ORV_CHAMP(Ident), ORV_CHAMP(IdentLogisticien),
                ORV_CHAMP(IdentSalle));
+template <>
+struct TCorrespondance<TypeRelationLogisticienSalle, TypeNetRelationLogisticienSalle> {
+    using A = TypeRelationLogisticienSalle;
+    using N = TypeNetRelationLogisticienSalle;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiPersonnel>(&A::NumeroLogisticien, &N::IdentLogisticien, cRequise),
+              Reference<TXiRessource>(&A::NumeroSalle, &N::IdentSalle, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetPartition {
     uint32_t Ident = 0;
@@ -116,6 +187,15 @@ struct TypeNetPartition {
 };
 ORV_RECORD_NET(TypeNetPartition, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(IdentClasse),
                ORV_CHAMP(CouleurParties));
+template <>
+struct TCorrespondance<TypePartition, TypeNetPartition> {
+    using A = TypePartition;
+    using N = TypeNetPartition;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom),
+                                         Reference<TXiRessource>(&A::NumeroClasse, &N::IdentClasse, cRequise),
+                                         Copie(&A::CouleurParties, &N::CouleurParties));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetPartitionAvant8_0_0 {
     uint32_t Ident = 0;
@@ -132,6 +212,16 @@ struct TypeNetLiensPartie {
     uint32_t IdentRessource2 = 0;
 };
 ORV_RECORD_NET(TypeNetLiensPartie, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1), ORV_CHAMP(IdentRessource2));
+template <>
+struct TCorrespondance<TypeLiensPartie, TypeNetLiensPartie> {
+    using A = TypeLiensPartie;
+    using N = TypeNetLiensPartie;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetLiensPartieAvant10_0_0 {
     uint32_t Ident = 0;
@@ -141,6 +231,16 @@ struct TypeNetLiensPartieAvant10_0_0 {
 };
 ORV_RECORD_NET(TypeNetLiensPartieAvant10_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource1),
                ORV_CHAMP(IdentRessource2), ORV_CHAMP(Obligatoire));
+template <>
+struct TCorrespondance<TypeLiensPartie, TypeNetLiensPartieAvant10_0_0> {
+    using A = TypeLiensPartie;
+    using N = TypeNetLiensPartieAvant10_0_0;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident),
+              Reference<TXiRessource>(&A::NumeroRessource1, &N::IdentRessource1, cRequise),
+              Reference<TXiRessource>(&A::NumeroRessource2, &N::IdentRessource2, cRequise),
+              Ignore(&N::Obligatoire));
+};
 
 // Weeks 1 to 52 in order.
 struct TypeNetQuotitesProfesseur {

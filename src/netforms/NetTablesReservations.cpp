@@ -9,6 +9,7 @@
 #include "model/schema/BaseXiOV.h"
 #include "netforms/ConversionGrilleHoraire.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/NetRelationsCours.h"
 #include "netforms/NetTablesPersonnes.h"
@@ -499,119 +500,56 @@ private:
     }
 };
 
-// A link of two required references: the picture's resources, the course relations and
-// the sub-families of a request. P and Q: the two tables, M1 and M2 the numbers, N1 and
-// N2 the idents; D the SQL description.
-template <class TArticle, class TNet, class P, class Q, uint32_t TArticle::*M1, uint32_t TArticle::*M2,
-          uint32_t TNet::*N1, uint32_t TNet::*N2, const TDescriptionSQLNet& (*D)()>
-class TNetLienReservations : public TNetXiOVForme<TArticle, TNet> {
-    using Parent = TNetXiOVForme<TArticle, TNet>;
-
+// The links of a request and of its course picture, declared field by field (the
+// correspondences beside their net records). A link of a request the load dropped goes
+// with it: the one step a declaration does not say, taken before the declared read.
+template <class A, class N>
+class TFormeLienDemande : public TFormeDeclaree<A, N> {
 public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<P, Q>(ALecture);
+    using TFormeDeclaree<A, N>::TFormeDeclaree;
+    void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        if (!Ecarte(ANet, AArticle, AErreur))
+            TFormeDeclaree<A, N>::ConvertirNetEnArticle(ANet, AArticle, AErreur, AMode);
     }
-    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        a.Ident = n.Ident;
-        if constexpr (std::is_same_v<P, TXiDemandeReservation>)
-            if (AbandonnerLienDemandeEcartee(this->Convertisseurs(), n.*N1, e)) return;
-        a.*M1 = NumeroDepuisIdent(b.template Objet<P>(), n.*N1, true, 0, false, e, this->Table());
-        a.*M2 = NumeroDepuisIdent(b.template Objet<Q>(), n.*N2, true, 0, false, e, this->Table());
-        if constexpr (requires { n.DomaineRessource; }) a.DomaineRessource = n.DomaineRessource;
+
+protected:
+    void ConvertirNetLuEnArticle(N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool AMode) override {
+        if (!Ecarte(ANet, AArticle, AErreur))
+            TFormeDeclaree<A, N>::ConvertirNetLuEnArticle(ANet, AArticle, AErreur, AMode);
     }
-    void ConvertirArticleEnNet(const TArticle& a, TNet& n, Ref<IResultat>& e, uint32_t, bool) override {
-        TBaseXiOV& b = *this->BaseOV();
-        n.Ident = a.Ident;
-        n.*N1 = IdentDepuisNumero(b.template Objet<P>(), a.*M1, true, 0, false, e, this->Table());
-        n.*N2 = IdentDepuisNumero(b.template Objet<Q>(), a.*M2, true, 0, false, e, this->Table());
-        if constexpr (requires { n.DomaineRessource; }) n.DomaineRessource = a.DomaineRessource;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        return DeclarerTableSQLNet(D(), s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TNet*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.*N1);
-        RemplirColonneSQLNet(c, D().Colonnes[2].Nom, n.*N2);
-        if constexpr (requires { n.DomaineRessource; })
-            RemplirColonneSQLNet(c, u"DOMAINERESSOURCE"_qs, n.DomaineRessource);
+
+private:
+    bool Ecarte(const N& ANet, A& AArticle, Ref<IResultat>& AErreur) {
+        if (!AbandonnerLienDemandeEcartee(this->Convertisseurs(), ANet.IdentDemandeReservation, AErreur))
+            return false;
+        AArticle.Ident = ANet.Ident;
+        return true;
     }
 };
 
-using G = TypeColonneSQLNet;
-const TDescriptionSQLNet& SQLHistoriqueRessource() {
-    static const TDescriptionSQLNet d{
-        u"ORV_REL_DEMANDERESHISTCOURSRES"_qs,
-        {{u"IDENT"_qs, G::Cardinal, 0, true},
-         {u"IDENTDEMANDERESHISTOCOURS"_qs, G::Reference, 0, true},
-         {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-         {u"DOMAINERESSOURCE"_qs, G::Domaine}},
-        {{u"FK_REL_DEMRESHISTOHISTO"_qs, u"IDENTDEMANDERESHISTOCOURS"_qs,
-          u"TXiDemandeReservationHistoriqueCours"_qs},
-         {u"FK_REL_DEMRESHISTORESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-        {},
-        u"PK_ORV_REL_DEMRESHISTO"_qs};
-    return d;
-}
-const TDescriptionSQLNet& SQLDemandeRelationCours() {
-    static const TDescriptionSQLNet d{
-        u"ORV_REL_DEMRESERVRELCOURS"_qs,
-        {{u"IDENT"_qs, G::Cardinal, 0, true},
-         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
-         {u"IDENTRELATIONCOURS"_qs, G::Reference, 0, true}},
-        {{u"FK_REL_DEMRESDEMANDE"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
-         {u"FK_REL_DEMRESRELATIONCOURS"_qs, u"IDENTRELATIONCOURS"_qs, u"TXiRelationCours"_qs}},
-        {},
-        u"PK_ORVREL_DEMRESRELCOURS"_qs};
-    return d;
-}
-const TDescriptionSQLNet& SQLDemandeSousFamille() {
-    static const TDescriptionSQLNet d{
-        u"ORV_REL_DEMANDERESSOUSFAMILLE"_qs,
-        {{u"IDENT"_qs, G::Cardinal, 0, true},
-         {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
-         {u"IDENTSOUSFAMILLE"_qs, G::Reference, 0, true}},
-        {{u"FK_DEMRESFAMILLEDEMRES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
-         {u"FK_DEMRESFAMILLESOUSFAMILLE"_qs, u"IDENTSOUSFAMILLE"_qs, u"TXiSousFamille"_qs}},
-        {{u"IX_ORV_DEMRESFAMILLE"_qs, true, {u"IDENTDEMANDERESERVATION"_qs, u"IDENTSOUSFAMILLE"_qs}}},
-        u"PK_ORV_DEMRESFAMILLE"_qs};
-    return d;
-}
+ORV_FORME_DECLAREE(TNetRelationDemandeReservationHistoriqueCoursRessource,
+                   TypeRelationDemandeReservationHistoriqueCoursRessource,
+                   TypeNetRelationDemandeReservationHistoriqueCoursRessource);
 
-using HR = TypeRelationDemandeReservationHistoriqueCoursRessource;
-using HRN = TypeNetRelationDemandeReservationHistoriqueCoursRessource;
-using RC = TypeRelationDemandeReservationRelationCours;
-using RCN = TypeNetRelationDemandeReservationRelationCours;
-using SF = TypeRelationDemandeReservationSousFamille;
-using SFN = TypeNetRelationDemandeReservationSousFamille;
-using TNetRelationDemandeReservationHistoriqueCoursRessource_Base =
-    TNetLienReservations<HR, HRN, TXiDemandeReservationHistoriqueCours, TXiRessource,
-                         &HR::NumeroDemandeReservationHistoriqueCours, &HR::NumeroRessource,
-                         &HRN::IdentDemandeReservationHistoriqueCours, &HRN::IdentRessource,
-                         &SQLHistoriqueRessource>;
-using TNetRelationDemandeReservationRelationCours_Base =
-    TNetLienReservations<RC, RCN, TXiDemandeReservation, TXiRelationCours, &RC::NumeroDemandeReservation,
-                         &RC::NumeroRelationCours, &RCN::IdentDemandeReservation, &RCN::IdentRelationCours,
-                         &SQLDemandeRelationCours>;
-using TNetRelationDemandeReservationSousFamille_Base =
-    TNetLienReservations<SF, SFN, TXiDemandeReservation, TXiSousFamille, &SF::NumeroDemandeReservation,
-                         &SF::NumeroSousFamille, &SFN::IdentDemandeReservation, &SFN::IdentSousFamille,
-                         &SQLDemandeSousFamille>;
-#define ORV_NET_LIEN_RESERVATIONS(Classe)   \
-    class Classe : public Classe##_Base {   \
-        ORV_CLASSE(Classe, TNetXiOV)        \
-    public:                                 \
-        using Classe##_Base::Classe##_Base; \
-    }
-ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationHistoriqueCoursRessource);
-ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationRelationCours);
-ORV_NET_LIEN_RESERVATIONS(TNetRelationDemandeReservationSousFamille);
-#undef ORV_NET_LIEN_RESERVATIONS
+class TNetRelationDemandeReservationRelationCours final
+    : public TFormeLienDemande<TypeRelationDemandeReservationRelationCours,
+                               TypeNetRelationDemandeReservationRelationCours> {
+    ORV_CLASSE(TNetRelationDemandeReservationRelationCours, TNetXiOV)
+public:
+    using TFormeLienDemande::TFormeLienDemande;
+};
+
+class TNetRelationDemandeReservationSousFamille final
+    : public TFormeLienDemande<TypeRelationDemandeReservationSousFamille,
+                               TypeNetRelationDemandeReservationSousFamille> {
+    ORV_CLASSE(TNetRelationDemandeReservationSousFamille, TNetXiOV)
+public:
+    using TFormeLienDemande::TFormeLienDemande;
+};
 
 // --- recipients ---
+
+using G = TypeColonneSQLNet;
 
 class TNetRelationDemandeReservationDestinataire
     : public TNetXiOVType<TypeRelationDemandeReservationDestinataire,
@@ -697,58 +635,8 @@ private:
     TBaseXiOV* FBase;  // not owned
 };
 
-class TNetRelationDemandeReservationSalleInitiale
-    : public TNetXiOVType<TypeRelationDemandeReservationSalleInitiale,
-                          TypeNetRelationDemandeReservationSalleInitiale> {
-    ORV_CLASSE(TNetRelationDemandeReservationSalleInitiale, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiDemandeReservation, TXiRessource>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetRelationDemandeReservationSalleInitiale& n,
-                               TypeRelationDemandeReservationSalleInitiale& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.NumeroDemandeReservation = NumeroDepuisIdent(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                       n.IdentDemandeReservation, true, 0, false, e, Table());
-        a.NumeroRessource =
-            NumeroDepuisIdent(BaseOV()->Objet<TXiRessource>(), n.IdentRessource, true, 0, false, e, Table());
-        a.EtatRessourceDemande = n.EtatRessourceDemande;
-    }
-    void ConvertirArticleEnNet(const TypeRelationDemandeReservationSalleInitiale& a,
-                               TypeNetRelationDemandeReservationSalleInitiale& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.IdentDemandeReservation = IdentDepuisNumero(BaseOV()->Objet<TXiDemandeReservation>(),
-                                                      a.NumeroDemandeReservation, true, 0, false, e, Table());
-        n.IdentRessource =
-            IdentDepuisNumero(BaseOV()->Objet<TXiRessource>(), a.NumeroRessource, true, 0, false, e, Table());
-        n.DomaineRessource = TypeDomaine();
-        n.EtatRessourceDemande = a.EtatRessourceDemande;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_REL_DEMANDERESSALLEINITIAL"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTDEMANDERESERVATION"_qs, G::Reference, 0, true},
-             {u"IDENTRESSOURCE"_qs, G::Reference, 0, true},
-             {u"ETATRESSOURCEDEMANDE"_qs, G::Chaine, 50}},
-            {{u"FK_DEMANDERESRESSEDEMANDERES"_qs, u"IDENTDEMANDERESERVATION"_qs, u"TXiDemandeReservation"_qs},
-             {u"FK_DEMANDERESERVATIONRESSRESS"_qs, u"IDENTRESSOURCE"_qs, u"TXiRessource"_qs}},
-            {},
-            u"PK_ORV_DEMANDERESERVATIONRESS"_qs};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetRelationDemandeReservationSalleInitiale*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTDEMANDERESERVATION"_qs, n.IdentDemandeReservation);
-        RemplirColonneSQLNet(c, u"IDENTRESSOURCE"_qs, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"ETATRESSOURCEDEMANDE"_qs, TexteEnumReservations(n.EtatRessourceDemande));
-    }
-};
-
+ORV_FORME_DECLAREE(TNetRelationDemandeReservationSalleInitiale, TypeRelationDemandeReservationSalleInitiale,
+                   TypeNetRelationDemandeReservationSalleInitiale);
 // --- older links of requests ---
 
 struct TypeNetRelationDemandeReservationSousFamilleAvant8_0_0 {
@@ -926,6 +814,60 @@ ORV_NET_SALLE_ANCIENNE(TNetRelationDemandeReservationSalleInitialeAvant9_0_0);
 
 }  // namespace
 
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationDemandeReservationHistoriqueCoursRessource,
+                                        TypeNetRelationDemandeReservationHistoriqueCoursRessource>::SQL() {
+    return {u"ORV_REL_DEMANDERESHISTCOURSRES",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTDEMANDERESHISTOCOURS", &N::IdentDemandeReservationHistoriqueCours, 0, true),
+             Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+             Colonne<N>(u"DOMAINERESSOURCE", &N::DomaineRessource)},
+            {{u"FK_REL_DEMRESHISTOHISTO", u"IDENTDEMANDERESHISTOCOURS"},
+             {u"FK_REL_DEMRESHISTORESS", u"IDENTRESSOURCE"}},
+            {},
+            u"PK_ORV_REL_DEMRESHISTO"_qs};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationDemandeReservationRelationCours,
+                                        TypeNetRelationDemandeReservationRelationCours>::SQL() {
+    return {u"ORV_REL_DEMRESERVRELCOURS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTDEMANDERESERVATION", &N::IdentDemandeReservation, 0, true),
+             Colonne<N>(u"IDENTRELATIONCOURS", &N::IdentRelationCours, 0, true)},
+            {{u"FK_REL_DEMRESDEMANDE", u"IDENTDEMANDERESERVATION"},
+             {u"FK_REL_DEMRESRELATIONCOURS", u"IDENTRELATIONCOURS"}},
+            {},
+            u"PK_ORVREL_DEMRESRELCOURS"_qs};
+}
+
+// A request wants a sub-family once.
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationDemandeReservationSousFamille,
+                                        TypeNetRelationDemandeReservationSousFamille>::SQL() {
+    return {u"ORV_REL_DEMANDERESSOUSFAMILLE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTDEMANDERESERVATION", &N::IdentDemandeReservation, 0, true),
+             Colonne<N>(u"IDENTSOUSFAMILLE", &N::IdentSousFamille, 0, true)},
+            {{u"FK_DEMRESFAMILLEDEMRES", u"IDENTDEMANDERESERVATION"},
+             {u"FK_DEMRESFAMILLESOUSFAMILLE", u"IDENTSOUSFAMILLE"}},
+            {{u"IX_ORV_DEMRESFAMILLE"_qs, true, {u"IDENTDEMANDERESERVATION"_qs, u"IDENTSOUSFAMILLE"_qs}}},
+            u"PK_ORV_DEMRESFAMILLE"_qs};
+}
+
+// The state asked for shows as its enumeration's name; the weeks written as zeros have no
+// column.
+TDescriptionSQLDeclaree TCorrespondance<TypeRelationDemandeReservationSalleInitiale,
+                                        TypeNetRelationDemandeReservationSalleInitiale>::SQL() {
+    return {u"ORV_REL_DEMANDERESSALLEINITIAL",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             Colonne<N>(u"IDENTDEMANDERESERVATION", &N::IdentDemandeReservation, 0, true),
+             Colonne<N>(u"IDENTRESSOURCE", &N::IdentRessource, 0, true),
+             ColonneTexte<N>(u"ETATRESSOURCEDEMANDE", &N::EtatRessourceDemande, 50,
+                             &TexteEnumReservations<TypeEtatRessourceDemande>)},
+            {{u"FK_DEMANDERESRESSEDEMANDERES", u"IDENTDEMANDERESERVATION"},
+             {u"FK_DEMANDERESERVATIONRESSRESS", u"IDENTRESSOURCE"}},
+            {},
+            u"PK_ORV_DEMANDERESERVATIONRESS"_qs};
+}
+
 QString TConvertionDemandeReservationAvant900::GetString() const {
     using R = TypeConvertionDemandeReservationAvant900;
     const bool sansCours = FRaisons.Contient(R::calDemandeAvecPasDeCoursAssocieAvant900);
@@ -945,6 +887,8 @@ QString TConvertionDemandeReservationAvant900::GetString() const {
 }
 
 void DeclarerFormesNetReservations() {
+    VerifierFormeDeclaree<TNetRelationDemandeReservationSalleInitiale>();
+    VerifierFormeDeclaree<TNetRelationDemandeReservationSousFamille>();
     DeclarerFormeNetTableOV(u"DEMRESERVATION"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"DEMRESERVATION"_qs;
         return ChoisirFormeNetTableOV(
@@ -995,16 +939,10 @@ void DeclarerFormesNetReservations() {
             {{{8, 0, 0},
               InstanciateurNetXiOV<TNetRelationDemandeReservationSousFamilleAvant8_0_0>(tag, "7.0.0.0")}});
     });
-    DeclarerFormeNetTableOV(u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs,
-                            [](TNetBaseOV&, const TypeVersion&) {
-                                return InstanciateurNetXiOV<TNetRelationDemandeReservationRelationCours>(
-                                    u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
-                            });
-    DeclarerFormeNetTableOV(
-        u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, [](TNetBaseOV&, const TypeVersion&) {
-            return InstanciateurNetXiOV<TNetRelationDemandeReservationHistoriqueCoursRessource>(
-                u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, "9.0.0.0");
-        });
+    DeclarerFormeDeclaree<TNetRelationDemandeReservationRelationCours>(
+        u"RELATIONDEMANDERESERVATIONRELATIONCOURS"_qs, "9.0.0.0");
+    DeclarerFormeDeclaree<TNetRelationDemandeReservationHistoriqueCoursRessource>(
+        u"RELATIONDEMANDERESERVATIONHISTORIQUECOURSRESSOURCE"_qs, "9.0.0.0");
 }
 
 }  // namespace orv

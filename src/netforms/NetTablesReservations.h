@@ -9,9 +9,14 @@
 
 #include "model/planning/DemandeReservation.h"
 #include "model/users/Administre.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+class TXiRessource;
+class TXiRelationCours;
+class TXiSousFamille;
 
 // --- net records (packed) ---
 
@@ -95,6 +100,20 @@ struct TypeNetRelationDemandeReservationHistoriqueCoursRessource {
 ORV_RECORD_NET(TypeNetRelationDemandeReservationHistoriqueCoursRessource, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservationHistoriqueCours), ORV_CHAMP(IdentRessource),
                ORV_CHAMP(DomaineRessource));
+// The links of a request and of its course picture: both references required.
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationHistoriqueCoursRessource,
+                       TypeNetRelationDemandeReservationHistoriqueCoursRessource> {
+    using A = TypeRelationDemandeReservationHistoriqueCoursRessource;
+    using N = TypeNetRelationDemandeReservationHistoriqueCoursRessource;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservationHistoriqueCours>(&A::NumeroDemandeReservationHistoriqueCours,
+                                                        &N::IdentDemandeReservationHistoriqueCours, cRequise),
+        Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+        Copie(&A::DomaineRessource, &N::DomaineRessource));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationDemandeReservationRelationCours {
     uint32_t Ident = 0;
@@ -103,6 +122,17 @@ struct TypeNetRelationDemandeReservationRelationCours {
 };
 ORV_RECORD_NET(TypeNetRelationDemandeReservationRelationCours, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRelationCours));
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationRelationCours,
+                       TypeNetRelationDemandeReservationRelationCours> {
+    using A = TypeRelationDemandeReservationRelationCours;
+    using N = TypeNetRelationDemandeReservationRelationCours;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Reference<TXiRelationCours>(&A::NumeroRelationCours, &N::IdentRelationCours, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationDemandeReservationSousFamille {
     uint32_t Ident = 0;
@@ -111,6 +141,17 @@ struct TypeNetRelationDemandeReservationSousFamille {
 };
 ORV_RECORD_NET(TypeNetRelationDemandeReservationSousFamille, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentSousFamille));
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationSousFamille,
+                       TypeNetRelationDemandeReservationSousFamille> {
+    using A = TypeRelationDemandeReservationSousFamille;
+    using N = TypeNetRelationDemandeReservationSousFamille;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Reference<TXiSousFamille>(&A::NumeroSousFamille, &N::IdentSousFamille, cRequise));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetRelationDemandeReservationDestinataire {
     uint32_t Ident = 0;
@@ -130,6 +171,18 @@ struct TypeNetRelationDemandeReservationSalleInitiale {
 ORV_RECORD_NET(TypeNetRelationDemandeReservationSalleInitiale, ORV_CHAMP(Ident),
                ORV_CHAMP(IdentDemandeReservation), ORV_CHAMP(IdentRessource), ORV_CHAMP(DomaineRessource),
                ORV_CHAMP(EtatRessourceDemande));
+template <>
+struct TCorrespondance<TypeRelationDemandeReservationSalleInitiale,
+                       TypeNetRelationDemandeReservationSalleInitiale> {
+    using A = TypeRelationDemandeReservationSalleInitiale;
+    using N = TypeNetRelationDemandeReservationSalleInitiale;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident),
+        Reference<TXiDemandeReservation>(&A::NumeroDemandeReservation, &N::IdentDemandeReservation, cRequise),
+        Reference<TXiRessource>(&A::NumeroRessource, &N::IdentRessource, cRequise),
+        Ignore(&N::DomaineRessource), Copie(&A::EtatRessourceDemande, &N::EtatRessourceDemande));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // The reasons a base below 9.0.0 loses requests, gathered while its first rooms are read.
 enum class TypeConvertionDemandeReservationAvant900 : uint8_t {

@@ -421,6 +421,15 @@ TEST_F(NetTablesReservations, AnEightXRequestWhosePictureFailsGoesWithItsLinks) 
     EXPECT_FALSE(erreurs.isEmpty());
     EXPECT_TRUE(erreurs.filter(u"écartée"_qs).isEmpty()) << erreurs.join(u'|').toStdString();
 
+    // So does its wanted sub-family, whose row the base never had: the link is dropped before
+    // either reference is looked for (the course relations' links, from 9.0.0, share the form).
+    test::TEcrivainFormesAnciennes f;
+    f.Cardinal(1).Cardinal(1).Cardinal(5);
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"DEMRESERVATIONFAMILLE"_qs),
+                                        test::TableAncienneEssai(1, {f.Octets()}, true))
+                    .isEmpty());
+    EXPECT_EQ(Xi<TXiRelationDemandeReservationSousFamille>().NombreArticles(), 0);
+
     // Its room goes too, without a reason for the question about waiting requests.
     test::TEcrivainFormesAnciennes r;
     r.Cardinal(1).Cardinal(1).Cardinal(iSalle).Cardinal(0x3C).Cardinal(0).Octet(2);
