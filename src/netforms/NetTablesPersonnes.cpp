@@ -13,6 +13,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 #include "netforms/NetRelationsCours.h"
 
@@ -132,91 +133,20 @@ uint32_t IdentOptionnel(TXiClientServeur_* ACible, uint32_t ANumero, Ref<IResult
 
 // --- Personnel ---
 
-class TNetPersonnel : public TNetXiOVForme<TypePersonnel, TypeNetPersonnel> {
-    ORV_CLASSE(TNetPersonnel, TNetXiOV)
-public:
-    using TNetXiOVForme<TypePersonnel, TypeNetPersonnel>::TNetXiOVForme;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur, TXiCivilite>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetPersonnel& n, TypePersonnel& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Genre = n.Genre;
-        a.NoTableExterne = Optionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentTableExterne, e, Table());
-        a.EspacePNet = n.EspacePNet;
-        a.NumeroCivilite = Optionnel(BaseOV()->Objet<TXiCivilite>(), n.IdentCivilite, e, Table());
-        a.Nom = n.Nom;
-        a.Prenoms = n.Prenoms;
-        a.Email = n.Email;
-        a.TelephoneFixe = n.TelephoneFixe;
-        a.TelephonePortable = n.TelephonePortable;
-        a.IdentifiantCAS = n.IdentifiantCAS;
-        a.IdentifiantConnexion = n.IdentifiantConnexion;
-        a.MotDePasse = n.MotDePasse;
-    }
-    void ConvertirArticleEnNet(const TypePersonnel& a, TypeNetPersonnel& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Genre = a.Genre;
-        n.IdentTableExterne =
-            IdentOptionnel(BaseOV()->Objet<TXiCopieUtilisateur>(), a.NoTableExterne, e, Table());
-        n.EspacePNet = a.EspacePNet;
-        n.IdentCivilite = IdentOptionnel(BaseOV()->Objet<TXiCivilite>(), a.NumeroCivilite, e, Table());
-        n.Nom = a.Nom;
-        n.Prenoms = a.Prenoms;
-        n.Email = a.Email;
-        n.TelephoneFixe = a.TelephoneFixe;
-        n.TelephonePortable = a.TelephonePortable;
-        n.IdentifiantCAS = a.IdentifiantCAS;
-        n.IdentifiantConnexion = a.IdentifiantConnexion;
-        n.MotDePasse = a.MotDePasse;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_PERSONNEL"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NOM"_qs, G::Chaine, 30},
-             {u"PRENOMS"_qs, G::Chaine, 30},
-             {u"IDENTCIVILITE"_qs, G::Reference, 0, true},
-             {u"IDENTCUTILISATEUR"_qs, G::Reference, 0, true},
-             {u"GENRE"_qs, G::Chaine, 50},
-             {u"ESPACEPNET"_qs, G::Chaine, 50},
-             {u"MAIL"_qs, G::Chaine, 60},
-             {u"TELFIXE"_qs, G::Chaine, 20},
-             {u"TELPORTINDICATIF"_qs, G::Chaine, 20},
-             {u"TELPORTNUMERO"_qs, G::Chaine, 20},
-             {u"IDENTIFIANTCAS"_qs, G::Chaine, 80}},
-            {{u"FK_PERSONNELCIV"_qs, u"IDENTCIVILITE"_qs, u"TXiCivilite"_qs},
-             {u"FK_PERSONNELCUTIL"_qs, u"IDENTCUTILISATEUR"_qs, u"TXiCopieUtilisateur"_qs}},
-            {{u"IX_ORV_PERSONNEL"_qs, false, {u"NOM"_qs, u"PRENOMS"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    // The login and the password stay out of the export.
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetPersonnel*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"PRENOMS"_qs, n.Prenoms);
-        RemplirColonneSQLNet(c, u"IDENTCIVILITE"_qs, n.IdentCivilite);
-        RemplirColonneSQLNet(c, u"IDENTCUTILISATEUR"_qs, n.IdentTableExterne);
-        QString genre;
-        GenrePersonnelEnChaine(n.Genre, genre);
-        RemplirColonneSQLNet(c, u"GENRE"_qs, genre);
-        QString espace;
-        if (n.EspacePNet == TypeEspacePointNet::EPN_Secretariat)
-            espace = LoadResString(Chaines_OV_RS_Secretariat);
-        else if (n.EspacePNet == TypeEspacePointNet::EPN_Appariteur)
-            espace = LoadResString(Type_GenrePersonnel_RS_Appariteur);
-        RemplirColonneSQLNet(c, u"ESPACEPNET"_qs, espace);
-        RemplirColonneSQLNet(c, u"MAIL"_qs, n.Email);
-        RemplirColonneSQLNet(c, u"TELFIXE"_qs, n.TelephoneFixe);
-        RemplirColonneSQLNet(c, u"TELPORTINDICATIF"_qs, n.TelephonePortable.Indicatif);
-        RemplirColonneSQLNet(c, u"TELPORTNUMERO"_qs, n.TelephonePortable.Numero);
-        RemplirColonneSQLNet(c, u"IDENTIFIANTCAS"_qs, n.IdentifiantCAS);
-    }
-};
+// The SQL texts of the kind of staff and of the web space.
+QString TexteGenrePersonnel(TypeGenrePersonnel AGenre) {
+    QString genre;
+    GenrePersonnelEnChaine(AGenre, genre);
+    return genre;
+}
+QString TexteEspacePointNet(TypeEspacePointNet AEspace) {
+    if (AEspace == TypeEspacePointNet::EPN_Secretariat) return LoadResString(Chaines_OV_RS_Secretariat);
+    if (AEspace == TypeEspacePointNet::EPN_Appariteur)
+        return LoadResString(Type_GenrePersonnel_RS_Appariteur);
+    return {};
+}
+
+ORV_FORME_DECLAREE(TNetPersonnel, TypePersonnel, TypeNetPersonnel);
 
 // --- copies of users and of user groups ---
 
@@ -332,60 +262,20 @@ public:
 
 // --- lists of one text: civilities, professions, situations, provinces ---
 
-TDescriptionSQLNet DescriptionLibelleSimple(const QString& ATable, const QString& AColonne, int32_t ATaille,
-                                            bool AIdentNonNul = true) {
+// IDENT, then a unique text column of ATaille characters.
+TDescriptionSQLDeclaree DescriptionLibelleSimple(const char16_t* ATable, const char16_t* AColonne,
+                                                 int32_t ATaille, bool AIdentNonNul = true) {
+    using N = TypeNetLibelleSimple;
     return {ATable,
-            {{u"IDENT"_qs, TypeColonneSQLNet::Cardinal, 0, AIdentNonNul},
-             {AColonne, TypeColonneSQLNet::Chaine, ATaille}},
+            {Colonne<N>(u"IDENT", &N::Ident, 0, AIdentNonNul), Colonne<N>(AColonne, &N::Texte, ATaille)},
             {},
-            {{u"IX_"_qs + ATable, true, {AColonne}}}};
+            {{u"IX_"_qs + QString::fromUtf16(ATable), true, {QString::fromUtf16(AColonne)}}}};
 }
 
-// AArticle's text field is M; the SQL table, from D, has IDENT and one text column.
-template <class TArticle, QString TArticle::*M, const TDescriptionSQLNet& (*D)()>
-class TNetLibelleSimple : public TNetXiOVType<TArticle, TypeNetLibelleSimple> {
-public:
-    using TNetXiOVType<TArticle, TypeNetLibelleSimple>::TNetXiOVType;
-    // A text alone: the read looks at no other table.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return this->Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetLibelleSimple& n, TArticle& a, Ref<IResultat>&, bool) override {
-        a.Ident = n.Ident;
-        a.*M = n.Texte;
-    }
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleSimple& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Texte = a.*M;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        return DeclarerTableSQLNet(D(), s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLibelleSimple*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.Texte);
-    }
-};
-
-#define ORV_NET_LIBELLE_SIMPLE(Classe, Article, Champ, Table, Colonne, Taille, IdentNonNul)                \
-    const TDescriptionSQLNet& SQL##Classe() {                                                              \
-        static const TDescriptionSQLNet d = DescriptionLibelleSimple(Table, Colonne, Taille, IdentNonNul); \
-        return d;                                                                                          \
-    }                                                                                                      \
-    class Classe : public TNetLibelleSimple<Article, &Article::Champ, &SQL##Classe> {                      \
-        ORV_CLASSE(Classe, TNetXiOV)                                                                       \
-    public:                                                                                                \
-        using TNetLibelleSimple::TNetLibelleSimple;                                                        \
-    }
-
-ORV_NET_LIBELLE_SIMPLE(TNetCivilite, TypeCivilite, Nom, u"ORV_CIVILITE"_qs, u"NOM"_qs, 25, true);
-ORV_NET_LIBELLE_SIMPLE(TNetProfession, TypeProfession, Libelle, u"ORV_PROFESSION"_qs, u"LIBELLE"_qs, 50,
-                       true);
-ORV_NET_LIBELLE_SIMPLE(TNetSituation, TypeSituation, Libelle, u"ORV_SITUATION"_qs, u"LIBELLE"_qs, 50, true);
-// The one table of these whose IDENT column admits NULL.
-ORV_NET_LIBELLE_SIMPLE(TNetProvince, TypeProvince, Nom, u"ORV_PROVINCE"_qs, u"NOM"_qs, 80, false);
-
-#undef ORV_NET_LIBELLE_SIMPLE
+ORV_FORME_DECLAREE(TNetCivilite, TypeCivilite, TypeNetLibelleSimple);
+ORV_FORME_DECLAREE(TNetProfession, TypeProfession, TypeNetLibelleSimple);
+ORV_FORME_DECLAREE(TNetSituation, TypeSituation, TypeNetLibelleSimple);
+ORV_FORME_DECLAREE(TNetProvince, TypeProvince, TypeNetLibelleSimple);
 
 // Civility in a short string, older forms.
 template <class TNet>
@@ -451,37 +341,7 @@ private:
 
 // --- countries, places, admission modes ---
 
-class TNetPays : public TNetXiOVType<TypePays, TypeNetPays> {
-    ORV_CLASSE(TNetPays, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetPays& n, TypePays& a, Ref<IResultat>&, bool) override {
-        a = {n.Ident, n.Code, n.Nom, n.Nationalite};
-    }
-    void ConvertirArticleEnNet(const TypePays& a, TypeNetPays& n, Ref<IResultat>&, uint32_t, bool) override {
-        n = {a.Ident, a.Code, a.Nom, a.Nationalite};
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_PAYS"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"CODE"_qs, G::Chaine, 3, true},
-                                           {u"NOM"_qs, G::Chaine, 30, true},
-                                           {u"NATIONALITE"_qs, G::Chaine, 30, true}},
-                                          {},
-                                          {{u"IX_ORV_PAYS_NOM"_qs, true, {u"NOM"_qs}},
-                                           {u"IX_ORV_PAYS_NATIONALITE"_qs, true, {u"NATIONALITE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetPays*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"CODE"_qs, n.Code);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"NATIONALITE"_qs, n.Nationalite);
-    }
-};
+ORV_FORME_DECLAREE(TNetPays, TypePays, TypeNetPays);
 
 class TNetPaysAvant8_0_0 : public TNetXiOVTypeAncien<TypePays, TypeNetPaysAvant8_0_0> {
     ORV_CLASSE(TNetPaysAvant8_0_0, TNetXiOV)
@@ -492,90 +352,26 @@ public:
     }
 };
 
-template <class TNet>
-class TNetLieu_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
-                                TNetXiOVTypeAncien<TypeLieu, TNet>> {
-    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLieu>, TNetXiOVType<TypeLieu, TNet>,
-                                      TNetXiOVTypeAncien<TypeLieu, TNet>>;
+ORV_FORME_DECLAREE(TNetLieu, TypeLieu, TypeNetLieu);
 
-public:
-    using Parent::Parent;
-    void ConvertirNetEnArticle(const TNet& n, TypeLieu& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroPays = Optionnel(this->BaseOV()->template Objet<TXiPays>(), n.IdentPays, e, this->Table());
-        if constexpr (std::is_same_v<TNet, TypeNetLieu>)
-            a.Libelle = n.Libelle;
-        else
-            a.Libelle = n.Libelle.VersChaine();
-    }
-};
-
-class TNetLieu : public TNetLieu_Base<TypeNetLieu> {
-    ORV_CLASSE(TNetLieu, TNetXiOV)
-public:
-    using TNetLieu_Base::TNetLieu_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiPays>(ALecture); }
-    void ConvertirArticleEnNet(const TypeLieu& a, TypeNetLieu& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.IdentPays = IdentOptionnel(BaseOV()->Objet<TXiPays>(), a.NumeroPays, e, Table());
-        n.Libelle = a.Libelle;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_LIEU"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"LIBELLE"_qs, G::Chaine, 30, true},
-                                           {u"IDENTPAYS"_qs, G::Reference}},
-                                          {{u"FK_LIEUPAYS"_qs, u"IDENTPAYS"_qs, u"TXiPays"_qs}},
-                                          {{u"IX_ORV_LIEU"_qs, true, {u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLieu*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"IDENTPAYS"_qs, n.IdentPays);
-    }
-};
-
-class TNetLieuAvant8_0_0 : public TNetLieu_Base<TypeNetLieuAvant8_0_0> {
+// Below 8.0.0 the label is an ANSI short string.
+class TNetLieuAvant8_0_0 : public TNetXiOVTypeAncien<TypeLieu, TypeNetLieuAvant8_0_0> {
     ORV_CLASSE(TNetLieuAvant8_0_0, TNetXiOV)
 public:
-    using TNetLieu_Base::TNetLieu_Base;
-};
-
-class TNetModaliteAdmission : public TNetXiOVType<TypeModaliteAdmission, TypeNetModaliteAdmission> {
-    ORV_CLASSE(TNetModaliteAdmission, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetModaliteAdmission& n, TypeModaliteAdmission& a, Ref<IResultat>&,
+    using TNetXiOVTypeAncien::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TypeNetLieuAvant8_0_0& n, TypeLieu& a, Ref<IResultat>& e,
                                bool) override {
         a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-    }
-    void ConvertirArticleEnNet(const TypeModaliteAdmission& a, TypeNetModaliteAdmission& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_MODALITEADMISSION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 60, true}},
-            {},
-            {{u"IX_ORV_MODALITEADMISSION"_qs, true, {u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetModaliteAdmission*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle.VersChaine());
+        a.NumeroPays = Optionnel(BaseOV()->Objet<TXiPays>(), n.IdentPays, e, Table());
+        a.Libelle = n.Libelle.VersChaine();
     }
 };
+
+QString TexteModaliteAdmission(const TypeChaineCourte60& ALibelle) {
+    return ALibelle.VersChaine();
+}
+
+ORV_FORME_DECLAREE(TNetModaliteAdmission, TypeModaliteAdmission, TypeNetModaliteAdmission);
 
 class TNetModaliteAdmissionAvant8_0_0
     : public TNetXiOVTypeAncien<TypeModaliteAdmission, TypeNetModaliteAdmissionAvant8_0_0> {
@@ -591,11 +387,76 @@ public:
 
 }  // namespace
 
+// The login and the password stay out of the export.
+TDescriptionSQLDeclaree TCorrespondance<TypePersonnel, TypeNetPersonnel>::SQL() {
+    using P = TypeTelephonePortable;
+    return {
+        u"ORV_PERSONNEL",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30),
+         Colonne<N>(u"PRENOMS", &N::Prenoms, 30), Colonne<N>(u"IDENTCIVILITE", &N::IdentCivilite, 0, true),
+         Colonne<N>(u"IDENTCUTILISATEUR", &N::IdentTableExterne, 0, true),
+         ColonneTexte<N>(u"GENRE", &N::Genre, 50, &TexteGenrePersonnel),
+         ColonneTexte<N>(u"ESPACEPNET", &N::EspacePNet, 50, &TexteEspacePointNet),
+         Colonne<N>(u"MAIL", &N::Email, 60), Colonne<N>(u"TELFIXE", &N::TelephoneFixe, 20),
+         Colonne<N>(u"TELPORTINDICATIF", Chemin(&N::TelephonePortable, &P::Indicatif), 20),
+         Colonne<N>(u"TELPORTNUMERO", Chemin(&N::TelephonePortable, &P::Numero), 20),
+         Colonne<N>(u"IDENTIFIANTCAS", &N::IdentifiantCAS, 80)},
+        {{u"FK_PERSONNELCIV", u"IDENTCIVILITE"}, {u"FK_PERSONNELCUTIL", u"IDENTCUTILISATEUR"}},
+        {{u"IX_ORV_PERSONNEL"_qs, false, {u"NOM"_qs, u"PRENOMS"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeCivilite, TypeNetLibelleSimple>::SQL() {
+    return DescriptionLibelleSimple(u"ORV_CIVILITE", u"NOM", 25);
+}
+TDescriptionSQLDeclaree TCorrespondance<TypeProfession, TypeNetLibelleSimple>::SQL() {
+    return DescriptionLibelleSimple(u"ORV_PROFESSION", u"LIBELLE", 50);
+}
+TDescriptionSQLDeclaree TCorrespondance<TypeSituation, TypeNetLibelleSimple>::SQL() {
+    return DescriptionLibelleSimple(u"ORV_SITUATION", u"LIBELLE", 50);
+}
+// The one table of these whose IDENT column admits NULL.
+TDescriptionSQLDeclaree TCorrespondance<TypeProvince, TypeNetLibelleSimple>::SQL() {
+    return DescriptionLibelleSimple(u"ORV_PROVINCE", u"NOM", 80, false);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypePays, TypeNetPays>::SQL() {
+    return {u"ORV_PAYS",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"CODE", &N::Code, 3, true),
+             Colonne<N>(u"NOM", &N::Nom, 30, true), Colonne<N>(u"NATIONALITE", &N::Nationalite, 30, true)},
+            {},
+            {{u"IX_ORV_PAYS_NOM"_qs, true, {u"NOM"_qs}},
+             {u"IX_ORV_PAYS_NATIONALITE"_qs, true, {u"NATIONALITE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeLieu, TypeNetLieu>::SQL() {
+    return {u"ORV_LIEU",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 30, true),
+             Colonne<N>(u"IDENTPAYS", &N::IdentPays)},
+            {{u"FK_LIEUPAYS", u"IDENTPAYS"}},
+            {{u"IX_ORV_LIEU"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeModaliteAdmission, TypeNetModaliteAdmission>::SQL() {
+    return {u"ORV_MODALITEADMISSION",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"LIBELLE", &N::Libelle, 60, &TexteModaliteAdmission, true)},
+            {},
+            {{u"IX_ORV_MODALITEADMISSION"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
 void DeclarerCreationCiviliteOV(TCreationCiviliteOV ACreation) {
     CreationCivilite() = std::move(ACreation);
 }
 
 void DeclarerFormesNetPersonnes() {
+    VerifierFormeDeclaree<TNetPersonnel>();
+    VerifierFormeDeclaree<TNetCivilite>();
+    VerifierFormeDeclaree<TNetProfession>();
+    VerifierFormeDeclaree<TNetSituation>();
+    VerifierFormeDeclaree<TNetProvince>();
+    VerifierFormeDeclaree<TNetPays>();
+    VerifierFormeDeclaree<TNetLieu>();
+    VerifierFormeDeclaree<TNetModaliteAdmission>();
     DeclarerFormeNetTableOV(u"PERSONNEL"_qs, [](TNetBaseOV&, const TypeVersion&) {
         return InstanciateurNetXiOV<TNetPersonnel>(u"PERSONNEL"_qs, "10.0.0.0");
     });

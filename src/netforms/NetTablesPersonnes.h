@@ -16,6 +16,7 @@
 #include "model/users/CopieUtilisateur.h"
 #include "netforms/ChainesCourtesNet.h"
 #include "netforms/DispositionsAnciennes.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
@@ -43,6 +44,22 @@ ORV_RECORD_NET(TypeNetPersonnel, ORV_CHAMP(Ident), ORV_CHAMP(Genre), ORV_CHAMP(I
                ORV_CHAMP(EspacePNet), ORV_CHAMP(IdentCivilite), ORV_CHAMP(Nom), ORV_CHAMP(Prenoms),
                ORV_CHAMP(Email), ORV_CHAMP(TelephoneFixe), ORV_CHAMP(TelephonePortable),
                ORV_CHAMP(IdentifiantCAS), ORV_CHAMP(IdentifiantConnexion), ORV_CHAMP(MotDePasse));
+// The user copy a member of staff stands for and the civility may each be none.
+template <>
+struct TCorrespondance<TypePersonnel, TypeNetPersonnel> {
+    using A = TypePersonnel;
+    using N = TypeNetPersonnel;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::Genre, &N::Genre),
+        Reference<TXiCopieUtilisateur>(&A::NoTableExterne, &N::IdentTableExterne, cPeutEtreZero),
+        Copie(&A::EspacePNet, &N::EspacePNet),
+        Reference<TXiCivilite>(&A::NumeroCivilite, &N::IdentCivilite, cPeutEtreZero), Copie(&A::Nom, &N::Nom),
+        Copie(&A::Prenoms, &N::Prenoms), Copie(&A::Email, &N::Email),
+        Copie(&A::TelephoneFixe, &N::TelephoneFixe), Copie(&A::TelephonePortable, &N::TelephonePortable),
+        Copie(&A::IdentifiantCAS, &N::IdentifiantCAS),
+        Copie(&A::IdentifiantConnexion, &N::IdentifiantConnexion), Copie(&A::MotDePasse, &N::MotDePasse));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetCopieUtilisateur {
     uint32_t Ident = 0;
@@ -75,6 +92,31 @@ struct TypeNetLibelleSimple {
     QString Texte;
 };
 ORV_RECORD_NET(TypeNetLibelleSimple, ORV_CHAMP(Ident), ORV_CHAMP(Texte));
+// A text alone: the read looks at no other table.
+template <>
+struct TCorrespondance<TypeCivilite, TypeNetLibelleSimple> {
+    static constexpr auto Champs = Liste(Copie(&TypeCivilite::Ident, &TypeNetLibelleSimple::Ident),
+                                         Copie(&TypeCivilite::Nom, &TypeNetLibelleSimple::Texte));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeProfession, TypeNetLibelleSimple> {
+    static constexpr auto Champs = Liste(Copie(&TypeProfession::Ident, &TypeNetLibelleSimple::Ident),
+                                         Copie(&TypeProfession::Libelle, &TypeNetLibelleSimple::Texte));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeSituation, TypeNetLibelleSimple> {
+    static constexpr auto Champs = Liste(Copie(&TypeSituation::Ident, &TypeNetLibelleSimple::Ident),
+                                         Copie(&TypeSituation::Libelle, &TypeNetLibelleSimple::Texte));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeProvince, TypeNetLibelleSimple> {
+    static constexpr auto Champs = Liste(Copie(&TypeProvince::Ident, &TypeNetLibelleSimple::Ident),
+                                         Copie(&TypeProvince::Nom, &TypeNetLibelleSimple::Texte));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetCiviliteAvant8_0_0 {
     uint32_t Ident = 0;
@@ -93,6 +135,14 @@ struct TypeNetPays {
     QString Code, Nom, Nationalite;
 };
 ORV_RECORD_NET(TypeNetPays, ORV_CHAMP(Ident), ORV_CHAMP(Code), ORV_CHAMP(Nom), ORV_CHAMP(Nationalite));
+template <>
+struct TCorrespondance<TypePays, TypeNetPays> {
+    using A = TypePays;
+    using N = TypeNetPays;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Code, &N::Code),
+                                         Copie(&A::Nom, &N::Nom), Copie(&A::Nationalite, &N::Nationalite));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetPaysAvant8_0_0 {
     uint32_t Ident = 0;
@@ -109,6 +159,16 @@ struct TypeNetLieu {
     QString Libelle;
 };
 ORV_RECORD_NET(TypeNetLieu, ORV_CHAMP(Ident), ORV_CHAMP(IdentPays), ORV_CHAMP(Libelle));
+// A place's country may be none.
+template <>
+struct TCorrespondance<TypeLieu, TypeNetLieu> {
+    using A = TypeLieu;
+    using N = TypeNetLieu;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiPays>(&A::NumeroPays, &N::IdentPays, cPeutEtreZero),
+              Copie(&A::Libelle, &N::Libelle));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetLieuAvant8_0_0 {
     uint32_t Ident = 0;
@@ -122,6 +182,13 @@ struct TypeNetModaliteAdmission {
     TypeChaineCourte60 Libelle;
 };
 ORV_RECORD_NET(TypeNetModaliteAdmission, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
+template <>
+struct TCorrespondance<TypeModaliteAdmission, TypeNetModaliteAdmission> {
+    using A = TypeModaliteAdmission;
+    using N = TypeNetModaliteAdmission;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetModaliteAdmissionAvant8_0_0 {
     uint32_t Ident = 0;

@@ -5,7 +5,7 @@
 #include "model/planning/Ressource.h"
 #include "model/schema/BaseXiOV.h"
 #include "model/users/CopieUtilisateur.h"
-#include "netforms/DescriptionSQLNet.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/FormesNetTables.h"
 
 namespace orv {
@@ -61,57 +61,17 @@ TCreationCalendrierOV& CreationCalendrier() {
     return creation;
 }
 
-template <class TArticle, class TNet>
-using ParentNetSites = std::conditional_t < requires(TNet n) {
-    n.IdentProprio;
-}
-|| std::is_same_v<TNet, TypeNetSite> || std::is_same_v<TNet, TypeNetTrajetSite> ||
-    std::is_same_v<TNet, TypeNetJourFerie>,
-    TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien < TArticle, TNet >>
-    ;
-
 // --- sites ---
 
 bool EstNomSiteDefaut(const TypeChaineCourte30& ANom) {
     return ANom == TypeChaineCourte30(LoadResString(NetTableOV_Site_RS_NomSiteDefaut));
 }
 
-class TNetSite : public TNetXiOVType<TypeSite, TypeNetSite> {
-    ORV_CLASSE(TNetSite, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetSite& n, TypeSite& a, Ref<IResultat>&, bool) override {
-        a.Ident = n.Ident;
-        a.Nom = n.Nom;
-        a.Couleur = n.Couleur;
-        a.EstParDefaut = n.EstParDefaut;
-    }
-    void ConvertirArticleEnNet(const TypeSite& a, TypeNetSite& n, Ref<IResultat>&, uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Nom = a.Nom;
-        n.Couleur = a.Couleur;
-        n.EstParDefaut = a.EstParDefaut;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_SITE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"NOM"_qs, G::Chaine, 30, true},
-                                           {u"COULEUR"_qs, G::Couleur},
-                                           {u"PARDEFAUT"_qs, G::Booleen}},
-                                          {},
-                                          {{u"IX_ORV_SITE"_qs, true, {u"NOM"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetSite*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom.VersChaine());
-        RemplirColonneSQLNet(c, u"COULEUR"_qs, int32_t(n.Couleur));
-        RemplirColonneSQLNet(c, u"PARDEFAUT"_qs, n.EstParDefaut);
-    }
-};
+QString TexteNomSite(const TypeChaineCourte30& ANom) {
+    return ANom.VersChaine();
+}
+
+ORV_FORME_DECLAREE(TNetSite, TypeSite, TypeNetSite);
 
 // Before 8.0.6 the default site was the one named "Principal".
 template <class TNet>
@@ -136,49 +96,7 @@ public:
     using TNetSiteAncien::TNetSiteAncien;
 };
 
-class TNetTrajetSite : public TNetXiOVType<TypeTrajetSite, TypeNetTrajetSite> {
-    ORV_CLASSE(TNetTrajetSite, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    // The initial journeys are made in this table, between the sites.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter<TXiSite>(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetTrajetSite& n, TypeTrajetSite& a, Ref<IResultat>& e,
-                               bool) override {
-        auto* sites = BaseOV()->Objet<TXiSite>();
-        a.Ident = n.Ident;
-        a.NumeroSiteA = NumeroDepuisIdent(sites, n.IdentSiteA, true, 0, false, e, Table());
-        a.NumeroSiteB = NumeroDepuisIdent(sites, n.IdentSiteB, true, 0, false, e, Table());
-        a.DureeTrajet = n.DureeTrajet;
-    }
-    void ConvertirArticleEnNet(const TypeTrajetSite& a, TypeNetTrajetSite& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        auto* sites = BaseOV()->Objet<TXiSite>();
-        n.Ident = a.Ident;
-        n.IdentSiteA = IdentDepuisNumero(sites, a.NumeroSiteA, true, 0, false, e, Table());
-        n.IdentSiteB = IdentDepuisNumero(sites, a.NumeroSiteB, true, 0, false, e, Table());
-        n.DureeTrajet = a.DureeTrajet;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_TRAJETSITE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTSITEA"_qs, G::Reference, 0, true},
-             {u"IDENTSITEB"_qs, G::Reference, 0, true},
-             {u"DUREETRAJET"_qs, G::Integer}},
-            {{u"FK_TRAJETSITESITEA"_qs, u"IDENTSITEA"_qs, u"TXiSite"_qs},
-             {u"FK_TRAJETSITESITEB"_qs, u"IDENTSITEB"_qs, u"TXiSite"_qs}},
-            {{u"IX_ORV_TRAJETSITE"_qs, true, {u"IDENTSITEA"_qs, u"IDENTSITEB"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetTrajetSite*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTSITEA"_qs, n.IdentSiteA);
-        RemplirColonneSQLNet(c, u"IDENTSITEB"_qs, n.IdentSiteB);
-        RemplirColonneSQLNet(c, u"DUREETRAJET"_qs, n.DureeTrajet);
-    }
-};
+ORV_FORME_DECLAREE(TNetTrajetSite, TypeTrajetSite, TypeNetTrajetSite);
 
 // The default site when none is flagged: created directly, mode 0 only.
 class TGestionnaireArticlesInitiauxSite : public TGestionnaireArticlesInitiauxOV {
@@ -229,14 +147,6 @@ public:
 
 // --- long labels of classes and rooms ---
 
-struct TypeNetLibelleRessourceSites {
-    uint32_t Ident = 0;
-    uint32_t IdentRessource = 0;
-    QString NomComplet;
-};
-ORV_RECORD_NET(TypeNetLibelleRessourceSites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
-               ORV_CHAMP(NomComplet));
-
 struct TypeNetLibelleRessourceAvant8Sites {
     uint32_t Ident = 0;
     uint32_t IdentRessource = 0;
@@ -245,103 +155,57 @@ struct TypeNetLibelleRessourceAvant8Sites {
 ORV_RECORD_NET(TypeNetLibelleRessourceAvant8Sites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
                ORV_CHAMP(NomComplet));
 
-// The class and the room labels share their form: M is the resource's number field, D
-// the SQL table (IDENT, the resource column, NOMCOMPLET); below 8.0.0 a short string.
-template <class TArticle, uint32_t TArticle::*M, class TNet, const TDescriptionSQLNet& (*D)()>
-class TNetLibelleRessource
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>,
-                                TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>> {
-    using Parent = std::conditional_t<std::is_same_v<TNet, TypeNetLibelleRessourceSites>,
-                                      TNetXiOVType<TArticle, TNet>, TNetXiOVTypeAncien<TArticle, TNet>>;
+// IDENT, the resource column AColonne (required, one label per resource), NOMCOMPLET.
+TDescriptionSQLDeclaree DescriptionLibelleRessource(const char16_t* ATable, const char16_t* AColonne,
+                                                    const char16_t* AFK, const QString& AIndex) {
+    using N = TypeNetLibelleRessourceSites;
+    return {ATable,
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(AColonne, &N::IdentRessource, 0, true),
+             Colonne<N>(u"NOMCOMPLET", &N::NomComplet, 73)},
+            {{AFK, AColonne}},
+            {{AIndex, true, {QString::fromUtf16(AColonne)}}}};
+}
 
+ORV_FORME_DECLAREE(TNetLibelleClasse, TypeLibelleClasse, TypeNetLibelleRessourceSites);
+ORV_FORME_DECLAREE(TNetLibelleSalle, TypeLibelleSalle, TypeNetLibelleRessourceSites);
+
+// Below 8.0.0 the label is an ANSI short string; M is the resource's number field.
+template <class TArticle, uint32_t TArticle::*M>
+class TNetLibelleRessourceAvant8 : public TNetXiOVTypeAncien<TArticle, TypeNetLibelleRessourceAvant8Sites> {
 public:
-    using Parent::Parent;
+    using TNetXiOVTypeAncien<TArticle, TypeNetLibelleRessourceAvant8Sites>::TNetXiOVTypeAncien;
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
         return this->template Consulter<TXiRessource>(ALecture);
     }
-    void ConvertirNetEnArticle(const TNet& n, TArticle& a, Ref<IResultat>& e, bool) override {
+    void ConvertirNetEnArticle(const TypeNetLibelleRessourceAvant8Sites& n, TArticle& a, Ref<IResultat>& e,
+                               bool) override {
         a.Ident = n.Ident;
         a.*M = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiRessource>(), n.IdentRessource, true, 0,
                                  false, e, this->Table());
-        if constexpr (std::is_same_v<TNet, TypeNetLibelleRessourceSites>)
-            a.NomComplet = n.NomComplet;
-        else
-            a.NomComplet = n.NomComplet.VersChaine();
+        a.NomComplet = n.NomComplet.VersChaine();
     }
 };
 
-template <class TArticle, uint32_t TArticle::*M, const TDescriptionSQLNet& (*D)()>
-class TNetLibelleRessourceCourant
-    : public TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D> {
+class TNetLibelleClasseAvant8_0_0
+    : public TNetLibelleRessourceAvant8<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse> {
+    ORV_CLASSE(TNetLibelleClasseAvant8_0_0, TNetXiOV)
 public:
-    using TNetLibelleRessource<TArticle, M, TypeNetLibelleRessourceSites, D>::TNetLibelleRessource;
-    void ConvertirArticleEnNet(const TArticle& a, TypeNetLibelleRessourceSites& n, Ref<IResultat>& e,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.IdentRessource = IdentDepuisNumero(this->BaseOV()->template Objet<TXiRessource>(), a.*M, true, 0,
-                                             false, e, this->Table());
-        n.NomComplet = a.NomComplet;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        return DeclarerTableSQLNet(D(), s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLibelleRessourceSites*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, D().Colonnes[1].Nom, n.IdentRessource);
-        RemplirColonneSQLNet(c, u"NOMCOMPLET"_qs, n.NomComplet);
-    }
+    using TNetLibelleRessourceAvant8::TNetLibelleRessourceAvant8;
 };
-
-TDescriptionSQLNet DescriptionLibelleRessource(const QString& ATable, const QString& AColonne,
-                                               const QString& AFK) {
-    using G = TypeColonneSQLNet;
-    return {ATable,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {AColonne, G::Reference, 0, true},
-             {u"NOMCOMPLET"_qs, G::Chaine, 73}},
-            {{AFK, AColonne, u"TXiRessource"_qs}},
-            {{u"IX_"_qs + ATable, true, {AColonne}}}};
-}
-const TDescriptionSQLNet& SQLLibelleClasse() {
-    static const TDescriptionSQLNet d = DescriptionLibelleRessource(
-        u"ORV_LIBELLECLASSE"_qs, u"IDENTCLASSE"_qs, u"FK_LibelleClasseRESSOURCE"_qs);
-    return d;
-}
-const TDescriptionSQLNet& SQLLibelleSalle() {
-    static const TDescriptionSQLNet d =
-        DescriptionLibelleRessource(u"ORV_LIBELLESALLE"_qs, u"IDENTSALLE"_qs, u"FK_LIBELLESALLERESSOURCE"_qs);
-    return d;
-}
-
-#define ORV_NET_LIBELLE_RESSOURCE(Classe, Parent) \
-    class Classe : public Parent {                \
-        ORV_CLASSE(Classe, TNetXiOV)              \
-    public:                                       \
-        using Parent::Parent;                     \
-    }
-using TNetLibelleClasse_Base =
-    TNetLibelleRessourceCourant<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse, &SQLLibelleClasse>;
-using TNetLibelleClasseAvant8_Base =
-    TNetLibelleRessource<TypeLibelleClasse, &TypeLibelleClasse::NumeroClasse,
-                         TypeNetLibelleRessourceAvant8Sites, &SQLLibelleClasse>;
-using TNetLibelleSalle_Base =
-    TNetLibelleRessourceCourant<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, &SQLLibelleSalle>;
-using TNetLibelleSalleAvant8_Base =
-    TNetLibelleRessource<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle, TypeNetLibelleRessourceAvant8Sites,
-                         &SQLLibelleSalle>;
-ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasse, TNetLibelleClasse_Base);
-ORV_NET_LIBELLE_RESSOURCE(TNetLibelleClasseAvant8_0_0, TNetLibelleClasseAvant8_Base);
-ORV_NET_LIBELLE_RESSOURCE(TNetLibelleSalle, TNetLibelleSalle_Base);
-ORV_NET_LIBELLE_RESSOURCE(TNetLibelleSalleAvant8_0_0, TNetLibelleSalleAvant8_Base);
-#undef ORV_NET_LIBELLE_RESSOURCE
+class TNetLibelleSalleAvant8_0_0
+    : public TNetLibelleRessourceAvant8<TypeLibelleSalle, &TypeLibelleSalle::NumeroSalle> {
+    ORV_CLASSE(TNetLibelleSalleAvant8_0_0, TNetXiOV)
+public:
+    using TNetLibelleRessourceAvant8::TNetLibelleRessourceAvant8;
+};
 
 // --- calendars ---
 
+// The older calendars, which only read.
 template <class TNet>
-class TNetCalendrier_Base : public ParentNetSites<TypeCalendrier, TNet> {
+class TNetCalendrier_Base : public TNetXiOVTypeAncien<TypeCalendrier, TNet> {
 public:
-    using ParentNetSites<TypeCalendrier, TNet>::ParentNetSites;
+    using TNetXiOVTypeAncien<TypeCalendrier, TNet>::TNetXiOVTypeAncien;
 
 protected:
     // Older forms: a calendar without label is the default one, labelled "Défaut". A
@@ -375,66 +239,19 @@ private:
     }
 };
 
-class TNetCalendrier : public TNetCalendrier_Base<TypeNetCalendrier> {
-    ORV_CLASSE(TNetCalendrier, TNetXiOV)
-public:
-    using TNetCalendrier_Base::TNetCalendrier_Base;
-    // The owners' copies; a missing default calendar is made after the read, alone.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetCalendrier& n, TypeCalendrier& a, Ref<IResultat>& e,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-        a.Calendrier = n.Calendrier;
-        a.LibPeriodes = n.LibPeriodes;
-        a.EstParDefaut = n.EstParDefaut;
-        a.Proprietaire = NumeroDepuisIdent(BaseOV()->Objet<TXiCopieUtilisateur>(), n.IdentProprio, false, 0,
-                                           false, e, Table());
-    }
-    void ConvertirArticleEnNet(const TypeCalendrier& a, TypeNetCalendrier& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-        n.Calendrier = a.Calendrier;
-        n.LibPeriodes = a.LibPeriodes;
-        n.EstParDefaut = a.EstParDefaut;
-        n.IdentProprio = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
-                                           false, e, Table());
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d = [] {
-            TDescriptionSQLNet r{
-                u"ORV_CALENDRIER"_qs,
-                {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 30}},
-                {{u"FK_CALENDRIERCOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"TXiCopieUtilisateur"_qs}},
-                {{u"IX_ORV_CALENDRIER"_qs, true, {u"LIBELLE"_qs}}}};
-            for (int i = 0; i < 5; ++i) {
-                r.Colonnes.push_back({u"LIBPERIODES%1"_qs.arg(i), G::Chaine, 14});
-                r.Colonnes.push_back({u"CALENDRIER%1"_qs.arg(i), G::Domaine});
-            }
-            r.Colonnes.push_back({u"PARDEFAUT"_qs, G::Booleen});
-            r.Colonnes.push_back({u"IDENTPROPRIO"_qs, G::Reference});
-            return r;
-        }();
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetCalendrier*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        for (int i = 0; i < 5; ++i) {
-            const auto p = TypeGenreCalendrier(i);
-            RemplirColonneSQLNet(c, u"LIBPERIODES%1"_qs.arg(i), n.LibPeriodes[p]);
-            RemplirColonneSQLNet(c, u"CALENDRIER%1"_qs.arg(i), n.Calendrier[p]);
-        }
-        RemplirColonneSQLNet(c, u"PARDEFAUT"_qs, n.EstParDefaut);
-        RemplirColonneSQLNet(c, u"IDENTPROPRIO"_qs, n.IdentProprio);
-    }
-};
+// The label and the weeks of period I, where the SQL columns find them.
+template <int I>
+const QString& LibellePeriode(const TypeNetCalendrier& ANet) {
+    return ANet.LibPeriodes[TypeGenreCalendrier(I)];
+}
+template <int I>
+const TypeDomaine& SemainesPeriode(const TypeNetCalendrier& ANet) {
+    return ANet.Calendrier[TypeGenreCalendrier(I)];
+}
 
+ORV_FORME_DECLAREE(TNetCalendrier, TypeCalendrier, TypeNetCalendrier);
+
+// The owner, which this layout lacks, is none.
 class TNetCalendrierAvant9_0_0 : public TNetCalendrier_Base<TypeNetCalendrierAvant9_0_0> {
     ORV_CLASSE(TNetCalendrierAvant9_0_0, TNetXiOV)
 public:
@@ -532,47 +349,71 @@ public:
     }
 };
 
-class TNetJourFerie : public TNetXiOVType<TypeJourFerie, TypeNetJourFerie> {
-    ORV_CLASSE(TNetJourFerie, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetJourFerie& n, TypeJourFerie& a, Ref<IResultat>&, bool) override {
-        a.Ident = n.Ident;
-        a.DateDebut = n.DateDebut;
-        a.DateFin = n.DateFin;
-    }
-    void ConvertirArticleEnNet(const TypeJourFerie& a, TypeNetJourFerie& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.DateDebut = a.DateDebut;
-        n.DateFin = a.DateFin;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{u"ORV_JOURFERIE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"DATEDEBUT"_qs, G::Date, 0, true},
-                                           {u"DATEFIN"_qs, G::Date, 0, true}},
-                                          {},
-                                          {{u"IX_ORV_JOURFERIE_DATEDEBUT"_qs, true, {u"DATEDEBUT"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetJourFerie*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"DATEDEBUT"_qs, double(n.DateDebut));
-        RemplirColonneSQLNet(c, u"DATEFIN"_qs, double(n.DateFin));
-    }
-};
+ORV_FORME_DECLAREE(TNetJourFerie, TypeJourFerie, TypeNetJourFerie);
 
 }  // namespace
+
+TDescriptionSQLDeclaree TCorrespondance<TypeSite, TypeNetSite>::SQL() {
+    return {
+        u"ORV_SITE",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), ColonneTexte<N>(u"NOM", &N::Nom, 30, &TexteNomSite, true),
+         ColonneCouleur<N>(u"COULEUR", &N::Couleur), Colonne<N>(u"PARDEFAUT", &N::EstParDefaut)},
+        {},
+        {{u"IX_ORV_SITE"_qs, true, {u"NOM"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeTrajetSite, TypeNetTrajetSite>::SQL() {
+    return {u"ORV_TRAJETSITE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTSITEA", &N::IdentSiteA, 0, true),
+             Colonne<N>(u"IDENTSITEB", &N::IdentSiteB, 0, true), Colonne<N>(u"DUREETRAJET", &N::DureeTrajet)},
+            {{u"FK_TRAJETSITESITEA", u"IDENTSITEA"}, {u"FK_TRAJETSITESITEB", u"IDENTSITEB"}},
+            {{u"IX_ORV_TRAJETSITE"_qs, true, {u"IDENTSITEA"_qs, u"IDENTSITEB"_qs}}}};
+}
+
+// Each period's label then its weeks, between the label and the default flag.
+TDescriptionSQLDeclaree TCorrespondance<TypeCalendrier, TypeNetCalendrier>::SQL() {
+    return {
+        u"ORV_CALENDRIER",
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 30),
+         Colonne<N>(u"LIBPERIODES0", &LibellePeriode<0>, 14), Colonne<N>(u"CALENDRIER0", &SemainesPeriode<0>),
+         Colonne<N>(u"LIBPERIODES1", &LibellePeriode<1>, 14), Colonne<N>(u"CALENDRIER1", &SemainesPeriode<1>),
+         Colonne<N>(u"LIBPERIODES2", &LibellePeriode<2>, 14), Colonne<N>(u"CALENDRIER2", &SemainesPeriode<2>),
+         Colonne<N>(u"LIBPERIODES3", &LibellePeriode<3>, 14), Colonne<N>(u"CALENDRIER3", &SemainesPeriode<3>),
+         Colonne<N>(u"LIBPERIODES4", &LibellePeriode<4>, 14), Colonne<N>(u"CALENDRIER4", &SemainesPeriode<4>),
+         Colonne<N>(u"PARDEFAUT", &N::EstParDefaut), Colonne<N>(u"IDENTPROPRIO", &N::IdentProprio)},
+        {{u"FK_CALENDRIERCOPIEUTILISATEUR", u"IDENTPROPRIO"}},
+        {{u"IX_ORV_CALENDRIER"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeJourFerie, TypeNetJourFerie>::SQL() {
+    return {u"ORV_JOURFERIE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), ColonneDate<N>(u"DATEDEBUT", &N::DateDebut, true),
+             ColonneDate<N>(u"DATEFIN", &N::DateFin, true)},
+            {},
+            {{u"IX_ORV_JOURFERIE_DATEDEBUT"_qs, true, {u"DATEDEBUT"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeLibelleClasse, TypeNetLibelleRessourceSites>::SQL() {
+    return DescriptionLibelleRessource(u"ORV_LIBELLECLASSE", u"IDENTCLASSE", u"FK_LibelleClasseRESSOURCE",
+                                       u"IX_ORV_LIBELLECLASSE"_qs);
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeLibelleSalle, TypeNetLibelleRessourceSites>::SQL() {
+    return DescriptionLibelleRessource(u"ORV_LIBELLESALLE", u"IDENTSALLE", u"FK_LIBELLESALLERESSOURCE",
+                                       u"IX_ORV_LIBELLESALLE"_qs);
+}
 
 void DeclarerCreationCalendrierOV(TCreationCalendrierOV ACreation) {
     CreationCalendrier() = std::move(ACreation);
 }
 
 void DeclarerFormesNetSites() {
+    VerifierFormeDeclaree<TNetSite>();
+    VerifierFormeDeclaree<TNetTrajetSite>();
+    VerifierFormeDeclaree<TNetCalendrier>();
+    VerifierFormeDeclaree<TNetLibelleClasse>();
+    VerifierFormeDeclaree<TNetLibelleSalle>();
+    VerifierFormeDeclaree<TNetJourFerie>();
     DeclarerFormeNetTableOV(u"SITE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxSite, TXiSite>(ANetBase);
         const QString tag = u"SITE"_qs;

@@ -12,9 +12,13 @@
 #include "model/reference/Calendrier.h"
 #include "model/reference/Site.h"
 #include "netforms/DispositionsAnciennes.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+class TXiCopieUtilisateur;
+class TXiRessource;
 
 ORV_RESOURCESTRING(NetTableOV_Site_RS_NomSiteDefaut, u"Principal");
 ORV_RESOURCESTRING(Chaines_ClientsServeurs_RS_Defaut2, u"Défaut");
@@ -28,6 +32,15 @@ struct TypeNetSite {
     bool EstParDefaut = false;
 };
 ORV_RECORD_NET(TypeNetSite, ORV_CHAMP(Ident), ORV_CHAMP(Nom), ORV_CHAMP(Couleur), ORV_CHAMP(EstParDefaut));
+template <>
+struct TCorrespondance<TypeSite, TypeNetSite> {
+    using A = TypeSite;
+    using N = TypeNetSite;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Nom, &N::Nom), Copie(&A::Couleur, &N::Couleur),
+              Copie(&A::EstParDefaut, &N::EstParDefaut));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetSiteAvant8_0_6 {
     uint32_t Ident = 0;
@@ -51,6 +64,18 @@ struct TypeNetTrajetSite {
 };
 ORV_RECORD_NET(TypeNetTrajetSite, ORV_CHAMP(Ident), ORV_CHAMP(IdentSiteA), ORV_CHAMP(IdentSiteB),
                ORV_CHAMP(DureeTrajet));
+// A journey joins two sites: a zero one is reported like a missing one. The initial
+// journeys are made in this table, between the sites.
+template <>
+struct TCorrespondance<TypeTrajetSite, TypeNetTrajetSite> {
+    using A = TypeTrajetSite;
+    using N = TypeNetTrajetSite;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiSite>(&A::NumeroSiteA, &N::IdentSiteA, cRequise),
+              Reference<TXiSite>(&A::NumeroSiteB, &N::IdentSiteB, cRequise),
+              Copie(&A::DureeTrajet, &N::DureeTrajet));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetCalendrier {
     uint32_t Ident = 0;
@@ -62,6 +87,18 @@ struct TypeNetCalendrier {
 };
 ORV_RECORD_NET(TypeNetCalendrier, ORV_CHAMP(Ident), ORV_CHAMP(Libelle), ORV_CHAMP(Calendrier),
                ORV_CHAMP(LibPeriodes), ORV_CHAMP(EstParDefaut), ORV_CHAMP(IdentProprio));
+// The owner is a user copy, or none; a missing default calendar is made after the read,
+// alone.
+template <>
+struct TCorrespondance<TypeCalendrier, TypeNetCalendrier> {
+    using A = TypeCalendrier;
+    using N = TypeNetCalendrier;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle), Copie(&A::Calendrier, &N::Calendrier),
+        Copie(&A::LibPeriodes, &N::LibPeriodes), Copie(&A::EstParDefaut, &N::EstParDefaut),
+        Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprio, cPeutEtreZero));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetCalendrierAvant9_0_0 {
     uint32_t Ident = 0;
@@ -89,6 +126,41 @@ struct TypeNetJourFerie {
     TDateTime DateFin = 0;
 };
 ORV_RECORD_NET(TypeNetJourFerie, ORV_CHAMP(Ident), ORV_CHAMP(DateDebut), ORV_CHAMP(DateFin));
+template <>
+struct TCorrespondance<TypeJourFerie, TypeNetJourFerie> {
+    using A = TypeJourFerie;
+    using N = TypeNetJourFerie;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::DateDebut, &N::DateDebut),
+                                         Copie(&A::DateFin, &N::DateFin));
+    static TDescriptionSQLDeclaree SQL();
+};
+
+// The long label of a class or a room: the resource it names is required.
+struct TypeNetLibelleRessourceSites {
+    uint32_t Ident = 0;
+    uint32_t IdentRessource = 0;
+    QString NomComplet;
+};
+ORV_RECORD_NET(TypeNetLibelleRessourceSites, ORV_CHAMP(Ident), ORV_CHAMP(IdentRessource),
+               ORV_CHAMP(NomComplet));
+template <>
+struct TCorrespondance<TypeLibelleClasse, TypeNetLibelleRessourceSites> {
+    using A = TypeLibelleClasse;
+    using N = TypeNetLibelleRessourceSites;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiRessource>(&A::NumeroClasse, &N::IdentRessource, cRequise),
+        Copie(&A::NomComplet, &N::NomComplet));
+    static TDescriptionSQLDeclaree SQL();
+};
+template <>
+struct TCorrespondance<TypeLibelleSalle, TypeNetLibelleRessourceSites> {
+    using A = TypeLibelleSalle;
+    using N = TypeNetLibelleRessourceSites;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Reference<TXiRessource>(&A::NumeroSalle, &N::IdentRessource, cRequise),
+        Copie(&A::NomComplet, &N::NomComplet));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // How a base gets its default calendar: the calendar service's creation (label, model
 // number, default flag), registered by whoever offers that service; answers the number.

@@ -394,3 +394,33 @@ TEST_F(NetTablesPersonnes, ANineBaseCopySurvivesOnlyWhenItsUserHasNoFirstName) {
     copies.LireArticle(copies.NumeroParIdent(2), c);
     EXPECT_EQ(c.NoOriginal, paul);
 }
+
+// Each derived row as the hand-written forms filled it, the short-string label as text.
+TEST_F(NetTablesPersonnes, TheRowsOfTheReferenceListsFillEveryColumn) {
+    Ouvrir({10, 0, 2});
+    const TypeNetLibelleSimple province{6, u"Txt"_qs};
+    const TypeNetPays pays{7, u"FR"_qs, u"France"_qs, u"Fr"_qs};
+    const TypeNetLieu lieu{8, 9, u"Lieu"_qs};
+    const TypeNetModaliteAdmission modalite{10, TypeChaineCourte60(u"Mod"_qs)};
+    const struct {
+        const char16_t* Tag;
+        const void* Net;
+        QStringList Valeurs;
+    } cas[] = {
+        {u"PROVINCE", &province, {u"6"_qs, u"'Txt'"_qs}},
+        {u"PAYS", &pays, {u"7"_qs, u"'FR'"_qs, u"'France'"_qs, u"'Fr'"_qs}},
+        {u"LIEU", &lieu, {u"8"_qs, u"'Lieu'"_qs, u"9"_qs}},
+        {u"MODALITEADMISSION", &modalite, {u"10"_qs, u"'Mod'"_qs}},
+    };
+    for (const auto& c : cas) {
+        TNetXiOV& net = Table(QString::fromUtf16(c.Tag));
+        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        ASSERT_TRUE(net.DeclarerStructureSQL({}, t));
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(t);
+        net.RemplirLigneSQL(champs, c.Net);
+        QStringList valeurs;
+        for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
+        EXPECT_EQ(valeurs, c.Valeurs) << QString::fromUtf16(c.Tag).toStdString();
+    }
+}

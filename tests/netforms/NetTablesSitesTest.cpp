@@ -263,3 +263,32 @@ TEST_F(NetTablesSites, ALabelNamesItsResourceAndAMissingOneIsReported) {
     EXPECT_EQ(t.GetContrainteFK(0)->Nom(), u"FK_LIBELLESALLERESSOURCE"_qs);
     EXPECT_EQ(t.GetIndex(0)->Nom(), u"IX_ORV_LIBELLESALLE"_qs);
 }
+
+// Each derived row as the hand-written forms filled it: the short-string name as text,
+// the colour as its integer, the dates as date-times.
+TEST_F(NetTablesSites, TheRowsOfSitesJourneysAndHolidaysFillEveryColumn) {
+    Ouvrir({10, 0, 0});
+    const TypeNetSite site{7, TypeChaineCourte30(u"Nord"_qs), 0x123456, true};
+    const TypeNetTrajetSite trajet{3, 4, 5, -6};
+    const TypeNetJourFerie jour{2, 46000.5, 46002.25};
+    const struct {
+        const char16_t* Tag;
+        const void* Net;
+        QStringList Valeurs;
+    } cas[] = {
+        {u"SITE", &site, {u"7"_qs, u"'Nord'"_qs, u"1193046"_qs, u"'oui'"_qs}},
+        {u"TRAJETSITE", &trajet, {u"3"_qs, u"4"_qs, u"5"_qs, u"-6"_qs}},
+        {u"JOURFERIE", &jour, {u"2"_qs, u"'2025-12-09 12:00:00'"_qs, u"'2025-12-11 06:00:00'"_qs}},
+    };
+    for (const auto& c : cas) {
+        TNetXiOV& net = Table(QString::fromUtf16(c.Tag));
+        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        ASSERT_TRUE(net.DeclarerStructureSQL({}, t));
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(t);
+        net.RemplirLigneSQL(champs, c.Net);
+        QStringList valeurs;
+        for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
+        EXPECT_EQ(valeurs, c.Valeurs) << QString::fromUtf16(c.Tag).toStdString();
+    }
+}
