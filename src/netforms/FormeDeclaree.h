@@ -57,7 +57,8 @@ struct TChemin {
 
     template <class R>
     constexpr auto& operator()(R& ARecord) const {
-        return std::apply([&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
+        return std::apply(
+            [&ARecord](auto... m) -> auto& { return Suivre(ARecord, m...); }, Membres);
     }
 
 private:
@@ -195,7 +196,8 @@ constexpr forme::TConsulte<X> Consulte() {
 
 template <class... E>
 constexpr std::tuple<E...> Liste(E... AEntrees) {
-    static_assert((forme::EstEntree<E>::value && ...), "an entry is a Copie, Reference, Imbrique or Consulte");
+    static_assert((forme::EstEntree<E>::value && ...),
+                  "an entry is a Copie, Reference, Imbrique or Consulte");
     return {AEntrees...};
 }
 
@@ -206,12 +208,12 @@ namespace forme {
 // One column: the net field it shows and how its value is written.
 struct TColonneDeclaree {
     const char16_t* Nom;
-    uint32_t Decalage;            // of the net field in the net record
-    TypeColonneSQLNet Genre;      // Cardinal turns Reference where a reference lands
-    int32_t Taille = 0;           // Chaine only
+    uint32_t Decalage;        // of the net field in the net record
+    TypeColonneSQLNet Genre;  // Cardinal turns Reference where a reference lands
+    int32_t Taille = 0;       // Chaine only
     bool NonNul = false;
     void (*Remplir)(TStructureChamp& AChamp, const void* AValeur, void (*ATexte)()) = nullptr;
-    void (*Texte)() = nullptr;    // the text function of a column shown as text, erased
+    void (*Texte)() = nullptr;  // the text function of a column shown as text, erased
 };
 
 template <class T>
@@ -268,8 +270,13 @@ template <class N, class C>
 forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom, forme::DecalageDe<N>(chemin), forme::GenreDeType<T>(), ATaille, ANonNul,
-            &forme::RemplirValeur<T>, nullptr};
+    return {ANom,
+            forme::DecalageDe<N>(chemin),
+            forme::GenreDeType<T>(),
+            ATaille,
+            ANonNul,
+            &forme::RemplirValeur<T>,
+            nullptr};
 }
 template <class N, class C>
 forme::TColonneDeclaree ColonneDate(const char16_t* ANom, C AChamp, bool ANonNul = false) {
@@ -289,13 +296,8 @@ forme::TColonneDeclaree ColonneTexte(const char16_t* ANom, C AChamp, int32_t ATa
                                      bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);
     using T = std::remove_cvref_t<decltype(chemin(std::declval<N&>()))>;
-    return {ANom,
-            forme::DecalageDe<N>(chemin),
-            TypeColonneSQLNet::Chaine,
-            ATaille,
-            ANonNul,
-            &forme::RemplirTexte<T, R (*)(P)>,
-            reinterpret_cast<void (*)()>(ATexte)};
+    return {ANom,    forme::DecalageDe<N>(chemin),      TypeColonneSQLNet::Chaine,           ATaille,
+            ANonNul, &forme::RemplirTexte<T, R (*)(P)>, reinterpret_cast<void (*)()>(ATexte)};
 }
 
 namespace forme {
@@ -324,7 +326,10 @@ constexpr const auto& ChampsDe() {
 
 template <class D, class S>
 void Affecter(D& ADestination, S&& ASource) {
-    if constexpr (std::is_class_v<D>)
+    // A short string of an older form is read into a text.
+    if constexpr (std::is_same_v<D, QString> && requires { ASource.VersChaine(); })
+        ADestination = ASource.VersChaine();
+    else if constexpr (std::is_class_v<D>)
         ADestination = std::forward<S>(ASource);
     else
         ADestination = static_cast<D>(ASource);
@@ -345,10 +350,9 @@ void ConvertirVersArticle(TParcours& AParcours, NR& ANet, A& AArticle) {
                             Affecter(AEntree.Article(AArticle), AEntree.Net(ANet));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Article(AArticle) =
-                            NumeroDepuisIdent(t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant,
-                                              0, AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                              AParcours.Appelante);
+                        AEntree.Article(AArticle) = NumeroDepuisIdent(
+                            t, AParcours.Serie, AEntree.Net(ANet), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -372,10 +376,9 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
                         Affecter(AEntree.Net(ANet), AEntree.Article(AArticle));
                     } else if constexpr (EstRef<E>::value) {
                         TTableReferencee& t = AParcours.template Table<typename EstRef<E>::Table>();
-                        AEntree.Net(ANet) = IdentDepuisNumero(t.Table(), AEntree.Article(AArticle),
-                                                              AEntree.Options.ZeroManquant, 0,
-                                                              AEntree.Options.AvecDefaut, AParcours.Erreur,
-                                                              AParcours.Appelante);
+                        AEntree.Net(ANet) = IdentDepuisNumero(
+                            t.Table(), AEntree.Article(AArticle), AEntree.Options.ZeroManquant, 0,
+                            AEntree.Options.AvecDefaut, AParcours.Erreur, AParcours.Appelante);
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(AArticle))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(ANet))>;
@@ -387,9 +390,11 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
         ChampsDe<A, N>());
 }
 
-// The tables the entries name (references and consulted tables), each once, for the read.
+// The tables the entries name (references and consulted tables), each once, for the read;
+// a consulted parameter block goes with the blocks, as Consulter puts it.
 template <class A, class N>
-void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
+void TablesConsultees(TBaseXiOV& ABase, TDeclarationLecture& ALecture) {
+    std::vector<const void*>& ATables = ALecture.Tables;
     std::apply(
         [&](const auto&... e) {
             (
@@ -401,11 +406,20 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
-                        TablesConsultees<SA, SN>(ABase, ATables);
+                        TablesConsultees<SA, SN>(ABase, ALecture);
                     } else if constexpr (!EstCopie<E>::value) {
-                        t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
+                        using X = typename std::remove_cvref_t<decltype(AEntree)>::TTable;
+                        if constexpr (std::is_base_of_v<TParametresBase, X>) {
+                            if (const void* b = ABase.template Objet<X>();
+                                b && std::find(ALecture.Blocs.begin(), ALecture.Blocs.end(), b) ==
+                                         ALecture.Blocs.end())
+                                ALecture.Blocs.push_back(b);
+                        } else {
+                            t = ABase.template Objet<X>();
+                        }
                     }
-                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end()) ATables.push_back(t);
+                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())
+                        ATables.push_back(t);
                 }(e),
                 ...);
         },
@@ -417,8 +431,8 @@ struct TPlage {
     uint32_t Debut, Fin;  // bytes of the net record
 };
 struct TReferenceDeclaree {
-    uint32_t Decalage;   // of the net field
-    QString Table;       // the referenced table's class name
+    uint32_t Decalage;  // of the net field
+    QString Table;      // the referenced table's class name
     bool ZeroManquant;
 };
 
@@ -478,6 +492,25 @@ void VerifierCorrespondance() {
                                 fautes.join(u", "_qs));
 }
 
+// The SQL table that TCorrespondance<A, N>::SQL() declares, and its row from a net record
+// N at ANet: for the declared form, and for an older form that describes the current
+// form's table.
+template <class A, class N>
+const TDescriptionSQLNet& DescriptionSQLDe() {
+    static const TDescriptionSQLNet d = [] {
+        std::vector<forme::TPlage> plages;
+        std::vector<forme::TReferenceDeclaree> references;
+        forme::Couvrir<A, N>(0, plages, references);
+        return forme::DescriptionSQL(TCorrespondance<A, N>::SQL(), references);
+    }();
+    return d;
+}
+template <class A, class N>
+void RemplirLigneSQLDe(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+    static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
+    forme::RemplirLigneSQLDeclaree(d, AChamps, ANet);
+}
+
 // The form of a plain table: everything from TCorrespondance<A, N>. ACourante: the form
 // the base is written in; an older one only reads.
 template <class A, class N, bool ACourante = true>
@@ -496,7 +529,7 @@ public:
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
         TBaseXiOV* base = this->BaseOV();
         if (!base) return false;
-        TablesConsultees<A, N>(*base, ALecture.Tables);
+        TablesConsultees<A, N>(*base, ALecture);
         return true;
     }
     void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
@@ -506,20 +539,14 @@ public:
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override {
         if constexpr (requires { TCorrespondance<A, N>::SQL(); }) {
-            static const TDescriptionSQLNet d = [] {
-                std::vector<TPlage> plages;
-                std::vector<TReferenceDeclaree> references;
-                Couvrir<A, N>(0, plages, references);
-                return DescriptionSQL(SQLDeclaree(), references);
-            }();
-            return DeclarerTableSQLNet(d, AStructures, ATable);
+            return DeclarerTableSQLNet(DescriptionSQLDe<A, N>(), AStructures, ATable);
         } else {
             return TNetXiOVForme<A, N, ACourante>::DeclarerStructureSQL(AStructures, ATable);
         }
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override {
         if constexpr (requires { TCorrespondance<A, N>::SQL(); })
-            RemplirLigneSQLDeclaree(SQLDeclaree(), AChamps, ANet);
+            RemplirLigneSQLDe<A, N>(AChamps, ANet);
         else
             TNetXiOVForme<A, N, ACourante>::RemplirLigneSQL(AChamps, ANet);
     }
@@ -531,12 +558,6 @@ protected:
         return {this->BaseOV(), FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
     }
     TEtatConversion FEtat;
-
-private:
-    static const TDescriptionSQLDeclaree& SQLDeclaree() {
-        static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
-        return d;
-    }
 };
 
 }  // namespace forme
@@ -584,12 +605,12 @@ void DeclarerFormeDeclaree(const QString& ATag, const char* AVersion) {
 }
 
 // The named class of a plain table's form, and of an older form that only reads.
-#define ORV_FORME_DECLAREE(NOM, A, N)                           \
-    class NOM final : public ::orv::TFormeDeclaree<A, N> {      \
-        ORV_CLASSE(NOM, TNetXiOV)                               \
-                                                                \
-    public:                                                     \
-        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree;      \
+#define ORV_FORME_DECLAREE(NOM, A, N)                      \
+    class NOM final : public ::orv::TFormeDeclaree<A, N> { \
+        ORV_CLASSE(NOM, TNetXiOV)                          \
+                                                           \
+    public:                                                \
+        using ::orv::TFormeDeclaree<A, N>::TFormeDeclaree; \
     }
 #define ORV_FORME_DECLAREE_ANCIENNE(NOM, A, N)                    \
     class NOM final : public ::orv::TFormeDeclaree<A, N, false> { \
