@@ -356,7 +356,10 @@ constexpr const auto& ChampsDe() {
 
 template <class D, class S>
 void Affecter(D& ADestination, S&& ASource) {
-    if constexpr (std::is_class_v<D>)
+    // A short string of an older form is read into a text.
+    if constexpr (std::is_same_v<D, QString> && requires { ASource.VersChaine(); })
+        ADestination = ASource.VersChaine();
+    else if constexpr (std::is_class_v<D>)
         ADestination = std::forward<S>(ASource);
     else
         ADestination = static_cast<D>(ASource);
@@ -419,9 +422,11 @@ void ConvertirVersNet(TParcours& AParcours, const A& AArticle, N& ANet) {
         ChampsDe<A, N>());
 }
 
-// The tables the entries name (references and consulted tables), each once, for the read.
+// The tables the entries name (references and consulted tables), each once, for the read;
+// a consulted parameter block goes with the blocks, as Consulter puts it.
 template <class A, class N>
-void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
+void TablesConsultees(TBaseXiOV& ABase, TDeclarationLecture& ALecture) {
+    std::vector<const void*>& tables = ALecture.Tables;
     std::apply(
         [&](const auto&... e) {
             (
@@ -433,12 +438,19 @@ void TablesConsultees(TBaseXiOV& ABase, std::vector<const void*>& ATables) {
                     } else if constexpr (EstImbrique<E>::value) {
                         using SA = std::remove_cvref_t<decltype(AEntree.Article(std::declval<A&>()))>;
                         using SN = std::remove_cvref_t<decltype(AEntree.Net(std::declval<N&>()))>;
-                        TablesConsultees<SA, SN>(ABase, ATables);
+                        TablesConsultees<SA, SN>(ABase, ALecture);
                     } else if constexpr (requires { typename E::TTable; }) {
-                        t = ABase.template Objet<typename std::remove_cvref_t<decltype(AEntree)>::TTable>();
+                        using X = typename E::TTable;
+                        if constexpr (std::is_base_of_v<TParametresBase, X>) {
+                            if (const void* b = ABase.template Objet<X>();
+                                b && std::find(ALecture.Blocs.begin(), ALecture.Blocs.end(), b) ==
+                                         ALecture.Blocs.end())
+                                ALecture.Blocs.push_back(b);
+                        } else {
+                            t = ABase.template Objet<X>();
+                        }
                     }
-                    if (t && std::find(ATables.begin(), ATables.end(), t) == ATables.end())
-                        ATables.push_back(t);
+                    if (t && std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
                 }(e),
                 ...);
         },
@@ -512,6 +524,25 @@ void VerifierCorrespondance() {
                                 fautes.join(u", "_qs));
 }
 
+// The SQL table that TCorrespondance<A, N>::SQL() declares, and its row from a net record
+// N at ANet: for the declared form, and for an older form that describes the current
+// form's table.
+template <class A, class N>
+const TDescriptionSQLNet& DescriptionSQLDe() {
+    static const TDescriptionSQLNet d = [] {
+        std::vector<forme::TPlage> plages;
+        std::vector<forme::TReferenceDeclaree> references;
+        forme::Couvrir<A, N>(0, plages, references);
+        return forme::DescriptionSQL(TCorrespondance<A, N>::SQL(), references);
+    }();
+    return d;
+}
+template <class A, class N>
+void RemplirLigneSQLDe(TDictionnaireStructureChamp& AChamps, const void* ANet) {
+    static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
+    forme::RemplirLigneSQLDeclaree(d, AChamps, ANet);
+}
+
 // The form of a plain table: everything from TCorrespondance<A, N>. ACourante: the form
 // the base is written in; an older one only reads.
 template <class A, class N, bool ACourante = true>
@@ -530,7 +561,7 @@ public:
     bool DeclarerLecture(TDeclarationLecture& ALecture) override {
         TBaseXiOV* base = this->BaseOV();
         if (!base) return false;
-        TablesConsultees<A, N>(*base, ALecture.Tables);
+        TablesConsultees<A, N>(*base, ALecture);
         return true;
     }
     void ConvertirNetEnArticle(const N& ANet, A& AArticle, Ref<IResultat>& AErreur, bool) override {
@@ -540,20 +571,14 @@ public:
     }
     bool DeclarerStructureSQL(const TypeStructuresTables& AStructures, TStructureTable& ATable) override {
         if constexpr (requires { TCorrespondance<A, N>::SQL(); }) {
-            static const TDescriptionSQLNet d = [] {
-                std::vector<TPlage> plages;
-                std::vector<TReferenceDeclaree> references;
-                Couvrir<A, N>(0, plages, references);
-                return DescriptionSQL(SQLDeclaree(), references);
-            }();
-            return DeclarerTableSQLNet(d, AStructures, ATable);
+            return DeclarerTableSQLNet(DescriptionSQLDe<A, N>(), AStructures, ATable);
         } else {
             return TNetXiOVForme<A, N, ACourante>::DeclarerStructureSQL(AStructures, ATable);
         }
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& AChamps, const void* ANet) override {
         if constexpr (requires { TCorrespondance<A, N>::SQL(); })
-            RemplirLigneSQLDeclaree(SQLDeclaree(), AChamps, ANet);
+            RemplirLigneSQLDe<A, N>(AChamps, ANet);
         else
             TNetXiOVForme<A, N, ACourante>::RemplirLigneSQL(AChamps, ANet);
     }
@@ -565,12 +590,6 @@ protected:
         return {this->BaseOV(), FEtat, 0, AErreur, this->Table(), TPorteeResolutionsIdents::SerieCourante()};
     }
     TEtatConversion FEtat;
-
-private:
-    static const TDescriptionSQLDeclaree& SQLDeclaree() {
-        static const TDescriptionSQLDeclaree d = TCorrespondance<A, N>::SQL();
-        return d;
-    }
 };
 
 }  // namespace forme

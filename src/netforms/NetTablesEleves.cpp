@@ -708,105 +708,39 @@ private:
     TReferencesLiens FReferences;
 };
 
-class TNetLienParente : public TNetXiOVType<TypeLienParente, TypeNetLienParente> {
-    ORV_CLASSE(TNetLienParente, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetLienParente& n, TypeLienParente& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Libelle = n.Libelle;
-    }
-    void ConvertirArticleEnNet(const TypeLienParente& a, TypeNetLienParente& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Libelle = a.Libelle;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_LIENPARENTE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true}, {u"LIBELLE"_qs, G::Chaine, 50}},
-            {},
-            {{u"IX_ORV_LIENPARENTE"_qs, true, {u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetLienParente*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-    }
-};
+ORV_FORME_DECLAREE(TNetLienParente, TypeLienParente, TypeNetLienParente);
 
-class TNetPhoto : public TNetXiOVForme<TypePhoto, TypeNetPhoto> {
+// The conversion sets every field: the record read needs no empty article first.
+class TNetPhoto final : public TFormeDeclaree<TypePhoto, TypeNetPhoto> {
     ORV_CLASSE(TNetPhoto, TNetXiOV)
-    using Parent = TNetXiOVForme<TypePhoto, TypeNetPhoto>;
-
 public:
-    using Parent::Parent;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiEleve, TXiFichierExterne>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
-        Convertir(n, a, e);
-    }
-    void ConvertirArticleEnNet(const TypePhoto& a, TypeNetPhoto& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        TBaseXiOV& b = *BaseOV();
-        n.Ident = a.Ident;
-        n.IdentEleve = IdentDepuisNumero(b.Objet<TXiEleve>(), a.NumeroEleve, true, 0, false, e, Table());
-        n.IdentFichierExterne = IdentDepuisNumero(b.Objet<TXiFichierExterne>(), a.NumeroFichierExterne, true,
-                                                  0, false, e, Table());
-        n.PathOriginalSurClient = a.PathOriginalSurClient;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_PHOTO"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"IDENTELEVE"_qs, G::Reference, 0, true},
-             {u"IDENTFICHIEREXTERNE"_qs, G::Reference, 0, true},
-             {u"PATHORIGINALSURCLIENT"_qs, G::Chaine, 255}},
-            {{u"FK_PHOTO"_qs, u"IDENTELEVE"_qs, u"TXiEleve"_qs},
-             {u"FK_PHOTOFICHIEREXT"_qs, u"IDENTFICHIEREXTERNE"_qs, u"TXiFichierExterne"_qs}},
-            {}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetPhoto*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"IDENTELEVE"_qs, n.IdentEleve);
-        RemplirColonneSQLNet(c, u"IDENTFICHIEREXTERNE"_qs, n.IdentFichierExterne);
-        RemplirColonneSQLNet(c, u"PATHORIGINALSURCLIENT"_qs, n.PathOriginalSurClient);
-    }
+    using TFormeDeclaree::TFormeDeclaree;
 
 protected:
-    // The conversion sets every field: the record needs no empty article first.
     void PreparerArticleLu(void*) override {}
-    void ConvertirNetLuEnArticle(TypeNetPhoto& n, TypePhoto& a, Ref<IResultat>& e, bool) override {
-        Convertir(std::move(n), a, e);
-    }
-
-private:
-    // N: const TypeNetPhoto& (the path copied) or TypeNetPhoto, a record given up (moved).
-    template <class N>
-    void Convertir(N&& n, TypePhoto& a, Ref<IResultat>& e) {
-        TBaseXiOV* b = BaseOV();
-        a.Ident = n.Ident;
-        a.NumeroEleve = NumeroDepuisIdent(FEleves.Pour(b), n.IdentEleve, true, 0, false, e, Table());
-        a.NumeroFichierExterne =
-            NumeroDepuisIdent(FFichiers.Pour(b), n.IdentFichierExterne, true, 0, false, e, Table());
-        a.PathOriginalSurClient = std::forward<N>(n).PathOriginalSurClient;
-    }
-
-    TTableReferenceeDe<TXiEleve> FEleves;
-    TTableReferenceeDe<TXiFichierExterne> FFichiers;
 };
 
 }  // namespace
 
+TDescriptionSQLDeclaree TCorrespondance<TypeLienParente, TypeNetLienParente>::SQL() {
+    return {u"ORV_LIENPARENTE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 50)},
+            {},
+            {{u"IX_ORV_LIENPARENTE"_qs, true, {u"LIBELLE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypePhoto, TypeNetPhoto>::SQL() {
+    return {u"ORV_PHOTO",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"IDENTELEVE", &N::IdentEleve, 0, true),
+             Colonne<N>(u"IDENTFICHIEREXTERNE", &N::IdentFichierExterne, 0, true),
+             Colonne<N>(u"PATHORIGINALSURCLIENT", &N::PathOriginalSurClient, 255)},
+            {{u"FK_PHOTO", u"IDENTELEVE"}, {u"FK_PHOTOFICHIEREXT", u"IDENTFICHIEREXTERNE"}},
+            {}};
+}
+
 void DeclarerFormesNetEleves() {
+    VerifierFormeDeclaree<TNetLienParente>();
+    VerifierFormeDeclaree<TNetPhoto>();
     DeclarerFormeNetTableOV(u"ELEVE"_qs, [](TNetBaseOV&, const TypeVersion& v) {
         const QString tag = u"ELEVE"_qs;
         return ChoisirFormeNetTableOV(v, InstanciateurNetXiOV<TNetEleve>(tag),

@@ -9,10 +9,15 @@
 
 #include "foundation/runtime/DateHeure.h"
 #include "model/planning/Eleve.h"
+#include "model/planning/Photo.h"
+#include "model/planning/Responsable.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetAdresse.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
+
+class TXiFichierExterne;
 
 // --- address conversions ---
 
@@ -290,6 +295,13 @@ struct TypeNetLienParente {
     QString Libelle;
 };
 ORV_RECORD_NET(TypeNetLienParente, ORV_CHAMP(Ident), ORV_CHAMP(Libelle));
+template <>
+struct TCorrespondance<TypeLienParente, TypeNetLienParente> {
+    using A = TypeLienParente;
+    using N = TypeNetLienParente;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Libelle, &N::Libelle));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetPhoto {
     uint32_t Ident = 0;
@@ -299,6 +311,18 @@ struct TypeNetPhoto {
 };
 ORV_RECORD_NET(TypeNetPhoto, ORV_CHAMP(Ident), ORV_CHAMP(IdentEleve), ORV_CHAMP(IdentFichierExterne),
                ORV_CHAMP(PathOriginalSurClient));
+// A photo belongs to a student and stores a file: a zero reference to either is reported
+// like a missing one.
+template <>
+struct TCorrespondance<TypePhoto, TypeNetPhoto> {
+    using A = TypePhoto;
+    using N = TypeNetPhoto;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Reference<TXiEleve>(&A::NumeroEleve, &N::IdentEleve, cRequise),
+              Reference<TXiFichierExterne>(&A::NumeroFichierExterne, &N::IdentFichierExterne, cRequise),
+              Copie(&A::PathOriginalSurClient, &N::PathOriginalSurClient));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Declares the net forms of the five tables on the net base.
 void DeclarerFormesNetEleves();

@@ -155,170 +155,63 @@ public:
 
 // --- families ---
 
+// The genres of a family, named and separated by commas.
+QString TexteGenresFamilles(const TypeGenresFamilles& AGenres) {
+    QStringList genres;
+    const TypeDesc* type = TypeInfo<TypeGenreFamilles>();
+    for (int v = 0; v < InfoEnumeration<TypeGenreFamilles>.Nombre; ++v)
+        if (AGenres.Contient(TypeGenreFamilles(v))) genres << type->NomEnum(v);
+    return genres.join(u", "_qs);
+}
+
+ORV_FORME_DECLAREE(TNetFamille, TypeFamille, TypeNetFamille);
+
+// The older forms: published, without owner, and the current form's SQL table.
 template <class TNet>
-class TNetFamille_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetFamille>, TNetXiOVType<TypeFamille, TNet>,
-                                TNetXiOVTypeAncien<TypeFamille, TNet>> {
+class TNetFamilleAncienne : public TNetXiOVTypeAncien<TypeFamille, TNet> {
 public:
-    using std::conditional_t<std::is_same_v<TNet, TypeNetFamille>, TNetXiOVType<TypeFamille, TNet>,
-                             TNetXiOVTypeAncien<TypeFamille, TNet>>::conditional_t;
-    void ConvertirNetEnArticle(const TNet& n, TypeFamille& a, Ref<IResultat>& e, bool) override {
+    using TNetXiOVTypeAncien<TypeFamille, TNet>::TNetXiOVTypeAncien;
+    void ConvertirNetEnArticle(const TNet& n, TypeFamille& a, Ref<IResultat>&, bool) override {
         a.Ident = n.Ident;
         a.Genres = n.Genres;
         if constexpr (std::is_same_v<TNet, TypeNetFamilleAvant8_0_0>)
             a.Nom = n.Nom.VersChaine();
         else
             a.Nom = n.Nom;
-        if constexpr (std::is_same_v<TNet, TypeNetFamille>) {
-            a.EstPublie = n.EstPublie;
-            a.Proprietaire = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiCopieUtilisateur>(),
-                                               n.IdentProprio, false, 0, false, e, this->Table());
-        } else {
-            a.EstPublie = true;
-            a.Proprietaire = 0;
-        }
+        a.EstPublie = true;
+        a.Proprietaire = 0;
     }
-    // Every form describes the same table, from a current record.
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_FAMILLE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"GENRES"_qs, G::Chaine, 255},
-             {u"NOM"_qs, G::Chaine, 30, true},
-             {u"ESTPUBLIE"_qs, G::Booleen},
-             {u"IDENTPROPRIO"_qs, G::Reference}},
-            {{u"FK_FAMILLECOPIEUTILISATEUR"_qs, u"IDENTPROPRIO"_qs, u"TXiCopieUtilisateur"_qs}},
-            {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
+        return DeclarerTableSQLNet(DescriptionSQLDe<TypeFamille, TypeNetFamille>(), s, t);
     }
     void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetFamille*>(ANet);
-        QStringList genres;
-        const TypeDesc* type = TypeInfo<TypeGenreFamilles>();
-        for (int v = 0; v < InfoEnumeration<TypeGenreFamilles>.Nombre; ++v)
-            if (n.Genres.Contient(TypeGenreFamilles(v))) genres << type->NomEnum(v);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"GENRES"_qs, genres.join(u", "_qs));
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"ESTPUBLIE"_qs, n.EstPublie);
-        RemplirColonneSQLNet(c, u"IDENTPROPRIO"_qs, n.IdentProprio);
+        RemplirLigneSQLDe<TypeFamille, TypeNetFamille>(c, ANet);
     }
 };
 
-class TNetFamille : public TNetFamille_Base<TypeNetFamille> {
-    ORV_CLASSE(TNetFamille, TNetXiOV)
-public:
-    using TNetFamille_Base::TNetFamille_Base;
-    // The owners' copies; the CFA family after the read looks at the configuration, and
-    // what it changes beyond this table waits for the other reads to end.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return Consulter<TXiCopieUtilisateur, TParametresConfiguration>(ALecture);
-    }
-    void ConvertirArticleEnNet(const TypeFamille& a, TypeNetFamille& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.Genres = a.Genres;
-        n.Nom = a.Nom;
-        n.EstPublie = a.EstPublie;
-        n.IdentProprio = IdentDepuisNumero(BaseOV()->Objet<TXiCopieUtilisateur>(), a.Proprietaire, false, 0,
-                                           false, e, Table());
-    }
-};
-class TNetFamilleAvant9_0_0 : public TNetFamille_Base<TypeNetFamilleAvant9_0_0> {
+class TNetFamilleAvant9_0_0 : public TNetFamilleAncienne<TypeNetFamilleAvant9_0_0> {
     ORV_CLASSE(TNetFamilleAvant9_0_0, TNetXiOV)
 public:
-    using TNetFamille_Base::TNetFamille_Base;
+    using TNetFamilleAncienne::TNetFamilleAncienne;
 };
-class TNetFamilleAvant8_0_0 : public TNetFamille_Base<TypeNetFamilleAvant8_0_0> {
+class TNetFamilleAvant8_0_0 : public TNetFamilleAncienne<TypeNetFamilleAvant8_0_0> {
     ORV_CLASSE(TNetFamilleAvant8_0_0, TNetXiOV)
 public:
-    using TNetFamille_Base::TNetFamille_Base;
+    using TNetFamilleAncienne::TNetFamilleAncienne;
 };
 
 // --- sub-families ---
 
-template <class TNet>
-class TNetSousFamille_Base
-    : public std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
-                                TNetXiOVTypeAncien<TypeSousFamille, TNet>> {
-public:
-    using std::conditional_t<std::is_same_v<TNet, TypeNetSousFamille>, TNetXiOVType<TypeSousFamille, TNet>,
-                             TNetXiOVTypeAncien<TypeSousFamille, TNet>>::conditional_t;
-    // The initial sub-families are looked for among the CFA family's, in this table.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override {
-        return this->template Consulter<TXiFamille, TParametresConfiguration>(ALecture);
-    }
-    void ConvertirNetEnArticle(const TNet& n, TypeSousFamille& a, Ref<IResultat>& e, bool) override {
-        a.Ident = n.Ident;
-        a.NumeroFamille = NumeroDepuisIdent(this->BaseOV()->template Objet<TXiFamille>(), n.IdentFamille,
-                                            true, 0, false, e, this->Table());
-        if constexpr (std::is_same_v<TNet, TypeNetSousFamille>)
-            a.Nom = n.Nom;
-        else
-            a.Nom = n.Nom.VersChaine();
-    }
-};
-
-class TNetSousFamille : public TNetSousFamille_Base<TypeNetSousFamille> {
-    ORV_CLASSE(TNetSousFamille, TNetXiOV)
-public:
-    using TNetSousFamille_Base::TNetSousFamille_Base;
-    void ConvertirArticleEnNet(const TypeSousFamille& a, TypeNetSousFamille& n, Ref<IResultat>& e, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n.IdentFamille =
-            IdentDepuisNumero(BaseOV()->Objet<TXiFamille>(), a.NumeroFamille, true, 0, false, e, Table());
-        n.Nom = a.Nom;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_SOUSFAMILLE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NOM"_qs, G::Chaine, 30, true},
-             {u"IDENTFAMILLE"_qs, G::Reference, 0, true}},
-            {{u"FK_SOUSFAMILLEFAMILLE"_qs, u"IDENTFAMILLE"_qs, u"TXiFamille"_qs}},
-            {{u"IX_ORV_SOUSFAMILLE"_qs, true, {u"NOM"_qs, u"IDENTFAMILLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetSousFamille*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NOM"_qs, n.Nom);
-        RemplirColonneSQLNet(c, u"IDENTFAMILLE"_qs, n.IdentFamille);
-    }
-};
-class TNetSousFamilleAvant8_0_0 : public TNetSousFamille_Base<TypeNetSousFamilleAvant8_0_0> {
-    ORV_CLASSE(TNetSousFamilleAvant8_0_0, TNetXiOV)
-public:
-    using TNetSousFamille_Base::TNetSousFamille_Base;
-};
+ORV_FORME_DECLAREE(TNetSousFamille, TypeSousFamille, TypeNetSousFamille);
+ORV_FORME_DECLAREE_ANCIENNE(TNetSousFamilleAvant8_0_0, TypeSousFamille, TypeNetSousFamilleAvant8_0_0);
 
 // --- course kinds ---
 
-class TNetTypologieCours : public TNetXiOVType<TypeTypologieCours, TypeNetTypologieCours> {
+// The SQL row calls the kind's call obligatory only when it is said to be.
+class TNetTypologieCours final : public TFormeDeclaree<TypeTypologieCours, TypeNetTypologieCours> {
     ORV_CLASSE(TNetTypologieCours, TNetXiOV)
 public:
-    using TNetXiOVType::TNetXiOVType;
-    // The initial course kinds are looked for and marked in this table alone.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetTypologieCours& n, TypeTypologieCours& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a.Couleur = n.Couleur;
-        a.Nom = n.Nom;
-        a.Duree = n.Duree;
-        a.AppelObligatoire = n.AppelObligatoire;
-    }
-    void ConvertirArticleEnNet(const TypeTypologieCours& a, TypeNetTypologieCours& n, Ref<IResultat>&,
-                               uint32_t, bool) override {
-        n.Ident = a.Ident;
-        n.Couleur = a.Couleur;
-        n.Nom = a.Nom;
-        n.Duree = a.Duree;
-        n.AppelObligatoire = a.AppelObligatoire;
-    }
+    using TFormeDeclaree::TFormeDeclaree;
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         using G = TypeColonneSQLNet;
         static const TDescriptionSQLNet d{u"ORV_TYPOLOGIECOURS"_qs,
@@ -371,38 +264,7 @@ private:
 
 // --- weightings ---
 
-class TNetPonderation : public TNetXiOVType<TypePonderation, TypeNetPonderation> {
-    ORV_CLASSE(TNetPonderation, TNetXiOV)
-public:
-    using TNetXiOVType::TNetXiOVType;
-    // A missing initial weighting is made after the read, alone.
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetPonderation& n, TypePonderation& a, Ref<IResultat>&,
-                               bool) override {
-        a = {n.Ident, n.Numerateur, n.Denominateur};
-    }
-    void ConvertirArticleEnNet(const TypePonderation& a, TypeNetPonderation& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n = {a.Ident, a.Numerateur, a.Denominateur};
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        using G = TypeColonneSQLNet;
-        static const TDescriptionSQLNet d{
-            u"ORV_PONDERATION"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"NUMERATEUR"_qs, G::Integer, 0, true},
-             {u"DENOMINATEUR"_qs, G::Integer, 0, true}},
-            {},
-            {{u"IX_ORV_PONDERATION"_qs, true, {u"DENOMINATEUR"_qs, u"NUMERATEUR"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetPonderation*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"NUMERATEUR"_qs, n.Numerateur);
-        RemplirColonneSQLNet(c, u"DENOMINATEUR"_qs, n.Denominateur);
-    }
-};
+ORV_FORME_DECLAREE(TNetPonderation, TypePonderation, TypeNetPonderation);
 
 // An old weighting was a value over 36000.
 class TNetPonderationAvant10_0_0 : public TNetXiOVTypeAncien<TypePonderation, TypeNetPonderationAvant10_0_0> {
@@ -688,6 +550,32 @@ private:
 
 }  // namespace
 
+TDescriptionSQLDeclaree TCorrespondance<TypeFamille, TypeNetFamille>::SQL() {
+    return {u"ORV_FAMILLE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"GENRES", &N::Genres, 255, &TexteGenresFamilles),
+             Colonne<N>(u"NOM", &N::Nom, 30, true), Colonne<N>(u"ESTPUBLIE", &N::EstPublie),
+             Colonne<N>(u"IDENTPROPRIO", &N::IdentProprio)},
+            {{u"FK_FAMILLECOPIEUTILISATEUR", u"IDENTPROPRIO"}},
+            {{u"IX_ORV_FAMILLE"_qs, true, {u"NOM"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeSousFamille, TypeNetSousFamille>::SQL() {
+    return {u"ORV_SOUSFAMILLE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30, true),
+             Colonne<N>(u"IDENTFAMILLE", &N::IdentFamille, 0, true)},
+            {{u"FK_SOUSFAMILLEFAMILLE", u"IDENTFAMILLE"}},
+            {{u"IX_ORV_SOUSFAMILLE"_qs, true, {u"NOM"_qs, u"IDENTFAMILLE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypePonderation, TypeNetPonderation>::SQL() {
+    return {u"ORV_PONDERATION",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NUMERATEUR", &N::Numerateur, 0, true),
+             Colonne<N>(u"DENOMINATEUR", &N::Denominateur, 0, true)},
+            {},
+            {{u"IX_ORV_PONDERATION"_qs, true, {u"DENOMINATEUR"_qs, u"NUMERATEUR"_qs}}}};
+}
+
 std::span<const char16_t* const> TypologiesCoursInitiales() {
     static const char16_t* const cTypologies[] = {TXiTypologieCours::cNomTypologieAucune, u"Cours", u"TD",
                                                   u"TP", u"Option"};
@@ -700,6 +588,11 @@ std::span<const int32_t> NumerateursPonderationsInitiales() {
 }
 
 void DeclarerFormesNetMatieres() {
+    VerifierFormeDeclaree<TNetFamille>();
+    VerifierFormeDeclaree<TNetSousFamille>();
+    VerifierFormeDeclaree<TNetSousFamilleAvant8_0_0>();
+    VerifierFormeDeclaree<TNetTypologieCours>();
+    VerifierFormeDeclaree<TNetPonderation>();
     DeclarerFormeNetTableOV(u"MATIERE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion& v) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxMatiere, TXiMatiere>(ANetBase);
         const QString tag = u"MATIERE"_qs;

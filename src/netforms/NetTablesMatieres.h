@@ -14,9 +14,13 @@
 #include "model/planning/ReferencesCours.h"
 #include "netforms/ChainesCourtesNet.h"
 #include "netforms/DispositionsAnciennes.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetBaseOV.h"
 
 namespace orv {
+
+class TParametresConfiguration;
+class TXiCopieUtilisateur;
 
 // --- net records (packed) ---
 
@@ -64,6 +68,20 @@ struct TypeNetFamille {
 };
 ORV_RECORD_NET(TypeNetFamille, ORV_CHAMP(Ident), ORV_CHAMP(Genres), ORV_CHAMP(Nom), ORV_CHAMP(EstPublie),
                ORV_CHAMP(IdentProprio));
+// The owners' copies; the CFA family after the read looks at the configuration, and what
+// it changes beyond this table waits for the other reads to end.
+template <>
+struct TCorrespondance<TypeFamille, TypeNetFamille> {
+    using A = TypeFamille;
+    using N = TypeNetFamille;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Genres, &N::Genres), Copie(&A::Nom, &N::Nom),
+              Copie(&A::EstPublie, &N::EstPublie),
+              Reference<TXiCopieUtilisateur>(&A::Proprietaire, &N::IdentProprio, cPeutEtreZero),
+              Consulte<TParametresConfiguration>());
+    // Every form of the table describes it, from a current record.
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetFamilleAvant9_0_0 {
     uint32_t Ident = 0;
@@ -85,6 +103,16 @@ struct TypeNetSousFamille {
     QString Nom;
 };
 ORV_RECORD_NET(TypeNetSousFamille, ORV_CHAMP(Ident), ORV_CHAMP(IdentFamille), ORV_CHAMP(Nom));
+// The initial sub-families are looked for among the CFA family's, in this table.
+template <>
+struct TCorrespondance<TypeSousFamille, TypeNetSousFamille> {
+    using A = TypeSousFamille;
+    using N = TypeNetSousFamille;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
+                                         Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetSousFamilleAvant8_0_0 {
     uint32_t Ident = 0;
@@ -92,6 +120,14 @@ struct TypeNetSousFamilleAvant8_0_0 {
     TypeChaineCourte30Ansi Nom;
 };
 ORV_RECORD_NET(TypeNetSousFamilleAvant8_0_0, ORV_CHAMP(Ident), ORV_CHAMP(IdentFamille), ORV_CHAMP(Nom));
+template <>
+struct TCorrespondance<TypeSousFamille, TypeNetSousFamilleAvant8_0_0> {
+    using A = TypeSousFamille;
+    using N = TypeNetSousFamilleAvant8_0_0;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident),
+                                         Reference<TXiFamille>(&A::NumeroFamille, &N::IdentFamille, cRequise),
+                                         Copie(&A::Nom, &N::Nom), Consulte<TParametresConfiguration>());
+};
 
 struct TypeNetTypologieCours {
     uint32_t Ident = 0;
@@ -102,6 +138,16 @@ struct TypeNetTypologieCours {
 };
 ORV_RECORD_NET(TypeNetTypologieCours, ORV_CHAMP(Ident), ORV_CHAMP(Couleur), ORV_CHAMP(Nom), ORV_CHAMP(Duree),
                ORV_CHAMP(AppelObligatoire));
+// The initial course kinds are looked for and marked in this table alone. Its SQL table
+// is the form's own: the call column is a Boolean of a three-valued field.
+template <>
+struct TCorrespondance<TypeTypologieCours, TypeNetTypologieCours> {
+    using A = TypeTypologieCours;
+    using N = TypeNetTypologieCours;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Couleur, &N::Couleur), Copie(&A::Nom, &N::Nom),
+              Copie(&A::Duree, &N::Duree), Copie(&A::AppelObligatoire, &N::AppelObligatoire));
+};
 
 enum class TypeStructureTypologie : uint8_t { ST_Aucune = 0, ST_Classe = 1, ST_Td = 2, ST_Option = 3 };
 ORV_ENUMERATION(TypeStructureTypologie, "ST_Aucune", "ST_Classe", "ST_Td", "ST_Option");
@@ -122,6 +168,15 @@ struct TypeNetPonderation {
     int32_t Denominateur = 0;
 };
 ORV_RECORD_NET(TypeNetPonderation, ORV_CHAMP(Ident), ORV_CHAMP(Numerateur), ORV_CHAMP(Denominateur));
+// A missing initial weighting is made after the read, alone.
+template <>
+struct TCorrespondance<TypePonderation, TypeNetPonderation> {
+    using A = TypePonderation;
+    using N = TypeNetPonderation;
+    static constexpr auto Champs = Liste(Copie(&A::Ident, &N::Ident), Copie(&A::Numerateur, &N::Numerateur),
+                                         Copie(&A::Denominateur, &N::Denominateur));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetPonderationAvant10_0_0 {
     uint32_t Ident = 0;

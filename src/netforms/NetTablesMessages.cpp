@@ -116,19 +116,10 @@ Ref<I> ServiceMessages(TBaseXiOV& ABase, const char16_t* AEtape) {
 
 // --- headers ---
 
-using TNetEntete_Base = TNetXiOVForme<TypeEnteteCP, TypeNetEnteteCP>;
-class TNetEntete : public TNetEntete_Base {
+class TNetEntete final : public TFormeDeclaree<TypeEnteteCP, TypeNetEnteteCP> {
     ORV_CLASSE(TNetEntete, TNetXiOV)
 public:
-    using TNetEntete_Base::TNetEntete_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetEnteteCP& n, TypeEnteteCP& a, Ref<IResultat>&, bool) override {
-        Copier(n, a);
-    }
-    void ConvertirArticleEnNet(const TypeEnteteCP& a, TypeNetEnteteCP& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        Copier(a, n);
-    }
+    using TFormeDeclaree::TFormeDeclaree;
     // The second font and the logo have no column.
     bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
         static const TDescriptionSQLNet d = [] {
@@ -180,30 +171,6 @@ public:
             RemplirColonneSQLNet(c, u"COULEUR_%1"_qs.arg(rang), n.Couleur[i]);
         }
         RemplirColonneSQLNet(c, u"ALIGNEMENTTEXTE"_qs, int32_t(n.AlignementTexte));
-    }
-
-private:
-    // The two records hold the same fields in the same order.
-    template <class S, class D>
-    static void Copier(const S& s, D& d) {
-        d.Ident = s.Ident;
-        d.OrigineCreation = s.OrigineCreation;
-        d.Libelle = s.Libelle;
-        d.AfficherLeLogo = s.AfficherLeLogo;
-        d.TailleR = s.TailleR;
-        d.TailleB = s.TailleB;
-        d.AfficherLeTexte = s.AfficherLeTexte;
-        d.Proportions = s.Proportions;
-        d.AffichageADroite = s.AffichageADroite;
-        d.AffichageCadre = s.AffichageCadre;
-        d.Texte = s.Texte;
-        d.AutorisationTexte = s.AutorisationTexte;
-        d.Police = s.Police;
-        d.Height = s.Height;
-        d.Style = s.Style;
-        d.Couleur = s.Couleur;
-        d.AlignementTexte = s.AlignementTexte;
-        d.Logo = s.Logo;
     }
 };
 
@@ -569,9 +536,10 @@ ORV_RECORD_NET(TypeNetSMSTypeAvant9_0_0, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCre
                ORV_CHAMP(_GenreDestinataire), ORV_CHAMP(_Categorie), ORV_CHAMP(Libelle), ORV_CHAMP(Texte),
                ORV_CHAMP(ProposeParDefaut), ORV_CHAMP(ProduitsUtilisateurs), ORV_CHAMP(_OptionsVisibilite));
 
+// The older forms of the SMS templates, on net record TNet.
 template <class TNet>
-class TNetSMSType_Base : public TNetXiOVForme<TypeSMSTypeCP, TNet, std::is_same_v<TNet, TypeNetSMSTypeCP>> {
-    using Parent = TNetXiOVForme<TypeSMSTypeCP, TNet, std::is_same_v<TNet, TypeNetSMSTypeCP>>;
+class TNetSMSType_Base : public TNetXiOVForme<TypeSMSTypeCP, TNet, false> {
+    using Parent = TNetXiOVForme<TypeSMSTypeCP, TNet, false>;
 
 public:
     using Parent::Parent;
@@ -601,10 +569,7 @@ public:
             a.Texte = n.Texte;
             a.ProposeParDefaut = n.ProposeParDefaut;
             a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
-            if constexpr (std::is_same_v<TNet, TypeNetSMSTypeAvant9_0_0>)
-                a._OptionsVisibilite = n._OptionsVisibilite == 1 ? 1u : 0u;
-            else
-                a._OptionsVisibilite = n._OptionsVisibilite;
+            a._OptionsVisibilite = n._OptionsVisibilite == 1 ? 1u : 0u;
         }
     }
 };
@@ -613,49 +578,7 @@ using TNetSMSTypeAvant9_0_0_Base = TNetSMSType_Base<TypeNetSMSTypeAvant9_0_0>;
 ORV_NET_MESSAGES(TNetSMSTypeAvant8_0_0, TNetSMSTypeAvant8_0_0_Base);
 ORV_NET_MESSAGES(TNetSMSTypeAvant9_0_0, TNetSMSTypeAvant9_0_0_Base);
 
-class TNetSMSType : public TNetSMSType_Base<TypeNetSMSTypeCP> {
-    ORV_CLASSE(TNetSMSType, TNetXiOV)
-public:
-    using TNetSMSType_Base::TNetSMSType_Base;
-    void ConvertirArticleEnNet(const TypeSMSTypeCP& a, TypeNetSMSTypeCP& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n._OrigineCreation = a._OrigineCreation;
-        n._GenreDestinataire = a._GenreDestinataire;
-        n._Categorie = a._Categorie;
-        n.Libelle = a.Libelle;
-        n.Texte = a.Texte;
-        n.ProposeParDefaut = a.ProposeParDefaut;
-        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
-        n._OptionsVisibilite = a._OptionsVisibilite;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{
-            u"ORV_SMSTYPE"_qs,
-            {{u"IDENT"_qs, G::Cardinal, 0, true},
-             {u"ORIGINECREATION"_qs, G::Chaine, 255},
-             {u"GENREDESTINATAIRE"_qs, G::Chaine, 255, true},
-             {u"CATEGORIE"_qs, G::Chaine, 255, true},
-             {u"LIBELLE"_qs, G::Chaine, 20, true},
-             {u"TEXTE"_qs, G::Chaine, 160},
-             {u"PROPOSEPARDEFAUT"_qs, G::Booleen},
-             {u"OPTIONSVISIBILITE"_qs, G::Chaine, 255}},
-            {},
-            {{u"IX_ORV_SMSTYPE"_qs, true, {u"GENREDESTINATAIRE"_qs, u"LIBELLE"_qs, u"CATEGORIE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetSMSTypeCP*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"ORIGINECREATION"_qs, LibelleOrigineCreationSMSType(n._OrigineCreation));
-        RemplirColonneSQLNet(c, u"GENREDESTINATAIRE"_qs, TexteGenreMessage(n._GenreDestinataire));
-        RemplirColonneSQLNet(c, u"CATEGORIE"_qs, TexteCategorieMessage(n._Categorie));
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"TEXTE"_qs, n.Texte);
-        RemplirColonneSQLNet(c, u"PROPOSEPARDEFAUT"_qs, n.ProposeParDefaut);
-        RemplirColonneSQLNet(c, u"OPTIONSVISIBILITE"_qs, TexteOptionsVisibilite(n._OptionsVisibilite));
-    }
-};
+ORV_FORME_DECLAREE(TNetSMSType, TypeSMSTypeCP, TypeNetSMSTypeCP);
 
 // The start-of-year SMS to teachers, into an empty table in mode 0, through the SMS
 // template service.
@@ -695,70 +618,55 @@ private:
 
 // --- e-mail templates ---
 
-using TNetMailType_Base = TNetXiOVForme<TypeMailTypeCP, TypeNetMailTypeCP>;
-class TNetMailType : public TNetMailType_Base {
-    ORV_CLASSE(TNetMailType, TNetXiOV)
-public:
-    using TNetMailType_Base::TNetMailType_Base;
-    bool DeclarerLecture(TDeclarationLecture& ALecture) override { return Consulter(ALecture); }
-    void ConvertirNetEnArticle(const TypeNetMailTypeCP& n, TypeMailTypeCP& a, Ref<IResultat>&,
-                               bool) override {
-        a.Ident = n.Ident;
-        a._OrigineCreation = n._OrigineCreation;
-        a._Categorie = n._Categorie;
-        a.Libelle = n.Libelle;
-        a.Objet = n.Objet;
-        a.Texte = n.Texte;
-        a.ProduitsUtilisateurs = n.ProduitsUtilisateurs;
-        a._OptionsVisibilite = n._OptionsVisibilite;
-    }
-    void ConvertirArticleEnNet(const TypeMailTypeCP& a, TypeNetMailTypeCP& n, Ref<IResultat>&, uint32_t,
-                               bool) override {
-        n.Ident = a.Ident;
-        n._OrigineCreation = a._OrigineCreation;
-        n._Categorie = a._Categorie;
-        n.Libelle = a.Libelle;
-        n.Objet = a.Objet;
-        n.Texte = a.Texte;
-        n.ProduitsUtilisateurs = a.ProduitsUtilisateurs;
-        n._OptionsVisibilite = a._OptionsVisibilite;
-    }
-    bool DeclarerStructureSQL(const TypeStructuresTables& s, TStructureTable& t) override {
-        static const TDescriptionSQLNet d{u"ORV_MAILTYPE"_qs,
-                                          {{u"IDENT"_qs, G::Cardinal, 0, true},
-                                           {u"ORIGINECREATION"_qs, G::Chaine, 255},
-                                           {u"LIBELLE"_qs, G::Chaine, 50, true},
-                                           {u"CATEGORIE"_qs, G::Chaine, 25, true},
-                                           {u"OBJET"_qs, G::Chaine, 255},
-                                           {u"TEXTE"_qs, G::Chaine, 4000},
-                                           {u"PRODUITS"_qs, G::Chaine, 25},
-                                           {u"OPTIONSVISIBILITE"_qs, G::Chaine, 255}},
-                                          {},
-                                          {{u"IX_ORV_MAILTYPE"_qs, true, {u"CATEGORIE"_qs, u"LIBELLE"_qs}}}};
-        return DeclarerTableSQLNet(d, s, t);
-    }
-    // "PRODUITS" names this product whatever the template's products.
-    void RemplirLigneSQL(TDictionnaireStructureChamp& c, const void* ANet) override {
-        const auto& n = *static_cast<const TypeNetMailTypeCP*>(ANet);
-        RemplirColonneSQLNet(c, u"IDENT"_qs, n.Ident);
-        RemplirColonneSQLNet(c, u"ORIGINECREATION"_qs, LibelleOrigineCreationMailType(n._OrigineCreation));
-        RemplirColonneSQLNet(c, u"LIBELLE"_qs, n.Libelle);
-        RemplirColonneSQLNet(c, u"CATEGORIE"_qs,
-                             n._Categorie >= 0 && n._Categorie <= 3
-                                 ? CategorieModeleMailEnString(TypeCategorieModeleMail(n._Categorie))
-                                 : QString());
-        RemplirColonneSQLNet(c, u"OBJET"_qs, n.Objet);
-        RemplirColonneSQLNet(c, u"TEXTE"_qs, n.Texte);
-        RemplirColonneSQLNet(c, u"PRODUITS"_qs, u"OV"_qs);
-        RemplirColonneSQLNet(c, u"OPTIONSVISIBILITE"_qs, TexteOptionsVisibilite(n._OptionsVisibilite));
-    }
-};
+// The category of an e-mail template; empty outside the type.
+QString TexteCategorieModeleMail(int32_t ACategorie) {
+    return ACategorie >= 0 && ACategorie <= 3
+               ? CategorieModeleMailEnString(TypeCategorieModeleMail(ACategorie))
+               : QString();
+}
+// "PRODUITS" names this product whatever the template's products.
+QString TexteProduitsMailType(const TypeProduitsMessage&) {
+    return u"OV"_qs;
+}
+
+ORV_FORME_DECLAREE(TNetMailType, TypeMailTypeCP, TypeNetMailTypeCP);
 #undef ORV_NET_MESSAGES
 
 }  // namespace net_messages
 
+TDescriptionSQLDeclaree TCorrespondance<TypeSMSTypeCP, TypeNetSMSTypeCP>::SQL() {
+    using namespace net_messages;
+    return {u"ORV_SMSTYPE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"ORIGINECREATION", &N::_OrigineCreation, 255, &LibelleOrigineCreationSMSType),
+             ColonneTexte<N>(u"GENREDESTINATAIRE", &N::_GenreDestinataire, 255, &TexteGenreMessage, true),
+             ColonneTexte<N>(u"CATEGORIE", &N::_Categorie, 255, &TexteCategorieMessage, true),
+             Colonne<N>(u"LIBELLE", &N::Libelle, 20, true), Colonne<N>(u"TEXTE", &N::Texte, 160),
+             Colonne<N>(u"PROPOSEPARDEFAUT", &N::ProposeParDefaut),
+             ColonneTexte<N>(u"OPTIONSVISIBILITE", &N::_OptionsVisibilite, 255, &TexteOptionsVisibilite)},
+            {},
+            {{u"IX_ORV_SMSTYPE"_qs, true, {u"GENREDESTINATAIRE"_qs, u"LIBELLE"_qs, u"CATEGORIE"_qs}}}};
+}
+
+TDescriptionSQLDeclaree TCorrespondance<TypeMailTypeCP, TypeNetMailTypeCP>::SQL() {
+    using namespace net_messages;
+    return {u"ORV_MAILTYPE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
+             ColonneTexte<N>(u"ORIGINECREATION", &N::_OrigineCreation, 255, &LibelleOrigineCreationMailType),
+             Colonne<N>(u"LIBELLE", &N::Libelle, 50, true),
+             ColonneTexte<N>(u"CATEGORIE", &N::_Categorie, 25, &TexteCategorieModeleMail, true),
+             Colonne<N>(u"OBJET", &N::Objet, 255), Colonne<N>(u"TEXTE", &N::Texte, 4000),
+             ColonneTexte<N>(u"PRODUITS", &N::ProduitsUtilisateurs, 25, &TexteProduitsMailType),
+             ColonneTexte<N>(u"OPTIONSVISIBILITE", &N::_OptionsVisibilite, 255, &TexteOptionsVisibilite)},
+            {},
+            {{u"IX_ORV_MAILTYPE"_qs, true, {u"CATEGORIE"_qs, u"LIBELLE"_qs}}}};
+}
+
 void DeclarerFormesNetMessages() {
     using namespace net_messages;
+    VerifierFormeDeclaree<TNetEntete>();
+    VerifierFormeDeclaree<TNetSMSType>();
+    VerifierFormeDeclaree<TNetMailType>();
     DeclarerFormeNetTableOV(u"ENTETE"_qs, [](TNetBaseOV& ANetBase, const TypeVersion&) {
         DeclarerGestionnaireInitiauxOV<TGestionnaireArticlesInitiauxEntete, TXiEntete>(ANetBase);
         return InstanciateurNetXiOV<TNetEntete>(u"ENTETE"_qs, "10.0.0.0");

@@ -12,6 +12,7 @@
 #include "foundation/runtime/ResourceString.h"
 #include "model/planning/Etablissement.h"
 #include "model/planning/Messages.h"
+#include "netforms/FormeDeclaree.h"
 #include "netforms/NetXiOV.h"
 
 namespace orv {
@@ -64,6 +65,24 @@ ORV_RECORD_NET(TypeNetEnteteCP, ORV_CHAMP(Ident), ORV_CHAMP(OrigineCreation), OR
                ORV_CHAMP(Style), ORV_CHAMP(Couleur), ORV_CHAMP(AlignementTexte), ORV_CHAMP(Logo));
 }  // namespace net_messages
 
+// The two records hold the same fields in the same order. The SQL table is the form's own:
+// its columns show the elements of the arrays, and the narrow values as Integers.
+template <>
+struct TCorrespondance<TypeEnteteCP, net_messages::TypeNetEnteteCP> {
+    using A = TypeEnteteCP;
+    using N = net_messages::TypeNetEnteteCP;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::OrigineCreation, &N::OrigineCreation),
+              Copie(&A::Libelle, &N::Libelle), Copie(&A::AfficherLeLogo, &N::AfficherLeLogo),
+              Copie(&A::TailleR, &N::TailleR), Copie(&A::TailleB, &N::TailleB),
+              Copie(&A::AfficherLeTexte, &N::AfficherLeTexte), Copie(&A::Proportions, &N::Proportions),
+              Copie(&A::AffichageADroite, &N::AffichageADroite),
+              Copie(&A::AffichageCadre, &N::AffichageCadre), Copie(&A::Texte, &N::Texte),
+              Copie(&A::AutorisationTexte, &N::AutorisationTexte), Copie(&A::Police, &N::Police),
+              Copie(&A::Height, &N::Height), Copie(&A::Style, &N::Style), Copie(&A::Couleur, &N::Couleur),
+              Copie(&A::AlignementTexte, &N::AlignementTexte), Copie(&A::Logo, &N::Logo));
+};
+
 struct TypeNetLettreTypeCP {
     uint32_t Ident = 0;
     int32_t _OrigineCreation = 0;
@@ -101,6 +120,20 @@ struct TypeNetSMSTypeCP {
 ORV_RECORD_NET(TypeNetSMSTypeCP, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_CHAMP(_GenreDestinataire),
                ORV_CHAMP(_Categorie), ORV_CHAMP(Libelle), ORV_CHAMP(Texte), ORV_CHAMP(ProposeParDefaut),
                ORV_CHAMP(ProduitsUtilisateurs), ORV_CHAMP(_OptionsVisibilite));
+// No reference: the read looks at no other table.
+template <>
+struct TCorrespondance<TypeSMSTypeCP, TypeNetSMSTypeCP> {
+    using A = TypeSMSTypeCP;
+    using N = TypeNetSMSTypeCP;
+    static constexpr auto Champs =
+        Liste(Copie(&A::Ident, &N::Ident), Copie(&A::_OrigineCreation, &N::_OrigineCreation),
+              Copie(&A::_GenreDestinataire, &N::_GenreDestinataire), Copie(&A::_Categorie, &N::_Categorie),
+              Copie(&A::Libelle, &N::Libelle), Copie(&A::Texte, &N::Texte),
+              Copie(&A::ProposeParDefaut, &N::ProposeParDefaut),
+              Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs),
+              Copie(&A::_OptionsVisibilite, &N::_OptionsVisibilite));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 struct TypeNetMailTypeCP {
     uint32_t Ident = 0;
@@ -115,6 +148,17 @@ struct TypeNetMailTypeCP {
 ORV_RECORD_NET(TypeNetMailTypeCP, ORV_CHAMP(Ident), ORV_CHAMP(_OrigineCreation), ORV_CHAMP(_Categorie),
                ORV_CHAMP(Libelle), ORV_CHAMP(Objet), ORV_CHAMP(Texte), ORV_CHAMP(ProduitsUtilisateurs),
                ORV_CHAMP(_OptionsVisibilite));
+template <>
+struct TCorrespondance<TypeMailTypeCP, TypeNetMailTypeCP> {
+    using A = TypeMailTypeCP;
+    using N = TypeNetMailTypeCP;
+    static constexpr auto Champs = Liste(
+        Copie(&A::Ident, &N::Ident), Copie(&A::_OrigineCreation, &N::_OrigineCreation),
+        Copie(&A::_Categorie, &N::_Categorie), Copie(&A::Libelle, &N::Libelle), Copie(&A::Objet, &N::Objet),
+        Copie(&A::Texte, &N::Texte), Copie(&A::ProduitsUtilisateurs, &N::ProduitsUtilisateurs),
+        Copie(&A::_OptionsVisibilite, &N::_OptionsVisibilite));
+    static TDescriptionSQLDeclaree SQL();
+};
 
 // Declares the net forms of the headers, letter templates, SMS templates and e-mail
 // templates on the net base, with the initial-rows managers of the first three.

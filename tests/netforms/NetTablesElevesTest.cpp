@@ -538,3 +538,36 @@ TEST_F(NetTablesEleves, APhotoReadStraightIntoAUsedRecordIsAsTheGeneralConversio
     const std::vector<TypePhoto> photos{{8, ne, nf, u"C:\\Photos\\é.jpg"_qs}, {9, ne, nf, {}}};
     EXPECT_EQ(test::EcartsLectureDirecteEssai(Table(u"PHO"_qs), photos), QStringList());
 }
+
+// A photo belongs to a student and stores a file: none of either (0) is reported like a
+// missing one, written or read.
+TEST_F(NetTablesEleves, APhotoWithoutItsStudentOrItsFileIsReportedBothWays) {
+    TypeEleve e;
+    Xi<TXiEleve>().InitialiserArticle(&e);
+    e.Nom = u"Martin"_qs;
+    const uint32_t ne = Xi<TXiEleve>().AjouterArticle(e);
+    TypeFichierExterne f{0, 1, u"photos\\m.jpg"_qs, 5, u"ABC"_qs};
+    const uint32_t nf = Xi<TXiFichierExterne>().AjouterArticle(f);
+    Xi<TXiEleve>().LireArticle(ne, e);
+    Xi<TXiFichierExterne>().LireArticle(nf, f);
+    Ouvrir({10, 0, 2});
+    struct Cas {
+        const char* Nom;
+        uint32_t Eleve, Fichier;  // numbers
+        bool Erreur;
+    } cas[] = {{"both", ne, nf, false}, {"no student", 0, nf, true}, {"no file", ne, 0, true}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(Ecrire(u"PHO"_qs, TypePhoto{1, c.Eleve, c.Fichier, {}}).isEmpty(), !c.Erreur) << c.Nom;
+        Xi<TXiPhoto>().Vider();
+        const QByteArray record = test::TEcrivainFormesAnciennes()
+                                      .Cardinal(1)
+                                      .Cardinal(c.Eleve ? e.Ident : 0)
+                                      .Cardinal(c.Fichier ? f.Ident : 0)
+                                      .Chaine(u"p.jpg"_qs)
+                                      .Octets();
+        EXPECT_EQ(
+            test::LireNetTableEssai(Table(u"PHO"_qs), test::TableAncienneEssai(1, {record}, true)).isEmpty(),
+            !c.Erreur)
+            << c.Nom;
+    }
+}

@@ -5,6 +5,7 @@
 #include "foundation/runtime/Empreintes.h"
 #include "foundation/runtime/Traces.h"
 #include "foundation/types/BinaryFormatter.h"
+#include "load/DeclarationLecture.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
@@ -310,4 +311,87 @@ TEST_F(NetTablesMatieres, OldFamiliesArePublishedAndWithoutOwner) {
         EXPECT_TRUE(f.EstPublie) << c.Nom;
         EXPECT_EQ(f.Proprietaire, 0u) << c.Nom;
     }
+}
+
+// What each form's read looks up: the owners' copies of the families, the families of the
+// sub-families in every form, the configuration the after-read steps look at as a block.
+TEST_F(NetTablesMatieres, EachFormDeclaresTheTablesAndBlocksItsReadLooksUp) {
+    struct Cas {
+        const char16_t* Tag;
+        TypeVersion Version;
+        bool Declare;
+        std::vector<const void*> Tables, Blocs;
+    };
+    const void* configuration = Base->Objet<TParametresConfiguration>();
+    const Cas cas[] = {
+        {u"FAMILLE", {10, 0, 0}, true, {&Xi<TXiCopieUtilisateur>()}, {configuration}},
+        {u"SOUSFAMILLE", {10, 0, 0}, true, {&Xi<TXiFamille>()}, {configuration}},
+        {u"SOUSFAMILLE", {7, 0, 0}, true, {&Xi<TXiFamille>()}, {configuration}},
+        {u"TYPOLOGIECOURS", {10, 0, 0}, true, {}, {}},
+        {u"PONDERATION", {10, 0, 0}, true, {}, {}},
+        {u"FAMILLE", {8, 5, 0}, false, {}, {}},
+    };
+    for (const Cas& c : cas) {
+        Ouvrir(c.Version);
+        TDeclarationLecture d;
+        const QString trace = QString::fromUtf16(c.Tag) + u' ' + QString::number(c.Version.Numeros[0]);
+        EXPECT_EQ(TAccesLectureDonnee::Declaration(&Table(QString::fromUtf16(c.Tag)), d), c.Declare)
+            << trace.toStdString();
+        EXPECT_EQ(d.Tables, c.Tables) << trace.toStdString();
+        EXPECT_EQ(d.Blocs, c.Blocs) << trace.toStdString();
+    }
+}
+
+// The older family forms describe the current table and fill its row from a current record.
+TEST_F(NetTablesMatieres, OldFamilyFormsDescribeTheCurrentSQLTable) {
+    TypeNetFamille n{4, {}, u"Arts"_qs, true, 0};
+    n.Genres.Inclure(TypeGenreFamilles::GF_Matieres);
+    const auto decrire = [this, &n](TypeVersion AVersion) {
+        Ouvrir(AVersion);
+        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        QStringList r;
+        if (!Table(u"FAMILLE"_qs).DeclarerStructureSQL({}, t)) return r;
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(t);
+        Table(u"FAMILLE"_qs).RemplirLigneSQL(champs, &n);
+        r << t.NomTable() << t.ContraintePK()->Nom();
+        for (int32_t i = 0; i < t.NombreChamps(); ++i)
+            r << t.GetChampDepuisIndex(i)->GetDeclaration() + u'=' + t.GetChampDepuisIndex(i)->GetValeur();
+        return r;
+    };
+    const QStringList courante = decrire({10, 0, 0});
+    ASSERT_EQ(courante.size(), 7);
+    EXPECT_EQ(courante[0], u"ORV_FAMILLE"_qs);
+    EXPECT_EQ(decrire({8, 5, 0}), courante);
+    EXPECT_EQ(decrire({7, 0, 0}), courante);
+}
+
+TEST_F(NetTablesMatieres, AnOldSubFamilyReadsItsShortNameAndItsFamily) {
+    TypeFamille f;
+    Xi<TXiFamille>().InitialiserArticle(&f);
+    f.Nom = u"Langues"_qs;
+    const uint32_t famille = Xi<TXiFamille>().AjouterArticle(f);
+    Xi<TXiFamille>().LireArticle(famille, f);
+    Ouvrir({7, 0, 0});
+    const TDispositionForme disposition{u"TypeNetSousFamilleAvant8_0_0",
+                                        39,
+                                        {{u"Ident", TypeChampDisposition::cdCardinal, 0},
+                                         {u"IdentFamille", TypeChampDisposition::cdCardinal, 4},
+                                         {u"Nom", TypeChampDisposition::cdChaineCourteAnsi, 8, 30}}};
+    const auto sousFamille = [&disposition](uint32_t AIdent, uint32_t AFamille) {
+        return EncoderDisposition(
+            disposition, {{u"Ident"_qs, AIdent}, {u"IdentFamille"_qs, AFamille}, {u"Nom"_qs, u"Grec"_qs}});
+    };
+    EXPECT_TRUE(test::LireNetTableEssai(Table(u"SOUSFAMILLE"_qs),
+                                        test::TableAncienneEssai(1, {sousFamille(1, f.Ident)}))
+                    .isEmpty());
+    TypeSousFamille s;
+    Xi<TXiSousFamille>().LireArticle(Xi<TXiSousFamille>().NumeroParIdent(1), s);
+    EXPECT_EQ(s.Nom, u"Grec"_qs);
+    EXPECT_EQ(s.NumeroFamille, famille);
+    // Its family is required: none (0) is reported like a missing one.
+    Xi<TXiSousFamille>().Vider();
+    EXPECT_FALSE(
+        test::LireNetTableEssai(Table(u"SOUSFAMILLE"_qs), test::TableAncienneEssai(2, {sousFamille(2, 0)}))
+            .isEmpty());
 }
