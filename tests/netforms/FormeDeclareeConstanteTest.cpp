@@ -77,7 +77,8 @@ TEST(FormeDeclareeConstante, CoversItsFieldIsWrittenAndIsPassedOverOnRead) {
     EXPECT_FALSE(erreur);
 
     std::unique_ptr<TBaseXiOV> base = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
-    std::vector<const void*> tables;
-    forme::TablesConsultees<TypeArticleDrapeau, TypeNetDrapeau>(*base, tables);
-    EXPECT_TRUE(tables.empty());
+    TDeclarationLecture lecture;
+    forme::TablesConsultees<TypeArticleDrapeau, TypeNetDrapeau>(*base, lecture);
+    EXPECT_TRUE(lecture.Tables.empty());
+    EXPECT_TRUE(lecture.Blocs.empty());
 }
