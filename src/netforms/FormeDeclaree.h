@@ -244,7 +244,7 @@ struct TColonneDeclaree {
 
 template <class T>
 constexpr TypeColonneSQLNet GenreDeType() {
-    if constexpr (std::is_same_v<T, QString>)
+    if constexpr (std::is_same_v<T, QString> || requires(const T& t) { t.VersChaine(); })
         return TypeColonneSQLNet::Chaine;
     else if constexpr (std::is_same_v<T, uint32_t>)
         return TypeColonneSQLNet::Cardinal;
@@ -266,7 +266,10 @@ constexpr TypeColonneSQLNet GenreDeType() {
 
 template <class T>
 void RemplirValeur(TStructureChamp& AChamp, const void* AValeur, void (*)()) {
-    AChamp.SetValeur(*static_cast<const T*>(AValeur));
+    if constexpr (requires(const T& t) { t.VersChaine(); })  // a short string of a fixed capacity
+        AChamp.SetValeur(static_cast<const T*>(AValeur)->VersChaine());
+    else
+        AChamp.SetValeur(*static_cast<const T*>(AValeur));
 }
 
 template <class T, class F>
@@ -291,7 +294,8 @@ struct TDescriptionSQLDeclaree {
 };
 
 // A column of net field AChamp (a member or a Chemin from the net record N), of the kind
-// its type gives: a date (TDateTime is a double) and a colour (TColor an int32_t) say so.
+// its type gives (a short string is a Chaine of its text): a date (TDateTime is a double)
+// and a colour (TColor an int32_t) say so.
 template <class N, class C>
 forme::TColonneDeclaree Colonne(const char16_t* ANom, C AChamp, int32_t ATaille = 0, bool ANonNul = false) {
     const auto chemin = forme::EnChemin(AChamp);

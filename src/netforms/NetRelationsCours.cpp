@@ -129,10 +129,6 @@ ORV_FORME_DECLAREE(TNetRelationMatieres, TypeRelationMatieres, TypeNetRelationMa
 ORV_FORME_DECLAREE(TNetRegroupementCours, TypeRegroupementCours, TypeNetRegroupementCours);
 ORV_FORME_DECLAREE(TNetMemoCours, TypeMemoCours, TypeNetMemoCours);
 
-QString TexteNomRegroupement(const TypeChaineCourte8& ANom) {
-    return ANom.VersChaine();
-}
-
 }  // namespace
 
 // A course has one parent.
@@ -161,7 +157,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeRelationMatieres, TypeNetRelationMat
 TDescriptionSQLDeclaree TCorrespondance<TypeRegroupementCours, TypeNetRegroupementCours>::SQL() {
     return {u"ORV_REGROUPEMENTCOURS",
             {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             ColonneTexte<N>(u"NOM", &N::Nom, 8, &TexteNomRegroupement, true)},
+             Colonne<N>(u"NOM", &N::Nom, 8, true)},
             {},
             {{u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"_qs}}},
             u"PK_ORV_REGROUPEMENTCOURS"_qs};

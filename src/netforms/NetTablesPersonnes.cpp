@@ -367,10 +367,6 @@ public:
     }
 };
 
-QString TexteModaliteAdmission(const TypeChaineCourte60& ALibelle) {
-    return ALibelle.VersChaine();
-}
-
 ORV_FORME_DECLAREE(TNetModaliteAdmission, TypeModaliteAdmission, TypeNetModaliteAdmission);
 
 class TNetModaliteAdmissionAvant8_0_0
@@ -439,7 +435,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeLieu, TypeNetLieu>::SQL() {
 TDescriptionSQLDeclaree TCorrespondance<TypeModaliteAdmission, TypeNetModaliteAdmission>::SQL() {
     return {u"ORV_MODALITEADMISSION",
             {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             ColonneTexte<N>(u"LIBELLE", &N::Libelle, 60, &TexteModaliteAdmission, true)},
+             Colonne<N>(u"LIBELLE", &N::Libelle, 60, true)},
             {},
             {{u"IX_ORV_MODALITEADMISSION"_qs, true, {u"LIBELLE"_qs}}}};
 }

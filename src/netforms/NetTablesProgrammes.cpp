@@ -502,10 +502,6 @@ private:
 ORV_FORME_DECLAREE(TNetFormatImpression, TypeFormatImpression, TypeNetFormatImpression);
 #undef ORV_NET_PROGRAMMES
 
-QString LibelleGenreEtablissement(const TypeChaineCourte25& ALibelle) {
-    return ALibelle.VersChaine();
-}
-
 }  // namespace
 
 TDescriptionSQLDeclaree TCorrespondance<TypeProgramme, TypeNetProgramme>::SQL() {
@@ -568,7 +564,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeRelationDocumentJoint, TypeNetRelati
 TDescriptionSQLDeclaree TCorrespondance<TypeGenreEtablissement, TypeNetGenreEtablissement>::SQL() {
     return {u"ORV_GENREETABLISSEMENT",
             {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             ColonneTexte<N>(u"LIBELLE", &N::Libelle, 25, &LibelleGenreEtablissement)},
+             Colonne<N>(u"LIBELLE", &N::Libelle, 25)},
             {},
             {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
 }

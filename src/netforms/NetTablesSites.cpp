@@ -67,10 +67,6 @@ bool EstNomSiteDefaut(const TypeChaineCourte30& ANom) {
     return ANom == TypeChaineCourte30(LoadResString(NetTableOV_Site_RS_NomSiteDefaut));
 }
 
-QString TexteNomSite(const TypeChaineCourte30& ANom) {
-    return ANom.VersChaine();
-}
-
 ORV_FORME_DECLAREE(TNetSite, TypeSite, TypeNetSite);
 
 // Before 8.0.6 the default site was the one named "Principal".
@@ -356,7 +352,7 @@ ORV_FORME_DECLAREE(TNetJourFerie, TypeJourFerie, TypeNetJourFerie);
 TDescriptionSQLDeclaree TCorrespondance<TypeSite, TypeNetSite>::SQL() {
     return {
         u"ORV_SITE",
-        {Colonne<N>(u"IDENT", &N::Ident, 0, true), ColonneTexte<N>(u"NOM", &N::Nom, 30, &TexteNomSite, true),
+        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30, true),
          ColonneCouleur<N>(u"COULEUR", &N::Couleur), Colonne<N>(u"PARDEFAUT", &N::EstParDefaut)},
         {},
         {{u"IX_ORV_SITE"_qs, true, {u"NOM"_qs}}}};

@@ -412,15 +412,7 @@ TEST_F(NetTablesPersonnes, TheRowsOfTheReferenceListsFillEveryColumn) {
         {u"LIEU", &lieu, {u"8"_qs, u"'Lieu'"_qs, u"9"_qs}},
         {u"MODALITEADMISSION", &modalite, {u"10"_qs, u"'Mod'"_qs}},
     };
-    for (const auto& c : cas) {
-        TNetXiOV& net = Table(QString::fromUtf16(c.Tag));
-        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
-        ASSERT_TRUE(net.DeclarerStructureSQL({}, t));
-        TDictionnaireStructureChamp champs;
-        champs.AjouterColonnes(t);
-        net.RemplirLigneSQL(champs, c.Net);
-        QStringList valeurs;
-        for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
-        EXPECT_EQ(valeurs, c.Valeurs) << QString::fromUtf16(c.Tag).toStdString();
-    }
+    for (const auto& c : cas)
+        EXPECT_EQ(ValeursLigneSQL(QString::fromUtf16(c.Tag), c.Net), c.Valeurs)
+            << QString::fromUtf16(c.Tag).toStdString();
 }

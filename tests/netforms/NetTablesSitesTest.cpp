@@ -280,15 +280,7 @@ TEST_F(NetTablesSites, TheRowsOfSitesJourneysAndHolidaysFillEveryColumn) {
         {u"TRAJETSITE", &trajet, {u"3"_qs, u"4"_qs, u"5"_qs, u"-6"_qs}},
         {u"JOURFERIE", &jour, {u"2"_qs, u"'2025-12-09 12:00:00'"_qs, u"'2025-12-11 06:00:00'"_qs}},
     };
-    for (const auto& c : cas) {
-        TNetXiOV& net = Table(QString::fromUtf16(c.Tag));
-        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
-        ASSERT_TRUE(net.DeclarerStructureSQL({}, t));
-        TDictionnaireStructureChamp champs;
-        champs.AjouterColonnes(t);
-        net.RemplirLigneSQL(champs, c.Net);
-        QStringList valeurs;
-        for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
-        EXPECT_EQ(valeurs, c.Valeurs) << QString::fromUtf16(c.Tag).toStdString();
-    }
+    for (const auto& c : cas)
+        EXPECT_EQ(ValeursLigneSQL(QString::fromUtf16(c.Tag), c.Net), c.Valeurs)
+            << QString::fromUtf16(c.Tag).toStdString();
 }

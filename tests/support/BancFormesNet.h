@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,19 @@ protected:
         auto* net = dynamic_cast<TNetXiOV*>(NetBase->GetNetTableParNom(ATag));
         if (!net) throw Exception(u"pas de table "_qs + ATag);
         return *net;
+    }
+    // The values of the SQL row the net table of ATag fills from net record ANet, column by
+    // column in the table's order.
+    QStringList ValeursLigneSQL(const QString& ATag, const void* ANet) {
+        TNetXiOV& net = Table(ATag);
+        TStructureTable t(TypeFormatSpecifiqueSQL::FSSQL_Aucun);
+        if (!net.DeclarerStructureSQL({}, t)) return {};
+        TDictionnaireStructureChamp champs;
+        champs.AjouterColonnes(t);
+        net.RemplirLigneSQL(champs, ANet);
+        QStringList valeurs;
+        for (int32_t i = 0; i < t.NombreChamps(); ++i) valeurs << t.GetChampDepuisIndex(i)->GetValeur();
+        return valeurs;
     }
     template <class X>
     X& Xi() {
