@@ -67,8 +67,8 @@ template <class X>
 requires TableNumerotee<X>
 struct TypeDescAuto<TTableauNumeros<X>> {
     static const TypeDesc& Get() {
-        static const TypeDesc d =
-            detail::DecrireTableauDynamique<TTableauNumeros<X>, TNumero<X>>(TypeInfo<TCardinalDynArray>()->Nom);
+        static const TypeDesc d = detail::DecrireTableauDynamique<TTableauNumeros<X>, TNumero<X>>(
+            TypeInfo<TCardinalDynArray>()->Nom);
         return d;
     }
 };
@@ -77,9 +77,9 @@ struct TypeDescAuto<TTableauNumeros<X>> {
 
 // At namespace scope, in the table class's namespace: declares the class and the name by
 // which a proxy finds its table in a base.
-#define ORV_TABLE_NUMEROTEE(X)                        \
-    class X;                                          \
+#define ORV_TABLE_NUMEROTEE(X)                       \
+    class X;                                         \
     constexpr const char* orvNomClasseArticles(X*) { \
-        return #X;                                    \
-    }                                                 \
+        return #X;                                   \
+    }                                                \
     static_assert(true)
