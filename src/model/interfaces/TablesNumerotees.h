@@ -15,8 +15,11 @@ ORV_TABLE_NUMEROTEE(TXiStage);
 ORV_TABLE_NUMEROTEE(TXiEleve);
 // Reference lists of people and places.
 ORV_TABLE_NUMEROTEE(TXiCivilite);
+ORV_TABLE_NUMEROTEE(TXiLienParente);
 ORV_TABLE_NUMEROTEE(TXiLieu);
+ORV_TABLE_NUMEROTEE(TXiModaliteAdmission);
 ORV_TABLE_NUMEROTEE(TXiPays);
+ORV_TABLE_NUMEROTEE(TXiProfession);
 ORV_TABLE_NUMEROTEE(TXiProvince);
 
 }  // namespace orv

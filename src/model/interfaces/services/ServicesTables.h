@@ -756,13 +756,13 @@ ORV_INTERFACE(IServiceLibelleHeure, nullptr,
 struct IServiceLienParente : virtual IInterface {
     ORV_INTERFACE_ID("{47AA8B82-B110-4DCE-BA9C-756445397080}");
     static constexpr int32_t NombreMethodes = 6;
-    virtual void CreerSurModele(TypeLienParente& ALienParente, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroLienParente, TypeLienParente& ALienParente) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroLienParente, const QString& ALibelle) = 0;
+    virtual void CreerSurModele(TypeLienParente& ALienParente, TNumero<TXiLienParente>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiLienParente>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiLienParente> ANumeroLienParente, TypeLienParente& ALienParente) = 0;
+    virtual void ModifierLibelle(TNumero<TXiLienParente> ANumeroLienParente, const QString& ALibelle) = 0;
     // The relations that name it lose it first.
-    virtual void Supprimer(uint32_t ANumeroLienParente) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLiensParente,
+    virtual void Supprimer(TNumero<TXiLienParente> ANumeroLienParente) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLienParente>& ATableauLiensParente,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienParente", "out ANumeroCree"),
@@ -775,13 +775,15 @@ ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienPa
 struct IServiceLieu : virtual IInterface {
     ORV_INTERFACE_ID("{0563B111-8A78-4063-97FD-7126BEBDF7D4}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroLieu, const QString& ALibelle) = 0;
-    virtual void ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) = 0;
-    virtual Ref<IResultat> ModifierPaysTableau(const TCardinalDynArray& ATableauLieux, uint32_t ANumeroPays,
+    virtual void Creer(const QString& ALibelle, TNumero<TXiPays> ANumeroPays,
+                       TNumero<TXiLieu>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiLieu> ANumeroLieu, const QString& ALibelle) = 0;
+    virtual void ModifierPays(TNumero<TXiLieu> ANumeroLieu, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual Ref<IResultat> ModifierPaysTableau(const TTableauNumeros<TXiLieu>& ATableauLieux,
+                                               TNumero<TXiPays> ANumeroPays,
                                                TypeOptionOperationTableau AOption) = 0;
     // A place still used is refused.
-    virtual void Supprimer(uint32_t ANumeroLieu) = 0;
+    virtual void Supprimer(TNumero<TXiLieu> ANumeroLieu) = 0;
 };
 ORV_INTERFACE(IServiceLieu, nullptr, ORV_METHODE(Creer, "ALibelle", "ANumeroPays", "out ANumeroCree"),
               ORV_METHODE(ModifierLibelle, "ANumeroLieu", "ALibelle"),
@@ -823,10 +825,11 @@ ORV_INTERFACE(IServiceMailType, &orvDescInterface(static_cast<IServiceMailTypeCP
 struct IServiceModaliteAdmission : virtual IInterface {
     ORV_INTERFACE_ID("{75F9AD60-E068-439A-9390-32176A29EC57}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroModaliteAdmission, const QString& ALibelleModalite) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiModaliteAdmission>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission,
+                                 const QString& ALibelleModalite) = 0;
     // The students who have it lose it first.
-    virtual void Supprimer(uint32_t ANumeroModaliteAdmission) = 0;
+    virtual void Supprimer(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) = 0;
 };
 ORV_INTERFACE(IServiceModaliteAdmission, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
               ORV_METHODE(ModifierLibelle, "ANumeroModaliteAdmission", "ALibelleModalite"),
@@ -849,12 +852,12 @@ struct IServicePays : virtual IInterface {
     ORV_INTERFACE_ID("{15B164AB-976E-43F3-A412-CD2221F87899}");
     static constexpr int32_t NombreMethodes = 5;
     virtual void Creer(const QString& ANom, const QString& ANationalite, const QString& ACode,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroPays, const QString& ANomPays) = 0;
-    virtual void ModifierNationalite(uint32_t ANumeroPays, const QString& ANationalitePays) = 0;
-    virtual void ModifierCode(uint32_t ANumeroPays, const QString& ACodePays) = 0;
+                       TNumero<TXiPays>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiPays> ANumeroPays, const QString& ANomPays) = 0;
+    virtual void ModifierNationalite(TNumero<TXiPays> ANumeroPays, const QString& ANationalitePays) = 0;
+    virtual void ModifierCode(TNumero<TXiPays> ANumeroPays, const QString& ACodePays) = 0;
     // A country still used is refused.
-    virtual void Supprimer(uint32_t ANumeroPays) = 0;
+    virtual void Supprimer(TNumero<TXiPays> ANumeroPays) = 0;
 };
 ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", "ACode", "out ANumeroCree"),
               ORV_METHODE(ModifierNom, "ANumeroPays", "ANomPays"),
@@ -864,10 +867,10 @@ ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", 
 struct IServiceProvince : virtual IInterface {
     ORV_INTERFACE_ID("{718E1DA2-3071-4B38-BEEA-DC3E90ADA3CF}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroProvince, const QString& ANomProvince) = 0;
+    virtual void Creer(const QString& ANom, TNumero<TXiProvince>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiProvince> ANumeroProvince, const QString& ANomProvince) = 0;
     // A province still used is refused.
-    virtual void Supprimer(uint32_t ANumeroProvince) = 0;
+    virtual void Supprimer(TNumero<TXiProvince> ANumeroProvince) = 0;
 };
 ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
               ORV_METHODE(Modifier, "ANumeroProvince", "ANomProvince"),
@@ -876,12 +879,12 @@ ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
 struct IServiceProfession : virtual IInterface {
     ORV_INTERFACE_ID("{ECBA8CB8-65D7-4AE7-8FA6-DB45B9BC98E7}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void CreerSurModele(TypeProfession& AProfession, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroProfession, const QString& ALibelle) = 0;
+    virtual void CreerSurModele(TypeProfession& AProfession, TNumero<TXiProfession>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiProfession>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiProfession> ANumeroProfession, const QString& ALibelle) = 0;
     // The guardians who have it lose it first.
-    virtual void Supprimer(uint32_t ANumeroProfession) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProfessions,
+    virtual void Supprimer(TNumero<TXiProfession> ANumeroProfession) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProfession>& ATableauProfessions,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceProfession, nullptr, ORV_METHODE(CreerSurModele, "AProfession", "out ANumeroCree"),
