@@ -30,14 +30,22 @@ namespace {
 // The colour of a subject an import creates.
 constexpr TColor cCouleurMatiereImportee = TColor(0x808080);
 
+// The out number a creation takes: a plain one, or a row number typed by its table.
+template <class M>
+struct TNumeroCree;
+template <class L, class S, class N>
+struct TNumeroCree<void (L::*)(S&, N&) const> {
+    using Type = N;
+};
+
 // A creation through the service I of AListe: ACreer(service, out number). A refusal of the
 // service, or a service missing from the registry, answers 0.
 template <class I, class F>
 uint32_t CreerParService(TListeProxiesServicesInvocables* AListe, const TContexteAppel& AAppel, F&& ACreer) {
     return AppelerServiceLocal<I, TypeRepliAppelLocal::SurRefus>(AListe, AAppel, 0u, [&](I& s) {
-        uint32_t n = 0;
+        typename TNumeroCree<decltype(&std::remove_cvref_t<F>::operator())>::Type n{};
         std::forward<F>(ACreer)(s, n);
-        return n;
+        return uint32_t(n);
     });
 }
 
@@ -170,18 +178,18 @@ bool TRechercheCreationOV::CreerFamilleParService(TypeGenresFamilles AGenres, co
 
 bool TRechercheCreationOV::CreerLienParenteParService(const QString& ALibelle) {
     return CreerEtAcceder<TXiLienParente, IServiceLienParente>(
-        [&](IServiceLienParente& s, uint32_t& n) { s.Creer(ALibelle, n); });
+        [&](IServiceLienParente& s, TNumero<TXiLienParente>& n) { s.Creer(ALibelle, n); });
 }
 
 uint32_t TRechercheCreationOV::CreerLieuParService(const QString& ALibelle) {
-    return CreerParService<IServiceLieu>(FListe, Appel(),
-                                         [&](IServiceLieu& s, uint32_t& n) { s.Creer(ALibelle, 0, n); });
+    return CreerParService<IServiceLieu>(
+        FListe, Appel(), [&](IServiceLieu& s, TNumero<TXiLieu>& n) { s.Creer(ALibelle, 0, n); });
 }
 
 bool TRechercheCreationOV::CreerModaliteAdmissionParService(const QString& ALibelle) {
     const QString libelle = TypeChaineCourte60(ALibelle).VersChaine();
     return CreerEtAcceder<TXiModaliteAdmission, IServiceModaliteAdmission>(
-        [&](IServiceModaliteAdmission& s, uint32_t& n) { s.Creer(libelle, n); });
+        [&](IServiceModaliteAdmission& s, TNumero<TXiModaliteAdmission>& n) { s.Creer(libelle, n); });
 }
 
 bool TRechercheCreationOV::CreerModuleParService(const QString& ALibelle, const QString& ACode) {
@@ -192,17 +200,17 @@ bool TRechercheCreationOV::CreerModuleParService(const QString& ALibelle, const 
 bool TRechercheCreationOV::CreerPaysParService(const QString& ANom, const QString& ANationalite,
                                                const QString& ACode) {
     return CreerEtAcceder<TXiPays, IServicePays>(
-        [&](IServicePays& s, uint32_t& n) { s.Creer(ANom, ANationalite, ACode, n); });
+        [&](IServicePays& s, TNumero<TXiPays>& n) { s.Creer(ANom, ANationalite, ACode, n); });
 }
 
 bool TRechercheCreationOV::CreerProfessionParService(const QString& ALibelle) {
     return CreerEtAcceder<TXiProfession, IServiceProfession>(
-        [&](IServiceProfession& s, uint32_t& n) { s.Creer(ALibelle, n); });
+        [&](IServiceProfession& s, TNumero<TXiProfession>& n) { s.Creer(ALibelle, n); });
 }
 
 bool TRechercheCreationOV::CreerProvinceParService(const QString& ANom) {
     return CreerEtAcceder<TXiProvince, IServiceProvince>(
-        [&](IServiceProvince& s, uint32_t& n) { s.Creer(ANom, n); });
+        [&](IServiceProvince& s, TNumero<TXiProvince>& n) { s.Creer(ANom, n); });
 }
 
 bool TRechercheCreationOV::AjouterModuleAuCursusParService(uint32_t ACursus, uint32_t AModule) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/runtime/Extensions.h"
+#include "foundation/types/BinaryFormatter.h"
+#include "model/interfaces/NumeroArticle.h"
 #include "persistance/CommandesModification.h"
 #include "placement/model/TableauIndices.h"
 #include "services/frame/SerialisateursArticle.h"
@@ -26,6 +28,29 @@ struct IServiceSallesDistantes : virtual IInterface {
 ORV_INTERFACE(IServiceSallesDistantes, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
               ORV_METHODE(Designer, "AGenre", "AArticle"), ORV_METHODE(Salle, "ASalle"),
               ORV_METHODE(DupliquerSansExigence, "ASalle"));
+
+ORV_TABLE_NUMEROTEE(TXiSalleTrans);
+// The same rooms named by type: no registration says which table a number is a row of.
+struct IServiceSallesTypees : virtual IInterface {
+    ORV_INTERFACE_ID("{EEAF377C-3920-4CF5-BCB0-FD55AD7F3189}");
+    using N = TNumero<TXiSalleTrans>;
+    // As IServiceSallesDistantes::Dupliquer.
+    virtual N Dupliquer(N ASalle, int32_t ACode) = 0;
+    // ASalle becomes the room after it.
+    virtual void Suivante(N& ASalle) = 0;
+    virtual void Retenir(const TTableauNumeros<TXiSalleTrans>& ASalles) = 0;
+};
+ORV_INTERFACE(IServiceSallesTypees, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
+              ORV_METHODE(Suivante, "ASalle"), ORV_METHODE(Retenir, "ASalles"));
+// Its methods with plain numbers, only described: the form the typed ones keep.
+struct IServiceSallesNonTypees : virtual IInterface {
+    ORV_INTERFACE_ID("{4586C864-BFAF-4B2D-9850-3A480F59A94C}");
+    virtual uint32_t Dupliquer(uint32_t ASalle, int32_t ACode) = 0;
+    virtual void Suivante(uint32_t& ASalle) = 0;
+    virtual void Retenir(const TCardinalDynArray& ASalles) = 0;
+};
+ORV_INTERFACE(IServiceSallesNonTypees, nullptr, ORV_METHODE(Dupliquer, "ASalle", "ACode"),
+              ORV_METHODE(Suivante, "ASalle"), ORV_METHODE(Retenir, "ASalles"));
 }  // namespace orv::test
 
 namespace {
@@ -71,6 +96,66 @@ private:
     TXiSalleTrans* FSalles;
 };
 
+class TServiceSallesTypees : public TServicesBaseTransactionnel, public virtual IServiceSallesTypees {
+    ORV_INTERFACES(TServicesBaseTransactionnel, IServiceSallesTypees)
+public:
+    TServiceSallesTypees(TListeProxiesServicesInvocables* AListe, TBaseSallesTrans* ABase)
+        : TServicesBaseTransactionnel(AListe, ABase), FSalles(ABase->Salles) {}
+    void DeclarerProxies() override {
+        EnregistrerProxy(IServiceSallesTypees::IID, NouveauProxyAuto<IServiceSallesTypees>(), 4);
+    }
+    N Dupliquer(N ASalle, int32_t ACode) override {
+        TypeSalleTrans s = *FSalles->GetPointeurArticleExistant(ASalle);
+        s.Code = ACode;
+        return FSalles->AjouterArticle(&s);
+    }
+    void Suivante(N& ASalle) override {
+        SalleRecue = ASalle;
+        ASalle = ASalle + 1;
+    }
+    void Retenir(const TTableauNumeros<TXiSalleTrans>&) override {}
+    uint32_t SalleRecue = 0;
+
+private:
+    TXiSalleTrans* FSalles;
+};
+
+// Forwards to the link's invoker and keeps each request's bytes.
+class TInvocateurTemoin : public TObjetInterfacable, public virtual IInvocateurService {
+    ORV_INTERFACES(TObjetInterfacable, IInvocateurService)
+public:
+    explicit TInvocateurTemoin(Ref<IInvocateurService> ASuivant)
+        : TObjetInterfacable(true), FSuivant(std::move(ASuivant)) {}
+    void Invoquer(const TGUID& AService, int32_t AIndice, const QByteArray& ARequete, int32_t ADrapeaux,
+                  QByteArray& AReponse) override {
+        Requetes.push_back(ARequete);
+        FSuivant->Invoquer(AService, AIndice, ARequete, ADrapeaux, AReponse);
+    }
+    uint32_t GetTypeDeClient() override { return FSuivant->GetTypeDeClient(); }
+    int32_t GetDrapeaux() override { return FSuivant->GetDrapeaux(); }
+    void SetDrapeaux(int32_t ADrapeaux) override { FSuivant->SetDrapeaux(ADrapeaux); }
+    Ref<IInterface> GetContexte() override { return FSuivant->GetContexte(); }
+    Ref<IInterface> GetInterlocuteur() override { return FSuivant->GetInterlocuteur(); }
+    Ref<IGestionDonneesAnnexes> GetGestionDonneesAnnexes() override {
+        return FSuivant->GetGestionDonneesAnnexes();
+    }
+    void SetGestionDonneesAnnexes(const Ref<IGestionDonneesAnnexes>& AGestion) override {
+        FSuivant->SetGestionDonneesAnnexes(AGestion);
+    }
+    std::vector<QByteArray> Requetes;
+
+private:
+    Ref<IInvocateurService> FSuivant;
+};
+
+// The bytes a peer reads of one method's description.
+QByteArray OctetsDescription(IProxyServiceInvocable* AProxy, const QString& AMethode) {
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(AProxy);
+    TBinaryFormatter f(TEncoding::UTF8(), true);
+    proxy->Methode(proxy->IndiceMethode(AMethode))->Serialiser(&f, TFSComplet::Format());
+    return static_cast<TMemoryStream*>(f.GetStream())->Donnees();
+}
+
 // A base of rooms with its net image "SALLES", as each end holds one.
 struct TPosteSalles {
     TPosteSalles() { NetBase.SetVersion(TypeVersion{7, 2, 0}, true); }
@@ -99,6 +184,7 @@ protected:
         ASSERT_TRUE(FLiaison.Connecte);
         InstallerTransactionsAppels(FListe, FServeur.Base.get());
         FService = CreerServiceInvocable<TServiceSallesDistantes>(&FListe, FServeur.Base.get());
+        FServiceType = CreerServiceInvocable<TServiceSallesTypees>(&FListe, FServeur.Base.get());
         CreerServiceInvocable<TServiceGestionProxies>(&FListe);
         FLiaison.InterlocuteurServeur().RecenserListeProxies(&FListe);
         FLiaison.InterlocuteurServeur().SetContexte(FServeur.Contexte());
@@ -124,8 +210,8 @@ protected:
         FLiaison.InterlocuteurServeur().RetirerListeProxies(&FListe);
         FListe.Vider();
     }
-    TProxyServiceInvocable& Proxy() {
-        return *dynamic_cast<TProxyServiceInvocable*>(FProxies.GetProxy(IServiceSallesDistantes::IID).get());
+    TProxyServiceInvocable& Proxy(const TGUID& AService = IServiceSallesDistantes::IID) {
+        return *dynamic_cast<TProxyServiceInvocable*>(FProxies.GetProxy(AService).get());
     }
     int32_t NombreSallesServeur() const { return int32_t(FServeur.Base->Salles->NombreArticles()); }
 
@@ -133,6 +219,7 @@ protected:
     TPosteSalles FServeur, FClient;
     TListeProxiesServicesInvocables FListe;
     TServiceSallesDistantes* FService = nullptr;
+    TServiceSallesTypees* FServiceType = nullptr;
     TListeProxiesServicesInvocables FProxies;
     Ref<IInvocateurService> FInvocateur;
     uint32_t FSalleA = 0, FSalleB = 0, FClientA = 0, FClientB = 0, FClientSuivante = 0;
@@ -255,6 +342,62 @@ TEST_F(AppelsDistantsTest, AKindAndNumberTranslatesOnlyForAKindWithATable) {
             << c.nom;
         EXPECT_EQ(FService->ArticleRecu, c.recuServeur) << c.nom;
     }
+}
+
+// A typed number gets its table's serialiser from its type: sent as an identifier, it
+// arrives as the other side's row number, in and out.
+TEST_F(AppelsDistantsTest, ATypedNumberTravelsAsItsTablesIdentifierWithNoRowNamingIt) {
+    TProxyServiceInvocable& typees = Proxy(IServiceSallesTypees::IID);
+    EXPECT_EQ(AppelerDistant<&IServiceSallesTypees::Dupliquer>(typees, FClientA, 5), FClientSuivante);
+    const uint32_t copie = FServeur.Base->Salles->NumeroParIdent(FClient.Ident(FClientSuivante));
+    EXPECT_EQ(FServeur.Salle(copie).Places, 30);
+
+    // A var number given as a plain one gets the answer too.
+    uint32_t salle = FClientA;
+    AppelerDistant<&IServiceSallesTypees::Suivante>(typees, salle);
+    EXPECT_EQ(FServiceType->SalleRecue, FSalleA);
+    EXPECT_EQ(salle, FClientB);
+}
+
+// The typed form is the plain one with its rows: the same description for each method, a
+// base without the table leaving the plain serialisers, and the same bytes for a call.
+TEST_F(AppelsDistantsTest, ATypedNumberKeepsThePlainFormsBytes) {
+    const Ref<IProxyServiceInvocable> typees = FListe.GetProxy(IServiceSallesTypees::IID);
+    const Ref<IProxyServiceInvocable> plain = orv::NouveauProxyAuto<IServiceSallesNonTypees>();
+    const Ref<IProxyServiceInvocable> sansTable = orv::NouveauProxyAuto<IServiceSallesNonTypees>();
+    for (const QString& parametre : {u"ASalle"_qs, u"Result"_qs})
+        DeclarerSerialisateurNumeroArticle(plain.get(), u"Dupliquer"_qs, parametre, FServeur.Base->Salles);
+    DeclarerSerialisateurNumeroArticle(plain.get(), u"Suivante"_qs, u"ASalle"_qs, FServeur.Base->Salles);
+    DeclarerSerialisateurNumeroArticle(plain.get(), u"Retenir"_qs, u"ASalles.Elements"_qs,
+                                       FServeur.Base->Salles);
+    struct TBaseSansSalles : TBaseXi {
+        TBaseSansSalles() : TBaseXi(0) {}
+        void DeclarerTables() override {}
+    };
+    const auto vide = TBaseXi::Creer<TBaseSansSalles>();
+    const Ref<IProxyServiceInvocable> typeesSansTable = orv::NouveauProxyAuto<IServiceSallesTypees>();
+    DeclarerSerialisateursNumerosTypes(typeesSansTable.get(), *vide);
+    for (const QString& methode : {u"Dupliquer"_qs, u"Suivante"_qs, u"Retenir"_qs}) {
+        EXPECT_EQ(OctetsDescription(typees.get(), methode), OctetsDescription(plain.get(), methode))
+            << qPrintable(methode);
+        EXPECT_EQ(OctetsDescription(typeesSansTable.get(), methode),
+                  OctetsDescription(sansTable.get(), methode))
+            << qPrintable(methode);
+    }
+    EXPECT_NE(OctetsDescription(typees.get(), u"Dupliquer"_qs),
+              OctetsDescription(sansTable.get(), u"Dupliquer"_qs));
+
+    const Ref<TInvocateurTemoin> temoin(Creer<TInvocateurTemoin>(FInvocateur));
+    TProxyServiceInvocable& typee = Proxy(IServiceSallesTypees::IID);
+    TProxyServiceInvocable& distante = Proxy();
+    typee.SetInvocateur(Ref<IInvocateurService>(temoin));
+    distante.SetInvocateur(Ref<IInvocateurService>(temoin));
+    AppelerDistant<&IServiceSallesTypees::Dupliquer>(typee, FClientB, 7);
+    AppelerDistant<&IServiceSallesDistantes::Dupliquer>(distante, FClientB, 7);
+    ASSERT_EQ(temoin->Requetes.size(), 2u);
+    EXPECT_EQ(temoin->Requetes[0], temoin->Requetes[1]);
+    // The identifier of the client's room B, then the code.
+    EXPECT_EQ(temoin->Requetes[0].toHex(), QByteArray("0c00000007000000"));
 }
 
 }  // namespace

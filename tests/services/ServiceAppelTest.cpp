@@ -52,7 +52,7 @@ TEST_F(ServiceAppelTest, CompanyActivitiesAreAddedRenamedAndDeleted) {
     const Ref<IServiceActiviteEntreprise> activites =
         ServiceDeLaBaseRequis<IServiceActiviteEntreprise>(*Pl.Liste());
     auto* table = Pl.B.ObjetRequis<TXiActiviteEntreprise>();
-    uint32_t n = 0;
+    TNumero<TXiActiviteEntreprise> n;
     activites->Ajouter(u"Conseil"_qs, n);
     activites->Modifier(n, u"Audit"_qs);
     EXPECT_EQ(table->ChercherParNom(u"Audit"_qs), n);

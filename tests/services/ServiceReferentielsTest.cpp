@@ -131,7 +131,8 @@ TEST_F(ServiceReferentielsTest, TranslationsStopAtTheMarkerAndNinePairsChangeNot
 TEST_F(ServiceReferentielsTest, APlaceOrCountryStillUsedStaysAndAnUnusedOneGoes) {
     const Ref<IServiceLieu> lieux = Service<IServiceLieu>();
     const Ref<IServicePays> pays = Service<IServicePays>();
-    uint32_t france = 0, ville = 0, naissance = 0;
+    TNumero<TXiPays> france;
+    TNumero<TXiLieu> ville, naissance;
     pays->Creer(u"Terre lointaine"_qs, u"lointaine"_qs, u"TL"_qs, france);
     lieux->Creer(u"Bourg"_qs, france, ville);
     lieux->Creer(u"Village"_qs, 0, naissance);
@@ -151,7 +152,7 @@ TEST_F(ServiceReferentielsTest, APlaceOrCountryStillUsedStaysAndAnUnusedOneGoes)
     EXPECT_THROW(pays->Supprimer(0), EExceptionArticleInexistant);
 
     const Ref<IServiceProvince> provinces = Service<IServiceProvince>();
-    uint32_t province = 0;
+    TNumero<TXiProvince> province;
     provinces->Creer(u"Nord"_qs, province);
     provinces->Modifier(province, u"Sud"_qs);
     EXPECT_EQ(Table<TXiProvince>().GetPointeurArticleExistant(province)->Nom, u"Sud"_qs);
@@ -161,7 +162,7 @@ TEST_F(ServiceReferentielsTest, APlaceOrCountryStillUsedStaysAndAnUnusedOneGoes)
 
 TEST_F(ServiceReferentielsTest, DeletingALinkOrAProfessionOrAModeFirstClearsWhatNamesIt) {
     // A kinship link held by two relations.
-    uint32_t lien = 0;
+    TNumero<TXiLienParente> lien;
     const Ref<IServiceLienParente> liens = Service<IServiceLienParente>();
     liens->Creer(u"Tuteur"_qs, lien);
     const uint32_t garant = Responsable();
@@ -185,7 +186,7 @@ TEST_F(ServiceReferentielsTest, DeletingALinkOrAProfessionOrAModeFirstClearsWhat
         EXPECT_EQ(Table<TXiRelationEleveResponsable>().GetPointeurArticleExistant(r)->NumeroLienParente, 0u);
 
     // A profession three guardians hold.
-    uint32_t profession = 0;
+    TNumero<TXiProfession> profession;
     const Ref<IServiceProfession> professions = Service<IServiceProfession>();
     professions->Creer(u"Boulanger"_qs, profession);
     const std::vector<uint32_t> garants = {Responsable(profession), Responsable(profession),
@@ -196,7 +197,7 @@ TEST_F(ServiceReferentielsTest, DeletingALinkOrAProfessionOrAModeFirstClearsWhat
         EXPECT_EQ(Table<TXiResponsable>().GetPointeurArticleExistant(g)->NumeroProfession, 0u);
 
     // An admission mode keeps 60 characters and leaves its students when it goes.
-    uint32_t modalite = 0;
+    TNumero<TXiModaliteAdmission> modalite;
     const Ref<IServiceModaliteAdmission> modalites = Service<IServiceModaliteAdmission>();
     modalites->Creer(QString(61, u'a') + u"b"_qs, modalite);
     EXPECT_EQ(Table<TXiModaliteAdmission>().GetPointeurArticleExistant(modalite)->Libelle.VersChaine(),
@@ -210,7 +211,8 @@ TEST_F(ServiceReferentielsTest, DeletingALinkOrAProfessionOrAModeFirstClearsWhat
 }
 
 TEST_F(ServiceReferentielsTest, WithoutTheRightsOnParentsALinkIsRefusedAndAConsultantChangesNothing) {
-    uint32_t lien = 0, lieu = 0;
+    TNumero<TXiLienParente> lien;
+    TNumero<TXiLieu> lieu;
     Service<IServiceLienParente>()->Creer(u"Oncle"_qs, lien);
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&S.Base());

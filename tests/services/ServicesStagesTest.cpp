@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ServicesStagesTest, ACompanysReferencesTakeZeroOrARowAndItsTextsAsGiven) {
     const Ref<IServiceEntreprise> service = Service<IServiceEntreprise>();
-    uint32_t n = 0;
+    TNumero<TXiEntreprise> n;
     service->Creer(u"Atelier Dupont"_qs, n);
     ASSERT_EQ(Entreprise(n).Nom, u"Atelier Dupont"_qs);
     const uint32_t lieu = Pl.B.ObjetRequis<TXiLieu>()->ListeNumeros().at(0);
@@ -82,7 +82,7 @@ TEST_F(ServicesStagesTest, ACompanysReferencesTakeZeroOrARowAndItsTextsAsGiven) 
 
     // A function in companies: a contact person holds it, so it stays until released.
     const Ref<IServiceFonctionDansEntreprise> fonctions = Service<IServiceFonctionDansEntreprise>();
-    uint32_t f = 0;
+    TNumero<TXiFonctionDansEntreprise> f;
     fonctions->Ajouter(u"Directeur technique"_qs, f);
     service->ModifierFonctionResponsable(n, f);
     EXPECT_FALSE(test::ClasseEtMessageRefus([&] { fonctions->Supprimer(f); }).isEmpty());
@@ -98,7 +98,7 @@ TEST_F(ServicesStagesTest, ADeletionLeavesTheLettersWithTheNameAndNumberZeroUnle
     ASSERT_FALSE(Pl.P.Stages.empty());
     // A company an internship names stays, and so do the letters to its contact person.
     const uint32_t hote = Stage(Pl.P.Stages[0]).NumeroEntreprise;
-    uint32_t libre = 0;
+    TNumero<TXiEntreprise> libre;
     entreprises->Creer(u"Sans stage"_qs, libre);
     const uint32_t lettreHote = Lettre(TypeGenreIndividuMessage::GIM_ResponsableEntreprise, hote, u"HOTE"_qs);
     const uint32_t lettreLibre =
@@ -115,9 +115,9 @@ TEST_F(ServicesStagesTest, ADeletionLeavesTheLettersWithTheNameAndNumberZeroUnle
 
     // A tutor without internship goes; the letters keep the name.
     const Ref<IServiceMaitreDeStage> maitres = Service<IServiceMaitreDeStage>();
-    uint32_t m = 0;
+    TNumero<TXiMaitreDeStage> m;
     maitres->Creer(u"DURAND"_qs, u"Léa"_qs, hote, m);
-    uint32_t accueil = 0;
+    TNumero<TXiEntreprise> accueil;
     entreprises->Creer(u"Accueil"_qs, accueil);
     maitres->ModifierEntreprise(m, accueil);
     EXPECT_EQ(Maitres->GetPointeurArticleExistant(m)->NumeroEntreprise, accueil);
@@ -134,7 +134,7 @@ TEST_F(ServicesStagesTest, ADeletionLeavesTheLettersWithTheNameAndNumberZeroUnle
 
 TEST_F(ServicesStagesTest, NewDatesReplaceThoseOfTheYearAndARangeEndingBeforeItStartsIsRefused) {
     const Ref<IServiceStage> service = Service<IServiceStage>();
-    uint32_t stage = 0;
+    TNumero<TXiStage> stage;
     const uint32_t eleve = Pl.P.Eleves.at(0);
     service->CreerStageEtudiant(eleve, stage);
     EXPECT_EQ(Stage(stage).NumeroEtudiant, eleve);
@@ -171,12 +171,13 @@ TEST_F(ServicesStagesTest, AConsultantChangesNoCompanyTutorNorInternship) {
     const TypeStage avant = Stage(stage);
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&Pl.B);
-    uint32_t n = 0;
+    TNumero<TXiEntreprise> n;
+    TNumero<TXiFonctionDansEntreprise> f;
     const std::function<void()> appels[] = {
         [&] { Service<IServiceEntreprise>()->Creer(u"X"_qs, n); },
         [&] { Service<IServiceEntreprise>()->ModifierNom(avant.NumeroEntreprise, u"X"_qs); },
         [&] { Service<IServiceEntreprise>()->Supprimer(avant.NumeroEntreprise); },
-        [&] { Service<IServiceFonctionDansEntreprise>()->Ajouter(u"X"_qs, n); },
+        [&] { Service<IServiceFonctionDansEntreprise>()->Ajouter(u"X"_qs, f); },
         [&] { Service<IServiceMaitreDeStage>()->ModifierNom(avant.NumeroMaitreDeStage, u"X"_qs); },
         [&] { Service<IServiceMaitreDeStage>()->Supprimer(avant.NumeroMaitreDeStage); },
         [&] { Service<IServiceStage>()->ModifierSujet(stage, u"X"_qs); },

@@ -600,8 +600,13 @@ auto AppelerDistant(TProxyServiceInvocable& proxy, P&&... args) {
             [&] {
                 constexpr size_t J = N - 1 - I;
                 using A = std::tuple_element_t<J, Params>;
-                if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>)
+                if constexpr (std::is_lvalue_reference_v<A> && !std::is_const_v<std::remove_reference_t<A>>) {
                     detail::LireArgument(lecteur, std::get<J>(arguments), formes, int32_t(J));
+                    // An argument of another type (a plain number for a typed one) was
+                    // bound through its copy, which the declared form read into.
+                    if (formes && formes->Declaree(int32_t(J)) && std::get<J>(copies))
+                        std::get<J>(arguments) = *std::get<J>(copies);
+                }
             }(),
             ...);
     }

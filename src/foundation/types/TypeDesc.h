@@ -170,6 +170,10 @@ struct TypeDesc {
     TGUID IID;
     // tkClass: the class of the objects referred to.
     const TClasse& (*Classe)() = nullptr;
+    // tkInteger: the class name of the table whose row numbers the values are (a
+    // TNumero); empty for any other number. Peers never see it: a row number is a
+    // Cardinal to them, and only the serialiser this name leads to travels.
+    QString NomClasseArticles;
 
     TTypeOps Ops;
 

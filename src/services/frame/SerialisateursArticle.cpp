@@ -1,9 +1,11 @@
 #include "services/frame/SerialisateursArticle.h"
 
+#include <QHash>
 #include <cstring>
 
 #include "persistance/CommandesModification.h"
 #include "persistance/NetXi.h"
+#include "xi/BaseXi.h"
 
 namespace orv {
 
@@ -341,6 +343,41 @@ void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const ch
     if (ATable)
         DeclarerSerialisateurNumeroArticle(AProxy, QString::fromUtf16(AMethode),
                                            QString::fromUtf16(AParametre), ATable);
+}
+
+void DeclarerSerialisateursNumerosTypes(IProxyServiceInvocable* AProxy, const TBaseXi& ABase) {
+    auto* proxy = dynamic_cast<TProxyGeneriqueServiceInvocable*>(AProxy);
+    if (!proxy) return;
+    QHash<QString, TXiClientServeur_*> tables;  // by class name, made for the first typed number
+    auto tableDeClasse = [&](const QString& ANomClasse) {
+        if (tables.isEmpty())
+            for (int32_t i = 0; i < ABase.NombreTables(); ++i) {
+                TXiClientServeur_* table = ABase.GetTableFromIndex(i);
+                tables.insert(table->ClassName(), table);
+            }
+        return tables.value(ANomClasse);
+    };
+    auto declarer = [&](TInfoMethodeServiceInvocable& AMethode, const QString& AParametre,
+                        const TypeDesc* AType, bool ATableauOuvert) {
+        // An array's elements are its sub-parameter, as the declarations by name give them.
+        const bool tableau = ATableauOuvert || AType->Kind == TTypeKind::tkDynArray;
+        const TypeDesc* numero = AType->Kind == TTypeKind::tkDynArray ? AType->TypeElement() : AType;
+        if (!numero || numero->NomClasseArticles.isEmpty()) return;
+        TXiClientServeur_* table = tableDeClasse(numero->NomClasseArticles);
+        if (!table) return;
+        const QString nom = tableau ? AParametre + u".Elements"_qs : AParametre;
+        TInfoParametreServiceInvocable* parametre = AMethode.Parametres.GetParametre(nom);
+        if (!parametre) throw Exception(SerialisateursArticle_RS_ParametreInconnu, {nom, AMethode.Nom});
+        parametre->SetSerialisateur(Ref<ISerialisateurParametre>(
+            static_cast<ISerialisateurParametre*>(Creer<TSerialisateurNumeroArticle>(table))));
+    };
+    for (int32_t i = cNombreMethodesIInterface; i < proxy->NombreMethodes(); ++i) {
+        TInfoMethodeServiceInvocable& methode = *proxy->Methode(i);
+        if (!methode.Desc) continue;  // read from a peer: its serialisers came with it
+        const TMethodeDesc& desc = *methode.Desc;
+        if (desc.Resultat) declarer(methode, u"Result"_qs, desc.Resultat(), false);
+        for (const TParametreDesc& p : desc.Parametres) declarer(methode, p.Nom, p.Type(), p.TableauOuvert);
+    }
 }
 
 void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,

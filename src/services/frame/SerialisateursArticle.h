@@ -10,8 +10,9 @@
 #include "xi/XiClientServeur.h"
 
 namespace orv {
+class TBaseXi;
 class TNetXi;
-}
+}  // namespace orv
 
 namespace orv {
 
@@ -158,6 +159,11 @@ void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const QS
 // lacks that table.
 void DeclarerSerialisateurNumeroArticle(IProxyServiceInvocable* AProxy, const char16_t* AMethode,
                                         const char16_t* AParametre, TXiClientServeur_* ATable);
+// Gives each parameter of AProxy's methods (an automatic proxy) whose type is a row number
+// of a table class (TNumero, model/interfaces/NumeroArticle.h), and the elements of each
+// array of them, the number serialiser of ABase's table of that class, as the declarations
+// above do by name; a base without that table leaves the plain serialiser.
+void DeclarerSerialisateursNumerosTypes(IProxyServiceInvocable* AProxy, const TBaseXi& ABase);
 void DeclarerSerialisateurNumeroEtGenreArticle(IProxyServiceInvocable* AProxy, const QString& AMethode,
                                                const QString& AParametre, int32_t AGenreMax,
                                                const std::vector<TXiClientServeur_*>& ATablesParGenre,

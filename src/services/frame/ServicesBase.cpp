@@ -1,6 +1,7 @@
 #include "services/frame/ServicesBase.h"
 
 #include "persistance/NetXi.h"
+#include "services/frame/SerialisateursArticle.h"
 #include "xi/XiClientServeur.h"
 
 namespace orv {
@@ -20,6 +21,10 @@ void VerifierArticleSelon(TXi* ATable, uint32_t n, bool (TXi::*APermis)(uint32_t
     if (!(ATable->*APermis)(n)) TServicesBase::LeverArticleParDefaut(ATable);
 }
 }  // namespace
+
+void TServicesBase::DeclarerSerialisateursNumeros(IProxyServiceInvocable* AProxy) const {
+    if (FBase) DeclarerSerialisateursNumerosTypes(AProxy, *FBase);
+}
 
 bool TServicesBase::EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,
                                              uint32_t AMasque) {

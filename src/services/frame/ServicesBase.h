@@ -81,6 +81,16 @@ public:
         return ServiceLocal<I>(Liste(), Appel());
     }
 
+    // The automatic proxy of I (Proxies.h) for this service's base: a parameter typed as a
+    // row number of a table (model/interfaces/NumeroArticle.h) travels as the identifiers
+    // of the base's table of that class, with no registration naming it.
+    template <class I>
+    Ref<IProxyServiceInvocable> NouveauProxyAuto() const {
+        Ref<IProxyServiceInvocable> proxy = orv::NouveauProxyAuto<I>();
+        DeclarerSerialisateursNumeros(proxy.get());
+        return proxy;
+    }
+
     // EnregistrerProxy unless a proxy is already registered under AService (a common
     // service whose product subclass registered first); True when it registered.
     bool EnregistrerProxySiAbsent(const TGUID& AService, const Ref<IProxyServiceInvocable>& AProxy,
@@ -96,6 +106,9 @@ public:
 
 protected:
     TBaseXi* FBase;  // not owned
+
+private:
+    void DeclarerSerialisateursNumeros(IProxyServiceInvocable* AProxy) const;
 };
 
 class TServicesBaseTransactionnel : public TServicesBase {

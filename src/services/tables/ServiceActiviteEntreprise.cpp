@@ -3,7 +3,6 @@
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/planning/Stage.h"
 #include "model/schema/BaseXiOV.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -12,30 +11,25 @@ TServiceActiviteEntreprise::TServiceActiviteEntreprise(TListeProxiesServicesInvo
     : TServiceOV(AListe, ANetBase, ABaseOV), FActivites(ABaseOV->ObjetRequis<TXiActiviteEntreprise>()) {}
 
 void TServiceActiviteEntreprise::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceActiviteEntreprise>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Ajouter"_qs, u"ANumeroCree"_qs, FActivites);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Modifier"_qs, u"ANumeroActiviteEntreprise"_qs,
-                                       FActivites);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer"_qs, u"ANumeroActiviteEntreprise"_qs,
-                                       FActivites);
-    EnregistrerProxy(IServiceActiviteEntreprise::IID, proxy, 4);
+    EnregistrerProxy(IServiceActiviteEntreprise::IID, NouveauProxyAuto<IServiceActiviteEntreprise>(), 4);
 }
 
-void TServiceActiviteEntreprise::Ajouter(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceActiviteEntreprise::Ajouter(const QString& ANom, TNumero<TXiActiviteEntreprise>& ANumeroCree) {
     TypeActiviteEntreprise activite;
     FActivites->InitialiserArticle(&activite);
     activite.Nom = ANom;
     ANumeroCree = FActivites->AjouterArticle(activite);
 }
 
-void TServiceActiviteEntreprise::Modifier(uint32_t ANumeroActiviteEntreprise, const QString& ANom) {
+void TServiceActiviteEntreprise::Modifier(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise,
+                                          const QString& ANom) {
     VerifierArticleModifiable(FActivites, ANumeroActiviteEntreprise);
     TypeActiviteEntreprise activite = *FActivites->GetPointeurArticleExistant(ANumeroActiviteEntreprise);
     activite.Nom = ANom;
     FActivites->ModifierArticle(ANumeroActiviteEntreprise, activite);
 }
 
-void TServiceActiviteEntreprise::Supprimer(uint32_t ANumeroActiviteEntreprise) {
+void TServiceActiviteEntreprise::Supprimer(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise) {
     DansTransaction([&] {
         FActivites->VerifierArticle(ANumeroActiviteEntreprise, false);
         VerifierArticleSupprimable(FActivites, ANumeroActiviteEntreprise);

@@ -17,10 +17,10 @@ public:
     void DeclarerProxies() override;
 
     // Names are unique: the table refuses a name already given.
-    void Ajouter(const QString& ANom, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroActiviteEntreprise, const QString& ANom) override;
+    void Ajouter(const QString& ANom, TNumero<TXiActiviteEntreprise>& ANumeroCree) override;
+    void Modifier(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise, const QString& ANom) override;
     // Kept while an internship names it.
-    void Supprimer(uint32_t ANumeroActiviteEntreprise) override;
+    void Supprimer(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise) override;
 
 private:
     TXiActiviteEntreprise* FActivites;  // not owned

@@ -8,7 +8,6 @@
 #include "services/frame/ChampArticle.h"
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatOperationTableau.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -21,32 +20,10 @@ TServiceEntreprise::TServiceEntreprise(TListeProxiesServicesInvocables* AListe, 
     : TServiceOV(AListe, ANetBase, ABaseOV), FEntreprises(ABaseOV->ObjetRequis<TXiEntreprise>()) {}
 
 void TServiceEntreprise::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceEntreprise>();
-    IProxyServiceInvocable* p = proxy.get();
-    TBaseXiOV& b = *BaseOV();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FEntreprises);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauEntreprises.Elements", FEntreprises);
-    // Every other method names its company first.
-    for (const TMethodeDesc& m : DescInterface<IServiceEntreprise>().Methodes)
-        if (m.Nom != u"Creer"_qs && m.Nom != u"SupprimerTableau"_qs)
-            DeclarerSerialisateurNumeroArticle(p, m.Nom, u"ANumeroEntreprise"_qs, FEntreprises);
-    const struct {
-        const char16_t* Methode;
-        const char16_t* Parametre;
-        TXiClientServeur_* Table;
-    } references[] = {
-        {u"ModifierVille", u"AVille", b.Objet<TXiLieu>()},
-        {u"ModifierPays", u"ANumeroPays", b.Objet<TXiPays>()},
-        {u"ModifierProvince", u"ANumeroProvince", b.Objet<TXiProvince>()},
-        {u"ModifierActivite", u"ANumeroActivite", b.Objet<TXiActiviteEntreprise>()},
-        {u"ModifierCiviliteResponsable", u"ANumeroCiviliteResponsable", b.Objet<TXiCivilite>()},
-        {u"ModifierFonctionResponsable", u"ANumeroFonctionResponsable", b.Objet<TXiFonctionDansEntreprise>()},
-    };
-    for (const auto& r : references) DeclarerSerialisateurNumeroArticle(p, r.Methode, r.Parametre, r.Table);
-    EnregistrerProxy(IServiceEntreprise::IID, proxy, 4);
+    EnregistrerProxy(IServiceEntreprise::IID, NouveauProxyAuto<IServiceEntreprise>(), 4);
 }
 
-void TServiceEntreprise::Creer(S ANom, uint32_t& ANumeroCree) {
+void TServiceEntreprise::Creer(S ANom, TNumero<TXiEntreprise>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeEntreprise entreprise;
     FEntreprises->InitialiserArticle(&entreprise);
@@ -54,7 +31,7 @@ void TServiceEntreprise::Creer(S ANom, uint32_t& ANumeroCree) {
     ANumeroCree = FEntreprises->AjouterArticle(entreprise);
 }
 
-void TServiceEntreprise::Supprimer(uint32_t ANumeroEntreprise) {
+void TServiceEntreprise::Supprimer(TNumero<TXiEntreprise> ANumeroEntreprise) {
     ExigerAppelantNonConsultant(Appelant());
     // Its own transaction, so that an element refused in an array operation keeps its
     // letters and SMS.
@@ -66,7 +43,7 @@ void TServiceEntreprise::Supprimer(uint32_t ANumeroEntreprise) {
     });
 }
 
-Ref<IResultat> TServiceEntreprise::SupprimerTableau(const T& ATableauEntreprises,
+Ref<IResultat> TServiceEntreprise::SupprimerTableau(const TTableauNumeros<TXiEntreprise>& ATableauEntreprises,
                                                     TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -74,105 +51,109 @@ Ref<IResultat> TServiceEntreprise::SupprimerTableau(const T& ATableauEntreprises
                                     [&](uint32_t n) { Supprimer(n); });
 }
 
-void TServiceEntreprise::ModifierNom(uint32_t n, S ANom) {
+void TServiceEntreprise::ModifierNom(TNumero<TXiEntreprise> n, S ANom) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.Nom = ANom; });
 }
-void TServiceEntreprise::ModifierAdresse1(uint32_t n, S AAdresse1) {
+void TServiceEntreprise::ModifierAdresse1(TNumero<TXiEntreprise> n, S AAdresse1) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Adresse.Adresse1 = AAdresse1; });
 }
-void TServiceEntreprise::ModifierAdresse2(uint32_t n, S AAdresse2) {
+void TServiceEntreprise::ModifierAdresse2(TNumero<TXiEntreprise> n, S AAdresse2) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Adresse.Adresse2 = AAdresse2; });
 }
-void TServiceEntreprise::ModifierAdresse3(uint32_t n, S AAdresse3) {
+void TServiceEntreprise::ModifierAdresse3(TNumero<TXiEntreprise> n, S AAdresse3) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Adresse.Adresse3 = AAdresse3; });
 }
-void TServiceEntreprise::ModifierAdresse4(uint32_t n, S AAdresse4) {
+void TServiceEntreprise::ModifierAdresse4(TNumero<TXiEntreprise> n, S AAdresse4) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Adresse.Adresse4 = AAdresse4; });
 }
-void TServiceEntreprise::ModifierCodePostal(uint32_t n, S ACodePostal) {
+void TServiceEntreprise::ModifierCodePostal(TNumero<TXiEntreprise> n, S ACodePostal) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Adresse.CodePostal = ACodePostal; });
 }
-void TServiceEntreprise::ModifierVille(uint32_t n, uint32_t AVille) {
+void TServiceEntreprise::ModifierVille(TNumero<TXiEntreprise> n, TNumero<TXiLieu> AVille) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.Adresse.Ville = AVille; },
         BaseOV()->Objet<TXiLieu>(), AVille);
 }
-void TServiceEntreprise::ModifierPays(uint32_t n, uint32_t ANumeroPays) {
+void TServiceEntreprise::ModifierPays(TNumero<TXiEntreprise> n, TNumero<TXiPays> ANumeroPays) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.Adresse.NumeroPays = ANumeroPays; },
         BaseOV()->Objet<TXiPays>(), ANumeroPays);
 }
-void TServiceEntreprise::ModifierProvince(uint32_t n, uint32_t ANumeroProvince) {
+void TServiceEntreprise::ModifierProvince(TNumero<TXiEntreprise> n, TNumero<TXiProvince> ANumeroProvince) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.Adresse.NumeroProvince = ANumeroProvince; },
         BaseOV()->Objet<TXiProvince>(), ANumeroProvince);
 }
-void TServiceEntreprise::ModifierTelephoneFixe(uint32_t n, S ATelephoneFixe) {
+void TServiceEntreprise::ModifierTelephoneFixe(TNumero<TXiEntreprise> n, S ATelephoneFixe) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.TelephoneFixe = ATelephoneFixe; });
 }
-void TServiceEntreprise::ModifierTelephonePortableIndicatif(uint32_t n, S AIndicatif) {
+void TServiceEntreprise::ModifierTelephonePortableIndicatif(TNumero<TXiEntreprise> n, S AIndicatif) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.TelephonePortable.Indicatif = AIndicatif; });
 }
-void TServiceEntreprise::ModifierTelephonePortableNumero(uint32_t n, S ANumero) {
+void TServiceEntreprise::ModifierTelephonePortableNumero(TNumero<TXiEntreprise> n, S ANumero) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.TelephonePortable.Numero = ANumero; });
 }
-void TServiceEntreprise::ModifierFax(uint32_t n, S AFax) {
+void TServiceEntreprise::ModifierFax(TNumero<TXiEntreprise> n, S AFax) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.Fax = AFax; });
 }
-void TServiceEntreprise::ModifierActivite(uint32_t n, uint32_t ANumeroActivite) {
+void TServiceEntreprise::ModifierActivite(TNumero<TXiEntreprise> n,
+                                          TNumero<TXiActiviteEntreprise> ANumeroActivite) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.NumeroActiviteEntreprise = ANumeroActivite; },
         BaseOV()->Objet<TXiActiviteEntreprise>(), ANumeroActivite);
 }
-void TServiceEntreprise::ModifierAPE(uint32_t n, S AAPE) {
+void TServiceEntreprise::ModifierAPE(TNumero<TXiEntreprise> n, S AAPE) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n, [&](TypeEntreprise& e) { e.APE = AAPE; });
 }
-void TServiceEntreprise::ModifierCiviliteResponsable(uint32_t n, uint32_t ANumeroCivilite) {
+void TServiceEntreprise::ModifierCiviliteResponsable(TNumero<TXiEntreprise> n,
+                                                     TNumero<TXiCivilite> ANumeroCivilite) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n,
         [&](TypeEntreprise& e) { e.Responsable.NumeroCivilite = ANumeroCivilite; },
         BaseOV()->Objet<TXiCivilite>(), ANumeroCivilite);
 }
-void TServiceEntreprise::ModifierNomResponsable(uint32_t n, S ANom) {
+void TServiceEntreprise::ModifierNomResponsable(TNumero<TXiEntreprise> n, S ANom) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.Nom = ANom; });
 }
-void TServiceEntreprise::ModifierPrenomsResponsable(uint32_t n, S APrenoms) {
+void TServiceEntreprise::ModifierPrenomsResponsable(TNumero<TXiEntreprise> n, S APrenoms) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.Prenoms = APrenoms; });
 }
-void TServiceEntreprise::ModifierFonctionResponsable(uint32_t n, uint32_t ANumeroFonction) {
+void TServiceEntreprise::ModifierFonctionResponsable(TNumero<TXiEntreprise> n,
+                                                     TNumero<TXiFonctionDansEntreprise> ANumeroFonction) {
     ModifierChampArticlePour(
         Appelant(), FEntreprises, n,
         [&](TypeEntreprise& e) { e.Responsable.NumeroFonction = ANumeroFonction; },
         BaseOV()->Objet<TXiFonctionDansEntreprise>(), ANumeroFonction);
 }
-void TServiceEntreprise::ModifierEmailResponsable(uint32_t n, S AEmail) {
+void TServiceEntreprise::ModifierEmailResponsable(TNumero<TXiEntreprise> n, S AEmail) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.Email = AEmail; });
 }
-void TServiceEntreprise::ModifierTelephoneFixeResponsable(uint32_t n, S ATelephoneFixe) {
+void TServiceEntreprise::ModifierTelephoneFixeResponsable(TNumero<TXiEntreprise> n, S ATelephoneFixe) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.TelephoneFixe = ATelephoneFixe; });
 }
-void TServiceEntreprise::ModifierTelephonePortableIndicatifResponsable(uint32_t n, S AIndicatif) {
+void TServiceEntreprise::ModifierTelephonePortableIndicatifResponsable(TNumero<TXiEntreprise> n,
+                                                                       S AIndicatif) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n, [&](TypeEntreprise& e) {
         e.Responsable.TelephonePortable.Indicatif = AIndicatif;
     });
 }
-void TServiceEntreprise::ModifierTelephonePortableNumeroResponsable(uint32_t n, S ANumero) {
+void TServiceEntreprise::ModifierTelephonePortableNumeroResponsable(TNumero<TXiEntreprise> n, S ANumero) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.TelephonePortable.Numero = ANumero; });
 }
-void TServiceEntreprise::ModifierFaxResponsable(uint32_t n, S AFax) {
+void TServiceEntreprise::ModifierFaxResponsable(TNumero<TXiEntreprise> n, S AFax) {
     ModifierChampArticlePour(Appelant(), FEntreprises, n,
                              [&](TypeEntreprise& e) { e.Responsable.Fax = AFax; });
 }
@@ -184,14 +165,12 @@ TServiceFonctionDansEntreprise::TServiceFonctionDansEntreprise(TListeProxiesServ
     : TServiceOV(AListe, ANetBase, ABaseOV), FFonctions(ABaseOV->ObjetRequis<TXiFonctionDansEntreprise>()) {}
 
 void TServiceFonctionDansEntreprise::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFonctionDansEntreprise>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Ajouter", u"ANumeroCree", FFonctions);
-    for (const char16_t* m : {u"Modifier", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), m, u"ANumeroFonctionDansEntreprise", FFonctions);
-    EnregistrerProxy(IServiceFonctionDansEntreprise::IID, proxy, 4);
+    EnregistrerProxy(IServiceFonctionDansEntreprise::IID, NouveauProxyAuto<IServiceFonctionDansEntreprise>(),
+                     4);
 }
 
-void TServiceFonctionDansEntreprise::Ajouter(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceFonctionDansEntreprise::Ajouter(const QString& ANom,
+                                             TNumero<TXiFonctionDansEntreprise>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeFonctionDansEntreprise fonction;
     FFonctions->InitialiserArticle(&fonction);
@@ -199,14 +178,16 @@ void TServiceFonctionDansEntreprise::Ajouter(const QString& ANom, uint32_t& ANum
     ANumeroCree = FFonctions->AjouterArticle(fonction);
 }
 
-void TServiceFonctionDansEntreprise::Modifier(uint32_t ANumeroFonctionDansEntreprise, const QString& ANom) {
+void TServiceFonctionDansEntreprise::Modifier(
+    TNumero<TXiFonctionDansEntreprise> ANumeroFonctionDansEntreprise, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFonctions, ANumeroFonctionDansEntreprise);
     ModifierChampArticle(FFonctions, ANumeroFonctionDansEntreprise,
                          [&](TypeFonctionDansEntreprise& f) { f.Nom = ANom; });
 }
 
-void TServiceFonctionDansEntreprise::Supprimer(uint32_t ANumeroFonctionDansEntreprise) {
+void TServiceFonctionDansEntreprise::Supprimer(
+    TNumero<TXiFonctionDansEntreprise> ANumeroFonctionDansEntreprise) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FFonctions, ANumeroFonctionDansEntreprise);

@@ -23,42 +23,46 @@ public:
     TServiceEntreprise(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(S ANom, uint32_t& ANumeroCree) override;
+    void Creer(S ANom, TNumero<TXiEntreprise>& ANumeroCree) override;
     // The letters and SMS that name the contact person lose the number first; a refused
     // deletion keeps them as they were.
-    void Supprimer(uint32_t ANumeroEntreprise) override;
-    Ref<IResultat> SupprimerTableau(const T& ATableauEntreprises,
+    void Supprimer(TNumero<TXiEntreprise> ANumeroEntreprise) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiEntreprise>& ATableauEntreprises,
                                     TypeOptionOperationTableau AOption) override;
-    void ModifierNom(uint32_t ANumeroEntreprise, S ANom) override;
-    void ModifierAdresse1(uint32_t ANumeroEntreprise, S AAdresse1) override;
-    void ModifierAdresse2(uint32_t ANumeroEntreprise, S AAdresse2) override;
-    void ModifierAdresse3(uint32_t ANumeroEntreprise, S AAdresse3) override;
-    void ModifierAdresse4(uint32_t ANumeroEntreprise, S AAdresse4) override;
-    void ModifierCodePostal(uint32_t ANumeroEntreprise, S ACodePostal) override;
+    void ModifierNom(TNumero<TXiEntreprise> ANumeroEntreprise, S ANom) override;
+    void ModifierAdresse1(TNumero<TXiEntreprise> ANumeroEntreprise, S AAdresse1) override;
+    void ModifierAdresse2(TNumero<TXiEntreprise> ANumeroEntreprise, S AAdresse2) override;
+    void ModifierAdresse3(TNumero<TXiEntreprise> ANumeroEntreprise, S AAdresse3) override;
+    void ModifierAdresse4(TNumero<TXiEntreprise> ANumeroEntreprise, S AAdresse4) override;
+    void ModifierCodePostal(TNumero<TXiEntreprise> ANumeroEntreprise, S ACodePostal) override;
     // References: 0 clears the field; any other number must be a row of the table named.
-    void ModifierVille(uint32_t ANumeroEntreprise, uint32_t AVille) override;
-    void ModifierPays(uint32_t ANumeroEntreprise, uint32_t ANumeroPays) override;
-    void ModifierProvince(uint32_t ANumeroEntreprise, uint32_t ANumeroProvince) override;
-    void ModifierTelephoneFixe(uint32_t ANumeroEntreprise, S ATelephoneFixe) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroEntreprise,
+    void ModifierVille(TNumero<TXiEntreprise> ANumeroEntreprise, TNumero<TXiLieu> AVille) override;
+    void ModifierPays(TNumero<TXiEntreprise> ANumeroEntreprise, TNumero<TXiPays> ANumeroPays) override;
+    void ModifierProvince(TNumero<TXiEntreprise> ANumeroEntreprise,
+                          TNumero<TXiProvince> ANumeroProvince) override;
+    void ModifierTelephoneFixe(TNumero<TXiEntreprise> ANumeroEntreprise, S ATelephoneFixe) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiEntreprise> ANumeroEntreprise,
                                             S ATelephonePortableIndicatif) override;
-    void ModifierTelephonePortableNumero(uint32_t ANumeroEntreprise, S ATelephonePortableNumero) override;
-    void ModifierFax(uint32_t ANumeroEntreprise, S AFax) override;
-    void ModifierActivite(uint32_t ANumeroEntreprise, uint32_t ANumeroActivite) override;
-    void ModifierAPE(uint32_t ANumeroEntreprise, S AAPE) override;
-    void ModifierCiviliteResponsable(uint32_t ANumeroEntreprise,
-                                     uint32_t ANumeroCiviliteResponsable) override;
-    void ModifierNomResponsable(uint32_t ANumeroEntreprise, S ANomResponsable) override;
-    void ModifierPrenomsResponsable(uint32_t ANumeroEntreprise, S APrenomsResponsable) override;
-    void ModifierFonctionResponsable(uint32_t ANumeroEntreprise,
-                                     uint32_t ANumeroFonctionResponsable) override;
-    void ModifierEmailResponsable(uint32_t ANumeroEntreprise, S AEmailResponsable) override;
-    void ModifierTelephoneFixeResponsable(uint32_t ANumeroEntreprise, S ATelephoneFixeResponsable) override;
-    void ModifierTelephonePortableIndicatifResponsable(uint32_t ANumeroEntreprise,
+    void ModifierTelephonePortableNumero(TNumero<TXiEntreprise> ANumeroEntreprise,
+                                         S ATelephonePortableNumero) override;
+    void ModifierFax(TNumero<TXiEntreprise> ANumeroEntreprise, S AFax) override;
+    void ModifierActivite(TNumero<TXiEntreprise> ANumeroEntreprise,
+                          TNumero<TXiActiviteEntreprise> ANumeroActivite) override;
+    void ModifierAPE(TNumero<TXiEntreprise> ANumeroEntreprise, S AAPE) override;
+    void ModifierCiviliteResponsable(TNumero<TXiEntreprise> ANumeroEntreprise,
+                                     TNumero<TXiCivilite> ANumeroCiviliteResponsable) override;
+    void ModifierNomResponsable(TNumero<TXiEntreprise> ANumeroEntreprise, S ANomResponsable) override;
+    void ModifierPrenomsResponsable(TNumero<TXiEntreprise> ANumeroEntreprise, S APrenomsResponsable) override;
+    void ModifierFonctionResponsable(TNumero<TXiEntreprise> ANumeroEntreprise,
+                                     TNumero<TXiFonctionDansEntreprise> ANumeroFonctionResponsable) override;
+    void ModifierEmailResponsable(TNumero<TXiEntreprise> ANumeroEntreprise, S AEmailResponsable) override;
+    void ModifierTelephoneFixeResponsable(TNumero<TXiEntreprise> ANumeroEntreprise,
+                                          S ATelephoneFixeResponsable) override;
+    void ModifierTelephonePortableIndicatifResponsable(TNumero<TXiEntreprise> ANumeroEntreprise,
                                                        S ATelephonePortableIndicatifResponsable) override;
-    void ModifierTelephonePortableNumeroResponsable(uint32_t ANumeroEntreprise,
+    void ModifierTelephonePortableNumeroResponsable(TNumero<TXiEntreprise> ANumeroEntreprise,
                                                     S ATelephonePortableNumeroResponsable) override;
-    void ModifierFaxResponsable(uint32_t ANumeroEntreprise, S AFaxResponsable) override;
+    void ModifierFaxResponsable(TNumero<TXiEntreprise> ANumeroEntreprise, S AFaxResponsable) override;
 
 private:
     TXiEntreprise* FEntreprises;  // not owned
@@ -73,10 +77,10 @@ public:
     void DeclarerProxies() override;
 
     // Names are unique: the table refuses a name already given.
-    void Ajouter(const QString& ANom, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroFonctionDansEntreprise, const QString& ANom) override;
+    void Ajouter(const QString& ANom, N& ANumeroCree) override;
+    void Modifier(N ANumeroFonctionDansEntreprise, const QString& ANom) override;
     // Kept while a company's contact person or a tutor holds it.
-    void Supprimer(uint32_t ANumeroFonctionDansEntreprise) override;
+    void Supprimer(N ANumeroFonctionDansEntreprise) override;
 
 private:
     TXiFonctionDansEntreprise* FFonctions;  // not owned

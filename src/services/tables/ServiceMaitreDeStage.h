@@ -21,24 +21,29 @@ public:
     TServiceMaitreDeStage(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(S ANom, S APrenoms, uint32_t ANumeroEntreprise, uint32_t& ANumeroCree) override;
+    void Creer(S ANom, S APrenoms, TNumero<TXiEntreprise> ANumeroEntreprise,
+               TNumero<TXiMaitreDeStage>& ANumeroCree) override;
     // The letters and SMS that name the tutor lose the number first, then the row goes;
     // a refused deletion keeps them as they were.
-    void Supprimer(uint32_t ANumeroMaitreDeStage) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMaitresDeStage,
+    void Supprimer(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMaitreDeStage>& ATableauMaitresDeStage,
                                     TypeOptionOperationTableau AOption) override;
     // References: 0 clears the field; any other number must be a row of the table named.
-    void ModifierCivilite(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroCivilite) override;
-    void ModifierNom(uint32_t ANumeroMaitreDeStage, S ANom) override;
-    void ModifierPrenoms(uint32_t ANumeroMaitreDeStage, S APrenoms) override;
-    void ModifierEmail(uint32_t ANumeroMaitreDeStage, S AEmail) override;
-    void ModifierTelephoneFixe(uint32_t ANumeroMaitreDeStage, S ATelephoneFixe) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroMaitreDeStage,
+    void ModifierCivilite(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
+                          TNumero<TXiCivilite> ANumeroCivilite) override;
+    void ModifierNom(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, S ANom) override;
+    void ModifierPrenoms(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, S APrenoms) override;
+    void ModifierEmail(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, S AEmail) override;
+    void ModifierTelephoneFixe(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, S ATelephoneFixe) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
                                             S ATelephonePortableIndicatif) override;
-    void ModifierTelephonePortableNumero(uint32_t ANumeroMaitreDeStage, S ATelephonePortableNumero) override;
-    void ModifierFax(uint32_t ANumeroMaitreDeStage, S AFax) override;
-    void ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) override;
-    void ModifierFonction(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroFonction) override;
+    void ModifierTelephonePortableNumero(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
+                                         S ATelephonePortableNumero) override;
+    void ModifierFax(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, S AFax) override;
+    void ModifierEntreprise(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
+                            TNumero<TXiEntreprise> ANumeroEntreprise) override;
+    void ModifierFonction(TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
+                          TNumero<TXiFonctionDansEntreprise> ANumeroFonction) override;
 
 private:
     TXiMaitreDeStage* FMaitres;  // not owned

@@ -161,11 +161,6 @@ TServiceLienParente::TServiceLienParente(TListeProxiesServicesInvocables* AListe
 void TServiceLienParente::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceLienParente>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"CreerSurModele", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FLiens);
-    for (const char16_t* m : {u"Modifier", u"ModifierLibelle", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLienParente", FLiens);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauLiensParente.Elements", FLiens);
     // The record travels as a whole row of the table, as the guardian's does.
     for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
         DeclarerSerialisateurArticle(p, m, u"ALienParente", FLiens);
@@ -175,12 +170,13 @@ void TServiceLienParente::DeclarerProxies() {
 // Safe form for every method here: a caller without the profile's right is refused
 // ("Droits insuffisants") where the service would otherwise return without a word.
 
-void TServiceLienParente::CreerSurModele(TypeLienParente& ALienParente, uint32_t& ANumeroCree) {
+void TServiceLienParente::CreerSurModele(TypeLienParente& ALienParente,
+                                         TNumero<TXiLienParente>& ANumeroCree) {
     ExigerDroit(DroitCreerDesParents(Appelant()));
     ANumeroCree = FLiens->AjouterArticle(ALienParente);
 }
 
-void TServiceLienParente::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceLienParente::Creer(const QString& ALibelle, TNumero<TXiLienParente>& ANumeroCree) {
     ExigerDroit(DroitCreerDesParents(Appelant()));
     TypeLienParente l;
     FLiens->InitialiserArticle(&l);
@@ -188,7 +184,8 @@ void TServiceLienParente::Creer(const QString& ALibelle, uint32_t& ANumeroCree) 
     ANumeroCree = FLiens->AjouterArticle(l);
 }
 
-void TServiceLienParente::Modifier(uint32_t ANumeroLienParente, TypeLienParente& ALienParente) {
+void TServiceLienParente::Modifier(TNumero<TXiLienParente> ANumeroLienParente,
+                                   TypeLienParente& ALienParente) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     ModifierLigne(FLiens, ANumeroLienParente, [&](TypeLienParente& l) {
         ALienParente.Ident = l.Ident;
@@ -196,12 +193,13 @@ void TServiceLienParente::Modifier(uint32_t ANumeroLienParente, TypeLienParente&
     });
 }
 
-void TServiceLienParente::ModifierLibelle(uint32_t ANumeroLienParente, const QString& ALibelle) {
+void TServiceLienParente::ModifierLibelle(TNumero<TXiLienParente> ANumeroLienParente,
+                                          const QString& ALibelle) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     ModifierLigne(FLiens, ANumeroLienParente, [&](TypeLienParente& l) { l.Libelle = ALibelle; });
 }
 
-void TServiceLienParente::Supprimer(uint32_t ANumeroLienParente) {
+void TServiceLienParente::Supprimer(TNumero<TXiLienParente> ANumeroLienParente) {
     ExigerDroit(DroitSupprimerDesParents(Appelant()));
     FLiens->VerifierArticle(ANumeroLienParente, false);
     DansTransaction([&] {
@@ -215,8 +213,8 @@ void TServiceLienParente::Supprimer(uint32_t ANumeroLienParente) {
     });
 }
 
-Ref<IResultat> TServiceLienParente::SupprimerTableau(const TCardinalDynArray& ATableauLiensParente,
-                                                     TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceLienParente::SupprimerTableau(
+    const TTableauNumeros<TXiLienParente>& ATableauLiensParente, TypeOptionOperationTableau AOption) {
     ExigerDroit(DroitSupprimerDesParents(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -233,18 +231,11 @@ TServiceLieu::TServiceLieu(TListeProxiesServicesInvocables* AListe, TNetBase* AN
       FPays(ABaseOV->ObjetRequis<TXiPays>()) {}
 
 void TServiceLieu::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceLieu>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FLieux);
-    for (const char16_t* m : {u"Creer", u"ModifierPays", u"ModifierPaysTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroPays", FPays);
-    for (const char16_t* m : {u"ModifierLibelle", u"ModifierPays", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLieu", FLieux);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierPaysTableau", u"ATableauLieux.Elements", FLieux);
-    EnregistrerProxy(IServiceLieu::IID, proxy, 4);
+    EnregistrerProxy(IServiceLieu::IID, NouveauProxyAuto<IServiceLieu>(), 4);
 }
 
-void TServiceLieu::Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t& ANumeroCree) {
+void TServiceLieu::Creer(const QString& ALibelle, TNumero<TXiPays> ANumeroPays,
+                         TNumero<TXiLieu>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     FPays->VerifierArticle(ANumeroPays, true);
     TypeLieu l;
@@ -254,12 +245,12 @@ void TServiceLieu::Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t
     ANumeroCree = FLieux->AjouterArticle(l);
 }
 
-void TServiceLieu::ModifierLibelle(uint32_t ANumeroLieu, const QString& ALibelle) {
+void TServiceLieu::ModifierLibelle(TNumero<TXiLieu> ANumeroLieu, const QString& ALibelle) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FLieux, ANumeroLieu, [&](TypeLieu& l) { l.Libelle = ALibelle; });
 }
 
-void TServiceLieu::ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) {
+void TServiceLieu::ModifierPays(TNumero<TXiLieu> ANumeroLieu, TNumero<TXiPays> ANumeroPays) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FLieux, ANumeroLieu, [&](TypeLieu& l) {
         FPays->VerifierArticle(ANumeroPays, true);
@@ -267,7 +258,8 @@ void TServiceLieu::ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) {
     });
 }
 
-Ref<IResultat> TServiceLieu::ModifierPaysTableau(const TCardinalDynArray& ATableauLieux, uint32_t ANumeroPays,
+Ref<IResultat> TServiceLieu::ModifierPaysTableau(const TTableauNumeros<TXiLieu>& ATableauLieux,
+                                                 TNumero<TXiPays> ANumeroPays,
                                                  TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -276,7 +268,7 @@ Ref<IResultat> TServiceLieu::ModifierPaysTableau(const TCardinalDynArray& ATable
                                     [&](uint32_t n) { ModifierPays(n, ANumeroPays); });
 }
 
-void TServiceLieu::Supprimer(uint32_t ANumeroLieu) {
+void TServiceLieu::Supprimer(TNumero<TXiLieu> ANumeroLieu) {
     ExigerAppelantNonConsultant(Appelant());
     TRequetesLieu* requetes = BaseOV()->ObjetRequis<TRequetesLieu>();
     DansTransaction([&] {
@@ -292,15 +284,10 @@ TServiceModaliteAdmission::TServiceModaliteAdmission(TListeProxiesServicesInvoca
     : TServiceOV(AListe, ANetBase, ABaseOV), FModalites(ABaseOV->ObjetRequis<TXiModaliteAdmission>()) {}
 
 void TServiceModaliteAdmission::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModaliteAdmission>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FModalites);
-    for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroModaliteAdmission", FModalites);
-    EnregistrerProxy(IServiceModaliteAdmission::IID, proxy, 4);
+    EnregistrerProxy(IServiceModaliteAdmission::IID, NouveauProxyAuto<IServiceModaliteAdmission>(), 4);
 }
 
-void TServiceModaliteAdmission::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceModaliteAdmission::Creer(const QString& ALibelle, TNumero<TXiModaliteAdmission>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeModaliteAdmission m;
     FModalites->InitialiserArticle(&m);
@@ -308,14 +295,14 @@ void TServiceModaliteAdmission::Creer(const QString& ALibelle, uint32_t& ANumero
     ANumeroCree = FModalites->AjouterArticle(m);
 }
 
-void TServiceModaliteAdmission::ModifierLibelle(uint32_t ANumeroModaliteAdmission,
+void TServiceModaliteAdmission::ModifierLibelle(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission,
                                                 const QString& ALibelleModalite) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FModalites, ANumeroModaliteAdmission,
                   [&](TypeModaliteAdmission& m) { m.Libelle = TypeChaineCourte60(ALibelleModalite); });
 }
 
-void TServiceModaliteAdmission::Supprimer(uint32_t ANumeroModaliteAdmission) {
+void TServiceModaliteAdmission::Supprimer(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) {
     ExigerAppelantNonConsultant(Appelant());
     FModalites->VerifierArticle(ANumeroModaliteAdmission, false);
     DansTransaction([&] {
@@ -365,16 +352,11 @@ TServicePays::TServicePays(TListeProxiesServicesInvocables* AListe, TNetBase* AN
     : TServiceOV(AListe, ANetBase, ABaseOV), FPays(ABaseOV->ObjetRequis<TXiPays>()) {}
 
 void TServicePays::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePays>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FPays);
-    for (const char16_t* m : {u"ModifierNom", u"ModifierNationalite", u"ModifierCode", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroPays", FPays);
-    EnregistrerProxy(IServicePays::IID, proxy, 4);
+    EnregistrerProxy(IServicePays::IID, NouveauProxyAuto<IServicePays>(), 4);
 }
 
 void TServicePays::Creer(const QString& ANom, const QString& ANationalite, const QString& ACode,
-                         uint32_t& ANumeroCree) {
+                         TNumero<TXiPays>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypePays p;
     FPays->InitialiserArticle(&p);
@@ -384,22 +366,22 @@ void TServicePays::Creer(const QString& ANom, const QString& ANationalite, const
     ANumeroCree = FPays->AjouterArticle(p);
 }
 
-void TServicePays::ModifierNom(uint32_t ANumeroPays, const QString& ANomPays) {
+void TServicePays::ModifierNom(TNumero<TXiPays> ANumeroPays, const QString& ANomPays) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FPays, ANumeroPays, [&](TypePays& p) { p.Nom = ANomPays; });
 }
 
-void TServicePays::ModifierNationalite(uint32_t ANumeroPays, const QString& ANationalitePays) {
+void TServicePays::ModifierNationalite(TNumero<TXiPays> ANumeroPays, const QString& ANationalitePays) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FPays, ANumeroPays, [&](TypePays& p) { p.Nationalite = ANationalitePays; });
 }
 
-void TServicePays::ModifierCode(uint32_t ANumeroPays, const QString& ACodePays) {
+void TServicePays::ModifierCode(TNumero<TXiPays> ANumeroPays, const QString& ACodePays) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FPays, ANumeroPays, [&](TypePays& p) { p.Code = ACodePays; });
 }
 
-void TServicePays::Supprimer(uint32_t ANumeroPays) {
+void TServicePays::Supprimer(TNumero<TXiPays> ANumeroPays) {
     ExigerAppelantNonConsultant(Appelant());
     TRequetesPays* requetes = BaseOV()->ObjetRequis<TRequetesPays>();
     DansTransaction([&] {
@@ -415,15 +397,10 @@ TServiceProvince::TServiceProvince(TListeProxiesServicesInvocables* AListe, TNet
     : TServiceOV(AListe, ANetBase, ABaseOV), FProvinces(ABaseOV->ObjetRequis<TXiProvince>()) {}
 
 void TServiceProvince::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProvince>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FProvinces);
-    for (const char16_t* m : {u"Modifier", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProvince", FProvinces);
-    EnregistrerProxy(IServiceProvince::IID, proxy, 4);
+    EnregistrerProxy(IServiceProvince::IID, NouveauProxyAuto<IServiceProvince>(), 4);
 }
 
-void TServiceProvince::Creer(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceProvince::Creer(const QString& ANom, TNumero<TXiProvince>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeProvince p;
     FProvinces->InitialiserArticle(&p);
@@ -431,13 +408,13 @@ void TServiceProvince::Creer(const QString& ANom, uint32_t& ANumeroCree) {
     ANumeroCree = FProvinces->AjouterArticle(p);
 }
 
-void TServiceProvince::Modifier(uint32_t ANumeroProvince, const QString& ANomProvince) {
+void TServiceProvince::Modifier(TNumero<TXiProvince> ANumeroProvince, const QString& ANomProvince) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FProvinces, ANumeroProvince);
     ModifierLigne(FProvinces, ANumeroProvince, [&](TypeProvince& p) { p.Nom = ANomProvince; });
 }
 
-void TServiceProvince::Supprimer(uint32_t ANumeroProvince) {
+void TServiceProvince::Supprimer(TNumero<TXiProvince> ANumeroProvince) {
     ExigerAppelantNonConsultant(Appelant());
     TRequetesProvince* requetes = BaseOV()->ObjetRequis<TRequetesProvince>();
     DansTransaction([&] {
@@ -456,22 +433,17 @@ TServiceProfession::TServiceProfession(TListeProxiesServicesInvocables* AListe, 
 void TServiceProfession::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProfession>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"CreerSurModele", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FProfessions);
-    for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProfession", FProfessions);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProfessions.Elements", FProfessions);
     // The record travels as a whole row of the table, as the guardian's does.
     DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AProfession", FProfessions);
     EnregistrerProxy(IServiceProfession::IID, proxy, 4);
 }
 
-void TServiceProfession::CreerSurModele(TypeProfession& AProfession, uint32_t& ANumeroCree) {
+void TServiceProfession::CreerSurModele(TypeProfession& AProfession, TNumero<TXiProfession>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = FProfessions->AjouterArticle(AProfession);
 }
 
-void TServiceProfession::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceProfession::Creer(const QString& ALibelle, TNumero<TXiProfession>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeProfession p;
     FProfessions->InitialiserArticle(&p);
@@ -479,12 +451,12 @@ void TServiceProfession::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
     ANumeroCree = FProfessions->AjouterArticle(p);
 }
 
-void TServiceProfession::ModifierLibelle(uint32_t ANumeroProfession, const QString& ALibelle) {
+void TServiceProfession::ModifierLibelle(TNumero<TXiProfession> ANumeroProfession, const QString& ALibelle) {
     ExigerAppelantNonConsultant(Appelant());
     ModifierLigne(FProfessions, ANumeroProfession, [&](TypeProfession& p) { p.Libelle = ALibelle; });
 }
 
-void TServiceProfession::Supprimer(uint32_t ANumeroProfession) {
+void TServiceProfession::Supprimer(TNumero<TXiProfession> ANumeroProfession) {
     ExigerAppelantNonConsultant(Appelant());
     FProfessions->VerifierArticle(ANumeroProfession, false);
     DansTransaction([&] {
@@ -498,7 +470,7 @@ void TServiceProfession::Supprimer(uint32_t ANumeroProfession) {
     });
 }
 
-Ref<IResultat> TServiceProfession::SupprimerTableau(const TCardinalDynArray& ATableauProfessions,
+Ref<IResultat> TServiceProfession::SupprimerTableau(const TTableauNumeros<TXiProfession>& ATableauProfessions,
                                                     TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;

@@ -73,12 +73,12 @@ public:
     TServiceLienParente(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeLienParente& ALienParente, uint32_t& ANumeroCree) override;
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroLienParente, TypeLienParente& ALienParente) override;
-    void ModifierLibelle(uint32_t ANumeroLienParente, const QString& ALibelle) override;
-    void Supprimer(uint32_t ANumeroLienParente) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLiensParente,
+    void CreerSurModele(TypeLienParente& ALienParente, TNumero<TXiLienParente>& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiLienParente>& ANumeroCree) override;
+    void Modifier(TNumero<TXiLienParente> ANumeroLienParente, TypeLienParente& ALienParente) override;
+    void ModifierLibelle(TNumero<TXiLienParente> ANumeroLienParente, const QString& ALibelle) override;
+    void Supprimer(TNumero<TXiLienParente> ANumeroLienParente) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLienParente>& ATableauLiensParente,
                                     TypeOptionOperationTableau AOption) override;
 
 private:
@@ -92,12 +92,13 @@ public:
     TServiceLieu(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroLieu, const QString& ALibelle) override;
-    void ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) override;
-    Ref<IResultat> ModifierPaysTableau(const TCardinalDynArray& ATableauLieux, uint32_t ANumeroPays,
+    void Creer(const QString& ALibelle, TNumero<TXiPays> ANumeroPays, TNumero<TXiLieu>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiLieu> ANumeroLieu, const QString& ALibelle) override;
+    void ModifierPays(TNumero<TXiLieu> ANumeroLieu, TNumero<TXiPays> ANumeroPays) override;
+    Ref<IResultat> ModifierPaysTableau(const TTableauNumeros<TXiLieu>& ATableauLieux,
+                                       TNumero<TXiPays> ANumeroPays,
                                        TypeOptionOperationTableau AOption) override;
-    void Supprimer(uint32_t ANumeroLieu) override;
+    void Supprimer(TNumero<TXiLieu> ANumeroLieu) override;
 
 private:
     TXiLieu* FLieux;  // not owned
@@ -112,9 +113,10 @@ public:
                               TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroModaliteAdmission, const QString& ALibelleModalite) override;
-    void Supprimer(uint32_t ANumeroModaliteAdmission) override;
+    void Creer(const QString& ALibelle, TNumero<TXiModaliteAdmission>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission,
+                         const QString& ALibelleModalite) override;
+    void Supprimer(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) override;
 
 private:
     TXiModaliteAdmission* FModalites;  // not owned
@@ -146,11 +148,11 @@ public:
     void DeclarerProxies() override;
 
     void Creer(const QString& ANom, const QString& ANationalite, const QString& ACode,
-               uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroPays, const QString& ANomPays) override;
-    void ModifierNationalite(uint32_t ANumeroPays, const QString& ANationalitePays) override;
-    void ModifierCode(uint32_t ANumeroPays, const QString& ACodePays) override;
-    void Supprimer(uint32_t ANumeroPays) override;
+               TNumero<TXiPays>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiPays> ANumeroPays, const QString& ANomPays) override;
+    void ModifierNationalite(TNumero<TXiPays> ANumeroPays, const QString& ANationalitePays) override;
+    void ModifierCode(TNumero<TXiPays> ANumeroPays, const QString& ACodePays) override;
+    void Supprimer(TNumero<TXiPays> ANumeroPays) override;
 
 private:
     TXiPays* FPays;  // not owned
@@ -163,9 +165,9 @@ public:
     TServiceProvince(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ANom, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroProvince, const QString& ANomProvince) override;
-    void Supprimer(uint32_t ANumeroProvince) override;
+    void Creer(const QString& ANom, TNumero<TXiProvince>& ANumeroCree) override;
+    void Modifier(TNumero<TXiProvince> ANumeroProvince, const QString& ANomProvince) override;
+    void Supprimer(TNumero<TXiProvince> ANumeroProvince) override;
 
 private:
     TXiProvince* FProvinces;  // not owned
@@ -178,11 +180,11 @@ public:
     TServiceProfession(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeProfession& AProfession, uint32_t& ANumeroCree) override;
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroProfession, const QString& ALibelle) override;
-    void Supprimer(uint32_t ANumeroProfession) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProfessions,
+    void CreerSurModele(TypeProfession& AProfession, TNumero<TXiProfession>& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiProfession>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiProfession> ANumeroProfession, const QString& ALibelle) override;
+    void Supprimer(TNumero<TXiProfession> ANumeroProfession) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProfession>& ATableauProfessions,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -15,7 +15,6 @@
 #include "services/frame/DroitsRessource.h"
 #include "services/frame/ResultatBaseOV.h"
 #include "services/frame/ResultatOperationTableau.h"
-#include "services/frame/SerialisateursArticle.h"
 
 namespace orv {
 
@@ -44,44 +43,12 @@ TServiceStage::TServiceStage(TListeProxiesServicesInvocables* AListe, TNetBase* 
       FDates(ABaseOV->ObjetRequis<TXiDatesDeStage>()) {}
 
 void TServiceStage::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceStage>();
-    IProxyServiceInvocable* p = proxy.get();
-    TBaseXiOV& b = *BaseOV();
-    TXiClientServeur_* eleves = b.Objet<TXiEleve>();
-    TXiClientServeur_* entreprises = b.Objet<TXiEntreprise>();
-    TXiClientServeur_* maitres = b.Objet<TXiMaitreDeStage>();
-    const struct {
-        const char16_t* Methode;
-        const char16_t* Parametre;
-        TXiClientServeur_* Table;
-    } serialisateurs[] = {
-        {u"CreerStage", u"ANumeroEtudiant", eleves},
-        {u"CreerStage", u"ANumeroEntreprise", entreprises},
-        {u"CreerStage", u"ANumeroMaitreDeStage", maitres},
-        {u"CreerStage", u"ANumeroCree", FStages},
-        {u"CreerStageEtudiant", u"ANumeroEtudiant", eleves},
-        {u"CreerStageEtudiant", u"ANumeroCree", FStages},
-        {u"CreerStageEtudiantEntreprise", u"ANumeroEtudiant", eleves},
-        {u"CreerStageEtudiantEntreprise", u"ANumeroEntreprise", entreprises},
-        {u"CreerStageEtudiantEntreprise", u"ANumeroCree", FStages},
-        {u"Supprimer", u"ANumeroStage", FStages},
-        {u"SupprimerTableau", u"ATableauStage.Elements", FStages},
-        {u"ModifierEtudiant", u"ANumeroStage", FStages},
-        {u"ModifierEtudiant", u"ANumeroEtudiant", eleves},
-        {u"ModifierDates", u"ANumeroStage", FStages},
-        {u"ModifierEntreprise", u"ANumeroStage", FStages},
-        {u"ModifierEntreprise", u"ANumeroEntreprise", entreprises},
-        {u"ModifierMaitreDeStage", u"ANumeroStage", FStages},
-        {u"ModifierMaitreDeStage", u"ANumeroMaitreDeStage", maitres},
-        {u"ModifierSujet", u"ANumeroStage", FStages},
-    };
-    for (const auto& s : serialisateurs)
-        DeclarerSerialisateurNumeroArticle(p, s.Methode, s.Parametre, s.Table);
-    EnregistrerProxy(IServiceStage::IID, proxy, 4);
+    EnregistrerProxy(IServiceStage::IID, NouveauProxyAuto<IServiceStage>(), 4);
 }
 
-void TServiceStage::CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
-                               uint32_t ANumeroMaitreDeStage, uint32_t& ANumeroCree) {
+void TServiceStage::CreerStage(TNumero<TXiEleve> ANumeroEtudiant, TNumero<TXiEntreprise> ANumeroEntreprise,
+                               TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage,
+                               TNumero<TXiStage>& ANumeroCree) {
     ExigerDroitStages(Appelant());
     TBaseXiOV& b = *BaseOV();
     for (const auto& [table, numero] : {std::pair<TXi*, uint32_t>{b.Objet<TXiEleve>(), ANumeroEtudiant},
@@ -96,16 +63,17 @@ void TServiceStage::CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntrepr
     ANumeroCree = FStages->AjouterArticle(stage);
 }
 
-void TServiceStage::CreerStageEtudiant(uint32_t ANumeroEtudiant, uint32_t& ANumeroCree) {
+void TServiceStage::CreerStageEtudiant(TNumero<TXiEleve> ANumeroEtudiant, TNumero<TXiStage>& ANumeroCree) {
     CreerStage(ANumeroEtudiant, 0, 0, ANumeroCree);
 }
 
-void TServiceStage::CreerStageEtudiantEntreprise(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
-                                                 uint32_t& ANumeroCree) {
+void TServiceStage::CreerStageEtudiantEntreprise(TNumero<TXiEleve> ANumeroEtudiant,
+                                                 TNumero<TXiEntreprise> ANumeroEntreprise,
+                                                 TNumero<TXiStage>& ANumeroCree) {
     CreerStage(ANumeroEtudiant, ANumeroEntreprise, 0, ANumeroCree);
 }
 
-void TServiceStage::Supprimer(uint32_t ANumeroStage) {
+void TServiceStage::Supprimer(TNumero<TXiStage> ANumeroStage) {
     ExigerDroitStages(Appelant());
     DansTransaction([&] {
         for (const uint32_t n : FDates->GetDatesDuStage(ANumeroStage)) {
@@ -125,7 +93,7 @@ void TServiceStage::Supprimer(uint32_t ANumeroStage) {
     });
 }
 
-Ref<IResultat> TServiceStage::SupprimerTableau(const TCardinalDynArray& ATableauStage,
+Ref<IResultat> TServiceStage::SupprimerTableau(const TTableauNumeros<TXiStage>& ATableauStage,
                                                TypeOptionOperationTableau AOption) {
     ExigerDroitStages(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -134,13 +102,13 @@ Ref<IResultat> TServiceStage::SupprimerTableau(const TCardinalDynArray& ATableau
                                     [&](uint32_t n) { Supprimer(n); });
 }
 
-void TServiceStage::ModifierEtudiant(uint32_t ANumeroStage, uint32_t ANumeroEtudiant) {
+void TServiceStage::ModifierEtudiant(TNumero<TXiStage> ANumeroStage, TNumero<TXiEleve> ANumeroEtudiant) {
     ModifierChampStage(
         Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.NumeroEtudiant = ANumeroEtudiant; },
         BaseOV()->Objet<TXiEleve>(), ANumeroEtudiant);
 }
 
-void TServiceStage::ModifierDates(uint32_t ANumeroStage, const TIntervalDatetimeDynArray& ADates) {
+void TServiceStage::ModifierDates(TNumero<TXiStage> ANumeroStage, const TIntervalDatetimeDynArray& ADates) {
     ExigerDroitStages(Appelant());
     VerifierArticleModifiable(FStages, ANumeroStage);
     // A range that ends before it starts would be stored as it came and read as empty by
@@ -162,20 +130,22 @@ void TServiceStage::ModifierDates(uint32_t ANumeroStage, const TIntervalDatetime
     });
 }
 
-void TServiceStage::ModifierEntreprise(uint32_t ANumeroStage, uint32_t ANumeroEntreprise) {
+void TServiceStage::ModifierEntreprise(TNumero<TXiStage> ANumeroStage,
+                                       TNumero<TXiEntreprise> ANumeroEntreprise) {
     ModifierChampStage(
         Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.NumeroEntreprise = ANumeroEntreprise; },
         BaseOV()->Objet<TXiEntreprise>(), ANumeroEntreprise);
 }
 
-void TServiceStage::ModifierMaitreDeStage(uint32_t ANumeroStage, uint32_t ANumeroMaitreDeStage) {
+void TServiceStage::ModifierMaitreDeStage(TNumero<TXiStage> ANumeroStage,
+                                          TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage) {
     ModifierChampStage(
         Appelant(), FStages, ANumeroStage,
         [&](TypeStage& s) { s.NumeroMaitreDeStage = ANumeroMaitreDeStage; },
         BaseOV()->Objet<TXiMaitreDeStage>(), ANumeroMaitreDeStage);
 }
 
-void TServiceStage::ModifierSujet(uint32_t ANumeroStage, const QString& ASujet) {
+void TServiceStage::ModifierSujet(TNumero<TXiStage> ANumeroStage, const QString& ASujet) {
     ModifierChampStage(Appelant(), FStages, ANumeroStage, [&](TypeStage& s) { s.Sujet = ASujet; });
 }
 

@@ -26,23 +26,26 @@ public:
     void DeclarerProxies() override;
 
     // Each reference is 0 or a row of its table.
-    void CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise, uint32_t ANumeroMaitreDeStage,
-                    uint32_t& ANumeroCree) override;
-    void CreerStageEtudiant(uint32_t ANumeroEtudiant, uint32_t& ANumeroCree) override;
-    void CreerStageEtudiantEntreprise(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
-                                      uint32_t& ANumeroCree) override;
+    void CreerStage(TNumero<TXiEleve> ANumeroEtudiant, TNumero<TXiEntreprise> ANumeroEntreprise,
+                    TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, TNumero<TXiStage>& ANumeroCree) override;
+    void CreerStageEtudiant(TNumero<TXiEleve> ANumeroEtudiant, TNumero<TXiStage>& ANumeroCree) override;
+    void CreerStageEtudiantEntreprise(TNumero<TXiEleve> ANumeroEtudiant,
+                                      TNumero<TXiEntreprise> ANumeroEntreprise,
+                                      TNumero<TXiStage>& ANumeroCree) override;
     // Its date ranges, then its documents (their files too, through the document
     // service), then the internship; nothing goes when one of them cannot.
-    void Supprimer(uint32_t ANumeroStage) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStage,
+    void Supprimer(TNumero<TXiStage> ANumeroStage) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiStage>& ATableauStage,
                                     TypeOptionOperationTableau AOption) override;
-    void ModifierEtudiant(uint32_t ANumeroStage, uint32_t ANumeroEtudiant) override;
+    void ModifierEtudiant(TNumero<TXiStage> ANumeroStage, TNumero<TXiEleve> ANumeroEtudiant) override;
     // The ranges that begin on or after the first date of the planning year give way to
     // ADates, added in order; those that began before stay.
-    void ModifierDates(uint32_t ANumeroStage, const TIntervalDatetimeDynArray& ADates) override;
-    void ModifierEntreprise(uint32_t ANumeroStage, uint32_t ANumeroEntreprise) override;
-    void ModifierMaitreDeStage(uint32_t ANumeroStage, uint32_t ANumeroMaitreDeStage) override;
-    void ModifierSujet(uint32_t ANumeroStage, const QString& ASujet) override;
+    void ModifierDates(TNumero<TXiStage> ANumeroStage, const TIntervalDatetimeDynArray& ADates) override;
+    void ModifierEntreprise(TNumero<TXiStage> ANumeroStage,
+                            TNumero<TXiEntreprise> ANumeroEntreprise) override;
+    void ModifierMaitreDeStage(TNumero<TXiStage> ANumeroStage,
+                               TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage) override;
+    void ModifierSujet(TNumero<TXiStage> ANumeroStage, const QString& ASujet) override;
 
 private:
     TXiStage* FStages;        // not owned

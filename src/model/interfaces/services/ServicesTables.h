@@ -20,6 +20,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/planning/Absences.h"
 #include "model/planning/DocumentsJoints.h"
@@ -137,9 +138,9 @@ ORV_INTERFACE(IServiceParametresTaches, nullptr,
 struct IServiceActiviteEntreprise : virtual IInterface {
     ORV_INTERFACE_ID("{95603289-C993-44F7-ABFC-9D696B61BADB}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Ajouter(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroActiviteEntreprise, const QString& ANom) = 0;
-    virtual void Supprimer(uint32_t ANumeroActiviteEntreprise) = 0;
+    virtual void Ajouter(const QString& ANom, TNumero<TXiActiviteEntreprise>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise, const QString& ANom) = 0;
+    virtual void Supprimer(TNumero<TXiActiviteEntreprise> ANumeroActiviteEntreprise) = 0;
 };
 ORV_INTERFACE(IServiceActiviteEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
               ORV_METHODE(Modifier, "ANumeroActiviteEntreprise", "ANom"),
@@ -755,13 +756,13 @@ ORV_INTERFACE(IServiceLibelleHeure, nullptr,
 struct IServiceLienParente : virtual IInterface {
     ORV_INTERFACE_ID("{47AA8B82-B110-4DCE-BA9C-756445397080}");
     static constexpr int32_t NombreMethodes = 6;
-    virtual void CreerSurModele(TypeLienParente& ALienParente, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroLienParente, TypeLienParente& ALienParente) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroLienParente, const QString& ALibelle) = 0;
+    virtual void CreerSurModele(TypeLienParente& ALienParente, TNumero<TXiLienParente>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiLienParente>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiLienParente> ANumeroLienParente, TypeLienParente& ALienParente) = 0;
+    virtual void ModifierLibelle(TNumero<TXiLienParente> ANumeroLienParente, const QString& ALibelle) = 0;
     // The relations that name it lose it first.
-    virtual void Supprimer(uint32_t ANumeroLienParente) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauLiensParente,
+    virtual void Supprimer(TNumero<TXiLienParente> ANumeroLienParente) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiLienParente>& ATableauLiensParente,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienParente", "out ANumeroCree"),
@@ -774,13 +775,15 @@ ORV_INTERFACE(IServiceLienParente, nullptr, ORV_METHODE(CreerSurModele, "ALienPa
 struct IServiceLieu : virtual IInterface {
     ORV_INTERFACE_ID("{0563B111-8A78-4063-97FD-7126BEBDF7D4}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void Creer(const QString& ALibelle, uint32_t ANumeroPays, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroLieu, const QString& ALibelle) = 0;
-    virtual void ModifierPays(uint32_t ANumeroLieu, uint32_t ANumeroPays) = 0;
-    virtual Ref<IResultat> ModifierPaysTableau(const TCardinalDynArray& ATableauLieux, uint32_t ANumeroPays,
+    virtual void Creer(const QString& ALibelle, TNumero<TXiPays> ANumeroPays,
+                       TNumero<TXiLieu>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiLieu> ANumeroLieu, const QString& ALibelle) = 0;
+    virtual void ModifierPays(TNumero<TXiLieu> ANumeroLieu, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual Ref<IResultat> ModifierPaysTableau(const TTableauNumeros<TXiLieu>& ATableauLieux,
+                                               TNumero<TXiPays> ANumeroPays,
                                                TypeOptionOperationTableau AOption) = 0;
     // A place still used is refused.
-    virtual void Supprimer(uint32_t ANumeroLieu) = 0;
+    virtual void Supprimer(TNumero<TXiLieu> ANumeroLieu) = 0;
 };
 ORV_INTERFACE(IServiceLieu, nullptr, ORV_METHODE(Creer, "ALibelle", "ANumeroPays", "out ANumeroCree"),
               ORV_METHODE(ModifierLibelle, "ANumeroLieu", "ALibelle"),
@@ -822,10 +825,11 @@ ORV_INTERFACE(IServiceMailType, &orvDescInterface(static_cast<IServiceMailTypeCP
 struct IServiceModaliteAdmission : virtual IInterface {
     ORV_INTERFACE_ID("{75F9AD60-E068-439A-9390-32176A29EC57}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroModaliteAdmission, const QString& ALibelleModalite) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiModaliteAdmission>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission,
+                                 const QString& ALibelleModalite) = 0;
     // The students who have it lose it first.
-    virtual void Supprimer(uint32_t ANumeroModaliteAdmission) = 0;
+    virtual void Supprimer(TNumero<TXiModaliteAdmission> ANumeroModaliteAdmission) = 0;
 };
 ORV_INTERFACE(IServiceModaliteAdmission, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
               ORV_METHODE(ModifierLibelle, "ANumeroModaliteAdmission", "ALibelleModalite"),
@@ -848,12 +852,12 @@ struct IServicePays : virtual IInterface {
     ORV_INTERFACE_ID("{15B164AB-976E-43F3-A412-CD2221F87899}");
     static constexpr int32_t NombreMethodes = 5;
     virtual void Creer(const QString& ANom, const QString& ANationalite, const QString& ACode,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroPays, const QString& ANomPays) = 0;
-    virtual void ModifierNationalite(uint32_t ANumeroPays, const QString& ANationalitePays) = 0;
-    virtual void ModifierCode(uint32_t ANumeroPays, const QString& ACodePays) = 0;
+                       TNumero<TXiPays>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiPays> ANumeroPays, const QString& ANomPays) = 0;
+    virtual void ModifierNationalite(TNumero<TXiPays> ANumeroPays, const QString& ANationalitePays) = 0;
+    virtual void ModifierCode(TNumero<TXiPays> ANumeroPays, const QString& ACodePays) = 0;
     // A country still used is refused.
-    virtual void Supprimer(uint32_t ANumeroPays) = 0;
+    virtual void Supprimer(TNumero<TXiPays> ANumeroPays) = 0;
 };
 ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", "ACode", "out ANumeroCree"),
               ORV_METHODE(ModifierNom, "ANumeroPays", "ANomPays"),
@@ -863,10 +867,10 @@ ORV_INTERFACE(IServicePays, nullptr, ORV_METHODE(Creer, "ANom", "ANationalite", 
 struct IServiceProvince : virtual IInterface {
     ORV_INTERFACE_ID("{718E1DA2-3071-4B38-BEEA-DC3E90ADA3CF}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroProvince, const QString& ANomProvince) = 0;
+    virtual void Creer(const QString& ANom, TNumero<TXiProvince>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiProvince> ANumeroProvince, const QString& ANomProvince) = 0;
     // A province still used is refused.
-    virtual void Supprimer(uint32_t ANumeroProvince) = 0;
+    virtual void Supprimer(TNumero<TXiProvince> ANumeroProvince) = 0;
 };
 ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
               ORV_METHODE(Modifier, "ANumeroProvince", "ANomProvince"),
@@ -875,12 +879,12 @@ ORV_INTERFACE(IServiceProvince, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
 struct IServiceProfession : virtual IInterface {
     ORV_INTERFACE_ID("{ECBA8CB8-65D7-4AE7-8FA6-DB45B9BC98E7}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void CreerSurModele(TypeProfession& AProfession, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroProfession, const QString& ALibelle) = 0;
+    virtual void CreerSurModele(TypeProfession& AProfession, TNumero<TXiProfession>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiProfession>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiProfession> ANumeroProfession, const QString& ALibelle) = 0;
     // The guardians who have it lose it first.
-    virtual void Supprimer(uint32_t ANumeroProfession) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProfessions,
+    virtual void Supprimer(TNumero<TXiProfession> ANumeroProfession) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProfession>& ATableauProfessions,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceProfession, nullptr, ORV_METHODE(CreerSurModele, "AProfession", "out ANumeroCree"),
@@ -1034,42 +1038,41 @@ ORV_INTERFACE(IServiceTests, nullptr,
 struct IServiceEntreprise : virtual IInterface {
     ORV_INTERFACE_ID("{3211DB19-9C77-4213-9246-52F2CF091A7B}");
     static constexpr int32_t NombreMethodes = 27;
-    using T = TCardinalDynArray;
+    using N = TNumero<TXiEntreprise>;
+    using T = TTableauNumeros<TXiEntreprise>;
     using S = const QString&;
-    virtual void Creer(S ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroEntreprise) = 0;
+    virtual void Creer(S ANom, N& ANumeroCree) = 0;
+    virtual void Supprimer(N ANumeroEntreprise) = 0;
     virtual Ref<IResultat> SupprimerTableau(const T& ATableauEntreprises,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierNom(uint32_t ANumeroEntreprise, S ANom) = 0;
-    virtual void ModifierAdresse1(uint32_t ANumeroEntreprise, S AAdresse1) = 0;
-    virtual void ModifierAdresse2(uint32_t ANumeroEntreprise, S AAdresse2) = 0;
-    virtual void ModifierAdresse3(uint32_t ANumeroEntreprise, S AAdresse3) = 0;
-    virtual void ModifierAdresse4(uint32_t ANumeroEntreprise, S AAdresse4) = 0;
-    virtual void ModifierCodePostal(uint32_t ANumeroEntreprise, S ACodePostal) = 0;
-    virtual void ModifierVille(uint32_t ANumeroEntreprise, uint32_t AVille) = 0;
-    virtual void ModifierPays(uint32_t ANumeroEntreprise, uint32_t ANumeroPays) = 0;
-    virtual void ModifierProvince(uint32_t ANumeroEntreprise, uint32_t ANumeroProvince) = 0;
-    virtual void ModifierTelephoneFixe(uint32_t ANumeroEntreprise, S ATelephoneFixe) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroEntreprise,
-                                                    S ATelephonePortableIndicatif) = 0;
-    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroEntreprise, S ATelephonePortableNumero) = 0;
-    virtual void ModifierFax(uint32_t ANumeroEntreprise, S AFax) = 0;
-    virtual void ModifierActivite(uint32_t ANumeroEntreprise, uint32_t ANumeroActivite) = 0;
-    virtual void ModifierAPE(uint32_t ANumeroEntreprise, S AAPE) = 0;
-    virtual void ModifierCiviliteResponsable(uint32_t ANumeroEntreprise,
-                                             uint32_t ANumeroCiviliteResponsable) = 0;
-    virtual void ModifierNomResponsable(uint32_t ANumeroEntreprise, S ANomResponsable) = 0;
-    virtual void ModifierPrenomsResponsable(uint32_t ANumeroEntreprise, S APrenomsResponsable) = 0;
-    virtual void ModifierFonctionResponsable(uint32_t ANumeroEntreprise,
-                                             uint32_t ANumeroFonctionResponsable) = 0;
-    virtual void ModifierEmailResponsable(uint32_t ANumeroEntreprise, S AEmailResponsable) = 0;
-    virtual void ModifierTelephoneFixeResponsable(uint32_t ANumeroEntreprise,
-                                                  S ATelephoneFixeResponsable) = 0;
-    virtual void ModifierTelephonePortableIndicatifResponsable(uint32_t ANumeroEntreprise,
+    virtual void ModifierNom(N ANumeroEntreprise, S ANom) = 0;
+    virtual void ModifierAdresse1(N ANumeroEntreprise, S AAdresse1) = 0;
+    virtual void ModifierAdresse2(N ANumeroEntreprise, S AAdresse2) = 0;
+    virtual void ModifierAdresse3(N ANumeroEntreprise, S AAdresse3) = 0;
+    virtual void ModifierAdresse4(N ANumeroEntreprise, S AAdresse4) = 0;
+    virtual void ModifierCodePostal(N ANumeroEntreprise, S ACodePostal) = 0;
+    virtual void ModifierVille(N ANumeroEntreprise, TNumero<TXiLieu> AVille) = 0;
+    virtual void ModifierPays(N ANumeroEntreprise, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual void ModifierProvince(N ANumeroEntreprise, TNumero<TXiProvince> ANumeroProvince) = 0;
+    virtual void ModifierTelephoneFixe(N ANumeroEntreprise, S ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(N ANumeroEntreprise, S ATelephonePortableIndicatif) = 0;
+    virtual void ModifierTelephonePortableNumero(N ANumeroEntreprise, S ATelephonePortableNumero) = 0;
+    virtual void ModifierFax(N ANumeroEntreprise, S AFax) = 0;
+    virtual void ModifierActivite(N ANumeroEntreprise, TNumero<TXiActiviteEntreprise> ANumeroActivite) = 0;
+    virtual void ModifierAPE(N ANumeroEntreprise, S AAPE) = 0;
+    virtual void ModifierCiviliteResponsable(N ANumeroEntreprise,
+                                             TNumero<TXiCivilite> ANumeroCiviliteResponsable) = 0;
+    virtual void ModifierNomResponsable(N ANumeroEntreprise, S ANomResponsable) = 0;
+    virtual void ModifierPrenomsResponsable(N ANumeroEntreprise, S APrenomsResponsable) = 0;
+    virtual void ModifierFonctionResponsable(
+        N ANumeroEntreprise, TNumero<TXiFonctionDansEntreprise> ANumeroFonctionResponsable) = 0;
+    virtual void ModifierEmailResponsable(N ANumeroEntreprise, S AEmailResponsable) = 0;
+    virtual void ModifierTelephoneFixeResponsable(N ANumeroEntreprise, S ATelephoneFixeResponsable) = 0;
+    virtual void ModifierTelephonePortableIndicatifResponsable(N ANumeroEntreprise,
                                                                S ATelephonePortableIndicatifResponsable) = 0;
-    virtual void ModifierTelephonePortableNumeroResponsable(uint32_t ANumeroEntreprise,
+    virtual void ModifierTelephonePortableNumeroResponsable(N ANumeroEntreprise,
                                                             S ATelephonePortableNumeroResponsable) = 0;
-    virtual void ModifierFaxResponsable(uint32_t ANumeroEntreprise, S AFaxResponsable) = 0;
+    virtual void ModifierFaxResponsable(N ANumeroEntreprise, S AFaxResponsable) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceEntreprise, nullptr,
@@ -1104,9 +1107,10 @@ ORV_INTERFACE(IServiceEntreprise, nullptr,
 struct IServiceFonctionDansEntreprise : virtual IInterface {
     ORV_INTERFACE_ID("{2D28B893-1F44-4D9E-9A5F-F0B51AFE2C0E}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Ajouter(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroFonctionDansEntreprise, const QString& ANom) = 0;
-    virtual void Supprimer(uint32_t ANumeroFonctionDansEntreprise) = 0;
+    using N = TNumero<TXiFonctionDansEntreprise>;
+    virtual void Ajouter(const QString& ANom, N& ANumeroCree) = 0;
+    virtual void Modifier(N ANumeroFonctionDansEntreprise, const QString& ANom) = 0;
+    virtual void Supprimer(N ANumeroFonctionDansEntreprise) = 0;
 };
 ORV_INTERFACE(IServiceFonctionDansEntreprise, nullptr, ORV_METHODE(Ajouter, "ANom", "out ANumeroCree"),
               ORV_METHODE(Modifier, "ANumeroFonctionDansEntreprise", "ANom"),
@@ -1115,23 +1119,24 @@ ORV_INTERFACE(IServiceFonctionDansEntreprise, nullptr, ORV_METHODE(Ajouter, "ANo
 struct IServiceMaitreDeStage : virtual IInterface {
     ORV_INTERFACE_ID("{68487AD3-7ECE-4BA3-A119-D017D65BB2B0}");
     static constexpr int32_t NombreMethodes = 13;
+    using N = TNumero<TXiMaitreDeStage>;
     using S = const QString&;
-    virtual void Creer(S ANom, S APrenoms, uint32_t ANumeroEntreprise, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroMaitreDeStage) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMaitresDeStage,
+    virtual void Creer(S ANom, S APrenoms, TNumero<TXiEntreprise> ANumeroEntreprise, N& ANumeroCree) = 0;
+    virtual void Supprimer(N ANumeroMaitreDeStage) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMaitreDeStage>& ATableauMaitresDeStage,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierCivilite(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroCivilite) = 0;
-    virtual void ModifierNom(uint32_t ANumeroMaitreDeStage, S ANom) = 0;
-    virtual void ModifierPrenoms(uint32_t ANumeroMaitreDeStage, S APrenoms) = 0;
-    virtual void ModifierEmail(uint32_t ANumeroMaitreDeStage, S AEmail) = 0;
-    virtual void ModifierTelephoneFixe(uint32_t ANumeroMaitreDeStage, S ATelephoneFixe) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroMaitreDeStage,
+    virtual void ModifierCivilite(N ANumeroMaitreDeStage, TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual void ModifierNom(N ANumeroMaitreDeStage, S ANom) = 0;
+    virtual void ModifierPrenoms(N ANumeroMaitreDeStage, S APrenoms) = 0;
+    virtual void ModifierEmail(N ANumeroMaitreDeStage, S AEmail) = 0;
+    virtual void ModifierTelephoneFixe(N ANumeroMaitreDeStage, S ATelephoneFixe) = 0;
+    virtual void ModifierTelephonePortableIndicatif(N ANumeroMaitreDeStage,
                                                     S ATelephonePortableIndicatif) = 0;
-    virtual void ModifierTelephonePortableNumero(uint32_t ANumeroMaitreDeStage,
-                                                 S ATelephonePortableNumero) = 0;
-    virtual void ModifierFax(uint32_t ANumeroMaitreDeStage, S AFax) = 0;
-    virtual void ModifierEntreprise(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroEntreprise) = 0;
-    virtual void ModifierFonction(uint32_t ANumeroMaitreDeStage, uint32_t ANumeroFonction) = 0;
+    virtual void ModifierTelephonePortableNumero(N ANumeroMaitreDeStage, S ATelephonePortableNumero) = 0;
+    virtual void ModifierFax(N ANumeroMaitreDeStage, S AFax) = 0;
+    virtual void ModifierEntreprise(N ANumeroMaitreDeStage, TNumero<TXiEntreprise> ANumeroEntreprise) = 0;
+    virtual void ModifierFonction(N ANumeroMaitreDeStage,
+                                  TNumero<TXiFonctionDansEntreprise> ANumeroFonction) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceMaitreDeStage, nullptr,
@@ -1155,19 +1160,20 @@ using TIntervalDatetimeDynArray = TDynArray<TypeIntervalDateTime>;
 struct IServiceStage : virtual IInterface {
     ORV_INTERFACE_ID("{5C34327E-E48D-42EB-8EB4-EB07081CCD27}");
     static constexpr int32_t NombreMethodes = 10;
-    virtual void CreerStage(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
-                            uint32_t ANumeroMaitreDeStage, uint32_t& ANumeroCree) = 0;
-    virtual void CreerStageEtudiant(uint32_t ANumeroEtudiant, uint32_t& ANumeroCree) = 0;
-    virtual void CreerStageEtudiantEntreprise(uint32_t ANumeroEtudiant, uint32_t ANumeroEntreprise,
-                                              uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroStage) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStage,
+    using N = TNumero<TXiStage>;
+    virtual void CreerStage(TNumero<TXiEleve> ANumeroEtudiant, TNumero<TXiEntreprise> ANumeroEntreprise,
+                            TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage, N& ANumeroCree) = 0;
+    virtual void CreerStageEtudiant(TNumero<TXiEleve> ANumeroEtudiant, N& ANumeroCree) = 0;
+    virtual void CreerStageEtudiantEntreprise(TNumero<TXiEleve> ANumeroEtudiant,
+                                              TNumero<TXiEntreprise> ANumeroEntreprise, N& ANumeroCree) = 0;
+    virtual void Supprimer(N ANumeroStage) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiStage>& ATableauStage,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierEtudiant(uint32_t ANumeroStage, uint32_t ANumeroEtudiant) = 0;
-    virtual void ModifierDates(uint32_t ANumeroStage, const TIntervalDatetimeDynArray& ADates) = 0;
-    virtual void ModifierEntreprise(uint32_t ANumeroStage, uint32_t ANumeroEntreprise) = 0;
-    virtual void ModifierMaitreDeStage(uint32_t ANumeroStage, uint32_t ANumeroMaitreDeStage) = 0;
-    virtual void ModifierSujet(uint32_t ANumeroStage, const QString& ASujet) = 0;
+    virtual void ModifierEtudiant(N ANumeroStage, TNumero<TXiEleve> ANumeroEtudiant) = 0;
+    virtual void ModifierDates(N ANumeroStage, const TIntervalDatetimeDynArray& ADates) = 0;
+    virtual void ModifierEntreprise(N ANumeroStage, TNumero<TXiEntreprise> ANumeroEntreprise) = 0;
+    virtual void ModifierMaitreDeStage(N ANumeroStage, TNumero<TXiMaitreDeStage> ANumeroMaitreDeStage) = 0;
+    virtual void ModifierSujet(N ANumeroStage, const QString& ASujet) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceStage, nullptr,

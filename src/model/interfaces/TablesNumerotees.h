@@ -1,0 +1,25 @@
+// The planning's tables whose row numbers the service interfaces name by type
+// (NumeroArticle.h), declared once each: the interfaces need their classes declared only.
+#pragma once
+
+#include "model/interfaces/NumeroArticle.h"
+
+namespace orv {
+
+// Internships and what they name.
+ORV_TABLE_NUMEROTEE(TXiActiviteEntreprise);
+ORV_TABLE_NUMEROTEE(TXiEntreprise);
+ORV_TABLE_NUMEROTEE(TXiFonctionDansEntreprise);
+ORV_TABLE_NUMEROTEE(TXiMaitreDeStage);
+ORV_TABLE_NUMEROTEE(TXiStage);
+ORV_TABLE_NUMEROTEE(TXiEleve);
+// Reference lists of people and places.
+ORV_TABLE_NUMEROTEE(TXiCivilite);
+ORV_TABLE_NUMEROTEE(TXiLienParente);
+ORV_TABLE_NUMEROTEE(TXiLieu);
+ORV_TABLE_NUMEROTEE(TXiModaliteAdmission);
+ORV_TABLE_NUMEROTEE(TXiPays);
+ORV_TABLE_NUMEROTEE(TXiProfession);
+ORV_TABLE_NUMEROTEE(TXiProvince);
+
+}  // namespace orv
