@@ -156,8 +156,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeRelationMatieres, TypeNetRelationMat
 // The short name goes out as its text.
 TDescriptionSQLDeclaree TCorrespondance<TypeRegroupementCours, TypeNetRegroupementCours>::SQL() {
     return {u"ORV_REGROUPEMENTCOURS",
-            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             Colonne<N>(u"NOM", &N::Nom, 8, true)},
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 8, true)},
             {},
             {{u"IX_ORV_REGROUPEMENTCOURS"_qs, true, {u"NOM"_qs}}},
             u"PK_ORV_REGROUPEMENTCOURS"_qs};

@@ -434,8 +434,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeLieu, TypeNetLieu>::SQL() {
 
 TDescriptionSQLDeclaree TCorrespondance<TypeModaliteAdmission, TypeNetModaliteAdmission>::SQL() {
     return {u"ORV_MODALITEADMISSION",
-            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             Colonne<N>(u"LIBELLE", &N::Libelle, 60, true)},
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 60, true)},
             {},
             {{u"IX_ORV_MODALITEADMISSION"_qs, true, {u"LIBELLE"_qs}}}};
 }

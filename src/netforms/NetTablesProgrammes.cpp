@@ -563,8 +563,7 @@ TDescriptionSQLDeclaree TCorrespondance<TypeRelationDocumentJoint, TypeNetRelati
 
 TDescriptionSQLDeclaree TCorrespondance<TypeGenreEtablissement, TypeNetGenreEtablissement>::SQL() {
     return {u"ORV_GENREETABLISSEMENT",
-            {Colonne<N>(u"IDENT", &N::Ident, 0, true),
-             Colonne<N>(u"LIBELLE", &N::Libelle, 25)},
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"LIBELLE", &N::Libelle, 25)},
             {},
             {{u"IX_ORV_LIBELLE"_qs, true, {u"LIBELLE"_qs}}}};
 }

@@ -350,12 +350,11 @@ ORV_FORME_DECLAREE(TNetJourFerie, TypeJourFerie, TypeNetJourFerie);
 }  // namespace
 
 TDescriptionSQLDeclaree TCorrespondance<TypeSite, TypeNetSite>::SQL() {
-    return {
-        u"ORV_SITE",
-        {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30, true),
-         ColonneCouleur<N>(u"COULEUR", &N::Couleur), Colonne<N>(u"PARDEFAUT", &N::EstParDefaut)},
-        {},
-        {{u"IX_ORV_SITE"_qs, true, {u"NOM"_qs}}}};
+    return {u"ORV_SITE",
+            {Colonne<N>(u"IDENT", &N::Ident, 0, true), Colonne<N>(u"NOM", &N::Nom, 30, true),
+             ColonneCouleur<N>(u"COULEUR", &N::Couleur), Colonne<N>(u"PARDEFAUT", &N::EstParDefaut)},
+            {},
+            {{u"IX_ORV_SITE"_qs, true, {u"NOM"_qs}}}};
 }
 
 TDescriptionSQLDeclaree TCorrespondance<TypeTrajetSite, TypeNetTrajetSite>::SQL() {
