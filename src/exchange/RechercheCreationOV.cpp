@@ -221,12 +221,12 @@ bool TRechercheCreationOV::AjouterModuleAuCursusParService(uint32_t ACursus, uin
 bool TRechercheCreationOV::CreerSiteParService(const QString& ANom, TColor ACouleur) {
     const QString nom = TypeChaineCourte30(ANom).VersChaine();
     return CreerEtAcceder<TXiSite, IServiceSite>(
-        [&](IServiceSite& s, uint32_t& n) { s.Creer(nom, ACouleur, n); });
+        [&](IServiceSite& s, TNumero<TXiSite>& n) { s.Creer(nom, ACouleur, n); });
 }
 
 bool TRechercheCreationOV::CreerSituationParService(const QString& ALibelle) {
     return CreerEtAcceder<TXiSituation, IServiceSituation>(
-        [&](IServiceSituation& s, uint32_t& n) { s.Creer(ALibelle, n); });
+        [&](IServiceSituation& s, TNumero<TXiSituation>& n) { s.Creer(ALibelle, n); });
 }
 
 bool TRechercheCreationOV::CreerSousFamilleParService(const QString& ANom, uint32_t AFamille) {

@@ -447,7 +447,7 @@ public:
         uint32_t peg = 0;
         for (const TStatutProfesseurInitial& i : cInitiaux) {
             const QString nom = QString::fromUtf16(i.Nom);
-            uint32_t n = ChercherParNom(*statuts, nom);
+            TNumero<TXiStatutProfesseur> n = ChercherParNom(*statuts, nom);
             if (n == 0 && !ASansCreation) {
                 const QString echec = Appeler(
                     service, [&](IServiceStatutProfesseur& s) { s.Creer(nom, i.Quotite, i.T1, i.T3, n); });

@@ -181,7 +181,7 @@ public:
     using TGestionnaireArticlesInitiauxOV::TGestionnaireArticlesInitiauxOV;
     void CreerArticlesInitiaux(bool ASansCreation) override {
         auto* entetes = BaseOV()->Objet<TXiEntete>();
-        uint32_t n = entetes->ChercherEntetePrincipale();
+        TNumero<TXiEntete> n = entetes->ChercherEntetePrincipale();
         if (n == 0 && !ASansCreation)
             if (Ref<IServiceEntete> service =
                     ServiceMessages<IServiceEntete>(*BaseOV(), u"En-tête principal")) {

@@ -52,11 +52,11 @@ TEST_F(ServiceDemiPensionRegroupementTest, AnHourlyCostExistsOnceAndStaysWhileAT
     auto* couts = S.Base().ObjetRequis<TXiCoutHoraire>();
     auto* ressources = S.Base().ObjetRequis<TXiRessource>();
     const Ref<IServiceCoutHoraire> service = ServiceDeLaBaseRequis<IServiceCoutHoraire>(*S.Liste());
-    uint32_t utilise = 0, libre = 0;
+    TNumero<TXiCoutHoraire> utilise, libre;
     service->Creer(42.5, utilise);
     service->Creer(30, libre);
     EXPECT_EQ(couts->GetPointeurArticleExistant(utilise)->Valeur, 42.5);
-    uint32_t doublon = 0;
+    TNumero<TXiCoutHoraire> doublon;
     EXPECT_ANY_THROW(service->Creer(42.5, doublon));
     service->Modifier(libre, 31.25);
     EXPECT_EQ(couts->GetPointeurArticleExistant(libre)->Valeur, 31.25);

@@ -17,7 +17,7 @@ using test::MessageRefus;
 class ServiceEnteteTest : public testing::Test {
 protected:
     uint32_t Nouvelle(const QString& ALibelle) {
-        uint32_t n = 0;
+        TNumero<TXiEntete> n;
         Entetes->Creer(ALibelle, n);
         return n;
     }

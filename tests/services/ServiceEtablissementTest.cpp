@@ -165,7 +165,7 @@ TEST_F(ServiceEtablissementTest, AFormatsNameIsStoredAsTypedAndItsFileStaysInIts
 TEST_F(ServiceEtablissementTest, AMailTemplateRewrittenBelongsToThisProductAlone) {
     const Ref<IServiceMailType> service = B.Service<IServiceMailType>();
     auto& table = B.Table<TXiMailType>();
-    uint32_t n = 0;
+    TNumero<TXiMailType> n;
     service->Creer(TypeOrigineCreationMailType::OCMT_Utilisateur, TypeCategorieModeleMail::CMM_Divers,
                    u"Rappel"_qs, u"Objet"_qs, u"Texte"_qs, {}, n);
     // Written by another product of the maker, for both.

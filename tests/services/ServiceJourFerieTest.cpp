@@ -139,7 +139,7 @@ TEST_F(ServiceJourFerieTest, AddingMergesWhatTouchesRemovingCutsAndKeepingTheYea
         Poser(c.Avant);
         switch (c.Operation) {
             case Op::Ajouter: {
-                uint32_t cree = 0;
+                TNumero<TXiJourFerie> cree;
                 Jours->Ajouter(c.Argument.Debut, c.Argument.Fin, cree);
                 ASSERT_TRUE(Table->ArticleExiste(cree));
                 const TypeJourFerie& j = *Table->GetPointeurArticleExistant(cree);
@@ -161,7 +161,7 @@ TEST_F(ServiceJourFerieTest, AddingMergesWhatTouchesRemovingCutsAndKeepingTheYea
 TEST_F(ServiceJourFerieTest, AReversedRangeAMissingHolidayAndAConsultantChangeNothing) {
     const std::vector<Plage> avant{{J(5, 2), J(20, 2)}};
     Poser(avant);
-    uint32_t cree = 7;
+    TNumero<TXiJourFerie> cree = 7;
     EXPECT_EQ(MessageRefus([&] { Jours->Ajouter(J(12, 2), J(10, 2), cree); }),
               u"Erreur sur traitement comptabilisée dans les Echecs"_qs);
     EXPECT_EQ(cree, 0u);

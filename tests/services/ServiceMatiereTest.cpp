@@ -210,7 +210,7 @@ TEST_F(ServiceMatiereTest, AnArrayOptionDecidesWhatARefusalLeavesAndWhatComesBac
 
 TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRefused) {
     const uint32_t m = Nouvelle(u"Chimie essai"_qs), autre = Nouvelle(u"Physique essai"_qs);
-    uint32_t n = 0;
+    TNumero<TXiRelationMatieres> n;
     Incompatibilites->Creer(m, autre, n);
     const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
     uint32_t famille = 0;
@@ -220,7 +220,8 @@ TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRef
     sf.NumeroFamille = famille;
     sf.Nom = u"Sciences"_qs;
     const uint32_t sousFamille = Table<TXiSousFamille>()->AjouterArticle(sf);
-    familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Matieres, m, n);
+    uint32_t relationFamille = 0;
+    familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Matieres, m, relationFamille);
     TypeRelationRessourceMatiere rm;
     Table<TXiRelationRessourceMatiere>()->InitialiserArticle(&rm);
     rm.GenreRessource = TypeGenreRessource::Professeur;
@@ -250,7 +251,7 @@ TEST_F(ServiceMatiereTest, APairIsUndoneOnlyWhenStoredBothWays) {
     // Creer(M, M) adds one row, RendreCompatible(M, M) takes it away.
     Incompatibilites->RendreCompatible(a, a);
     EXPECT_EQ(LignesIncompatibilite(a), 0);
-    uint32_t n = 0;
+    TNumero<TXiRelationMatieres> n;
     Incompatibilites->Creer(a, a, n);
     EXPECT_EQ(LignesIncompatibilite(a), 1);
     Incompatibilites->Creer(a, b, n);

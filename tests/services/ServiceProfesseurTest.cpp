@@ -52,7 +52,8 @@ protected:
     TXiRessource* Ressources = S.Base().ObjetRequis<TXiRessource>();
     Ref<IServiceProfesseur> Professeurs = ServiceDeLaBaseRequis<IServiceProfesseur>(*S.Liste());
     Ref<IServiceStatutProfesseur> Statuts = ServiceDeLaBaseRequis<IServiceStatutProfesseur>(*S.Liste());
-    uint32_t Prof = 0, Statut = 0;
+    uint32_t Prof = 0;
+    TNumero<TXiStatutProfesseur> Statut;
 };
 
 TEST_F(ServiceProfesseurTest, ValuesAreAcceptedUpToTheirBoundAndRefusedPastIt) {
@@ -108,7 +109,7 @@ TEST_F(ServiceProfesseurTest, TheServiceIsSplitByTheStatuteAndAZeroDivisorGivesN
     EXPECT_EQ(Lu(Prof).QuotiteT3, 19200 - 9000 - 4500);
 
     // A statute of quota 0 (and so R(S) + T1 = 0) shares nothing rather than storing -1.
-    uint32_t nul = 0;
+    TNumero<TXiStatutProfesseur> nul;
     Statuts->Creer(u"Nul"_qs, 0, 0, 0, nul);
     Professeurs->ModifierStatut(Prof, nul, false);
     Professeurs->ModifierQuotiteService(Prof, 5000);
@@ -117,7 +118,7 @@ TEST_F(ServiceProfesseurTest, TheServiceIsSplitByTheStatuteAndAZeroDivisorGivesN
     EXPECT_EQ(Lu(Prof).QuotiteT2, 0);
 
     // A statute of quota 1 makes T3 overflow 32 bits: it keeps the bound, not -1.
-    uint32_t un = 0;
+    TNumero<TXiStatutProfesseur> un;
     Statuts->Creer(u"Un"_qs, 1, 0, 0, un);
     Professeurs->ModifierStatut(Prof, un, false);
     Professeurs->ModifierQuotiteService(Prof, 5000000);

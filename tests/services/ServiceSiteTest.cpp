@@ -19,7 +19,7 @@ namespace {
 class ServiceSiteTest : public testing::Test {
 protected:
     uint32_t Creer(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiSite> n;
         Service->Creer(ANom, TColor(0x123456), n);
         return n;
     }
@@ -128,7 +128,7 @@ TEST_F(ServiceSiteTest, AConsultantChangesNoSite) {
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&Pl.B);
     const int32_t sites = Sites->NombreArticles(), trajets = Trajets->NombreArticles();
-    uint32_t n = 0;
+    TNumero<TXiSite> n;
     for (const auto& appel : std::initializer_list<std::function<void()>>{
              [&] { Service->Creer(u"Lecteur"_qs, 0, n); }, [&] { Service->ModifierNom(annexe, u"X"_qs); },
              [&] { Service->ModifierParDefaut(annexe); }, [&] { Service->Supprimer(annexe); }})

@@ -33,7 +33,7 @@ class ServiceStatutProfesseurTest : public testing::Test {
 protected:
     // A statute whose coefficient (Quotite - T1 - T3) / T1 is ACoefficient / 10000.
     uint32_t Nouveau(const QString& ANom, int32_t ACoefficient) {
-        uint32_t n = 0;
+        TNumero<TXiStatutProfesseur> n;
         Statuts->Creer(ANom, 10000 + ACoefficient, 10000, 0, n);
         return n;
     }

@@ -106,7 +106,7 @@ TEST(ServiceSituation, ASituationAGuardianHasIsRefusedAndStays) {
     test::TPlanningServicesCours S;
     const Ref<IServiceSituation> situations = ServiceDeLaBaseRequis<IServiceSituation>(*S.Liste());
     auto* table = S.Base().ObjetRequis<TXiSituation>();
-    uint32_t mariee = 0, seule = 0;
+    TNumero<TXiSituation> mariee, seule;
     situations->Creer(u"Mariée"_qs, mariee);
     TypeSituation modele;
     modele.Libelle = u"Seule"_qs;
@@ -131,7 +131,7 @@ TEST(ServiceSituation, ASituationAGuardianHasIsRefusedAndStays) {
 
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&S.Base());
-    uint32_t autre = 0;
+    TNumero<TXiSituation> autre;
     EXPECT_EQ(MessageRefus([&] { situations->Creer(u"Veuve"_qs, autre); }), u"Droits insuffisants"_qs);
 }
 

@@ -21,5 +21,16 @@ ORV_TABLE_NUMEROTEE(TXiModaliteAdmission);
 ORV_TABLE_NUMEROTEE(TXiPays);
 ORV_TABLE_NUMEROTEE(TXiProfession);
 ORV_TABLE_NUMEROTEE(TXiProvince);
+// Settings, subjects, sites and the documents sent.
+ORV_TABLE_NUMEROTEE(TXiCoutHoraire);
+ORV_TABLE_NUMEROTEE(TXiEntete);
+ORV_TABLE_NUMEROTEE(TXiJourFerie);
+ORV_TABLE_NUMEROTEE(TXiMailType);
+ORV_TABLE_NUMEROTEE(TXiMatiere);
+ORV_TABLE_NUMEROTEE(TXiRelationMatieres);
+ORV_TABLE_NUMEROTEE(TXiSite);
+ORV_TABLE_NUMEROTEE(TXiSituation);
+ORV_TABLE_NUMEROTEE(TXiStatutProfesseur);
+ORV_TABLE_NUMEROTEE(TXiTrajetSite);
 
 }  // namespace orv

@@ -15,16 +15,10 @@ TServiceCoutHoraire::TServiceCoutHoraire(TListeProxiesServicesInvocables* AListe
     : TServiceOV(AListe, ANetBase, ABaseOV), FCouts(ABaseOV->ObjetRequis<TXiCoutHoraire>()) {}
 
 void TServiceCoutHoraire::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCoutHoraire>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FCouts);
-    for (const char16_t* m : {u"Modifier", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCoutHoraire", FCouts);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauCoutsHoraires.Elements", FCouts);
-    EnregistrerProxy(IServiceCoutHoraire::IID, proxy, 4);
+    EnregistrerProxy(IServiceCoutHoraire::IID, NouveauProxyAuto<IServiceCoutHoraire>(), 4);
 }
 
-void TServiceCoutHoraire::Creer(double AValeur, uint32_t& ANumeroCree) {
+void TServiceCoutHoraire::Creer(double AValeur, TNumero<TXiCoutHoraire>& ANumeroCree) {
     ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     TypeCoutHoraire c;
     FCouts->InitialiserArticle(&c);
@@ -32,7 +26,7 @@ void TServiceCoutHoraire::Creer(double AValeur, uint32_t& ANumeroCree) {
     ANumeroCree = FCouts->AjouterArticle(c);
 }
 
-void TServiceCoutHoraire::Modifier(uint32_t ANumeroCoutHoraire, double AValeur) {
+void TServiceCoutHoraire::Modifier(TNumero<TXiCoutHoraire> ANumeroCoutHoraire, double AValeur) {
     ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     VerifierArticleModifiable(FCouts, ANumeroCoutHoraire);
     TypeCoutHoraire c = *FCouts->GetPointeurArticleExistant(ANumeroCoutHoraire);
@@ -40,14 +34,14 @@ void TServiceCoutHoraire::Modifier(uint32_t ANumeroCoutHoraire, double AValeur) 
     FCouts->ModifierArticle(ANumeroCoutHoraire, c);
 }
 
-void TServiceCoutHoraire::Supprimer(uint32_t ANumeroCoutHoraire) {
+void TServiceCoutHoraire::Supprimer(TNumero<TXiCoutHoraire> ANumeroCoutHoraire) {
     ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     VerifierArticleSupprimable(FCouts, ANumeroCoutHoraire);
     FCouts->SupprimerArticle(ANumeroCoutHoraire);
 }
 
-Ref<IResultat> TServiceCoutHoraire::SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
-                                                     TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCoutHoraire::SupprimerTableau(
+    const TTableauNumeros<TXiCoutHoraire>& ATableauCoutsHoraires, TypeOptionOperationTableau AOption) {
     ExigerDroit(DroitModifierCoutHoraire(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

@@ -20,10 +20,10 @@ public:
     TServiceCoutHoraire(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(double AValeur, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroCoutHoraire, double AValeur) override;
-    void Supprimer(uint32_t ANumeroCoutHoraire) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
+    void Creer(double AValeur, TNumero<TXiCoutHoraire>& ANumeroCree) override;
+    void Modifier(TNumero<TXiCoutHoraire> ANumeroCoutHoraire, double AValeur) override;
+    void Supprimer(TNumero<TXiCoutHoraire> ANumeroCoutHoraire) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCoutHoraire>& ATableauCoutsHoraires,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -16,31 +16,6 @@ TServiceEntete::TServiceEntete(TListeProxiesServicesInvocables* AListe, TNetBase
 void TServiceEntete::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceEntete>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"Creer", u"CreerSurModele"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FEntetes);
-    for (const char16_t* m : {u"ModifierLibelle",
-                              u"ModifierAfficherLeLogo",
-                              u"ModifierTailleR",
-                              u"ModifierTailleB",
-                              u"ModifierAfficherLeTexte",
-                              u"ModifierProportions",
-                              u"ModifierAffichageADroite",
-                              u"ModifierAffichageCadre",
-                              u"ModifierTexte",
-                              u"ModifierAutorisationTexte",
-                              u"ModifierPolice",
-                              u"ModifierHeight",
-                              u"ModifierStyle",
-                              u"ModifierCouleur",
-                              u"ModifierAlignementTexte",
-                              u"ModifierLogo",
-                              u"SupprimerLogo",
-                              u"_Supprimer",
-                              u"ModifierSurModele",
-                              u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroEntete", FEntetes);
-    for (const char16_t* m : {u"_SupprimerTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauEntetes.Elements", FEntetes);
     // The whole record travels as a row of the header table.
     for (const char16_t* m : {u"CreerSurModele", u"ModifierSurModele"})
         DeclarerSerialisateurArticle(p, m, u"AEntete", FEntetes);
@@ -63,7 +38,7 @@ void TServiceEntete::ModifierLigne(uint32_t ANumeroEntete, uint32_t AIndex, uint
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { AChanger(e, size_t(AIndex - 1)); });
 }
 
-void TServiceEntete::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceEntete::Creer(const QString& ALibelle, TNumero<TXiEntete>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeEnteteCP e;
     FEntetes->InitialiserArticle(&e);
@@ -71,81 +46,83 @@ void TServiceEntete::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
     ANumeroCree = FEntetes->AjouterArticle(e);
 }
 
-void TServiceEntete::ModifierLibelle(uint32_t ANumeroEntete, const QString& ALibelle) {
+void TServiceEntete::ModifierLibelle(TNumero<TXiEntete> ANumeroEntete, const QString& ALibelle) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.Libelle = ALibelle; });
 }
 
-void TServiceEntete::ModifierAfficherLeLogo(uint32_t ANumeroEntete, bool AAfficherLeLogo) {
+void TServiceEntete::ModifierAfficherLeLogo(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeLogo) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.AfficherLeLogo = AAfficherLeLogo; });
 }
 
-void TServiceEntete::ModifierTailleR(uint32_t ANumeroEntete, uint32_t ATailleR) {
+void TServiceEntete::ModifierTailleR(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleR) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.TailleR = ATailleR; });
 }
 
-void TServiceEntete::ModifierTailleB(uint32_t ANumeroEntete, uint32_t ATailleB) {
+void TServiceEntete::ModifierTailleB(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleB) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.TailleB = ATailleB; });
 }
 
-void TServiceEntete::ModifierAfficherLeTexte(uint32_t ANumeroEntete, bool AAfficherLeTexte) {
+void TServiceEntete::ModifierAfficherLeTexte(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeTexte) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.AfficherLeTexte = AAfficherLeTexte; });
 }
 
-void TServiceEntete::ModifierProportions(uint32_t ANumeroEntete, bool AProportions) {
+void TServiceEntete::ModifierProportions(TNumero<TXiEntete> ANumeroEntete, bool AProportions) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.Proportions = AProportions; });
 }
 
-void TServiceEntete::ModifierAffichageADroite(uint32_t ANumeroEntete, bool AAffichageADroite) {
+void TServiceEntete::ModifierAffichageADroite(TNumero<TXiEntete> ANumeroEntete, bool AAffichageADroite) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.AffichageADroite = AAffichageADroite; });
 }
 
-void TServiceEntete::ModifierAffichageCadre(uint32_t ANumeroEntete, bool AAffichageCadre) {
+void TServiceEntete::ModifierAffichageCadre(TNumero<TXiEntete> ANumeroEntete, bool AAffichageCadre) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.AffichageCadre = AAffichageCadre; });
 }
 
-void TServiceEntete::ModifierTexte(uint32_t ANumeroEntete, uint32_t AIndex, const QString& ATexte) {
+void TServiceEntete::ModifierTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, const QString& ATexte) {
     ModifierLigne(ANumeroEntete, AIndex, 5, [&](TypeEnteteCP& e, size_t i) { e.Texte[i] = ATexte; });
 }
 
-void TServiceEntete::ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex,
+void TServiceEntete::ModifierAutorisationTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex,
                                                bool AAutorisationTexte) {
     ModifierLigne(ANumeroEntete, AIndex, 5,
                   [&](TypeEnteteCP& e, size_t i) { e.AutorisationTexte[i] = AAutorisationTexte; });
 }
 
-void TServiceEntete::ModifierPolice(uint32_t ANumeroEntete, uint32_t AIndex, const QString& APolice) {
+void TServiceEntete::ModifierPolice(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex,
+                                    const QString& APolice) {
     ModifierLigne(ANumeroEntete, AIndex, 2, [&](TypeEnteteCP& e, size_t i) { e.Police[i] = APolice; });
 }
 
-void TServiceEntete::ModifierHeight(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AHeight) {
+void TServiceEntete::ModifierHeight(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AHeight) {
     ModifierLigne(ANumeroEntete, AIndex, 5, [&](TypeEnteteCP& e, size_t i) { e.Height[i] = AHeight; });
 }
 
-void TServiceEntete::ModifierStyle(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AStyle) {
+void TServiceEntete::ModifierStyle(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AStyle) {
     ModifierLigne(ANumeroEntete, AIndex, 5, [&](TypeEnteteCP& e, size_t i) { e.Style[i] = AStyle; });
 }
 
-void TServiceEntete::ModifierCouleur(uint32_t ANumeroEntete, uint32_t AIndex, int32_t ACouleur) {
+void TServiceEntete::ModifierCouleur(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, int32_t ACouleur) {
     ModifierLigne(ANumeroEntete, AIndex, 5, [&](TypeEnteteCP& e, size_t i) { e.Couleur[i] = ACouleur; });
 }
 
-void TServiceEntete::ModifierAlignementTexte(uint32_t ANumeroEntete, TypeAlignementTexte AAlignementTexte) {
+void TServiceEntete::ModifierAlignementTexte(TNumero<TXiEntete> ANumeroEntete,
+                                             TypeAlignementTexte AAlignementTexte) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.AlignementTexte = AAlignementTexte; });
 }
 
-void TServiceEntete::ModifierLogo(uint32_t ANumeroEntete, const QByteArray& ALogo) {
+void TServiceEntete::ModifierLogo(TNumero<TXiEntete> ANumeroEntete, const QByteArray& ALogo) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) { e.Logo = ALogo; });
 }
 
-void TServiceEntete::SupprimerLogo(uint32_t ANumeroEntete) {
+void TServiceEntete::SupprimerLogo(TNumero<TXiEntete> ANumeroEntete) {
     Modifier(ANumeroEntete, [](TypeEnteteCP& e) { e.Logo.clear(); });
 }
 
-void TServiceEntete::_Supprimer(uint32_t ANumeroEntete) {
+void TServiceEntete::_Supprimer(TNumero<TXiEntete> ANumeroEntete) {
     DansTransaction([&] { Supprimer(ANumeroEntete); });
 }
 
-Ref<IResultat> TServiceEntete::_SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+Ref<IResultat> TServiceEntete::_SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                                  TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -153,25 +130,25 @@ Ref<IResultat> TServiceEntete::_SupprimerTableau(const TCardinalDynArray& ATable
                                     [&](uint32_t n) { _Supprimer(n); });
 }
 
-void TServiceEntete::CreerSurModele(TypeEnteteCP& AEntete, uint32_t& ANumeroCree) {
+void TServiceEntete::CreerSurModele(TypeEnteteCP& AEntete, TNumero<TXiEntete>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = FEntetes->AjouterArticle(AEntete);
 }
 
-void TServiceEntete::ModifierSurModele(uint32_t ANumeroEntete, TypeEnteteCP& AEntete) {
+void TServiceEntete::ModifierSurModele(TNumero<TXiEntete> ANumeroEntete, TypeEnteteCP& AEntete) {
     Modifier(ANumeroEntete, [&](TypeEnteteCP& e) {
         AEntete.Ident = e.Ident;
         e = AEntete;
     });
 }
 
-void TServiceEntete::Supprimer(uint32_t ANumeroEntete) {
+void TServiceEntete::Supprimer(TNumero<TXiEntete> ANumeroEntete) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FEntetes, ANumeroEntete);
     FEntetes->SupprimerArticle(ANumeroEntete);
 }
 
-Ref<IResultat> TServiceEntete::SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+Ref<IResultat> TServiceEntete::SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                                 TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

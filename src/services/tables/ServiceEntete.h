@@ -24,32 +24,34 @@ public:
     TServiceEntete(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroEntete, const QString& ALibelle) override;
-    void ModifierAfficherLeLogo(uint32_t ANumeroEntete, bool AAfficherLeLogo) override;
-    void ModifierTailleR(uint32_t ANumeroEntete, uint32_t ATailleR) override;
-    void ModifierTailleB(uint32_t ANumeroEntete, uint32_t ATailleB) override;
-    void ModifierAfficherLeTexte(uint32_t ANumeroEntete, bool AAfficherLeTexte) override;
-    void ModifierProportions(uint32_t ANumeroEntete, bool AProportions) override;
-    void ModifierAffichageADroite(uint32_t ANumeroEntete, bool AAffichageADroite) override;
-    void ModifierAffichageCadre(uint32_t ANumeroEntete, bool AAffichageCadre) override;
-    void ModifierTexte(uint32_t ANumeroEntete, uint32_t AIndex, const QString& ATexte) override;
-    void ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex, bool AAutorisationTexte) override;
-    void ModifierPolice(uint32_t ANumeroEntete, uint32_t AIndex, const QString& APolice) override;
-    void ModifierHeight(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AHeight) override;
-    void ModifierStyle(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AStyle) override;
-    void ModifierCouleur(uint32_t ANumeroEntete, uint32_t AIndex, int32_t ACouleur) override;
-    void ModifierAlignementTexte(uint32_t ANumeroEntete, TypeAlignementTexte AAlignementTexte) override;
-    void ModifierLogo(uint32_t ANumeroEntete, const QByteArray& ALogo) override;
-    void SupprimerLogo(uint32_t ANumeroEntete) override;
-    void _Supprimer(uint32_t ANumeroEntete) override;
-    Ref<IResultat> _SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+    void Creer(const QString& ALibelle, TNumero<TXiEntete>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiEntete> ANumeroEntete, const QString& ALibelle) override;
+    void ModifierAfficherLeLogo(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeLogo) override;
+    void ModifierTailleR(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleR) override;
+    void ModifierTailleB(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleB) override;
+    void ModifierAfficherLeTexte(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeTexte) override;
+    void ModifierProportions(TNumero<TXiEntete> ANumeroEntete, bool AProportions) override;
+    void ModifierAffichageADroite(TNumero<TXiEntete> ANumeroEntete, bool AAffichageADroite) override;
+    void ModifierAffichageCadre(TNumero<TXiEntete> ANumeroEntete, bool AAffichageCadre) override;
+    void ModifierTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, const QString& ATexte) override;
+    void ModifierAutorisationTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex,
+                                   bool AAutorisationTexte) override;
+    void ModifierPolice(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, const QString& APolice) override;
+    void ModifierHeight(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AHeight) override;
+    void ModifierStyle(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AStyle) override;
+    void ModifierCouleur(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, int32_t ACouleur) override;
+    void ModifierAlignementTexte(TNumero<TXiEntete> ANumeroEntete,
+                                 TypeAlignementTexte AAlignementTexte) override;
+    void ModifierLogo(TNumero<TXiEntete> ANumeroEntete, const QByteArray& ALogo) override;
+    void SupprimerLogo(TNumero<TXiEntete> ANumeroEntete) override;
+    void _Supprimer(TNumero<TXiEntete> ANumeroEntete) override;
+    Ref<IResultat> _SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                      TypeOptionOperationTableau AOption) override;
-    void CreerSurModele(TypeEnteteCP& AEntete, uint32_t& ANumeroCree) override;
-    void ModifierSurModele(uint32_t ANumeroEntete, TypeEnteteCP& AEntete) override;
+    void CreerSurModele(TypeEnteteCP& AEntete, TNumero<TXiEntete>& ANumeroCree) override;
+    void ModifierSurModele(TNumero<TXiEntete> ANumeroEntete, TypeEnteteCP& AEntete) override;
 
-    void Supprimer(uint32_t ANumeroEntete) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+    void Supprimer(TNumero<TXiEntete> ANumeroEntete) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -20,23 +20,15 @@ TServiceIncompatibiliteMatieres::TServiceIncompatibiliteMatieres(TListeProxiesSe
       FRelations(ABaseOV->ObjetRequis<TXiRelationMatieres>()) {}
 
 void TServiceIncompatibiliteMatieres::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceIncompatibiliteMatieres>();
-    IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"Creer", u"RendreCompatible"}) {
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere1", FMatieres);
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere2", FMatieres);
-    }
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FRelations);
-    DeclarerSerialisateurNumeroArticle(p, u"Supprimer", u"ANumeroRelationMatieres", FRelations);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauIncompatibiliteMatieres.Elements",
-                                       FRelations);
-    EnregistrerProxy(IServiceIncompatibiliteMatieres::IID, proxy, 4);
+    EnregistrerProxy(IServiceIncompatibiliteMatieres::IID,
+                     NouveauProxyAuto<IServiceIncompatibiliteMatieres>(), 4);
 }
 
 // The table has no right of its own in the usage profile: a caller who only consults
 // changes nothing here.
-void TServiceIncompatibiliteMatieres::Creer(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2,
-                                            uint32_t& ANumeroCree) {
+void TServiceIncompatibiliteMatieres::Creer(TNumero<TXiMatiere> ANumeroMatiere1,
+                                            TNumero<TXiMatiere> ANumeroMatiere2,
+                                            TNumero<TXiRelationMatieres>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FMatieres->VerifierArticle(ANumeroMatiere1, false);
@@ -54,7 +46,8 @@ void TServiceIncompatibiliteMatieres::Creer(uint32_t ANumeroMatiere1, uint32_t A
     });
 }
 
-void TServiceIncompatibiliteMatieres::RendreCompatible(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2) {
+void TServiceIncompatibiliteMatieres::RendreCompatible(TNumero<TXiMatiere> ANumeroMatiere1,
+                                                       TNumero<TXiMatiere> ANumeroMatiere2) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FMatieres->VerifierArticle(ANumeroMatiere1, false);
@@ -70,14 +63,15 @@ void TServiceIncompatibiliteMatieres::RendreCompatible(uint32_t ANumeroMatiere1,
     });
 }
 
-void TServiceIncompatibiliteMatieres::Supprimer(uint32_t ANumeroRelationMatieres) {
+void TServiceIncompatibiliteMatieres::Supprimer(TNumero<TXiRelationMatieres> ANumeroRelationMatieres) {
     FRelations->VerifierArticle(ANumeroRelationMatieres, false);
     const TypeRelationMatieres r = *FRelations->GetPointeurArticleExistant(ANumeroRelationMatieres);
     RendreCompatible(r.NumeroMatiere1, r.NumeroMatiere2);
 }
 
 Ref<IResultat> TServiceIncompatibiliteMatieres::SupprimerTableau(
-    const TCardinalDynArray& ATableauIncompatibiliteMatieres, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRelationMatieres>& ATableauIncompatibiliteMatieres,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FRelations, ATableauIncompatibiliteMatieres, AOption,

@@ -25,12 +25,14 @@ public:
     void DeclarerProxies() override;
 
     // The row (M1, M2), and (M2, M1) when they differ; ANumeroCree is the first.
-    void Creer(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2, uint32_t& ANumeroCree) override;
+    void Creer(TNumero<TXiMatiere> ANumeroMatiere1, TNumero<TXiMatiere> ANumeroMatiere2,
+               TNumero<TXiRelationMatieres>& ANumeroCree) override;
     // Both rows must exist (one for M1 = M2); both go.
-    void RendreCompatible(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2) override;
-    void Supprimer(uint32_t ANumeroRelationMatieres) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauIncompatibiliteMatieres,
-                                    TypeOptionOperationTableau AOption) override;
+    void RendreCompatible(TNumero<TXiMatiere> ANumeroMatiere1, TNumero<TXiMatiere> ANumeroMatiere2) override;
+    void Supprimer(TNumero<TXiRelationMatieres> ANumeroRelationMatieres) override;
+    Ref<IResultat> SupprimerTableau(
+        const TTableauNumeros<TXiRelationMatieres>& ATableauIncompatibiliteMatieres,
+        TypeOptionOperationTableau AOption) override;
 
 private:
     TXiMatiere* FMatieres;            // not owned

@@ -86,10 +86,7 @@ TServiceJourFerie::TServiceJourFerie(TListeProxiesServicesInvocables* AListe, TN
     : TServiceOV(AListe, ANetBase, ABaseOV), FJoursFeries(ABaseOV->ObjetRequis<TXiJourFerie>()) {}
 
 void TServiceJourFerie::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceJourFerie>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Ajouter", u"ANumeroCree", FJoursFeries);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer", u"ANumeroJourFerie", FJoursFeries);
-    EnregistrerProxy(IServiceJourFerie::IID, proxy, 4);
+    EnregistrerProxy(IServiceJourFerie::IID, NouveauProxyAuto<IServiceJourFerie>(), 4);
 }
 
 void TServiceJourFerie::VerifierAppel(TDateTime ADebut, TDateTime AFin) const {
@@ -110,7 +107,7 @@ void TServiceJourFerie::Appliquer(const std::vector<uint32_t>& ASupprimes,
     }
 }
 
-void TServiceJourFerie::Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANumeroCree) {
+void TServiceJourFerie::Ajouter(TDateTime ADebut, TDateTime AFin, TNumero<TXiJourFerie>& ANumeroCree) {
     ANumeroCree = 0;
     VerifierAppel(ADebut, AFin);
     DansTransaction([&] {
@@ -122,7 +119,7 @@ void TServiceJourFerie::Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANum
     });
 }
 
-void TServiceJourFerie::Supprimer(uint32_t ANumeroJourFerie) {
+void TServiceJourFerie::Supprimer(TNumero<TXiJourFerie> ANumeroJourFerie) {
     ExigerAppelantNonConsultant(Appelant());
     FJoursFeries->VerifierArticle(ANumeroJourFerie, false);
     FJoursFeries->SupprimerArticle(ANumeroJourFerie);

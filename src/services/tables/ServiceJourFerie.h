@@ -46,8 +46,8 @@ public:
     TServiceJourFerie(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANumeroCree) override;
-    void Supprimer(uint32_t ANumeroJourFerie) override;
+    void Ajouter(TDateTime ADebut, TDateTime AFin, TNumero<TXiJourFerie>& ANumeroCree) override;
+    void Supprimer(TNumero<TXiJourFerie> ANumeroJourFerie) override;
     void SupprimerPeriode(TDateTime ADebut, TDateTime AFin) override;
     void SupprimerHorsDates(TDateTime ADebut, TDateTime AFin) override;
 

@@ -30,13 +30,7 @@ TServiceMailType::TServiceMailType(TListeProxiesServicesInvocables* AListe, TNet
     : TServiceOV(AListe, ANetBase, ABaseOV), FMails(ABaseOV->ObjetRequis<TXiMailType>()) {}
 
 void TServiceMailType::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMailType>();
-    IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m :
-         {u"ModifierLibelle", u"ModifierObjet", u"ModifierTexte", u"Supprimer", u"Modifier"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMailType", FMails);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FMails);
-    EnregistrerProxy(IServiceMailType::IID, proxy, 4);
+    EnregistrerProxy(IServiceMailType::IID, NouveauProxyAuto<IServiceMailType>(), 4);
 }
 
 template <class C>
@@ -50,19 +44,20 @@ Ref<IResultat> TServiceMailType::ModifierChamps(uint32_t ANumeroMailType, C&& AC
     return nullptr;
 }
 
-Ref<IResultat> TServiceMailType::ModifierLibelle(uint32_t ANumeroMailType, const QString& ALibelle) {
+Ref<IResultat> TServiceMailType::ModifierLibelle(TNumero<TXiMailType> ANumeroMailType,
+                                                 const QString& ALibelle) {
     return ModifierChamps(ANumeroMailType, [&](TypeMailTypeCP& m) { m.Libelle = ALibelle; });
 }
 
-Ref<IResultat> TServiceMailType::ModifierObjet(uint32_t ANumeroMailType, const QString& AObjet) {
+Ref<IResultat> TServiceMailType::ModifierObjet(TNumero<TXiMailType> ANumeroMailType, const QString& AObjet) {
     return ModifierChamps(ANumeroMailType, [&](TypeMailTypeCP& m) { m.Objet = AObjet; });
 }
 
-Ref<IResultat> TServiceMailType::ModifierTexte(uint32_t ANumeroMailType, const QString& ATexte) {
+Ref<IResultat> TServiceMailType::ModifierTexte(TNumero<TXiMailType> ANumeroMailType, const QString& ATexte) {
     return ModifierChamps(ANumeroMailType, [&](TypeMailTypeCP& m) { m.Texte = ATexte; });
 }
 
-Ref<IResultat> TServiceMailType::Supprimer(uint32_t ANumeroMailType) {
+Ref<IResultat> TServiceMailType::Supprimer(TNumero<TXiMailType> ANumeroMailType) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FMails, ANumeroMailType);
     FMails->SupprimerArticle(ANumeroMailType);
@@ -73,7 +68,7 @@ Ref<IResultat> TServiceMailType::Creer(TypeOrigineCreationMailType AOrigineCreat
                                        TypeCategorieModeleMail ACategorie, const QString& ALibelle,
                                        const QString& AObjet, const QString& ATexte,
                                        TypeOptionsVisibiliteMessage AOptionsVisibilite,
-                                       uint32_t& ANumeroCree) {
+                                       TNumero<TXiMailType>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeMailTypeCP m;
     FMails->InitialiserArticle(&m);
@@ -83,7 +78,7 @@ Ref<IResultat> TServiceMailType::Creer(TypeOrigineCreationMailType AOrigineCreat
     return nullptr;
 }
 
-Ref<IResultat> TServiceMailType::Modifier(uint32_t ANumeroMailType,
+Ref<IResultat> TServiceMailType::Modifier(TNumero<TXiMailType> ANumeroMailType,
                                           TypeOrigineCreationMailType AOrigineCreation,
                                           TypeCategorieModeleMail ACategorie, const QString& ALibelle,
                                           const QString& AObjet, const QString& ATexte,

@@ -23,16 +23,17 @@ public:
     TServiceMailType(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    Ref<IResultat> ModifierLibelle(uint32_t ANumeroMailType, const QString& ALibelle) override;
-    Ref<IResultat> ModifierObjet(uint32_t ANumeroMailType, const QString& AObjet) override;
-    Ref<IResultat> ModifierTexte(uint32_t ANumeroMailType, const QString& ATexte) override;
-    Ref<IResultat> Supprimer(uint32_t ANumeroMailType) override;
+    Ref<IResultat> ModifierLibelle(TNumero<TXiMailType> ANumeroMailType, const QString& ALibelle) override;
+    Ref<IResultat> ModifierObjet(TNumero<TXiMailType> ANumeroMailType, const QString& AObjet) override;
+    Ref<IResultat> ModifierTexte(TNumero<TXiMailType> ANumeroMailType, const QString& ATexte) override;
+    Ref<IResultat> Supprimer(TNumero<TXiMailType> ANumeroMailType) override;
     Ref<IResultat> Creer(TypeOrigineCreationMailType AOrigineCreation, TypeCategorieModeleMail ACategorie,
                          const QString& ALibelle, const QString& AObjet, const QString& ATexte,
-                         TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) override;
-    Ref<IResultat> Modifier(uint32_t ANumeroMailType, TypeOrigineCreationMailType AOrigineCreation,
-                            TypeCategorieModeleMail ACategorie, const QString& ALibelle,
-                            const QString& AObjet, const QString& ATexte,
+                         TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                         TNumero<TXiMailType>& ANumeroCree) override;
+    Ref<IResultat> Modifier(TNumero<TXiMailType> ANumeroMailType,
+                            TypeOrigineCreationMailType AOrigineCreation, TypeCategorieModeleMail ACategorie,
+                            const QString& ALibelle, const QString& AObjet, const QString& ATexte,
                             TypeOptionsVisibiliteMessage AOptionsVisibilite) override;
 
 private:

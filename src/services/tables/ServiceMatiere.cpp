@@ -89,7 +89,7 @@ void TServiceMatiere::Creer(const QString& ACode, const QString& ALibelle, TColo
         const uint32_t cree = FMatieres->AjouterArticle(m);
         // The two default subjects may share a slot with themselves.
         if (ALibelle != LibelleMatiereReservationSalles() && ALibelle != LibelleMatiereAPreciser()) {
-            uint32_t relation = 0;
+            TNumero<TXiRelationMatieres> relation;
             Local<IServiceIncompatibiliteMatieres>()->Creer(cree, cree, relation);
         }
         ANumeroCree = cree;

@@ -29,16 +29,10 @@ TServiceSite::TServiceSite(TListeProxiesServicesInvocables* AListe, TNetBase* AN
       FTrajets(ABaseOV->ObjetRequis<TXiTrajetSite>()) {}
 
 void TServiceSite::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSite>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FSites);
-    for (const char16_t* m : {u"ModifierNom", u"ModifierParDefaut", u"ModifierCouleur", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSite", FSites);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierDureeTrajet", u"ANumeroTrajetSite", FTrajets);
-    EnregistrerProxy(IServiceSite::IID, proxy, 4);
+    EnregistrerProxy(IServiceSite::IID, NouveauProxyAuto<IServiceSite>(), 4);
 }
 
-void TServiceSite::Creer(const QString& ANom, TColor ACouleur, uint32_t& ANumeroCree) {
+void TServiceSite::Creer(const QString& ANom, TColor ACouleur, TNumero<TXiSite>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         TypeSite site;
@@ -62,13 +56,13 @@ void TServiceSite::Creer(const QString& ANom, TColor ACouleur, uint32_t& ANumero
     });
 }
 
-void TServiceSite::ModifierNom(uint32_t ANumeroSite, const QString& ANom) {
+void TServiceSite::ModifierNom(TNumero<TXiSite> ANumeroSite, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FSites, ANumeroSite);
     ModifierChampArticle(FSites, ANumeroSite, [&](TypeSite& s) { s.Nom = ANom; });
 }
 
-void TServiceSite::ModifierParDefaut(uint32_t ANumeroSite) {
+void TServiceSite::ModifierParDefaut(TNumero<TXiSite> ANumeroSite) {
     ExigerAppelantNonConsultant(Appelant());
     const uint32_t ancien = FSites->GetSiteParDefaut(cGenreDemandeSiteSalle);
     if (ancien == ANumeroSite) LeverRefus<TResultatBaseAffectationSiteParDefaut>();
@@ -80,16 +74,16 @@ void TServiceSite::ModifierParDefaut(uint32_t ANumeroSite) {
     });
 }
 
-void TServiceSite::ModifierCouleur(uint32_t ANumeroSite, TColor ACouleur) {
+void TServiceSite::ModifierCouleur(TNumero<TXiSite> ANumeroSite, TColor ACouleur) {
     ModifierChampArticlePour(Appelant(), FSites, ANumeroSite, [&](TypeSite& s) { s.Couleur = ACouleur; });
 }
 
-void TServiceSite::ModifierDureeTrajet(uint32_t ANumeroTrajetSite, int32_t ADureeTrajet) {
+void TServiceSite::ModifierDureeTrajet(TNumero<TXiTrajetSite> ANumeroTrajetSite, int32_t ADureeTrajet) {
     ModifierChampArticlePour(Appelant(), FTrajets, ANumeroTrajetSite,
                              [&](TypeTrajetSite& t) { t.DureeTrajet = ADureeTrajet; });
 }
 
-void TServiceSite::Supprimer(uint32_t ANumeroSite) {
+void TServiceSite::Supprimer(TNumero<TXiSite> ANumeroSite) {
     ExigerAppelantNonConsultant(Appelant());
     TBaseXiOV& b = *BaseOV();
     DansTransaction([&] {

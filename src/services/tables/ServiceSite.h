@@ -28,16 +28,16 @@ public:
 
     // The name keeps its first 30 characters; two travel records of time 0 (one each way)
     // join the new site to every other one.
-    void Creer(const QString& ANom, TColor ACouleur, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroSite, const QString& ANom) override;
+    void Creer(const QString& ANom, TColor ACouleur, TNumero<TXiSite>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiSite> ANumeroSite, const QString& ANom) override;
     // Moves the default mark to ANumeroSite; exactly one site keeps it.
-    void ModifierParDefaut(uint32_t ANumeroSite) override;
-    void ModifierCouleur(uint32_t ANumeroSite, TColor ACouleur) override;
+    void ModifierParDefaut(TNumero<TXiSite> ANumeroSite) override;
+    void ModifierCouleur(TNumero<TXiSite> ANumeroSite, TColor ACouleur) override;
     // Any value, negative ones included (markers of the placement).
-    void ModifierDureeTrajet(uint32_t ANumeroTrajetSite, int32_t ADureeTrajet) override;
+    void ModifierDureeTrajet(TNumero<TXiTrajetSite> ANumeroTrajetSite, int32_t ADureeTrajet) override;
     // The site's courses lose their own site (they take their rooms'), its rooms go to the
     // default site and its travel records both ways are deleted, then the site.
-    void Supprimer(uint32_t ANumeroSite) override;
+    void Supprimer(TNumero<TXiSite> ANumeroSite) override;
 
 private:
     TXiSite* FSites;          // not owned

@@ -20,11 +20,11 @@ public:
     TServiceSituation(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeSituation& ASituation, uint32_t& ANumeroCree) override;
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroSituation, const QString& ALibelle) override;
-    void Supprimer(uint32_t ANumeroSituation) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSituations,
+    void CreerSurModele(TypeSituation& ASituation, TNumero<TXiSituation>& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiSituation>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiSituation> ANumeroSituation, const QString& ALibelle) override;
+    void Supprimer(TNumero<TXiSituation> ANumeroSituation) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSituation>& ATableauSituations,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

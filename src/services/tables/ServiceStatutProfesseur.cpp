@@ -33,18 +33,7 @@ TServiceStatutProfesseur::TServiceStatutProfesseur(TListeProxiesServicesInvocabl
     : TServiceOV(AListe, ANetBase, ABaseOV), FStatuts(ABaseOV->ObjetRequis<TXiStatutProfesseur>()) {}
 
 void TServiceStatutProfesseur::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceStatutProfesseur>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FStatuts);
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierQuotite", u"ModifierT1", u"ModifierT2Forfait", u"ModifierT3",
-          u"ModifierDefaut", u"ModifierMaxT1ParSemaine", u"ModifierMaxT1ParCycle",
-          u"ModifierDomaineApplication", u"ModifierQuotiteHebdo", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroStatutProfesseur", FStatuts);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierDomaineApplicationTableau",
-                                       u"ATableauStatutsProf.Elements", FStatuts);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauStatuts.Elements", FStatuts);
-    EnregistrerProxy(IServiceStatutProfesseur::IID, proxy, 4);
+    EnregistrerProxy(IServiceStatutProfesseur::IID, NouveauProxyAuto<IServiceStatutProfesseur>(), 4);
 }
 
 template <class C>
@@ -58,7 +47,7 @@ void TServiceStatutProfesseur::Modifier(uint32_t ANumeroStatutProfesseur, C&& AC
 }
 
 void TServiceStatutProfesseur::Creer(const QString& ANom, int32_t AQuotite, int32_t AT1, int32_t AT3,
-                                     uint32_t& ANumeroCree) {
+                                     TNumero<TXiStatutProfesseur>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeStatutProfesseur s;
     FStatuts->InitialiserArticle(&s);
@@ -69,42 +58,48 @@ void TServiceStatutProfesseur::Creer(const QString& ANom, int32_t AQuotite, int3
     ANumeroCree = FStatuts->AjouterArticle(s);
 }
 
-void TServiceStatutProfesseur::ModifierNom(uint32_t ANumeroStatutProfesseur, const QString& ANom) {
+void TServiceStatutProfesseur::ModifierNom(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                           const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FStatuts, ANumeroStatutProfesseur);
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.Nom = TypeChaineCourte30(ANom); });
 }
 
-void TServiceStatutProfesseur::ModifierQuotite(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) {
+void TServiceStatutProfesseur::ModifierQuotite(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                               int32_t AQuotite) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.Quotite = AQuotite; });
 }
 
-void TServiceStatutProfesseur::ModifierT1(uint32_t ANumeroStatutProfesseur, int32_t AT1) {
+void TServiceStatutProfesseur::ModifierT1(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT1) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.T1 = AT1; });
 }
 
-void TServiceStatutProfesseur::ModifierT2Forfait(uint32_t ANumeroStatutProfesseur, int32_t AT2Forfait) {
+void TServiceStatutProfesseur::ModifierT2Forfait(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                                 int32_t AT2Forfait) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.T2Forfait = AT2Forfait; });
 }
 
-void TServiceStatutProfesseur::ModifierT3(uint32_t ANumeroStatutProfesseur, int32_t AT3) {
+void TServiceStatutProfesseur::ModifierT3(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT3) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.T3 = AT3; });
 }
 
-void TServiceStatutProfesseur::ModifierDefaut(uint32_t ANumeroStatutProfesseur, bool ADefaut) {
+void TServiceStatutProfesseur::ModifierDefaut(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                              bool ADefaut) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.Defaut = ADefaut; });
 }
 
-void TServiceStatutProfesseur::ModifierMaxT1ParSemaine(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) {
+void TServiceStatutProfesseur::ModifierMaxT1ParSemaine(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                                       int32_t AMaxT1) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.MaxT1ParSemaine = AMaxT1; });
 }
 
-void TServiceStatutProfesseur::ModifierMaxT1ParCycle(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) {
+void TServiceStatutProfesseur::ModifierMaxT1ParCycle(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                                     int32_t AMaxT1) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.MaxT1ParCycle = AMaxT1; });
 }
 
-void TServiceStatutProfesseur::ModifierDomaineApplication(uint32_t ANumeroStatutProfesseur,
-                                                          const TypeDomaine& ADomaine) {
+void TServiceStatutProfesseur::ModifierDomaineApplication(
+    TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, const TypeDomaine& ADomaine) {
     ExigerAppelantNonConsultant(Appelant());
     FStatuts->GetPointeurArticleExistant(ANumeroStatutProfesseur);
     if ((ADomaine * SemainesDeLAnnee()).EstVide()) return;
@@ -112,7 +107,7 @@ void TServiceStatutProfesseur::ModifierDomaineApplication(uint32_t ANumeroStatut
 }
 
 Ref<IResultat> TServiceStatutProfesseur::ModifierDomaineApplicationTableau(
-    const TCardinalDynArray& ATableauStatutsProf, const TypeDomaine& ADomAAjouter,
+    const TTableauNumeros<TXiStatutProfesseur>& ATableauStatutsProf, const TypeDomaine& ADomAAjouter,
     const TypeDomaine& ADomAEnlever, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -123,11 +118,12 @@ Ref<IResultat> TServiceStatutProfesseur::ModifierDomaineApplicationTableau(
     });
 }
 
-void TServiceStatutProfesseur::ModifierQuotiteHebdo(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) {
+void TServiceStatutProfesseur::ModifierQuotiteHebdo(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                                    int32_t AQuotite) {
     Modifier(ANumeroStatutProfesseur, [&](TypeStatutProfesseur& s) { s.QuotiteHebdomadaire = AQuotite; });
 }
 
-void TServiceStatutProfesseur::Supprimer(uint32_t ANumeroStatutProfesseur) {
+void TServiceStatutProfesseur::Supprimer(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FStatuts, ANumeroStatutProfesseur);
     const bool defaut = FStatuts->GetPointeurArticleExistant(ANumeroStatutProfesseur)->Defaut;
@@ -142,8 +138,8 @@ void TServiceStatutProfesseur::Supprimer(uint32_t ANumeroStatutProfesseur) {
     if (defaut) DefinirStatutParDefautParCoefficient(*BaseOV(), cCoefficientStatutStandard);
 }
 
-Ref<IResultat> TServiceStatutProfesseur::SupprimerTableau(const TCardinalDynArray& ATableauStatuts,
-                                                          TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceStatutProfesseur::SupprimerTableau(
+    const TTableauNumeros<TXiStatutProfesseur>& ATableauStatuts, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FStatuts, ATableauStatuts, AOption,

@@ -26,27 +26,29 @@ public:
     void DeclarerProxies() override;
 
     void Creer(const QString& ANom, int32_t AQuotite, int32_t AT1, int32_t AT3,
-               uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroStatutProfesseur, const QString& ANom) override;
-    void ModifierQuotite(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) override;
-    void ModifierT1(uint32_t ANumeroStatutProfesseur, int32_t AT1) override;
-    void ModifierT2Forfait(uint32_t ANumeroStatutProfesseur, int32_t AT2Forfait) override;
-    void ModifierT3(uint32_t ANumeroStatutProfesseur, int32_t AT3) override;
+               TNumero<TXiStatutProfesseur>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, const QString& ANom) override;
+    void ModifierQuotite(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AQuotite) override;
+    void ModifierT1(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT1) override;
+    void ModifierT2Forfait(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT2Forfait) override;
+    void ModifierT3(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT3) override;
     // Only this statute's mark: two statutes may be default after it.
-    void ModifierDefaut(uint32_t ANumeroStatutProfesseur, bool ADefaut) override;
-    void ModifierMaxT1ParSemaine(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) override;
-    void ModifierMaxT1ParCycle(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) override;
+    void ModifierDefaut(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, bool ADefaut) override;
+    void ModifierMaxT1ParSemaine(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                 int32_t AMaxT1) override;
+    void ModifierMaxT1ParCycle(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AMaxT1) override;
     // A domain without any week 1 to 52 writes nothing: a statute keeps at least one week.
-    void ModifierDomaineApplication(uint32_t ANumeroStatutProfesseur, const TypeDomaine& ADomaine) override;
-    Ref<IResultat> ModifierDomaineApplicationTableau(const TCardinalDynArray& ATableauStatutsProf,
-                                                     const TypeDomaine& ADomAAjouter,
-                                                     const TypeDomaine& ADomAEnlever,
-                                                     TypeOptionOperationTableau AOption) override;
-    void ModifierQuotiteHebdo(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) override;
+    void ModifierDomaineApplication(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                    const TypeDomaine& ADomaine) override;
+    Ref<IResultat> ModifierDomaineApplicationTableau(
+        const TTableauNumeros<TXiStatutProfesseur>& ATableauStatutsProf, const TypeDomaine& ADomAAjouter,
+        const TypeDomaine& ADomAEnlever, TypeOptionOperationTableau AOption) override;
+    void ModifierQuotiteHebdo(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                              int32_t AQuotite) override;
     // The statute's teachers take the standard statute (with its weekly quotas), then the
     // statute goes; when it was the default, the standard one among those left becomes it.
-    void Supprimer(uint32_t ANumeroStatutProfesseur) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStatuts,
+    void Supprimer(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiStatutProfesseur>& ATableauStatuts,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -198,33 +198,35 @@ ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumero
 struct IServiceEnteteCP : virtual IInterface {
     ORV_INTERFACE_ID("{A96F5354-8DD4-426F-B87C-6CF60A337002}");
     static constexpr int32_t NombreMethodes = 22;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroEntete, const QString& ALibelle) = 0;
-    virtual void ModifierAfficherLeLogo(uint32_t ANumeroEntete, bool AAfficherLeLogo) = 0;
-    virtual void ModifierTailleR(uint32_t ANumeroEntete, uint32_t ATailleR) = 0;
-    virtual void ModifierTailleB(uint32_t ANumeroEntete, uint32_t ATailleB) = 0;
-    virtual void ModifierAfficherLeTexte(uint32_t ANumeroEntete, bool AAfficherLeTexte) = 0;
-    virtual void ModifierProportions(uint32_t ANumeroEntete, bool AProportions) = 0;
-    virtual void ModifierAffichageADroite(uint32_t ANumeroEntete, bool AAffichageADroite) = 0;
-    virtual void ModifierAffichageCadre(uint32_t ANumeroEntete, bool AAffichageCadre) = 0;
-    virtual void ModifierTexte(uint32_t ANumeroEntete, uint32_t AIndex, const QString& ATexte) = 0;
-    virtual void ModifierAutorisationTexte(uint32_t ANumeroEntete, uint32_t AIndex,
+    virtual void Creer(const QString& ALibelle, TNumero<TXiEntete>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiEntete> ANumeroEntete, const QString& ALibelle) = 0;
+    virtual void ModifierAfficherLeLogo(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeLogo) = 0;
+    virtual void ModifierTailleR(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleR) = 0;
+    virtual void ModifierTailleB(TNumero<TXiEntete> ANumeroEntete, uint32_t ATailleB) = 0;
+    virtual void ModifierAfficherLeTexte(TNumero<TXiEntete> ANumeroEntete, bool AAfficherLeTexte) = 0;
+    virtual void ModifierProportions(TNumero<TXiEntete> ANumeroEntete, bool AProportions) = 0;
+    virtual void ModifierAffichageADroite(TNumero<TXiEntete> ANumeroEntete, bool AAffichageADroite) = 0;
+    virtual void ModifierAffichageCadre(TNumero<TXiEntete> ANumeroEntete, bool AAffichageCadre) = 0;
+    virtual void ModifierTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, const QString& ATexte) = 0;
+    virtual void ModifierAutorisationTexte(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex,
                                            bool AAutorisationTexte) = 0;
-    virtual void ModifierPolice(uint32_t ANumeroEntete, uint32_t AIndex, const QString& APolice) = 0;
-    virtual void ModifierHeight(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AHeight) = 0;
-    virtual void ModifierStyle(uint32_t ANumeroEntete, uint32_t AIndex, uint16_t AStyle) = 0;
-    virtual void ModifierCouleur(uint32_t ANumeroEntete, uint32_t AIndex, int32_t ACouleur) = 0;
-    virtual void ModifierAlignementTexte(uint32_t ANumeroEntete, TypeAlignementTexte AAlignementTexte) = 0;
-    virtual void ModifierLogo(uint32_t ANumeroEntete, const QByteArray& ALogo) = 0;
-    virtual void SupprimerLogo(uint32_t ANumeroEntete) = 0;
+    virtual void ModifierPolice(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex,
+                                const QString& APolice) = 0;
+    virtual void ModifierHeight(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AHeight) = 0;
+    virtual void ModifierStyle(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, uint16_t AStyle) = 0;
+    virtual void ModifierCouleur(TNumero<TXiEntete> ANumeroEntete, uint32_t AIndex, int32_t ACouleur) = 0;
+    virtual void ModifierAlignementTexte(TNumero<TXiEntete> ANumeroEntete,
+                                         TypeAlignementTexte AAlignementTexte) = 0;
+    virtual void ModifierLogo(TNumero<TXiEntete> ANumeroEntete, const QByteArray& ALogo) = 0;
+    virtual void SupprimerLogo(TNumero<TXiEntete> ANumeroEntete) = 0;
     // The deletion in a transaction of its own.
-    virtual void _Supprimer(uint32_t ANumeroEntete) = 0;
-    virtual Ref<IResultat> _SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+    virtual void _Supprimer(TNumero<TXiEntete> ANumeroEntete) = 0;
+    virtual Ref<IResultat> _SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                              TypeOptionOperationTableau AOption) = 0;
     // A header from a whole record.
-    virtual void CreerSurModele(TypeEnteteCP& AEntete, uint32_t& ANumeroCree) = 0;
+    virtual void CreerSurModele(TypeEnteteCP& AEntete, TNumero<TXiEntete>& ANumeroCree) = 0;
     // The record written whole over the header, keeping the header's stored Ident.
-    virtual void ModifierSurModele(uint32_t ANumeroEntete, TypeEnteteCP& AEntete) = 0;
+    virtual void ModifierSurModele(TNumero<TXiEntete> ANumeroEntete, TypeEnteteCP& AEntete) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceEnteteCP, nullptr,
@@ -256,8 +258,8 @@ ORV_INTERFACE(IServiceEnteteCP, nullptr,
 struct IServiceEntete : virtual IServiceEnteteCP {
     ORV_INTERFACE_ID("{2B3E4AD7-6716-4BB4-910B-E07320A3D785}");
     static constexpr int32_t NombreMethodes = 2;
-    virtual void Supprimer(uint32_t ANumeroEntete) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauEntetes,
+    virtual void Supprimer(TNumero<TXiEntete> ANumeroEntete) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiEntete>& ATableauEntetes,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceEntete, &orvDescInterface(static_cast<IServiceEnteteCP*>(nullptr)),
@@ -284,8 +286,8 @@ ORV_INTERFACE(IServiceGenreEtablissement, nullptr,
 struct IServiceJourFerie : virtual IInterface {
     ORV_INTERFACE_ID("{3FBD2345-6E7B-4F1E-8220-54629E40AB6E}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Ajouter(TDateTime ADebut, TDateTime AFin, uint32_t& ANumeroCree) = 0;
-    virtual void Supprimer(uint32_t ANumeroJourFerie) = 0;
+    virtual void Ajouter(TDateTime ADebut, TDateTime AFin, TNumero<TXiJourFerie>& ANumeroCree) = 0;
+    virtual void Supprimer(TNumero<TXiJourFerie> ANumeroJourFerie) = 0;
     virtual void SupprimerPeriode(TDateTime ADebut, TDateTime AFin) = 0;
     // Only what lies within [ADebut, AFin] is kept.
     virtual void SupprimerHorsDates(TDateTime ADebut, TDateTime AFin) = 0;
@@ -406,24 +408,27 @@ struct IServiceStatutProfesseur : virtual IInterface {
     ORV_INTERFACE_ID("{00467D1A-B16F-4254-AB2C-D1D2388CB62A}");
     static constexpr int32_t NombreMethodes = 14;
     virtual void Creer(const QString& ANom, int32_t AQuotite, int32_t AT1, int32_t AT3,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroStatutProfesseur, const QString& ANom) = 0;
-    virtual void ModifierQuotite(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) = 0;
-    virtual void ModifierT1(uint32_t ANumeroStatutProfesseur, int32_t AT1) = 0;
-    virtual void ModifierT2Forfait(uint32_t ANumeroStatutProfesseur, int32_t AT2Forfait) = 0;
-    virtual void ModifierT3(uint32_t ANumeroStatutProfesseur, int32_t AT3) = 0;
-    virtual void ModifierDefaut(uint32_t ANumeroStatutProfesseur, bool ADefaut) = 0;
-    virtual void ModifierMaxT1ParSemaine(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) = 0;
-    virtual void ModifierMaxT1ParCycle(uint32_t ANumeroStatutProfesseur, int32_t AMaxT1) = 0;
-    virtual void ModifierDomaineApplication(uint32_t ANumeroStatutProfesseur,
+                       TNumero<TXiStatutProfesseur>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, const QString& ANom) = 0;
+    virtual void ModifierQuotite(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AQuotite) = 0;
+    virtual void ModifierT1(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT1) = 0;
+    virtual void ModifierT2Forfait(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                   int32_t AT2Forfait) = 0;
+    virtual void ModifierT3(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, int32_t AT3) = 0;
+    virtual void ModifierDefaut(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur, bool ADefaut) = 0;
+    virtual void ModifierMaxT1ParSemaine(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                         int32_t AMaxT1) = 0;
+    virtual void ModifierMaxT1ParCycle(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                       int32_t AMaxT1) = 0;
+    virtual void ModifierDomaineApplication(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
                                             const TypeDomaine& ADomaine) = 0;
-    virtual Ref<IResultat> ModifierDomaineApplicationTableau(const TCardinalDynArray& ATableauStatutsProf,
-                                                             const TypeDomaine& ADomAAjouter,
-                                                             const TypeDomaine& ADomAEnlever,
-                                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierQuotiteHebdo(uint32_t ANumeroStatutProfesseur, int32_t AQuotite) = 0;
-    virtual void Supprimer(uint32_t ANumeroStatutProfesseur) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauStatuts,
+    virtual Ref<IResultat> ModifierDomaineApplicationTableau(
+        const TTableauNumeros<TXiStatutProfesseur>& ATableauStatutsProf, const TypeDomaine& ADomAAjouter,
+        const TypeDomaine& ADomAEnlever, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierQuotiteHebdo(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur,
+                                      int32_t AQuotite) = 0;
+    virtual void Supprimer(TNumero<TXiStatutProfesseur> ANumeroStatutProfesseur) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiStatutProfesseur>& ATableauStatuts,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
@@ -475,11 +480,11 @@ ORV_INTERFACE(IServiceTypologieCours, nullptr,
 struct IServiceSituation : virtual IInterface {
     ORV_INTERFACE_ID("{134B882E-F4A9-4A64-899E-5A41E9AA1A12}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void CreerSurModele(TypeSituation& ASituation, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroSituation, const QString& ALibelle) = 0;
-    virtual void Supprimer(uint32_t ANumeroSituation) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSituations,
+    virtual void CreerSurModele(TypeSituation& ASituation, TNumero<TXiSituation>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiSituation>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiSituation> ANumeroSituation, const QString& ALibelle) = 0;
+    virtual void Supprimer(TNumero<TXiSituation> ANumeroSituation) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSituation>& ATableauSituations,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceSituation, nullptr, ORV_METHODE(CreerSurModele, "ASituation", "out ANumeroCree"),
@@ -624,11 +629,11 @@ ORV_INTERFACE(IServiceModule, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANume
 struct IServiceCoutHoraire : virtual IInterface {
     ORV_INTERFACE_ID("{135B17E9-9BFB-40AD-826B-4BAA1E41E567}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Creer(double AValeur, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroCoutHoraire, double AValeur) = 0;
+    virtual void Creer(double AValeur, TNumero<TXiCoutHoraire>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiCoutHoraire> ANumeroCoutHoraire, double AValeur) = 0;
     // Refused while a teacher or a teacher's cost for a class refers to it.
-    virtual void Supprimer(uint32_t ANumeroCoutHoraire) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCoutsHoraires,
+    virtual void Supprimer(TNumero<TXiCoutHoraire> ANumeroCoutHoraire) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCoutHoraire>& ATableauCoutsHoraires,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceCoutHoraire, nullptr, ORV_METHODE(Creer, "AValeur", "out ANumeroCree"),
@@ -794,10 +799,10 @@ ORV_INTERFACE(IServiceLieu, nullptr, ORV_METHODE(Creer, "ALibelle", "ANumeroPays
 struct IServiceMailTypeCP : virtual IInterface {
     ORV_INTERFACE_ID("{154740FA-D5EC-432A-9C2C-03720BC61CDE}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual Ref<IResultat> ModifierLibelle(uint32_t ANumeroMailType, const QString& ALibelle) = 0;
-    virtual Ref<IResultat> ModifierObjet(uint32_t ANumeroMailType, const QString& AObjet) = 0;
-    virtual Ref<IResultat> ModifierTexte(uint32_t ANumeroMailType, const QString& ATexte) = 0;
-    virtual Ref<IResultat> Supprimer(uint32_t ANumeroMailType) = 0;
+    virtual Ref<IResultat> ModifierLibelle(TNumero<TXiMailType> ANumeroMailType, const QString& ALibelle) = 0;
+    virtual Ref<IResultat> ModifierObjet(TNumero<TXiMailType> ANumeroMailType, const QString& AObjet) = 0;
+    virtual Ref<IResultat> ModifierTexte(TNumero<TXiMailType> ANumeroMailType, const QString& ATexte) = 0;
+    virtual Ref<IResultat> Supprimer(TNumero<TXiMailType> ANumeroMailType) = 0;
 };
 ORV_INTERFACE(IServiceMailTypeCP, nullptr, ORV_METHODE(ModifierLibelle, "ANumeroMailType", "ALibelle"),
               ORV_METHODE(ModifierObjet, "ANumeroMailType", "AObjet"),
@@ -810,8 +815,10 @@ struct IServiceMailType : virtual IServiceMailTypeCP {
     virtual Ref<IResultat> Creer(TypeOrigineCreationMailType AOrigineCreation,
                                  TypeCategorieModeleMail ACategorie, const QString& ALibelle,
                                  const QString& AObjet, const QString& ATexte,
-                                 TypeOptionsVisibiliteMessage AOptionsVisibilite, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> Modifier(uint32_t ANumeroMailType, TypeOrigineCreationMailType AOrigineCreation,
+                                 TypeOptionsVisibiliteMessage AOptionsVisibilite,
+                                 TNumero<TXiMailType>& ANumeroCree) = 0;
+    virtual Ref<IResultat> Modifier(TNumero<TXiMailType> ANumeroMailType,
+                                    TypeOrigineCreationMailType AOrigineCreation,
                                     TypeCategorieModeleMail ACategorie, const QString& ALibelle,
                                     const QString& AObjet, const QString& ATexte,
                                     TypeOptionsVisibiliteMessage AOptionsVisibilite) = 0;
@@ -962,11 +969,14 @@ ORV_INTERFACE(IServiceMatiere, nullptr,
 struct IServiceIncompatibiliteMatieres : virtual IInterface {
     ORV_INTERFACE_ID("{DAA6029B-94C2-4E98-9BAA-05CF80CC1E4A}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Creer(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2, uint32_t& ANumeroCree) = 0;
-    virtual void RendreCompatible(uint32_t ANumeroMatiere1, uint32_t ANumeroMatiere2) = 0;
-    virtual void Supprimer(uint32_t ANumeroRelationMatieres) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauIncompatibiliteMatieres,
-                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void Creer(TNumero<TXiMatiere> ANumeroMatiere1, TNumero<TXiMatiere> ANumeroMatiere2,
+                       TNumero<TXiRelationMatieres>& ANumeroCree) = 0;
+    virtual void RendreCompatible(TNumero<TXiMatiere> ANumeroMatiere1,
+                                  TNumero<TXiMatiere> ANumeroMatiere2) = 0;
+    virtual void Supprimer(TNumero<TXiRelationMatieres> ANumeroRelationMatieres) = 0;
+    virtual Ref<IResultat> SupprimerTableau(
+        const TTableauNumeros<TXiRelationMatieres>& ATableauIncompatibiliteMatieres,
+        TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceIncompatibiliteMatieres, nullptr,
               ORV_METHODE(Creer, "ANumeroMatiere1", "ANumeroMatiere2", "out ANumeroCree"),
@@ -1192,12 +1202,12 @@ ORV_INTERFACE(IServiceStage, nullptr,
 struct IServiceSite : virtual IInterface {
     ORV_INTERFACE_ID("{F8DB0E44-8DD3-4447-A494-87C2F3E0A4D6}");
     static constexpr int32_t NombreMethodes = 6;
-    virtual void Creer(const QString& ANom, TColor ACouleur, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroSite, const QString& ANom) = 0;
-    virtual void ModifierParDefaut(uint32_t ANumeroSite) = 0;
-    virtual void ModifierCouleur(uint32_t ANumeroSite, TColor ACouleur) = 0;
-    virtual void ModifierDureeTrajet(uint32_t ANumeroTrajetSite, int32_t ADureeTrajet) = 0;
-    virtual void Supprimer(uint32_t ANumeroSite) = 0;
+    virtual void Creer(const QString& ANom, TColor ACouleur, TNumero<TXiSite>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiSite> ANumeroSite, const QString& ANom) = 0;
+    virtual void ModifierParDefaut(TNumero<TXiSite> ANumeroSite) = 0;
+    virtual void ModifierCouleur(TNumero<TXiSite> ANumeroSite, TColor ACouleur) = 0;
+    virtual void ModifierDureeTrajet(TNumero<TXiTrajetSite> ANumeroTrajetSite, int32_t ADureeTrajet) = 0;
+    virtual void Supprimer(TNumero<TXiSite> ANumeroSite) = 0;
 };
 ORV_INTERFACE(IServiceSite, nullptr, ORV_METHODE(Creer, "ANom", "ACouleur", "out ANumeroCree"),
               ORV_METHODE(ModifierNom, "ANumeroSite", "ANom"), ORV_METHODE(ModifierParDefaut, "ANumeroSite"),
