@@ -236,7 +236,7 @@ bool TRechercheCreationOV::CreerSousFamilleParService(const QString& ANom, uint3
 
 bool TRechercheCreationOV::CreerTypologieCoursParService(const QString& ANom) {
     return CreerEtAcceder<TXiTypologieCours, IServiceTypologieCours>(
-        [&](IServiceTypologieCours& s, uint32_t& n) { s.Creer(ANom, n); });
+        [&](IServiceTypologieCours& s, TNumero<TXiTypologieCours>& n) { s.Creer(ANom, n); });
 }
 
 // --- reference tables ---

@@ -395,7 +395,12 @@ public:
 private:
     uint32_t Creer(const QString& ANom) {
         return CreerParServiceInitiaux<IServiceTypologieCours>(
-            BaseOV(), [&](IServiceTypologieCours& s, uint32_t& n) { s.Creer(ANom, n); },
+            BaseOV(),
+            [&](IServiceTypologieCours& s, uint32_t& n) {
+                TNumero<TXiTypologieCours> cree;
+                s.Creer(ANom, cree);
+                n = cree;
+            },
             u"Typologie « %1 » non créée : service des typologies absent"_qs.arg(ANom));
     }
 };

@@ -230,7 +230,7 @@ void SupprimerGenresEtablissementSansLibelle(TNetBase& ANetBase) {
 void VerifierEtReparerBase(TNetBase& ANetBase, bool& AModifie) {
     TBaseXiOV* base = BaseOV(ANetBase);
     if (!base || !base->ProxiesServices()) return;
-    TCardinalDynArray repares;
+    TTableauNumeros<TXiCours> repares;
     bool trouve = false;
     Ref<IServiceTests> tests;
     AppelJournalise(u"IServiceTests.VerifierBase"_qs, [&] {

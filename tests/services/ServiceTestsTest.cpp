@@ -46,7 +46,7 @@ protected:
     // AResult and the listed courses of one call.
     std::pair<bool, std::vector<uint32_t>> Verifier(TypeGenreVerification AGenre) {
         bool resultat = false;
-        TCardinalDynArray repares{999};
+        TTableauNumeros<TXiCours> repares(TCardinalDynArray{999});
         Tests->VerifierBase(AGenre, repares, resultat);
         return {resultat, std::vector<uint32_t>(repares.begin(), repares.end())};
     }

@@ -19,7 +19,7 @@ using A = TypeAppelObligTypologieCours;
 class ServiceTypologieCoursTest : public testing::Test {
 protected:
     uint32_t Nouvelle(const QString& ANom) {
-        uint32_t n = 0;
+        TNumero<TXiTypologieCours> n;
         Typologies->Creer(ANom, n);
         return n;
     }

@@ -32,5 +32,7 @@ ORV_TABLE_NUMEROTEE(TXiSite);
 ORV_TABLE_NUMEROTEE(TXiSituation);
 ORV_TABLE_NUMEROTEE(TXiStatutProfesseur);
 ORV_TABLE_NUMEROTEE(TXiTrajetSite);
+ORV_TABLE_NUMEROTEE(TXiCours);
+ORV_TABLE_NUMEROTEE(TXiTypologieCours);
 
 }  // namespace orv

@@ -37,14 +37,11 @@ TServiceTests::TServiceTests(TListeProxiesServicesInvocables* AListe, TNetBase* 
     : TServiceOV(AListe, ANetBase, ABaseOV), FCours(ABaseOV->ObjetRequis<TXiCours>()) {}
 
 void TServiceTests::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceTests>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"VerifierBase", u"ATableauCoursRepares.Elements",
-                                       FCours);
-    EnregistrerProxy(IServiceTests::IID, proxy, 4);
+    EnregistrerProxy(IServiceTests::IID, NouveauProxyAuto<IServiceTests>(), 4);
 }
 
 void TServiceTests::VerifierBase(TypeGenreVerification AGenreVerification,
-                                 TCardinalDynArray& ATableauCoursRepares, bool& AResult) {
+                                 TTableauNumeros<TXiCours>& ATableauCoursRepares, bool& AResult) {
     ATableauCoursRepares.clear();
     auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
     const Ref<INotifieurDebutFinOperationCours> operation = TOperationUtilisateur::SetOperation(

@@ -21,8 +21,8 @@ public:
     TServiceTests(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void VerifierBase(TypeGenreVerification AGenreVerification, TCardinalDynArray& ATableauCoursRepares,
-                      bool& AResult) override;
+    void VerifierBase(TypeGenreVerification AGenreVerification,
+                      TTableauNumeros<TXiCours>& ATableauCoursRepares, bool& AResult) override;
     // Raises EFCreateError when the log file cannot be written.
     void EcrireInfosVerificationsBase() override;
 

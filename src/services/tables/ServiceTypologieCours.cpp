@@ -17,15 +17,7 @@ TServiceTypologieCours::TServiceTypologieCours(TListeProxiesServicesInvocables* 
     : TServiceOV(AListe, ANetBase, ABaseOV), FTypologies(ABaseOV->ObjetRequis<TXiTypologieCours>()) {}
 
 void TServiceTypologieCours::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceTypologieCours>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FTypologies);
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierDuree", u"ModifierCouleur", u"ModifierAppelObligatoire", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroTypologieCours", FTypologies);
-    for (const char16_t* m : {u"ModifierAppelObligatoireTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauTypologieCours.Elements", FTypologies);
-    EnregistrerProxy(IServiceTypologieCours::IID, proxy, 4);
+    EnregistrerProxy(IServiceTypologieCours::IID, NouveauProxyAuto<IServiceTypologieCours>(), 4);
 }
 
 // Typologies have no right of their own in the usage profile: a caller who only consults
@@ -39,7 +31,7 @@ void TServiceTypologieCours::Modifier(uint32_t ANumero, bool AVerifier, C&& ACha
     FTypologies->ModifierArticle(ANumero, t);
 }
 
-void TServiceTypologieCours::Creer(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceTypologieCours::Creer(const QString& ANom, TNumero<TXiTypologieCours>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         if (ANom.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
@@ -50,19 +42,21 @@ void TServiceTypologieCours::Creer(const QString& ANom, uint32_t& ANumeroCree) {
     });
 }
 
-void TServiceTypologieCours::ModifierNom(uint32_t ANumeroTypologieCours, const QString& ANom) {
+void TServiceTypologieCours::ModifierNom(TNumero<TXiTypologieCours> ANumeroTypologieCours,
+                                         const QString& ANom) {
     Modifier(ANumeroTypologieCours, true, [&](TypeTypologieCours& t) { t.Nom = ANom; });
 }
 
-void TServiceTypologieCours::ModifierDuree(uint32_t ANumeroTypologieCours, int32_t ADuree) {
+void TServiceTypologieCours::ModifierDuree(TNumero<TXiTypologieCours> ANumeroTypologieCours, int32_t ADuree) {
     Modifier(ANumeroTypologieCours, false, [&](TypeTypologieCours& t) { t.Duree = ADuree; });
 }
 
-void TServiceTypologieCours::ModifierCouleur(uint32_t ANumeroTypologieCours, TColor ACouleur) {
+void TServiceTypologieCours::ModifierCouleur(TNumero<TXiTypologieCours> ANumeroTypologieCours,
+                                             TColor ACouleur) {
     Modifier(ANumeroTypologieCours, false, [&](TypeTypologieCours& t) { t.Couleur = ACouleur; });
 }
 
-void TServiceTypologieCours::ModifierAppelObligatoire(uint32_t ANumeroTypologieCours,
+void TServiceTypologieCours::ModifierAppelObligatoire(TNumero<TXiTypologieCours> ANumeroTypologieCours,
                                                       TypeAppelObligTypologieCours AAppelObligatoire) {
     Modifier(ANumeroTypologieCours, true, [&](TypeTypologieCours& t) {
         if (FTypologies->EstTypologieAucune(ANumeroTypologieCours))
@@ -72,15 +66,15 @@ void TServiceTypologieCours::ModifierAppelObligatoire(uint32_t ANumeroTypologieC
 }
 
 Ref<IResultat> TServiceTypologieCours::ModifierAppelObligatoireTableau(
-    const TCardinalDynArray& ATableauTypologieCours, TypeAppelObligTypologieCours AAppelObligatoire,
-    O AOption) {
+    const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours,
+    TypeAppelObligTypologieCours AAppelObligatoire, O AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FTypologies, ATableauTypologieCours, AOption,
                                     [&](uint32_t n) { ModifierAppelObligatoire(n, AAppelObligatoire); });
 }
 
-void TServiceTypologieCours::Supprimer(uint32_t ANumeroTypologieCours) {
+void TServiceTypologieCours::Supprimer(TNumero<TXiTypologieCours> ANumeroTypologieCours) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FTypologies, ANumeroTypologieCours);
     auto* requetes = BaseOV()->Objet<TRequetesTypologieCours>();
@@ -90,8 +84,8 @@ void TServiceTypologieCours::Supprimer(uint32_t ANumeroTypologieCours) {
     FTypologies->SupprimerArticle(ANumeroTypologieCours);
 }
 
-Ref<IResultat> TServiceTypologieCours::SupprimerTableau(const TCardinalDynArray& ATableauTypologieCours,
-                                                        O AOption) {
+Ref<IResultat> TServiceTypologieCours::SupprimerTableau(
+    const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours, O AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FTypologies, ATableauTypologieCours, AOption,

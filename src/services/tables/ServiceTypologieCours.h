@@ -24,17 +24,18 @@ public:
     void DeclarerProxies() override;
 
     // Starts from the table's defaults: one hour of places, attendance not stated.
-    void Creer(const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroTypologieCours, const QString& ANom) override;
-    void ModifierDuree(uint32_t ANumeroTypologieCours, int32_t ADuree) override;
-    void ModifierCouleur(uint32_t ANumeroTypologieCours, TColor ACouleur) override;
-    void ModifierAppelObligatoire(uint32_t ANumeroTypologieCours,
+    void Creer(const QString& ANom, TNumero<TXiTypologieCours>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiTypologieCours> ANumeroTypologieCours, const QString& ANom) override;
+    void ModifierDuree(TNumero<TXiTypologieCours> ANumeroTypologieCours, int32_t ADuree) override;
+    void ModifierCouleur(TNumero<TXiTypologieCours> ANumeroTypologieCours, TColor ACouleur) override;
+    void ModifierAppelObligatoire(TNumero<TXiTypologieCours> ANumeroTypologieCours,
                                   TypeAppelObligTypologieCours AAppelObligatoire) override;
-    Ref<IResultat> ModifierAppelObligatoireTableau(const TCardinalDynArray& ATableauTypologieCours,
-                                                   TypeAppelObligTypologieCours AAppelObligatoire,
-                                                   O AOption) override;
-    void Supprimer(uint32_t ANumeroTypologieCours) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauTypologieCours, O AOption) override;
+    Ref<IResultat> ModifierAppelObligatoireTableau(
+        const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours,
+        TypeAppelObligTypologieCours AAppelObligatoire, O AOption) override;
+    void Supprimer(TNumero<TXiTypologieCours> ANumeroTypologieCours) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours,
+                                    O AOption) override;
 
 private:
     // Reads the typology (after the modifiability test when AVerifier), lets AChanger set

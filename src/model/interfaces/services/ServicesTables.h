@@ -453,17 +453,18 @@ struct IServiceTypologieCours : virtual IInterface {
     ORV_INTERFACE_ID("{BDC05169-87FA-41E2-A393-8EBDA4D5FF31}");
     static constexpr int32_t NombreMethodes = 8;
     using O = TypeOptionOperationTableau;
-    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroTypologieCours, const QString& ANom) = 0;
-    virtual void ModifierDuree(uint32_t ANumeroTypologieCours, int32_t ADuree) = 0;
-    virtual void ModifierCouleur(uint32_t ANumeroTypologieCours, TColor ACouleur) = 0;
-    virtual void ModifierAppelObligatoire(uint32_t ANumeroTypologieCours,
+    virtual void Creer(const QString& ANom, TNumero<TXiTypologieCours>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiTypologieCours> ANumeroTypologieCours, const QString& ANom) = 0;
+    virtual void ModifierDuree(TNumero<TXiTypologieCours> ANumeroTypologieCours, int32_t ADuree) = 0;
+    virtual void ModifierCouleur(TNumero<TXiTypologieCours> ANumeroTypologieCours, TColor ACouleur) = 0;
+    virtual void ModifierAppelObligatoire(TNumero<TXiTypologieCours> ANumeroTypologieCours,
                                           TypeAppelObligTypologieCours AAppelObligatoire) = 0;
-    virtual Ref<IResultat> ModifierAppelObligatoireTableau(const TCardinalDynArray& ATableauTypologieCours,
-                                                           TypeAppelObligTypologieCours AAppelObligatoire,
-                                                           O AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroTypologieCours) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauTypologieCours, O AOption) = 0;
+    virtual Ref<IResultat> ModifierAppelObligatoireTableau(
+        const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours,
+        TypeAppelObligTypologieCours AAppelObligatoire, O AOption) = 0;
+    virtual void Supprimer(TNumero<TXiTypologieCours> ANumeroTypologieCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiTypologieCours>& ATableauTypologieCours,
+                                            O AOption) = 0;
 };
 // clang-format off
 ORV_INTERFACE(IServiceTypologieCours, nullptr,
@@ -1037,7 +1038,7 @@ struct IServiceTests : virtual IInterface {
     ORV_INTERFACE_ID("{3C4B55D5-83D4-4CD4-953D-C3B6F196EA89}");
     static constexpr int32_t NombreMethodes = 2;
     virtual void VerifierBase(TypeGenreVerification AGenreVerification,
-                              TCardinalDynArray& ATableauCoursRepares, bool& AResult) = 0;
+                              TTableauNumeros<TXiCours>& ATableauCoursRepares, bool& AResult) = 0;
     virtual void EcrireInfosVerificationsBase() = 0;
 };
 ORV_INTERFACE(IServiceTests, nullptr,
