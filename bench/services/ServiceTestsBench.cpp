@@ -25,7 +25,7 @@ test::TPlanningServicesCours& Universite() {
         const Ref<IServiceTests> tests = ServiceDeLaBaseRequis<IServiceTests>(*p->Liste());
         bool trouve = true;
         for (int i = 0; i < 4 && trouve; ++i) {
-            TCardinalDynArray repares;
+            TTableauNumeros<TXiCours> repares;
             tests->VerifierBase(TypeGenreVerification::AvecReparation, repares, trouve);
         }
         return p;
@@ -38,7 +38,7 @@ void BM_ServiceTests_VerifierBaseExtraction(benchmark::State& state) {
     const Ref<IServiceTests> tests = ServiceDeLaBaseRequis<IServiceTests>(*s.Liste());
     bool trouve = false;
     for (auto _ : state) {
-        TCardinalDynArray repares;
+        TTableauNumeros<TXiCours> repares;
         tests->VerifierBase(TypeGenreVerification::AvecExtraction, repares, trouve);
         benchmark::DoNotOptimize(repares);
     }
