@@ -257,6 +257,11 @@ public:
     TOperationsBaseServeur OperationsBase;
     // The identification screen: fills the supervisor's login and password; false cancels.
     std::function<bool(QString& ALogin, QString& AMotDePasse)> SaisirIdentification;
+    // The administrator login dialog: a person types a login and a password, checked against
+    // the users base for that mode (0 the super user only, 1 an administrator of
+    // AIdentPlanning, 2 a potential administrator); the user's number, 0 when cancelled or
+    // refused. Unset: nobody is asked, and a command without a current user is refused.
+    std::function<uint32_t(uint8_t AMode, uint32_t AIdentPlanning)> SaisirLoginAdministrateur;
     // The automatic update towards a newer peer; true ends the program. Unset: nothing.
     std::function<bool(const TypeVersion& AVersionPair)> MiseAJourAutomatique;
     // The current base's administered users brought in line with the users base
