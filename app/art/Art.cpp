@@ -339,6 +339,15 @@ std::vector<Image> Table() {
         {"VerrouRougeBarre", 16, 16, Dessin::CadenasBarre, QColor(220, 0, 0), Qt::black},
         {"VerrouRougePetit", 10, 10, Dessin::Cadenas, QColor(220, 0, 0), Qt::black},
         {"VerrouVert", 16, 16, Dessin::Cadenas, QColor(0, 160, 0), Qt::black},
+        // The administration window's lock button, display buttons and logo.
+        {"VerrouillerApplication", 16, 16, Dessin::Cadenas, QColor(0, 160, 0), Qt::black},
+        {"VerrouillerApplicationDeverrouiller", 16, 16, Dessin::CadenasBarre, QColor(220, 0, 0), Qt::black},
+        {"AffichageListe", 96, 16, Dessin::Lignes, clair, sombre},
+        {"AffichageProfilAutorisation", 96, 16, Dessin::Cle, clair, sombre},
+        {"AffichageAffectation", 96, 16, Dessin::Silhouette, clair, sombre},
+        {"AffichageUtilisateursBase", 96, 16, Dessin::Double, clair, sombre},
+        {"AffichageParametres", 96, 16, Dessin::Outils, clair, sombre},
+        {"LogoServeur", 160, 160, Dessin::Ecran, clair, sombre},
         // The bases of the lettered pictures.
         {"CarreBlanc16", 16, 16, Dessin::CarreCadre, Qt::white, QColor(96, 96, 96)},
         {"CarreOrange16", 16, 16, Dessin::CarreCadre, QColor(255, 128, 0), QColor(160, 80, 0)},

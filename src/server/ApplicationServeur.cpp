@@ -505,7 +505,7 @@ int TApplicationServeur::CreerRaccourciVersPlanning(uint32_t ANumeroProfilServeu
                           {profil.Nom});
 }
 
-const TListeMenuContextuelItem& TApplicationServeur::MenuContextuelPlanning() {
+const TListeEntreesMenuPlanning& TApplicationServeur::MenuContextuelPlanning() {
     if (FMenuContextuel) return *FMenuContextuel;
     using C = TypeCommandePlanning;
     const std::pair<C, QString> entrees[] = {
@@ -531,7 +531,7 @@ const TListeMenuContextuelItem& TApplicationServeur::MenuContextuelPlanning() {
          Format(LoadResString(ApplicationServeur_RS_MenuSupprimerServices), {GetNomApplicationAffiche()})},
         {C::ExporterFichierTexte, LoadResString(ApplicationServeur_RS_MenuExportTexte)},
     };
-    auto liste = std::make_unique<TListeMenuContextuelItem>();
+    auto liste = std::make_unique<TListeEntreesMenuPlanning>();
     int position = 0;
     for (const auto& [commande, libelle] : entrees) liste->push_back({commande, ++position, libelle});
     FMenuContextuel = std::move(liste);

@@ -137,13 +137,13 @@ enum class TypeCommandePlanning {
     SupprimerTousServices,
     ExporterFichierTexte,
 };
-struct TMenuContextuelItem {
+struct TEntreeMenuPlanning {
     TypeCommandePlanning Commande;
     int Position;                               // 1-based, in the list
     QString Libelle;                            // empty for a separator
     std::array<int, 4> Valeurs{0, 9, -1, 180};  // the kit's constant values of every entry
 };
-using TListeMenuContextuelItem = std::vector<TMenuContextuelItem>;
+using TListeEntreesMenuPlanning = std::vector<TEntreeMenuPlanning>;
 
 // What the start-up with the controller gives the application; every member may be
 // empty, and then that step does nothing.
@@ -215,7 +215,7 @@ public:
     // the profile's read error propagates.
     virtual int CreerRaccourciVersPlanning(uint32_t ANumeroProfilServeur);
     // Built once, on first demand; freed at Finaliser.
-    const TListeMenuContextuelItem& MenuContextuelPlanning();
+    const TListeEntreesMenuPlanning& MenuContextuelPlanning();
 
     // The exception being handled, journaled in "Application" as "Class - message -
     // address" (8 hex digits); nothing is shown. An abort is ignored.
@@ -247,7 +247,7 @@ private:
     Possede<TTacheCompactage> FTacheCompactage;
     Ref<TParametreSecuriteClientServeur> FParametresSecurite;
     Possede<TGestionBaseUtilisateurs> FGestionBaseUtilisateurs;
-    std::unique_ptr<TListeMenuContextuelItem> FMenuContextuel;
+    std::unique_ptr<TListeEntreesMenuPlanning> FMenuContextuel;
     TLoginService FLoginSuperviseur;
     TLoginService FLoginInvite;
     bool FGestionnaireExceptionInstalle = false;

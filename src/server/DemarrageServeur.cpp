@@ -33,6 +33,7 @@
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/IdentificationService.h"
+#include "server/InstallationFenetreServeur.h"
 #include "server/InitialisationUnites.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/ParametresVerificationChargement.h"
@@ -261,6 +262,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     if (!login.Login.isEmpty())
         modele.DefinirLoginSuperviseur(login.Login, login.MotDePasse,
                                        lien.RechercheUdp ? QString() : lien.Adresse);
+    // The administration window, for a person in front of the screen only.
+    if (TApplicationServeur::PersonneDevantLEcran())
+        InstallerFenetreServeurPrincipal(modele, AApplication.Composition());
 }
 
 void ArreterDemarrageServeur() {
@@ -307,6 +311,7 @@ void InstallerDemarrageServeur(TApplicationServeur& AApplication) {
         if (auto* instanciateur =
                 dynamic_cast<TInstanciateurBaseServeur*>(ListeNetBasesGlobale().InstanciateurBase()))
             instanciateur->DefinirInterlocuteurPublication(nullptr);
+        LibererFenetreServeurPrincipal();
         g_modeleDemarrage.reset();
         g_ficheGlobales.reset();
     };

@@ -304,6 +304,7 @@ void TModeleServeurPrincipal::ChangerEtat(TypeEtat AEtat) {
     FEtat = AEtat;
     ActualiserNomPlanningSecurite();
     if (!FDestruction) DemanderIdle();
+    if (!FDestruction && ActualiserAffichage) ActualiserAffichage(false);
 }
 
 void TModeleServeurPrincipal::BrancherSecurite(TParametreSecuriteClientServeur* AParametres) {
@@ -341,6 +342,7 @@ void TModeleServeurPrincipal::Idle() {
     FEnCoursDIdle = false;
     // A state changed by the step gets its own step at once; otherwise the next event.
     if (FEtat != avant) DemanderIdle();
+    if (ApresEtape) ApresEtape();
 }
 
 void TModeleServeurPrincipal::Etape() {
@@ -687,19 +689,34 @@ bool TModeleServeurPrincipal::FermerPlanning() {
 // --- rights
 
 bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
-                                                          bool, bool) {
+                                                          bool ASansRafraichir, bool ARafraichir) {
+    Tracer(QStringLiteral("TFormServeurPrincipalNouveau.VerifierLoginAdministrateur() --->"));
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     // Only a login the controller accepted makes a current user: a typed one proves nothing.
-    if (base && FUtilisateurAuthentifie && !FLoginSuperviseur.isEmpty()) {
+    if (!FVerrouille && base && FUtilisateurAuthentifie && !FLoginSuperviseur.isEmpty()) {
         TypeLoginCrypte login;
         login.DepuisChaine(FLoginSuperviseur);
         if (const uint32_t n = base->Utilisateurs()->ChercherParLogin(login)) FUtilisateurCourant = n;
     }
+    if (FUtilisateurCourant == 0 && DemandeInteractive && base && base->Utilisateurs()->NombreArticles() > 0 &&
+        SaisirLoginAdministrateur) {
+        // The login dialog checks the password against the users base. Only the login stays:
+        // the supervisor's pair is not given the user's password, which is never kept.
+        const uint8_t mode = ASuperUtilisateurSeul ? 0 : AIdentPlanning != 0 ? 1 : 2;
+        DemandeInteractive = false;
+        if (const uint32_t n = SaisirLoginAdministrateur(mode, AIdentPlanning))
+            FUtilisateurCourant = n;
+        else {
+            FLoginSuperviseur.clear();
+            FMotDePasseSuperviseur.clear();
+        }
+    }
     DemandeInteractive = false;
+    // Without a current user nothing is allowed, whatever the users table holds: every
+    // administrative command needs someone who proved who they are.
     bool resultat = false;
     TypeUtilisateur u;
-    if (base && FUtilisateurAuthentifie && FUtilisateurCourant &&
-        base->Utilisateurs()->EssayerLireArticle(FUtilisateurCourant, &u)) {
+    if (base && FUtilisateurCourant && base->Utilisateurs()->EssayerLireArticle(FUtilisateurCourant, &u)) {
         if (ASuperUtilisateurSeul)
             resultat = u.GenreUtilisateur == GU_SuperUtilisateur;
         else if (AIdentPlanning != 0) {
@@ -718,11 +735,28 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
             }
         } else
             resultat = base->Utilisateurs()->EstAdminPotentiel(FUtilisateurCourant);
-    }
+    } else
+        FUtilisateurCourant = 0;
     if (!resultat)
         Message(LoadResString(ModeleServeurPrincipal_RS_AccesImpossible),
                 LoadResString(ModeleServeurPrincipal_RS_DroitsInsuffisants), MS_Erreur, MS_BoutonsOK);
+    else {
+        Verrouiller(false);
+        if (ARafraichir && !ASansRafraichir && RafraichirAffichageCourant) RafraichirAffichageCourant();
+    }
+    Tracer(QStringLiteral("<--- TFormServeurPrincipalNouveau.VerifierLoginAdministrateur()"));
     return resultat;
+}
+
+void TModeleServeurPrincipal::Verrouiller(bool AVerrouiller) {
+    FVerrouille = AVerrouiller;
+    if (AVerrouiller) FUtilisateurCourant = 0;
+    AppliquerVerrouillageAutomatique(!AVerrouiller && FVerrouillageAutomatique);
+    if (ActualiserAffichage) ActualiserAffichage(false);
+}
+
+bool TModeleServeurPrincipal::ModeExclusifTenu() const {
+    return FModeExclusif && FModeExclusif->GetModeExclusif();
 }
 
 // --- events
@@ -1202,7 +1236,8 @@ void TModeleServeurPrincipal::SetVerrouillageAutomatique(bool AValeur) {
                                    FParametresReseau->GetJeuParametres(QStringLiteral("Registre")))
                              : nullptr)
         registre->SetVerrouillageAutomatique(AValeur);
-    AppliquerVerrouillageAutomatique(AValeur);
+    // Locked, the controller waits for the unlocking.
+    AppliquerVerrouillageAutomatique(AValeur && !FVerrouille);
 }
 
 }  // namespace orv

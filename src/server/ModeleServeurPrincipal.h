@@ -239,6 +239,15 @@ public:
     bool VerifierLoginAdministrateur(bool ASuperUtilisateurSeul, uint32_t AIdentPlanning,
                                      bool ASansRafraichir, bool ARafraichir);
     bool DemandeInteractive = false;
+    // The administrator working at the window: its number in the users table, 0 when none.
+    // Only a login the controller accepted or the login dialog verified sets it.
+    uint32_t UtilisateurCourant() const { return FUtilisateurCourant; }
+    // The window hidden behind the logo: no current user until a login unlocks it. The
+    // activity controller runs only unlocked and under the automatic lock.
+    bool Verrouille() const { return FVerrouille; }
+    void Verrouiller(bool AVerrouiller);
+    // A client holds the exclusive mode.
+    bool ModeExclusifTenu() const;
     // Time before a login the controller answered with a retrying answer (the supervisor
     // logged in elsewhere, any unknown answer) is tried again, in ms; meanwhile the
     // sequence rests at ConnexionPrete instead of asking the controller in a loop.
@@ -269,6 +278,18 @@ public:
     std::function<void(const TypeVersion& AVersion)> SynchroniserUtilisateursAdministres;
     // Every trace line and every message shown or timed, as one line.
     std::function<void(const QString& ALigne)> SurTrace;
+    // The window's display refresh: at once, or deferred (AImmediat false). Unset: nothing.
+    std::function<void(bool AImmediat)> ActualiserAffichage;
+    // After each step of the sequence (the window's menu states). Unset: nothing.
+    std::function<void()> ApresEtape;
+    // The window shows its current display again (after an unlocking login). Unset: nothing.
+    std::function<void()> RafraichirAffichageCourant;
+
+    // Shown through the simple-message stack, no step running meanwhile; the answer.
+    int Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons);
+    // The server profile of that planning in the users base; false without one.
+    bool LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const;
+    bool ModeService() const { return FModeService; }
 
     int NombreMessagesOuverts() const { return FMessagesOuverts; }
     bool ConnexionSuspendue() const { return FConnexionSuspendue; }
@@ -277,8 +298,6 @@ public:
 
 private:
     void Tracer(const QString& ALigne);
-    // Shown through the simple-message stack; the answer.
-    int Message(const QString& ATitre, const QString& ATexte, int AGenre, int ABoutons);
     // A message that would close itself after ADelai ms: written to the journal.
     void MessageTemporise(const QString& ATitre, const QString& ATexte, int ADelai = 5000);
     void DemanderIdle();
@@ -287,7 +306,6 @@ private:
     void Etape();
 
     // Users base lookups; false or 0 without a users base.
-    bool LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const;
     uint32_t NumeroProfil(uint32_t AIdent) const;
     bool ProfilSurCePoste(const TypeProfilServeur& AProfil) const;
     bool RelierServicesBaseUtilisateurs();
@@ -413,6 +431,7 @@ private:
     QString FControleurDesIdentifiants;  // empty: any controller
     uint32_t FIdentProfilServeurEnService = 0;
     uint32_t FUtilisateurCourant = 0;  // number in the users table; 0 when none
+    bool FVerrouille = false;
 
     // Installed parts.
     bool FInstalle = false;

@@ -124,6 +124,8 @@ public:
     const IMinuterie& TimerExportAutoSQL() const;
     const IMinuterie& TimerExportAutoSemravel() const;
     // The due times the backup and archive timers are armed for.
+    // The tasks block the timers read; nil without one.
+    TParametresTaches* Bloc();
     TDateTime EcheanceSauvegarde() const { return FEcheanceSauvegarde; }
     TDateTime EcheanceArchivage() const { return FEcheanceArchivage; }
     // How many timers were (re)started since creation: nothing changed, nothing restarts.
@@ -147,7 +149,6 @@ private:
         cIndexSemravel = cIndexSQL + 1,
     };
 
-    TParametresTaches* Bloc();
     TBaseXi* BaseDesTaches();
     TDateTime Maintenant() { return FMinuteries->Maintenant(); }
     bool Sauvegarder(bool ASauvegarde);

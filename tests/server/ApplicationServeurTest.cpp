@@ -436,11 +436,11 @@ TEST(ApplicationServeur, MakesTheDesktopShortcutOfAPlanning) {
 TEST(ApplicationServeur, PlanningContextMenuHasTwentyEntriesBuiltOnce) {
     ApplicationServeurLiberee liberee;
     TApplicationServeur* app = NouvelleApplicationServeur();
-    const TListeMenuContextuelItem& menu = app->MenuContextuelPlanning();
+    const TListeEntreesMenuPlanning& menu = app->MenuContextuelPlanning();
     ASSERT_EQ(menu.size(), 20u);
     EXPECT_EQ(&app->MenuContextuelPlanning(), &menu);
     QStringList libelles;
-    for (const TMenuContextuelItem& e : menu) {
+    for (const TEntreeMenuPlanning& e : menu) {
         EXPECT_EQ(e.Position, int(libelles.size()) + 1);
         EXPECT_EQ(e.Valeurs, (std::array<int, 4>{0, 9, -1, 180}));
         EXPECT_EQ(e.Commande == TypeCommandePlanning::Separateur, e.Libelle.isEmpty());

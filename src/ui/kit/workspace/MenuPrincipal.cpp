@@ -353,4 +353,26 @@ QMenuBar* TKXMainMenu::ConstruireBarre(QWidget* AParent) {
     return barre;
 }
 
+namespace {
+
+void ActualiserActions(const QList<QAction*>& AActions) {
+    for (QAction* a : AActions) {
+        if (const TMenuItem* item = ElementDe(a)) {
+            if (!item->EstSeparateur()) a->setText(item->Caption);
+            a->setVisible(item->Visible);
+            a->setEnabled(item->Enabled);
+        }
+        if (QMenu* m = a->menu()) {
+            if (const TMenuItem* item = ElementDe(a)) m->setTitle(item->Caption);
+            ActualiserActions(m->actions());
+        }
+    }
+}
+
+}  // namespace
+
+void TKXMainMenu::ActualiserBarre() {
+    if (FBarre) ActualiserActions(FBarre->actions());
+}
+
 }  // namespace orv

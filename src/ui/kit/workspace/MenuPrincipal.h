@@ -75,6 +75,8 @@ public:
     // owns it; a main window takes it as its menu bar).
     QMenuBar* ConstruireBarre(QWidget* AParent);
     QMenuBar* Barre() const { return FBarre; }
+    // The view takes the items' captions, visibility, enabled and checked states again.
+    void ActualiserBarre();
 
 private:
     QFont PoliceElement(const TMenuItem& AItem) const;

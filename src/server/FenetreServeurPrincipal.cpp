@@ -1,0 +1,498 @@
+#include "server/FenetreServeurPrincipal.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/runtime/Chemins.h"
+#include "server/ModeleServeurPrincipal.h"
+#include "ui/kit/controls/Arrondi.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/skin/Graphiques.h"
+#include "ui/kit/skin/JeuxCouleurs.h"
+#include "ui/kit/workspace/ControleOnglets.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "ui/kit/skin/Couleurs.h"
+
+namespace orv {
+
+namespace {
+
+using C = TypeCommandeServeur;
+
+// The tabs of the workspace "PRINCIPAL" with their displays.
+struct TDefinitionAffichage {
+    const char16_t* ID;
+    const char16_t* Libelle;
+    const char16_t* Bulle;
+    const char* Image;
+};
+struct TDefinitionOnglet {
+    const char16_t* ID;
+    const char16_t* Libelle;
+    std::vector<TDefinitionAffichage> Affichages;
+};
+
+const std::vector<TDefinitionOnglet>& Onglets() {
+    static const std::vector<TDefinitionOnglet> t = {
+        {u"PLANGS", u"Plannings", {{u"LISTE", u"Liste", u"Afficher la liste", "AffichageListe"}}},
+        {u"UTLS",
+         u"Utilisateurs",
+         {{u"LST_UTIL", u"Liste des utilisateurs du réseau", u"Afficher la liste des utilisateurs du réseau",
+           "AffichageListe"},
+          {u"LST_PRF_UTIL", u"Profils d'utilisation", u"Afficher les profils d'utilisation",
+           "AffichageProfilAutorisation"},
+          {u"AFF_UTL", u"Affectation des utilisateurs", u"Affecter les utilisateurs aux profils",
+           "AffichageAffectation"},
+          {u"GST_CONFLITBASE", u"Récapitulatif des utilisateurs de la base",
+           u"Afficher le récapitulatif des utilisateurs de la base", "AffichageUtilisateursBase"}}},
+        {u"PRM_CNX",
+         u"Paramètres de connexion",
+         {{u"LISTE", u"Paramétrer la connexion au contrôleur", u"Paramétrer la connexion au contrôleur",
+           "AffichageParametres"}}},
+        {u"PRM_SECR",
+         u"Paramètres de sécurité",
+         {{u"LISTE", u"Gérer la connexion par adresse", u"Gérer la connexion par adresse", "AffichageParametres"},
+          {u"RECAPITULATIF", u"Liste des connexions", u"Afficher la liste des dernières connexions",
+           "AffichageListe"}}},
+    };
+    return t;
+}
+
+QImage ImageProgramme(const char* ANom) {
+    const QString nom = QString::fromLatin1(ANom);
+    if (!ExisteRessourceImage(nom)) return {};
+    return ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image;
+}
+
+TKXbsSkinButton* Bouton(QWidget* AParent, const char* ANom) {
+    auto* b = new TKXbsSkinButton(AParent);
+    b->setObjectName(QString::fromLatin1(ANom));
+    return b;
+}
+
+QLabel* Etiquette(QWidget* AParent, const char* ANom, const QString& ATexte = {}) {
+    auto* l = new QLabel(ATexte, AParent);
+    l->setObjectName(QString::fromLatin1(ANom));
+    return l;
+}
+
+TKXbsSkinEdit* EditLecture(QWidget* AParent, const char* ANom) {
+    auto* e = new TKXbsSkinEdit(AParent);
+    e->setObjectName(QString::fromLatin1(ANom));
+    e->setReadOnly(true);
+    return e;
+}
+
+}  // namespace
+
+// The window's tabs grant an activation when their check passes.
+class TFormServeurPrincipalNouveau::TGroupes : public TGroupesDeTravail {
+public:
+    explicit TGroupes(TFormServeurPrincipalNouveau& AFenetre) : TGroupesDeTravail(nullptr), FFenetre(AFenetre) {}
+    void OnQueryActivation(TObjetAffichage* AObjet, bool AFromUserInterface, bool& AAccepter) override {
+        AAccepter = true;
+        if (!AFromUserInterface) return;
+        // A tab's check: the plannings need a potential administrator, the users and the
+        // security an administrator of the planning in service; the connection settings
+        // nothing. While locked, a display asks its tab's check.
+        TObjetAffichage* onglet = AObjet;
+        if (dynamic_cast<TAffichage*>(AObjet)) {
+            if (!FFenetre.FModele.Verrouille()) return;
+            onglet = AObjet->Parent();
+        }
+        if (!onglet || onglet->ID() == u"PRM_CNX") return;
+        FFenetre.FModele.DemandeInteractive = true;
+        AAccepter = FFenetre.FModele.VerifierLoginAdministrateur(
+            false, onglet->ID() == u"PLANGS" ? 0 : FFenetre.FModele.IdentProfilServeurEnService(), true, false);
+    }
+
+private:
+    TFormServeurPrincipalNouveau& FFenetre;
+};
+
+TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincipal& AModele,
+                                                           TCommandesServeurPrincipal& ACommandes,
+                                                           QWidget* AParent)
+    : QWidget(AParent), FModele(AModele), FCommandes(ACommandes), FGroupes(std::make_unique<TGroupes>(*this)) {
+    setObjectName(QStringLiteral("FormServeurPrincipalNouveau"));
+    resize(900, 620);
+    FDisposition = new QVBoxLayout(this);
+    FDisposition->setContentsMargins(0, 0, 0, 0);
+    FDisposition->setSpacing(0);
+
+    PanelPrincipal = new TKXCustomPanelArrondi(this);
+    PanelPrincipal->setObjectName(QStringLiteral("PanelPrincipal"));
+    FDisposition->addWidget(PanelPrincipal, 1);
+    auto* principal = new QVBoxLayout(PanelPrincipal);
+    principal->setContentsMargins(8, 4, 8, 8);
+
+    auto* haut = new QHBoxLayout;
+    LabelTitre = Etiquette(PanelPrincipal, "LabelTitre", QStringLiteral("Serveur Orvelane"));
+    QFont police = LabelTitre->font();
+    police.setPointSize(14);
+    police.setBold(true);
+    LabelTitre->setFont(police);
+    BtnMettreEnServiceBase = Bouton(PanelPrincipal, "BtnMettreEnServiceBase");
+    BtnMettreEnServiceBase->setMinimumWidth(200);
+    haut->addWidget(LabelTitre, 1);
+    haut->addWidget(BtnMettreEnServiceBase);
+    principal->addLayout(haut);
+
+    // The title panel.
+    PanelTitre = new TKXCustomPanelArrondi(PanelPrincipal);
+    PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
+    auto* grille = new QGridLayout(PanelTitre);
+    grille->setContentsMargins(8, 6, 8, 6);
+    LabelTitrePlanning = Etiquette(PanelTitre, "LabelTitrePlanning", QStringLiteral("Planning :"));
+    LabelNomPlanning = Etiquette(PanelTitre, "LabelNomPlanning");
+    LabelTitreBase = Etiquette(PanelTitre, "LabelTitreBase", QStringLiteral("Base associée :"));
+    LabelNomBase = EditLecture(PanelTitre, "LabelNomBase");
+    LabelTitreSauvegarde = Etiquette(PanelTitre, "LabelTitreSauvegarde", QStringLiteral("Sauvegarde :"));
+    LabelSauvegarde = Etiquette(PanelTitre, "LabelSauvegarde");
+    EditSauvegarde = EditLecture(PanelTitre, "EditSauvegarde");
+    LabelTitreArchivage = Etiquette(PanelTitre, "LabelTitreArchivage", QStringLiteral("Archivage :"));
+    LabelArchivage = Etiquette(PanelTitre, "LabelArchivage");
+    EditArchivage = EditLecture(PanelTitre, "EditArchivage");
+    BtnOuvrirPlanning = Bouton(PanelTitre, "BtnOuvrirPlanning");
+    BtnDupliquerPlanning = Bouton(PanelTitre, "BtnDupliquerPlanning");
+    BtnOuvrir = Bouton(PanelTitre, "BtnOuvrir");
+    BtnNouvelle = Bouton(PanelTitre, "BtnNouvelle");
+    BtnAfficherConnectes = Bouton(PanelTitre, "BtnAfficherConnectes");
+    BtnSauvegarde = Bouton(PanelTitre, "BtnSauvegarde");
+    auto* titreConnectes = Etiquette(PanelTitre, "LabelTitreConnectes", QStringLiteral("Connectés :"));
+    grille->addWidget(LabelTitrePlanning, 0, 0);
+    grille->addWidget(LabelNomPlanning, 0, 1);
+    grille->addWidget(BtnOuvrirPlanning, 0, 2);
+    grille->addWidget(BtnDupliquerPlanning, 0, 3);
+    grille->addWidget(LabelTitreBase, 1, 0);
+    grille->addWidget(LabelNomBase, 1, 1);
+    grille->addWidget(BtnOuvrir, 1, 2);
+    grille->addWidget(BtnNouvelle, 1, 3);
+    grille->addWidget(titreConnectes, 2, 0);
+    grille->addWidget(BtnAfficherConnectes, 2, 1);
+    grille->addWidget(LabelTitreSauvegarde, 3, 0);
+    grille->addWidget(EditSauvegarde, 3, 1);
+    grille->addWidget(LabelSauvegarde, 3, 2);
+    grille->addWidget(BtnSauvegarde, 3, 3);
+    grille->addWidget(LabelTitreArchivage, 4, 0);
+    grille->addWidget(EditArchivage, 4, 1);
+    grille->addWidget(LabelArchivage, 4, 2);
+    grille->setColumnStretch(1, 1);
+    principal->addWidget(PanelTitre);
+
+    // The tabs with the lock button.
+    auto* bande = new QHBoxLayout;
+    ControleOnglets = new TKXControleOngletsEtAffichages(PanelPrincipal);
+    ControleOnglets->setObjectName(QStringLiteral("ControleOnglets"));
+    BoutonVerrou = Bouton(PanelPrincipal, "BoutonVerrou");
+    BoutonVerrou->setFixedSize(28, 28);
+    bande->addWidget(ControleOnglets, 1);
+    bande->addWidget(BoutonVerrou);
+    principal->addLayout(bande);
+
+    PanelContainer = new TKXCustomPanelArrondi(PanelPrincipal);
+    PanelContainer->setObjectName(QStringLiteral("PanelContainer"));
+    principal->addWidget(PanelContainer, 1);
+    SkinPanelArrondi = new TKXCustomPanelArrondi(PanelContainer);
+    SkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
+    SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
+    Logo = Etiquette(SkinPanelArrondi, "Logo");
+    Logo->setAlignment(Qt::AlignCenter);
+    if (const QImage logo = ImageProgramme("LogoServeur"); !logo.isNull()) Logo->setPixmap(QPixmap::fromImage(logo));
+    Logo->hide();
+
+    ConstruireMenu();
+    ConstruireOnglets();
+
+    // The buttons run their commands.
+    const std::pair<TKXbsSkinButton*, C> boutons[] = {
+        {BtnMettreEnServiceBase, C::MettreEnService}, {BtnOuvrirPlanning, C::OuvrirFermerPlanning},
+        {BtnDupliquerPlanning, C::DupliquerPlanning}, {BtnOuvrir, C::BoutonOuvrirBase},
+        {BtnNouvelle, C::BoutonNouvelleBase},         {BtnAfficherConnectes, C::AfficherConnectes},
+        {BtnSauvegarde, C::Sauvegarde},               {BoutonVerrou, C::Verrou},
+    };
+    for (auto [b, c] : boutons) b->OnClick = [this, c = c] { FCommandes.Executer(c); };
+    BtnDupliquerPlanning->SetCaption(QStringLiteral("Dupliquer"));
+    BtnDupliquerPlanning->setToolTip(QStringLiteral("Dupliquer le planning courant"));
+
+    FDifferee = new QTimer(this);
+    FDifferee->setSingleShot(true);
+    FDifferee->setInterval(500);
+    connect(FDifferee, &QTimer::timeout, this, [this] { ActualiserAffichage(true); });
+    setWindowTitle(FCommandes.Affichage().Legende);
+    ActualiserAffichage(true);
+}
+
+TFormServeurPrincipalNouveau::~TFormServeurPrincipalNouveau() {
+    // The strip draws the tabs: it goes before them.
+    delete ControleOnglets;
+    ControleOnglets = nullptr;
+}
+
+TMenuItem* TFormServeurPrincipalNouveau::Item(TypeCommandeServeur ACommande) const {
+    const auto it = FItems.find(ACommande);
+    return it == FItems.end() ? nullptr : it->second;
+}
+
+void TFormServeurPrincipalNouveau::ConstruireMenu() {
+    TMenuItem& racine = MenuServeur.Items;
+    const auto ajouter = [this](TMenuItem& AParent, C ACommande) {
+        TMenuItem* i = AParent.Ajouter(TCommandesServeurPrincipal::Libelle(ACommande),
+                                       [this, ACommande] { FCommandes.Executer(ACommande); });
+        FItems[ACommande] = i;
+        return i;
+    };
+    const auto sousMenu = [this](TMenuItem& AParent, C ACommande) {
+        TMenuItem* i = AParent.Ajouter(TCommandesServeurPrincipal::Libelle(ACommande));
+        FItems[ACommande] = i;
+        return i;
+    };
+    TMenuItem* serveur = racine.Ajouter(QStringLiteral("Serveur"));
+    for (C c : {C::OuvrirFermerPlanning, C::DupliquerPlanning, C::CreerRaccourci}) ajouter(*serveur, c);
+    serveur->Ajouter(QStringLiteral("-"));
+    ajouter(*serveur, C::OuvrirBase);
+    FRouvrir = sousMenu(*serveur, C::RouvrirBase);
+    TMenuItem* nouvelle = sousMenu(*serveur, C::NouvelleBase);
+    ajouter(*nouvelle, C::NouvelleBaseVide);
+    ajouter(*nouvelle, C::NouvelleBaseAncienne);
+    for (C c : {C::RechercherBase, C::ConvertirBase, C::RecupererBaseCompactee}) ajouter(*serveur, c);
+    serveur->Ajouter(QStringLiteral("-"));
+    for (C c : {C::Enregistrer, C::EnregistrerSous, C::CreerCopieBase, C::ArchiverCompacterBase})
+        ajouter(*serveur, c);
+    FItems[C::Nombre] = serveur->Ajouter(QStringLiteral("-"));  // before the service items
+    for (C c : {C::CreerServiceWindows, C::SupprimerServiceWindows, C::SupprimerTousServicesWindows})
+        ajouter(*serveur, c);
+    serveur->Ajouter(QStringLiteral("-"));
+    ajouter(*serveur, C::Quitter);
+
+    TMenuItem* outils = racine.Ajouter(QStringLiteral("Outils"));
+    ajouter(*outils, C::VerifierBase);
+    ajouter(*outils, C::ImportExport);
+    for (C c : {C::ImportAutoTexte, C::ExportAutoTexte, C::ExportAutoSQL, C::ExportAutoICal}) ajouter(*outils, c);
+    ajouter(*outils->Ajouter(QStringLiteral("Semravel")), C::ExportSemravel);
+    ajouter(*outils->Ajouter(QStringLiteral("Semravel hébergé")), C::ExportSemravelHeberge);
+    outils->Ajouter(QStringLiteral("-"));
+    ajouter(*outils, C::ConnexionControleur);
+
+    TMenuItem* preferences = racine.Ajouter(QStringLiteral("Préférences"));
+    ajouter(*preferences, C::VerrouillageAutomatique);
+    ajouter(*preferences, C::ModifierMotDePasse);
+
+    TMenuItem* internet = racine.Ajouter(QStringLiteral("Internet"));
+    for (C c : {C::MessagerieElectronique, C::GererProfilsMessagerie, C::MettreAJour, C::MiseAJourAutomatique})
+        ajouter(*internet, c);
+
+    TMenuItem* assistance = racine.Ajouter(QStringLiteral("Assistance"));
+    for (C c : {C::PoserQuestion, C::JournalEvenements, C::APropos, C::AProposBase}) ajouter(*assistance, c);
+
+    TMenuItem* interne = racine.Ajouter(QStringLiteral("Usage interne"));
+    for (C c : {C::OptionsDebug, C::DeclencherException, C::ComparaisonBases, C::TestServicesBasesUtilisateurs,
+                C::ActiverVerificateurBase, C::VerifierBaseManuellement, C::CorrigerBaseManuellement})
+        ajouter(*interne, c);
+
+    MettreAJourMenus();
+    FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
+    MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
+}
+
+void TFormServeurPrincipalNouveau::RemplirRouvrir(TMenuItem& AItem) {
+    // The remembered bases, each reopening its file.
+    AItem.Items.clear();
+    for (int n = 1; n <= NombreBasesMemorisees; ++n) {
+        const QString chemin = LireBaseMemorisee(n).trimmed();
+        if (chemin.isEmpty()) continue;
+        AItem.Ajouter(QStringLiteral("%1:  %2").arg(n).arg(chemin),
+                      [this, chemin] { FCommandes.RouvrirBase(chemin); });
+    }
+}
+
+void TFormServeurPrincipalNouveau::ConstruireOnglets() {
+    FPrincipal = new TGroupeDeTravailOV(QStringLiteral("PRINCIPAL"));
+    FGroupes->Ajouter(FPrincipal);
+    FPrincipal->SetCouleurs(JeuCouleursPredefini(7));
+    for (const TDefinitionOnglet& o : Onglets()) {
+        auto* onglet = new TKXOnglet(FPrincipal->Onglets(), QString::fromUtf16(o.ID));
+        onglet->SetLibelle(QString::fromUtf16(o.Libelle));
+        const QString id = onglet->ID();
+        if (id != u"PRM_CNX")
+            onglet->OnMiseAJour() = [this](QObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) {
+                AEtat.Actif = FCommandes.Affichage().OngletsAdministration;
+            };
+        for (const TDefinitionAffichage& d : o.Affichages) {
+            auto* affichage = new TAffichageOV(onglet->Affichages(), QString::fromUtf16(d.ID));
+            affichage->SetLibelle(QString::fromUtf16(d.Libelle));
+            affichage->SetInfobulle(QString::fromUtf16(d.Bulle));
+            if (QImage image = ImageProgramme(d.Image); !image.isNull()) {
+                FImages.push_back(std::make_unique<QImage>(std::move(image)));
+                affichage->SetImage(FImages.back().get());
+            }
+            if (affichage->ID() == u"GST_CONFLITBASE")
+                affichage->OnMiseAJour() = [this](QObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) {
+                    AEtat.Actif = FCommandes.Affichage().RecapitulatifBase;
+                };
+        }
+        if (onglet->Affichages()->GetItemFromIndex(0))
+            onglet->Affichages()->SetObjetAffichageCourant(onglet->Affichages()->GetItemFromIndex(0));
+    }
+    FPrincipal->Onglets()->SetObjetAffichageCourant(FPrincipal->Onglets()->GetItemFromID(QStringLiteral("PRM_CNX")));
+    ControleOnglets->AffecterOnglets(FPrincipal->Onglets());
+}
+
+void TFormServeurPrincipalNouveau::AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande) {
+    const TEtatCommande e = FCommandes.Etat(ACommande);
+    if (ABouton != BoutonVerrou && ABouton != BtnDupliquerPlanning) ABouton->SetCaption(e.Libelle);
+    if (!e.Bulle.isEmpty()) ABouton->setToolTip(e.Bulle);
+    ABouton->setEnabled(e.Actif);
+}
+
+void TFormServeurPrincipalNouveau::MettreAJourMenus() {
+    for (auto [c, item] : FItems) {
+        if (c == C::Nombre) continue;
+        const TEtatCommande e = FCommandes.Etat(c);
+        item->Caption = e.Libelle;
+        item->Visible = e.Visible;
+        item->Enabled = e.Actif;
+        item->Checked = e.Coche;
+    }
+    // The separator before the service items shows with one of the saving items.
+    FItems[C::Nombre]->Visible = FCommandes.Etat(C::Enregistrer).Visible ||
+                                 FCommandes.Etat(C::EnregistrerSous).Visible ||
+                                 FCommandes.Etat(C::CreerCopieBase).Visible;
+    if (FRouvrir) {
+        const bool actif = FRouvrir->Enabled;
+        RemplirRouvrir(*FRouvrir);
+        FRouvrir->Enabled = actif && !FRouvrir->Items.empty();
+    }
+    MenuServeur.ActualiserBarre();
+}
+
+void TFormServeurPrincipalNouveau::Tracer(const QString& ALigne) {
+    if (SurTrace) SurTrace(ALigne);
+}
+
+void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const QString& AAffichage,
+                                                  bool AForcer) {
+    TOnglets* onglets = FPrincipal->Onglets();
+    TOnglet* courant = onglets->OngletCourant();
+    TAffichage* affichageCourant = courant ? courant->Affichages()->AffichageCourant() : nullptr;
+    if (!AForcer && !(courant && courant->ID() == AOnglet) &&
+        !(affichageCourant && affichageCourant->ID() == AAffichage))
+        return;
+    TOnglet* onglet = onglets->GetItemFromID(AOnglet);
+    if (!onglet) return;
+    TAffichage* affichage = onglet->Affichages()->GetItemFromID(AAffichage);
+    onglets->SetObjetAffichageCourant(onglet);
+    if (affichage) onglet->Affichages()->SetObjetAffichageCourant(affichage);
+    // The display's screen comes with the part that brings it; none shows an empty container.
+    delete FFicheCourante;
+    if (auto* ov = dynamic_cast<TAffichageOV*>(affichage); ov && ov->ClasseFiche()) {
+        FFicheCourante = ov->ClasseFiche()(SkinPanelArrondi);
+        FFicheCourante->setGeometry(SkinPanelArrondi->rect());
+        FFicheCourante->show();
+    }
+    Logo->hide();
+    ControleOnglets->AffecterOnglets(onglets);
+}
+
+void TFormServeurPrincipalNouveau::RafraichirAffichageCourant() {
+    TOnglet* courant = FPrincipal->Onglets()->OngletCourant();
+    TAffichage* affichage = courant ? courant->Affichages()->AffichageCourant() : nullptr;
+    if (courant) AfficherOnglet(courant->ID(), affichage ? affichage->ID() : QString(), true);
+}
+
+void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
+    if (!AImmediat) {
+        FDifferee->start();
+        return;
+    }
+    if (FEnActualisation) return;
+    FEnActualisation = true;
+    const TAffichageServeur a = FCommandes.Affichage();
+    // Locked: the logo over everything, no screen.
+    BoutonVerrou->SetGlyph(
+        ImageProgramme(a.Verrouille ? "VerrouillerApplicationDeverrouiller" : "VerrouillerApplication"));
+    if (a.Verrouille) {
+        delete FFicheCourante;
+        Logo->setGeometry(SkinPanelArrondi->rect());
+        Logo->show();
+    } else
+        Logo->hide();
+    LabelTitre->setText(a.Titre);
+    QPalette palette = LabelTitre->palette();
+    palette.setColor(QPalette::WindowText,
+                     a.TitreNoir ? QColor(Qt::black) : VersQColor(FPrincipal->Couleurs.CouleurLight));
+    LabelTitre->setPalette(palette);
+    AppliquerBouton(BtnOuvrirPlanning, C::OuvrirFermerPlanning);
+    BtnOuvrirPlanning->SetCaption(FModele.IdentProfilServeurEnService() ? QStringLiteral("Fermer")
+                                                                        : QStringLiteral("Ouvrir"));
+    AppliquerBouton(BtnDupliquerPlanning, C::DupliquerPlanning);
+    AppliquerBouton(BtnNouvelle, C::BoutonNouvelleBase);
+    AppliquerBouton(BtnOuvrir, C::BoutonOuvrirBase);
+    AppliquerBouton(BtnAfficherConnectes, C::AfficherConnectes);
+    AppliquerBouton(BtnSauvegarde, C::Sauvegarde);
+    AppliquerBouton(BtnMettreEnServiceBase, C::MettreEnService);
+    AppliquerBouton(BoutonVerrou, C::Verrou);
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelTitreSauvegarde, LabelTitreArchivage})
+        w->setVisible(a.TachesVisibles);
+    EditSauvegarde->setVisible(a.TachesVisibles && a.SauvegardeActive);
+    LabelSauvegarde->setVisible(a.TachesVisibles && !a.SauvegardeActive);
+    EditArchivage->setVisible(a.TachesVisibles && a.ArchivageActif);
+    LabelArchivage->setVisible(a.TachesVisibles && !a.ArchivageActif);
+    EditSauvegarde->setText(a.SauvegardeActive ? a.Sauvegarde : QString());
+    LabelSauvegarde->setText(a.SauvegardeActive ? QString() : a.Sauvegarde);
+    EditArchivage->setText(a.ArchivageActif ? a.Archivage : QString());
+    LabelArchivage->setText(a.ArchivageActif ? QString() : a.Archivage);
+    LabelNomPlanning->setText(a.NomPlanning);
+    LabelNomBase->setText(a.NomBase);
+    LabelNomBase->setVisible(!a.NomBase.isEmpty());
+    setWindowTitle(a.Legende);
+    // Without the controller's link only the connection settings may show.
+    if (!a.PagesDisponibles) AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false);
+    ControleOnglets->AffecterOnglets(FPrincipal->Onglets());
+    MettreAJourMenus();
+    const QString trace = QStringLiteral("Fenêtre : \"%1\" ; planning \"%2\" ; base \"%3\" ; sauvegarde \"%4\" ; "
+                                         "archivage \"%5\" ; bouton \"%6\" ; %7")
+                              .arg(a.Titre, a.NomPlanning, a.NomBase, a.Sauvegarde, a.Archivage,
+                                   BtnMettreEnServiceBase->Caption(),
+                                   a.Verrouille ? QStringLiteral("verrouillée") : QStringLiteral("déverrouillée"));
+    if (trace != FDerniereTrace) {
+        FDerniereTrace = trace;
+        Tracer(trace);
+    }
+    FEnActualisation = false;
+}
+
+void TFormServeurPrincipalNouveau::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
+    // The rounded panel keeps the container's area less its margins.
+    SkinPanelArrondi->setGeometry(8, 0, PanelContainer->width() - 16, PanelContainer->height() - 8);
+    Logo->setGeometry(SkinPanelArrondi->rect());
+    if (FFicheCourante) FFicheCourante->setGeometry(SkinPanelArrondi->rect());
+}
+
+void TFormServeurPrincipalNouveau::closeEvent(QCloseEvent* AEvent) {
+    // While served, the stop asks its confirmation; then an administrator must agree.
+    if (FModele.ServeurDonnees().Actif()) {
+        FModele.DemandeInteractive = true;
+        FModele.ServeurDonnees().FermerCommunications(4, 0, false);
+        if (FModele.ServeurDonnees().Actif()) {
+            AEvent->ignore();
+            return;
+        }
+    }
+    FModele.DemandeInteractive = true;
+    if (FModele.Etat() >= TModeleServeurPrincipal::ConnexionPrete &&
+        !FModele.VerifierLoginAdministrateur(false, FModele.IdentProfilServeurEnService(), true, true)) {
+        AEvent->ignore();
+        return;
+    }
+    AEvent->accept();
+}
+
+}  // namespace orv

@@ -1,0 +1,107 @@
+// The server's administration window: a view over the main-window model and its commands.
+// Its title panel shows the planning, its base and the scheduled work; its menu and buttons
+// run the commands; its tabs hold the administration screens; locked, it hides everything
+// behind the logo. It exists only when a person is in front of the screen.
+//
+// Main thread only.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "server/CommandesServeurPrincipal.h"
+#include "ui/kit/workspace/GroupesDeTravail.h"
+#include "ui/kit/workspace/MenuPrincipal.h"
+
+class QLabel;
+class QTimer;
+class QVBoxLayout;
+
+namespace orv {
+
+class TKXCustomPanelArrondi;
+class TKXbsSkinButton;
+class TKXbsSkinEdit;
+class TKXControleOngletsEtAffichages;
+class TModeleServeurPrincipal;
+
+class TFormServeurPrincipalNouveau : public QWidget {
+public:
+    TFormServeurPrincipalNouveau(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
+                                 QWidget* AParent = nullptr);
+    ~TFormServeurPrincipalNouveau() override;
+
+    // With AImmediat false only the deferred refresh is armed (500 ms; a burst gives one).
+    void ActualiserAffichage(bool AImmediat);
+    // The menu's states, after each step of the model.
+    void MettreAJourMenus();
+    // Makes that tab's display current unless AForcer is false and neither is current.
+    void AfficherOnglet(const QString& AOnglet, const QString& AAffichage, bool AForcer);
+    void RafraichirAffichageCourant();
+
+    // Each line the window traces: its captions when they change.
+    std::function<void(const QString&)> SurTrace;
+
+    // The named parts, for the screens' tests.
+    TKXCustomPanelArrondi* PanelPrincipal;
+    QLabel* LabelTitre;
+    TKXbsSkinButton* BtnMettreEnServiceBase;
+    TKXControleOngletsEtAffichages* ControleOnglets;
+    TKXbsSkinButton* BoutonVerrou;
+    TKXCustomPanelArrondi* PanelTitre;
+    QLabel* LabelTitrePlanning;
+    QLabel* LabelNomPlanning;
+    QLabel* LabelTitreBase;
+    TKXbsSkinEdit* LabelNomBase;
+    QLabel* LabelTitreSauvegarde;
+    QLabel* LabelSauvegarde;
+    TKXbsSkinEdit* EditSauvegarde;
+    QLabel* LabelTitreArchivage;
+    QLabel* LabelArchivage;
+    TKXbsSkinEdit* EditArchivage;
+    TKXbsSkinButton* BtnOuvrirPlanning;
+    TKXbsSkinButton* BtnOuvrir;
+    TKXbsSkinButton* BtnNouvelle;
+    TKXbsSkinButton* BtnAfficherConnectes;
+    TKXbsSkinButton* BtnSauvegarde;
+    TKXbsSkinButton* BtnDupliquerPlanning;
+    TKXCustomPanelArrondi* PanelContainer;
+    TKXCustomPanelArrondi* SkinPanelArrondi;
+    QLabel* Logo;
+    TKXMainMenu MenuServeur;
+    TGroupeDeTravailOV* Principal() const { return FPrincipal; }
+    // The menu item of a command; nil when the menu has none.
+    TMenuItem* Item(TypeCommandeServeur ACommande) const;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    class TGroupes;
+    void ConstruireMenu();
+    void ConstruireOnglets();
+    void AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande);
+    void Tracer(const QString& ALigne);
+    void RemplirRouvrir(TMenuItem& AItem);
+
+    TModeleServeurPrincipal& FModele;
+    TCommandesServeurPrincipal& FCommandes;
+    QVBoxLayout* FDisposition;
+    QTimer* FDifferee;
+    bool FEnActualisation = false;
+    bool FFermetureAcceptee = false;
+    QString FDerniereTrace;
+    std::map<TypeCommandeServeur, TMenuItem*> FItems;
+    TMenuItem* FRouvrir = nullptr;
+    std::unique_ptr<TGroupes> FGroupes;
+    TGroupeDeTravailOV* FPrincipal = nullptr;
+    std::vector<std::unique_ptr<QImage>> FImages;
+    QPointer<QWidget> FFicheCourante;
+};
+
+}  // namespace orv

@@ -1,0 +1,21 @@
+// The administration window over the running main-window model, made only when a person is
+// in front of the screen: in service mode and on the offscreen desktop the model runs alone.
+#pragma once
+
+namespace orv {
+
+class TCommandesServeurPrincipal;
+class TFormServeurPrincipalNouveau;
+class TModeleServeurPrincipal;
+struct TCompositionServeur;
+
+// Makes the commands and the window over AModele, plugs the commands into the program's
+// base files, services and dialogs, and shows the window. AComposition's lock locks it.
+void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition);
+// Frees the window and the commands, before the model goes.
+void LibererFenetreServeurPrincipal();
+// Nil without a window.
+TFormServeurPrincipalNouveau* FenetreServeurPrincipale();
+TCommandesServeurPrincipal* CommandesServeurPrincipales();
+
+}  // namespace orv
