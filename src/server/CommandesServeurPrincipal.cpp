@@ -4,9 +4,9 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/runtime/MessageSimple.h"
-#include "foundation/runtime/Format.h"
 #include "model/parameters/ParametresTaches.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "server/ModeleServeurPrincipal.h"
@@ -105,7 +105,8 @@ QString NomApplication() {
 
 TCommandesServeurPrincipal::TCommandesServeurPrincipal(TModeleServeurPrincipal& AModele) : FModele(AModele) {}
 
-void TCommandesServeurPrincipal::EnregistrerEcran(TypeCommandeServeur ACommande, std::function<void()> AEcran) {
+void TCommandesServeurPrincipal::EnregistrerEcran(TypeCommandeServeur ACommande,
+                                                  std::function<void()> AEcran) {
     FEcrans[size_t(ACommande)] = std::move(AEcran);
 }
 
@@ -122,7 +123,7 @@ bool TCommandesServeurPrincipal::PlanningEnService() const {
     return FModele.IdentProfilServeurEnService() != 0;
 }
 bool TCommandesServeurPrincipal::BaseChargee() const {
-    return FModele.OperationsBase.Chargee ? FModele.OperationsBase.Chargee() : false;
+    return FModele.BaseEstChargee();
 }
 bool TCommandesServeurPrincipal::ServeurActif() const {
     return FModele.ServeurDonnees().Actif();
@@ -219,8 +220,8 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
         case C::SupprimerTousServicesWindows:
             e.Libelle = Format(e.Libelle, {QStringLiteral("OV")});
             e.Visible = planning;
-            e.Actif = planning && Operations.ServicesFamilleExistent && Operations.ServicesFamilleExistent() &&
-                      bool(Operations.DesinstallerServicesFamille);
+            e.Actif = planning && Operations.ServicesFamilleExistent &&
+                      Operations.ServicesFamilleExistent() && bool(Operations.DesinstallerServicesFamille);
             break;
         case C::Quitter:
             e.Actif = true;
@@ -244,19 +245,21 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
             e.Actif = p && ecran;
             break;
         case C::ConnexionControleur:
-            e.Libelle = tcp                                  ? QStringLiteral("Arrêter la connexion au contrôleur")
-                        : FModele.LienControleur().UdpActif() ? QStringLiteral("Arrêter la recherche du contrôleur")
-                                                              : QStringLiteral("Relancer la connexion au contrôleur");
+            e.Libelle = tcp ? QStringLiteral("Arrêter la connexion au contrôleur")
+                        : FModele.LienControleur().UdpActif()
+                            ? QStringLiteral("Arrêter la recherche du contrôleur")
+                            : QStringLiteral("Relancer la connexion au contrôleur");
             e.Actif = true;
             break;
         case C::ModifierMotDePasse:
             e.Actif = tcp && ecran;
             break;
         case C::VerrouillageAutomatique:
-            e.Libelle = FModele.VerrouillageAutomatique()
-                            ? QStringLiteral("Désactiver le verrouillage automatique de l'application")
-                            : QStringLiteral(
-                                  "Activer le verrouillage automatique de l'application (3 min. d'inactivité)");
+            e.Libelle =
+                FModele.VerrouillageAutomatique()
+                    ? QStringLiteral("Désactiver le verrouillage automatique de l'application")
+                    : QStringLiteral(
+                          "Activer le verrouillage automatique de l'application (3 min. d'inactivité)");
             e.Actif = true;
             break;
         case C::MessagerieElectronique:
@@ -276,8 +279,7 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
             break;
         case C::AProposBase:
             e.Visible = base;
-            if (base && FModele.OperationsBase.Chemin)
-                e.Libelle = Format(e.Libelle, {TPath::NomFichier(FModele.OperationsBase.Chemin())});
+            if (base) e.Libelle = Format(e.Libelle, {TPath::NomFichier(FModele.CheminBase())});
             e.Actif = base && ecran;
             break;
         case C::OptionsDebug:
@@ -351,13 +353,14 @@ TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
                                                      : LoadResString(CommandesServeur_RS_PlanningOuvert))
                                    : LoadResString(CommandesServeur_RS_AucunPlanningOuvert);
     }
-    a.Titre = LoadResString(CommandesServeur_RS_Serveur) + u' ' + LoadResString(CommandesServeur_RS_Orvelane) +
-              QStringLiteral(" - ") + (a.TextePlanning.isEmpty() ? a.TexteEtat : a.TextePlanning);
+    a.Titre = LoadResString(CommandesServeur_RS_Serveur) + u' ' +
+              LoadResString(CommandesServeur_RS_Orvelane) + QStringLiteral(" - ") +
+              (a.TextePlanning.isEmpty() ? a.TexteEtat : a.TextePlanning);
     TypeProfilServeur profil;
     if (planning && FModele.LireProfil(FModele.IdentProfilServeurEnService(), profil)) {
         a.NomPlanning = profil.Nom;
         a.TitreApplication = profil.Nom;
-        if (base && FModele.OperationsBase.Chemin) a.NomBase = NomBaseAffiche(FModele.OperationsBase.Chemin());
+        if (base) a.NomBase = NomBaseAffiche(FModele.CheminBase());
     } else
         a.TitreApplication = NomApplication();
     if (planning && base) {
@@ -367,8 +370,10 @@ TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
             const TypeParametresArchivage& ar = taches->ArchivageServeur();
             a.SauvegardeActive = sa.SauvegardeActive;
             a.ArchivageActif = ar.ArchivageActif;
-            a.Sauvegarde = sa.SauvegardeActive ? sa.RepertoireSauvegarde : LoadResString(CommandesServeur_RS_Desactivee);
-            a.Archivage = ar.ArchivageActif ? ar.RepertoireArchivage : LoadResString(CommandesServeur_RS_Desactive);
+            a.Sauvegarde =
+                sa.SauvegardeActive ? sa.RepertoireSauvegarde : LoadResString(CommandesServeur_RS_Desactivee);
+            a.Archivage =
+                ar.ArchivageActif ? ar.RepertoireArchivage : LoadResString(CommandesServeur_RS_Desactive);
         } else {
             a.Sauvegarde = LoadResString(CommandesServeur_RS_Desactivee);
             a.Archivage = LoadResString(CommandesServeur_RS_Desactive);
@@ -384,7 +389,8 @@ TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
             users && users->Utilisateurs()->EssayerLireArticle(n, &u)) {
             QString identite = (u.Prenom + u' ' + u.Nom).trimmed();
             if (identite.isEmpty()) identite = u.LoginUtilisateur.VersChaine();
-            a.Legende += QStringLiteral(" - ") + identite + u' ' + LoadResString(CommandesServeur_RS_Connecte2);
+            a.Legende +=
+                QStringLiteral(" - ") + identite + u' ' + LoadResString(CommandesServeur_RS_Connecte2);
         }
     }
     a.OngletsAdministration = DepuisConnexionPrete();
@@ -397,16 +403,16 @@ TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
 
 bool TCommandesServeurPrincipal::Verifier(bool ASuperUtilisateurSeul, bool ADemandeInteractive) {
     if (ADemandeInteractive) FModele.DemandeInteractive = true;
-    return FModele.VerifierLoginAdministrateur(ASuperUtilisateurSeul,
-                                               ASuperUtilisateurSeul ? 0 : FModele.IdentProfilServeurEnService(),
-                                               false, true);
+    return FModele.VerifierLoginAdministrateur(
+        ASuperUtilisateurSeul, ASuperUtilisateurSeul ? 0 : FModele.IdentProfilServeurEnService(), false,
+        true);
 }
 
 void TCommandesServeurPrincipal::OuvrirOuFermerPlanning() {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
     if (!base || base->ProfilsServeur()->NombreArticles() == 0) {
-        Message(LoadResString(CommandesServeur_RS_AucunPlanningTitre), LoadResString(CommandesServeur_RS_AucunPlanning),
-                MS_Erreur, MS_BoutonsOK);
+        Message(LoadResString(CommandesServeur_RS_AucunPlanningTitre),
+                LoadResString(CommandesServeur_RS_AucunPlanning), MS_Erreur, MS_BoutonsOK);
         return;
     }
     if (!Verifier()) return;
@@ -442,18 +448,18 @@ void TCommandesServeurPrincipal::MettreEnServiceOuArreter() {
 }
 
 void TCommandesServeurPrincipal::CreerService() {
-    const QString chemin = FModele.OperationsBase.Chemin ? FModele.OperationsBase.Chemin() : QString();
+    const QString chemin = FModele.CheminBase();
     if (!BaseChargee() || chemin.isEmpty()) {
-        Message(LoadResString(CommandesServeur_RS_CreationServiceTerminee), LoadResString(CommandesServeur_RS_ServiceSansBase),
-                MS_Erreur, MS_BoutonsOK);
+        Message(LoadResString(CommandesServeur_RS_CreationServiceTerminee),
+                LoadResString(CommandesServeur_RS_ServiceSansBase), MS_Erreur, MS_BoutonsOK);
         return;
     }
     const auto reseau = [this](const QString& c) {
         return !c.isEmpty() && Operations.SurLecteurReseau && Operations.SurLecteurReseau(c);
     };
     if (reseau(chemin)) {
-        Message(LoadResString(CommandesServeur_RS_CreationServiceImpossible), LoadResString(CommandesServeur_RS_ServiceBaseReseau),
-                MS_Erreur, MS_BoutonsOK);
+        Message(LoadResString(CommandesServeur_RS_CreationServiceImpossible),
+                LoadResString(CommandesServeur_RS_ServiceBaseReseau), MS_Erreur, MS_BoutonsOK);
         return;
     }
     if (const TParametresTaches* taches = FModele.Taches().Bloc()) {
@@ -487,8 +493,8 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
     const auto suppressionEnService = [this] {
         if (!FModele.ModeService()) return false;
         Message(LoadResString(CommandesServeur_RS_SuppressionServiceImpossible),
-                Format(LoadResString(CommandesServeur_RS_SuppressionEnService), {NomApplication()}), MS_Erreur,
-                MS_BoutonsOK);
+                Format(LoadResString(CommandesServeur_RS_SuppressionEnService), {NomApplication()}),
+                MS_Erreur, MS_BoutonsOK);
         return true;
     };
     switch (ACommande) {
@@ -581,7 +587,8 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
                                           ACommande == C::JournalEvenements || ACommande == C::APropos ||
                                           ACommande == C::AProposBase || ACommande == C::MFiche;
             // The new base from an old one asks its login without setting the interactive flag.
-            if (!sansVerification && !Verifier(superUtilisateur, ACommande != C::NouvelleBaseAncienne)) return;
+            if (!sansVerification && !Verifier(superUtilisateur, ACommande != C::NouvelleBaseAncienne))
+                return;
             FEcrans[size_t(ACommande)]();
             break;
         }

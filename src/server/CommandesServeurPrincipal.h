@@ -154,10 +154,10 @@ struct TAffichageServeur {
 // The operations the commands run on the base files, the services and the screens; each
 // unset one leaves its command disabled.
 struct TOperationsCommandesServeur {
-    std::function<uint32_t()> ChoisirPlanning;      // the planning choice list; 0 cancels
-    std::function<QString()> ChoisirFichierBase;    // the open dialog; empty when cancelled
-    std::function<bool()> NouvelleBase;             // false: nothing made
-    std::function<bool()> ConvertirUneBase;         // false: no base converted
+    std::function<uint32_t()> ChoisirPlanning;    // the planning choice list; 0 cancels
+    std::function<QString()> ChoisirFichierBase;  // the open dialog; empty when cancelled
+    std::function<bool()> NouvelleBase;           // false: nothing made
+    std::function<bool()> ConvertirUneBase;       // false: no base converted
     std::function<bool()> CreerCopieBase;
     std::function<bool()> EnregistrerSous;
     // The verification of the served base: true when defects were found (and corrected

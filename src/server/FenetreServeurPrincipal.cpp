@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 
 #include "foundation/runtime/Chemins.h"
+#include "foundation/settings/RegistreParametres.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/skin/Couleurs.h"
 #include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 #include "ui/kit/workspace/ControleOnglets.h"
-#include "foundation/settings/RegistreParametres.h"
-#include "ui/kit/skin/Couleurs.h"
 
 namespace orv {
 
@@ -57,22 +57,32 @@ const std::vector<TDefinitionOnglet>& Onglets() {
            "AffichageParametres"}}},
         {u"PRM_SECR",
          u"Paramètres de sécurité",
-         {{u"LISTE", u"Gérer la connexion par adresse", u"Gérer la connexion par adresse", "AffichageParametres"},
+         {{u"LISTE", u"Gérer la connexion par adresse", u"Gérer la connexion par adresse",
+           "AffichageParametres"},
           {u"RECAPITULATIF", u"Liste des connexions", u"Afficher la liste des dernières connexions",
            "AffichageListe"}}},
     };
     return t;
 }
 
+// A picture of the program, its fuchsia background made transparent.
 QImage ImageProgramme(const char* ANom) {
     const QString nom = QString::fromLatin1(ANom);
     if (!ExisteRessourceImage(nom)) return {};
-    return ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image;
+    QImage image =
+        ChargerGraphiqueRessource(TClasseGraphique::Png, nom)->Image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((ligne[x] & 0xFFFFFF) == 0xFF00FF) ligne[x] = 0;
+    }
+    return image;
 }
 
 TKXbsSkinButton* Bouton(QWidget* AParent, const char* ANom) {
     auto* b = new TKXbsSkinButton(AParent);
     b->setObjectName(QString::fromLatin1(ANom));
+    b->setMinimumSize(96, 22);
     return b;
 }
 
@@ -94,7 +104,8 @@ TKXbsSkinEdit* EditLecture(QWidget* AParent, const char* ANom) {
 // The window's tabs grant an activation when their check passes.
 class TFormServeurPrincipalNouveau::TGroupes : public TGroupesDeTravail {
 public:
-    explicit TGroupes(TFormServeurPrincipalNouveau& AFenetre) : TGroupesDeTravail(nullptr), FFenetre(AFenetre) {}
+    explicit TGroupes(TFormServeurPrincipalNouveau& AFenetre)
+        : TGroupesDeTravail(nullptr), FFenetre(AFenetre) {}
     void OnQueryActivation(TObjetAffichage* AObjet, bool AFromUserInterface, bool& AAccepter) override {
         AAccepter = true;
         if (!AFromUserInterface) return;
@@ -109,7 +120,8 @@ public:
         if (!onglet || onglet->ID() == u"PRM_CNX") return;
         FFenetre.FModele.DemandeInteractive = true;
         AAccepter = FFenetre.FModele.VerifierLoginAdministrateur(
-            false, onglet->ID() == u"PLANGS" ? 0 : FFenetre.FModele.IdentProfilServeurEnService(), true, false);
+            false, onglet->ID() == u"PLANGS" ? 0 : FFenetre.FModele.IdentProfilServeurEnService(), true,
+            false);
     }
 
 private:
@@ -119,7 +131,10 @@ private:
 TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincipal& AModele,
                                                            TCommandesServeurPrincipal& ACommandes,
                                                            QWidget* AParent)
-    : QWidget(AParent), FModele(AModele), FCommandes(ACommandes), FGroupes(std::make_unique<TGroupes>(*this)) {
+    : QWidget(AParent),
+      FModele(AModele),
+      FCommandes(ACommandes),
+      FGroupes(std::make_unique<TGroupes>(*this)) {
     setObjectName(QStringLiteral("FormServeurPrincipalNouveau"));
     resize(900, 620);
     FDisposition = new QVBoxLayout(this);
@@ -191,6 +206,7 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     ControleOnglets = new TKXControleOngletsEtAffichages(PanelPrincipal);
     ControleOnglets->setObjectName(QStringLiteral("ControleOnglets"));
     BoutonVerrou = Bouton(PanelPrincipal, "BoutonVerrou");
+    BoutonVerrou->setMinimumSize(28, 28);
     BoutonVerrou->setFixedSize(28, 28);
     bande->addWidget(ControleOnglets, 1);
     bande->addWidget(BoutonVerrou);
@@ -204,7 +220,8 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
     Logo = Etiquette(SkinPanelArrondi, "Logo");
     Logo->setAlignment(Qt::AlignCenter);
-    if (const QImage logo = ImageProgramme("LogoServeur"); !logo.isNull()) Logo->setPixmap(QPixmap::fromImage(logo));
+    if (const QImage logo = ImageProgramme("LogoServeur"); !logo.isNull())
+        Logo->setPixmap(QPixmap::fromImage(logo));
     Logo->hide();
 
     ConstruireMenu();
@@ -212,10 +229,14 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
 
     // The buttons run their commands.
     const std::pair<TKXbsSkinButton*, C> boutons[] = {
-        {BtnMettreEnServiceBase, C::MettreEnService}, {BtnOuvrirPlanning, C::OuvrirFermerPlanning},
-        {BtnDupliquerPlanning, C::DupliquerPlanning}, {BtnOuvrir, C::BoutonOuvrirBase},
-        {BtnNouvelle, C::BoutonNouvelleBase},         {BtnAfficherConnectes, C::AfficherConnectes},
-        {BtnSauvegarde, C::Sauvegarde},               {BoutonVerrou, C::Verrou},
+        {BtnMettreEnServiceBase, C::MettreEnService},
+        {BtnOuvrirPlanning, C::OuvrirFermerPlanning},
+        {BtnDupliquerPlanning, C::DupliquerPlanning},
+        {BtnOuvrir, C::BoutonOuvrirBase},
+        {BtnNouvelle, C::BoutonNouvelleBase},
+        {BtnAfficherConnectes, C::AfficherConnectes},
+        {BtnSauvegarde, C::Sauvegarde},
+        {BoutonVerrou, C::Verrou},
     };
     for (auto [b, c] : boutons) b->OnClick = [this, c = c] { FCommandes.Executer(c); };
     BtnDupliquerPlanning->SetCaption(QStringLiteral("Dupliquer"));
@@ -241,6 +262,14 @@ TMenuItem* TFormServeurPrincipalNouveau::Item(TypeCommandeServeur ACommande) con
 }
 
 void TFormServeurPrincipalNouveau::ConstruireMenu() {
+    // The administration window's flat grey menu.
+    MenuServeur.MenuItemHeight = 17;
+    MenuServeur.BarWidth = 18;
+    MenuServeur.BarColor = MenuServeur.Color = MenuServeur.BorderColor = MenuServeur.CheckedColor = 0xECECEC;
+    MenuServeur.SeparatorColor = MenuServeur.SelectedBorderColor = MenuServeur.SelectedColor = 0x818181;
+    MenuServeur.FontColor = clBlack;
+    MenuServeur.EndGradientColor = 0xCBCBCB;
+    MenuServeur.FlatMenu = true;
     TMenuItem& racine = MenuServeur.Items;
     const auto ajouter = [this](TMenuItem& AParent, C ACommande) {
         TMenuItem* i = AParent.Ajouter(TCommandesServeurPrincipal::Libelle(ACommande),
@@ -274,7 +303,8 @@ void TFormServeurPrincipalNouveau::ConstruireMenu() {
     TMenuItem* outils = racine.Ajouter(QStringLiteral("Outils"));
     ajouter(*outils, C::VerifierBase);
     ajouter(*outils, C::ImportExport);
-    for (C c : {C::ImportAutoTexte, C::ExportAutoTexte, C::ExportAutoSQL, C::ExportAutoICal}) ajouter(*outils, c);
+    for (C c : {C::ImportAutoTexte, C::ExportAutoTexte, C::ExportAutoSQL, C::ExportAutoICal})
+        ajouter(*outils, c);
     ajouter(*outils->Ajouter(QStringLiteral("Semravel")), C::ExportSemravel);
     ajouter(*outils->Ajouter(QStringLiteral("Semravel hébergé")), C::ExportSemravelHeberge);
     outils->Ajouter(QStringLiteral("-"));
@@ -285,29 +315,30 @@ void TFormServeurPrincipalNouveau::ConstruireMenu() {
     ajouter(*preferences, C::ModifierMotDePasse);
 
     TMenuItem* internet = racine.Ajouter(QStringLiteral("Internet"));
-    for (C c : {C::MessagerieElectronique, C::GererProfilsMessagerie, C::MettreAJour, C::MiseAJourAutomatique})
+    for (C c :
+         {C::MessagerieElectronique, C::GererProfilsMessagerie, C::MettreAJour, C::MiseAJourAutomatique})
         ajouter(*internet, c);
 
     TMenuItem* assistance = racine.Ajouter(QStringLiteral("Assistance"));
     for (C c : {C::PoserQuestion, C::JournalEvenements, C::APropos, C::AProposBase}) ajouter(*assistance, c);
 
     TMenuItem* interne = racine.Ajouter(QStringLiteral("Usage interne"));
-    for (C c : {C::OptionsDebug, C::DeclencherException, C::ComparaisonBases, C::TestServicesBasesUtilisateurs,
-                C::ActiverVerificateurBase, C::VerifierBaseManuellement, C::CorrigerBaseManuellement})
+    FMenuInterne = interne;
+    for (C c :
+         {C::OptionsDebug, C::DeclencherException, C::ComparaisonBases, C::TestServicesBasesUtilisateurs,
+          C::ActiverVerificateurBase, C::VerifierBaseManuellement, C::CorrigerBaseManuellement})
         ajouter(*interne, c);
 
     MettreAJourMenus();
-    FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
-    MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
 }
 
 void TFormServeurPrincipalNouveau::RemplirRouvrir(TMenuItem& AItem) {
     // The remembered bases, each reopening its file.
     AItem.Items.clear();
-    for (int n = 1; n <= NombreBasesMemorisees; ++n) {
-        const QString chemin = LireBaseMemorisee(n).trimmed();
+    for (int n = 0; n < FBasesRouvrir.size(); ++n) {
+        const QString chemin = FBasesRouvrir[n];
         if (chemin.isEmpty()) continue;
-        AItem.Ajouter(QStringLiteral("%1:  %2").arg(n).arg(chemin),
+        AItem.Ajouter(QStringLiteral("%1:  %2").arg(n + 1).arg(chemin),
                       [this, chemin] { FCommandes.RouvrirBase(chemin); });
     }
 }
@@ -340,7 +371,8 @@ void TFormServeurPrincipalNouveau::ConstruireOnglets() {
         if (onglet->Affichages()->GetItemFromIndex(0))
             onglet->Affichages()->SetObjetAffichageCourant(onglet->Affichages()->GetItemFromIndex(0));
     }
-    FPrincipal->Onglets()->SetObjetAffichageCourant(FPrincipal->Onglets()->GetItemFromID(QStringLiteral("PRM_CNX")));
+    FPrincipal->Onglets()->SetObjetAffichageCourant(
+        FPrincipal->Onglets()->GetItemFromID(QStringLiteral("PRM_CNX")));
     ControleOnglets->AffecterOnglets(FPrincipal->Onglets());
 }
 
@@ -364,11 +396,20 @@ void TFormServeurPrincipalNouveau::MettreAJourMenus() {
     FItems[C::Nombre]->Visible = FCommandes.Etat(C::Enregistrer).Visible ||
                                  FCommandes.Etat(C::EnregistrerSous).Visible ||
                                  FCommandes.Etat(C::CreerCopieBase).Visible;
-    if (FRouvrir) {
-        const bool actif = FRouvrir->Enabled;
+    // The internal menu shows only where its switch allows.
+    FMenuInterne->Visible = FCommandes.Etat(C::DeclencherException).Visible;
+    // The remembered bases changed: their items, and the bar that shows them, anew.
+    QStringList bases;
+    for (int n = 1; n <= NombreBasesMemorisees; ++n) bases << LireBaseMemorisee(n).trimmed();
+    if (FRouvrir && (bases != FBasesRouvrir || !MenuServeur.Barre())) {
+        FBasesRouvrir = bases;
         RemplirRouvrir(*FRouvrir);
-        FRouvrir->Enabled = actif && !FRouvrir->Items.empty();
+        QMenuBar* ancienne = MenuServeur.Barre();
+        FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
+        MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
+        delete ancienne;
     }
+    if (FRouvrir) FRouvrir->Enabled = FRouvrir->Enabled && !FRouvrir->Items.empty();
     MenuServeur.ActualiserBarre();
 }
 
@@ -456,11 +497,13 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     if (!a.PagesDisponibles) AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false);
     ControleOnglets->AffecterOnglets(FPrincipal->Onglets());
     MettreAJourMenus();
-    const QString trace = QStringLiteral("Fenêtre : \"%1\" ; planning \"%2\" ; base \"%3\" ; sauvegarde \"%4\" ; "
-                                         "archivage \"%5\" ; bouton \"%6\" ; %7")
-                              .arg(a.Titre, a.NomPlanning, a.NomBase, a.Sauvegarde, a.Archivage,
-                                   BtnMettreEnServiceBase->Caption(),
-                                   a.Verrouille ? QStringLiteral("verrouillée") : QStringLiteral("déverrouillée"));
+    const QString trace =
+        QStringLiteral(
+            "Fenêtre : \"%1\" ; planning \"%2\" ; base \"%3\" ; sauvegarde \"%4\" ; "
+            "archivage \"%5\" ; bouton \"%6\" ; %7")
+            .arg(a.Titre, a.NomPlanning, a.NomBase, a.Sauvegarde, a.Archivage,
+                 BtnMettreEnServiceBase->Caption(),
+                 a.Verrouille ? QStringLiteral("verrouillée") : QStringLiteral("déverrouillée"));
     if (trace != FDerniereTrace) {
         FDerniereTrace = trace;
         Tracer(trace);

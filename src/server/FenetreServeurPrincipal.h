@@ -98,6 +98,8 @@ private:
     QString FDerniereTrace;
     std::map<TypeCommandeServeur, TMenuItem*> FItems;
     TMenuItem* FRouvrir = nullptr;
+    TMenuItem* FMenuInterne = nullptr;
+    QStringList FBasesRouvrir;
     std::unique_ptr<TGroupes> FGroupes;
     TGroupeDeTravailOV* FPrincipal = nullptr;
     std::vector<std::unique_ptr<QImage>> FImages;

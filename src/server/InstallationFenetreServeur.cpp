@@ -1,17 +1,17 @@
 #include "server/InstallationFenetreServeur.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QDir>
 #include <memory>
 #include <stdexcept>
 
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/ContexteAppel.h"
-#include "basefiles/SauvegardeNetBaseOV.h"
 #include "netforms/NetBaseOV.h"
 #include "persistance/Verification.h"
 #include "server/ApplicationServeur.h"
@@ -59,14 +59,16 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     TOperationsCommandesServeur& o = g_commandes->Operations;
     o.ChoisirFichierBase = [] {
         QString nom;
-        if (!TKXDialogueFichiers::ChoisirFichier(nom, FiltreBases(), QStringLiteral("orv"), DossierDerniereBase(),
-                                                 QString(), QString(), QFileDialog::Options(), g_fenetre))
+        if (!TKXDialogueFichiers::ChoisirFichier(nom, FiltreBases(), QStringLiteral("orv"),
+                                                 DossierDerniereBase(), QString(), QString(),
+                                                 QFileDialog::Options(), g_fenetre))
             return QString();
         return nom;
     };
     o.EnregistrerSous = [] {
         TNetBase* base = NetBaseCouranteFichier();
-        return base && CreerGestionnaireFichier(QString(), base, AppelantServeur())->EnregistrerSous(QString());
+        return base &&
+               CreerGestionnaireFichier(QString(), base, AppelantServeur())->EnregistrerSous(QString());
     };
     o.CreerCopieBase = [] {
         QString nom;

@@ -585,6 +585,11 @@ bool TModeleServeurPrincipal::BaseEstChargee() {
     return ListeNetBasesGlobale().NetBaseAssignee(0) && ListeNetBasesGlobale().NetBaseChargee(0);
 }
 
+QString TModeleServeurPrincipal::CheminBase() {
+    if (OperationsBase.Chemin) return OperationsBase.Chemin();
+    return ListeNetBasesGlobale().NetBaseChargee(0) ? ListeNetBasesGlobale().CheminNetBase(0) : QString();
+}
+
 bool TModeleServeurPrincipal::BaseEstModifiee() {
     if (OperationsBase.Modifiee) return OperationsBase.Modifiee();
     return ListeNetBasesGlobale().NetBaseModifiee(0);
@@ -698,8 +703,8 @@ bool TModeleServeurPrincipal::VerifierLoginAdministrateur(bool ASuperUtilisateur
         login.DepuisChaine(FLoginSuperviseur);
         if (const uint32_t n = base->Utilisateurs()->ChercherParLogin(login)) FUtilisateurCourant = n;
     }
-    if (FUtilisateurCourant == 0 && DemandeInteractive && base && base->Utilisateurs()->NombreArticles() > 0 &&
-        SaisirLoginAdministrateur) {
+    if (FUtilisateurCourant == 0 && DemandeInteractive && base &&
+        base->Utilisateurs()->NombreArticles() > 0 && SaisirLoginAdministrateur) {
         // The login dialog checks the password against the users base. Only the login stays:
         // the supervisor's pair is not given the user's password, which is never kept.
         const uint8_t mode = ASuperUtilisateurSeul ? 0 : AIdentPlanning != 0 ? 1 : 2;

@@ -290,6 +290,9 @@ public:
     // The server profile of that planning in the users base; false without one.
     bool LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const;
     bool ModeService() const { return FModeService; }
+    // The current base: assigned and loaded; its file's full path (empty without one).
+    bool BaseEstChargee();
+    QString CheminBase();
 
     int NombreMessagesOuverts() const { return FMessagesOuverts; }
     bool ConnexionSuspendue() const { return FConnexionSuspendue; }
@@ -311,7 +314,6 @@ private:
     bool RelierServicesBaseUtilisateurs();
     int32_t IdentConnexionControleur();
 
-    bool BaseEstChargee();
     bool BaseEstModifiee();
     bool EnregistrerBase();
     void ArreterServeurDonnees(uint8_t AMode, bool AForcer);

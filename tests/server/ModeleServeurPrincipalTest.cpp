@@ -16,6 +16,7 @@
 #include "peers/client/ClientEssai.h"
 #include "peers/controller/ControleurEssai.h"
 #include "placement/model/JournalOperationsCours.h"
+#include "server/BancModeleServeur.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
 #include "support/AutorisationEssai.h"
@@ -29,92 +30,6 @@ using namespace orv::test;
 namespace {
 
 using TEtat = TModeleServeurPrincipal::TypeEtat;
-
-// The stand-in, the server's users-base copy and the connected user as the application
-// registers them, then the model over them.
-class TBancModeleServeur {
-public:
-    TBancModeleServeur() {
-        AssurerApplication();
-        // The users files are written as the program writes them.
-        if (!ExtensionEnregistree<IFabriqueFichiersNetBase>()) EnregistrerFabriqueFichiersNetBase();
-        Controleur = std::make_unique<TControleurEssai>(Dossier.path());
-        Controleur->AdresseUdp = QStringLiteral("0.0.0.0");  // broadcasts reach only unbound sockets
-        BaseServeur = std::make_unique<TGestionBaseUtilisateurs>(
-            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr));
-        BaseServeur->Instancier();
-        BaseServeur->Enregistrer();
-        // The test planning's base.
-        TXiProfilServeur& profils = *Controleur->Base().ProfilsServeur();
-        TypeProfilServeur p;
-        profils.EssayerLireArticle(Controleur->ProfilEssai, &p);
-        p.BaseAssociee = Dossier.filePath(QStringLiteral("Essai.orv"));
-        profils.ModifierArticle(Controleur->ProfilEssai, &p);
-    }
-
-    ~TBancModeleServeur() {
-        Modele.reset();
-        Controleur.reset();
-        BaseServeur->Desenregistrer();
-        BaseServeur.reset();
-    }
-
-    // Starts the stand-in and the model, the supervisor's login given unless ASansLogin.
-    void Demarrer(bool AAvecRecherche, const QString& AParametre1, bool ASansLogin = false) {
-        ASSERT_TRUE(Controleur->Demarrer());
-        TParametresLienControleur parametres;
-        parametres.RechercheUdp = AAvecRecherche;
-        parametres.PortTcp = QString::number(Controleur->PortTcp());
-        parametres.PortUdp = QString::number(Controleur->PortUdp());
-        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres, AParametre1, false,
-                                                           [this](const QString& l) { Traces << l; });
-        Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
-        Modele->LienControleur().CommunicationUdpClient().AdresseLocale = QStringLiteral("127.0.0.1");
-        Modele->LienControleur().CommunicationUdpClient().AdresseDiffusion =
-            QStringLiteral("127.255.255.255");
-        Modele->OperationsBase.Ouvrir = [this](const QString& c) {
-            Ouvertures << c;
-            Chargee = BaseOuvrable;
-            return BaseOuvrable;
-        };
-        Modele->OperationsBase.Chargee = [this] { return Chargee; };
-        Modele->OperationsBase.Modifiee = [] { return false; };
-        Modele->OperationsBase.Enregistrer = [] { return true; };
-        Modele->OperationsBase.FichiersAccessibles = [this] { return FichiersAccessibles; };
-        Modele->OperationsBase.Chemin = [this] { return Chargee ? Ouvertures.last() : QString(); };
-        Modele->Installer();
-        if (!ASansLogin)
-            Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
-                                            QString::fromUtf16(MotDePasseSuperviseurEssai));
-    }
-
-    bool AttendreEtat(TEtat AEtat) {
-        return AttendreQue([&] { return Modele->Etat() == AEtat; });
-    }
-    bool AttendreTrace(const QString& ATexte) {
-        return AttendreQue([&] { return Traces.join(u'\n').contains(ATexte); });
-    }
-    // The states the traces went through, in order.
-    QStringList Etats() const {
-        QStringList r;
-        for (const QString& t : Traces)
-            if (t.startsWith(QStringLiteral("Changement d'état "))) r << t.section(QStringLiteral(" -> "), 1);
-        return r;
-    }
-    TypeProfilServeur ProfilControleur() const {
-        TypeProfilServeur p;
-        Controleur->Base().ProfilsServeur()->EssayerLireArticle(Controleur->ProfilEssai, &p);
-        return p;
-    }
-
-    QTemporaryDir Dossier;
-    TMulticastEventsManager Evenements;
-    std::unique_ptr<TControleurEssai> Controleur;
-    std::unique_ptr<TGestionBaseUtilisateurs> BaseServeur;
-    std::unique_ptr<TModeleServeurPrincipal> Modele;
-    QStringList Traces, Ouvertures;
-    bool Chargee = false, BaseOuvrable = true, FichiersAccessibles = true;
-};
 
 const QString PlanningEssai = QStringLiteral("Planning d'essai");
 
