@@ -26,6 +26,8 @@ PACKAGES=(
   # The kit's tests on a real X display (tests/ui/live): a server, a window manager, the
   # pointer and keyboard driven from outside, and the screen grab.
   xvfb openbox xdotool x11-apps x11-utils
+  # The administration window on a real display: Qt's xcb platform.
+  qt6-qpa-plugins
 )
 
 missing=()

@@ -4,7 +4,9 @@
 # service on 127.0.0.1:49500. The run's data folder is build/run/ (Demo.orv, Demo.profils
 # and the supervisor's credentials file), written when missing; --reset writes it anew.
 # Ctrl-C stops the server, which saves a changed base (keeping Demo_ancien.orv), then the
-# stand-in; the exit status is the server's.
+# stand-in; the exit status is the server's. With --bureau the server shows its
+# administration window: on this desktop (DISPLAY), else on an X server of its own
+# (xvfb-run, with openbox to manage the window).
 # The programs come from the test command's build/, built under the address and
 # undefined-behaviour sanitizers where clang is installed (scripts/configure.sh): after
 # scripts/test.sh nothing is left to compile, and a folder of plain programs for the demo
@@ -17,10 +19,12 @@ port_controleur=49300
 port_donnees=49500
 
 reset=0
+bureau=0
 for a in "$@"; do
   case "$a" in
     --reset) reset=1 ;;
-    *) echo "usage: scripts/run.sh [--reset]" >&2; exit 2 ;;
+    --bureau) bureau=1 ;;
+    *) echo "usage: scripts/run.sh [--reset] [--bureau]" >&2; exit 2 ;;
   esac
 done
 
@@ -73,13 +77,23 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+lanceur=()
+if [ "$bureau" = 1 ]; then
+  export QT_QPA_PLATFORM=xcb
+  if [ -z "${DISPLAY:-}" ]; then
+    # No desktop: an X server of the run's own, with a window manager for the window.
+    lanceur=(xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'openbox --sm-disable & exec "$0" "$@"')
+    echo "No DISPLAY: the window runs under xvfb-run (set DISPLAY to see it on a desktop)" >&2
+  fi
+else
+  export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+fi
 export CREDENTIALS_DIRECTORY="$run"
 # The server's journal and state changes come on stderr; once in service, one line says
 # how to reach it.
 (
   cd "$run"
-  exec "$serveur" -P Demo -CT "$port_controleur" -CA 127.0.0.1 -autosavebase
+  exec "${lanceur[@]}" "$serveur" -P Demo -CT "$port_controleur" -CA 127.0.0.1 -autosavebase
 ) 2> >(trap '' INT TERM  # it reads until the server has written its last line
 while IFS= read -r ligne; do
   printf '%s\n' "$ligne" >&2

@@ -269,8 +269,9 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
 
 void ArreterDemarrageServeur() {
     if (!g_modeleDemarrage) return;
-    // Stops the data server and closes the planning, which writes a changed base once.
-    g_modeleDemarrage->FermerPlanning();
+    // Stops the data server and closes the planning, which writes a changed base once. The
+    // program is stopping (a signal, the service's stop): nobody is asked anything.
+    g_modeleDemarrage->FermerPlanning(true);
     g_modeleDemarrage->LienControleur().FermerCommunications(1, 0, true);
     SetIdentProfilServeurEnService(g_modeleDemarrage->IdentProfilServeurEnService());
 }

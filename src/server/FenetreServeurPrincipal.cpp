@@ -403,14 +403,21 @@ void TFormServeurPrincipalNouveau::MettreAJourMenus() {
     for (int n = 1; n <= NombreBasesMemorisees; ++n) bases << LireBaseMemorisee(n).trimmed();
     if (FRouvrir && (bases != FBasesRouvrir || !MenuServeur.Barre())) {
         FBasesRouvrir = bases;
-        RemplirRouvrir(*FRouvrir);
-        QMenuBar* ancienne = MenuServeur.Barre();
-        FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
-        MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
-        delete ancienne;
+        // A command picked in the bar may be running: the bar goes once it has returned.
+        if (!MenuServeur.Barre())
+            ConstruireBarre();
+        else
+            QTimer::singleShot(0, this, [this] { ConstruireBarre(); });
     }
     if (FRouvrir) FRouvrir->Enabled = FRouvrir->Enabled && !FRouvrir->Items.empty();
     MenuServeur.ActualiserBarre();
+}
+
+void TFormServeurPrincipalNouveau::ConstruireBarre() {
+    RemplirRouvrir(*FRouvrir);
+    FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
+    MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
+    MettreAJourMenus();
 }
 
 void TFormServeurPrincipalNouveau::Tracer(const QString& ALigne) {

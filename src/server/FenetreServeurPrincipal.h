@@ -85,6 +85,8 @@ private:
     class TGroupes;
     void ConstruireMenu();
     void ConstruireOnglets();
+    // The bar anew over the menu's items (the remembered bases changed).
+    void ConstruireBarre();
     void AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande);
     void Tracer(const QString& ALigne);
     void RemplirRouvrir(TMenuItem& AItem);

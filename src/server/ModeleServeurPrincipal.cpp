@@ -676,11 +676,11 @@ bool TModeleServeurPrincipal::ChargerPlanning(uint32_t AIdent, bool ADemanderBas
     return resultat;
 }
 
-bool TModeleServeurPrincipal::FermerPlanning() {
+bool TModeleServeurPrincipal::FermerPlanning(bool AForcer) {
     if (FIdentProfilServeurEnService == 0) return true;
     TypeProfilServeur profil;
     const bool existe = LireProfil(FIdentProfilServeurEnService, profil);
-    ArreterServeurDonnees(4, !existe);
+    ArreterServeurDonnees(4, AForcer || !existe);
     if (FServeurDonnees->Actif()) return false;
     if (BaseEstChargee()) EnregistrerBase();
     FTaches->Desarmer();

@@ -221,7 +221,8 @@ public:
     // --- plannings and bases
     bool ChargerPlanning(uint32_t AIdent, bool ADemanderBase);
     // Stops the data server and closes the planning; true when the data server is stopped.
-    bool FermerPlanning();
+    // AForcer (the program is stopping): the stop asks nobody and checks no rights.
+    bool FermerPlanning(bool AForcer = false);
     bool ChargerBase(const QString& AChemin);
     // Asks the controller to number again every client of the data server (after the
     // link came back, their former numbers mean nothing there).

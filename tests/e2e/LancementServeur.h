@@ -93,6 +93,8 @@ class TLancementServeur {
 public:
     // AService: the server runs as a service (-svc), else on the desktop, offscreen.
     explicit TLancementServeur(bool AService) : FService(AService) {}
+    // An X display (":N") the desktop server shows its window on; offscreen when empty.
+    QString AffichageX;
     ~TLancementServeur() {
         // Never leaves a process behind, whatever failed.
         for (QProcess* p : {&Serveur, &Controleur})
@@ -112,7 +114,12 @@ public:
         env.insert(u"CREDENTIALS_DIRECTORY"_qs, Dossier.path());
         if (FService)
             env.remove(u"QT_QPA_PLATFORM"_qs);
-        else
+        else if (!AffichageX.isEmpty()) {
+            // A person's desktop: the window on that X display.
+            env.insert(u"DISPLAY"_qs, AffichageX);
+            env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+            env.insert(u"LSAN_OPTIONS"_qs, u"suppressions="_qs + QStringLiteral(ORV_SUPPRESSIONS_XCB));
+        } else
             env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
         return env;
     }

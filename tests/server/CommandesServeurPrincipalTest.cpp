@@ -113,7 +113,8 @@ TEST(CommandesServeurPrincipal, TheVerificationOffersTheRepairOfWhatItFound) {
         t.Commandes->Executer(C::VerifierBase);
         EXPECT_EQ(t.Messages->Messages.last(),
                   QStringLiteral("Des défauts ont été détectés !\r\nVoulez-vous réparer la base ?"));
-        const QList<bool> attendues = reponse == MS_ReponseOui ? QList<bool>{false, true} : QList<bool>{false};
+        const QList<bool> attendues =
+            reponse == MS_ReponseOui ? QList<bool>{false, true} : QList<bool>{false};
         EXPECT_EQ(t.Verifications, attendues);
     }
 }
@@ -125,41 +126,49 @@ TEST(CommandesServeurPrincipal, MenuStatesFollowThePlanningTheDataServerAndTheBa
         bool visibleP, actifServi, actifArrete, visibleSansPlanning;
     };
     const Ligne lignes[] = {
-        {C::OuvrirBase, true, false, true, false},     {C::NouvelleBase, true, false, true, false},
-        {C::ConvertirBase, true, false, true, false},  {C::Enregistrer, true, false, true, false},
-        {C::CreerCopieBase, true, false, false, false}, {C::VerifierBase, true, true, true, false},
-        {C::Quitter, true, true, true, true},          {C::RechercherBase, true, false, false, false},
+        {C::OuvrirBase, true, false, true, false},
+        {C::NouvelleBase, true, false, true, false},
+        {C::ConvertirBase, true, false, true, false},
+        {C::Enregistrer, true, false, true, false},
+        {C::CreerCopieBase, true, false, false, false},
+        {C::VerifierBase, true, true, true, false},
+        {C::Quitter, true, true, true, true},
+        {C::RechercherBase, true, false, false, false},
         {C::CreerServiceWindows, true, true, true, false},
     };
     {
-    TBancCommandes t;
-    ASSERT_TRUE(t.Servi());
-    t.Commandes->Operations.ChoisirFichierBase = [] { return QString(); };
-    t.Commandes->Operations.ConvertirUneBase = [] { return false; };
-    t.Commandes->Operations.NouvelleBase = [] { return false; };
-    for (const Ligne& l : lignes) {
-        SCOPED_TRACE(TCommandesServeurPrincipal::Libelle(l.commande).toStdString());
-        const TEtatCommande e = t.Commandes->Etat(l.commande);
-        EXPECT_EQ(e.Visible, l.visibleP);
-        // The copy and the search need what the bench does not give.
-        EXPECT_EQ(e.Actif, l.actifServi);
-    }
-    EXPECT_EQ(t.Commandes->Etat(C::MettreEnService).Libelle, QStringLiteral("Arrêter la mise en service"));
-    EXPECT_EQ(t.Commandes->Etat(C::OuvrirFermerPlanning).Libelle, QStringLiteral("Fermer le planning courant"));
-    EXPECT_EQ(t.Commandes->Etat(C::ConnexionControleur).Libelle, QStringLiteral("Arrêter la connexion au contrôleur"));
+        TBancCommandes t;
+        ASSERT_TRUE(t.Servi());
+        t.Commandes->Operations.ChoisirFichierBase = [] { return QString(); };
+        t.Commandes->Operations.ConvertirUneBase = [] { return false; };
+        t.Commandes->Operations.NouvelleBase = [] { return false; };
+        for (const Ligne& l : lignes) {
+            SCOPED_TRACE(TCommandesServeurPrincipal::Libelle(l.commande).toStdString());
+            const TEtatCommande e = t.Commandes->Etat(l.commande);
+            EXPECT_EQ(e.Visible, l.visibleP);
+            // The copy and the search need what the bench does not give.
+            EXPECT_EQ(e.Actif, l.actifServi);
+        }
+        EXPECT_EQ(t.Commandes->Etat(C::MettreEnService).Libelle,
+                  QStringLiteral("Arrêter la mise en service"));
+        EXPECT_EQ(t.Commandes->Etat(C::OuvrirFermerPlanning).Libelle,
+                  QStringLiteral("Fermer le planning courant"));
+        EXPECT_EQ(t.Commandes->Etat(C::ConnexionControleur).Libelle,
+                  QStringLiteral("Arrêter la connexion au contrôleur"));
 
-    t.b.Modele->ServeurDonnees().FermerCommunications(0, 0, true);
-    for (const Ligne& l : lignes) {
-        SCOPED_TRACE(TCommandesServeurPrincipal::Libelle(l.commande).toStdString());
-        EXPECT_EQ(t.Commandes->Etat(l.commande).Actif, l.actifArrete);
-    }
-    EXPECT_EQ(t.Commandes->Etat(C::MettreEnService).Libelle, QStringLiteral("Mettre en service ce planning"));
-    EXPECT_TRUE(t.Commandes->Etat(C::MettreEnService).Actif);
-    // Without the controller nothing is put in service.
-    t.b.Modele->LienControleur().FermerCommunications(0, 0, true);
-    EXPECT_FALSE(t.Commandes->Etat(C::MettreEnService).Actif);
-    EXPECT_EQ(t.Commandes->Etat(C::ConnexionControleur).Libelle,
-              QStringLiteral("Relancer la connexion au contrôleur"));
+        t.b.Modele->ServeurDonnees().FermerCommunications(0, 0, true);
+        for (const Ligne& l : lignes) {
+            SCOPED_TRACE(TCommandesServeurPrincipal::Libelle(l.commande).toStdString());
+            EXPECT_EQ(t.Commandes->Etat(l.commande).Actif, l.actifArrete);
+        }
+        EXPECT_EQ(t.Commandes->Etat(C::MettreEnService).Libelle,
+                  QStringLiteral("Mettre en service ce planning"));
+        EXPECT_TRUE(t.Commandes->Etat(C::MettreEnService).Actif);
+        // Without the controller nothing is put in service.
+        t.b.Modele->LienControleur().FermerCommunications(0, 0, true);
+        EXPECT_FALSE(t.Commandes->Etat(C::MettreEnService).Actif);
+        EXPECT_EQ(t.Commandes->Etat(C::ConnexionControleur).Libelle,
+                  QStringLiteral("Relancer la connexion au contrôleur"));
     }
     TBancCommandes sansPlanning(false);
     ASSERT_TRUE(sansPlanning.b.AttendreEtat(TEtatModele::EnCoursDeSelectionDePlanning));
@@ -167,7 +176,8 @@ TEST(CommandesServeurPrincipal, MenuStatesFollowThePlanningTheDataServerAndTheBa
         SCOPED_TRACE(TCommandesServeurPrincipal::Libelle(l.commande).toStdString());
         EXPECT_EQ(sansPlanning.Commandes->Etat(l.commande).Visible, l.visibleSansPlanning);
     }
-    EXPECT_EQ(sansPlanning.Commandes->Etat(C::OuvrirFermerPlanning).Libelle, QStringLiteral("Ouvrir un planning"));
+    EXPECT_EQ(sansPlanning.Commandes->Etat(C::OuvrirFermerPlanning).Libelle,
+              QStringLiteral("Ouvrir un planning"));
 }
 
 TEST(CommandesServeurPrincipal, TheTitlePanelSaysWhatIsServedAndTheScheduledWork) {

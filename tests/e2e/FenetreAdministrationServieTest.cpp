@@ -1,0 +1,111 @@
+// The desktop server with its administration window on a real X display: an X server of
+// its own (Xvfb, the display chosen by the server), a window manager, the stand-in and the
+// program on the xcb platform with the demo. The window traces its captions; the lock
+// button is found on the grabbed screen and clicked as a person would.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <optional>
+
+#include "e2e/LancementServeur.h"
+#include "support/BoucleEvenements.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+// An X server on a free display, and a window manager on it.
+class TAffichageX {
+public:
+    bool Demarrer() {
+        if (QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty()) return false;
+        // -displayfd 1: the server picks a free display and writes its number on stdout.
+        Serveur.start(u"Xvfb"_qs, {u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs,
+                                    u"-nolisten"_qs, u"tcp"_qs});
+        QByteArray numero;
+        while (!numero.contains('\n') && Serveur.waitForReadyRead(30000)) numero += Serveur.readAllStandardOutput();
+        Affichage = u":"_qs + QString::fromLatin1(numero.trimmed());
+        if (Affichage == u":"_qs) return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        Gestionnaire.setProcessEnvironment(env);
+        Gestionnaire.start(u"openbox"_qs, {});
+        return Gestionnaire.waitForStarted(10000);
+    }
+    ~TAffichageX() {
+        for (QProcess* p : {&Gestionnaire, &Serveur})
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                if (!p->waitForFinished(5000)) p->kill();
+            }
+    }
+
+    // The whole screen as RGB rows; empty when the grab failed.
+    QImage Grab(const QString& AFichier) const {
+        QProcess capture;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
+        capture.setProcessEnvironment(env);
+#ifdef ORV_CAPTURE_ECRAN
+        capture.start(QStringLiteral(ORV_CAPTURE_ECRAN), {AFichier});
+#endif
+        if (!capture.waitForFinished(60000) || capture.exitCode() != 0) return {};
+        return QImage(AFichier);
+    }
+    // The centre of the pixels of that colour, when there are some.
+    static std::optional<QPoint> Centre(const QImage& AImage, QRgb ACouleur) {
+        qint64 sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                if ((AImage.pixel(x, y) & 0xFFFFFF) == (ACouleur & 0xFFFFFF)) sx += x, sy += y, ++n;
+        if (n == 0) return std::nullopt;
+        return QPoint(int(sx / n), int(sy / n));
+    }
+    bool Cliquer(QPoint APoint) const {
+        QProcess outil;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"DISPLAY"_qs, Affichage);
+        outil.setProcessEnvironment(env);
+        outil.start(u"xdotool"_qs, {u"mousemove"_qs, QString::number(APoint.x()), QString::number(APoint.y()),
+                                     u"click"_qs, u"1"_qs});
+        return outil.waitForFinished(30000) && outil.exitCode() == 0;
+    }
+
+    QProcess Serveur, Gestionnaire;
+    QString Affichage;
+};
+
+}  // namespace
+
+TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtItsButton) {
+#ifndef ORV_CAPTURE_ECRAN
+    GTEST_SKIP() << "built without the screen grabber";
+#endif
+    TAffichageX x;
+    if (!x.Demarrer()) GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
+    TLancementServeur l(false);
+    l.AffichageX = x.Affichage;
+    ASSERT_NO_FATAL_FAILURE(l.Demarrer());
+    // The captions the window traces, once the planning is served.
+    const QByteArray servi =
+        "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, servi, true, 60000)) << l.Erreurs.toStdString();
+    EXPECT_TRUE(l.Erreurs.contains("bouton \"Arr\xc3\xaater la mise en service\" ; d\xc3\xa9verrouill\xc3\xa9"
+                                   "e"))
+        << l.Erreurs.toStdString();
+    // The open padlock's green marks the lock button on the screen.
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    ASSERT_TRUE(x.Cliquer(*verrou));
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, "; verrouill\xc3\xa9" "e", true, 60000))
+        << l.Erreurs.toStdString();
+    // Locked, the window shows the padlock closed, in red.
+    EXPECT_TRUE(AttendreQue([&] { return bool(TAffichageX::Centre(x.Grab(fichier), qRgb(220, 0, 0))); }));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
