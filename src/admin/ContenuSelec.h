@@ -49,7 +49,8 @@ public:
     TContenuSelec() : TObjetInterfacable(false) {}
 
     // The choice is accepted and the host may close.
-    virtual bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches, const TEnsembleLignes& ADecoches) = 0;
+    virtual bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches,
+                         const TEnsembleLignes& ADecoches) = 0;
     // Fills the rows: AMode 0 at the first load, 1 on a refresh; AN receives the row count and
     // the two sets may be replaced. Answers 1 when there is nothing to show.
     virtual int Remplir(TListeSelec* AListe, TEnsembleLignes& ACoches, int AMode, int& AN,
@@ -58,8 +59,8 @@ public:
     // The row's own tick state.
     virtual uint8_t EtatCoche(TListeSelec* /*AListe*/, int /*ALigne*/) { return cEtatDecoche; }
     // The ticks changed (AAjout: a tick was added); answers whether the list must reload.
-    virtual bool CochesModifiees(TListeSelec* /*AListe*/, bool /*AAjout*/, const TEnsembleLignes& /*ADecoches*/,
-                                 const TEnsembleLignes& /*ACoches*/) {
+    virtual bool CochesModifiees(TListeSelec* /*AListe*/, bool /*AAjout*/,
+                                 const TEnsembleLignes& /*ADecoches*/, const TEnsembleLignes& /*ACoches*/) {
         return false;
     }
     // The state of the header tick that stands for all rows.
@@ -76,19 +77,22 @@ public:
     }
     // AMode 0 an existing row, 1 a row being modified, 2 a new row. Answers 0 when nothing was
     // done, 1 when done (the list reloads when shown), another value when done otherwise.
-    virtual int ModifierCellule(TListeSelec* /*AListe*/, int /*AMode*/, const QRect& /*ARect*/, int /*AColonne*/,
-                                int /*ALigne*/) {
+    virtual int ModifierCellule(TListeSelec* /*AListe*/, int /*AMode*/, const QRect& /*ARect*/,
+                                int /*AColonne*/, int /*ALigne*/) {
         return 0;
     }
     // AMode 2 at the start (answer: whether to go on), then the outcome (0 or 1).
-    virtual bool DebutFinModification(TListeSelec* /*AListe*/, int /*AMode*/, int /*ALigne*/) { return false; }
+    virtual bool DebutFinModification(TListeSelec* /*AListe*/, int /*AMode*/, int /*ALigne*/) {
+        return false;
+    }
     virtual void DebutFinCreation(TListeSelec* /*AListe*/, int /*AMode*/) {}
     // AOperation 0 modification, 1 modification of a row, 2 creation, 3 deletion.
     virtual void AfficherErreur(TListeSelec* /*AListe*/, int /*AOperation*/, const Exception& /*AErreur*/) {}
     // Whether rows were deleted.
     virtual bool Supprimer(TListeSelec* /*AListe*/, const TEnsembleLignes& /*ALignes*/) { return false; }
     // A text that refuses the deletion (shown by the list); empty lets it go on.
-    virtual void MessageSuppression(TListeSelec* /*AListe*/, const TEnsembleLignes& /*ALignes*/, QString& ATexte) {
+    virtual void MessageSuppression(TListeSelec* /*AListe*/, const TEnsembleLignes& /*ALignes*/,
+                                    QString& ATexte) {
         ATexte.clear();
     }
     // The window's third button; whether the list must reload.
@@ -104,19 +108,20 @@ public:
         ATexte.clear();
     }
     // AAlignement: 0 left, 1 centred, 2 right.
-    virtual void PreparerCellule(TListeSelec* /*AListe*/, int /*AColonne*/, int& /*AAlignement*/, QRect& /*ARect*/,
-                                 QString& /*ATexte*/, QBrush& /*ABrush*/, QFont& /*AFont*/, bool /*ASelectionnee*/,
-                                 int /*ALigne*/) {}
+    virtual void PreparerCellule(TListeSelec* /*AListe*/, int /*AColonne*/, int& /*AAlignement*/,
+                                 QRect& /*ARect*/, QString& /*ATexte*/, QBrush& /*ABrush*/, QFont& /*AFont*/,
+                                 bool /*ASelectionnee*/, int /*ALigne*/) {}
     virtual void TitreColonne(TListeSelec* /*AListe*/, int /*AColonne*/, QString& ATexte) { ATexte.clear(); }
-    virtual void PreparerEntete(TListeSelec* /*AListe*/, int /*AEntete*/, int& /*AAlignement*/, QRect& /*ARect*/,
-                                QString& /*ATexte*/, QBrush& /*ABrush*/, QFont& /*AFont*/, int /*AColonne*/) {}
+    virtual void PreparerEntete(TListeSelec* /*AListe*/, int /*AEntete*/, int& /*AAlignement*/,
+                                QRect& /*ARect*/, QString& /*ATexte*/, QBrush& /*ABrush*/, QFont& /*AFont*/,
+                                int /*AColonne*/) {}
     virtual void ApresCellule(TListeSelec* /*AListe*/, int /*AColonne*/, const QRect& /*ARect*/,
                               QPainter& /*ACanvas*/, bool /*ASelectionnee*/, int /*ALigne*/) {}
     virtual void DessinerEntete(TListeSelec* /*AListe*/, int /*AEntete*/, const QRect& /*ARect*/,
                                 QPainter& /*ACanvas*/, int /*AColonne*/) {}
     // Whether the standard mark is drawn.
-    virtual bool DessinerCoche(TListeSelec* /*AListe*/, int /*ALigne*/, QPainter& /*ACanvas*/, uint8_t /*AEtat*/,
-                               const QRect& /*ARect*/) {
+    virtual bool DessinerCoche(TListeSelec* /*AListe*/, int /*ALigne*/, QPainter& /*ACanvas*/,
+                               uint8_t /*AEtat*/, const QRect& /*ARect*/) {
         return true;
     }
     // The row's cells are not editable: they keep the light background and stop a modification.

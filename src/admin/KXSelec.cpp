@@ -46,7 +46,8 @@ QPoint PlacerSelec(const QRect& AAncre, const QSize& ATaille, const QRect& AZone
     return {x, y};
 }
 
-TKXSelec::TKXSelec(const QString& ACaption, const QRect& AAncre) : TKXSkinFormArrondie(nullptr), FAncre(AAncre) {
+TKXSelec::TKXSelec(const QString& ACaption, const QRect& AAncre)
+    : TKXSkinFormArrondie(nullptr), FAncre(AAncre) {
     setObjectName(QStringLiteral("KXSelec"));
     setMinimumSize(165, 50);
     SetCaption(ACaption.isEmpty() ? LoadResString(KXSelec_RS_Choix) : ACaption);
@@ -105,7 +106,8 @@ int TKXSelec::HauteurBoutons() const {
     return cHauteurBouton + 2 * cMarge;
 }
 
-void TKXSelec::SetControleLateral(QWidget* AControle, int ACote, int AMargeDroite, int AMargeBas, bool AExterne) {
+void TKXSelec::SetControleLateral(QWidget* AControle, int ACote, int AMargeDroite, int AMargeBas,
+                                  bool AExterne) {
     FControleLateral = AControle;
     FCoteControle = ACote;
     FMargeDroite = AMargeDroite;
@@ -116,7 +118,8 @@ void TKXSelec::SetControleLateral(QWidget* AControle, int ACote, int AMargeDroit
 
 QRect TKXSelec::ZoneTravail() const {
     if (!FAncre.isEmpty()) {
-        for (const QPoint coin : {FAncre.topLeft(), FAncre.bottomRight(), FAncre.topRight(), FAncre.bottomLeft()})
+        for (const QPoint coin :
+             {FAncre.topLeft(), FAncre.bottomRight(), FAncre.topRight(), FAncre.bottomLeft()})
             if (QScreen* ecran = QGuiApplication::screenAt(coin)) return ecran->availableGeometry();
     }
     return SystemeFenetres().ZoneDeTravail(const_cast<TKXSelec*>(this));
@@ -132,8 +135,8 @@ int TKXSelec::Executer(TContenuSelec* AContenu, uint32_t AFlags, uint32_t AOptio
     return Montrer();
 }
 
-int TKXSelec::ExecuterStrings(TContenuSelec* AContenu, int AN, const TEnsembleLignes& ACoches, uint32_t AFlags,
-                              uint32_t AOptions, TEnsembleLignes& ASelection) {
+int TKXSelec::ExecuterStrings(TContenuSelec* AContenu, int AN, const TEnsembleLignes& ACoches,
+                              uint32_t AFlags, uint32_t AOptions, TEnsembleLignes& ASelection) {
     ASelection.clear();
     FFlags = AFlags & ~(cSelecResteOuverte | cSelecSansAttente);
     if (!FListe->InitialiserStrings(AContenu, AN, FListe->width(), AOptions, ACoches)) {
@@ -314,7 +317,8 @@ void TKXSelec::changeEvent(QEvent* AEvent) {
 
 void TKXSelec::keyPressEvent(QKeyEvent* AEvent) {
     const QString texte = AEvent->text();
-    if (texte.size() == 1 && texte.at(0).isPrint() && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (texte.size() == 1 && texte.at(0).isPrint() &&
+        !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         KXSkinFormArrondieKeyPress(texte.at(0));
         AEvent->accept();
         return;

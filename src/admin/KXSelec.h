@@ -31,9 +31,9 @@ ORV_RESOURCESTRING(KXSelec_RS_Fermer, u"Fermer");
 // Window flags of Executer, a set of these bits.
 enum : uint32_t {
     cSelecModale = 1,
-    cSelecResteOuverte = 2,     // stays open when it loses the focus
-    cSelecSansAttente = 4,      // not modal and not waited for; freed when closed
-    cSelecLibereContenu = 8,    // frees the content when destroyed
+    cSelecResteOuverte = 2,   // stays open when it loses the focus
+    cSelecSansAttente = 4,    // not modal and not waited for; freed when closed
+    cSelecLibereContenu = 8,  // frees the content when destroyed
     cSelecRedimensionnable = 16,
 };
 

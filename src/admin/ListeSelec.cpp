@@ -80,8 +80,8 @@ bool RepartirLargeurs(const std::vector<int>& ALargeurs, int AReste, std::vector
     return true;
 }
 
-int ChercherLigneSelec(const QStringList& ATextes, const std::vector<bool>& ACherchables, const QString& ATexte,
-                       bool AOrdonnee) {
+int ChercherLigneSelec(const QStringList& ATextes, const std::vector<bool>& ACherchables,
+                       const QString& ATexte, bool AOrdonnee) {
     int premiere = -1;
     for (int i = 0; i < ATextes.size(); ++i) {
         if (size_t(i) < ACherchables.size() && !ACherchables[size_t(i)]) continue;
@@ -300,8 +300,8 @@ void TListeSelec::ConstruireColonnes() {
         DessinerEnteteCellule(c, r, rect);
     };
     if (ModeCoches())
-        FListeChoix->AjouterColonneAvecMethodes(QStringLiteral("Check"), FCocheVerte.width() + 2, titre, {}, cellule,
-                                                {}, QString());
+        FListeChoix->AjouterColonneAvecMethodes(QStringLiteral("Check"), FCocheVerte.width() + 2, titre, {},
+                                                cellule, {}, QString());
     for (size_t i = 0; i < FIdentifiants.size(); ++i)
         FListeChoix->AjouterColonneAvecMethodes(QStringLiteral("TListeSelec_%1").arg(FIdentifiants[i]),
                                                 FLargeursCourantes[i], titre, {}, cellule, {}, QString());
@@ -341,8 +341,8 @@ QSize TListeSelec::TailleIdeale() {
     int largeur = PartieFixe();
     for (int l : FLargeursCourantes) largeur += l;
     const int lignes = std::max(FNbLignesVisiblesMin, std::min(FN, FNbLignesVisiblesMax));
-    int hauteur = lignes * (g->DefaultRowHeight() + g->ListLineWidth()) + HauteurEntetes() + g->ListLineWidth() +
-                  cHauteurHorsGrille;
+    int hauteur = lignes * (g->DefaultRowHeight() + g->ListLineWidth()) + HauteurEntetes() +
+                  g->ListLineWidth() + cHauteurHorsGrille;
     hauteur = std::max(FHauteurMin, std::min(hauteur, FHauteurMax));
     largeur = std::min(largeur, FLargeurMax);
     return {largeur, hauteur};
@@ -419,7 +419,8 @@ void TListeSelec::AppliquerOptions() {
     for (int r = 0; r < int(FFacteursEntetes.size()); ++r) {
         // The headers are on top, the lowest one being header 0.
         const double facteur = FFacteursEntetes[FFacteursEntetes.size() - 1 - size_t(r)];
-        g->SetRowHeights(r, facteur > 0 ? int(std::floor(g->DefaultRowHeight() * facteur)) : g->DefaultRowHeight());
+        g->SetRowHeights(
+            r, facteur > 0 ? int(std::floor(g->DefaultRowHeight() * facteur)) : g->DefaultRowHeight());
     }
     TListOptions lignes = g->Options();
     if (AOption(cSelecSansLignesVerticales))
@@ -739,8 +740,8 @@ void TListeSelec::Rechercher(const QString& ATexte) {
     if (!FContenu) return;
     int ligne = FContenu->ChercherTexte(this, ATexte);
     if (ligne == -2) {
-        const int colonne = FRechercheColonne == INT32_MIN && !FIdentifiants.empty() ? FIdentifiants[0]
-                                                                                     : FRechercheColonne;
+        const int colonne =
+            FRechercheColonne == INT32_MIN && !FIdentifiants.empty() ? FIdentifiants[0] : FRechercheColonne;
         QStringList textes;
         std::vector<bool> cherchables;
         for (int i = FRechercheDepart; i < FN; ++i) {
@@ -817,7 +818,8 @@ void TListeSelec::ModifierCelluleCliquee(int AColonne, int ALigne) {
     if (figee) return;
     FDoubleClicPermis = false;
     try {
-        if (FContenu->ModifierCellule(this, 0, RectCellule(AColonne, ALigne), AColonne, ALigne) == 1 && isVisible())
+        if (FContenu->ModifierCellule(this, 0, RectCellule(AColonne, ALigne), AColonne, ALigne) == 1 &&
+            isVisible())
             Rafraichir(1);
     } catch (const Exception& e) {
         // The content's refusal is its to show; the modification is abandoned.
@@ -910,7 +912,9 @@ bool TListeSelec::eventFilter(QObject* AObjet, QEvent* AEvenement) {
 void TListeSelec::DessinerMarque(QPainter& p, const QRect& ARect, uint8_t AEtat, bool AEntete) {
     const QImage* image = nullptr;
     if (AEntete) {
-        image = AEtat == cEtatDecoche ? &FCocheVideCadre : AEtat == cEtatPartiel ? &FCocheGriseCadre : &FCocheVerteCadre;
+        image = AEtat == cEtatDecoche   ? &FCocheVideCadre
+                : AEtat == cEtatPartiel ? &FCocheGriseCadre
+                                        : &FCocheVerteCadre;
     } else if (AEtat == cEtatCoche || AEtat == cEtatCocheFige) {
         image = &FCocheVerte;
     } else if (AEtat == cEtatPartiel) {
@@ -951,7 +955,9 @@ void TListeSelec::DessinerCellule(int AColGrille, int ARangee, QRect& ARect, TLi
     FContenu->PreparerCellule(this, colonne, alignement, rect, texte, pinceau, police, selectionnee, ligne);
     p->setBrush(pinceau);
     p->setFont(police);
-    const TFormatTexte format = alignement == 1 ? TFormatTexte(ftCentre) : alignement == 2 ? ftDroite : ftGauche;
+    const TFormatTexte format = alignement == 1   ? TFormatTexte(ftCentre)
+                                : alignement == 2 ? ftDroite
+                                                  : ftGauche;
     DessinerTexteCellule(*p, rect, 2, 2, texte, format);
     FContenu->ApresCellule(this, colonne, rect, *p, selectionnee, ligne);
 }
@@ -977,7 +983,9 @@ void TListeSelec::DessinerEnteteCellule(int AColGrille, int ARangee, QRect& ARec
     FContenu->PreparerEntete(this, entete, alignement, rect, texte, pinceau, police, colonne);
     p->setBrush(pinceau);
     p->setFont(police);
-    const TFormatTexte format = alignement == 0 ? TFormatTexte(ftGauche) : alignement == 2 ? ftDroite : ftCentre;
+    const TFormatTexte format = alignement == 0   ? TFormatTexte(ftGauche)
+                                : alignement == 2 ? ftDroite
+                                                  : ftCentre;
     DessinerTexteCellule(*p, rect, 2, 2, texte, format);
     FContenu->DessinerEntete(this, entete, rect, *p, colonne);
 }

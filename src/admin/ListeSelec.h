@@ -75,8 +75,8 @@ bool RepartirLargeurs(const std::vector<int>& ALargeurs, int AReste, std::vector
 // in ordered mode the first whose text is not before ATexte (case-insensitive, French
 // collation), else the first acceptable row; otherwise the first that starts with ATexte
 // (case-insensitive), else -1. The answer is an index in ATextes.
-int ChercherLigneSelec(const QStringList& ATextes, const std::vector<bool>& ACherchables, const QString& ATexte,
-                       bool AOrdonnee);
+int ChercherLigneSelec(const QStringList& ATextes, const std::vector<bool>& ACherchables,
+                       const QString& ATexte, bool AOrdonnee);
 
 class TListeSelec : public QWidget, public TEvenementsListe {
 public:
@@ -113,7 +113,8 @@ public:
 
     std::function<void(TListeSelec*, int)> SurTri;
     std::function<void(TListeSelec*, int ALigne, int AColonne)> SurClicDroit;
-    std::function<TKXPopupMenu*(TListeSelec*, const TEnsembleLignes& ACoches, const TEnsembleLignes& ADecoches)>
+    std::function<TKXPopupMenu*(TListeSelec*, const TEnsembleLignes& ACoches,
+                                const TEnsembleLignes& ADecoches)>
         SurDemandeMenu;
 
     // Reloads from the content (AMode 1 a refresh); answers Remplir's answer.
@@ -220,9 +221,9 @@ private:
     uint32_t FOptions = 0;
     int FN = 0;
     TEnsembleLignes FCoches, FDecoches;
-    std::vector<int> FIdentifiants;        // display order
-    std::vector<int> FLargeurs;            // as given: > 0 weight, <= 0 fixed
-    std::vector<int> FLargeursCourantes;   // pixels
+    std::vector<int> FIdentifiants;       // display order
+    std::vector<int> FLargeurs;           // as given: > 0 weight, <= 0 fixed
+    std::vector<int> FLargeursCourantes;  // pixels
     std::vector<int> FColonnesModifiables;
     std::vector<int> FColonnesCreation;
     std::vector<double> FFacteursEntetes{0.0};

@@ -5,7 +5,8 @@
 
 namespace orv {
 
-TFrameDecoSelecPlanning::TFrameDecoSelecPlanning(uint32_t APreSelection, bool ASansCharges, bool ASansNonEnService)
+TFrameDecoSelecPlanning::TFrameDecoSelecPlanning(uint32_t APreSelection, bool ASansCharges,
+                                                 bool ASansNonEnService)
     : SansCharges(ASansCharges), SansNonEnService(ASansNonEnService), FSelection(APreSelection) {}
 
 uint32_t TFrameDecoSelecPlanning::ProfilDeLigne(const TEnsembleLignes& ALignes) const {
@@ -55,7 +56,8 @@ void TFrameDecoSelecPlanning::TitreColonne(TListeSelec*, int, QString& ATexte) {
     ATexte = LoadResString(SupSelectionPlanning_RS_Label);
 }
 
-uint32_t ChoisirPlanning(const QRect& AZone, uint32_t APreSelection, bool ASansCharges, bool ASansNonEnService) {
+uint32_t ChoisirPlanning(const QRect& AZone, uint32_t APreSelection, bool ASansCharges,
+                         bool ASansNonEnService) {
     TFrameDecoSelecPlanning contenu(APreSelection, ASansCharges, ASansNonEnService);
     TKXSelec fenetre(LoadResString(SupSelectionPlanning_RS_Titre), AZone);
     TListeSelec* liste = fenetre.Liste();

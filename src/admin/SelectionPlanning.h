@@ -27,7 +27,8 @@ public:
     bool SansNonEnService;  // leaves out the plannings not in service
 
     // The selection becomes the profile at the first ticked row (0 without one); accepted.
-    bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches, const TEnsembleLignes& ADecoches) override;
+    bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches,
+                 const TEnsembleLignes& ADecoches) override;
     // On a refresh the selection is first taken from ACoches; then the rows are rebuilt from the
     // users base and ACoches becomes the selected profile's row (empty, and the selection 0, when
     // it is not shown). AN is the row count; no users base shows no row. Answers 0: even an
@@ -46,6 +47,7 @@ private:
 
 // Shows the list of plannings over AZone (a screen rectangle) and answers the chosen profile's
 // number; 0 when the list is cancelled or empty.
-uint32_t ChoisirPlanning(const QRect& AZone, uint32_t APreSelection, bool ASansCharges, bool ASansNonEnService);
+uint32_t ChoisirPlanning(const QRect& AZone, uint32_t APreSelection, bool ASansCharges,
+                         bool ASansNonEnService);
 
 }  // namespace orv

@@ -43,7 +43,9 @@ public:
     bool Compatibles(TListeSelec*, int ALigne, int AAutre) override {
         return !Incompatibles || std::set<int>{ALigne, AAutre} != std::set<int>{1, 2};
     }
-    void TexteCellule(TListeSelec*, int, QString& ATexte, bool&, int ALigne) override { ATexte = Noms[ALigne]; }
+    void TexteCellule(TListeSelec*, int, QString& ATexte, bool&, int ALigne) override {
+        ATexte = Noms[ALigne];
+    }
     void TitreColonne(TListeSelec*, int, QString& ATexte) override { ATexte = QStringLiteral("Nom"); }
     void AllerALigne(TListeSelec*, int ALigne) override { LigneAtteinte = ALigne; }
 };
