@@ -35,8 +35,13 @@ constexpr int cLargeurHorsGrille = 18;
 constexpr int cHauteurHorsGrille = 2;
 constexpr int cHauteurLigne = 18;
 
+// The program's pictures are drawn over fuchsia, their transparent colour.
 QImage ImageCoche(const char16_t* ANom) {
-    return ChargerGraphiqueRessource(TClasseGraphique::Png, QString::fromUtf16(ANom))->ImageAffichable();
+    std::unique_ptr<TGraphique> g =
+        ChargerGraphiqueRessource(TClasseGraphique::Png, QString::fromUtf16(ANom));
+    g->Transparent = true;
+    g->CouleurTransparente = clFuchsia;
+    return g->ImageAffichable();
 }
 
 int64_t MaintenantMsSelec() {
@@ -350,6 +355,10 @@ QSize TListeSelec::TailleIdeale() {
 
 void TListeSelec::AjusterTaille() {
     const QSize t = TailleIdeale();
+    if (t != FTailleIdeale) {
+        FTailleIdeale = t;
+        updateGeometry();
+    }
     if (FConteneur)
         FConteneur->Redimensionner(this, t.width(), t.height());
     else

@@ -192,6 +192,9 @@ public:
     void OnKeyDown(int& AKey, Qt::KeyboardModifiers AShift) override;
     void SurTrierColonnes(TTrisChanges) override;
 
+    // The ideal size last computed, for a layout that holds the list.
+    QSize sizeHint() const override { return FTailleIdeale; }
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* AObjet, QEvent* AEvenement) override;
@@ -258,6 +261,7 @@ private:
     TKXLabel* FLabelTri;
     std::unique_ptr<TKXSkinPopupMenu> FPopupTri;
     QStringList FLibellesTri;
+    QSize FTailleIdeale{150, 100};
 };
 
 }  // namespace orv

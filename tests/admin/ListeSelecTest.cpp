@@ -115,6 +115,34 @@ TEST(ListeSelec, CtrlSurLaSecondeDUnePaireIncompatibleRetireLaPremiere) {
     EXPECT_TRUE(l.Liste.Grille()->EstLigneSelectionnee(uint32_t(2 + l.Liste.LignesFixes())));
 }
 
+TEST(ListeSelec, UnDoubleClicValideLaSeuleCoche) {
+    struct Cas {
+        const char* Nom;
+        uint32_t Options;
+        std::vector<int> CochesAvant;
+        int Validations;
+        TEnsembleLignes Coches;
+    };
+    const Cas cas[] = {
+        {"the first tick, double-clicked", cSelecCoches, {}, 1, {0}},
+        {"not when something was ticked before", cSelecCoches, {2}, 0, {0, 2}},
+        {"a row double-clicked in a selection", 0, {}, 1, {0}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ListeEssai l(c.Options);
+        for (int ligne : c.CochesAvant) l.Liste.CliquerCoche(ligne);
+        const int colonne = l.Liste.ModeCoches() ? cColonneCoche : 7;
+        // What the system sends: a press, a release, then the double click.
+        const QPoint point = l.Liste.RectCellule(colonne, 0).center();
+        QTest::mousePress(l.Vue(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(l.Vue(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(l.Vue(), Qt::LeftButton, Qt::NoModifier, point);
+        EXPECT_EQ(l.Contenu.Validations, c.Validations);
+        EXPECT_EQ(l.Liste.Coches(), c.Coches);
+    }
+}
+
 TEST(ListeSelec, LaRechercheParFrappeTrouveSaLigne) {
     struct Cas {
         bool Ordonnee;
@@ -198,6 +226,7 @@ TEST(ListeSelec, LesCochesSontDessineesDesImagesDuSkin) {
     EXPECT_FALSE(ContientCouleur(image, cellule(2), gris));
     EXPECT_FALSE(ContientCouleur(image, cellule(3), vert));  // unticked by the user
     EXPECT_TRUE(ContientCouleur(image, cellule(4), vert));   // fixed
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(ContientCouleur(image, cellule(i), QColor(255, 0, 255)));
     // The header holds the framed mark of the state for all rows (3: green).
     EXPECT_TRUE(ContientCouleur(image, cellule(-1), vert));
     EXPECT_TRUE(ContientCouleur(image, cellule(-1), QColor(96, 96, 96)));

@@ -20,7 +20,8 @@ using namespace orv::test;
 // A users base with no built-in rows, registered as the manager's.
 struct BasePlannings {
     BasePlannings() : Essai(false) {
-        Gestion = Ref<TGestionBaseUtilisateursFactice>(Creer<TGestionBaseUtilisateursFactice>(Essai.Base.get()));
+        Gestion =
+            Ref<TGestionBaseUtilisateursFactice>(Creer<TGestionBaseUtilisateursFactice>(Essai.Base.get()));
         Gestion->Enregistrer();
     }
     uint32_t Planning(const QString& ANom, bool ACharge, bool AEnService) {
@@ -48,8 +49,8 @@ struct Observation {
     bool ValiderActif = false;
 };
 
-uint32_t ChoisirEtObserver(Observation& AObservation, bool AValider, uint32_t APreSelection, bool ASansCharges,
-                           bool ASansNonEnService) {
+uint32_t ChoisirEtObserver(Observation& AObservation, bool AValider, uint32_t APreSelection,
+                           bool ASansCharges, bool ASansNonEnService) {
     QTimer::singleShot(0, qApp, [&, AValider] {
         auto* fenetre = dynamic_cast<TKXSelec*>(QApplication::activeModalWidget());
         ASSERT_NE(fenetre, nullptr);
@@ -66,8 +67,9 @@ uint32_t ChoisirEtObserver(Observation& AObservation, bool AValider, uint32_t AP
         }
         AObservation.ValiderActif = fenetre->BoutonValider->isEnabled();
         // A disabled "Valider" would leave the window open: it is cancelled instead.
-        QTest::mouseClick(AValider && AObservation.ValiderActif ? fenetre->BoutonValider : fenetre->BoutonFermer,
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            AValider && AObservation.ValiderActif ? fenetre->BoutonValider : fenetre->BoutonFermer,
+            Qt::LeftButton);
     });
     return ChoisirPlanning(QRect(200, 100, 30, 20), APreSelection, ASansCharges, ASansNonEnService);
 }
@@ -96,8 +98,8 @@ TEST(ChoisirPlanning, LesFiltresLaissentDeCoteLesPlanningsCharges) {
         bool SansCharges, SansNonEnService;
         std::vector<uint32_t> Profils;
     };
-    for (const Cas& cas : {Cas{false, false, {a, b, c, d}}, Cas{true, false, {c, d}}, Cas{false, true, {a, d}},
-                           Cas{true, true, {d}}}) {
+    for (const Cas& cas : {Cas{false, false, {a, b, c, d}}, Cas{true, false, {c, d}},
+                           Cas{false, true, {a, d}}, Cas{true, true, {d}}}) {
         TFrameDecoSelecPlanning contenu(0, cas.SansCharges, cas.SansNonEnService);
         TEnsembleLignes coches, decoches;
         int n = -1;
@@ -154,7 +156,8 @@ TEST(OptionsImpression, DeuxInterrupteursNommesLiesAuxIndicateurs) {
     identifiants.sort();
     EXPECT_EQ(identifiants, (QStringList{"ReinitialisationParametres", "TraceCadre"}));
     EXPECT_TRUE(descriptions.contains("trace les cadres d'impression"));
-    EXPECT_TRUE(descriptions.contains(u"Réinitialise parametres à chaque ouverture de fiche d'impression"_qs));
+    EXPECT_TRUE(
+        descriptions.contains(u"Réinitialise parametres à chaque ouverture de fiche d'impression"_qs));
     // Toggled in the editor, a switch reaches its flag when validated.
     EXPECT_FALSE(TraceCadreImpression);
     EXPECT_FALSE(ReinitialisationParametresImpression);
