@@ -305,9 +305,14 @@ void TKXSelec::hideEvent(QHideEvent* AEvent) {
     if (!FFini && !(FFlags & (cSelecModale | cSelecResteOuverte))) Finir(cSelecAnnulee);
 }
 
+void TKXSelec::KXSkinFormArrondieClose() {
+    // Closed without a result: cancelled.
+    if (!FFini) Finir(cSelecAnnulee);
+}
+
 void TKXSelec::closeEvent(QCloseEvent* AEvent) {
     TKXSkinFormArrondie::closeEvent(AEvent);
-    if (!FFini) Finir(cSelecAnnulee);
+    KXSkinFormArrondieClose();
 }
 
 void TKXSelec::changeEvent(QEvent* AEvent) {
@@ -329,10 +334,18 @@ void TKXSelec::keyPressEvent(QKeyEvent* AEvent) {
 void TKXSelec::resizeEvent(QResizeEvent* AEvent) {
     TKXSkinFormArrondie::resizeEvent(AEvent);
     if (FEnDisposition || !Resizeable || !isVisible()) return;
-    // The user's resize: the columns follow the width, and the list the height.
-    const int largeur = ClientWidth() - 2 * cMarge - FMargeDroite;
-    const int hauteur = ClientHeight() - HauteurBoutons() - 9 - FMargeBas;
-    if (FListe->RepartirColonnes(largeur) && hauteur > 0) Redimensionner(FListe, largeur, hauteur);
+    // Refused by the columns: the window goes back to its list's size.
+    if (!SelecCanResize(ClientWidth(), ClientHeight()))
+        Redimensionner(FListe, FListe->width(), FListe->height());
+}
+
+bool TKXSelec::SelecCanResize(int ALargeurClient, int AHauteurClient) {
+    const int largeur = ALargeurClient - 2 * cMarge - FMargeDroite;
+    const int hauteur = AHauteurClient - HauteurBoutons() - 9 - FMargeBas;
+    if (hauteur <= 0 || !FListe->RepartirColonnes(largeur)) return false;
+    Redimensionner(FListe, largeur, hauteur);
+    FListe->RecompterLignesVisibles();
+    return true;
 }
 
 }  // namespace orv

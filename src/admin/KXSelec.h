@@ -83,8 +83,12 @@ public:
 
     void FormCreate();
     void KXSkinFormArrondieShow();
+    void KXSkinFormArrondieClose();
     void KXSkinFormArrondieDeactivate();
     void KXSkinFormArrondieKeyPress(QChar ACaractere);
+    // The user's resize to a client of that size: the columns follow the width and the list
+    // the height; false when the columns refuse it.
+    bool SelecCanResize(int ALargeurClient, int AHauteurClient);
     void BoutonFermerClick();
     void BoutonValiderClick();
     void BoutonCustomClick();

@@ -205,6 +205,13 @@ void TListeSelec::SetNbLignesVisiblesMax(int AN) {
     FNbLignesVisiblesMax = std::max(AN, 1);
 }
 
+void TListeSelec::RecompterLignesVisibles() {
+    const TTarquoStringList* g = Grille();
+    const int hauteur = height() - cHauteurHorsGrille - HauteurEntetes();
+    FNbLignesVisiblesMax =
+        std::max(FNbLignesVisiblesMin, hauteur / std::max(1, g->DefaultRowHeight() + g->ListLineWidth()));
+}
+
 void TListeSelec::SetHauteursEntetes(const std::vector<double>& AFacteurs) {
     FFacteursEntetes = AFacteurs;
     if (FContenu) AppliquerOptions();

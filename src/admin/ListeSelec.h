@@ -95,6 +95,10 @@ public:
     // width of a column that existed.
     void SetColonnes(const std::vector<int>& AIdentifiants, const std::vector<int>& ALargeurs);
     void SetNbLignesVisiblesMax(int AN);
+    int NbLignesVisiblesMax() const { return FNbLignesVisiblesMax; }
+    // The most rows the list's present height shows (at least the minimum) become the most
+    // visible rows.
+    void RecompterLignesVisibles();
     // One factor per header row (a multiple of the default row height; 0 the default).
     void SetHauteursEntetes(const std::vector<double>& AFacteurs);
     void SetRecherche(bool AOrdonnee, int ALigneDepart, int AColonne);

@@ -13,6 +13,7 @@
 #include "admin/KXSelec.h"
 #include "admin/ListeSelec.h"
 #include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/MenuSkin.h"
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TarquoStringList.h"
 
@@ -204,6 +205,124 @@ TEST(ListeSelec, LesLargeursSePartagentSansDescendreSous10) {
     EXPECT_EQ(liste.LargeursColonnes(), (std::vector<int>{10, 10}));
 }
 
+// A content that notes what the list asks of it.
+class TContenuJournal : public TContenuEssai {
+public:
+    QStringList Journal;
+    QString Refus;
+    int ReponseModification = 1;
+    bool CocherTout(TListeSelec*, uint8_t AEtat, TEnsembleLignes& ALignes) override {
+        Journal << QStringLiteral("CocherTout %1").arg(AEtat);
+        ALignes = {0, 2};
+        return true;
+    }
+    void DebutFinCreation(TListeSelec*, int AMode) override {
+        Journal << QStringLiteral("Creation %1").arg(AMode);
+    }
+    bool DebutFinModification(TListeSelec*, int AMode, int ALigne) override {
+        Journal << QStringLiteral("Modification %1 %2").arg(AMode).arg(ALigne);
+        return true;
+    }
+    int ModifierCellule(TListeSelec*, int AMode, const QRect& ARect, int AColonne, int ALigne) override {
+        Journal << QStringLiteral("Cellule %1 %2 %3 %4")
+                       .arg(AMode)
+                       .arg(AColonne)
+                       .arg(ALigne)
+                       .arg(!ARect.isEmpty());
+        if (AMode == 0) throw EConvertError(u"refusée"_qs);
+        return ReponseModification;
+    }
+    void AfficherErreur(TListeSelec*, int AOperation, const Exception& AErreur) override {
+        Journal << QStringLiteral("Erreur %1 %2").arg(AOperation).arg(AErreur.Message());
+    }
+    void MessageSuppression(TListeSelec*, const TEnsembleLignes&, QString& ATexte) override {
+        ATexte = Refus;
+    }
+    bool Supprimer(TListeSelec*, const TEnsembleLignes& ALignes) override {
+        QStringList l;
+        for (int n : ALignes) l << QString::number(n);
+        Journal << QStringLiteral("Supprimer ") + l.join(u',');
+        return true;
+    }
+    int Remplir(TListeSelec* AListe, TEnsembleLignes& ACoches, int AMode, int& AN,
+                TEnsembleLignes& ADecoches) override {
+        if (AMode == 1) Journal << QStringLiteral("Remplir");
+        return TContenuEssai::Remplir(AListe, ACoches, AMode, AN, ADecoches);
+    }
+};
+
+TEST(ListeSelec, CreationModificationEtSuppressionPassentParLeContenu) {
+    TContenuJournal contenu;
+    TListeSelec liste(nullptr, nullptr);
+    liste.SetColonnes({7, 8}, {100, 50});
+    liste.SetLignesModifiables({8});
+    liste.SetColonnesCreation({7});
+    ASSERT_TRUE(liste.Initialiser(&contenu, cSelecCreation | cSelecToucheSuppr | cSelecModification));
+    liste.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+    QWidget* vue = liste.Grille()->viewport();
+    // The creation row, under the titles.
+    EXPECT_EQ(liste.LignesFixes(), 2);
+    QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, liste.RectCellule(7, -1).center());
+    EXPECT_EQ(contenu.Journal, (QStringList{"Creation 2", "Cellule 2 7 -1 1", "Creation 1", "Remplir"}));
+    // A click in a modifiable column: the content's refusal goes to AfficherErreur.
+    contenu.Journal.clear();
+    QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, liste.RectCellule(8, 1).center());
+    EXPECT_EQ(contenu.Journal, (QStringList{"Cellule 0 8 1 1", "Erreur 0 refusée"}));
+    // F2 modifies the one selected row, column by column; Delete deletes it.
+    contenu.Journal.clear();
+    QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, liste.RectCellule(7, 3).center());
+    QTest::keyClick(liste.Grille(), Qt::Key_F2);
+    EXPECT_EQ(contenu.Journal,
+              (QStringList{"Modification 2 3", "Cellule 1 8 3 1", "Modification 1 3", "Remplir"}));
+    contenu.Journal.clear();
+    QTest::keyClick(liste.Grille(), Qt::Key_Delete);
+    EXPECT_EQ(contenu.Journal, (QStringList{"Supprimer 3", "Remplir"}));
+}
+
+TEST(ListeSelec, LaCocheDEnteteCocheCeQueLeContenuDonne) {
+    TContenuJournal contenu;
+    contenu.Etats = {0, 1, 0, 0, 0};
+    TListeSelec liste(nullptr, nullptr);
+    liste.SetColonnes({7}, {100});
+    ASSERT_TRUE(liste.Initialiser(&contenu, cSelecCoches));
+    liste.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&liste));
+    liste.CliquerCoche(3);
+    QTest::mouseClick(liste.Grille()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      liste.RectCellule(cColonneCoche, -1).center());
+    EXPECT_EQ(contenu.Journal.first(), "CocherTout 3");
+    // Exactly rows 0 and 2: row 1, ticked of its own, is unticked, and row 3 too.
+    EXPECT_EQ(liste.LignesSelectionnees(), (TEnsembleLignes{0, 2}));
+    EXPECT_EQ(liste.Decoches(), TEnsembleLignes{1});
+}
+
+TEST(ListeSelec, LeMenuDeTriEtLaTailleIdeale) {
+    TContenuEssai contenu;
+    TListeSelec liste(nullptr, nullptr);
+    liste.SetColonnes({7}, {100});
+    ASSERT_TRUE(liste.Initialiser(&contenu, 0));
+    const int ligne = liste.Grille()->DefaultRowHeight() + 1;
+    // Five rows of 18 + a line, the title row, a line and the outline.
+    EXPECT_EQ(liste.TailleIdeale(), QSize(100 + liste.PartieFixe(), 5 * ligne + ligne + 1 + 2));
+    liste.SetNbLignesVisiblesMax(3);
+    EXPECT_EQ(liste.TailleIdeale().height(), 3 * ligne + ligne + 3);
+    EXPECT_TRUE(liste.PanelTri()->isHidden());
+
+    int choisi = -1;
+    liste.SetTris(
+        {"Nom", "Capacité"}, QString(), [&](TListeSelec*, int n) { choisi = n; }, 1);
+    EXPECT_FALSE(liste.PanelTri()->isHidden());
+    EXPECT_EQ(liste.LabelPar()->text(), "Cumul par : ");
+    EXPECT_EQ(liste.LabelTri()->text(), "Capacité");
+    EXPECT_EQ(liste.LabelTri()->x(), liste.LabelPar()->x() + liste.LabelPar()->width() + 3);
+    EXPECT_EQ(liste.PopupTri()->Items.Nombre(), 2);
+    EXPECT_EQ(liste.TailleIdeale().height(), 3 * ligne + ligne + 3 + cHauteurBandeTri);
+    liste.ChoisirTri(0);
+    EXPECT_EQ(choisi, 0);
+    EXPECT_EQ(liste.LabelTri()->text(), "Nom");
+}
+
 // The colour of the mark, or of the frame, somewhere in a cell's grab.
 bool ContientCouleur(const QImage& AImage, const QRect& ARect, QColor ACouleur) {
     for (int y = ARect.top(); y <= ARect.bottom(); ++y)
@@ -332,6 +451,30 @@ TEST(KXSelec, LaFenetrePrendLaTailleDeSaListe) {
     EXPECT_EQ(fenetre.BoutonFermer->geometry().right(), fenetre.ClientWidth() - 4);
     EXPECT_LT(fenetre.BoutonValider->x(), fenetre.BoutonFermer->x());
     fenetre.BoutonFermerClick();
+}
+
+TEST(KXSelec, ExecuterStringsRendLesLignesCocheesEtLeDrapeau8LibereLeContenu) {
+    bool detruit = false;
+    struct TContenuCompte : TContenuEssai {
+        bool* Detruit = nullptr;
+        ~TContenuCompte() override { *Detruit = true; }
+    };
+    auto* contenu = new TContenuCompte;
+    contenu->Detruit = &detruit;
+    TEnsembleLignes selection;
+    {
+        TKXSelec fenetre(QStringLiteral("Essai"), QRect());
+        QTimer::singleShot(0, &fenetre, [&] { QTest::mouseClick(fenetre.BoutonValider, Qt::LeftButton); });
+        // Flag 4 is dropped: the call waits for the window, which stays with its caller.
+        EXPECT_EQ(fenetre.ExecuterStrings(
+                      contenu, 3, {1}, cSelecModale | cSelecSansAttente | cSelecLibereContenu, 0, selection),
+                  cSelecValidee);
+        EXPECT_EQ(fenetre.Liste()->NombreLignes(), 3);
+        EXPECT_TRUE(fenetre.Liste()->AOption(cSelecMultiple));
+        EXPECT_FALSE(detruit);
+    }
+    EXPECT_EQ(selection, TEnsembleLignes{1});
+    EXPECT_TRUE(detruit);
 }
 
 TEST(KXLabel, LeTexteResteDansLesMarges) {
