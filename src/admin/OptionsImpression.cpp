@@ -5,6 +5,12 @@ namespace orv {
 bool TraceCadreImpression = false;
 bool ReinitialisationParametresImpression = false;
 
+void InitialiserOptionsImpression(const QString& ADossier) {
+    TraceCadreImpression = false;
+    ReinitialisationParametresImpression = false;
+    TOptionsWrapper::ChargerDepuisFichier<TOptionsWrapperImpressionOV>(ADossier);
+}
+
 TOptionsWrapperImpressionOV::TOptionsWrapperImpressionOV() {
     SetNomOptions(LoadResString(OptionsImpression_RS_Nom));
 }

@@ -17,6 +17,10 @@ ORV_RESOURCESTRING(OptionsImpression_RS_TraceCadre, u"trace les cadres d'impress
 ORV_RESOURCESTRING(OptionsImpression_RS_ReinitialisationParametres,
                    u"Réinitialise parametres à chaque ouverture de fiche d'impression");
 
+// At start-up: both switches off, then read from the developer options file of ADossier (the
+// application's data folder when empty), when there is one that may be read.
+void InitialiserOptionsImpression(const QString& ADossier = {});
+
 class TOptionsWrapperImpressionOV : public TOptionsWrapper {
 public:
     TOptionsWrapperImpressionOV();

@@ -165,7 +165,11 @@ TEST(OptionsImpression, DeuxInterrupteursNommesLiesAuxIndicateurs) {
     options.Valider();
     EXPECT_TRUE(TraceCadreImpression);
     EXPECT_TRUE(ReinitialisationParametresImpression);
-    TraceCadreImpression = ReinitialisationParametresImpression = false;
+    // The start-up puts them off again; without a file they stay off.
+    QTemporaryDir dossier;
+    InitialiserOptionsImpression(dossier.path());
+    EXPECT_FALSE(TraceCadreImpression);
+    EXPECT_FALSE(ReinitialisationParametresImpression);
 }
 
 }  // namespace
