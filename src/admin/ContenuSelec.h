@@ -26,12 +26,10 @@ class TListeSelec;
 using TEnsembleLignes = std::set<int>;
 
 // Tick states of a row.
-enum : uint8_t {
-    cEtatDecoche = 0,
-    cEtatCoche = 1,
-    cEtatPartiel = 2,  // the grey mark
-    cEtatCocheFige = 3,
-};
+inline constexpr uint8_t cEtatDecoche = 0;
+inline constexpr uint8_t cEtatCoche = 1;
+inline constexpr uint8_t cEtatPartiel = 2;  // the grey mark
+inline constexpr uint8_t cEtatCocheFige = 3;
 
 // The window that hosts a list: told when the ticks or the selection changed, when the list
 // is done (code 0 validated, 1 nothing left to show, 2 stays open) and of the size it wants.
