@@ -53,6 +53,7 @@ enum class Dessin {
     CadenasBarre,
     Pinceau,
     Coche,
+    CocheCadre,
     Poubelle,
     Silhouette,
     Lignes,
@@ -158,6 +159,15 @@ void Dessiner(QPainter& p, const Image& i) {
         case Dessin::Coche:
             trait(m + 1, c.y(), c.x() - 1, h - m - 2, 2);
             trait(c.x() - 1, h - m - 2, l - m - 1, m + 1, 2);
+            break;
+        case Dessin::CocheCadre:
+            p.setBrush(Qt::white);
+            p.setPen(QPen(QColor(96, 96, 96), 1));
+            p.drawRect(0, 0, l - 1, h - 1);
+            if (i.C2 != Qt::white) {
+                trait(3, c.y(), c.x() - 1, h - 4, 2);
+                trait(c.x() - 1, h - 4, l - 3, 3, 2);
+            }
             break;
         case Dessin::Poubelle:
             p.drawRect(QRect(l / 4, h / 4, l / 2, h - h / 4 - m - 1));
@@ -370,6 +380,14 @@ std::vector<Image> Table() {
         {"CrayonPourListe", 96, 16, Dessin::Crayon, moyen, sombre},
         {"PoubellePourListe", 96, 16, Dessin::Poubelle, clair, sombre},
         {"CumulSans", 16, 16, Dessin::Croix, light, sombre},
+        // The tick marks of the selection lists, plain and framed (the empty frame is white
+        // on white), and their sort button.
+        {"COCHEVERTE", 13, 13, Dessin::Coche, Qt::white, QColor(0, 160, 0)},
+        {"COCHEVERTEAVECCADRE", 13, 13, Dessin::CocheCadre, Qt::white, QColor(0, 160, 0)},
+        {"CocheGrise", 13, 13, Dessin::Coche, Qt::white, QColor(150, 150, 150)},
+        {"CocheGriseAvecCadre", 13, 13, Dessin::CocheCadre, Qt::white, QColor(150, 150, 150)},
+        {"CocheVideAvecCadre", 13, 13, Dessin::CocheCadre, Qt::white, Qt::white},
+        {"TriListeSelec", 96, 16, Dessin::FlecheBas, clair, sombre},
         // The gallery's speed-button strip: up, disabled, down, exclusive.
         {"GalerieBoutonRapide", 64, 16, Dessin::Ecran, clair, sombre},
     };

@@ -41,6 +41,7 @@
 #include "PageEspaceTravail.h"
 #include "PageFenetres.h"
 #include "PageListes.h"
+#include "PageListesSelection.h"
 #include "PageOptions.h"
 #include "PageSaisies.h"
 #include "ui/kit/controls/Arrondi.h"
@@ -764,8 +765,12 @@ std::vector<Page> Pages() {
             {"fiche-selection", "Fenêtre de sélection",
              [](const Reglages&, TGestionSkin&) { return galerie::PageFicheSelection(); }},
             {"dialogue-couleur", "Dialogue de couleur", PageDialogueCouleur},
-            {"fenetres", "Fenêtres du kit", [](const Reglages& r, TGestionSkin& g) {
+            {"fenetres", "Fenêtres du kit",
+             [](const Reglages& r, TGestionSkin& g) {
                  return galerie::PageFenetres(r.Jeu, DonneesSkinGalerie(g, r));
+             }},
+            {"listes-selection", "Listes de sélection", [](const Reglages& r, TGestionSkin& g) {
+                 return Habiller(galerie::PageListesSelection(), DonneesSkinGalerie(g, r));
              }}};
 }
 
