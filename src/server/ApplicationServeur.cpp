@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "admin/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/TransfertFlux.h"
 #include "foundation/application/ChangementDeLangue.h"
@@ -213,6 +214,7 @@ void TApplicationServeur::EnregistrerSingletonsOV() {
     TChangementDeLangue::DefinirDossierModules(GetRepertoireDonnees() + QStringLiteral("Langues/"));
     InstallerTraductions();
     InitialiserOptionsDebug(GetRepertoireDonnees());
+    InitialiserOptionsImpression(GetRepertoireDonnees());
     Ref<IJournauxEvenements> journaux(Creer<TJournaux>());
     TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID, journaux);
     journaux->CreerJournauxStandards();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
 #include <stdexcept>
 
+#include "admin/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
@@ -57,6 +59,14 @@ bool VerifierBaseServie(bool ACorriger) {
 void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition) {
     g_commandes = std::make_unique<TCommandesServeurPrincipal>(AModele);
     TOperationsCommandesServeur& o = g_commandes->Operations;
+    // The plannings no other server has loaded, under the title panel's planning.
+    o.ChoisirPlanning = [] {
+        QRect zone;
+        if (g_fenetre)
+            zone = QRect(g_fenetre->LabelNomPlanning->mapToGlobal(QPoint(0, 0)),
+                         g_fenetre->LabelNomPlanning->size());
+        return ChoisirPlanning(zone, 0, true, false);
+    };
     o.ChoisirFichierBase = [] {
         QString nom;
         if (!TKXDialogueFichiers::ChoisirFichier(nom, FiltreBases(), QStringLiteral("orv"),

@@ -25,9 +25,10 @@ public:
         if (QStandardPaths::findExecutable(u"Xvfb"_qs).isEmpty()) return false;
         // -displayfd 1: the server picks a free display and writes its number on stdout.
         Serveur.start(u"Xvfb"_qs, {u"-displayfd"_qs, u"1"_qs, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs,
-                                    u"-nolisten"_qs, u"tcp"_qs});
+                                   u"-nolisten"_qs, u"tcp"_qs});
         QByteArray numero;
-        while (!numero.contains('\n') && Serveur.waitForReadyRead(30000)) numero += Serveur.readAllStandardOutput();
+        while (!numero.contains('\n') && Serveur.waitForReadyRead(30000))
+            numero += Serveur.readAllStandardOutput();
         Affichage = u":"_qs + QString::fromLatin1(numero.trimmed());
         if (Affichage == u":"_qs) return false;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -72,7 +73,7 @@ public:
         env.insert(u"DISPLAY"_qs, Affichage);
         outil.setProcessEnvironment(env);
         outil.start(u"xdotool"_qs, {u"mousemove"_qs, QString::number(APoint.x()), QString::number(APoint.y()),
-                                     u"click"_qs, u"1"_qs});
+                                    u"click"_qs, u"1"_qs});
         return outil.waitForFinished(30000) && outil.exitCode() == 0;
     }
 
@@ -87,7 +88,8 @@ TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtIt
     GTEST_SKIP() << "built without the screen grabber";
 #endif
     TAffichageX x;
-    if (!x.Demarrer()) GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
+    if (!x.Demarrer())
+        GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
     TLancementServeur l(false);
     l.AffichageX = x.Affichage;
     ASSERT_NO_FATAL_FAILURE(l.Demarrer());
@@ -95,15 +97,20 @@ TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtIt
     const QByteArray servi =
         "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
     ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, servi, true, 60000)) << l.Erreurs.toStdString();
-    EXPECT_TRUE(l.Erreurs.contains("bouton \"Arr\xc3\xaater la mise en service\" ; d\xc3\xa9verrouill\xc3\xa9"
-                                   "e"))
+    EXPECT_TRUE(
+        l.Erreurs.contains("bouton \"Arr\xc3\xaater la mise en service\" ; d\xc3\xa9verrouill\xc3\xa9"
+                           "e"))
         << l.Erreurs.toStdString();
     // The open padlock's green marks the lock button on the screen.
     const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
     std::optional<QPoint> verrou;
-    ASSERT_TRUE(AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return bool(verrou = TAffichageX::Centre(x.Grab(fichier), qRgb(0, 160, 0))); }));
     ASSERT_TRUE(x.Cliquer(*verrou));
-    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, "; verrouill\xc3\xa9" "e", true, 60000))
+    ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs,
+                                        "; verrouill\xc3\xa9"
+                                        "e",
+                                        true, 60000))
         << l.Erreurs.toStdString();
     // Locked, the window shows the padlock closed, in red.
     EXPECT_TRUE(AttendreQue([&] { return bool(TAffichageX::Centre(x.Grab(fichier), qRgb(220, 0, 0))); }));
