@@ -6,6 +6,8 @@
 // Main thread only.
 #pragma once
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QString>
 #include <QWidget>

@@ -118,7 +118,7 @@ public:
             // A person's desktop: the window on that X display.
             env.insert(u"DISPLAY"_qs, AffichageX);
             env.insert(u"QT_QPA_PLATFORM"_qs, u"xcb"_qs);
-            env.insert(u"LSAN_OPTIONS"_qs, u"suppressions="_qs + QStringLiteral(ORV_SUPPRESSIONS_XCB));
+            env.insert(u"LSAN_OPTIONS"_qs, u"suppressions="_qs + QStringLiteral(ORV_SUPPRESSIONS_QT));
         } else
             env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
         return env;

@@ -54,7 +54,9 @@ struct TBancFenetre {
         Fenetre.reset();
     }
     QImage Grab() { return Fenetre->grab().toImage(); }
-    QRect Dans(QWidget* AControle) { return QRect(AControle->mapTo(Fenetre.get(), QPoint(0, 0)), AControle->size()); }
+    QRect Dans(QWidget* AControle) {
+        return QRect(AControle->mapTo(Fenetre.get(), QPoint(0, 0)), AControle->size());
+    }
 
     TBancModeleServeur b;
     MessagesSimplesTemoin Messages;
