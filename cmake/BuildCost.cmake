@@ -104,8 +104,8 @@ set(ORV_UNITY_BATCH_KITTEST 8)
 # - the server's dialogs: the kit's menus and the server application (ApplicationServeur.h)
 #   each declare a TMenuContextuelItem, so a screen of the kit cannot share a batch with the
 #   server's files that include the application.
-set(ORV_UNITY_ALONE qrc_images.cpp DialoguesServeur.cpp EcranLicenceServeur.cpp
-  FicheParametresAutorisations.cpp PasswordDlgSkinee.cpp)
+set(ORV_UNITY_ALONE qrc_images.cpp EcranLicenceServeur.cpp FicheParametresAutorisations.cpp
+  PasswordDlgSkinee.cpp)
 
 # The target owning the precompiled header of a kind of target, made on first use; with
 # SANS_COUVERTURE, the one of that kind's targets compiled without the fuzz coverage hooks

@@ -30,15 +30,13 @@ bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QStr
         !ARepertoireInitial.isEmpty()
             ? ARepertoireInitial
             : TPath::Dossier(MasqueFichierDossierDerniereBase(extension, cSousDossierExemples, false));
-    const QString filtre =
-        Format(LoadResString(DialoguesServeur_RS_FiltreBases),
-               {LoadResString(DialoguesServeur_RS_Bases), extension, extension});
+    const QString filtre = Format(LoadResString(DialoguesServeur_RS_FiltreBases),
+                                  {LoadResString(DialoguesServeur_RS_Bases), extension, extension});
     QString nom = ANomPropose;
     // The question below is the only one: the dialog asks nothing before replacing a file.
-    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, filtre, extension, dossier,
-                                                           LoadResString(DialoguesServeur_RS_EnregistrerBaseSous),
-                                                           QString(), QFileDialog::DontConfirmOverwrite,
-                                                           QApplication::activeWindow()))
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            nom, filtre, extension, dossier, LoadResString(DialoguesServeur_RS_EnregistrerBaseSous),
+            QString(), QFileDialog::DontConfirmOverwrite, QApplication::activeWindow()))
         return false;
     if (TPath::Extension(nom).isEmpty()) nom += extension;
     if (TFile::Exists(nom) && MessageSimple(true, LoadResString(DialoguesServeur_RS_BaseExiste), QString(),

@@ -1,9 +1,9 @@
 #include "server/EcranLicenceServeur.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <algorithm>
 
 #include "foundation/runtime/MessageSimple.h"
@@ -43,8 +43,8 @@ QString MessageProfilNonAffecte(const QString& ALogin) {
         base->Affectations()->GroupeUtilisateur(utilisateur, numeroProfil) != 0)
         return {};
     return LoadResString(EcranLicenceServeur_RS_LUtilisateur) + u' ' + ALogin.trimmed() + u' ' +
-           LoadResString(EcranLicenceServeur_RS_AucunProfil) + u' ' + profil.Nom + u'.' + QStringLiteral("\r\n") +
-           LoadResString(EcranLicenceServeur_RS_EffectuezOperation);
+           LoadResString(EcranLicenceServeur_RS_AucunProfil) + u' ' + profil.Nom + u'.' +
+           QStringLiteral("\r\n") + LoadResString(EcranLicenceServeur_RS_EffectuezOperation);
 }
 
 TEcranLicenceServeur::TEcranLicenceServeur(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) {
@@ -59,8 +59,8 @@ TEcranLicenceServeur::TEcranLicenceServeur(QWidget* AOwner) : TKXSkinFormArrondi
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
 
     // Placed as the form was drawn: the kit's buttons keep the size they were made with.
-    LUserName =
-        new QLabel(LoadResString(EcranLicenceServeur_RS_IdentifiantConnexion) + QStringLiteral(" :"), Client());
+    LUserName = new QLabel(LoadResString(EcranLicenceServeur_RS_IdentifiantConnexion) + QStringLiteral(" :"),
+                           Client());
     LUserName->setObjectName(QStringLiteral("LUserName"));
     LUserName->setGeometry(12, 14, 134, 17);
     EditLogin = new TKXbsSkinEdit(Client());
@@ -85,9 +85,11 @@ TEcranLicenceServeur::TEcranLicenceServeur(QWidget* AOwner) : TKXSkinFormArrondi
     BtnValider->ModalResult = mrOk;
     BtnValider->SetDefault(true);
     BtnValider->OnClick = [this] { BtnValiderClick(); };
+    FRelais =
+        std::make_unique<TRelaisEvenements>([this](QObject* o, QEvent* e) { return TraiterEvenement(o, e); });
     for (QObject* o : {static_cast<QObject*>(EditLogin), static_cast<QObject*>(EditMotDePasse),
                        static_cast<QObject*>(BtnValider), static_cast<QObject*>(BtnAnnuler)})
-        o->installEventFilter(this);
+        FRelais->Surveiller(o);
 }
 
 void TEcranLicenceServeur::showEvent(QShowEvent* AEvent) {
@@ -124,9 +126,7 @@ void TEcranLicenceServeur::VerifierProfil() {
     if (!message.isEmpty()) MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
 }
 
-bool TEcranLicenceServeur::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    // Children made while the form builds itself are heard before its fields are set.
-    if (!BtnValider || !BtnAnnuler) return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+bool TEcranLicenceServeur::TraiterEvenement(QObject* AObjet, QEvent* AEvent) {
     const bool edit = AObjet == EditLogin || AObjet == EditMotDePasse;
     if (edit && AEvent->type() == QEvent::FocusOut) {
         auto* e = static_cast<QLineEdit*>(AObjet);
@@ -143,7 +143,7 @@ bool TEcranLicenceServeur::eventFilter(QObject* AObjet, QEvent* AEvent) {
     } else if (!edit && AEvent->type() == QEvent::MouseButtonPress) {
         TerminerSaisieEnCours(false);
     }
-    return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+    return false;
 }
 
 bool SaisirIdentificationServeur(QString& ALogin, QString& AMotDePasse) {

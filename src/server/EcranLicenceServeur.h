@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/LoginCrypte.h"
+#include "server/RelaisEvenements.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
@@ -65,7 +67,10 @@ protected:
     void hideEvent(QHideEvent* AEvent) override;
     // Leaving an edit trims it; Enter moves on (login, password, "Valider") and goes no
     // further; a press on a button first ends any in-place input.
-    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
+    bool TraiterEvenement(QObject* AObjet, QEvent* AEvent);
+
+private:
+    std::unique_ptr<TRelaisEvenements> FRelais;  // destroyed before the controls it hears
 };
 
 // The identification screen of the main window: the dialog, modal; true on "Valider" with

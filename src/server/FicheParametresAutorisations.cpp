@@ -68,12 +68,15 @@ TFicheParametresAutorisations::TFicheParametresAutorisations(QWidget* AOwner)
             l->Canvas()->setBrush(
                 VersQColor(TJourOV::Contient(FJours, jour) ? cCouleurJourOuvre : cCouleurJourNonOuvre));
             l->Canvas()->setPen(Qt::black);
-            DessinerTexteCellule(*l->Canvas(), r, 3, 2, TJourOV::JourToStr(jour, true, false, true), ftGauche);
+            DessinerTexteCellule(*l->Canvas(), r, 3, 2, TJourOV::JourToStr(jour, true, false, true),
+                                 ftGauche);
         },
         {}, QString());
     ListeJours->DefinirNombreLignes(cNombreJours, 0, 0);
     ListeJours->setFixedSize(cLargeurListe + 4, cNombreJours * (liste->DefaultRowHeight() + 1) + 4);
-    liste->viewport()->installEventFilter(this);
+    FRelais =
+        std::make_unique<TRelaisEvenements>([this](QObject* o, QEvent* e) { return TraiterEvenement(o, e); });
+    FRelais->Surveiller(liste->viewport());
     jours->addWidget(ListeJours);
     colonnes->addWidget(GroupeJours);
 
@@ -85,7 +88,8 @@ TFicheParametresAutorisations::TFicheParametresAutorisations(QWidget* AOwner)
     ComboHeures = new TKXbsSkinComboBox(GroupeHeures);
     ComboHeures->setObjectName(QStringLiteral("ComboHeures"));
     for (int h = cHeuresMin; h <= cHeuresMax; ++h)
-        ComboHeures->addItem(QString::number(h) + u' ' + LoadResString(FicheParametresAutorisations_RS_Heures));
+        ComboHeures->addItem(QString::number(h) + u' ' +
+                             LoadResString(FicheParametresAutorisations_RS_Heures));
     heures->addWidget(ComboHeures);
     droite->addWidget(GroupeHeures);
 
@@ -104,8 +108,8 @@ TFicheParametresAutorisations::TFicheParametresAutorisations(QWidget* AOwner)
     RadioDixMinutes = radio(QStringLiteral("RadioDixMinutes"), QStringLiteral("10 ") + minutes);
     RadioQuinzeMinutes = radio(QStringLiteral("RadioQuinzeMinutes"), QStringLiteral("15 ") + minutes);
     RadioTrenteMinutes = radio(QStringLiteral("RadioTrenteMinutes"), QStringLiteral("30 ") + minutes);
-    RadioUneHeure =
-        radio(QStringLiteral("RadioUneHeure"), QStringLiteral("1 ") + LoadResString(FicheParametresAutorisations_RS_Heure));
+    RadioUneHeure = radio(QStringLiteral("RadioUneHeure"),
+                          QStringLiteral("1 ") + LoadResString(FicheParametresAutorisations_RS_Heure));
     droite->addWidget(GroupePas);
     droite->addStretch();
     colonnes->addLayout(droite);
@@ -130,7 +134,7 @@ TFicheParametresAutorisations::TFicheParametresAutorisations(QWidget* AOwner)
 TFicheParametresAutorisations::~TFicheParametresAutorisations() {
     // The list may still paint or hear the mouse while the form goes: it forgets its owner.
     ListeJours->SetEvenements(nullptr);
-    ListeJours->Liste()->viewport()->removeEventFilter(this);
+    FRelais.reset();
 }
 
 void TFicheParametresAutorisations::Ouvrir(TSupParametrageCreationBase& AParametres, bool AAvecAide) {
@@ -161,21 +165,23 @@ void TFicheParametresAutorisations::BtnValiderClick() {
     for (auto [places, bouton] : {std::pair{6, RadioDixMinutes}, std::pair{4, RadioQuinzeMinutes},
                                   std::pair{2, RadioTrenteMinutes}, std::pair{1, RadioUneHeure}})
         if (bouton->Checked()) FParametres->PlacesParHeure = places;
-    if (ComboHeures->currentIndex() >= 0) FParametres->HeuresParJour = ComboHeures->currentIndex() + cHeuresMin;
+    if (ComboHeures->currentIndex() >= 0)
+        FParametres->HeuresParJour = ComboHeures->currentIndex() + cHeuresMin;
 }
 
-bool TFicheParametresAutorisations::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    // A double click arrives as its own event and toggles nothing more.
-    if (ListeJours && AObjet == ListeJours->Liste()->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
+bool TFicheParametresAutorisations::TraiterEvenement(QObject* AObjet, QEvent* AEvent) {
+    // The second press of a double click (the one a double click is made from) and the double
+    // click itself toggle nothing more: a double click counts as its first click.
+    if (AObjet == ListeJours->Liste()->viewport() && AEvent->type() == QEvent::MouseButtonPress) {
         const auto* souris = static_cast<QMouseEvent*>(AEvent);
-        if (souris->button() == Qt::LeftButton) {
+        if (souris->button() == Qt::LeftButton && !(souris->flags() & Qt::MouseEventCreatedDoubleClick)) {
             const QPoint p = souris->position().toPoint();
             const TListCoord cellule = ListeJours->Liste()->MouseCoord(p.x(), p.y());
             if (cellule.X >= 0 && cellule.Y >= ListeJours->Liste()->FixedRows())
                 BasculerJour(cellule.Y - ListeJours->Liste()->FixedRows());
         }
     }
-    return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+    return false;
 }
 
 bool EditerParametresCreation(bool AAvecAide, TSupParametrageCreationBase& AParametres) {

@@ -9,11 +9,13 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "server/GestionnaireFichier.h"
+#include "server/RelaisEvenements.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_Titre, u"Paramétrage de la grille horaire");
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_JoursOuvres, u"Choisissez vos jours ouvrés (en blanc)");
-ORV_RESOURCESTRING(FicheParametresAutorisations_RS_HeuresParJour, u"Choisissez votre nombre d'heures par jour");
+ORV_RESOURCESTRING(FicheParametresAutorisations_RS_HeuresParJour,
+                   u"Choisissez votre nombre d'heures par jour");
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_PasHoraire, u"Choisissez votre pas horaire");
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_Minutes, u"minutes");
 ORV_RESOURCESTRING(FicheParametresAutorisations_RS_Heure, u"heure");
@@ -62,8 +64,9 @@ public:
 
 private:
     // A single left press on a row of the day list toggles that day.
-    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
+    bool TraiterEvenement(QObject* AObjet, QEvent* AEvent);
 
+    std::unique_ptr<TRelaisEvenements> FRelais;     // destroyed before the controls it hears
     std::unique_ptr<TEvenementsListe> FEvenements;  // the day list's owner: it asks nothing
     TSupParametrageCreationBase* FParametres = nullptr;
     uint8_t FJours = 0;

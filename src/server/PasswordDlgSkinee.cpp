@@ -1,9 +1,9 @@
 #include "server/PasswordDlgSkinee.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <algorithm>
 
 #include "foundation/runtime/CmdLine.h"
@@ -107,9 +107,11 @@ TPasswordDlgSkinee::TPasswordDlgSkinee(QWidget* AOwner) : TKXSkinFormArrondie(AO
     CancelBtn->SetCaption(LoadResString(PasswordDlgSkinee_RS_Annuler));
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->Cancel = true;
+    FRelais =
+        std::make_unique<TRelaisEvenements>([this](QObject* o, QEvent* e) { return TraiterEvenement(o, e); });
     for (QObject* o : {static_cast<QObject*>(EditLogin), static_cast<QObject*>(EditMotDePasse),
                        static_cast<QObject*>(OKBtn), static_cast<QObject*>(CancelBtn)})
-        o->installEventFilter(this);
+        FRelais->Surveiller(o);
 }
 
 void TPasswordDlgSkinee::showEvent(QShowEvent* AEvent) {
@@ -140,9 +142,7 @@ void TPasswordDlgSkinee::OKBtnClick() {
     Effacer(motDePasse);
 }
 
-bool TPasswordDlgSkinee::eventFilter(QObject* AObjet, QEvent* AEvent) {
-    // Children made while the form builds itself are heard before its fields are set.
-    if (!OKBtn || !CancelBtn) return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+bool TPasswordDlgSkinee::TraiterEvenement(QObject* AObjet, QEvent* AEvent) {
     const bool edit = AObjet == EditLogin || AObjet == EditMotDePasse;
     if (edit && AEvent->type() == QEvent::FocusOut) {
         auto* e = static_cast<QLineEdit*>(AObjet);
@@ -158,7 +158,7 @@ bool TPasswordDlgSkinee::eventFilter(QObject* AObjet, QEvent* AEvent) {
     } else if (!edit && AEvent->type() == QEvent::MouseButtonPress) {
         TerminerSaisieEnCours(false);
     }
-    return TKXSkinFormArrondie::eventFilter(AObjet, AEvent);
+    return false;
 }
 
 uint32_t SaisirIdentification(TPasswordDlgSkinee& ADialogue, const QString& ACaption, const QString& ALogin,
@@ -232,8 +232,8 @@ uint32_t SaisirIdentification(TPasswordDlgSkinee& ADialogue, const QString& ACap
     return ident;
 }
 
-bool ConfirmerMotDePasse(TPasswordDlgSkinee& ADialogue, uint32_t AIdentPlanning, uint8_t AGenre, bool AMemoriser,
-                         uint32_t& ANumeroUtilisateur) {
+bool ConfirmerMotDePasse(TPasswordDlgSkinee& ADialogue, uint32_t AIdentPlanning, uint8_t AGenre,
+                         bool AMemoriser, uint32_t& ANumeroUtilisateur) {
     const bool superUtilisateur = AGenre == cConfirmationSuperUtilisateur;
     uint32_t numero = 0;
     const uint32_t ident =

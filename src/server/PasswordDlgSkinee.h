@@ -7,9 +7,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/LoginCrypte.h"
+#include "server/RelaisEvenements.h"
 #include "ui/kit/forms/SkinFormArrondie.h"
 
 class QLabel;
@@ -26,8 +28,10 @@ ORV_RESOURCESTRING(PasswordDlgSkinee_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(PasswordDlgSkinee_RS_ConnexionA, u"Connexion à %0:s V%1:s");
 ORV_RESOURCESTRING(PasswordDlgSkinee_RS_ConfirmationMotDePasse, u"Confirmation du mot de passe");
 ORV_RESOURCESTRING(PasswordDlgSkinee_RS_Incorrect, u"Identifiant ou mot de passe incorrect !");
-ORV_RESOURCESTRING(PasswordDlgSkinee_RS_NonAffecte, u"Cet utilisateur n'est affecté à aucun profil d'utilisation.");
-ORV_RESOURCESTRING(PasswordDlgSkinee_RS_AucuneAutorisation, u"Vous n'avez aucune autorisation pour ce planning.");
+ORV_RESOURCESTRING(PasswordDlgSkinee_RS_NonAffecte,
+                   u"Cet utilisateur n'est affecté à aucun profil d'utilisation.");
+ORV_RESOURCESTRING(PasswordDlgSkinee_RS_AucuneAutorisation,
+                   u"Vous n'avez aucune autorisation pour ce planning.");
 ORV_RESOURCESTRING(PasswordDlgSkinee_RS_AutorisationsInsuffisantes,
                    u"Vous n'avez pas les autorisations suffisantes pour activer cette commande.");
 ORV_RESOURCESTRING(PasswordDlgSkinee_RS_PasAdministrateur,
@@ -62,7 +66,10 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     // Leaving an edit upper-cases it; Enter moves on (login, password, OK) and goes no
     // further; a press on a button first ends any in-place input.
-    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
+    bool TraiterEvenement(QObject* AObjet, QEvent* AEvent);
+
+private:
+    std::unique_ptr<TRelaisEvenements> FRelais;  // destroyed before the controls it hears
 };
 
 // The last login typed successfully (empty until one is); the next dialog proposes it.
@@ -91,8 +98,8 @@ inline constexpr uint8_t cConfirmationAdminPotentiel = 2;    // a potential admi
 // always passes; otherwise kind 1 needs an administration group in AIdentPlanning (the ident
 // of its server profile), kind 2 a potential administrator, kind 0 nobody else. True with
 // the user's number in ANumeroUtilisateur; false (and 0) with the refusal shown.
-bool ConfirmerMotDePasse(TPasswordDlgSkinee& ADialogue, uint32_t AIdentPlanning, uint8_t AGenre, bool AMemoriser,
-                         uint32_t& ANumeroUtilisateur);
+bool ConfirmerMotDePasse(TPasswordDlgSkinee& ADialogue, uint32_t AIdentPlanning, uint8_t AGenre,
+                         bool AMemoriser, uint32_t& ANumeroUtilisateur);
 
 // The administrator login the main window asks for a command (its modes are the kinds of
 // ConfirmerMotDePasse): the user's number, 0 when cancelled or refused.

@@ -86,7 +86,8 @@ protected:
         return n;
     }
     uint32_t Saisir(TPasswordDlgSkinee& ADialogue, const QString& ALogin = {}, bool AMemoriser = true) {
-        return SaisirIdentification(ADialogue, QString(), ALogin, QString(), Numero, false, AMemoriser, false);
+        return SaisirIdentification(ADialogue, QString(), ALogin, QString(), Numero, false, AMemoriser,
+                                    false);
     }
 
     test::TBaseUtilisateursEssai Base;
@@ -140,7 +141,8 @@ TEST_F(PasswordDlgSkineeFixture, WithoutAnyLoginTheSuperUserIsProposed) {
 }
 
 TEST_F(PasswordDlgSkineeFixture, AnEmptyLoginIsAskedAgainWithoutCounting) {
-    PersonneAuLogin personne({{u""_qs, u"x"_qs}, {u""_qs, u"x"_qs}, {u""_qs, u"x"_qs}, {u"DUPONT"_qs, u"secret"_qs}});
+    PersonneAuLogin personne(
+        {{u""_qs, u"x"_qs}, {u""_qs, u"x"_qs}, {u""_qs, u"x"_qs}, {u"DUPONT"_qs, u"secret"_qs}});
     TPasswordDlgSkinee dialogue;
     EXPECT_EQ(Saisir(dialogue), Base.Ident(Dupont));
     EXPECT_EQ(personne.Affichages, 4);
@@ -152,12 +154,15 @@ TEST_F(PasswordDlgSkineeFixture, AutologinChecksWithoutTheDialogAndEndsOnAnEmpty
     PersonneAuLogin personne({});
     TPasswordDlgSkinee dialogue;
     // A blank login would be tried again forever: each attempt counts, and the loop ends.
-    EXPECT_EQ(SaisirIdentification(dialogue, QString(), u"   "_qs, u"secret"_qs, Numero, false, true, false), 0u);
+    EXPECT_EQ(SaisirIdentification(dialogue, QString(), u"   "_qs, u"secret"_qs, Numero, false, true, false),
+              0u);
     EXPECT_EQ(personne.Affichages, 0);
     // The given pair is checked as it stands.
-    EXPECT_EQ(SaisirIdentification(dialogue, QString(), u"dupont"_qs, u"secret"_qs, Numero, false, true, false),
-              Base.Ident(Dupont));
-    EXPECT_EQ(SaisirIdentification(dialogue, QString(), u"dupont"_qs, u"faux"_qs, Numero, false, true, false), 0u);
+    EXPECT_EQ(
+        SaisirIdentification(dialogue, QString(), u"dupont"_qs, u"secret"_qs, Numero, false, true, false),
+        Base.Ident(Dupont));
+    EXPECT_EQ(SaisirIdentification(dialogue, QString(), u"dupont"_qs, u"faux"_qs, Numero, false, true, false),
+              0u);
     EXPECT_EQ(Messages->Messages, QStringList({kIncorrect, kIncorrect, kIncorrect}));
     EXPECT_EQ(personne.Affichages, 0);
 }
@@ -179,15 +184,28 @@ TEST_F(PasswordDlgSkineeFixture, ConfirmationFollowsTheKindsRights) {
         {"super utilisateur, son login impose", 0, true, "superviseur", {}, false, true, ""},
         {"administrateur du planning", 1, false, "mdp", GA_Admin, false, true, ""},
         {"le super utilisateur passe partout", 1, true, "superviseur", {}, false, true, ""},
-        {"aucun groupe dans le planning", 1, false, "mdp", {}, true, false,
+        {"aucun groupe dans le planning",
+         1,
+         false,
+         "mdp",
+         {},
+         true,
+         false,
          "Vous n'avez aucune autorisation pour ce planning."},
         {"groupe de modification", 1, false, "mdp", GA_Modif, true, false,
          "Vous n'avez pas les autorisations suffisantes pour activer cette commande."},
         {"administrateur potentiel", 2, false, "mdp", {}, true, true, ""},
         {"pas administrateur potentiel", 2, false, "mdp", GA_Admin, false, false,
          "Vous n'avez pas les autorisations pour administrer un planning."},
-        {"mauvais mot de passe, trois fois", 2, false, "faux", {}, true, false,
-         "Identifiant ou mot de passe incorrect !", 3},
+        {"mauvais mot de passe, trois fois",
+         2,
+         false,
+         "faux",
+         {},
+         true,
+         false,
+         "Identifiant ou mot de passe incorrect !",
+         3},
     };
     int numeroCas = 0;
     for (const CasConfirmation& c : cas) {
@@ -202,14 +220,19 @@ TEST_F(PasswordDlgSkineeFixture, ConfirmationFollowsTheKindsRights) {
         Messages->Messages.clear();
         QList<ReponseLogin> script;
         for (int i = 0; i < c.Essais; ++i)
-            script << ReponseLogin{c.Genre == 0 ? QString() : c.SuperUtilisateur ? u"SPR"_qs : login,
+            script << ReponseLogin{c.Genre == 0         ? QString()
+                                   : c.SuperUtilisateur ? u"SPR"_qs
+                                                        : login,
                                    QString::fromUtf8(c.MotDePasse)};
         PersonneAuLogin personne(script);
         TPasswordDlgSkinee dialogue;
         uint32_t numero = 99;
-        EXPECT_EQ(ConfirmerMotDePasse(dialogue, Base.Profils().IdentParNumero(Profil), c.Genre, false, numero),
-                  c.Resultat);
-        EXPECT_EQ(numero, !c.Resultat ? 0u : c.SuperUtilisateur ? Base.Utilisateurs().NumeroSuperviseur() : utilisateur);
+        EXPECT_EQ(
+            ConfirmerMotDePasse(dialogue, Base.Profils().IdentParNumero(Profil), c.Genre, false, numero),
+            c.Resultat);
+        EXPECT_EQ(numero, !c.Resultat          ? 0u
+                          : c.SuperUtilisateur ? Base.Utilisateurs().NumeroSuperviseur()
+                                               : utilisateur);
         EXPECT_EQ(personne.Affichages, c.Essais);
         if (c.Genre == 0) {
             EXPECT_TRUE(dialogue.SaisieMotDePasseSeul);
@@ -263,7 +286,8 @@ TEST_F(PasswordDlgSkineeFixture, TheShownDialogReadsItsTextsAndHidesThePassword)
     const QImage image = dialogue.grab().toImage();
     // The password shows as bullets: the edit's middle holds dark pixels of its marks, not
     // the letters' shapes; the edit's right part is its plain background.
-    const QRect edit(dialogue.EditMotDePasse->mapTo(&dialogue, QPoint(0, 0)), dialogue.EditMotDePasse->size());
+    const QRect edit(dialogue.EditMotDePasse->mapTo(&dialogue, QPoint(0, 0)),
+                     dialogue.EditMotDePasse->size());
     EXPECT_EQ(image.pixelColor(edit.right() - 6, edit.center().y()),
               dialogue.EditMotDePasse->palette().color(QPalette::Base));
     const QRect bouton(dialogue.OKBtn->mapTo(&dialogue, QPoint(0, 0)), dialogue.OKBtn->size());
