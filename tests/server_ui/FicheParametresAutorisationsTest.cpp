@@ -43,8 +43,10 @@ TEST(FicheParametresAutorisations, ShowsTheStepAndTheHoursOfTheParameters) {
         TKXSkinRadioButton* Pas;
         QString Item;  // empty: none selected
     } cas[] = {
-        {2, 8, fiche.RadioTrenteMinutes, u"8 heures"_qs},  {1, 2, fiche.RadioUneHeure, u"2 heures"_qs},
-        {4, 24, fiche.RadioQuinzeMinutes, u"24 heures"_qs}, {6, 10, fiche.RadioDixMinutes, u"10 heures"_qs},
+        {2, 8, fiche.RadioTrenteMinutes, u"8 heures"_qs},
+        {1, 2, fiche.RadioUneHeure, u"2 heures"_qs},
+        {4, 24, fiche.RadioQuinzeMinutes, u"24 heures"_qs},
+        {6, 10, fiche.RadioDixMinutes, u"10 heures"_qs},
         {3, 25, nullptr, QString()},
     };
     for (const auto& c : cas) {

@@ -98,9 +98,8 @@ TEST_F(NomEnregistrementFixture, ClosingTheDialogCancels) {
 
 TEST_F(NomEnregistrementFixture, TheServedBaseAsksThroughTheInstalledHookWithItsOwnName) {
     std::unique_ptr<TBaseXiOV> xi = TBaseXi::Creer<TBaseXiOV>(0, nullptr);
-    TNetBaseClientServeurOV base(0, nullptr,
-                                 Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0,
-                                 xi.get());
+    TNetBaseClientServeurOV base(
+        0, nullptr, Ref<IPersonnalisationNetBase>(Creer<test::TPersonnalisationFactice>()), 0, xi.get());
     ASSERT_TRUE(base.ChangerChemin(Chemin(u"Ancienne.abc"_qs), true));
     QString nom;
     bool residuels = true;

@@ -281,19 +281,36 @@ TEST_F(PasswordDlgSkineeFixture, TheShownDialogReadsItsTextsAndHidesThePassword)
     QTest::keyClick(dialogue.EditMotDePasse, Qt::Key_Return);
     EXPECT_EQ(dialogue.focusWidget(), dialogue.OKBtn);
     EXPECT_TRUE(dialogue.isVisible());
-    QApplication::setActiveWindow(nullptr);
 
-    const QImage image = dialogue.grab().toImage();
-    // The password shows as bullets: the edit's middle holds dark pixels of its marks, not
-    // the letters' shapes; the edit's right part is its plain background.
-    const QRect edit(dialogue.EditMotDePasse->mapTo(&dialogue, QPoint(0, 0)),
-                     dialogue.EditMotDePasse->size());
-    EXPECT_EQ(image.pixelColor(edit.right() - 6, edit.center().y()),
-              dialogue.EditMotDePasse->palette().color(QPalette::Base));
-    const QRect bouton(dialogue.OKBtn->mapTo(&dialogue, QPoint(0, 0)), dialogue.OKBtn->size());
-    EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(bouton));
-    EXPECT_LT(bouton.top(), image.height() - 4);
-    EXPECT_GT(edit.bottom(), dialogue.EditLogin->mapTo(&dialogue, QPoint(0, 0)).y());
+    // What a person sees: the password's marks inside its white edit, the buttons under the
+    // edits; with only the password to type, the login's edit is greyed.
+    const auto zone = [&](QWidget* AControle) {
+        return QRect(AControle->mapTo(&dialogue, QPoint(0, 0)), AControle->size());
+    };
+    const auto sombres = [](const QImage& AImage, const QRect& AZone) {
+        int n = 0;
+        for (int x = AZone.left() + 2; x < AZone.left() + 40; ++x)
+            if (AImage.pixelColor(x, AZone.center().y()).lightness() < 128) ++n;
+        return n;
+    };
+    EXPECT_EQ(dialogue.EditMotDePasse->echoMode(), QLineEdit::Password);
+    QImage image = dialogue.grab().toImage();
+    const QRect login = zone(dialogue.EditLogin), motDePasse = zone(dialogue.EditMotDePasse);
+    EXPECT_EQ(image.pixelColor(motDePasse.right() - 4, motDePasse.center().y()), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(login.right() - 4, login.center().y()), QColor(Qt::white));
+    EXPECT_GT(sombres(image, motDePasse), 0);
+    for (QWidget* b : {static_cast<QWidget*>(dialogue.OKBtn), static_cast<QWidget*>(dialogue.CancelBtn)}) {
+        EXPECT_LT(motDePasse.bottom(), zone(b).top());
+        EXPECT_TRUE(QRect(QPoint(0, 0), image.size()).contains(zone(b)));
+    }
+    QApplication::setActiveWindow(nullptr);
+    dialogue.close();
+    dialogue.SaisieMotDePasseSeul = true;
+    dialogue.show();
+    EXPECT_FALSE(dialogue.EditLogin->isEnabled());
+    EXPECT_EQ(dialogue.focusWidget(), dialogue.EditMotDePasse);
+    image = dialogue.grab().toImage();
+    EXPECT_NE(image.pixelColor(login.right() - 4, login.center().y()), QColor(Qt::white));
     dialogue.close();
 }
 
