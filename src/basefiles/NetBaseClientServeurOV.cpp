@@ -13,6 +13,30 @@
 
 namespace orv {
 
+namespace {
+
+TNetBaseClientServeurOV::TDemandeNomEnregistrement& DemandeNomEnregistrement() {
+    static TNetBaseClientServeurOV::TDemandeNomEnregistrement demande;
+    return demande;
+}
+
+}  // namespace
+
+void TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(TDemandeNomEnregistrement ADemande) {
+    DemandeNomEnregistrement() = std::move(ADemande);
+}
+
+bool TNetBaseClientServeurOV::DemanderNomEnregistrement(const QString& ARepertoireInitial,
+                                                        QString& ANomFichier, bool& ASupprimerResiduels) {
+    ASupprimerResiduels = false;
+    ANomFichier.clear();
+    const TDemandeNomEnregistrement& demande = DemandeNomEnregistrement();
+    if (!demande) return false;
+    const QString nom = TPath::NomFichier(GetChemin());
+    const QString propose = nom.isEmpty() ? QString() : TPath::NomSansDerniereExtension(nom) + u".orv"_qs;
+    return demande(ARepertoireInitial, propose, ANomFichier);
+}
+
 bool TNetBaseClientServeurOV::VerifierVersionLisible(IListeNetFormatterClass* AListeFormats, int32_t ACode,
                                                      Ref<IErreur>& AResultat, uint8_t AIdentifiantFormat,
                                                      const TypeVersion& AVersion, uint32_t AInfo) {

@@ -39,6 +39,17 @@ public:
     // already; any other folder of that name is merged into, never deleted.
     void ApresEnregistrementSous(const QString& AAncienChemin, IProgression* AProgression) override;
 
+    // Who asks a person for the name a base is saved under: the initial folder (empty: the
+    // asker's default), the name proposed (the base's file name with ".orv"), the name chosen
+    // (a full path); false when the person cancelled. The program with a screen sets it; unset,
+    // nobody is asked and the save under a new name is abandoned.
+    using TDemandeNomEnregistrement = std::function<bool(const QString& ARepertoireInitial,
+                                                         const QString& ANomPropose, QString& ANomFichier)>;
+    static void DefinirDemandeNomEnregistrement(TDemandeNomEnregistrement ADemande);
+    // Through the asker set; false without one. No residual files are removed.
+    bool DemanderNomEnregistrement(const QString& ARepertoireInitial, QString& ANomFichier,
+                                   bool& ASupprimerResiduels) override;
+
 protected:
     // The connected user is an administrator in modification.
     virtual bool AdministrateurEnModification();

@@ -30,6 +30,7 @@
 #include "placement/model/JournalOperationsCours.h"
 #include "server/ApplicationServeur.h"
 #include "server/ConversionApresLecture.h"
+#include "server/DialoguesServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/IdentificationService.h"
@@ -221,6 +222,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                                                   TParametresLienControleur{}, QString(),
                                                                   AApplication.EstLanceEnService(), trace);
     TModeleServeurPrincipal& modele = *g_modeleDemarrage;
+    if (TApplicationServeur::PersonneDevantLEcran()) InstallerDialoguesServeur(modele);
     // The registry's settings, unless the command line gives the controller.
     modele.CreerParametresReseau(RegistreServeurDemarrage());
     const TParametresLienControleur lien = modele.Parametres();

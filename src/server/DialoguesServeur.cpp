@@ -1,0 +1,56 @@
+#include "server/DialoguesServeur.h"
+
+#include <QApplication>
+
+#include "basefiles/NetBaseClientServeurOV.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Format.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/RegistreParametres.h"
+#include "server/EcranLicenceServeur.h"
+#include "server/FicheParametresAutorisations.h"
+#include "server/GestionnaireFichierServeur.h"
+#include "server/ModeleServeurPrincipal.h"
+#include "server/PasswordDlgSkinee.h"
+#include "ui/kit/workspace/DialoguesFichiers.h"
+
+namespace orv {
+
+namespace {
+
+const QString cSousDossierExemples = QStringLiteral("Exemples/");
+
+}  // namespace
+
+bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
+                                   QString& ANomFichier) {
+    ANomFichier.clear();
+    const QString extension = QString::fromUtf16(cExtensionBase);
+    const QString dossier =
+        !ARepertoireInitial.isEmpty()
+            ? ARepertoireInitial
+            : TPath::Dossier(MasqueFichierDossierDerniereBase(extension, cSousDossierExemples, false));
+    const QString filtre = Format(LoadResString(DialoguesServeur_RS_FiltreBases),
+                                  {LoadResString(DialoguesServeur_RS_Bases), extension, extension});
+    QString nom = ANomPropose;
+    // The question below is the only one: the dialog asks nothing before replacing a file.
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            nom, filtre, extension, dossier, LoadResString(DialoguesServeur_RS_EnregistrerBaseSous),
+            QString(), QFileDialog::DontConfirmOverwrite, QApplication::activeWindow()))
+        return false;
+    if (TPath::Extension(nom).isEmpty()) nom += extension;
+    if (TFile::Exists(nom) && MessageSimple(true, LoadResString(DialoguesServeur_RS_BaseExiste), QString(),
+                                            MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
+        return false;
+    ANomFichier = nom;
+    return true;
+}
+
+void InstallerDialoguesServeur(TModeleServeurPrincipal& AModele) {
+    AModele.SaisirIdentification = SaisirIdentificationServeur;
+    AModele.SaisirLoginAdministrateur = SaisirLoginAdministrateurServeur;
+    TGestionnaireFichierServeur::DefinirEditeurParametresCreation(EditerParametresCreation);
+    TNetBaseClientServeurOV::DefinirDemandeNomEnregistrement(DemanderNomEnregistrementBase);
+}
+
+}  // namespace orv

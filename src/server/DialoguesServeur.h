@@ -1,0 +1,31 @@
+// The server's dialogs for a person in front of the screen, and the one call that plugs
+// them into the main window's model, the base-file manager and the served base: the
+// identification, the administrator login, the time grid of a new base and the name a base
+// is saved under. Without that call (service mode, offscreen) nobody is asked anything.
+#pragma once
+
+#include <QString>
+
+#include "foundation/runtime/ResourceString.h"
+
+ORV_RESOURCESTRING(DialoguesServeur_RS_EnregistrerBaseSous, u"Enregistrer la base sous");
+ORV_RESOURCESTRING(DialoguesServeur_RS_Bases, u"Bases");
+ORV_RESOURCESTRING(DialoguesServeur_RS_FiltreBases, u"%s (*%s)|*%s");
+ORV_RESOURCESTRING(DialoguesServeur_RS_BaseExiste, u"Cette base existe déjà, voulez-vous l'écraser ?");
+
+namespace orv {
+
+class TModeleServeurPrincipal;
+
+// The name a base is saved under: the kit's save dialog in ARepertoireInitial (empty: the
+// folder of the last opened base), ANomPropose proposed; ".orv" appended to a name without
+// extension; an existing file replaced only when the person says so. False when cancelled
+// or not replaced, ANomFichier then empty; otherwise the full path.
+bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
+                                   QString& ANomFichier);
+
+// Sets the model's identification and administrator login hooks, registers the time-grid
+// form as the creation-parameters editor and the save dialog as the served base's asker.
+void InstallerDialoguesServeur(TModeleServeurPrincipal& AModele);
+
+}  // namespace orv
