@@ -11,6 +11,7 @@
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
 #include "model/schema/BaseXiOV.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "persistance/NetBase.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
