@@ -130,6 +130,7 @@ struct TEtatCommande {
     bool Coche = false;
     QString Libelle;
     QString Bulle;
+    bool operator==(const TEtatCommande&) const = default;
 };
 
 // The texts and switches of the window's title panel, caption and tabs.
@@ -149,6 +150,7 @@ struct TAffichageServeur {
     bool PagesDisponibles = false;       // any page but "PRM_CNX" (the controller's TCP link)
     bool RecapitulatifBase = false;      // the display "GST_CONFLITBASE" (a loaded base)
     bool Verrouille = false;
+    bool operator==(const TAffichageServeur&) const = default;
 };
 
 // The operations the commands run on the base files, the services and the screens; each

@@ -224,6 +224,8 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
         Logo->setPixmap(QPixmap::fromImage(logo));
     Logo->hide();
 
+    FImageVerrou = ImageProgramme("VerrouillerApplication");
+    FImageDeverrou = ImageProgramme("VerrouillerApplicationDeverrouiller");
     ConstruireMenu();
     ConstruireOnglets();
 
@@ -384,9 +386,15 @@ void TFormServeurPrincipalNouveau::AppliquerBouton(TKXbsSkinButton* ABouton, Typ
 }
 
 void TFormServeurPrincipalNouveau::MettreAJourMenus() {
+    std::vector<TEtatCommande> etats(static_cast<size_t>(cNombreCommandesServeur));
+    for (int c = 0; c < cNombreCommandesServeur; ++c) etats[size_t(c)] = FCommandes.Etat(C(c));
+    QStringList bases;
+    for (int n = 1; n <= NombreBasesMemorisees; ++n) bases << LireBaseMemorisee(n).trimmed();
+    if (MenuServeur.Barre() && etats == FEtatsMenus && bases == FBasesRouvrir) return;
+    FEtatsMenus = etats;
     for (auto [c, item] : FItems) {
         if (c == C::Nombre) continue;
-        const TEtatCommande e = FCommandes.Etat(c);
+        const TEtatCommande& e = etats[size_t(c)];
         item->Caption = e.Libelle;
         item->Visible = e.Visible;
         item->Enabled = e.Actif;
@@ -399,8 +407,6 @@ void TFormServeurPrincipalNouveau::MettreAJourMenus() {
     // The internal menu shows only where its switch allows.
     FMenuInterne->Visible = FCommandes.Etat(C::DeclencherException).Visible;
     // The remembered bases changed: their items, and the bar that shows them, anew.
-    QStringList bases;
-    for (int n = 1; n <= NombreBasesMemorisees; ++n) bases << LireBaseMemorisee(n).trimmed();
     if (FRouvrir && (bases != FBasesRouvrir || !MenuServeur.Barre())) {
         FBasesRouvrir = bases;
         // A command picked in the bar may be running: the bar goes once it has returned.
@@ -460,11 +466,16 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
         return;
     }
     if (FEnActualisation) return;
-    FEnActualisation = true;
     const TAffichageServeur a = FCommandes.Affichage();
+    std::vector<TEtatCommande> etats(static_cast<size_t>(cNombreCommandesServeur));
+    for (int c = 0; c < cNombreCommandesServeur; ++c) etats[size_t(c)] = FCommandes.Etat(C(c));
+    // Nothing changed since the last refresh: nothing to redo.
+    if (FAffichageApplique && *FAffichageApplique == a && etats == FEtatsApplique) return;
+    FAffichageApplique = a;
+    FEtatsApplique = std::move(etats);
+    FEnActualisation = true;
     // Locked: the logo over everything, no screen.
-    BoutonVerrou->SetGlyph(
-        ImageProgramme(a.Verrouille ? "VerrouillerApplicationDeverrouiller" : "VerrouillerApplication"));
+    BoutonVerrou->SetGlyph(a.Verrouille ? FImageDeverrou : FImageVerrou);
     if (a.Verrouille) {
         delete FFicheCourante;
         Logo->setGeometry(SkinPanelArrondi->rect());

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "server/CommandesServeurPrincipal.h"
@@ -108,6 +109,10 @@ private:
     TGroupeDeTravailOV* FPrincipal = nullptr;
     std::vector<std::unique_ptr<QImage>> FImages;
     QPointer<QWidget> FFicheCourante;
+    // What the last refresh and menu update applied: an unchanged state changes no widget.
+    std::optional<TAffichageServeur> FAffichageApplique;
+    std::vector<TEtatCommande> FEtatsApplique, FEtatsMenus;
+    QImage FImageVerrou, FImageDeverrou;
 };
 
 }  // namespace orv
