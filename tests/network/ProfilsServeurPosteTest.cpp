@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include "model/users/TablesUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
