@@ -48,8 +48,8 @@ bool ConfirmerDansBoite(const QString& ATexte, const QString& AEnMemeTemps, bool
 void JournaliserRefus(const QString& AQuoi, const std::exception& AErreur) {
     Ref<IJournauxEvenements> journaux;
     if (JournauxEvenementsDisponibles(journaux))
-        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteWarning), AQuoi, MessageDe(AErreur),
-                                   1);
+        journaux->AjouterEvenement(LoadResString(IdBase), LoadResString(PrioriteWarning), AQuoi,
+                                   MessageDe(AErreur), 1);
 }
 
 }  // namespace
@@ -84,8 +84,8 @@ QString NomFichierCopieBase(const QString& ACheminBase) {
     return chemin;
 }
 
-uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilisateurs, TNetBase* ABaseCourante,
-                           const TypeAppelant& AAppelant, int32_t AIdentConnexion,
+uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilisateurs,
+                           TNetBase* ABaseCourante, const TypeAppelant& AAppelant, int32_t AIdentConnexion,
                            const TModifierBaseAssociee& AModifierBaseAssociee,
                            const TListeProxiesServicesInvocables* AServices) {
     const TListeProxiesServicesInvocables* services = AServices ? AServices : AUtilisateurs.ProxiesServices();
@@ -112,14 +112,16 @@ uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilis
         TXiAffectationUtilisateur& table = *AUtilisateurs.Affectations();
         TypeAffectationUtilisateur a;
         for (const uint32_t n : table.ListeNumeros())
-            if (table.EssayerLireArticle(n, &a) && a.NumeroProfilServeur == numeroSource) affectations.push_back(a);
+            if (table.EssayerLireArticle(n, &a) && a.NumeroProfilServeur == numeroSource)
+                affectations.push_back(a);
     }
 
     const QString nom = NomProfilCopie(AUtilisateurs, source.Nom);
     const QString port = QString::number(PortTcpLibre(profils, cPortTcpProfilParDefaut));
     uint32_t numero = 0;
     try {
-        if (!AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::Creer>(services, nom, port, numero)) return 0;
+        if (!AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::Creer>(services, nom, port, numero))
+            return 0;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& e) {
@@ -131,9 +133,9 @@ uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilis
 
     if (choix.Base && avecFichier) {
         const QString copie = NomFichierCopieBase(cheminBase);
-        const bool copiee =
-            !copie.isEmpty() && CreerGestionnaireFichier(QString(), ABaseCourante, AAppelant)
-                                    ->CreerCopie(copie, false, LoadResString(DuplicationPlanning_RS_CopieBase));
+        const bool copiee = !copie.isEmpty() &&
+                            CreerGestionnaireFichier(QString(), ABaseCourante, AAppelant)
+                                ->CreerCopie(copie, false, LoadResString(DuplicationPlanning_RS_CopieBase));
         // A copy that could not be written is not associated: the planning would name a
         // base that is not there.
         if (copiee) {

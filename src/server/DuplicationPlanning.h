@@ -39,9 +39,8 @@ struct TChoixDuplication {
 };
 // Shows ATexte with the heading AEnMemeTemps over the two boxes; True on Yes. ABaseActive:
 // whether the base's box can be checked (the base has a file).
-using TConfirmationDuplication =
-    std::function<bool(const QString& ATexte, const QString& AEnMemeTemps, bool ABaseActive,
-                       TChoixDuplication& AChoix)>;
+using TConfirmationDuplication = std::function<bool(const QString& ATexte, const QString& AEnMemeTemps,
+                                                    bool ABaseActive, TChoixDuplication& AChoix)>;
 // Unset: the kit's confirmation box with check boxes.
 void DefinirConfirmationDuplication(TConfirmationDuplication AConfirmation);
 
@@ -57,8 +56,8 @@ using TModifierBaseAssociee =
 // Answers the new profile's number; 0 when the planning is unknown, the user said No, or
 // the profile could not be created (nothing else is then done). A copy of the base that
 // fails is not associated; an assignment refused is passed over.
-uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilisateurs, TNetBase* ABaseCourante,
-                           const TypeAppelant& AAppelant, int32_t AIdentConnexion,
+uint32_t DupliquerPlanning(uint32_t AIdentPlanning, TBaseXiUtilisateurs& AUtilisateurs,
+                           TNetBase* ABaseCourante, const TypeAppelant& AAppelant, int32_t AIdentConnexion,
                            const TModifierBaseAssociee& AModifierBaseAssociee = {},
                            const TListeProxiesServicesInvocables* AServices = nullptr);
 

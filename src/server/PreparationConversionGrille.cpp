@@ -22,7 +22,8 @@ bool PreparerConversionGrille(TNetBase& ANetBase, int32_t AHeuresParJour, int32_
 
 void TerminerConversionGrille(TNetBase* ANetBase) {
     if (auto* base = ANetBase ? dynamic_cast<TBaseXiOV*>(ANetBase->BaseXi()) : nullptr)
-        if (auto* cible = base->Objet<TCibleConversionGrilleHoraire>()) *cible = TCibleConversionGrilleHoraire();
+        if (auto* cible = base->Objet<TCibleConversionGrilleHoraire>())
+            *cible = TCibleConversionGrilleHoraire();
     AncienneGrilleHoraire() = TGrilleHoraire();
 }
 

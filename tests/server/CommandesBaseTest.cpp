@@ -43,8 +43,8 @@ public:
                         std::unique_ptr<INetBaseListe>& ANetBase) override {
         std::unique_ptr<TBaseXiOV> baseXi = TBaseXi::Creer<TBaseXiOV>(ANumero, nullptr);
         auto netBase = std::make_unique<TNetBaseServeurNommee>(
-            uintptr_t(ANumero), nullptr, Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)),
-            0, baseXi.get());
+            uintptr_t(ANumero), nullptr,
+            Ref<IPersonnalisationNetBase>(static_cast<IPersonnalisationNetBase*>(this)), 0, baseXi.get());
         netBase->SetSuiviModifications(true);
         ABaseXi = std::move(baseXi);
         ANetBase = std::move(netBase);
@@ -202,7 +202,8 @@ TEST_F(CommandesBaseTest, AConvertedBaseIsSavedUnderItsNewNameWithItsCoursesInTh
     test::TFichierUniversite fichier(test::TDescriptionPlanning::Minuscule());
     ASSERT_TRUE(fichier.Erreur.isEmpty()) << fichier.Erreur.toStdString();
     test::MessagesSimplesTemoin messages;
-    ASSERT_TRUE(OuvrirBase(AppelantServeur(), fichier.Chemin)) << messages->Messages.join(u'\n').toStdString();
+    ASSERT_TRUE(OuvrirBase(AppelantServeur(), fichier.Chemin))
+        << messages->Messages.join(u'\n').toStdString();
     const TGrilleHoraire ancienne = TGrilleHoraire::DepuisParametres(*Base()->Objet<TParametresTemps>());
     const int32_t heures = Base()->Objet<TParametresTemps>()->HeuresParJour();
     const CoursPlace avant = UnCoursPlace(*Base());
@@ -231,7 +232,8 @@ TEST_F(CommandesBaseTest, AConvertedBaseIsSavedUnderItsNewNameWithItsCoursesInTh
     EXPECT_EQ(nouvelle.PlacesParJour, ancienne.PlacesParJour * 2);
     EXPECT_EQ(nouvelle.PlacesParHeure, ancienne.PlacesParHeure * 2);
     TXiCours& cours = *Base()->Objet<TXiCours>();
-    const TypeCours* apres = cours.GetPointeurArticle(cours.NumeroParIdent(avant.Ident), TModeArticleAbsent::Nul);
+    const TypeCours* apres =
+        cours.GetPointeurArticle(cours.NumeroParIdent(avant.Ident), TModeArticleAbsent::Nul);
     ASSERT_NE(apres, nullptr);
     int32_t placeAttendue = 0;
     ASSERT_TRUE(ConvertirPlaceGrille(avant.Place, avant.Duree * 2, ancienne, nouvelle, placeAttendue));

@@ -54,8 +54,8 @@ protected:
         return r;
     }
     uint32_t Dupliquer(TNetBase* ABase) {
-        return DupliquerPlanning(m_controleur.IdentProfilEssai, Utilisateurs(), ABase, AppelantServeur(), 0, {},
-                                 &m_controleur.ServicesBase());
+        return DupliquerPlanning(m_controleur.IdentProfilEssai, Utilisateurs(), ABase, AppelantServeur(), 0,
+                                 {}, &m_controleur.ServicesBase());
     }
 
     QTemporaryDir m_dossier;
@@ -80,9 +80,10 @@ TEST_F(DuplicationPlanningTest, MakesANewProfileOnTheNextPortWithACopyOfTheBaseA
 
     const uint32_t nouveau = Dupliquer(m_base.Net());
     ASSERT_NE(nouveau, 0u);
-    EXPECT_EQ(m_texte,
-              u"La duplication du planning consiste à créer un nouveau planning à partir du planning ouvert.\r\n"
-              u"Confirmez-vous la duplication ?"_qs);
+    EXPECT_EQ(
+        m_texte,
+        u"La duplication du planning consiste à créer un nouveau planning à partir du planning ouvert.\r\n"
+        u"Confirmez-vous la duplication ?"_qs);
     EXPECT_EQ(m_enMemeTemps, u"Vous pouvez en même temps :"_qs);
     EXPECT_TRUE(m_baseActive);
     EXPECT_TRUE(m_propose.Utilisateurs);
@@ -94,7 +95,8 @@ TEST_F(DuplicationPlanningTest, MakesANewProfileOnTheNextPortWithACopyOfTheBaseA
     const QString copie = m_base.Dossier.filePath(u"Planning - Copie.orv"_qs);
     EXPECT_EQ(p.BaseAssociee, copie);
     EXPECT_TRUE(QFile::exists(copie));
-    EXPECT_EQ(m_base.Net()->GetChemin(), m_base.Dossier.filePath(u"Planning.orv"_qs));  // the base stays on its file
+    EXPECT_EQ(m_base.Net()->GetChemin(),
+              m_base.Dossier.filePath(u"Planning.orv"_qs));  // the base stays on its file
     EXPECT_EQ(Affectations(nouveau), affectationsSource);
     EXPECT_EQ(Affectations(m_controleur.ProfilEssai), affectationsSource);
 

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_unites.isValid());
         platform::ServiceManager::SetUnitFolder(m_unites.path());
-        TraceurParDefaut()->SetOnTraceChangeEvent([this](TCustomTraceur*, const QString& l) { m_traces << l; });
+        TraceurParDefaut()->SetOnTraceChangeEvent(
+            [this](TCustomTraceur*, const QString& l) { m_traces << l; });
         m_app = CreerApplicationServeur();
     }
     void TearDown() override {
