@@ -76,7 +76,8 @@ void RunnerEnPourpre() {
         const QImage image = TGUITestRunnerKestrany::ImageNonImplemente(16).toImage();
         verifier(image.pixelColor(1, 1).alpha() == 0, "a transparent margin");
         verifier(image.pixelColor(8, 8) == QColor(0x80, 0x00, 0x80), "a purple fill");
-        verifier(image.pixelColor(3, 8).alpha() == 0 && image.pixelColor(4, 8).alpha() == 255, "4 pixels wide");
+        verifier(image.pixelColor(3, 8).alpha() == 0 && image.pixelColor(4, 8).alpha() == 255,
+                 "4 pixels wide");
     }
     std::fflush(stderr);
     std::_Exit(bon ? 0 : 1);  // the application is left to the process's end

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Extensions.h"
 #include "model/parameters/JourOV.h"
 #include "model/parameters/ParametresTemps.h"
@@ -248,7 +250,12 @@ TEST_F(CommandesBaseTest, AConversionNotSavedClosesTheBaseAndLeavesTheOldFile) {
     const QByteArray original = Contenu(fichier.Chemin);
     test::MessagesSimplesTemoin messages;
     m_reponse = fichier.Chemin;
+    // Even where a changed base is saved unasked, the converted one never goes over the
+    // file it was read from.
+    TCmdLine::DefinirParametres({u"orvelane-serveur"_qs, u"-autosavebase"_qs});
     EXPECT_FALSE(ConvertirUneBase<TGestionnaireFichierServeur>(AppelantServeur()));
+    TCmdLine::DefinirParametres({});
+    EXPECT_FALSE(QFile::exists(CheminSansExtension(fichier.Chemin) + u"_ancien.orv"_qs));
     EXPECT_EQ(Base(), nullptr);
     EXPECT_FALSE(Liste().NetBaseAssignee(0));
     EXPECT_EQ(Contenu(fichier.Chemin), original);

@@ -37,7 +37,8 @@ TEST(MenuKestrany, ShowsOnlyWhenTheSettingSaysOneUnlessTheCheckIsOff) {
         TRegistre registre;
         registre.DetruireMachineClef(parent, u"UsageInterne"_qs);
         if (c.valeur)
-            registre.EcrireMachineClef(cle, QString::fromUtf16(cValeurMenuKestrany), QString::fromLatin1(c.valeur));
+            registre.EcrireMachineClef(cle, QString::fromUtf16(cValeurMenuKestrany),
+                                       QString::fromLatin1(c.valeur));
         OptionsCommunProduits.VerifRegistreMenuKestrany = c.verifier;
         EXPECT_EQ(TMenuKestrany::EstVisible(), c.visible) << c.nom;
         registre.DetruireMachineClef(parent, u"UsageInterne"_qs);
@@ -75,12 +76,15 @@ TEST(MenuKestrany, ManualVerificationShowsItsOutcomeWithItsDurationAndCorrection
     v->Trouve = u"Cours 12 sans matière"_qs;
     v->SetVerificationActive(false);
     TMenuKestrany::VerifierBaseManuellement(v);
-    EXPECT_TRUE(QRegularExpression(u"^Erreur base de données \\(\\d+ ms\\)$"_qs).match(messages->Titres[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(u"^Erreur base de données \\(\\d+ ms\\)$"_qs)
+                    .match(messages->Titres[1])
+                    .hasMatch());
     EXPECT_TRUE(messages->Messages[1].contains(u"Cours 12 sans matière"_qs));
     EXPECT_FALSE(v->GetVerificationActive());
 
     TMenuKestrany::CorrigerBase(v);
-    EXPECT_EQ(v->Options, (TypeOptionsVerification{OV_AvecCorrection, OV_AvecMessage, OV_InvocationManuelle}));
+    EXPECT_EQ(v->Options,
+              (TypeOptionsVerification{OV_AvecCorrection, OV_AvecMessage, OV_InvocationManuelle}));
     EXPECT_EQ(messages->Titres[2], u"Correction base de données"_qs);
     v->Trouve.clear();
     TMenuKestrany::CorrigerBase(v);
