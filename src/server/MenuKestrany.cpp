@@ -46,8 +46,8 @@ Ref<IErreur> Verifier(IVerifiable* AVerificateur, TypeOptionsVerification AOptio
 bool TMenuKestrany::EstVisible() {
     if (!OptionsCommunProduits.VerifRegistreMenuKestrany) return true;
     TRegistre registre;
-    return registre.LireMachineClef(QString::fromUtf16(cCleMenuKestrany), QString::fromUtf16(cValeurMenuKestrany)) ==
-           QStringLiteral("1");
+    return registre.LireMachineClef(QString::fromUtf16(cCleMenuKestrany),
+                                    QString::fromUtf16(cValeurMenuKestrany)) == QStringLiteral("1");
 }
 
 void TMenuKestrany::ActiverDesactiverVerificateurBase(QAction* AMenuItem, IVerifiable* AVerificateur) {
@@ -74,7 +74,8 @@ void TMenuKestrany::VerifierBaseManuellement(IVerifiable* AVerificateur) {
 
 void TMenuKestrany::CorrigerBase(IVerifiable* AVerificateur) {
     if (!AVerificateur) return;
-    const Ref<IErreur> erreur = Verifier(AVerificateur, {OV_AvecCorrection, OV_AvecMessage, OV_InvocationManuelle});
+    const Ref<IErreur> erreur =
+        Verifier(AVerificateur, {OV_AvecCorrection, OV_AvecMessage, OV_InvocationManuelle});
     if (erreur) {
         Afficher(LoadResString(MenuKestrany_RS_Correction), MessageAvecDetail(erreur.get()));
         return;

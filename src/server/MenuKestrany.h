@@ -20,7 +20,8 @@ ORV_RESOURCESTRING(MenuKestrany_RS_AucuneErreur, u"Aucune erreur base de donnée
 ORV_RESOURCESTRING(MenuKestrany_RS_Erreur, u"Erreur base de données (%d ms)");
 ORV_RESOURCESTRING(MenuKestrany_RS_Correction, u"Correction base de données");
 ORV_RESOURCESTRING(MenuKestrany_RS_AucuneCorrection, u"Aucune correction nécessaire de la base de données !");
-ORV_RESOURCESTRING(MenuKestrany_RS_ExceptionDeclenchee, u"Exception déclenchée depuis le menu de développement");
+ORV_RESOURCESTRING(MenuKestrany_RS_ExceptionDeclenchee,
+                   u"Exception déclenchée depuis le menu de développement");
 
 // Where the switch of the internal menu is read (machine root), and its value.
 inline constexpr char16_t cCleMenuKestrany[] = u"Software\\Kestrany\\UsageInterne\\";
@@ -46,7 +47,8 @@ public:
     static void CorrigerBase(IVerifiable* AVerificateur);
     // Hooks of other products; nothing in this server.
     static void ShowDebugLogger() {}
-    static void AjouterIdentiteControleActif(QMenuBar*, QAction*, const QKeySequence&, Qt::KeyboardModifiers) {}
+    static void AjouterIdentiteControleActif(QMenuBar*, QAction*, const QKeySequence&,
+                                             Qt::KeyboardModifiers) {}
     static void AjouterTraceArborescenceMoteurAffichage(QMenuBar*, QAction*) {}
 };
 

@@ -2,9 +2,9 @@
 
 #include <random>
 
+#include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/Resultat.h"
-#include "foundation/runtime/Format.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -100,7 +100,8 @@ void TTestServicesBaseUtilisateurs::TearDown() {
         // Rows a test deleted itself, or that went with another row, are passed over.
         for (uint32_t n : FListeAffectationUtilisateurASupprimer)
             if (Existe<TypeAffectationUtilisateur>(b.Affectations(), n))
-                AppelerServiceBaseUtilisateurs<&IServiceAffectationUtilisateur::Supprimer>(FContexte.Services, n);
+                AppelerServiceBaseUtilisateurs<&IServiceAffectationUtilisateur::Supprimer>(FContexte.Services,
+                                                                                           n);
         for (uint32_t n : FListeProfilServeurASupprimer)
             if (Existe<TypeProfilServeur>(b.ProfilsServeur(), n))
                 AppelerServiceBaseUtilisateurs<&IServiceProfilServeur::Supprimer>(FContexte.Services, n);
@@ -129,7 +130,8 @@ uint32_t TTestServicesBaseUtilisateurs::CreerProfilServeur(bool AEnregistrer) {
 
 uint32_t TTestServicesBaseUtilisateurs::CreerGroupeUtilisateurs(bool AEnregistrer) {
     uint32_t n = 0;
-    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, Mot(10), Octets(10, 0), Octets(10, 0), n);
+    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, Mot(10), Octets(10, 0), Octets(10, 0),
+                                                n);
     Verifier(Existe<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n),
              u"Groupe d'utilisateurs non créé"_qs);
     if (AEnregistrer) FListeGroupeUtilisateursASupprimer.push_back(n);
@@ -138,20 +140,22 @@ uint32_t TTestServicesBaseUtilisateurs::CreerGroupeUtilisateurs(bool AEnregistre
 
 uint32_t TTestServicesBaseUtilisateurs::CreerUtilisateur(bool AEnregistrer) {
     uint32_t n = 0;
-    Appeler<&IServiceUtilisateur::Creer>(FContexte, QString(), Mot(10), Mot(10), Login(Mot(5)), GU_Standard, n);
+    Appeler<&IServiceUtilisateur::Creer>(FContexte, QString(), Mot(10), Mot(10), Login(Mot(5)), GU_Standard,
+                                         n);
     Verifier(Existe<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n), u"Utilisateur non créé"_qs);
     if (AEnregistrer) FListeUtilisateurASupprimer.push_back(n);
     return n;
 }
 
 uint32_t TTestServicesBaseUtilisateurs::CreerAffectationUtilisateur(uint32_t AProfil, uint32_t AUtilisateur,
-                                                                     uint32_t AGroupe, bool AEnregistrer) {
+                                                                    uint32_t AGroupe, bool AEnregistrer) {
     if (!AProfil) AProfil = ProfilDeTest();
     if (!AUtilisateur) AUtilisateur = CreerUtilisateur();
     if (!AGroupe) AGroupe = CreerGroupeUtilisateurs();
     uint32_t n = 0;
     Appeler<&IServiceAffectationUtilisateur::Creer>(FContexte, AProfil, AUtilisateur, AGroupe, n);
-    Verifier(Existe<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), n), u"Affectation non créée"_qs);
+    Verifier(Existe<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), n),
+             u"Affectation non créée"_qs);
     if (AEnregistrer) FListeAffectationUtilisateurASupprimer.push_back(n);
     return n;
 }
@@ -169,14 +173,15 @@ void TTestServicesBaseUtilisateurs::TestCreerProfilServeur() {
     uint32_t n = 0;
     if (FContexte.MonoProfil) {
         AttendreRefus<&IServiceProfilServeur::Creer>(
-            FContexte, u"Création de profil serveur en mono profil impossible"_qs, u"PrTest"_qs, u"49999"_qs, n);
+            FContexte, u"Création de profil serveur en mono profil impossible"_qs, u"PrTest"_qs, u"49999"_qs,
+            n);
         return;
     }
     Appeler<&IServiceProfilServeur::Creer>(FContexte, u"PrTest"_qs, u"49999"_qs, n);
     Verifier(Existe<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n), u"Profil serveur non créé"_qs);
     uint32_t autre = 0;
-    AttendreRefus<&IServiceProfilServeur::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs, u"PrTest"_qs,
-                                                 u"50000"_qs, autre);
+    AttendreRefus<&IServiceProfilServeur::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs,
+                                                 u"PrTest"_qs, u"50000"_qs, autre);
     AttendreRefus<&IServiceProfilServeur::Creer>(FContexte, u"doublon non autorisé sur le port tcp"_qs,
                                                  u"PrTest2"_qs, u"49999"_qs, autre);
 }
@@ -185,10 +190,12 @@ void TTestServicesBaseUtilisateurs::TestModificationEtatChargeProfilServeur() {
     if (FContexte.MonoProfil) return;
     const uint32_t n = CreerProfilServeur();
     const QString poste = Mot(10);
-    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true, poste);
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true,
+                                                            poste);
     TypeProfilServeur p = Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n);
     Verifier(p.Charge && p.PosteHote == poste, u"Planning non chargé"_qs);
-    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, false, poste);
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, false,
+                                                            poste);
     p = Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n);
     Verifier(!p.Charge && p.PosteHote == poste, u"Planning non déchargé"_qs);
 }
@@ -196,9 +203,11 @@ void TTestServicesBaseUtilisateurs::TestModificationEtatChargeProfilServeur() {
 void TTestServicesBaseUtilisateurs::TestModificationEtatEnServiceProfilServeur() {
     if (FContexte.MonoProfil) return;
     const uint32_t n = CreerProfilServeur();
-    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true, Mot(10));
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true,
+                                                            Mot(10));
     Appeler<&IServiceProfilServeur::ModifierPlanningEnService>(FContexte, n, FContexte.IdentConnexion, true);
-    Verifier(Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).EnService, u"Planning non en service"_qs);
+    Verifier(Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).EnService,
+             u"Planning non en service"_qs);
     Appeler<&IServiceProfilServeur::ModifierPlanningEnService>(FContexte, n, FContexte.IdentConnexion, false);
     Verifier(!Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).EnService,
              u"Planning toujours en service"_qs);
@@ -210,7 +219,8 @@ void TTestServicesBaseUtilisateurs::TestModificationNomProfilServeur() {
     const QString nom = Mot(10) + u"1"_qs;
     Appeler<&IServiceProfilServeur::ModifierNom>(FContexte, n, nom);
     Verifier(Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).Nom == nom, u"Nom non modifié"_qs);
-    AttendreRefus<&IServiceProfilServeur::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs, autre, nom);
+    AttendreRefus<&IServiceProfilServeur::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs,
+                                                       autre, nom);
 }
 
 void TTestServicesBaseUtilisateurs::TestModificationPortTcpProfilServeur() {
@@ -220,14 +230,15 @@ void TTestServicesBaseUtilisateurs::TestModificationPortTcpProfilServeur() {
     Appeler<&IServiceProfilServeur::ModifierPortTcp>(FContexte, n, port);
     Verifier(Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).PortTcpEcoute == port,
              u"Port non modifié"_qs);
-    AttendreRefus<&IServiceProfilServeur::ModifierPortTcp>(FContexte, u"doublon non autorisé sur le port"_qs, autre,
-                                                           port);
+    AttendreRefus<&IServiceProfilServeur::ModifierPortTcp>(FContexte, u"doublon non autorisé sur le port"_qs,
+                                                           autre, port);
 }
 
 void TTestServicesBaseUtilisateurs::TestSupprimerAssociationPosteHote() {
     if (FContexte.MonoProfil) return;
     const uint32_t n = CreerProfilServeur();
-    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true, Mot(10));
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true,
+                                                            Mot(10));
     Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, false,
                                                             QString());
     Appeler<&IServiceProfilServeur::SupprimerAssociationPosteHote>(FContexte, n);
@@ -239,8 +250,10 @@ void TTestServicesBaseUtilisateurs::TestModifierBaseAssociee() {
     if (FContexte.MonoProfil) return;
     const uint32_t n = CreerProfilServeur();
     const QString base = u"/srv/bases/"_qs + Mot(10) + u".orv"_qs;
-    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true, Mot(10));
-    Appeler<&IServiceProfilServeur::ModifierBaseAssociee>(FContexte, n, FContexte.IdentConnexion, base, false);
+    Appeler<&IServiceProfilServeur::ModifierPlanningCharge>(FContexte, n, FContexte.IdentConnexion, true,
+                                                            Mot(10));
+    Appeler<&IServiceProfilServeur::ModifierBaseAssociee>(FContexte, n, FContexte.IdentConnexion, base,
+                                                          false);
     Verifier(Lire<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n).BaseAssociee == base,
              u"Base associée non modifiée"_qs);
 }
@@ -262,13 +275,15 @@ void TTestServicesBaseUtilisateurs::TestSupprimerProfilServeur() {
 
 void TTestServicesBaseUtilisateurs::TestCreerGroupeUtilisateurs() {
     uint32_t n = 0, autre = 0;
-    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, u"GrTest"_qs, Octets(10, 0), Octets(10, 0), n);
+    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, u"GrTest"_qs, Octets(10, 0),
+                                                Octets(10, 0), n);
     Verifier(Existe<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n), u"Groupe non créé"_qs);
-    AttendreRefus<&IServiceGroupeUtilisateurs::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs, GA_Modif,
-                                                      u"GrTest"_qs, Octets(10, 0), Octets(10, 0), autre);
-    AttendreRefus<&IServiceGroupeUtilisateurs::Creer>(FContexte, u"doublon non autorisé sur le genre Admin"_qs,
-                                                      GA_Admin, u"Autres administrateurs"_qs, Octets(10, 0),
-                                                      Octets(10, 0), autre);
+    AttendreRefus<&IServiceGroupeUtilisateurs::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs,
+                                                      GA_Modif, u"GrTest"_qs, Octets(10, 0), Octets(10, 0),
+                                                      autre);
+    AttendreRefus<&IServiceGroupeUtilisateurs::Creer>(
+        FContexte, u"doublon non autorisé sur le genre Admin"_qs, GA_Admin, u"Autres administrateurs"_qs,
+        Octets(10, 0), Octets(10, 0), autre);
 }
 
 void TTestServicesBaseUtilisateurs::TestModifierAutorisationsGroupeUtilisateurs() {
@@ -284,13 +299,12 @@ void TTestServicesBaseUtilisateurs::TestModifierDroitsGroupeUtilisateurs() {
     const uint32_t n = CreerGroupeUtilisateurs();
     for (char v : {char(1), char(0)}) {
         Appeler<&IServiceGroupeUtilisateurs::ModifierDroits>(FContexte, n, Octets(10, v));
-        Verifier(Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n).Droits.left(10) ==
-                     Octets(10, v),
+        Verifier(Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n).Droits.left(10) == Octets(10, v),
                  u"Droits non modifiés"_qs);
         Appeler<&IServiceGroupeUtilisateurs::ModifierDroitsTarquo>(FContexte, n, Octets(10, v));
-        Verifier(Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n).DroitsTarquo.left(10) ==
-                     Octets(10, v),
-                 u"Droits emploi du temps non modifiés"_qs);
+        Verifier(
+            Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n).DroitsTarquo.left(10) == Octets(10, v),
+            u"Droits emploi du temps non modifiés"_qs);
     }
 }
 
@@ -303,14 +317,15 @@ void TTestServicesBaseUtilisateurs::TestModifierNomGroupeUtilisateurs() {
         Verifier(Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n).Nom == nom,
                  u"Nom non modifié"_qs);
     }
-    AttendreRefus<&IServiceGroupeUtilisateurs::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs, autre,
-                                                            nom);
+    AttendreRefus<&IServiceGroupeUtilisateurs::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs,
+                                                            autre, nom);
 }
 
 void TTestServicesBaseUtilisateurs::TestModifierOptionsDeconnexionAutomatiqueGroupeUtilisateurs() {
     const uint32_t n = CreerGroupeUtilisateurs();
     for (auto [actif, delai] : {std::pair{false, 12}, std::pair{true, 20}}) {
-        Appeler<&IServiceGroupeUtilisateurs::ModifierOptionsDeconnexionAutomatique>(FContexte, n, actif, delai);
+        Appeler<&IServiceGroupeUtilisateurs::ModifierOptionsDeconnexionAutomatique>(FContexte, n, actif,
+                                                                                    delai);
         const TypeGroupeUtilisateurs g = Lire<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n);
         Verifier(g.DeconnexionAuto == actif && g.DelaiDeconnexion == uint32_t(delai),
                  u"Options de déconnexion automatique non modifiées"_qs);
@@ -337,15 +352,15 @@ void TTestServicesBaseUtilisateurs::TestCreerUtilisateur() {
     Appeler<&IServiceUtilisateur::Creer>(FContexte, civilite, nom, prenom, Login(login), GU_Standard, n);
     FListeUtilisateurASupprimer.push_back(n);
     const TypeUtilisateur u = Lire<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n);
-    Verifier(u.Civilite == civilite && u.Nom == nom && u.Prenom == prenom && u.GenreUtilisateur == GU_Standard &&
-                 u.LoginUtilisateur.MemeValeurQue(Login(login)),
+    Verifier(u.Civilite == civilite && u.Nom == nom && u.Prenom == prenom &&
+                 u.GenreUtilisateur == GU_Standard && u.LoginUtilisateur.MemeValeurQue(Login(login)),
              u"Utilisateur mal créé"_qs);
-    AttendreRefus<&IServiceUtilisateur::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs, civilite, nom,
-                                               prenom, Login(login + u"2"_qs), GU_Standard, autre);
+    AttendreRefus<&IServiceUtilisateur::Creer>(FContexte, u"doublon non autorisé sur le nom"_qs, civilite,
+                                               nom, prenom, Login(login + u"2"_qs), GU_Standard, autre);
     AttendreRefus<&IServiceUtilisateur::Creer>(FContexte, u"doublon non autorisé sur le login"_qs, civilite,
                                                Mot(10) + u"2"_qs, prenom, Login(login), GU_Standard, autre);
-    AttendreRefus<&IServiceUtilisateur::Creer>(FContexte, u"doublon non autorisé sur certains genres"_qs, civilite,
-                                               Mot(10) + u"3"_qs, prenom, Login(login + u"3"_qs),
+    AttendreRefus<&IServiceUtilisateur::Creer>(FContexte, u"doublon non autorisé sur certains genres"_qs,
+                                               civilite, Mot(10) + u"3"_qs, prenom, Login(login + u"3"_qs),
                                                GU_SuperUtilisateur, autre);
 }
 
@@ -355,8 +370,8 @@ void TTestServicesBaseUtilisateurs::TestModifierLoginUtilisateur() {
     Appeler<&IServiceUtilisateur::ModifierLogin>(FContexte, n, login);
     Verifier(Lire<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n).LoginUtilisateur.MemeValeurQue(login),
              u"Login non modifié"_qs);
-    AttendreRefus<&IServiceUtilisateur::ModifierLogin>(FContexte, u"doublon non autorisé sur le login"_qs, autre,
-                                                       login);
+    AttendreRefus<&IServiceUtilisateur::ModifierLogin>(FContexte, u"doublon non autorisé sur le login"_qs,
+                                                       autre, login);
 }
 
 void TTestServicesBaseUtilisateurs::TestModifierMotDePasseUtilisateur() {
@@ -390,7 +405,8 @@ void TTestServicesBaseUtilisateurs::TestModifierEmailUtilisateur() {
     const uint32_t n = CreerUtilisateur();
     const QString email = Mot(10) + u"@exemple.test"_qs;
     Appeler<&IServiceUtilisateur::ModifierEmail>(FContexte, n, email);
-    Verifier(Lire<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n).Email == email, u"Email non modifié"_qs);
+    Verifier(Lire<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n).Email == email,
+             u"Email non modifié"_qs);
 }
 
 void TTestServicesBaseUtilisateurs::TestModifierIdentifiantLDAPUtilisateur() {
@@ -409,7 +425,8 @@ void TTestServicesBaseUtilisateurs::TestModifierNomUtilisateur() {
     Verifier(Lire<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n).Nom == nom, u"Nom non modifié"_qs);
     // The same name, first name and civility as the first one.
     Appeler<&IServiceUtilisateur::ModifierPrenom>(FContexte, autre, u.Prenom);
-    AttendreRefus<&IServiceUtilisateur::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs, autre, nom);
+    AttendreRefus<&IServiceUtilisateur::ModifierNom>(FContexte, u"doublon non autorisé sur le nom"_qs, autre,
+                                                     nom);
 }
 
 void TTestServicesBaseUtilisateurs::TestSupprimerUtilisateur() {
@@ -435,14 +452,16 @@ void TTestServicesBaseUtilisateurs::TestModifierGroupeAffectationUtilisateur() {
     const uint32_t a = CreerAffectationUtilisateur();
     const uint32_t g = CreerGroupeUtilisateurs();
     Appeler<&IServiceAffectationUtilisateur::ModifierGroupe>(FContexte, a, g);
-    Verifier(Lire<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), a).NumeroGroupeUtilisateurs == g,
-             u"Groupe de l'affectation non modifié"_qs);
+    Verifier(
+        Lire<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), a).NumeroGroupeUtilisateurs == g,
+        u"Groupe de l'affectation non modifié"_qs);
 }
 
 void TTestServicesBaseUtilisateurs::TestSupprimerAffectationUtilisateur() {
     const uint32_t a = CreerAffectationUtilisateur(0, 0, 0, false);
     Appeler<&IServiceAffectationUtilisateur::Supprimer>(FContexte, a);
-    Verifier(!Existe<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), a), u"Affectation non supprimée"_qs);
+    Verifier(!Existe<TypeAffectationUtilisateur>(FContexte.Base->Affectations(), a),
+             u"Affectation non supprimée"_qs);
 }
 
 std::vector<TTestBanc> TTestServicesBaseUtilisateurs::Suite(const TContexteTestsBaseUtilisateurs& AContexte) {
@@ -478,22 +497,23 @@ std::vector<TTestBanc> TTestServicesBaseUtilisateurs::Suite(const TContexteTests
     };
     std::vector<TTestBanc> suite;
     for (const auto& [nom, test] : tests)
-        suite.push_back({u"TTestServicesBaseUtilisateurs"_qs, QString::fromLatin1(nom), [AContexte, test = test] {
-                             T cas(AContexte);
-                             cas.SetUp();
-                             try {
-                                 (cas.*test)();
-                             } catch (...) {
-                                 // The rows made so far go all the same; the test's own outcome wins.
-                                 try {
-                                     cas.TearDown();
-                                 } catch (const EEchecTest&) {
-                                     // The test's failure says more than the cleaning's.
-                                 }
-                                 throw;
-                             }
-                             cas.TearDown();
-                         }});
+        suite.push_back(
+            {u"TTestServicesBaseUtilisateurs"_qs, QString::fromLatin1(nom), [AContexte, test = test] {
+                 T cas(AContexte);
+                 cas.SetUp();
+                 try {
+                     (cas.*test)();
+                 } catch (...) {
+                     // The rows made so far go all the same; the test's own outcome wins.
+                     try {
+                         cas.TearDown();
+                     } catch (const EEchecTest&) {
+                         // The test's failure says more than the cleaning's.
+                     }
+                     throw;
+                 }
+                 cas.TearDown();
+             }});
     return suite;
 }
 

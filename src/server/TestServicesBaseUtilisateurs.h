@@ -74,8 +74,8 @@ private:
     uint32_t CreerProfilServeur(bool AEnregistrer = true);
     uint32_t CreerGroupeUtilisateurs(bool AEnregistrer = true);
     uint32_t CreerUtilisateur(bool AEnregistrer = true);
-    uint32_t CreerAffectationUtilisateur(uint32_t AProfil = 0, uint32_t AUtilisateur = 0, uint32_t AGroupe = 0,
-                                         bool AEnregistrer = true);
+    uint32_t CreerAffectationUtilisateur(uint32_t AProfil = 0, uint32_t AUtilisateur = 0,
+                                         uint32_t AGroupe = 0, bool AEnregistrer = true);
     // The profile the profile tests work on: a new one, or the base's one in single-profile mode.
     uint32_t ProfilDeTest();
 

@@ -2,7 +2,10 @@
 // chosen time grid, and an old base converted to a new grid then saved under a new name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 #include "foundation/runtime/Chemins.h"
@@ -19,6 +22,7 @@
 #include "services/registry/InstanciateurBaseServeur.h"
 #include "support/FichierUniversite.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/ModalesEssai.h"
 #include "support/NetBaseFactice.h"
 
 using namespace orv;
@@ -263,4 +267,50 @@ TEST_F(CommandesBaseTest, AConversionNotSavedClosesTheBaseAndLeavesTheOldFile) {
     m_grilleAcceptee = false;
     EXPECT_FALSE(ConvertirUneBase<TGestionnaireFichierServeur>(AppelantServeur()));
     EXPECT_FALSE(Liste().NetBaseAssignee(0));
+}
+
+namespace {
+
+// The kit's own dialogs answer the base commands' questions: the save dialog with its
+// title, its filter and its folder, the name given without extension taking ".orv".
+void DialogueDuKit() {
+    static int argc = 1;
+    static char nom[] = "test";
+    static char* argv[] = {nom, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+    QTemporaryDir dossier;
+    QString titre, filtres, repertoire;
+    test::ActionSurModale action([&](QWidget* AModale) {
+        auto* d = qobject_cast<QFileDialog*>(AModale);
+        if (!d) return;
+        titre = d->windowTitle();
+        filtres = d->nameFilters().join(u'|');
+        repertoire = d->directory().absolutePath();
+        d->selectFile(dossier.filePath(u"Nouvelle"_qs));
+        QMetaObject::invokeMethod(d, "accept");  // as the dialog's own button does
+    });
+    TDemandeFichierBase demande;
+    demande.Enregistrement = true;
+    demande.Titre = u"Enregistrer la nouvelle base sous"_qs;
+    demande.Filtre = u"Bases (*.orv)|*.orv"_qs;
+    demande.Extension = u"orv"_qs;
+    demande.RepertoireInitial = dossier.path();
+    QString choisi;
+    const bool ok = ChoisirFichierBase(demande, choisi);
+    const bool bon = ok && titre == demande.Titre && filtres.startsWith(u"Bases (*.orv)"_qs) &&
+                     repertoire == QDir(dossier.path()).absolutePath() &&
+                     choisi == dossier.filePath(u"Nouvelle.orv"_qs);
+    if (!bon)
+        std::fprintf(stderr, "%d \"%s\" \"%s\" \"%s\" \"%s\"\n", int(ok), qPrintable(titre),
+                     qPrintable(filtres), qPrintable(repertoire), qPrintable(choisi));
+    std::fflush(stderr);
+    std::_Exit(bon ? 0 : 1);  // the application is left to the process's end
+}
+
+}  // namespace
+
+TEST(CommandesBaseDialogues, TheKitsSaveDialogAsksTheNameWithTheCommandsTitleAndFilter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DialogueDuKit(), ::testing::ExitedWithCode(0), "");
 }
