@@ -598,9 +598,13 @@ bool NouvelleBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer
         // The base replaced stays whole under its _ancien name.
         DeplacerFichiersBaseVers(nom, NomFichierAncien(nom));
     }
-    auto* base = dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().Instancier(0));
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    auto* base = dynamic_cast<TNetBase*>(liste.Instancier(0));
     if (!base) return false;
-    return CreerGestionnaireFichier(QString(), base, AAppelant)->CreerBase(nom, parametres);
+    if (CreerGestionnaireFichier(QString(), base, AAppelant)->CreerBase(nom, parametres)) return true;
+    // As after a failed read: no base is left under number 0 that nothing was loaded into.
+    if (liste.NetBaseAssignee(0) && !liste.NetBaseChargee(0)) liste.FreeNetBase(0);
+    return false;
 }
 
 bool ConvertirUneBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer) {
@@ -617,9 +621,12 @@ bool ConvertirUneBase(const TypeAppelant& AAppelant, TParametrerCreation AParame
     if (!ChoisirFichierBase(demande, nom) || nom.trimmed().isEmpty()) return false;
     if (!AParametrer(0, parametres)) return false;
     nom = TPath::Make({}, TPath::VersDisque(nom.trimmed()), true);
-    auto* base = dynamic_cast<TNetBase*>(TSingletonListeNetBases::GetListeNetBases().Instancier(0));
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    auto* base = dynamic_cast<TNetBase*>(liste.Instancier(0));
     if (!base) return false;
-    return CreerGestionnaireFichier(nom, base, AAppelant)->ConvertirBase(parametres);
+    if (CreerGestionnaireFichier(nom, base, AAppelant)->ConvertirBase(parametres)) return true;
+    if (liste.NetBaseAssignee(0) && !liste.NetBaseChargee(0)) liste.FreeNetBase(0);
+    return false;
 }
 
 }  // namespace orv

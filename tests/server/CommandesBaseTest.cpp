@@ -180,6 +180,11 @@ TEST_F(CommandesBaseTest, ARefusedGridOrACancelledNameCreatesNothing) {
     EXPECT_FALSE(QFile::exists(Chemin(u"Rien.orv"_qs)));
     EXPECT_EQ(Base(), nullptr);
     EXPECT_TRUE(messages->Messages.isEmpty());
+    // A base that cannot be written is said, and leaves no empty base under number 0.
+    m_reponse = Chemin(u"absent/Rien.orv"_qs);
+    EXPECT_FALSE(NouvelleBase<TGestionnaireFichierServeur>(AppelantServeur()));
+    EXPECT_EQ(messages->Titres, QStringList{u"Création base impossible"_qs});
+    EXPECT_FALSE(Liste().NetBaseAssignee(0));
 }
 
 namespace {
