@@ -1,5 +1,6 @@
 #include "platform/ServiceManager.h"
 
+#include <sys/stat.h>
 #include <systemd/sd-bus.h>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 #include <algorithm>
 
+#include "platform/Fichiers.h"
 #include "platform/FolderOverride.h"
 
 namespace orv::platform {
@@ -16,6 +18,7 @@ namespace {
 
 constexpr auto kSystemFolder = "/etc/systemd/system";
 constexpr auto kWantsFolder = "multi-user.target.wants";
+constexpr auto kSystemCredentialFolder = "/etc/credstore";
 
 FolderOverride& UnitFolderOverride() {
     static FolderOverride o("ORV_SYSTEMD_UNIT_DIR");
@@ -130,6 +133,16 @@ bool ServiceManager::UsesSystemFolder() {
     return QFileInfo(UnitFolder()).absoluteFilePath() == QLatin1String(kSystemFolder);
 }
 
+QString ServiceManager::CredentialFolder() {
+    return UsesSystemFolder() ? QString::fromLatin1(kSystemCredentialFolder)
+                              : UnitFolder() + QStringLiteral("/credstore");
+}
+
+QString ServiceManager::CredentialFile(const QString& identifier) {
+    const QString name = UnitName(identifier);
+    return name.isEmpty() ? QString() : CredentialFolder() + u'/' + name + QStringLiteral(".credentials");
+}
+
 QString ServiceManager::UnitName(const QString& identifier) {
     QString r;
     for (QChar c : identifier) {
@@ -202,6 +215,10 @@ QString ServiceManager::UnitText(const ServiceUnit& unit) {
     t += QStringLiteral("Type=notify\n");
     t += QStringLiteral("ExecStart=") + quoted.join(u' ') + u'\n';
     t += QStringLiteral("User=") + unit.User + u'\n';
+    // Only the file's name: the secret stays in the file, which systemd reads as root.
+    if (!unit.Credential.isEmpty())
+        t += QStringLiteral("LoadCredential=") + CredentialName() + u':' +
+             EscapeSpecifiers(OneLine(CredentialFile(unit.Name))) + u'\n';
     t += QStringLiteral("Restart=on-failure\n");
     t += QStringLiteral("RestartSec=60\n");
     t += QStringLiteral("\n[Install]\n");
@@ -215,15 +232,34 @@ bool ServiceManager::Install(const ServiceUnit& unit) {
     const QString name = UnitName(unit.Name);
     const QString file = UnitFile(name);
     if (QFileInfo::exists(file) || !QDir().mkpath(UnitFolder())) return false;
+    const QString credential = CredentialFile(name);
+    if (!unit.Credential.isEmpty()) {
+        SystemeFichiers& fs = SystemeFichiers::Courant();
+        int error = 0;
+        const QString folder = CredentialFolder();
+        EtatChemin state;
+        if (!fs.Etat(folder, state, error) && !fs.CreerDossiers(folder, S_IRWXU, error)) return false;
+        // Mode 0600 before any byte of the secret is in the file.
+        if (!fs.EcrireEnRemplacant(credential, unit.Credential.constData(), unit.Credential.size(),
+                                   S_IRUSR | S_IWUSR, error, true))
+            return false;
+    }
+    const auto dropCredential = [&] {
+        int error = 0;
+        if (!unit.Credential.isEmpty()) SystemeFichiers::Courant().Supprimer(credential, error);
+    };
     {
         QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) return false;
         const QByteArray bytes = text.toUtf8();
-        if (f.write(bytes) != bytes.size()) {
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
             f.cancelWriting();
+            dropCredential();
             return false;
         }
-        if (!f.commit()) return false;
+        if (!f.commit()) {
+            dropCredential();
+            return false;
+        }
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::ReadOther);
@@ -233,6 +269,7 @@ bool ServiceManager::Install(const ServiceUnit& unit) {
     if (!QDir().mkpath(QFileInfo(link).absolutePath()) ||
         !QFile::link(QFileInfo(file).absoluteFilePath(), link)) {
         QFile::remove(file);
+        dropCredential();
         return false;
     }
     ReloadSystemd();
@@ -246,6 +283,8 @@ bool ServiceManager::Uninstall(const QString& identifier) {
     if (!QFileInfo::exists(file)) return false;
     QFile::remove(WantsLink(name));
     if (!QFile::remove(file)) return false;
+    int error = 0;
+    SystemeFichiers::Courant().Supprimer(CredentialFile(name), error);
     ReloadSystemd();
     return true;
 }

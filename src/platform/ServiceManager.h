@@ -6,6 +6,12 @@
 // the program headless (its command line carries "-svc") as a dedicated unprivileged
 // user, tells systemd when it is ready (Type=notify) and is restarted after a failure.
 //
+// A unit given a credential gets it as systemd's credential "credentials": the secret is
+// written, mode 0600 and owned by the installer (root), to "<name>.credentials" in the
+// credential folder, and the unit names that file under LoadCredential=, so that only the
+// service reads it, in $CREDENTIALS_DIRECTORY. The secret is never in the unit, the command
+// line or the environment. Uninstall removes the file with the unit.
+//
 // The unit folder is /etc/systemd/system unless redirected (SetUnitFolder, or the
 // environment variable ORV_SYSTEMD_UNIT_DIR); systemd itself is only asked to reload or
 // report on units when the folder is the real one. No operation raises.
@@ -23,6 +29,7 @@ struct ServiceUnit {
     QString Description;    // longer text, kept as a comment at the top of the unit
     QStringList Arguments;  // the command: the executable's absolute path, then its arguments
     QString User;           // the account the service runs as; never root
+    QByteArray Credential;  // the service's secret (the credential "credentials"); empty: none
 };
 
 struct InstalledService {
@@ -50,6 +57,13 @@ public:
     static void SetUnitFolder(const QString& folder);  // "" returns to the default
     static QString UnitFolder();
     static bool UsesSystemFolder();  // the folder is the one systemd reads
+    // Where the credentials of installed units are kept: /etc/credstore beside the system
+    // folder, else "credstore" inside the unit folder.
+    static QString CredentialFolder();
+    // The credential file of a unit; empty when the identifier leaves no unit name.
+    static QString CredentialFile(const QString& identifier);
+    // The name under which a unit's service finds its credential in $CREDENTIALS_DIRECTORY.
+    static QString CredentialName() { return QStringLiteral("credentials"); }
 
     // The unit name for an identifier: every character systemd does not accept in a unit
     // name becomes "_" (so no identifier can name a path); empty when nothing is left.
@@ -65,10 +79,11 @@ public:
     // executable, or a user that is empty or root).
     static QString UnitText(const ServiceUnit& unit);
 
-    // False when the unit is not acceptable, already installed, or cannot be written.
+    // False when the unit is not acceptable, already installed, or it or its credential
+    // cannot be written (then neither is left).
     static bool Install(const ServiceUnit& unit);
-    // False when the unit is not installed or cannot be removed. A running service is
-    // not stopped: it stops when asked or at the machine's next stop.
+    // False when the unit is not installed or cannot be removed; its credential goes too. A running service
+    // is not stopped: it stops when asked or at the machine's next stop.
     static bool Uninstall(const QString& identifier);
     static bool IsInstalled(const QString& identifier);
     // SERVICE_ABSENT when not installed; SERVICE_STOPPED when systemd cannot be asked.

@@ -419,6 +419,20 @@ void TApplicationServeur::LireLoginService() {
     TracerServeur(LoadResString(ApplicationServeur_RS_TraceMotDePasse) + login);
 }
 
+void TApplicationServeur::InstallerServiceNTNomme(const QString& ANom) {
+    if (ServiceNT().Identifiants().isEmpty()) {
+        QString clair, erreur;
+        // The reason names the file, never its content.
+        if (LireIdentifiantsService(CheminIdentifiantsService(), clair, erreur))
+            ServiceNT().SetIdentifiants(clair.toUtf8() + '\n');
+        else
+            TracerServeur(erreur);
+    }
+    TApplicationOVBase::InstallerServiceNTNomme(ANom);
+    // Not kept past the install: the service reads it from its credential from now on.
+    ServiceNT().SetIdentifiants({});
+}
+
 void TApplicationServeur::Finaliser() {
     if (NiveauInitialisation() == 1) {
         // Each step on its own: one that fails must not keep the others from releasing.

@@ -205,6 +205,10 @@ public:
     // supervisor login is read from the credentials file.
     void Lancer() override;
     void Finaliser() override;
+    // Installs the service with the supervisor's login as its credential, the one the
+    // window prepared (PreparerIdentifiantsService) or else the credentials file this
+    // program reads at start: the pair goes only into the credential file the unit loads.
+    void InstallerServiceNTNomme(const QString& ANom) override;
 
     // A TInformationApplication at version 10.0.5.3.
     Ref<IInformationApplication> CreerInformationApplication();

@@ -6,6 +6,7 @@
 #include "foundation/runtime/CmdLine.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/RegistreParametres.h"
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/parameters/JourOV.h"
@@ -15,6 +16,9 @@
 #include "persistance/NetBase.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
+#include "server/ConversionApresLecture.h"
+#include "server/PreparationConversionGrille.h"
+#include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
 
@@ -23,6 +27,25 @@ namespace {
 TFabriqueGestionnaireFichier& FabriqueGestionnaire() {
     static TFabriqueGestionnaireFichier fabrique;
     return fabrique;
+}
+
+TChoixFichierBase& ChoixFichierBase() {
+    static TChoixFichierBase choix;
+    return choix;
+}
+
+// "Bases (*.orv)|*.orv", as the base commands' dialogs filter.
+QString FiltreBases() {
+    const QString extension = QString::fromUtf16(cExtensionBase);
+    return Format(LoadResString(SupGestionnaireFichier_RS_FiltreFichiers),
+                  {LoadResString(SupGestionnaireFichier_RS_Bases), extension, extension});
+}
+
+// The folder of the last base opened (the program's "Exemples" folder without one), and
+// the mask of that folder, empty when the settings cannot be read.
+QString RepertoireDerniereBase() {
+    return TPath::Dossier(MasqueFichierDossierDerniereBase(QString::fromUtf16(cExtensionBase),
+                                                           QStringLiteral("Exemples/"), false));
 }
 
 QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
@@ -357,6 +380,34 @@ bool TGestionnaireFichier::Fermer(bool AAvecAttente) {
     return true;
 }
 
+bool TGestionnaireFichier::ConvertirBase(const TSupParametrageCreationBase& AParametres) {
+    if (!FNetBase ||
+        !PreparerConversionGrille(*FNetBase, AParametres.HeuresParJour, AParametres.PlacesParHeure))
+        return false;
+    TNetBase* netBase = FNetBase;
+    // The option stays on exactly while the base is read, converted and saved; a read
+    // that fails frees the base, after which there is nothing to switch off.
+    const auto terminer = [this, netBase] {
+        if (FNetBase == netBase) netBase->DesactiverOption(onb_ConversionGrilleHoraire);
+        TerminerConversionGrille(FNetBase == netBase ? netBase : nullptr);
+    };
+    netBase->ActiverOption(onb_ConversionGrilleHoraire);
+    bool resultat = false;
+    try {
+        resultat = Ouvrir(false);
+        if (resultat) {
+            resultat = EnregistrerSous(QString());
+            if (!resultat) Fermer(false);
+        }
+    } catch (...) {
+        // Only what is not an Exception gets here: the option goes off, and it goes on.
+        terminer();
+        throw;
+    }
+    terminer();
+    return resultat;
+}
+
 // ---------------------------------------------------------------------------
 // Free-standing operations
 
@@ -478,6 +529,105 @@ int64_t TailleFichiersBase(const QString& ANomFichier) {
         if (TFile::Exists(fichier)) total += TFile::GetSize(fichier);
     }
     return total;
+}
+
+void DeplacerFichiersBaseVers(const QString& ASource, const QString& ACible) {
+    const TypeListeString fichiers = TFichiersAnnexesNetBase::ListerFichiersAnnexes(
+        ASource, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), nullptr, false, true);
+    const QString racineCible = CheminSansExtension(ACible);
+    platform::SystemeFichiers& systeme = platform::SystemeFichiers::Courant();
+    // The base file first, then its companions: ListerFichiersAnnexes leaves it out.
+    QStringList aDeplacer;
+    if (TFile::Exists(ASource)) aDeplacer << ASource;
+    for (const QString& fichier : fichiers)
+        if (!aDeplacer.contains(fichier)) aDeplacer << fichier;
+    for (const QString& fichier : aDeplacer) {
+        int erreur = 0;
+        // A rename replaces what is there in one step; one that fails leaves both files.
+        systeme.Renommer(TPath::VersDisque(fichier),
+                         TPath::VersDisque(racineCible + TPath::Extension(fichier)), erreur);
+    }
+}
+
+void InitialiserParametrageCreation(TSupParametrageCreationBase& AParametres) {
+    TNetBase* netBase = NetBaseCouranteFichier();
+    if (!netBase || !netBase->EstChargee()) return;
+    auto* base = dynamic_cast<TBaseXiOV*>(netBase->BaseXi());
+    const TParametresTemps* temps = base ? base->Objet<TParametresTemps>() : nullptr;
+    if (!temps) return;
+    if (const TJoursOuvres* jours = temps->JoursOuvres()) AParametres.JoursOuvres = uint8_t(jours->Valeur());
+    AParametres.PlacesParHeure = temps->PlacesParHeure();
+    AParametres.HeuresParJour = temps->HeuresParJour();
+}
+
+void DefinirChoixFichierBase(TChoixFichierBase AChoix) {
+    ChoixFichierBase() = std::move(AChoix);
+}
+
+bool ChoisirFichierBase(const TDemandeFichierBase& ADemande, QString& ANomFichier) {
+    if (const TChoixFichierBase& choix = ChoixFichierBase()) return choix(ADemande, ANomFichier);
+    ANomFichier = ADemande.NomInitial;
+    // The kit's dialogs never change the current folder; replacing a file is asked by the
+    // command itself, with its own text.
+    if (ADemande.Enregistrement)
+        return TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            ANomFichier, ADemande.Filtre, ADemande.Extension, ADemande.RepertoireInitial, ADemande.Titre,
+            QString(), QFileDialog::DontConfirmOverwrite, nullptr);
+    return TKXDialogueFichiers::ChoisirFichier(ANomFichier, ADemande.Filtre, ADemande.Extension,
+                                               ADemande.RepertoireInitial, ADemande.Titre, QString(), {},
+                                               nullptr);
+}
+
+bool NouvelleBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer) {
+    TSupParametrageCreationBase parametres(false);  // on the stack: no reference frees it
+    InitialiserParametrageCreation(parametres);
+    if (!FermerBaseAvecConfirmation(AAppelant) || !AParametrer(0, parametres)) return false;
+    TDemandeFichierBase demande;
+    demande.Enregistrement = true;
+    demande.Titre = LoadResString(SupGestionnaireFichier_RS_EnregistrerNouvelleBase);
+    demande.Filtre = FiltreBases();
+    demande.Extension = QString::fromUtf16(cExtensionBase).mid(1);
+    demande.RepertoireInitial = RepertoireDerniereBase();
+    QString nom;
+    if (!ChoisirFichierBase(demande, nom) || nom.trimmed().isEmpty()) return false;
+    nom = TPath::Make({}, TPath::VersDisque(nom.trimmed()), true);
+    if (TPath::Extension(TPath::NomFichier(nom)).isEmpty()) nom += QString::fromUtf16(cExtensionBase);
+    if (TFile::Exists(nom)) {
+        if (MessageSimple(true, LoadResString(SupGestionnaireFichier_RS_BaseExiste), QString(), MS_Question,
+                          MS_BoutonsOuiNon) != MS_ReponseOui)
+            return false;
+        // The base replaced stays whole under its _ancien name.
+        DeplacerFichiersBaseVers(nom, NomFichierAncien(nom));
+    }
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    auto* base = dynamic_cast<TNetBase*>(liste.Instancier(0));
+    if (!base) return false;
+    if (CreerGestionnaireFichier(QString(), base, AAppelant)->CreerBase(nom, parametres)) return true;
+    // As after a failed read: no base is left under number 0 that nothing was loaded into.
+    if (liste.NetBaseAssignee(0) && !liste.NetBaseChargee(0)) liste.FreeNetBase(0);
+    return false;
+}
+
+bool ConvertirUneBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer) {
+    TSupParametrageCreationBase parametres(false);  // on the stack: no reference frees it
+    InitialiserParametrageCreation(parametres);
+    if (!FermerBaseAvecConfirmation(AAppelant)) return false;
+    TDemandeFichierBase demande;
+    demande.Filtre = FiltreBases();
+    demande.Extension = QString::fromUtf16(cExtensionBase).mid(1);
+    demande.RepertoireInitial = RepertoireDerniereBase();
+    demande.NomInitial = TPath::NomFichier(MasqueFichierDossierDerniereBase(
+        QString::fromUtf16(cExtensionBase), QStringLiteral("Exemples/"), true));
+    QString nom;
+    if (!ChoisirFichierBase(demande, nom) || nom.trimmed().isEmpty()) return false;
+    if (!AParametrer(0, parametres)) return false;
+    nom = TPath::Make({}, TPath::VersDisque(nom.trimmed()), true);
+    TListeNetBases& liste = TSingletonListeNetBases::GetListeNetBases();
+    auto* base = dynamic_cast<TNetBase*>(liste.Instancier(0));
+    if (!base) return false;
+    if (CreerGestionnaireFichier(nom, base, AAppelant)->ConvertirBase(parametres)) return true;
+    if (liste.NetBaseAssignee(0) && !liste.NetBaseChargee(0)) liste.FreeNetBase(0);
+    return false;
 }
 
 }  // namespace orv

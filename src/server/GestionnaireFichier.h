@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "basefiles/ParametresNetBaseOV.h"
 #include "foundation/runtime/ObjetInterfacable.h"
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/runtime/Version.h"
@@ -40,6 +41,9 @@ ORV_RESOURCESTRING(SupGestionnaireFichier_RS_CopieEnCours, u"Une copie de la bas
 ORV_RESOURCESTRING(SupGestionnaireFichier_RS_EnregistrementEnCours, u"Enregistrement en cours ...");
 ORV_RESOURCESTRING(SupFichi_RS_SauvegarderAvantFermeture,
                    u"Sauvegarder les dernières modifications avant de fermer la base ?");
+ORV_RESOURCESTRING(SupGestionnaireFichier_RS_EnregistrerNouvelleBase, u"Enregistrer la nouvelle base sous");
+ORV_RESOURCESTRING(SupGestionnaireFichier_RS_Bases, u"Bases");
+ORV_RESOURCESTRING(SupGestionnaireFichier_RS_FiltreFichiers, u"%s (*%s)|*%s");
 
 // The question before closing offers a third button; its answers follow the others'.
 inline constexpr int MS_BoutonsOuiNonAnnuler = 7;
@@ -48,13 +52,8 @@ inline constexpr int MS_ReponseAnnuler = 2;
 
 inline constexpr char16_t cExtensionBase[] = u".orv";
 
-// The time grid of a base to create or convert.
-struct TSupParametrageCreationBase {
-    uint8_t JoursOuvres = 126;  // bit 1 Monday to bit 7 Sunday: Monday to Saturday
-    int32_t PlacesParHeure = 2;
-    int32_t HeuresParJour = 10;
-    QString NomFichier;
-};
+// The time grid of a base to create or convert is the base files' creation parameters
+// (TSupParametrageCreationBase): working days, places per hour, hours per day.
 
 struct IGestionnaireFichier : virtual IInterface {
     ORV_INTERFACE_ID("{8B1F3C52-6E0A-4D97-A2B4-5C7E9D1F0A36}");
@@ -78,6 +77,11 @@ struct IGestionnaireFichier : virtual IInterface {
     virtual bool Ouvrir(bool AVerificationSeule) = 0;
     // Unloads the base and frees its number in the list of bases; always True.
     virtual bool Fermer(bool AAvecAttente) = 0;
+    // Reads the manager's file moving its places to the time grid of AParametres (the
+    // courses placed again where they are free), then has the user save the converted
+    // base under a name; closes it when that is not done. True when it was saved. A read
+    // that fails is shown as by Ouvrir.
+    virtual bool ConvertirBase(const TSupParametrageCreationBase& AParametres) = 0;
 };
 
 class TGestionnaireFichier : public TObjetInterfacable, public virtual IGestionnaireFichier {
@@ -94,6 +98,7 @@ public:
     bool EnregistrerSous(const QString& ARepertoireInitial) override;
     bool Ouvrir(bool AVerificationSeule) override;
     bool Fermer(bool AAvecAttente) override;
+    bool ConvertirBase(const TSupParametrageCreationBase& AParametres) override;
 
     const QString& NomFichier() const { return FNomFichier; }
     const TypeVersion& VersionFichier() const { return FVersionFichier; }
@@ -179,5 +184,50 @@ bool CreerCopieBase(const TypeAppelant& AAppelant, const QString& ANomChoisi);
 void CopierFichiersBaseVers(const QString& ASource, const QString& ACible);
 // Bytes of every file named like the base, whatever its extension.
 int64_t TailleFichiersBase(const QString& ANomFichier);
+// Moves the base file and its companions on disk (the working files left out) to the same
+// names with ACible's stem, replacing what is there. A file that cannot be moved stays.
+void DeplacerFichiersBaseVers(const QString& ASource, const QString& ACible);
+
+// The time grid of the loaded base into AParametres; nothing without one.
+void InitialiserParametrageCreation(TSupParametrageCreationBase& AParametres);
+
+// A file asked of the user by the commands below, in the kit's open or save dialog.
+struct TDemandeFichierBase {
+    bool Enregistrement = false;  // a save dialog (asks before replacing), else an open one
+    QString Titre;                // empty: the dialog's own
+    QString Filtre;               // "Bases (*.orv)|*.orv"
+    QString Extension;            // added to a name given without one, no dot
+    QString RepertoireInitial;
+    QString NomInitial;
+};
+// Answers the chosen file in ANomFichier; False when the user cancelled. Unset: the
+// kit's dialogs (TKXDialogueFichiers).
+using TChoixFichierBase = std::function<bool(const TDemandeFichierBase&, QString& ANomFichier)>;
+void DefinirChoixFichierBase(TChoixFichierBase AChoix);
+bool ChoisirFichierBase(const TDemandeFichierBase& ADemande, QString& ANomFichier);
+
+// The time-grid step of a manager class (its ParametrerCreation).
+using TParametrerCreation = bool (*)(int32_t ANumeroPlanning, TSupParametrageCreationBase& AParametres);
+
+// "Nouvelle base": the grid of the open base by default, the current base closed (asked
+// first), the grid set through AParametrer, a file name chosen ("Enregistrer la nouvelle
+// base sous", ".orv" added to a name without extension; an existing base is replaced
+// only when the user says so, its files first moved to their _ancien names), then the
+// new base created under number 0 and loaded. False when any step is refused or fails.
+bool NouvelleBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer);
+// "Convertir une base": the current base closed (asked first), an old base chosen, the
+// new grid set through AParametrer, then that base read into number 0 converted and saved
+// under the name the user gives (ConvertirBase). False when any step is refused or fails.
+bool ConvertirUneBase(const TypeAppelant& AAppelant, TParametrerCreation AParametrer);
+// The same with the time-grid step of manager class G (TGestionnaireFichierServeur on
+// the server: its editor).
+template <class G>
+bool NouvelleBase(const TypeAppelant& AAppelant) {
+    return NouvelleBase(AAppelant, &G::ParametrerCreation);
+}
+template <class G>
+bool ConvertirUneBase(const TypeAppelant& AAppelant) {
+    return ConvertirUneBase(AAppelant, &G::ParametrerCreation);
+}
 
 }  // namespace orv

@@ -12,6 +12,7 @@
 #include "model/users/TablesUtilisateurs.h"
 #include "persistance/NetBase.h"
 #include "placement/model/JournalOperationsCours.h"
+#include "server/ConversionApresLecture.h"
 
 namespace orv {
 
@@ -42,6 +43,9 @@ bool TGestionnaireFichierServeur::ParametrerCreation(int32_t, TSupParametrageCre
 void TGestionnaireFichierServeur::ApresLecture(bool AViderApres) {
     TGestionnaireFichier::ApresLecture(AViderApres);
     if (AViderApres || !NetBase() || !NetBase()->EstBaseModifiee()) return;
+    // A base read into a new time grid is saved under a new name the user gives, never
+    // over the file it was read from.
+    if (NetBase()->Option(onb_ConversionGrilleHoraire)) return;
     if (EstLanceEnService() || SauvegardeAutomatiqueDemandee()) Enregistrer();
 }
 

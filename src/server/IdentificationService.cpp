@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
 #include "platform/Fichiers.h"
@@ -86,6 +87,10 @@ bool EcrireIdentifiantsService(const QString& AChemin, const QString& AClair) {
     int erreur = 0;
     return platform::SystemeFichiers::Courant().EcrireEnRemplacant(AChemin, octets.constData(), octets.size(),
                                                                    S_IRUSR | S_IWUSR, erreur, true);
+}
+
+void PreparerIdentifiantsService(const QString& ALogin, const QString& AMotDePasse) {
+    ServiceNT().SetIdentifiants(FormerLoginService(ALogin, AMotDePasse).toUtf8() + '\n');
 }
 
 }  // namespace orv

@@ -40,5 +40,8 @@ QString CheminIdentifiantsService();
 bool LireIdentifiantsService(const QString& AChemin, QString& AClair, QString& AErreur);
 // Writes the clear text with mode 0600 from the start, replacing the file whole.
 bool EcrireIdentifiantsService(const QString& AChemin, const QString& AClair);
+// The login the next install of the service gives it as its credential (the file the
+// unit's LoadCredential names, mode 0600); held in memory until then, traced nowhere.
+void PreparerIdentifiantsService(const QString& ALogin, const QString& AMotDePasse);
 
 }  // namespace orv

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -130,12 +131,45 @@ TEST_F(ServiceManagerTest, InstallWritesAndEnablesTheUnitAndUninstallRemovesBoth
     EXPECT_EQ(ServiceManager::State("orv-essai"), SERVICE_ABSENT);
 }
 
+TEST_F(ServiceManagerTest, TheSecretGoesOnlyToAPrivateCredentialFileTheUnitLoads) {
+    ServiceUnit u = Unit();
+    u.Credential = "3 ABCsecret\n";
+    const QString credential = dir.path() + "/units/credstore/orv-essai.credentials";
+    EXPECT_EQ(ServiceManager::CredentialFile("orv-essai"), credential);
+    ASSERT_TRUE(ServiceManager::Install(u));
+    const QString unit = ReadUnit("orv-essai");
+    EXPECT_TRUE(unit.contains("\nLoadCredential=credentials:" + credential + "\n")) << unit.toStdString();
+    EXPECT_FALSE(unit.contains("secret")) << unit.toStdString();
+    QFile f(credential);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "3 ABCsecret\n");
+    EXPECT_EQ(QFileInfo(credential).permissions() & 0x0FFF,
+              QFileDevice::ReadUser | QFileDevice::WriteUser);  // nobody but the owner
+    EXPECT_TRUE(ServiceManager::Uninstall("orv-essai"));
+    EXPECT_FALSE(QFileInfo::exists(credential));
+
+    // Without a secret, no credential and no LoadCredential line.
+    ASSERT_TRUE(ServiceManager::Install(Unit()));
+    EXPECT_FALSE(ReadUnit("orv-essai").contains("LoadCredential"));
+    EXPECT_FALSE(QFileInfo::exists(credential));
+    EXPECT_TRUE(ServiceManager::Uninstall("orv-essai"));
+
+    // A credential that cannot be written leaves no unit behind.
+    ASSERT_TRUE(QDir(dir.path() + "/units/credstore").removeRecursively());
+    QFile bloque(dir.path() + "/units/credstore");
+    ASSERT_TRUE(bloque.open(QIODevice::WriteOnly));
+    bloque.close();
+    EXPECT_FALSE(ServiceManager::Install(u));
+    EXPECT_FALSE(ServiceManager::IsInstalled("orv-essai"));
+}
+
 TEST_F(ServiceManagerTest, SystemdFindsNoSyntaxErrorInTheUnit) {
     const QString analyze = QStandardPaths::findExecutable("systemd-analyze");
     if (analyze.isEmpty()) GTEST_SKIP() << "systemd-analyze is not installed";
     ServiceUnit u = Unit();
     u.Arguments =
         QStringList{"/bin/true", "-base", "/srv/a b\"; -evil", "ligne\nsuite", "%n $HOME", "c:\\x\\"};
+    u.Credential = "3 ABCsecret\n";
     ASSERT_TRUE(ServiceManager::Install(u));
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

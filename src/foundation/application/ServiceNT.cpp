@@ -80,6 +80,7 @@ bool TServiceControlManager::InstallerServiceNT(const TServiceNTKestrany& servic
     unit.Description = service.Description();
     unit.Arguments = service.LigneDeCommande();
     unit.User = service.Utilisateur();
+    unit.Credential = service.Identifiants();
     return ServiceManager::Install(unit);
 }
 

@@ -71,6 +71,11 @@ public:
     const QString& Utilisateur() const { return FUtilisateur; }
     void SetUtilisateur(const QString& v) { FUtilisateur = v; }
 
+    // The secret the installed service is given as its credential (never on its command
+    // line): kept in memory only until the install writes it; empty: none.
+    const QByteArray& Identifiants() const { return FIdentifiants; }
+    void SetIdentifiants(const QByteArray& v) { FIdentifiants = v; }
+
     bool EstLance() const;
     bool ArretEnCours() const { return FArretEnCours; }
 
@@ -103,6 +108,7 @@ private:
     QStringList FArgumentsLigneDeCommande;
     QString FNomGroupe;
     QString FUtilisateur = QStringLiteral("orvelane");
+    QByteArray FIdentifiants;
     bool FArretEnCours = false;
     std::unique_ptr<platform::SignalPipe> FSignaux;  // while started
 };

@@ -663,12 +663,8 @@ int TDisqueInfos::GetTypeDisque(QStringView strLecteur, bool estUnLecteur) {
     platform::EtatVolume volume;
     if (!platform::LireEtatVolume(TPath::VersDisque(RacineLecteur(lecteur)), volume))
         return DRIVE_NO_ROOT_DIR;
+    if (EstTypeVolumeReseau(volume.Type)) return DRIVE_REMOTE;
     switch (volume.Type) {
-        case 0x6969:      // NFS
-        case 0x517B:      // SMB
-        case 0xFF534D42:  // CIFS
-        case 0xFE534D42:  // SMB2
-            return DRIVE_REMOTE;
         case 0x01021994:  // tmpfs
         case 0x858458F6:  // ramfs
             return DRIVE_RAMDISK;
@@ -682,6 +678,31 @@ int TDisqueInfos::GetTypeDisque(QStringView strLecteur, bool estUnLecteur) {
 
 bool TDisqueInfos::LeDisqueEstPret(QStringView strLecteur, bool estUnLecteur, QString* message) {
     return StatutPret(GetStatutDisque(strLecteur, estUnLecteur, message));
+}
+
+bool EstTypeVolumeReseau(uint64_t ATypeVolume) {
+    switch (ATypeVolume) {
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+        case 0x564C:      // NCP
+        case 0x5346414F:  // AFS
+        case 0x73757245:  // Coda
+        case 0x01021997:  // 9P
+        case 0x00C36400:  // Ceph
+        // FUSE: sshfs and the like; a local disk mounted through it is rare enough that
+        // refusing it is the safer mistake.
+        case 0x65735546:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool EstSurLecteurReseau(QStringView AChemin) {
+    const int type = TDisqueInfos::GetTypeDisque(AChemin, false);
+    return type == DRIVE_REMOTE || type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN;
 }
 
 // ---- Files beside a base --------------------------------------------------------

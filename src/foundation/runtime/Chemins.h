@@ -211,6 +211,13 @@ private:
     QString FStrLecteur;
 };
 
+// The one list of the file systems reached over the network (shares, distributed and
+// user-space mounts), by statfs magic number: every "is it on a network drive" asks it.
+bool EstTypeVolumeReseau(uint64_t ATypeVolume);
+// True when the volume holding AChemin (its nearest existing folder) is a network file
+// system ("lecteur réseau"), or cannot be read at all: what cannot be shown local is not.
+bool EstSurLecteurReseau(QStringView AChemin);
+
 // Files kept beside a base whose file is P. B is P without its extension, trimmed.
 QString CheminSansExtension(QStringView chemin);
 QString NomSansExtension(QStringView chemin);

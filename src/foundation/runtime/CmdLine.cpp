@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "foundation/runtime/Chemins.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -99,19 +100,11 @@ QStringList TCmdLine::ParamsDbg() {
 
 namespace {
 
-// File systems that are not a local fixed disk: network shares and user-space mounts.
+// File systems that are not a local fixed disk: network shares and user-space mounts,
+// and the kernel's own pseudo file systems, which hold no disk either.
 bool EstSystemeDistant(const platform::EtatVolume& AVolume) {
+    if (EstTypeVolumeReseau(AVolume.Type)) return true;
     switch (AVolume.Type) {
-        case 0x6969UL:      // NFS
-        case 0x517BUL:      // SMB
-        case 0xFF534D42UL:  // CIFS
-        case 0xFE534D42UL:  // SMB2
-        case 0x564CUL:      // NCP
-        case 0x5346414FUL:  // AFS
-        case 0x73757245UL:  // Coda
-        case 0x01021997UL:  // 9P
-        case 0x00C36400UL:  // Ceph
-        case 0x65735546UL:  // FUSE (sshfs and the like)
         case 0x9FA0UL:      // proc
         case 0x62656572UL:  // sysfs
             return true;

@@ -290,6 +290,23 @@ TEST(TDisqueInfosLecteur, DrivePartOfOlderPathsAndMountPointOfOthers) {
     EXPECT_EQ(TDisqueInfos(dir.filePath("x.dat")).GetTypeDisque() == DRIVE_NO_ROOT_DIR, false);
 }
 
+TEST(LecteurReseau, OneListOfNetworkFileSystemsByMagicNumber) {
+    struct Cas {
+        const char* nom;
+        uint64_t type;
+        bool reseau;
+    };
+    const Cas cas[] = {
+        {"nfs", 0x6969, true},        {"smb", 0x517B, true},        {"cifs", 0xFF534D42, true},
+        {"smb2", 0xFE534D42, true},   {"ncp", 0x564C, true},        {"afs", 0x5346414F, true},
+        {"coda", 0x73757245, true},   {"9p", 0x01021997, true},     {"ceph", 0x00C36400, true},
+        {"fuse", 0x65735546, true},   {"ext4", 0xEF53, false},      {"xfs", 0x58465342, false},
+        {"btrfs", 0x9123683E, false}, {"tmpfs", 0x01021994, false}, {"overlay", 0x794C7630, false},
+        {"iso9660", 0x9660, false},   {"proc", 0x9FA0, false},      {"zero", 0, false},
+    };
+    for (const Cas& c : cas) EXPECT_EQ(EstTypeVolumeReseau(c.type), c.reseau) << c.nom;
+}
+
 TEST(TDisqueInfosStatut, ReadinessFollowsTheStatus) {
     EXPECT_TRUE(TDisqueInfos::StatutPret(TDisqueInfos::StatutDeCode(ENOSPC)));  // full, still readable
     EXPECT_EQ(TDisqueInfos::StatutDeCode(ENOSPC), DS_DiskIsFull);
