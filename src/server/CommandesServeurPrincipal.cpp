@@ -296,6 +296,9 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
             e.Actif = e.Visible && bool(Operations.TestServicesBasesUtilisateurs);
             break;
         case C::ActiverVerificateurBase:
+            e.Visible = Operations.MenuInterneVisible && Operations.MenuInterneVisible();
+            e.Actif = e.Visible && base && bool(Operations.ActiverVerificateurBase);
+            break;
         case C::VerifierBaseManuellement:
         case C::CorrigerBaseManuellement:
             e.Visible = Operations.MenuInterneVisible && Operations.MenuInterneVisible();
@@ -575,6 +578,9 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
         case C::CorrigerBaseManuellement:
             Operations.VerifierBaseManuellement(ACommande == C::CorrigerBaseManuellement);
             return;
+        case C::ActiverVerificateurBase:
+            Operations.ActiverVerificateurBase();
+            return;
         default: {
             // A screen another part brought: its check, then the screen.
             const bool superUtilisateur =
@@ -587,6 +593,7 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
                                           ACommande == C::JournalEvenements || ACommande == C::APropos ||
                                           ACommande == C::AProposBase || ACommande == C::MFiche;
             // The new base from an old one asks its login without setting the interactive flag.
+            if (!FEcrans[size_t(ACommande)]) return;
             if (!sansVerification && !Verifier(superUtilisateur, ACommande != C::NouvelleBaseAncienne))
                 return;
             FEcrans[size_t(ACommande)]();

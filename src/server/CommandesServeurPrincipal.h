@@ -176,6 +176,7 @@ struct TOperationsCommandesServeur {
     std::function<void()> DeclencherException;
     std::function<void()> TestServicesBasesUtilisateurs;
     std::function<void(bool ACorriger)> VerifierBaseManuellement;
+    std::function<void()> ActiverVerificateurBase;
     std::function<void()> Quitter;
     std::function<bool()> SaisieEnCours;  // an in-place input is pending: buttons do nothing
 };

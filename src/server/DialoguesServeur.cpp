@@ -9,6 +9,7 @@
 #include "foundation/settings/RegistreParametres.h"
 #include "server/EcranLicenceServeur.h"
 #include "server/FicheParametresAutorisations.h"
+#include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/PasswordDlgSkinee.h"
@@ -16,22 +17,14 @@
 
 namespace orv {
 
-namespace {
-
-const QString cSousDossierExemples = QStringLiteral("Exemples/");
-
-}  // namespace
+namespace {}  // namespace
 
 bool DemanderNomEnregistrementBase(const QString& ARepertoireInitial, const QString& ANomPropose,
                                    QString& ANomFichier) {
     ANomFichier.clear();
     const QString extension = QString::fromUtf16(cExtensionBase);
-    const QString dossier =
-        !ARepertoireInitial.isEmpty()
-            ? ARepertoireInitial
-            : TPath::Dossier(MasqueFichierDossierDerniereBase(extension, cSousDossierExemples, false));
-    const QString filtre = Format(LoadResString(DialoguesServeur_RS_FiltreBases),
-                                  {LoadResString(DialoguesServeur_RS_Bases), extension, extension});
+    const QString dossier = !ARepertoireInitial.isEmpty() ? ARepertoireInitial : RepertoireDerniereBase();
+    const QString filtre = FiltreBases();
     QString nom = ANomPropose;
     // The question below is the only one: the dialog asks nothing before replacing a file.
     if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(

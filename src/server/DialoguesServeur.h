@@ -9,8 +9,6 @@
 #include "foundation/runtime/ResourceString.h"
 
 ORV_RESOURCESTRING(DialoguesServeur_RS_EnregistrerBaseSous, u"Enregistrer la base sous");
-ORV_RESOURCESTRING(DialoguesServeur_RS_Bases, u"Bases");
-ORV_RESOURCESTRING(DialoguesServeur_RS_FiltreBases, u"%s (*%s)|*%s");
 ORV_RESOURCESTRING(DialoguesServeur_RS_BaseExiste, u"Cette base existe déjà, voulez-vous l'écraser ?");
 
 namespace orv {

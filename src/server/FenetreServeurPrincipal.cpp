@@ -1,5 +1,6 @@
 #include "server/FenetreServeurPrincipal.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -261,6 +262,21 @@ TFormServeurPrincipalNouveau::~TFormServeurPrincipalNouveau() {
 TMenuItem* TFormServeurPrincipalNouveau::Item(TypeCommandeServeur ACommande) const {
     const auto it = FItems.find(ACommande);
     return it == FItems.end() ? nullptr : it->second;
+}
+
+QAction* TFormServeurPrincipalNouveau::Action(TypeCommandeServeur ACommande) const {
+    const TMenuItem* item = Item(ACommande);
+    if (!item || !MenuServeur.Barre()) return nullptr;
+    std::function<QAction*(const QList<QAction*>&)> chercher =
+        [&](const QList<QAction*>& AActions) -> QAction* {
+        for (QAction* a : AActions) {
+            if (a->data().value<quintptr>() == quintptr(item)) return a;
+            if (QMenu* m = a->menu())
+                if (QAction* trouvee = chercher(m->actions())) return trouvee;
+        }
+        return nullptr;
+    };
+    return chercher(MenuServeur.Barre()->actions());
 }
 
 void TFormServeurPrincipalNouveau::ConstruireMenu() {

@@ -77,8 +77,9 @@ public:
     QLabel* Logo;
     TKXMainMenu MenuServeur;
     TGroupeDeTravailOV* Principal() const { return FPrincipal; }
-    // The menu item of a command; nil when the menu has none.
+    // The menu item of a command, and the action that shows it; nil when the menu has none.
     TMenuItem* Item(TypeCommandeServeur ACommande) const;
+    QAction* Action(TypeCommandeServeur ACommande) const;
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;

@@ -34,20 +34,6 @@ TChoixFichierBase& ChoixFichierBase() {
     return choix;
 }
 
-// "Bases (*.orv)|*.orv", as the base commands' dialogs filter.
-QString FiltreBases() {
-    const QString extension = QString::fromUtf16(cExtensionBase);
-    return Format(LoadResString(SupGestionnaireFichier_RS_FiltreFichiers),
-                  {LoadResString(SupGestionnaireFichier_RS_Bases), extension, extension});
-}
-
-// The folder of the last base opened (the program's "Exemples" folder without one), and
-// the mask of that folder, empty when the settings cannot be read.
-QString RepertoireDerniereBase() {
-    return TPath::Dossier(MasqueFichierDossierDerniereBase(QString::fromUtf16(cExtensionBase),
-                                                           QStringLiteral("Exemples/"), false));
-}
-
 QString ChangerExtension(const QString& AChemin, const QString& AExtension) {
     return CheminSansExtension(AChemin) + AExtension;
 }
@@ -115,6 +101,17 @@ bool FichierLibre(const QString& AChemin) {
 }
 
 }  // namespace
+
+QString FiltreBases() {
+    const QString extension = QString::fromUtf16(cExtensionBase);
+    return Format(LoadResString(SupGestionnaireFichier_RS_FiltreFichiers),
+                  {LoadResString(SupGestionnaireFichier_RS_Bases), extension, extension});
+}
+
+QString RepertoireDerniereBase() {
+    return TPath::Dossier(MasqueFichierDossierDerniereBase(QString::fromUtf16(cExtensionBase),
+                                                           QStringLiteral("Exemples/"), false));
+}
 
 // ---------------------------------------------------------------------------
 // The manager

@@ -158,6 +158,10 @@ TNetBase* NetBaseCouranteFichier();
 // Closes the current base (asking first), instantiates base 0 and reads the file into
 // it. False when closing was refused or the read failed.
 bool OuvrirBase(const TypeAppelant& AAppelant, const QString& ANomFichier);
+// "Bases (*.orv)|*.orv", as the dialogs that choose a base filter.
+QString FiltreBases();
+// The folder of the last base opened (the program's "Exemples" folder without one).
+QString RepertoireDerniereBase();
 // Closes base 0 without asking; True when there is none.
 bool FermerBaseCourante(const TypeAppelant& AAppelant);
 // True at once without a loaded base; else asks, closes and answers True, or False

@@ -1,5 +1,6 @@
 #include "server/InstallationFenetreServeur.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -14,13 +15,20 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/ContexteAppel.h"
+#include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
 #include "persistance/Verification.h"
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
+#include "server/DuplicationPlanning.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/GestionnaireFichier.h"
+#include "server/GestionnaireFichierServeur.h"
+#include "server/MenuKestrany.h"
 #include "server/ModeleServeurPrincipal.h"
+#ifdef ORV_BANC_ESSAIS_INTEGRE
+#include "server/TestServicesBaseUtilisateurs.h"
+#endif
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -29,18 +37,6 @@ namespace {
 
 std::unique_ptr<TCommandesServeurPrincipal> g_commandes;
 TFormServeurPrincipalNouveau* g_fenetre = nullptr;  // owned by itself (deleted on release)
-
-// "%s (*%s)|*%s" with "Bases" and ".orv" twice.
-QString FiltreBases() {
-    return QStringLiteral("Bases (*.orv)|*.orv");
-}
-
-// The folder of the last opened base, else the examples folder beside the program.
-QString DossierDerniereBase() {
-    const QString derniere = LireBaseMemorisee(1).trimmed();
-    if (!derniere.isEmpty()) return TPath::Dossier(derniere);
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Exemples"));
-}
 
 // True when defects were found (and corrected with ACorriger).
 bool VerifierBaseServie(bool ACorriger) {
@@ -70,7 +66,7 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     o.ChoisirFichierBase = [] {
         QString nom;
         if (!TKXDialogueFichiers::ChoisirFichier(nom, FiltreBases(), QStringLiteral("orv"),
-                                                 DossierDerniereBase(), QString(), QString(),
+                                                 RepertoireDerniereBase(), QString(), QString(),
                                                  QFileDialog::Options(), g_fenetre))
             return QString();
         return nom;
@@ -83,7 +79,7 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     o.CreerCopieBase = [] {
         QString nom;
         if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, FiltreBases(), QStringLiteral(".orv"),
-                                                               DossierDerniereBase(), QString(), QString(),
+                                                               RepertoireDerniereBase(), QString(), QString(),
                                                                QFileDialog::Options(), g_fenetre))
             return false;
         return CreerCopieBase(AppelantServeur(), nom);
@@ -104,6 +100,45 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         TServiceControlManager::DesinstallerServicesKestrany(QStringLiteral("OV"), message);
         return true;
     };
+    o.NouvelleBase = [] { return NouvelleBase<TGestionnaireFichierServeur>(AppelantServeur()); };
+    o.ConvertirUneBase = [] { return ConvertirUneBase<TGestionnaireFichierServeur>(AppelantServeur()); };
+    o.DupliquerPlanning = [&AModele](uint32_t AIdent) {
+        if (TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs())
+            DupliquerPlanning(AIdent, *utilisateurs, NetBaseCouranteFichier(), AppelantServeur(),
+                              AModele.IdentConnexionControleur(),
+                              [&AModele](uint32_t AProfil, const QString& ABase, bool ACopie) {
+                                  return AModele.ModifierBaseAssociee(AProfil, ABase, ACopie);
+                              });
+    };
+    o.SurLecteurReseau = [](const QString& AChemin) { return EstSurLecteurReseau(AChemin); };
+    o.MenuInterneVisible = [] { return TMenuKestrany::EstVisible(); };
+    o.DeclencherException = [] { DeclencherException(); };
+    o.VerifierBaseManuellement = [](bool ACorriger) {
+        TNetBaseOV* base = GetNetBaseOV();
+        IVerifiable* verifiable = base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+        if (ACorriger)
+            TMenuKestrany::CorrigerBase(verifiable);
+        else
+            TMenuKestrany::VerifierBaseManuellement(verifiable);
+    };
+    o.ActiverVerificateurBase = [] {
+        TNetBaseOV* base = GetNetBaseOV();
+        IVerifiable* verifiable = base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+        if (QAction* action =
+                g_fenetre ? g_fenetre->Action(TypeCommandeServeur::ActiverVerificateurBase) : nullptr) {
+            action->setCheckable(true);
+            TMenuKestrany::ActiverDesactiverVerificateurBase(action, verifiable);
+        }
+    };
+#ifdef ORV_BANC_ESSAIS_INTEGRE
+    // The bench of test builds; it works on a copy of the users base only.
+    o.TestServicesBasesUtilisateurs = [&AModele] {
+        TContexteTestsBaseUtilisateurs contexte;
+        contexte.Base = GetBaseXiUtilisateurs();
+        contexte.IdentConnexion = AModele.IdentConnexionControleur();
+        LancerTestsServicesBaseUtilisateurs(contexte);
+    };
+#endif
     o.Quitter = [] {
         if (g_fenetre) g_fenetre->close();
     };

@@ -291,6 +291,8 @@ public:
     // The server profile of that planning in the users base; false without one.
     bool LireProfil(uint32_t AIdent, TypeProfilServeur& AProfil) const;
     bool ModeService() const { return FModeService; }
+    // This server's connection number at the controller; 0 without the link.
+    int32_t IdentConnexionControleur();
     // The current base: assigned and loaded; its file's full path (empty without one).
     bool BaseEstChargee();
     QString CheminBase();
@@ -313,7 +315,6 @@ private:
     uint32_t NumeroProfil(uint32_t AIdent) const;
     bool ProfilSurCePoste(const TypeProfilServeur& AProfil) const;
     bool RelierServicesBaseUtilisateurs();
-    int32_t IdentConnexionControleur();
 
     bool BaseEstModifiee();
     bool EnregistrerBase();

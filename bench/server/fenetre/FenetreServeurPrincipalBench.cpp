@@ -40,7 +40,8 @@ struct TModeleServi {
         TParametresLienControleur parametres;
         parametres.RechercheUdp = false;
         parametres.PortTcp = QString::number(Controleur->PortTcp());
-        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres, QStringLiteral("Planning d'essai"));
+        Modele = std::make_unique<TModeleServeurPrincipal>(Evenements, parametres,
+                                                           QStringLiteral("Planning d'essai"));
         Modele->ServeurDonnees().CommunicationTcp()->AdresseLocale = QStringLiteral("127.0.0.1");
         const QString base = Dossier.filePath(QStringLiteral("Essai.orv"));
         Modele->OperationsBase.Ouvrir = [](const QString&) { return true; };
@@ -50,7 +51,8 @@ struct TModeleServi {
         Modele->OperationsBase.FichiersAccessibles = [] { return true; };
         Modele->OperationsBase.Chemin = [base] { return base; };
         Modele->Installer();
-        Modele->DefinirLoginSuperviseur(QStringLiteral("spr"), QString::fromUtf16(test::MotDePasseSuperviseurEssai));
+        Modele->DefinirLoginSuperviseur(QStringLiteral("spr"),
+                                        QString::fromUtf16(test::MotDePasseSuperviseurEssai));
         Servi = test::AttendreQue([&] { return Modele->Etat() == TModeleServeurPrincipal::ServeurActif; });
         Commandes = std::make_unique<TCommandesServeurPrincipal>(*Modele);
     }
