@@ -603,6 +603,15 @@ void TCommandesServeurPrincipal::Executer(TypeCommandeServeur ACommande) {
     if (FModele.ActualiserAffichage) FModele.ActualiserAffichage(false);
 }
 
+TypeAppelant TCommandesServeurPrincipal::AppelantAdministrateur() const {
+    TypeUtilisateur u;
+    TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
+    if (const uint32_t n = FModele.UtilisateurCourant();
+        n && base && base->Utilisateurs()->EssayerLireArticle(n, &u))
+        return TypeAppelant(u.Ident, AutoriseModif, u.LoginUtilisateur);
+    return TypeAppelant(0, AutoriseConsult);
+}
+
 void TCommandesServeurPrincipal::RouvrirBase(const QString& AChemin) {
     if (!Etat(C::RouvrirBase).Actif || !Verifier()) return;
     if (TFile::Exists(AChemin)) FModele.ChargerBase(AChemin);

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "foundation/runtime/ResourceString.h"
+#include "model/interfaces/ContexteAppel.h"
 
 namespace orv {
 
@@ -197,6 +198,9 @@ public:
     void Executer(TypeCommandeServeur ACommande);
     // An item of "Rouvrir une base": the check, then that base when its file still exists.
     void RouvrirBase(const QString& AChemin);
+    // The administrator at the window, as the caller of the base commands he runs: the
+    // base-file manager works on his behalf. Nobody (ident 0, consulting) without one.
+    TypeAppelant AppelantAdministrateur() const;
 
 private:
     // The window's rights check with the planning in service, DemandeInteractive set first.

@@ -266,7 +266,7 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
                                        lien.RechercheUdp ? QString() : lien.Adresse);
     // The administration window, for a person in front of the screen only.
     if (TApplicationServeur::PersonneDevantLEcran())
-        InstallerFenetreServeurPrincipal(modele, AApplication.Composition());
+        InstallerFenetreServeurPrincipal(modele, AApplication.Composition(), RegistreServeurDemarrage());
 }
 
 void ArreterDemarrageServeur() {

@@ -13,10 +13,13 @@
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ServiceNT.h"
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/ContexteProcessus.h"
+#include "foundation/settings/KxRegistre.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "netforms/NetBaseOV.h"
+#include "network/tcp/TraceSimple.h"
 #include "persistance/Verification.h"
 #include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
@@ -37,6 +40,7 @@ namespace {
 
 std::unique_ptr<TCommandesServeurPrincipal> g_commandes;
 TFormServeurPrincipalNouveau* g_fenetre = nullptr;  // owned by itself (deleted on release)
+TTraceSimple* g_trace = nullptr;                    // "TraceEvents", while active
 
 // True when defects were found (and corrected with ACorriger).
 bool VerifierBaseServie(bool ACorriger) {
@@ -52,7 +56,20 @@ bool VerifierBaseServie(bool ACorriger) {
 
 }  // namespace
 
-void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition) {
+void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition,
+                                      TRegistre& ARegistre) {
+    // Each start begins a fresh trace, at the level the settings give.
+    if (const int32_t niveau = ARegistre.LireMachineClefInt(QStringLiteral("Traces"), 0); niveau > 0) {
+        const QString dossier =
+            TPath::Make(ContexteProcessus() ? ContexteProcessus()->RepertoireDonnees() : QString(),
+                        QStringLiteral("traces"));
+        TDirectory::CreateDirectory(dossier);
+        g_trace =
+            TTraceSimple::Creer(QStringLiteral("TraceEvents"),
+                                TPath::Make(dossier, QStringLiteral("OvServeur.Trace")), true, 1, false);
+        g_trace->Effacer();
+        g_trace->Activer(niveau);
+    }
     g_commandes = std::make_unique<TCommandesServeurPrincipal>(AModele);
     TOperationsCommandesServeur& o = g_commandes->Operations;
     // The plannings no other server has loaded, under the title panel's planning.
@@ -73,8 +90,8 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     };
     o.EnregistrerSous = [] {
         TNetBase* base = NetBaseCouranteFichier();
-        return base &&
-               CreerGestionnaireFichier(QString(), base, AppelantServeur())->EnregistrerSous(QString());
+        return base && CreerGestionnaireFichier(QString(), base, g_commandes->AppelantAdministrateur())
+                           ->EnregistrerSous(QString());
     };
     o.CreerCopieBase = [] {
         QString nom;
@@ -82,7 +99,7 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
                                                                RepertoireDerniereBase(), QString(), QString(),
                                                                QFileDialog::Options(), g_fenetre))
             return false;
-        return CreerCopieBase(AppelantServeur(), nom);
+        return CreerCopieBase(g_commandes->AppelantAdministrateur(), nom);
     };
     o.Verifier = VerifierBaseServie;
     o.ServiceInstalle = [] { return TApplicationKestrany::ServiceNTEstInstalle(); };
@@ -100,12 +117,16 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         TServiceControlManager::DesinstallerServicesKestrany(QStringLiteral("OV"), message);
         return true;
     };
-    o.NouvelleBase = [] { return NouvelleBase<TGestionnaireFichierServeur>(AppelantServeur()); };
-    o.ConvertirUneBase = [] { return ConvertirUneBase<TGestionnaireFichierServeur>(AppelantServeur()); };
+    o.NouvelleBase = [] {
+        return NouvelleBase<TGestionnaireFichierServeur>(g_commandes->AppelantAdministrateur());
+    };
+    o.ConvertirUneBase = [] {
+        return ConvertirUneBase<TGestionnaireFichierServeur>(g_commandes->AppelantAdministrateur());
+    };
     o.DupliquerPlanning = [&AModele](uint32_t AIdent) {
         if (TBaseXiUtilisateurs* utilisateurs = GetBaseXiUtilisateurs())
-            DupliquerPlanning(AIdent, *utilisateurs, NetBaseCouranteFichier(), AppelantServeur(),
-                              AModele.IdentConnexionControleur(),
+            DupliquerPlanning(AIdent, *utilisateurs, NetBaseCouranteFichier(),
+                              g_commandes->AppelantAdministrateur(), AModele.IdentConnexionControleur(),
                               [&AModele](uint32_t AProfil, const QString& ABase, bool ACopie) {
                                   return AModele.ModifierBaseAssociee(AProfil, ABase, ACopie);
                               });
@@ -144,7 +165,10 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     };
 
     g_fenetre = new TFormServeurPrincipalNouveau(AModele, *g_commandes);
-    g_fenetre->SurTrace = AModele.SurTrace;
+    g_fenetre->SurTrace = [&AModele](const QString& ALigne) {
+        if (AModele.SurTrace) AModele.SurTrace(ALigne);
+        if (g_trace) g_trace->Tracer(ALigne);
+    };
     AModele.ActualiserAffichage = [](bool AImmediat) {
         if (g_fenetre) g_fenetre->ActualiserAffichage(AImmediat);
     };
@@ -162,6 +186,8 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
 void LibererFenetreServeurPrincipal() {
     delete g_fenetre;
     g_fenetre = nullptr;
+    if (g_trace) TTraceSimple::Liberer(g_trace);
+    g_trace = nullptr;
     g_commandes.reset();
 }
 

@@ -7,11 +7,15 @@ namespace orv {
 class TCommandesServeurPrincipal;
 class TFormServeurPrincipalNouveau;
 class TModeleServeurPrincipal;
+class TRegistre;
 struct TCompositionServeur;
 
 // Makes the commands and the window over AModele, plugs the commands into the program's
 // base files, services and dialogs, and shows the window. AComposition's lock locks it.
-void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition);
+// The value "Traces" of ARegistre's key, above 0, starts the window's trace afresh:
+// "OvServeur.Trace" in the traces folder under the data folder.
+void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TCompositionServeur& AComposition,
+                                      TRegistre& ARegistre);
 // Frees the window and the commands, before the model goes.
 void LibererFenetreServeurPrincipal();
 // Nil without a window.
