@@ -109,6 +109,12 @@ public:
         : TGroupesDeTravail(nullptr), FFenetre(AFenetre) {}
     void OnQueryActivation(TObjetAffichage* AObjet, bool AFromUserInterface, bool& AAccepter) override {
         AAccepter = true;
+        // A page other than the connection settings needs the controller's link.
+        if (auto* onglet = dynamic_cast<TOnglet*>(AObjet);
+            onglet && onglet->ID() != u"PRM_CNX" && !FFenetre.FModele.LienControleur().TcpActif()) {
+            AAccepter = false;
+            return;
+        }
         if (!AFromUserInterface) return;
         // A tab's check: the plannings need a potential administrator, the users and the
         // security an administrator of the planning in service; the connection settings

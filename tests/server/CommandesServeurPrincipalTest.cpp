@@ -6,7 +6,7 @@
 
 #include "foundation/runtime/MessageSimple.h"
 #include "model/users/BaseXiUtilisateurs.h"
-#include "server/BancModeleServeur.h"
+#include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "support/MessagesSimplesTemoin.h"
 
@@ -229,4 +229,47 @@ TEST(CommandesServeurPrincipal, LockingForgetsTheUserUntilALoginUnlocks) {
     t.Commandes->Executer(C::Verrou);
     EXPECT_FALSE(t.b.Modele->Verrouille());
     EXPECT_EQ(t.b.Modele->UtilisateurCourant(), superviseur);
+}
+
+TEST(CommandesServeurPrincipal, TheRightsCheckAsksForTheRightTheCommandNeeds) {
+    // Who logs in at the window (through the login dialog), and what each kind of check
+    // grants him: the super user only, an administrator of the planning, a potential one.
+    struct Cas {
+        const char16_t* login;
+        bool adminPotentiel;
+        bool superUtilisateurSeul, planning;
+        bool attendu;
+    };
+    const Cas cas[] = {
+        {u"SPR", false, true, false, true},
+        {u"SPR", false, false, true, true},
+        {LoginModificationEssai, false, true, false, false},
+        {LoginModificationEssai, false, false, true, false},  // a group without GA_Admin
+        {LoginModificationEssai, false, false, false, false},
+        {LoginModificationEssai, true, false, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(QString::fromUtf16(c.login).toStdString());
+        TBancCommandes t;
+        ASSERT_TRUE(t.Servi());
+        t.b.Modele->Verrouiller(true);
+        TypeLoginCrypte login;
+        login.DepuisChaine(QString::fromUtf16(c.login));
+        TXiUtilisateur& utilisateurs = *t.Utilisateurs().Utilisateurs();
+        const uint32_t n = utilisateurs.ChercherParLogin(login);
+        ASSERT_NE(n, 0u);
+        TypeUtilisateur u;
+        ASSERT_TRUE(utilisateurs.EssayerLireArticle(n, &u));
+        u.AdminPotentiel = c.adminPotentiel;
+        utilisateurs.ModifierArticle(n, u);
+        t.b.Modele->SaisirLoginAdministrateur = [n](uint8_t, uint32_t) { return n; };
+        t.b.Modele->DemandeInteractive = true;
+        EXPECT_EQ(t.b.Modele->VerifierLoginAdministrateur(
+                      c.superUtilisateurSeul, c.planning ? t.b.Modele->IdentProfilServeurEnService() : 0,
+                      false, true),
+                  c.attendu);
+        EXPECT_EQ(t.b.Modele->Verrouille(), !c.attendu);
+        if (!c.attendu)
+            EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Vos droits sont insuffisants."));
+    }
 }

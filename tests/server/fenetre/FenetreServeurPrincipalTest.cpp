@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
-#include "server/BancModeleServeur.h"
+#include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "support/MessagesSimplesTemoin.h"

@@ -1,4 +1,4 @@
-// The main-window model against the controller's stand-in, in process on loopback: the
+// The server's main-window model against the controller's stand-in, in process on loopback: the
 // bench the model's tests and the window's share.
 #pragma once
 
