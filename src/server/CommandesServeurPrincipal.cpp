@@ -1,6 +1,6 @@
 #include "server/CommandesServeurPrincipal.h"
 
-#include <stdexcept>
+#include <array>
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Extensions.h"
@@ -84,10 +84,19 @@ constexpr TLibelleCommande cLibelles[] = {
 };
 static_assert(std::size(cLibelles) == cNombreCommandesServeur, "one caption per command");
 
-const TLibelleCommande& LibelleDe(C ACommande) {
-    for (const TLibelleCommande& l : cLibelles)
-        if (l.Commande == ACommande) return l;
-    throw std::logic_error("command without a caption");
+// Each command's caption and hint as shared strings, made once: a state copies them
+// without allocating, since every refresh asks every command.
+struct TTextesCommande {
+    QString Libelle, Bulle;
+};
+const TTextesCommande& TextesDe(C ACommande) {
+    static const std::array<TTextesCommande, cNombreCommandesServeur> textes = [] {
+        std::array<TTextesCommande, cNombreCommandesServeur> t;
+        for (const TLibelleCommande& l : cLibelles)
+            t[size_t(l.Commande)] = {QString::fromUtf16(l.Libelle), QString::fromUtf16(l.Bulle)};
+        return t;
+    }();
+    return textes[size_t(ACommande)];
 }
 
 QString NomBaseAffiche(const QString& AChemin) {
@@ -111,7 +120,7 @@ void TCommandesServeurPrincipal::EnregistrerEcran(TypeCommandeServeur ACommande,
 }
 
 QString TCommandesServeurPrincipal::Libelle(TypeCommandeServeur ACommande) {
-    return QString::fromUtf16(LibelleDe(ACommande).Libelle);
+    return TextesDe(ACommande).Libelle;
 }
 
 // --- what the states read
@@ -148,9 +157,9 @@ int TCommandesServeurPrincipal::Message(const QString& ATitre, const QString& AT
 
 TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) const {
     TEtatCommande e;
-    const TLibelleCommande& l = LibelleDe(ACommande);
-    e.Libelle = QString::fromUtf16(l.Libelle);
-    e.Bulle = QString::fromUtf16(l.Bulle);
+    const TTextesCommande& textes = TextesDe(ACommande);
+    e.Libelle = textes.Libelle;
+    e.Bulle = textes.Bulle;
     const bool ecran = bool(FEcrans[size_t(ACommande)]);
     const bool planning = PlanningEnService(), base = BaseChargee(), tcp = LienTcpActif();
     const bool p = P(), s = S();
