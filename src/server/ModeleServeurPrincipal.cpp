@@ -19,6 +19,7 @@
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/ends/ClientBaseUtilisateur.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/services/Interlocuteurs.h"
 #include "network/tcp/AdresseIP.h"
@@ -233,11 +234,14 @@ TModeleServeurPrincipal::~TModeleServeurPrincipal() {
     FAutorisationOrdres.DefinirModeExclusif(nullptr);
     FServeurDonnees->Partenaire = nullptr;
     FLien->Partenaire = nullptr;
+    if (FInstalle) ClientBaseUtilisateur::SetClientPrimaire(nullptr);
     FServeurDonnees.reset();
     FLien.reset();
 }
 
 void TModeleServeurPrincipal::Installer() {
+    // The link to the controller is the users base's primary client end.
+    ClientBaseUtilisateur::SetClientPrimaire(FLien.get());
     if (FInstalle) return;
     FInstalle = true;
     TSingletonDictionnaireExtensions::AjouterExtension(IServeur::IID,

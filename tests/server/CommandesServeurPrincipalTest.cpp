@@ -6,6 +6,7 @@
 
 #include "foundation/runtime/MessageSimple.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/ends/ClientBaseUtilisateur.h"
 #include "peers/BancModeleServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "support/MessagesSimplesTemoin.h"
@@ -164,8 +165,11 @@ TEST(CommandesServeurPrincipal, MenuStatesFollowThePlanningTheDataServerAndTheBa
         EXPECT_EQ(t.Commandes->Etat(C::MettreEnService).Libelle,
                   QStringLiteral("Mettre en service ce planning"));
         EXPECT_TRUE(t.Commandes->Etat(C::MettreEnService).Actif);
+        // The users base is reached through the controller's link while it is up.
+        EXPECT_EQ(ClientBaseUtilisateur::GetClient(), &t.b.Modele->LienControleur());
         // Without the controller nothing is put in service.
         t.b.Modele->LienControleur().FermerCommunications(0, 0, true);
+        EXPECT_EQ(ClientBaseUtilisateur::GetClient(), nullptr);
         EXPECT_FALSE(t.Commandes->Etat(C::MettreEnService).Actif);
         EXPECT_EQ(t.Commandes->Etat(C::ConnexionControleur).Libelle,
                   QStringLiteral("Relancer la connexion au contrôleur"));
