@@ -80,6 +80,8 @@ done
 lanceur=()
 if [ "$bureau" = 1 ]; then
   export QT_QPA_PLATFORM=xcb
+  # What the display's system libraries keep until the process ends is none of ours.
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan-qt.supp}"
   if [ -z "${DISPLAY:-}" ]; then
     # No desktop: an X server of the run's own, with a window manager for the window.
     lanceur=(xvfb-run -a -s "-screen 0 1280x1024x24" sh -c 'openbox --sm-disable & exec "$0" "$@"')
