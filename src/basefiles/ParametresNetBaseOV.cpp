@@ -61,12 +61,15 @@ void SauterParametres(IFormatter* AFormatter, int64_t ATaille) {
     flux->Seek(ATaille, TSeekOrigin::soCurrent);
 }
 
-// The target grid's places and hours per day on the time block; false without a target.
+// The target grid's places and hours per day, and its working days when it names some, on
+// the time block; false without a target.
 bool AppliquerGrilleCible(TBaseXiOV* ABase, TParametresTemps& ATemps) {
     const auto* cible = ABase->Objet<TCibleConversionGrilleHoraire>();
     if (!cible || cible->PlacesParJour <= 0 || cible->HeuresParJour <= 0) return false;
     ATemps.SetHeuresParJour(cible->HeuresParJour);
     ATemps.SetPlacesParJour(cible->PlacesParJour);
+    if (TJoursOuvres* jours = ATemps.JoursOuvres(); jours && cible->JoursOuvres != 0)
+        jours->SetValeur(cible->JoursOuvres);
     return true;
 }
 

@@ -41,6 +41,7 @@ public:
     virtual ~TCibleConversionGrilleHoraire() = default;
     int32_t PlacesParJour = 0;  // 0: the grid read is kept
     int32_t HeuresParJour = 0;
+    TypeEnsembleJoursOV JoursOuvres = 0;  // 0: the working days read are kept
 };
 
 // Writes the content of ABase's blocks. The header holds the version of the data in

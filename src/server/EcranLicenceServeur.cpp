@@ -50,37 +50,20 @@ QString MessageProfilNonAffecte(const QString& ALogin) {
 TEcranLicenceServeur::TEcranLicenceServeur(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) {
     setObjectName(QStringLiteral("EcranLicenceServeur"));
     LoginPropose.DepuisChaine(QString::fromUtf16(LoginSuperviseur));
-    SetCaption(LoadResString(EcranLicenceServeur_RS_Identification));
-    SetAide(false);
-    SetConfiguration(false);
-    SetFermer(true);
-    SetClientWidth(300);
-    SetClientHeight(100);
-    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
-
-    // Placed as the form was drawn: the kit's buttons keep the size they were made with.
-    LUserName = new QLabel(LoadResString(EcranLicenceServeur_RS_IdentifiantConnexion) + QStringLiteral(" :"),
-                           Client());
-    LUserName->setObjectName(QStringLiteral("LUserName"));
-    LUserName->setGeometry(12, 14, 134, 17);
-    EditLogin = new TKXbsSkinEdit(Client());
-    EditLogin->setObjectName(QStringLiteral("EditLogin"));
-    EditLogin->setGeometry(150, 12, 138, 21);
-    LPassword = new QLabel(LoadResString(EcranLicenceServeur_RS_MotDePasse) + QStringLiteral(" :"), Client());
-    LPassword->setObjectName(QStringLiteral("LPassword"));
-    LPassword->setGeometry(12, 42, 134, 17);
-    EditMotDePasse = new TKXbsSkinPasswordEdit(Client());
-    EditMotDePasse->setObjectName(QStringLiteral("EditMotDePasse"));
-    EditMotDePasse->setGeometry(150, 40, 138, 21);
-    BtnAnnuler = new TKXbsSkinButton(Client());
-    BtnAnnuler->setObjectName(QStringLiteral("BtnAnnuler"));
-    BtnAnnuler->setGeometry(118, 68, 75, 26);
+    const TChampsIdentification c = DessinerFormeIdentification(
+        *this, LoadResString(EcranLicenceServeur_RS_Identification),
+        {"LUserName", "EditLogin", "LPassword", "EditMotDePasse", "BtnAnnuler", "BtnValider"});
+    LUserName = c.LibelleLogin;
+    LUserName->setText(LoadResString(EcranLicenceServeur_RS_IdentifiantConnexion) + QStringLiteral(" :"));
+    EditLogin = c.EditLogin;
+    LPassword = c.LibelleMotDePasse;
+    LPassword->setText(LoadResString(EcranLicenceServeur_RS_MotDePasse) + QStringLiteral(" :"));
+    EditMotDePasse = c.EditMotDePasse;
+    BtnAnnuler = c.BoutonGauche;
     BtnAnnuler->SetCaption(LoadResString(EcranLicenceServeur_RS_Annuler));
     BtnAnnuler->ModalResult = mrCancel;
     BtnAnnuler->Cancel = true;
-    BtnValider = new TKXbsSkinButton(Client());
-    BtnValider->setObjectName(QStringLiteral("BtnValider"));
-    BtnValider->setGeometry(213, 68, 75, 26);
+    BtnValider = c.BoutonDroit;
     BtnValider->SetCaption(LoadResString(EcranLicenceServeur_RS_Valider));
     BtnValider->ModalResult = mrOk;
     BtnValider->SetDefault(true);

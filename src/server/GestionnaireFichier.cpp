@@ -378,8 +378,8 @@ bool TGestionnaireFichier::Fermer(bool AAvecAttente) {
 }
 
 bool TGestionnaireFichier::ConvertirBase(const TSupParametrageCreationBase& AParametres) {
-    if (!FNetBase ||
-        !PreparerConversionGrille(*FNetBase, AParametres.HeuresParJour, AParametres.PlacesParHeure))
+    if (!FNetBase || !PreparerConversionGrille(*FNetBase, AParametres.HeuresParJour,
+                                               AParametres.PlacesParHeure, AParametres.JoursOuvres))
         return false;
     TNetBase* netBase = FNetBase;
     // The option stays on exactly while the base is read, converted and saved; a read

@@ -71,39 +71,53 @@ QString LoginSuperUtilisateur() {
     return QString::fromUtf16(LoginSuperviseur);
 }
 
+TChampsIdentification DessinerFormeIdentification(TKXSkinFormArrondie& AForme, const QString& ACaption,
+                                                  const std::array<const char*, 6>& ANoms) {
+    AForme.SetCaption(ACaption);
+    AForme.SetAide(false);
+    AForme.SetConfiguration(false);
+    AForme.SetFermer(true);
+    AForme.SetClientWidth(300);
+    AForme.SetClientHeight(100);
+    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(&AForme, 0);
+    QWidget* client = AForme.Client();
+    const auto placer = [&](QWidget* AControle, int ANom, QRect AGeometrie) {
+        AControle->setObjectName(QString::fromLatin1(ANoms[size_t(ANom)]));
+        AControle->setGeometry(AGeometrie);
+    };
+    TChampsIdentification c{};
+    c.LibelleLogin = new QLabel(client);
+    placer(c.LibelleLogin, 0, {12, 14, 134, 17});
+    c.EditLogin = new TKXbsSkinEdit(client);
+    placer(c.EditLogin, 1, {150, 12, 138, 21});
+    c.LibelleMotDePasse = new QLabel(client);
+    placer(c.LibelleMotDePasse, 2, {12, 42, 134, 17});
+    c.EditMotDePasse = new TKXbsSkinPasswordEdit(client);
+    placer(c.EditMotDePasse, 3, {150, 40, 138, 21});
+    c.BoutonGauche = new TKXbsSkinButton(client);
+    placer(c.BoutonGauche, 4, {118, 68, 75, 26});
+    c.BoutonDroit = new TKXbsSkinButton(client);
+    placer(c.BoutonDroit, 5, {213, 68, 75, 26});
+    return c;
+}
+
 TPasswordDlgSkinee::TPasswordDlgSkinee(QWidget* AOwner) : TKXSkinFormArrondie(AOwner) {
     setObjectName(QStringLiteral("PasswordDlgSkinee"));
-    SetCaption(LoadResString(PasswordDlgSkinee_RS_Connexion));
-    SetAide(false);
-    SetConfiguration(false);
-    SetFermer(true);
-    SetClientWidth(300);
-    SetClientHeight(100);
-    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
-
-    // Placed as the form was drawn: the kit's buttons keep the size they were made with.
-    Label2 = new QLabel(LoadResString(PasswordDlgSkinee_RS_CodeUtilisateur), Client());
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(12, 14, 134, 17);
-    EditLogin = new TKXbsSkinEdit(Client());
-    EditLogin->setObjectName(QStringLiteral("EditLogin"));
-    EditLogin->setGeometry(150, 12, 138, 21);
-    Label1 = new QLabel(LoadResString(PasswordDlgSkinee_RS_MotDePasseForme), Client());
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(12, 42, 134, 17);
-    EditMotDePasse = new TKXbsSkinPasswordEdit(Client());
-    EditMotDePasse->setObjectName(QStringLiteral("EditMotDePasse"));
-    EditMotDePasse->setGeometry(150, 40, 138, 21);
-    OKBtn = new TKXbsSkinButton(Client());
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(118, 68, 75, 26);
+    const TChampsIdentification c = DessinerFormeIdentification(
+        *this, LoadResString(PasswordDlgSkinee_RS_Connexion),
+        {"Label2", "EditLogin", "Label1", "EditMotDePasse", "OKBtn", "CancelBtn"});
+    Label2 = c.LibelleLogin;
+    Label2->setText(LoadResString(PasswordDlgSkinee_RS_CodeUtilisateur));
+    EditLogin = c.EditLogin;
+    Label1 = c.LibelleMotDePasse;
+    Label1->setText(LoadResString(PasswordDlgSkinee_RS_MotDePasseForme));
+    EditMotDePasse = c.EditMotDePasse;
+    OKBtn = c.BoutonGauche;
     OKBtn->SetCaption(LoadResString(PasswordDlgSkinee_RS_OK));
     OKBtn->ModalResult = mrOk;
     OKBtn->SetDefault(true);
     OKBtn->OnClick = [this] { OKBtnClick(); };
-    CancelBtn = new TKXbsSkinButton(Client());
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setGeometry(213, 68, 75, 26);
+    CancelBtn = c.BoutonDroit;
     CancelBtn->SetCaption(LoadResString(PasswordDlgSkinee_RS_Annuler));
     CancelBtn->ModalResult = mrCancel;
     CancelBtn->Cancel = true;

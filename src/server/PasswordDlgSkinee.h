@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -42,6 +43,21 @@ namespace orv {
 class TKXbsSkinButton;
 class TKXbsSkinEdit;
 class TKXbsSkinPasswordEdit;
+
+// The form both identification dialogs are drawn as: a rounded skinned form of 300 by 100
+// with its caption, a login row, a password row and two buttons, placed as the form was
+// drawn (the kit's buttons keep the size they were made with). The names go to the login
+// label, the login edit, the password label, the password edit, the left and right buttons.
+struct TChampsIdentification {
+    QLabel* LibelleLogin;
+    TKXbsSkinEdit* EditLogin;
+    QLabel* LibelleMotDePasse;
+    TKXbsSkinPasswordEdit* EditMotDePasse;
+    TKXbsSkinButton* BoutonGauche;
+    TKXbsSkinButton* BoutonDroit;
+};
+TChampsIdentification DessinerFormeIdentification(TKXSkinFormArrondie& AForme, const QString& ACaption,
+                                                  const std::array<const char*, 6>& ANoms);
 
 class TPasswordDlgSkinee : public TKXSkinFormArrondie {
 public:

@@ -8,13 +8,15 @@
 
 namespace orv {
 
-bool PreparerConversionGrille(TNetBase& ANetBase, int32_t AHeuresParJour, int32_t APlacesParHeure) {
+bool PreparerConversionGrille(TNetBase& ANetBase, int32_t AHeuresParJour, int32_t APlacesParHeure,
+                              uint8_t AJoursOuvres) {
     auto* base = dynamic_cast<TBaseXiOV*>(ANetBase.BaseXi());
     if (!base) return false;
     auto* cible = base->Objet<TCibleConversionGrilleHoraire>();
     if (!cible) cible = base->EnregistrerAnnexe(new TCibleConversionGrilleHoraire);
     cible->HeuresParJour = AHeuresParJour;
     cible->PlacesParJour = AHeuresParJour * APlacesParHeure;
+    cible->JoursOuvres = AJoursOuvres;
     if (!base->Objet<TDonneePourConversionGrilleHoraire>())
         base->EnregistrerAnnexe(new TDonneePourConversionGrilleHoraire);
     return true;

@@ -11,9 +11,10 @@ namespace orv {
 class TNetBase;
 
 // Gives the planning base of ANetBase the target grid (AHeuresParJour hours of
-// APlacesParHeure places) and an empty record of the courses' former places. False when
-// the base is not a planning base.
-bool PreparerConversionGrille(TNetBase& ANetBase, int32_t AHeuresParJour, int32_t APlacesParHeure);
+// APlacesParHeure places on the working days AJoursOuvres, 0 keeping those read) and an
+// empty record of the courses' former places. False when the base is not a planning base.
+bool PreparerConversionGrille(TNetBase& ANetBase, int32_t AHeuresParJour, int32_t APlacesParHeure,
+                              uint8_t AJoursOuvres = 0);
 // After the read: the target goes back to "keep the grid read" and the process's record
 // of the old grid is cleared. A base only ever gains annexes: the objects stay, emptied.
 void TerminerConversionGrille(TNetBase* ANetBase);

@@ -222,9 +222,10 @@ TEST_F(CommandesBaseTest, AConvertedBaseIsSavedUnderItsNewNameWithItsCoursesInTh
     ASSERT_TRUE(FermerBaseCourante(AppelantServeur()));
     const QByteArray original = Contenu(fichier.Chemin);
 
-    // Twice the places per hour over the same hours.
+    // Twice the places per hour over the same hours, Sunday added to the working days.
     m_grille.PlacesParHeure = ancienne.PlacesParHeure * 2;
     m_grille.HeuresParJour = heures;
+    m_grille.JoursOuvres = uint8_t(ancienne.JoursOuvres | (1u << 7));
     m_reponse = fichier.Chemin;
     const QString convertie = Chemin(u"Convertie.orv"_qs);
     TNetBaseServeurNommee::NomChoisi = convertie;
@@ -242,6 +243,7 @@ TEST_F(CommandesBaseTest, AConvertedBaseIsSavedUnderItsNewNameWithItsCoursesInTh
     const TGrilleHoraire nouvelle = TGrilleHoraire::DepuisParametres(*Base()->Objet<TParametresTemps>());
     EXPECT_EQ(nouvelle.PlacesParJour, ancienne.PlacesParJour * 2);
     EXPECT_EQ(nouvelle.PlacesParHeure, ancienne.PlacesParHeure * 2);
+    EXPECT_EQ(nouvelle.JoursOuvres, m_grille.JoursOuvres);
     TXiCours& cours = *Base()->Objet<TXiCours>();
     const TypeCours* apres =
         cours.GetPointeurArticle(cours.NumeroParIdent(avant.Ident), TModeArticleAbsent::Nul);
