@@ -98,7 +98,7 @@ BENCHMARK(BM_ServiceMatiere_Supprimer2000MatieresCursus_Baseline)
 struct TModuleADupliquer : TPlanningBancMatieres<IServiceModule> {
     TXiModule* Modules = S.Base().ObjetRequis<TXiModule>();
     TXiRelationFamille* Classements = S.Base().ObjetRequis<TXiRelationFamille>();
-    uint32_t Module = 0;
+    TNumero<TXiModule> Module;
 
     TModuleADupliquer() {
         Service->Creer(u"Module du banc"_qs, Module);
@@ -146,7 +146,7 @@ struct TModuleADupliquer : TPlanningBancMatieres<IServiceModule> {
 void BM_ServiceModule_Dupliquer30Matieres(benchmark::State& state) {
     TModuleADupliquer d;
     for (auto _ : state) {
-        uint32_t copie = 0;
+        TNumero<TXiModule> copie;
         d.Service->Dupliquer(d.Module, copie);
         state.PauseTiming();
         if (d.Lignes->GetMatieresDeElement(copie, TypeGenreApport::ApportModule).size() !=

@@ -194,7 +194,7 @@ bool TRechercheCreationOV::CreerModaliteAdmissionParService(const QString& ALibe
 
 bool TRechercheCreationOV::CreerModuleParService(const QString& ALibelle, const QString& ACode) {
     return CreerEtAcceder<TXiModule, IServiceModule>(
-        [&](IServiceModule& s, uint32_t& n) { s.CreerAvecCode(ALibelle, ACode, n); });
+        [&](IServiceModule& s, TNumero<TXiModule>& n) { s.CreerAvecCode(ALibelle, ACode, n); });
 }
 
 bool TRechercheCreationOV::CreerPaysParService(const QString& ANom, const QString& ANationalite,
@@ -231,7 +231,7 @@ bool TRechercheCreationOV::CreerSituationParService(const QString& ALibelle) {
 
 bool TRechercheCreationOV::CreerSousFamilleParService(const QString& ANom, uint32_t AFamille) {
     return CreerEtAcceder<TXiSousFamille, IServiceSousFamille>(
-        [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(ANom, AFamille, n); });
+        [&](IServiceSousFamille& s, TNumero<TXiSousFamille>& n) { s.Creer(ANom, AFamille, n); });
 }
 
 bool TRechercheCreationOV::CreerTypologieCoursParService(const QString& ANom) {

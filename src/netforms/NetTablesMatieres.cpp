@@ -522,7 +522,11 @@ public:
             if (trouvee == 0 && !ASansCreation)
                 trouvee = CreerParServiceInitiaux<IServiceSousFamille>(
                     BaseOV(),
-                    [&](IServiceSousFamille& s, uint32_t& n) { s.Creer(QString::fromUtf16(nom), cfa, n); },
+                    [&](IServiceSousFamille& s, uint32_t& n) {
+                        TNumero<TXiSousFamille> cree;
+                        s.Creer(QString::fromUtf16(nom), cfa, cree);
+                        n = cree;
+                    },
                     u"Sous-famille « %1 » non créée : service des sous-familles absent"_qs.arg(
                         QString::fromUtf16(nom)));
             if (trouvee != 0) sousFamilles->AjouterSousFamilleProtegee(trouvee);

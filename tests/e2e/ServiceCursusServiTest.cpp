@@ -42,7 +42,8 @@ TEST_F(ServiceCursusServiTest, AModifierBuildsACurriculumAndAConsultantIsRefused
     auto client = Banc.Client(QString::fromUtf16(test::LoginModificationEssai),
                               QString::fromUtf16(test::MotDePasseModificationEssai));
     ASSERT_TRUE(client);
-    uint32_t cursus = 0, m1 = 0, m2 = 0, relation = 0, ligne = 0, copie = 0;
+    uint32_t cursus = 0, relation = 0, ligne = 0;
+    TNumero<TXiModule> m1, m2, copie;
     const uint32_t matiere = Table<TXiMatiere>()->ListeNumeros().front();
     EXPECT_EQ(Appeler<IServiceCursus>(*client,
                                       [&](TProxyServiceInvocable& s) {
@@ -51,7 +52,7 @@ TEST_F(ServiceCursusServiTest, AModifierBuildsACurriculumAndAConsultantIsRefused
                                       }),
               QString());
     for (const auto& [m, libelle] : {std::pair{&m1, u"Module X1"_qs}, {&m2, u"Module X2"_qs}}) {
-        uint32_t* module = m;
+        TNumero<TXiModule>* module = m;
         const QString nom = libelle;
         EXPECT_EQ(Appeler<IServiceModule>(*client,
                                           [&](TProxyServiceInvocable& s) {

@@ -60,7 +60,7 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
     TypeMatiere m = *matieres->GetPointeurArticleExistant(P.P.Matieres.at(0));
     m.Proprietaire = c;
     matieres->ModifierArticle(P.P.Matieres.at(0), m);
-    uint32_t module = 0;
+    TNumero<TXiModule> module;
     ServiceDeLaBaseRequis<IServiceModule>(*P.Liste())->Creer(u"Algèbre"_qs, module);
     auto* modules = P.B.ObjetRequis<TXiModule>();
     TypeModule mo = *modules->GetPointeurArticleExistant(module);

@@ -52,7 +52,8 @@ protected:
     TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
     TXiLibelleMatiereCursus* Libelles = S.Base().ObjetRequis<TXiLibelleMatiereCursus>();
     TXiModule* TableModules = S.Base().ObjetRequis<TXiModule>();
-    uint32_t C = 0, M1 = 0, M2 = 0, Libre = 0;
+    uint32_t C = 0;
+    TNumero<TXiModule> M1, M2, Libre;
 };
 
 TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
@@ -114,7 +115,7 @@ TEST_F(ServiceCursusTest, AModuleCopyKeepsSharedLabelsSharedUnderANewCopyLabel) 
     Ajouter(Matiere(1), M1, TypeNatureApport::NA_AuChoix, libelle);
     Ajouter(Matiere(2), M1, TypeNatureApport::NA_AuChoix, libelle);
 
-    uint32_t copie1 = 0, copie2 = 0;
+    TNumero<TXiModule> copie1, copie2;
     Modules->Dupliquer(M1, copie1);
     Modules->Dupliquer(M1, copie2);
     const TypeModule& a = *TableModules->GetPointeurArticleExistant(copie1);

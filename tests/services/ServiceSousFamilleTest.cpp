@@ -35,20 +35,21 @@ protected:
 };
 
 TEST_F(ServiceSousFamilleTest, ASubFamilyIsMadeInALiveFamilyAndRenamed) {
-    uint32_t n = 0;
+    TNumero<TXiSousFamille> n;
     SousFamilles->Creer(u"Matin"_qs, Famille, n);
     EXPECT_EQ(Table->GetPointeurArticleExistant(n)->NumeroFamille, Famille);
     SousFamilles->ModifierNom(n, u"Aube"_qs);
     EXPECT_EQ(Table->GetPointeurArticleExistant(n)->Nom, u"Aube"_qs);
     const int32_t avant = Table->NombreArticles();
-    uint32_t autre = 0;
+    TNumero<TXiSousFamille> autre;
     for (const uint32_t famille : {0u, 987654u})
         EXPECT_THROW(SousFamilles->Creer(u"Soir"_qs, famille, autre), EExceptionArticleInexistant) << famille;
     EXPECT_EQ(Table->NombreArticles(), avant);
 }
 
 TEST_F(ServiceSousFamilleTest, DeletingASubFamilyRemovesItsFamilyLinksOnly) {
-    uint32_t matin = 0, soir = 0, r = 0;
+    TNumero<TXiSousFamille> matin, soir;
+    uint32_t r = 0;
     SousFamilles->Creer(u"Matin"_qs, Famille, matin);
     SousFamilles->Creer(u"Soir"_qs, Famille, soir);
     const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
@@ -72,11 +73,11 @@ TEST_F(ServiceSousFamilleTest, DeletingASubFamilyRemovesItsFamilyLinksOnly) {
 }
 
 TEST_F(ServiceSousFamilleTest, AConsultantChangesNothing) {
-    uint32_t n = 0;
+    TNumero<TXiSousFamille> n;
     SousFamilles->Creer(u"Matin"_qs, Famille, n);
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&S.Base());
-    uint32_t autre = 0;
+    TNumero<TXiSousFamille> autre;
     EXPECT_EQ(MessageRefus([&] { SousFamilles->Creer(u"Soir"_qs, Famille, autre); }),
               u"Droits insuffisants"_qs);
     EXPECT_EQ(MessageRefus([&] { SousFamilles->ModifierNom(n, u"Aube"_qs); }), u"Droits insuffisants"_qs);

@@ -43,15 +43,6 @@ TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase
 void TServiceModule::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModule>();
     IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"Creer", u"CreerAvecCode", u"Dupliquer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FModules);
-    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroModuleADupliquer", FModules);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"ATableauModules.Elements", FModules);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"AModulesCrees.Elements", FModules);
-    for (const char16_t* m : {u"ModifierLibelle", u"ModifierCode", u"ModifierProprio", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroModule", FModules);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ATableauModules.Elements", FModules);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauModules.Elements", FModules);
     if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
@@ -66,11 +57,12 @@ uint32_t TServiceModule::ChercherLibelleCode(const QString& ALibelle, const QStr
     return FModules->CleLibelleCode()->ChercherPremier(&cle, 2);
 }
 
-void TServiceModule::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceModule::Creer(const QString& ALibelle, TNumero<TXiModule>& ANumeroCree) {
     CreerAvecCode(ALibelle, QString(), ANumeroCree);
 }
 
-void TServiceModule::CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) {
+void TServiceModule::CreerAvecCode(const QString& ALibelle, const QString& ACode,
+                                   TNumero<TXiModule>& ANumeroCree) {
     ExigerDroit(DroitCreerDesCursusModules(Appelant()));
     TypeModule m;
     FModules->InitialiserArticle(&m);
@@ -79,13 +71,13 @@ void TServiceModule::CreerAvecCode(const QString& ALibelle, const QString& ACode
     ANumeroCree = FModules->AjouterArticle(m);
 }
 
-void TServiceModule::Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) {
+void TServiceModule::Dupliquer(TNumero<TXiModule> ANumeroModuleADupliquer, TNumero<TXiModule>& ANumeroCree) {
     DansTransaction([&] {
         const TypeModule source = *FModules->GetPointeurArticleExistant(ANumeroModuleADupliquer);
         const QString libelle = LibelleCopie(source.Libelle, [&](const QString& ALibelle) {
             return ChercherLibelleCode(ALibelle, source.Code) == 0;
         });
-        uint32_t cree = 0;
+        TNumero<TXiModule> cree;
         CreerAvecCode(libelle, source.Code, cree);
         if (const auto matieres = LocalSiRecense<IServiceMatiereCursus>())
             matieres->DupliquerLesMatieresDeLElementDuGenre(ANumeroModuleADupliquer,
@@ -97,8 +89,8 @@ void TServiceModule::Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANume
     });
 }
 
-Ref<IResultat> TServiceModule::DupliquerTableau(const TCardinalDynArray& ATableauModules,
-                                                TCardinalDynArray& AModulesCrees,
+Ref<IResultat> TServiceModule::DupliquerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
+                                                TTableauNumeros<TXiModule>& AModulesCrees,
                                                 TypeOptionOperationTableau AOption) {
     std::vector<uint32_t> crees;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -106,7 +98,7 @@ Ref<IResultat> TServiceModule::DupliquerTableau(const TCardinalDynArray& ATablea
     Ref<IResultat> resultat;
     try {
         resultat = ExecuterOperationTableau(collecteur, FModules, ATableauModules, AOption, [&](uint32_t n) {
-            uint32_t cree = 0;
+            TNumero<TXiModule> cree;
             Dupliquer(n, cree);
             crees.push_back(cree);
         });
@@ -121,21 +113,21 @@ Ref<IResultat> TServiceModule::DupliquerTableau(const TCardinalDynArray& ATablea
     return resultat;
 }
 
-void TServiceModule::ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) {
+void TServiceModule::ModifierLibelle(TNumero<TXiModule> ANumeroModule, const QString& ALibelle) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
     m.Libelle = ALibelle;
     FModules->ModifierArticle(ANumeroModule, m);
 }
 
-void TServiceModule::ModifierCode(uint32_t ANumeroModule, const QString& ACode) {
+void TServiceModule::ModifierCode(TNumero<TXiModule> ANumeroModule, const QString& ACode) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
     m.Code = ACode;
     FModules->ModifierArticle(ANumeroModule, m);
 }
 
-void TServiceModule::ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) {
+void TServiceModule::ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     VerifierArticleModifiable(FModules, ANumeroModule);
     TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
@@ -143,7 +135,7 @@ void TServiceModule::ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCop
     FModules->ModifierArticle(ANumeroModule, m);
 }
 
-Ref<IResultat> TServiceModule::ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceModule::ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                                       uint32_t ANumeroCopieUtilisateur,
                                                       TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -152,7 +144,7 @@ Ref<IResultat> TServiceModule::ModifierProprioTableau(const TCardinalDynArray& A
                                     [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
-void TServiceModule::Supprimer(uint32_t ANumeroModule) {
+void TServiceModule::Supprimer(TNumero<TXiModule> ANumeroModule) {
     DansTransaction([&] {
         ExigerDroit(DroitSupprimerDesCursusModules(Appelant()));
         if (auto* relations = BaseOV()->Objet<TXiRelationCursusModule>())
@@ -170,7 +162,7 @@ void TServiceModule::Supprimer(uint32_t ANumeroModule) {
     });
 }
 
-Ref<IResultat> TServiceModule::SupprimerTableau(const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceModule::SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                                 TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

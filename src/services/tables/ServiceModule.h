@@ -23,21 +23,22 @@ public:
     TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) override;
-    void Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiModule>& ANumeroCree) override;
+    void CreerAvecCode(const QString& ALibelle, const QString& ACode,
+                       TNumero<TXiModule>& ANumeroCree) override;
+    void Dupliquer(TNumero<TXiModule> ANumeroModuleADupliquer, TNumero<TXiModule>& ANumeroCree) override;
     // AModulesCrees: the copies made, ascending.
-    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauModules,
-                                    TCardinalDynArray& AModulesCrees,
+    Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
+                                    TTableauNumeros<TXiModule>& AModulesCrees,
                                     TypeOptionOperationTableau AOption) override;
-    void ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) override;
-    void ModifierCode(uint32_t ANumeroModule, const QString& ACode) override;
-    void ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+    void ModifierLibelle(TNumero<TXiModule> ANumeroModule, const QString& ALibelle) override;
+    void ModifierCode(TNumero<TXiModule> ANumeroModule, const QString& ACode) override;
+    void ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                           uint32_t ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
-    void Supprimer(uint32_t ANumeroModule) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModules,
+    void Supprimer(TNumero<TXiModule> ANumeroModule) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

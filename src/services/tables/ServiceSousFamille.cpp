@@ -18,20 +18,13 @@ TServiceSousFamille::TServiceSousFamille(TListeProxiesServicesInvocables* AListe
       FRelations(ABaseOV->ObjetRequis<TXiRelationFamille>()) {}
 
 void TServiceSousFamille::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceSousFamille>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroFamille", FFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FSousFamilles);
-    for (const char16_t* m : {u"ModifierNom", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSousFamille", FSousFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauSousFamilles.Elements",
-                                       FSousFamilles);
-    EnregistrerProxy(IServiceSousFamille::IID, proxy, 4);
+    EnregistrerProxy(IServiceSousFamille::IID, NouveauProxyAuto<IServiceSousFamille>(), 4);
 }
 
 // Families have no right of their own in the usage profile: a caller who only consults
 // changes nothing here (a simulation runs as the server, which is no consultant).
-void TServiceSousFamille::Creer(const QString& ANom, uint32_t ANumeroFamille, uint32_t& ANumeroCree) {
+void TServiceSousFamille::Creer(const QString& ANom, TNumero<TXiFamille> ANumeroFamille,
+                                TNumero<TXiSousFamille>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     TypeSousFamille s;
@@ -41,7 +34,7 @@ void TServiceSousFamille::Creer(const QString& ANom, uint32_t ANumeroFamille, ui
     ANumeroCree = FSousFamilles->AjouterArticle(s);
 }
 
-void TServiceSousFamille::ModifierNom(uint32_t ANumeroSousFamille, const QString& ANom) {
+void TServiceSousFamille::ModifierNom(TNumero<TXiSousFamille> ANumeroSousFamille, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FSousFamilles, ANumeroSousFamille);
     TypeSousFamille s = *FSousFamilles->GetPointeurArticleExistant(ANumeroSousFamille);
@@ -49,7 +42,7 @@ void TServiceSousFamille::ModifierNom(uint32_t ANumeroSousFamille, const QString
     FSousFamilles->ModifierArticle(ANumeroSousFamille, s);
 }
 
-void TServiceSousFamille::Supprimer(uint32_t ANumeroSousFamille) {
+void TServiceSousFamille::Supprimer(TNumero<TXiSousFamille> ANumeroSousFamille) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FSousFamilles, ANumeroSousFamille);
@@ -59,8 +52,8 @@ void TServiceSousFamille::Supprimer(uint32_t ANumeroSousFamille) {
     });
 }
 
-Ref<IResultat> TServiceSousFamille::SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
-                                                     TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceSousFamille::SupprimerTableau(
+    const TTableauNumeros<TXiSousFamille>& ATableauSousFamilles, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FSousFamilles, ATableauSousFamilles, AOption,

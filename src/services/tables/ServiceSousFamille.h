@@ -24,10 +24,11 @@ public:
     TServiceSousFamille(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ANom, uint32_t ANumeroFamille, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroSousFamille, const QString& ANom) override;
-    void Supprimer(uint32_t ANumeroSousFamille) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
+    void Creer(const QString& ANom, TNumero<TXiFamille> ANumeroFamille,
+               TNumero<TXiSousFamille>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiSousFamille> ANumeroSousFamille, const QString& ANom) override;
+    void Supprimer(TNumero<TXiSousFamille> ANumeroSousFamille) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSousFamille>& ATableauSousFamilles,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -394,10 +394,11 @@ ORV_INTERFACE(IServicePublicationSurInternet, nullptr,
 struct IServiceSousFamille : virtual IInterface {
     ORV_INTERFACE_ID("{356D8E0B-A15E-4B5B-88DF-76707D440E9B}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Creer(const QString& ANom, uint32_t ANumeroFamille, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroSousFamille, const QString& ANom) = 0;
-    virtual void Supprimer(uint32_t ANumeroSousFamille) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauSousFamilles,
+    virtual void Creer(const QString& ANom, TNumero<TXiFamille> ANumeroFamille,
+                       TNumero<TXiSousFamille>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiSousFamille> ANumeroSousFamille, const QString& ANom) = 0;
+    virtual void Supprimer(TNumero<TXiSousFamille> ANumeroSousFamille) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiSousFamille>& ATableauSousFamilles,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceSousFamille, nullptr, ORV_METHODE(Creer, "ANom", "ANumeroFamille", "out ANumeroCree"),
@@ -600,20 +601,21 @@ ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "
 struct IServiceModule : virtual IInterface {
     ORV_INTERFACE_ID("{F816C161-4206-45AA-9F49-C1C62EFB4BD5}");
     static constexpr int32_t NombreMethodes = 10;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void CreerAvecCode(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) = 0;
-    virtual void Dupliquer(uint32_t ANumeroModuleADupliquer, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauModules,
-                                            TCardinalDynArray& AModulesCrees,
+    virtual void Creer(const QString& ALibelle, TNumero<TXiModule>& ANumeroCree) = 0;
+    virtual void CreerAvecCode(const QString& ALibelle, const QString& ACode,
+                               TNumero<TXiModule>& ANumeroCree) = 0;
+    virtual void Dupliquer(TNumero<TXiModule> ANumeroModuleADupliquer, TNumero<TXiModule>& ANumeroCree) = 0;
+    virtual Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
+                                            TTableauNumeros<TXiModule>& AModulesCrees,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroModule, const QString& ALibelle) = 0;
-    virtual void ModifierCode(uint32_t ANumeroModule, const QString& ACode) = 0;
-    virtual void ModifierProprio(uint32_t ANumeroModule, uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauModules,
+    virtual void ModifierLibelle(TNumero<TXiModule> ANumeroModule, const QString& ALibelle) = 0;
+    virtual void ModifierCode(TNumero<TXiModule> ANumeroModule, const QString& ACode) = 0;
+    virtual void ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                                   uint32_t ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroModule) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModules,
+    virtual void Supprimer(TNumero<TXiModule> ANumeroModule) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceModule, nullptr, ORV_METHODE(Creer, "ALibelle", "out ANumeroCree"),
