@@ -152,7 +152,7 @@ const TContexteAppel& TRechercheCreationOV::Appel() const {
 bool TRechercheCreationOV::CreerCalendrierParService(const QString& ALibelle, uint32_t AModele,
                                                      bool AParDefaut) {
     return CreerEtAcceder<TXiCalendrier, IServiceCalendrier>(
-        [&](IServiceCalendrier& s, uint32_t& n) { s.Creer(ALibelle, AModele, AParDefaut, n); });
+        [&](IServiceCalendrier& s, TNumero<TXiCalendrier>& n) { s.Creer(ALibelle, AModele, AParDefaut, n); });
 }
 
 bool TRechercheCreationOV::ModifierCalendrierParService(uint32_t ANumero, const TypeCalendrier& ACalendrier) {

@@ -69,9 +69,10 @@ TEST_F(BancServeurDonneesTest, AModifierCreatesACalendarInTheServedBase) {
     QStringList attendus = Calendriers();
     EXPECT_EQ(Appeler<IServiceCalendrier>(*client,
                                           [](TProxyServiceInvocable& s) {
-                                              uint32_t cree = 0;
+                                              TNumero<TXiCalendrier> cree;
                                               AppelerDistant<&IServiceCalendrier::Creer>(
-                                                  s, u"Semestre d'essai"_qs, 0u, false, cree);
+                                                  s, u"Semestre d'essai"_qs, TNumero<TXiCalendrier>(), false,
+                                                  cree);
                                           }),
               QString());
     attendus << u"Semestre d'essai"_qs;

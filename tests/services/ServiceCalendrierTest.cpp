@@ -29,7 +29,7 @@ protected:
     ~ServicesReferencesTest() override { Liste.Vider(); }
 
     uint32_t Calendrier(const QString& ALibelle, bool AParDefaut = false) {
-        uint32_t n = 0;
+        TNumero<TXiCalendrier> n;
         Calendriers->Creer(ALibelle, 0, AParDefaut, n);
         return n;
     }
@@ -165,12 +165,13 @@ TEST_F(ServicesReferencesTest, CancellingOnErrorRefusesTheArrayAndTheCallRollsBa
 TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesACivility) {
     const uint32_t a = Calendrier(u"A"_qs, true), b2 = Calendrier(u"B"_qs);
     ConnecterConsultation();
-    uint32_t n = 0;
+    TNumero<TXiCalendrier> n;
+    uint32_t civilite = 0;
     EXPECT_EQ(MessageRefus([&] { Calendriers->Creer(u"C"_qs, 0, false, n); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Calendriers->ModifierParDefaut(b2); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Calendriers->ModifierProprietaire(b2, 0); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Calendriers->Supprimer(b2); }), u"Droits insuffisants");
-    EXPECT_EQ(MessageRefus([&] { Civilites->Creer(u"M."_qs, n); }), u"Droits insuffisants");
+    EXPECT_EQ(MessageRefus([&] { Civilites->Creer(u"M."_qs, civilite); }), u"Droits insuffisants");
     EXPECT_TRUE(ParDefaut(a));
     EXPECT_EQ(TableCalendriers->NombreArticles(), 2);
     EXPECT_EQ(TableCivilites->NombreArticles(), 0);
@@ -212,9 +213,9 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
     proxy->SetInvocateur(Ref<IInvocateurService>(invocateur.get()));
     const auto creer = [&](const QString& ALibelle) {
         return MessageRefus([&] {
-            uint32_t n = 0;
+            TNumero<TXiCalendrier> n;
             AppelerDistant<&IServiceCalendrier::Creer>(*dynamic_cast<TProxyServiceInvocable*>(proxy.get()),
-                                                       ALibelle, 0u, false, n);
+                                                       ALibelle, TNumero<TXiCalendrier>(), false, n);
         });
     };
     const auto client = [&](uint32_t AUtilisateur, int32_t AConnexion) {

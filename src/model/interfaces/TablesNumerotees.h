@@ -22,6 +22,7 @@ ORV_TABLE_NUMEROTEE(TXiPays);
 ORV_TABLE_NUMEROTEE(TXiProfession);
 ORV_TABLE_NUMEROTEE(TXiProvince);
 // Settings, subjects, sites and the documents sent.
+ORV_TABLE_NUMEROTEE(TXiCalendrier);
 ORV_TABLE_NUMEROTEE(TXiCoutHoraire);
 ORV_TABLE_NUMEROTEE(TXiFamille);
 ORV_TABLE_NUMEROTEE(TXiSousFamille);

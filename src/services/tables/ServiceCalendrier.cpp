@@ -22,18 +22,6 @@ TServiceCalendrier::TServiceCalendrier(TListeProxiesServicesInvocables* AListe, 
 void TServiceCalendrier::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCalendrier>();
     auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
-    for (const auto& [methode, parametre] :
-         {std::pair{u"Creer", u"ANumeroModele"},
-          {u"Creer", u"ANumeroCree"},
-          {u"ModifierLibelle", u"ANumeroCalendrier"},
-          {u"Modifier", u"ANumeroCalendrier"},
-          {u"ModifierParDefaut", u"ANumeroCalendrier"},
-          {u"ModifierProprietaire", u"ANumeroCalendrier"},
-          {u"ModifierProprietaireTableau", u"ATableauCalendriers.Elements"},
-          {u"Supprimer", u"ANumeroCalendrier"},
-          {u"SupprimerTableau", u"ATableauCalendriers.Elements"}})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(methode),
-                                           QString::fromUtf16(parametre), FCalendriers);
     // The record travels as a whole row of the table.
     DeclarerSerialisateurArticle(proxy.get(), u"Modifier", u"ACalendrier", FCalendriers);
     if (copies) {
@@ -45,8 +33,8 @@ void TServiceCalendrier::DeclarerProxies() {
     EnregistrerProxy(IServiceCalendrier::IID, proxy, 4);
 }
 
-void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
-                               uint32_t& ANumeroCree) {
+void TServiceCalendrier::Creer(const QString& ALibelle, TNumero<TXiCalendrier> ANumeroModele,
+                               bool AEstParDefaut, TNumero<TXiCalendrier>& ANumeroCree) {
     ExigerDroit(DroitCreerCalendriers(Appelant()));
     if (ALibelle.isEmpty()) LeverRefus<TResultatBaseContexteIncorrect>();
     if (AEstParDefaut && FCalendriers->NombreArticles() > 0 && FCalendriers->GetCalendrierParDefaut() != 0)
@@ -61,7 +49,7 @@ void TServiceCalendrier::Creer(const QString& ALibelle, uint32_t ANumeroModele, 
     ANumeroCree = FCalendriers->AjouterArticle(calendrier);
 }
 
-void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) {
+void TServiceCalendrier::Modifier(TNumero<TXiCalendrier> ANumeroCalendrier, TypeCalendrier& ACalendrier) {
     ExigerDroit(DroitModifierCalendriers(Appelant()));
     const TypeCalendrier& stocke = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
     ACalendrier.Ident = stocke.Ident;
@@ -69,7 +57,7 @@ void TServiceCalendrier::Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& AC
     FCalendriers->ModifierArticle(ANumeroCalendrier, ACalendrier);
 }
 
-void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) {
+void TServiceCalendrier::ModifierLibelle(TNumero<TXiCalendrier> ANumeroCalendrier, const QString& ALibelle) {
     ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
@@ -77,7 +65,7 @@ void TServiceCalendrier::ModifierLibelle(uint32_t ANumeroCalendrier, const QStri
     FCalendriers->ModifierArticle(ANumeroCalendrier, calendrier);
 }
 
-Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier) {
+Ref<IResultat> TServiceCalendrier::ModifierParDefaut(TNumero<TXiCalendrier> ANumeroCalendrier) {
     ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     const uint32_t ancien = FCalendriers->GetCalendrierParDefaut();
@@ -93,7 +81,7 @@ Ref<IResultat> TServiceCalendrier::ModifierParDefaut(uint32_t ANumeroCalendrier)
     return nullptr;
 }
 
-Ref<IResultat> TServiceCalendrier::ModifierProprietaire(uint32_t ANumeroCalendrier,
+Ref<IResultat> TServiceCalendrier::ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
                                                         uint32_t ANumeroProprietaire) {
     ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
@@ -103,21 +91,21 @@ Ref<IResultat> TServiceCalendrier::ModifierProprietaire(uint32_t ANumeroCalendri
     return nullptr;
 }
 
-Ref<IResultat> TServiceCalendrier::ModifierProprietaireTableau(const TCardinalDynArray& ATableauCalendriers,
-                                                               uint32_t ANumeroProprietaire,
-                                                               TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceCalendrier::ModifierProprietaireTableau(
+    const TTableauNumeros<TXiCalendrier>& ATableauCalendriers, uint32_t ANumeroProprietaire,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FCalendriers, ATableauCalendriers, AOption,
                                     [&](uint32_t n) { return ModifierProprietaire(n, ANumeroProprietaire); });
 }
 
-void TServiceCalendrier::Supprimer(uint32_t ANumeroCalendrier) {
+void TServiceCalendrier::Supprimer(TNumero<TXiCalendrier> ANumeroCalendrier) {
     ExigerDroit(DroitSupprimerCalendriers(Appelant()));
     SupprimerCalendrier(ANumeroCalendrier);
 }
 
-void TServiceCalendrier::SupprimerCalendrier(uint32_t ANumeroCalendrier) {
+void TServiceCalendrier::SupprimerCalendrier(TNumero<TXiCalendrier> ANumeroCalendrier) {
     DansTransaction([&] {
         FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
         std::vector<uint32_t> utilisateurs;
@@ -132,7 +120,7 @@ void TServiceCalendrier::SupprimerCalendrier(uint32_t ANumeroCalendrier) {
     });
 }
 
-Ref<IResultat> TServiceCalendrier::SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
+Ref<IResultat> TServiceCalendrier::SupprimerTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                                     TypeOptionOperationTableau AOption) {
     ExigerDroit(DroitSupprimerCalendriers(Appelant()));
     Ref<IEditionResultatOperationTableau> collecteur;

@@ -35,25 +35,26 @@ public:
     TServiceCalendrier(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
-               uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) override;
-    void ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) override;
+    void Creer(const QString& ALibelle, TNumero<TXiCalendrier> ANumeroModele, bool AEstParDefaut,
+               TNumero<TXiCalendrier>& ANumeroCree) override;
+    void Modifier(TNumero<TXiCalendrier> ANumeroCalendrier, TypeCalendrier& ACalendrier) override;
+    void ModifierLibelle(TNumero<TXiCalendrier> ANumeroCalendrier, const QString& ALibelle) override;
     // Nothing changes and a TResultatBaseAffectationCalendrierParDefaut comes back when
     // the calendar already is the default; without a default calendar the table's
     // missing-article refusal is raised.
-    Ref<IResultat> ModifierParDefaut(uint32_t ANumeroCalendrier) override;
-    Ref<IResultat> ModifierProprietaire(uint32_t ANumeroCalendrier, uint32_t ANumeroProprietaire) override;
-    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauCalendriers,
+    Ref<IResultat> ModifierParDefaut(TNumero<TXiCalendrier> ANumeroCalendrier) override;
+    Ref<IResultat> ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
+                                        uint32_t ANumeroProprietaire) override;
+    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                                uint32_t ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
     // "L'élement est déjà affecté" while a class, part or curriculum assignment uses it.
-    void Supprimer(uint32_t ANumeroCalendrier) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
+    void Supprimer(TNumero<TXiCalendrier> ANumeroCalendrier) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                     TypeOptionOperationTableau AOption) override;
 
 private:
-    void SupprimerCalendrier(uint32_t ANumeroCalendrier);
+    void SupprimerCalendrier(TNumero<TXiCalendrier> ANumeroCalendrier);
 
     TXiCalendrier* FCalendriers;  // not owned
 };

@@ -156,17 +156,18 @@ ORV_INTERFACE(IServiceAdministreUtilisateur, nullptr, ORV_METHODE(Synchroniser, 
 struct IServiceCalendrier : virtual IInterface {
     ORV_INTERFACE_ID("{62BE2A43-1FE8-4318-AA38-0DF373B03E58}");
     static constexpr int32_t NombreMethodes = 8;
-    virtual void Creer(const QString& ALibelle, uint32_t ANumeroModele, bool AEstParDefaut,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroCalendrier, TypeCalendrier& ACalendrier) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroCalendrier, const QString& ALibelle) = 0;
-    virtual Ref<IResultat> ModifierParDefaut(uint32_t ANumeroCalendrier) = 0;
-    virtual Ref<IResultat> ModifierProprietaire(uint32_t ANumeroCalendrier, uint32_t ANumeroProprietaire) = 0;
-    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauCalendriers,
-                                                       uint32_t ANumeroProprietaire,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroCalendrier) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCalendriers,
+    virtual void Creer(const QString& ALibelle, TNumero<TXiCalendrier> ANumeroModele, bool AEstParDefaut,
+                       TNumero<TXiCalendrier>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiCalendrier> ANumeroCalendrier, TypeCalendrier& ACalendrier) = 0;
+    virtual void ModifierLibelle(TNumero<TXiCalendrier> ANumeroCalendrier, const QString& ALibelle) = 0;
+    virtual Ref<IResultat> ModifierParDefaut(TNumero<TXiCalendrier> ANumeroCalendrier) = 0;
+    virtual Ref<IResultat> ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
+                                                uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(
+        const TTableauNumeros<TXiCalendrier>& ATableauCalendriers, uint32_t ANumeroProprietaire,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(TNumero<TXiCalendrier> ANumeroCalendrier) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceCalendrier, nullptr,
