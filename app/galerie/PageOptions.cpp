@@ -18,22 +18,11 @@ namespace {
 
 using namespace orv;
 
-// The administration window's main-menu settings.
-void ReglerMenuAdministration(TKXMainMenu& m) {
-    m.MenuItemHeight = 17;
-    m.BarWidth = 18;
-    m.BarColor = m.Color = m.BorderColor = m.CheckedColor = 0xECECEC;
-    m.SeparatorColor = m.SelectedBorderColor = m.SelectedColor = 0x818181;
-    m.FontColor = clBlack;
-    m.EndGradientColor = 0xCBCBCB;
-    m.FlatMenu = true;
-}
-
 // Owns the menu model, which must outlive its views.
 class PageMenu : public QWidget {
 public:
     PageMenu() {
-        ReglerMenuAdministration(m);
+        m.ReglerMenuAdministration();
         TMenuItem* bases = m.Items.Ajouter(QStringLiteral("&Bases"));
         bases->Ajouter(QStringLiteral("&Sessions"));
         bases->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
@@ -87,7 +76,7 @@ public:
 }  // namespace
 
 void PreparerMenuPlanning(TKXMainMenu& AMenu) {
-    ReglerMenuAdministration(AMenu);
+    AMenu.ReglerMenuAdministration();
     TMenuItem* planning = AMenu.Items.Ajouter(QStringLiteral("&Planning"));
     planning->Ajouter(QStringLiteral("&Ouvrir..."), [] {})->ShortCut = QStringLiteral("Ctrl+O");
     planning->Ajouter(QStringLiteral("Enregistrer"), [] {});

@@ -349,6 +349,13 @@ TEtatCommande TCommandesServeurPrincipal::Etat(TypeCommandeServeur ACommande) co
     return e;
 }
 
+std::vector<TEtatCommande> TCommandesServeurPrincipal::Etats() const {
+    std::vector<TEtatCommande> etats;
+    etats.reserve(size_t(cNombreCommandesServeur));
+    for (int c = 0; c < cNombreCommandesServeur; ++c) etats.push_back(Etat(C(c)));
+    return etats;
+}
+
 TAffichageServeur TCommandesServeurPrincipal::Affichage() const {
     TAffichageServeur a;
     const bool planning = PlanningEnService(), base = BaseChargee();

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "foundation/runtime/ResourceString.h"
 #include "model/interfaces/ContexteAppel.h"
@@ -193,6 +194,8 @@ public:
     // The caption a command's item has before any state applies.
     static QString Libelle(TypeCommandeServeur ACommande);
     TEtatCommande Etat(TypeCommandeServeur ACommande) const;
+    // Every command's state, in the order of TypeCommandeServeur.
+    std::vector<TEtatCommande> Etats() const;
     TAffichageServeur Affichage() const;
     // Runs the command: its rights check, then its work or its refusal.
     void Executer(TypeCommandeServeur ACommande);

@@ -286,14 +286,7 @@ QAction* TFormServeurPrincipalNouveau::Action(TypeCommandeServeur ACommande) con
 }
 
 void TFormServeurPrincipalNouveau::ConstruireMenu() {
-    // The administration window's flat grey menu.
-    MenuServeur.MenuItemHeight = 17;
-    MenuServeur.BarWidth = 18;
-    MenuServeur.BarColor = MenuServeur.Color = MenuServeur.BorderColor = MenuServeur.CheckedColor = 0xECECEC;
-    MenuServeur.SeparatorColor = MenuServeur.SelectedBorderColor = MenuServeur.SelectedColor = 0x818181;
-    MenuServeur.FontColor = clBlack;
-    MenuServeur.EndGradientColor = 0xCBCBCB;
-    MenuServeur.FlatMenu = true;
+    MenuServeur.ReglerMenuAdministration();
     TMenuItem& racine = MenuServeur.Items;
     const auto ajouter = [this](TMenuItem& AParent, C ACommande) {
         TMenuItem* i = AParent.Ajouter(TCommandesServeurPrincipal::Libelle(ACommande),
@@ -408,44 +401,53 @@ void TFormServeurPrincipalNouveau::AppliquerBouton(TKXbsSkinButton* ABouton, Typ
 }
 
 void TFormServeurPrincipalNouveau::MettreAJourMenus() {
-    std::vector<TEtatCommande> etats(static_cast<size_t>(cNombreCommandesServeur));
-    for (int c = 0; c < cNombreCommandesServeur; ++c) etats[size_t(c)] = FCommandes.Etat(C(c));
-    QStringList bases;
-    for (int n = 1; n <= NombreBasesMemorisees; ++n) bases << LireBaseMemorisee(n).trimmed();
-    if (MenuServeur.Barre() && etats == FEtatsMenus && bases == FBasesRouvrir) return;
-    FEtatsMenus = etats;
+    AppliquerMenus(FCommandes.Etats());
+}
+
+void TFormServeurPrincipalNouveau::AppliquerMenus(const std::vector<TEtatCommande>& AEtats) {
+    // The remembered bases change only when a base is opened: read again then alone.
+    const QString base = FModele.CheminBase();
+    const bool bases = !MenuServeur.Barre() || base != FBaseVue;
+    if (!bases && AEtats == FEtatsMenus) return;
+    FEtatsMenus = AEtats;
     for (auto [c, item] : FItems) {
         if (c == C::Nombre) continue;
-        const TEtatCommande& e = etats[size_t(c)];
+        const TEtatCommande& e = AEtats[size_t(c)];
         item->Caption = e.Libelle;
         item->Visible = e.Visible;
         item->Enabled = e.Actif;
         item->Checked = e.Coche;
     }
     // The separator before the service items shows with one of the saving items.
-    FItems[C::Nombre]->Visible = FCommandes.Etat(C::Enregistrer).Visible ||
-                                 FCommandes.Etat(C::EnregistrerSous).Visible ||
-                                 FCommandes.Etat(C::CreerCopieBase).Visible;
+    const auto visible = [&](C ACommande) { return AEtats[size_t(ACommande)].Visible; };
+    FItems[C::Nombre]->Visible =
+        visible(C::Enregistrer) || visible(C::EnregistrerSous) || visible(C::CreerCopieBase);
     // The internal menu shows only where its switch allows.
-    FMenuInterne->Visible = FCommandes.Etat(C::DeclencherException).Visible;
-    // The remembered bases changed: their items, and the bar that shows them, anew.
-    if (FRouvrir && (bases != FBasesRouvrir || !MenuServeur.Barre())) {
-        FBasesRouvrir = bases;
-        // A command picked in the bar may be running: the bar goes once it has returned.
-        if (!MenuServeur.Barre())
-            ConstruireBarre();
-        else
-            QTimer::singleShot(0, this, [this] { ConstruireBarre(); });
+    FMenuInterne->Visible = visible(C::DeclencherException);
+    if (bases) {
+        FBaseVue = base;
+        QStringList memorisees;
+        for (int n = 1; n <= NombreBasesMemorisees; ++n) memorisees << LireBaseMemorisee(n).trimmed();
+        // Their items, and the bar that shows them, anew; a command picked in the bar may be
+        // running: the bar goes once it has returned.
+        if (memorisees != FBasesRouvrir || !MenuServeur.Barre()) {
+            FBasesRouvrir = memorisees;
+            if (!MenuServeur.Barre())
+                ConstruireBarre();
+            else
+                QTimer::singleShot(0, this, [this] { ConstruireBarre(); });
+        }
     }
-    if (FRouvrir) FRouvrir->Enabled = FRouvrir->Enabled && !FRouvrir->Items.empty();
+    FRouvrir->Enabled = AEtats[size_t(C::RouvrirBase)].Actif && !FRouvrir->Items.empty();
     MenuServeur.ActualiserBarre();
 }
 
 void TFormServeurPrincipalNouveau::ConstruireBarre() {
     RemplirRouvrir(*FRouvrir);
+    FRouvrir->Enabled =
+        !FEtatsMenus.empty() && FEtatsMenus[size_t(C::RouvrirBase)].Actif && !FRouvrir->Items.empty();
     FDisposition->setMenuBar(MenuServeur.ConstruireBarre(this));
     MenuServeur.Barre()->setObjectName(QStringLiteral("MenuServeur"));
-    MettreAJourMenus();
 }
 
 void TFormServeurPrincipalNouveau::Tracer(const QString& ALigne) {
@@ -489,8 +491,7 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     }
     if (FEnActualisation) return;
     const TAffichageServeur a = FCommandes.Affichage();
-    std::vector<TEtatCommande> etats(static_cast<size_t>(cNombreCommandesServeur));
-    for (int c = 0; c < cNombreCommandesServeur; ++c) etats[size_t(c)] = FCommandes.Etat(C(c));
+    std::vector<TEtatCommande> etats = FCommandes.Etats();
     // Nothing changed since the last refresh: nothing to redo.
     if (FAffichageApplique && *FAffichageApplique == a && etats == FEtatsApplique) return;
     FAffichageApplique = a;
@@ -536,7 +537,7 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     // Without the controller's link only the connection settings may show.
     if (!a.PagesDisponibles) AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false);
     ControleOnglets->AffecterOnglets(FPrincipal->Onglets());
-    MettreAJourMenus();
+    AppliquerMenus(FEtatsApplique);
     const QString trace =
         QStringLiteral(
             "Fenêtre : \"%1\" ; planning \"%2\" ; base \"%3\" ; sauvegarde \"%4\" ; "

@@ -91,6 +91,7 @@ private:
     void ConstruireOnglets();
     // The bar anew over the menu's items (the remembered bases changed).
     void ConstruireBarre();
+    void AppliquerMenus(const std::vector<TEtatCommande>& AEtats);
     void AppliquerBouton(TKXbsSkinButton* ABouton, TypeCommandeServeur ACommande);
     void Tracer(const QString& ALigne);
     void RemplirRouvrir(TMenuItem& AItem);
@@ -106,6 +107,7 @@ private:
     TMenuItem* FRouvrir = nullptr;
     TMenuItem* FMenuInterne = nullptr;
     QStringList FBasesRouvrir;
+    QString FBaseVue;  // the base whose opening the remembered bases were last read after
     std::unique_ptr<TGroupes> FGroupes;
     TGroupeDeTravailOV* FPrincipal = nullptr;
     std::vector<std::unique_ptr<QImage>> FImages;

@@ -42,10 +42,15 @@ std::unique_ptr<TCommandesServeurPrincipal> g_commandes;
 TFormServeurPrincipalNouveau* g_fenetre = nullptr;  // owned by itself (deleted on release)
 TTraceSimple* g_trace = nullptr;                    // "TraceEvents", while active
 
+// The served base's verifier; nil without a loaded base.
+IVerifiable* VerificateurServi() {
+    TNetBaseOV* base = GetNetBaseOV();
+    return base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+}
+
 // True when defects were found (and corrected with ACorriger).
 bool VerifierBaseServie(bool ACorriger) {
-    TNetBaseOV* base = GetNetBaseOV();
-    IVerifiable* verifiable = base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+    IVerifiable* verifiable = VerificateurServi();
     if (!verifiable) return false;
     TypeOptionsVerification options{OV_InvocationManuelle};
     if (ACorriger) options = TypeOptionsVerification{OV_AvecCorrection, OV_InvocationManuelle};
@@ -135,16 +140,14 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
     o.MenuInterneVisible = [] { return TMenuKestrany::EstVisible(); };
     o.DeclencherException = [] { DeclencherException(); };
     o.VerifierBaseManuellement = [](bool ACorriger) {
-        TNetBaseOV* base = GetNetBaseOV();
-        IVerifiable* verifiable = base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+        IVerifiable* verifiable = VerificateurServi();
         if (ACorriger)
             TMenuKestrany::CorrigerBase(verifiable);
         else
             TMenuKestrany::VerifierBaseManuellement(verifiable);
     };
     o.ActiverVerificateurBase = [] {
-        TNetBaseOV* base = GetNetBaseOV();
-        IVerifiable* verifiable = base && base->EstChargee() ? base->GetVerifiable() : nullptr;
+        IVerifiable* verifiable = VerificateurServi();
         if (QAction* action =
                 g_fenetre ? g_fenetre->Action(TypeCommandeServeur::ActiverVerificateurBase) : nullptr) {
             action->setCheckable(true);

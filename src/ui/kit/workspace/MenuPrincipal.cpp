@@ -371,6 +371,16 @@ void ActualiserActions(const QList<QAction*>& AActions) {
 
 }  // namespace
 
+void TKXMainMenu::ReglerMenuAdministration() {
+    MenuItemHeight = 17;
+    BarWidth = 18;
+    BarColor = Color = BorderColor = CheckedColor = 0xECECEC;
+    SeparatorColor = SelectedBorderColor = SelectedColor = 0x818181;
+    FontColor = clBlack;
+    EndGradientColor = 0xCBCBCB;
+    FlatMenu = true;
+}
+
 void TKXMainMenu::ActualiserBarre() {
     if (FBarre) ActualiserActions(FBarre->actions());
 }

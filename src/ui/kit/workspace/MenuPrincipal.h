@@ -77,6 +77,8 @@ public:
     QMenuBar* Barre() const { return FBarre; }
     // The view takes the items' captions, visibility, enabled and checked states again.
     void ActualiserBarre();
+    // The administration window's settings: a flat grey menu in black text.
+    void ReglerMenuAdministration();
 
 private:
     QFont PoliceElement(const TMenuItem& AItem) const;
