@@ -11,6 +11,7 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "server/FichesAdministration.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -380,6 +381,7 @@ void TFormServeurPrincipalNouveau::ConstruireOnglets() {
                 FImages.push_back(std::make_unique<QImage>(std::move(image)));
                 affichage->SetImage(FImages.back().get());
             }
+            affichage->SetClasseFiche(ClasseFicheAdministration(id, affichage->ID()));
             if (affichage->ID() == u"GST_CONFLITBASE")
                 affichage->OnMiseAJour() = [this](QObject*, TObjetAffichage*, TypeEtatObjetAffichage& AEtat) {
                     AEtat.Actif = FCommandes.Affichage().RecapitulatifBase;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "admin/ContexteAdministration.h"
 #include "admin/SelectionPlanning.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/ServiceNT.h"
@@ -25,6 +26,7 @@
 #include "server/CommandesServeurPrincipal.h"
 #include "server/DuplicationPlanning.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FichesAdministration.h"
 #include "server/GestionnaireFichier.h"
 #include "server/GestionnaireFichierServeur.h"
 #include "server/MenuKestrany.h"
@@ -167,7 +169,9 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
         if (g_fenetre) g_fenetre->close();
     };
 
+    EnregistrerEcransAdministration(*g_commandes);
     g_fenetre = new TFormServeurPrincipalNouveau(AModele, *g_commandes);
+    RemplirContexteAdministration(AModele, *g_commandes, g_fenetre);
     g_fenetre->SurTrace = [&AModele](const QString& ALigne) {
         if (AModele.SurTrace) AModele.SurTrace(ALigne);
         if (g_trace) g_trace->Tracer(ALigne);
@@ -187,6 +191,7 @@ void InstallerFenetreServeurPrincipal(TModeleServeurPrincipal& AModele, TComposi
 }
 
 void LibererFenetreServeurPrincipal() {
+    ContexteAdministration() = {};
     delete g_fenetre;
     g_fenetre = nullptr;
     if (g_trace) TTraceSimple::Liberer(g_trace);

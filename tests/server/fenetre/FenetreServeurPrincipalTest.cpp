@@ -7,10 +7,9 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 
-#include "peers/BancModeleServeur.h"
+#include "peers/BancFenetreServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
-#include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -35,35 +34,6 @@ QAction* Action(QMenuBar* ABarre, const QString& ATexte) {
                 if (a->text() == ATexte) return a;
     return nullptr;
 }
-
-struct TBancFenetre {
-    TBancFenetre() {
-        b.Demarrer(false, QStringLiteral("Planning d'essai"));
-        Commandes = std::make_unique<TCommandesServeurPrincipal>(*b.Modele);
-        Commandes->Operations.Verifier = [](bool) { return false; };
-        Fenetre = std::make_unique<TFormServeurPrincipalNouveau>(*b.Modele, *Commandes);
-        Fenetre->SurTrace = [this](const QString& l) { Traces << l; };
-        b.Modele->ActualiserAffichage = [this](bool) { Fenetre->ActualiserAffichage(true); };
-        b.Modele->ApresEtape = [this] { Fenetre->MettreAJourMenus(); };
-        Fenetre->resize(900, 620);
-        Fenetre->show();
-    }
-    ~TBancFenetre() {
-        b.Modele->ActualiserAffichage = {};
-        b.Modele->ApresEtape = {};
-        Fenetre.reset();
-    }
-    QImage Grab() { return Fenetre->grab().toImage(); }
-    QRect Dans(QWidget* AControle) {
-        return QRect(AControle->mapTo(Fenetre.get(), QPoint(0, 0)), AControle->size());
-    }
-
-    TBancModeleServeur b;
-    MessagesSimplesTemoin Messages;
-    std::unique_ptr<TCommandesServeurPrincipal> Commandes;
-    std::unique_ptr<TFormServeurPrincipalNouveau> Fenetre;
-    QStringList Traces;
-};
 
 }  // namespace
 
