@@ -168,7 +168,7 @@ bool TRechercheCreationOV::CreerCiviliteParService(const QString& ANom) {
 
 bool TRechercheCreationOV::CreerCursusParService(const QString& ALibelle, const QString& ACode) {
     return CreerEtAcceder<TXiCursus, IServiceCursus>(
-        [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
+        [&](IServiceCursus& s, TNumero<TXiCursus>& n) { s.Creer(ALibelle, ACode, n); });
 }
 
 bool TRechercheCreationOV::CreerFamilleParService(TypeGenresFamilles AGenres, const QString& ANom) {
@@ -215,7 +215,9 @@ bool TRechercheCreationOV::CreerProvinceParService(const QString& ANom) {
 
 bool TRechercheCreationOV::AjouterModuleAuCursusParService(uint32_t ACursus, uint32_t AModule) {
     return CreerEtAcceder<TXiRelationCursusModule, IServiceCursus>(
-        [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+        [&](IServiceCursus& s, TNumero<TXiRelationCursusModule>& n) {
+            s.AjouterModule(ACursus, AModule, n);
+        });
 }
 
 bool TRechercheCreationOV::CreerSiteParService(const QString& ANom, TColor ACouleur) {

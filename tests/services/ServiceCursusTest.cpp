@@ -29,7 +29,7 @@ protected:
         Modules->CreerAvecCode(u"Algèbre essai"_qs, u"ALG"_qs, M1);
         Modules->Creer(u"Analyse essai"_qs, M2);
         Modules->Creer(u"Libre essai"_qs, Libre);
-        uint32_t r = 0;
+        TNumero<TXiRelationCursusModule> r;
         Cursus->AjouterModule(C, M1, r);
         Cursus->AjouterModule(C, M2, r);
     }
@@ -52,7 +52,7 @@ protected:
     TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
     TXiLibelleMatiereCursus* Libelles = S.Base().ObjetRequis<TXiLibelleMatiereCursus>();
     TXiModule* TableModules = S.Base().ObjetRequis<TXiModule>();
-    uint32_t C = 0;
+    TNumero<TXiCursus> C;
     TNumero<TXiModule> M1, M2, Libre;
 };
 
@@ -69,7 +69,8 @@ TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
     // A module no curriculum holds is checked by the table's own key only.
     Ajouter(Matiere(0), Libre);
     EXPECT_FALSE(MessageRefus([&] { Ajouter(Matiere(0), Libre); }).isEmpty());
-    EXPECT_EQ(MessageRefus([&] { Cursus->AjouterModule(C, Libre, n); }), deja);
+    TNumero<TXiRelationCursusModule> relation;
+    EXPECT_EQ(MessageRefus([&] { Cursus->AjouterModule(C, Libre, relation); }), deja);
 
     // A module a curriculum holds stays; a free one goes with its subjects.
     EXPECT_EQ(MessageRefus([&] { Modules->Supprimer(M1); }), u"Suppression impossible");
@@ -159,7 +160,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
         std::sort(v.begin(), v.end());
         return v;
     };
-    uint32_t c2 = 0;
+    TNumero<TXiCursus> c2;
     Cursus->Creer(u"Master essai"_qs, u"ME"_qs, c2);
     auto* relations = S.Base().ObjetRequis<TXiRelationCursusModule>();
     // Each curriculum gets the modules; a missing one is listed and the others done.

@@ -56,7 +56,7 @@ protected:
     TXiApportCursus* Apports = S.Base().ObjetRequis<TXiApportCursus>();
     const uint32_t Classe = S.P.Classes.at(0);
     const uint32_t A = S.P.Cursus.at(0);  // the class follows it for the whole year
-    uint32_t B = 0;
+    TNumero<TXiCursus> B;
 };
 
 TEST_F(ServiceRessourceCursusTest, TheWholeYearAndThePeriodsOfACurriculumReplaceEachOther) {

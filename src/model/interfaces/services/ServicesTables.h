@@ -552,34 +552,36 @@ ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal",
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
     static constexpr int32_t NombreMethodes = 15;
-    virtual void Creer(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) = 0;
-    virtual void AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AjouterModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+    virtual void Creer(const QString& ALibelle, const QString& ACode, TNumero<TXiCursus>& ANumeroCree) = 0;
+    virtual void AjouterModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule,
+                               TNumero<TXiRelationCursusModule>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterModules(TNumero<TXiCursus> ANumeroCursus,
+                                          const TTableauNumeros<TXiModule>& ATableauModules,
                                           TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> AjouterModulesPourTableau(const TCardinalDynArray& ATableauCursus,
-                                                     const TCardinalDynArray& ATableauModules,
+    virtual Ref<IResultat> AjouterModulesPourTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                                     const TTableauNumeros<TXiModule>& ATableauModules,
                                                      TypeOptionOperationTableau AOption) = 0;
-    virtual void Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCursus,
-                                            TCardinalDynArray& ACursusCrees,
+    virtual void Dupliquer(TNumero<TXiCursus> ANumeroCursusADupliquer, TNumero<TXiCursus>& ANumeroCree) = 0;
+    virtual Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                            TTableauNumeros<TXiCursus>& ACursusCrees,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) = 0;
-    virtual void ModifierCode(uint32_t ANumeroCursus, const QString& ACode) = 0;
-    virtual void ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+    virtual void ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) = 0;
+    virtual void ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) = 0;
+    virtual void ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                                   uint32_t ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroCursus) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCursus,
+    virtual void Supprimer(TNumero<TXiCursus> ANumeroCursus) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) = 0;
-    virtual Ref<IResultat> EnleverTableauModules(uint32_t ANumeroCursus,
-                                                 const TCardinalDynArray& ATableauModules,
+    virtual void EnleverModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule) = 0;
+    virtual Ref<IResultat> EnleverTableauModules(TNumero<TXiCursus> ANumeroCursus,
+                                                 const TTableauNumeros<TXiModule>& ATableauModules,
                                                  TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> Enlever(const TCardinalDynArray& ATableauCursus,
-                                   const TCardinalDynArray& ATableauModules,
-                                   const TCardinalDynArray& ATableauMatieresCursus,
-                                   const TCardinalDynArray& ATableauLibelles,
+    virtual Ref<IResultat> Enlever(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                   const TTableauNumeros<TXiModule>& ATableauModules,
+                                   const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                                   const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
                                    TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "out ANumeroCree"),
