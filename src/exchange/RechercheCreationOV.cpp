@@ -536,7 +536,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerLibelleMatiereCursus(const QString&
         return ACree ? n : 0;
     }
     const uint32_t n = CreerParService<IServiceMatiereCursus>(
-        FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& c) { s.CreerLibelle(ALibelle, AECTS, c); });
+        FListe, Appel(), [&](IServiceMatiereCursus& s, TNumero<TXiLibelleMatiereCursus>& c) {
+            s.CreerLibelle(ALibelle, AECTS, c);
+        });
     ACree = n != 0;
     return n;
 }
@@ -569,7 +571,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, ui
         ALibelle ? TypeNatureApport::NA_AuChoix : TypeNatureApport::NA_Obligatoire;
     return ChercherSinonCreer(ACree, chercher, [&] {
         return CreerParService<IServiceMatiereCursus>(
-            FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& n) {
+            FListe, Appel(), [&](IServiceMatiereCursus& s, TNumero<TXiMatiereCursus>& n) {
                 s.CreerPourLElementDuGenre(AMatiere, AGenre, AElement, nature, AECTS, ALibelle, n);
             });
     });
@@ -580,7 +582,7 @@ bool TRechercheCreationOV::ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus,
     // The service would write a quota naming no entry, which the table refuses as a fault.
     if (!FBase.ObjetRequis<TXiMatiereCursus>()->ArticleExiste(AMatiereCursus)) return false;
     return CreerParService<IServiceMatiereCursus>(FListe, Appel(),
-                                                  [&](IServiceMatiereCursus& s, uint32_t& n) {
+                                                  [&](IServiceMatiereCursus& s, TNumero<TXiApportCursus>& n) {
                                                       s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
                                                   }) != 0;
 }

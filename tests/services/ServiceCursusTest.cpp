@@ -35,7 +35,7 @@ protected:
     }
     uint32_t Ajouter(uint32_t AMatiere, uint32_t AModule,
                      TypeNatureApport ANature = TypeNatureApport::NA_Obligatoire, uint32_t ALibelle = 0) {
-        uint32_t n = 0;
+        TNumero<TXiMatiereCursus> n;
         MatieresCursus->CreerPourLElementDuGenre(AMatiere, cModule, AModule, ANature, 3, ALibelle, n);
         return n;
     }
@@ -60,7 +60,7 @@ TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
     Ajouter(Matiere(0), M1);
     const QString deja = u"Le cursus contient déjà au moins une matière de ce module"_qs;
     EXPECT_EQ(MessageRefus([&] { Ajouter(Matiere(0), M2); }), deja);
-    uint32_t n = 0;
+    TNumero<TXiMatiereCursus> n;
     EXPECT_EQ(MessageRefus([&] {
                   MatieresCursus->CreerPourLElementDuGenre(Matiere(0), TypeGenreApport::ApportCursus, C,
                                                            TypeNatureApport::NA_Obligatoire, 0, 0, n);
@@ -104,14 +104,14 @@ TEST_F(ServiceCursusTest, AnElectiveLabelIsSharedInItsElementAndUniqueInTheLinke
     MatieresCursus->Supprimer(Ligne(M1, Matiere(2)));
     EXPECT_FALSE(Libelles->ArticleExiste(libelle));
 
-    uint32_t cree = 99;
+    TNumero<TXiApportCursus> cree = 99;
     MatieresCursus->ModifierQuotite(Ajouter(Matiere(3), M1), 1, 0, cree);
     EXPECT_EQ(cree, 0u);
 }
 
 TEST_F(ServiceCursusTest, AModuleCopyKeepsSharedLabelsSharedUnderANewCopyLabel) {
     Ajouter(Matiere(0), M1);
-    uint32_t libelle = 0;
+    TNumero<TXiLibelleMatiereCursus> libelle;
     MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
     Ajouter(Matiere(1), M1, TypeNatureApport::NA_AuChoix, libelle);
     Ajouter(Matiere(2), M1, TypeNatureApport::NA_AuChoix, libelle);
@@ -168,7 +168,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
               TCardinalDynArray{cAbsent});
     EXPECT_EQ(trie(relations->GetCursusDuModule(Libre)), trie({C, c2}));
 
-    uint32_t options = 0, libres = 0;
+    TNumero<TXiLibelleMatiereCursus> options, libres;
     MatieresCursus->CreerLibelle(u"Options"_qs, 2, options);
     MatieresCursus->CreerLibelle(u"Libres"_qs, 1, libres);
     const uint32_t donnee = Ajouter(Matiere(0), M1);
@@ -200,7 +200,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
 TEST_F(ServiceCursusTest, EachSetterChangesItsFieldsOnlyAndListsAMissingRow) {
     constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
     constexpr uint32_t cAbsent = 99999;
-    uint32_t libelle = 0;
+    TNumero<TXiLibelleMatiereCursus> libelle;
     MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
     const uint32_t n = Ajouter(Matiere(0), M1, TypeNatureApport::NA_AuChoix, libelle);
     const auto enErreur = [](const Ref<IResultat>& r) {
