@@ -125,6 +125,9 @@ void TFicheProfilsUtilisateurs::Construire() {
         return [this, ANom](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState e) {
             TypeGroupeUtilisateurs g;
             const bool lu = M::LireProfil(GroupeDeLigne(ARow - l->FixedRows()), g);
+            QFont police = l->Canvas()->font();
+            police.setBold(false);
+            l->Canvas()->setFont(police);
             // The administration profile's cells are drawn in the list's light colour.
             if (lu && g.Autorisations == GA_Admin && !(e & gdSelected))
                 l->Canvas()->setBrush(VersQColor(TKXSkinListe::CouleurLegereListe(l)));
@@ -177,6 +180,9 @@ void TFicheProfilsUtilisateurs::Construire() {
         [this](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
             const std::vector<TCategorieProfil> c = FModele.CategoriesProfil();
             const int n = ARow - l->FixedRows();
+            QFont police = l->Canvas()->font();
+            police.setBold(false);
+            l->Canvas()->setFont(police);
             DessinerTexteCellule(*l->Canvas(), r, 3, 2,
                                  n >= 0 && size_t(n) < c.size() ? LoadResString(*c[size_t(n)].Nom) : QString(),
                                  ftGauche);

@@ -1,0 +1,221 @@
+// The usage profiles and the assignments through the real administration window against the
+// controller's stand-in: each change reaches the stand-in's users base, then this server's copy
+// through the change orders.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "admin/FicheListesAffectationUtilisateurs.h"
+#include "admin/FicheProfilsUtilisateurs.h"
+#include "model/interfaces/TraitementsBaseUtilisateurs.h"
+#include "peers/BancFenetreServeur.h"
+#include "ui/kit/controls/CheckBox.h"
+#include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/forms/PanelTitre.h"
+#include "ui/kit/lists/SaisiesEnPlace.h"
+#include "ui/kit/lists/SkinListe.h"
+
+using namespace orv;
+using namespace orv::test;
+
+namespace {
+
+void TaperToucheFenetre(QWidget* AEdit, int ATouche, const QString& ATexte = {}) {
+    QKeyEvent pression(QEvent::KeyPress, ATouche, Qt::NoModifier, ATexte);
+    QApplication::sendEvent(AEdit, &pression);
+}
+
+// The next in-place input gets ATexte over its selected start text, then Enter.
+void SaisirEnPlace(const QString& ATexte) {
+    QTimer::singleShot(0, [ATexte] {
+        auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        for (QChar c : ATexte) TaperToucheFenetre(e, c.toUpper().unicode(), QString(c));
+        TaperToucheFenetre(e, Qt::Key_Return, QStringLiteral("\r"));
+    });
+}
+
+// The window's screen of that class (the screens carry no meta-object).
+template <class F>
+F* FicheDeLaFenetre(QWidget* AConteneur) {
+    for (QWidget* w : AConteneur->findChildren<QWidget*>())
+        if (auto* f = dynamic_cast<F*>(w)) return f;
+    return nullptr;
+}
+
+TypeGroupeUtilisateurs GroupeNomme(TBaseXiUtilisateurs& ABase, const QString& ANom) {
+    TypeGroupeUtilisateurs g;
+    const uint32_t n = ABase.Groupes()->ChercherParNom(ANom);
+    if (n) ABase.Groupes()->EssayerLireArticle(n, &g);
+    return g;
+}
+
+uint32_t GroupeAffecteFenetre(TBaseXiUtilisateurs& ABase, uint32_t AIdentUtilisateur, uint32_t AIdentPlanning) {
+    const uint32_t u = ABase.Utilisateurs()->NumeroParIdent(AIdentUtilisateur);
+    const uint32_t p = ABase.ProfilsServeur()->NumeroParIdent(AIdentPlanning);
+    TypeAffectationUtilisateur a;
+    if (!u || !p || !ABase.Affectations()->ChercherAffectation(u, p, a)) return 0;
+    return ABase.Groupes()->IdentParNumero(a.NumeroGroupeUtilisateurs);
+}
+
+}  // namespace
+
+TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThroughTheWindow) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    TControleurEssai& controleur = *t.b.Controleur;
+    TBaseXiUtilisateurs& maitre = controleur.Base();
+    // A fixture user of the stand-in's base, which the server's copy hears of.
+    uint32_t identDupont = 0;
+    controleur.AppliquerChangements([&](TChangementsBaseUtilisateursEssai& c) {
+        TypeUtilisateur u;
+        c.Base.Utilisateurs()->InitialiserArticle(&u);
+        u.GenreUtilisateur = GU_Standard;
+        u.Nom = u"Dupont"_qs;
+        u.LoginUtilisateur.DepuisChaine(u"dupont"_qs);
+        identDupont = c.Base.Utilisateurs()->IdentParNumero(c.Ajouter(*c.Base.Utilisateurs(), u));
+    });
+    ASSERT_TRUE(AttendreQue([&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont) != 0; }));
+
+    // --- the profiles: created from the creation row ---
+    t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"LST_PRF_UTIL"_qs, true);
+    auto* profils = FicheDeLaFenetre<TFicheProfilsUtilisateurs>(t.Fenetre->SkinPanelArrondi);
+    ASSERT_NE(profils, nullptr);
+    TTarquoStringList* liste = profils->ListeProfilsUtilisateurs->Liste();
+    SaisirEnPlace(u"Scolarité"_qs);
+    // The creation row's name cell, as the list edits it.
+    profils->EditerNom(liste->LigneCreation() - liste->FixedRows());
+    ASSERT_TRUE(AttendreQue([&] {
+        return GroupeNomme(maitre, u"Scolarité"_qs).Ident != 0 &&
+               GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).Ident != 0;
+    }));
+    const TypeGroupeUtilisateurs cree = GroupeNomme(maitre, u"Scolarité"_qs);
+    EXPECT_EQ(cree.Autorisations, GA_Modif);
+    EXPECT_EQ(OctetsEnDroits(cree.Droits), DroitsParDefautModification);
+    const auto numeroCopie = [&] { return GetBaseXiUtilisateurs()->Groupes()->NumeroParIdent(cree.Ident); };
+    const auto ligneDuProfil = [&] {
+        for (int l = 0; profils->GroupeDeLigne(l) != 0; ++l)
+            if (profils->GroupeDeLigne(l) == numeroCopie()) return l;
+        return -1;
+    };
+    ASSERT_TRUE(AttendreQue([&] { return ligneDuProfil() >= 0; }));
+    liste->DefinirSelection({uint32_t(ligneDuProfil())});
+    profils->ListeProfilsUtilisateursSurSelection();
+    ASSERT_EQ(profils->Modele().Profil(), numeroCopie());
+
+    // --- a right unticked, then ticked again ---
+    const auto stocke = [&](TBaseXiUtilisateurs& ABase) {
+        return OctetsEnDroits(GroupeNomme(ABase, u"Scolarité"_qs).Droits);
+    };
+    TKXSkinCheckBox* exclusif = profils->Case(u"SBActiverUsageExclusif1"_qs);
+    exclusif->SetChecked(false);
+    ASSERT_TRUE(AttendreQue([&] { return !stocke(*GetBaseXiUtilisateurs()).Contient(1) && !exclusif->Checked(); }));
+    EXPECT_FALSE(stocke(maitre).Contient(1));
+    EXPECT_FALSE(stocke(maitre).Contient(27));  // the automatic placement went with it
+    EXPECT_FALSE(profils->Case(u"SBPlacementAutomatique1"_qs)->isEnabled());
+    exclusif->SetChecked(true);
+    ASSERT_TRUE(AttendreQue([&] { return stocke(*GetBaseXiUtilisateurs()).Contient(1) && exclusif->Checked(); }));
+    EXPECT_TRUE(stocke(maitre).Contient(1));
+    EXPECT_TRUE(profils->Case(u"SBPlacementAutomatique1"_qs)->isEnabled());
+
+    // --- the delay: automatic disconnection on, then 9999 minutes ---
+    profils->CBDeconnexionAutomatique->SetChecked(true);
+    ASSERT_TRUE(AttendreQue([&] {
+        return GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).DeconnexionAuto &&
+               profils->EditDelaiDeconnexion->isEnabled();
+    }));
+    SaisirEnPlace(u"9999"_qs);
+    profils->EditDelaiDeconnexionEdit();
+    ASSERT_TRUE(AttendreQue(
+        [&] { return GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).DelaiDeconnexion == 599940u; }));
+    EXPECT_EQ(GroupeNomme(maitre, u"Scolarité"_qs).DelaiDeconnexion, 599940u);
+    EXPECT_TRUE(GroupeNomme(maitre, u"Scolarité"_qs).DeconnexionAuto);
+
+    // --- the kind: asked, and Yes ---
+    t.Messages->Messages.clear();
+    ASSERT_TRUE(profils->ListeProfilsUtilisateursSurRequeteModification(ligneDuProfil()));
+    profils->EditerGenre(ligneDuProfil());
+    ASSERT_TRUE(AttendreQue(
+        [&] { return GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).Autorisations == GA_Consult; }));
+    EXPECT_EQ(t.Messages->Messages.value(0), u"Confirmez-vous cette modification ?"_qs);
+    EXPECT_EQ(GroupeNomme(maitre, u"Scolarité"_qs).Autorisations, GA_Consult);
+    ASSERT_TRUE(AttendreQue([&] { return !profils->Case(u"SBActiverUsageExclusif1"_qs)->isVisible(); }));
+    EXPECT_TRUE(profils->PanelTitreAutorisations->GetCaption().endsWith(u"Type CONSULT"_qs));
+
+    // --- the assignments: the planning, then the chooser adds Dupont to "Scolarité" ---
+    t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"AFF_UTL"_qs, true);
+    auto* affectations = FicheDeLaFenetre<TFicheListesAffectationUtilisateurs>(t.Fenetre->SkinPanelArrondi);
+    ASSERT_NE(affectations, nullptr);
+    // Tall enough for every row to be under the pointer without scrolling.
+    affectations->resize(900, 1200);
+    std::vector<uint32_t> choix;
+    affectations->ChoisirUtilisateurs = [&](QWidget*, uint32_t AGroupe, uint32_t AProfil) {
+        choix.push_back(AGroupe);
+        return TraitementAffecterGroupe(GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont), AGroupe,
+                                        AProfil);
+    };
+    TTarquoStringList* plannings = affectations->ListeProfilsServeur->Liste();
+    ASSERT_GE(plannings->RowCount() - plannings->FixedRows(), 1);
+    plannings->DefinirSelection({0});
+    affectations->ListeProfilsServeurSurSelection();
+    const TModeleAffectationUtilisateurs& m = affectations->Modele();
+    ASSERT_NE(m.IdentPlanning(), 0u);
+    const uint32_t identPlanning = m.IdentPlanning();
+    const auto ligneEntete = [&](const QString& ANom) {
+        for (size_t i = 0; i < m.Lignes().size(); ++i)
+            if (m.EstEntete(int(i)) && m.NomProfil(int(i)) == ANom) return int(i);
+        return -1;
+    };
+    const auto ligneDupont = [&] {
+        for (size_t i = 0; i < m.Lignes().size(); ++i)
+            if (!m.EstEntete(int(i)) && m.Lignes()[i].IdentElement == identDupont) return int(i);
+        return -1;
+    };
+    TTarquoStringList* droite = affectations->ListeProfilsUtilEtUtil->Liste();
+    const int h = droite->DefaultRowHeight();
+    const auto yDeLigne = [&](int ALigne) { return (ALigne + droite->FixedRows()) * h + h / 2; };
+    const int scolarite = ligneEntete(u"Scolarité"_qs);
+    ASSERT_GE(scolarite, 0);
+    droite->DefinirSelection({uint32_t(scolarite)});
+    affectations->ListeProfilsUtilEtUtilSurSelection();
+    affectations->ListeProfilsUtilEtUtilMouseDown(10, yDeLigne(scolarite));
+    affectations->ListeProfilsUtilEtUtilMouseUp(10, yDeLigne(scolarite));
+    ASSERT_EQ(choix.size(), 1u);
+    ASSERT_TRUE(AttendreQue([&] {
+        return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == cree.Ident &&
+               ligneDupont() >= 0;
+    }));
+    EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), cree.Ident);
+
+    // --- dragged onto the modification profile's heading ---
+    TypeGroupeUtilisateurs modification;
+    maitre.Groupes()->EssayerLireArticle(controleur.GroupeModification, &modification);
+    const int entete = ligneEntete(modification.Nom);
+    ASSERT_GE(entete, 0);
+    affectations->ListeProfilsUtilEtUtilMouseDown(10, yDeLigne(ligneDupont()));
+    affectations->ListeProfilsUtilEtUtilMouseUp(10, yDeLigne(entete));
+    ASSERT_TRUE(AttendreQue([&] {
+        return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == modification.Ident;
+    }));
+    EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), modification.Ident);
+    EXPECT_EQ(choix.size(), 1u);  // a drag opens no chooser
+
+    // --- deleted: that assignment only ---
+    const int assignationsAvant = maitre.Affectations()->NombreArticles();
+    ASSERT_TRUE(AttendreQue([&] { return ligneDupont() >= 0; }));
+    droite->DefinirSelection({uint32_t(ligneDupont())});
+    affectations->ListeProfilsUtilEtUtilSurSelection();
+    affectations->ListeProfilsUtilEtUtilSurSuppression();
+    ASSERT_TRUE(AttendreQue(
+        [&] { return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == 0; }));
+    EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), 0u);
+    EXPECT_EQ(maitre.Affectations()->NombreArticles(), assignationsAvant - 1);
+    EXPECT_NE(maitre.Utilisateurs()->NumeroParIdent(identDupont), 0u);
+    EXPECT_NE(GroupeAffecteFenetre(maitre, maitre.Utilisateurs()->IdentParNumero(controleur.UtilisateurModification),
+                                   identPlanning),
+              0u);
+}
