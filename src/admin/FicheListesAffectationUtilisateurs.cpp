@@ -89,7 +89,9 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
     const QString nom = LoadResString(EcrListesAffectationUtilisateurs_RS_Nom);
     ListeProfilsServeur->AjouterColonneAvecMethodes(
         nom, 250,
-        [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) { DessinerTitreAffectations(l, r, nom); },
+        [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
+            DessinerTitreAffectations(l, r, nom);
+        },
         {},
         [this](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
             const int ligne = ARow - l->FixedRows();
@@ -129,8 +131,8 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
                 const int ligne = ARow - l->FixedRows();
                 QPainter& p = *l->Canvas();
                 if (!FModele.EstEntete(ligne)) {
-                    DessinerTexteCellule(p, r, 3, 2, code ? FModele.TexteCode(ligne) : FModele.TexteNom(ligne),
-                                         ftGauche);
+                    DessinerTexteCellule(p, r, 3, 2,
+                                         code ? FModele.TexteCode(ligne) : FModele.TexteNom(ligne), ftGauche);
                     return;
                 }
                 // A heading is one cell across both columns: the add picture, then the name.
@@ -146,22 +148,25 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
             },
             {}, {});
     }
-    for (auto* liste : {&TypeNotifierChangementAffectationsUtilisateurs(), &TypeNotifierChangementGroupesUtilisateurs(),
-                        &TypeNotifierChangementProfilsServeurs(), &TypeNotifierChangementUtilisateurs()})
+    for (auto* liste :
+         {&TypeNotifierChangementAffectationsUtilisateurs(), &TypeNotifierChangementGroupesUtilisateurs(),
+          &TypeNotifierChangementProfilsServeurs(), &TypeNotifierChangementUtilisateurs()})
         liste->Ajouter(&SurChangementBase, this);
     resize(900, 560);
     Actualiser();
 }
 
 TFicheListesAffectationUtilisateurs::~TFicheListesAffectationUtilisateurs() {
-    for (auto* liste : {&TypeNotifierChangementAffectationsUtilisateurs(), &TypeNotifierChangementGroupesUtilisateurs(),
-                        &TypeNotifierChangementProfilsServeurs(), &TypeNotifierChangementUtilisateurs()})
+    for (auto* liste :
+         {&TypeNotifierChangementAffectationsUtilisateurs(), &TypeNotifierChangementGroupesUtilisateurs(),
+          &TypeNotifierChangementProfilsServeurs(), &TypeNotifierChangementUtilisateurs()})
         liste->Retirer(&SurChangementBase, this);
     ListeProfilsServeur->SetEvenements(nullptr);
     ListeProfilsUtilEtUtil->SetEvenements(nullptr);
 }
 
-void TFicheListesAffectationUtilisateurs::SurChangementBase(void* AObjet, uint8_t, uint32_t, TXiClientServeur_*) {
+void TFicheListesAffectationUtilisateurs::SurChangementBase(void* AObjet, uint8_t, uint32_t,
+                                                            TXiClientServeur_*) {
     static_cast<TFicheListesAffectationUtilisateurs*>(AObjet)->FActualisation.start();
 }
 

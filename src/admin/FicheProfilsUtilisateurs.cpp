@@ -44,7 +44,8 @@ class TFicheProfilsUtilisateurs::TEvenementsProfils : public TEvenementsListe {
 public:
     explicit TEvenementsProfils(TFicheProfilsUtilisateurs& AFiche) : FFiche(AFiche) {}
     std::optional<bool> SurRequeteModification(TListCoord c) override {
-        return FFiche.ListeProfilsUtilisateursSurRequeteModification(c.Y - FFiche.ListeProfilsUtilisateurs->Liste()->FixedRows());
+        return FFiche.ListeProfilsUtilisateursSurRequeteModification(
+            c.Y - FFiche.ListeProfilsUtilisateurs->Liste()->FixedRows());
     }
     std::optional<bool> SurRequeteSuppression(TListCoord c) override { return SurRequeteModification(c); }
     void SurSuppression() override { FFiche.ListeProfilsUtilisateursSurSuppression(); }
@@ -76,13 +77,15 @@ TFicheProfilsUtilisateurs::TFicheProfilsUtilisateurs(QWidget* AOwner)
     FActualisation.setInterval(0);
     QObject::connect(&FActualisation, &QTimer::timeout, this, [this] { Actualiser(); });
     Construire();
-    for (auto* liste : {&TypeNotifierChangementGroupesUtilisateurs(), &TypeNotifierChangementAffectationsUtilisateurs()})
+    for (auto* liste :
+         {&TypeNotifierChangementGroupesUtilisateurs(), &TypeNotifierChangementAffectationsUtilisateurs()})
         liste->Ajouter(&SurChangementBase, this);
     Actualiser();
 }
 
 TFicheProfilsUtilisateurs::~TFicheProfilsUtilisateurs() {
-    for (auto* liste : {&TypeNotifierChangementGroupesUtilisateurs(), &TypeNotifierChangementAffectationsUtilisateurs()})
+    for (auto* liste :
+         {&TypeNotifierChangementGroupesUtilisateurs(), &TypeNotifierChangementAffectationsUtilisateurs()})
         liste->Retirer(&SurChangementBase, this);
     ListeProfilsUtilisateurs->SetEvenements(nullptr);
     ListeCategorie->SetEvenements(nullptr);
@@ -131,14 +134,20 @@ void TFicheProfilsUtilisateurs::Construire() {
             // The administration profile's cells are drawn in the list's light colour.
             if (lu && g.Autorisations == GA_Admin && !(e & gdSelected))
                 l->Canvas()->setBrush(VersQColor(TKXSkinListe::CouleurLegereListe(l)));
-            DessinerTexteCellule(*l->Canvas(), r, 3, 2, !lu ? QString() : ANom ? g.Nom : M::LibelleGenre(g.Autorisations),
+            DessinerTexteCellule(*l->Canvas(), r, 3, 2,
+                                 !lu    ? QString()
+                                 : ANom ? g.Nom
+                                        : M::LibelleGenre(g.Autorisations),
                                  ANom ? TFormatTexte(ftGauche) : TFormatTexte(ftCentre));
         };
     };
     const QString nom = LoadResString(EcrListeProfilsUtilisateurs_RS_Nom);
     const QString type = LoadResString(EcrListeProfilsUtilisateurs_RS_Type);
     ListeProfilsUtilisateurs->AjouterColonneAvecMethodes(
-        nom, 150, [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) { DessinerTitreProfils(l, r, nom); },
+        nom, 150,
+        [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
+            DessinerTitreProfils(l, r, nom);
+        },
         {}, cellule(true),
         [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
             AFin = tvRetour;
@@ -147,7 +156,10 @@ void TFicheProfilsUtilisateurs::Construire() {
         },
         {});
     ListeProfilsUtilisateurs->AjouterColonneAvecMethodes(
-        type, 60, [type](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) { DessinerTitreProfils(l, r, type); },
+        type, 60,
+        [type](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
+            DessinerTitreProfils(l, r, type);
+        },
         {}, cellule(false),
         [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
             AFin = tvRetour;
@@ -183,9 +195,9 @@ void TFicheProfilsUtilisateurs::Construire() {
             QFont police = l->Canvas()->font();
             police.setBold(false);
             l->Canvas()->setFont(police);
-            DessinerTexteCellule(*l->Canvas(), r, 3, 2,
-                                 n >= 0 && size_t(n) < c.size() ? LoadResString(*c[size_t(n)].Nom) : QString(),
-                                 ftGauche);
+            DessinerTexteCellule(
+                *l->Canvas(), r, 3, 2,
+                n >= 0 && size_t(n) < c.size() ? LoadResString(*c[size_t(n)].Nom) : QString(), ftGauche);
         },
         {}, {});
 
@@ -197,13 +209,22 @@ void TFicheProfilsUtilisateurs::Construire() {
         boite->hide();
         FBoites[TBoiteDroits(b)] = boite;
     }
-    static const char* const cNomsBoites[NombreBoitesDroits] = {
-        "GBAutorisationGeneraliteModif", "GBAutorisationGeneraliteModif", "GBAutorisationMatiere",
-        "GBAutorisationMatiereModif",    "GBAutorisationProf",            "GBAutorisationProfModif",
-        "GBAutorisationDiplome",         "GBAutorisationDiplomeModif",    "GBAutorisationEleveModif",
-        "GBAutorisationSalle",           "GBAutorisationSalleModif",      "GBAutorisationCours",
-        "GBAutorisationCoursModif",      "GBAutorisationCursusModif",     "GBAutorisationCalendriers",
-        "GBAutorisationAccesOnglets"};
+    static const char* const cNomsBoites[NombreBoitesDroits] = {"GBAutorisationGeneraliteModif",
+                                                                "GBAutorisationGeneraliteModif",
+                                                                "GBAutorisationMatiere",
+                                                                "GBAutorisationMatiereModif",
+                                                                "GBAutorisationProf",
+                                                                "GBAutorisationProfModif",
+                                                                "GBAutorisationDiplome",
+                                                                "GBAutorisationDiplomeModif",
+                                                                "GBAutorisationEleveModif",
+                                                                "GBAutorisationSalle",
+                                                                "GBAutorisationSalleModif",
+                                                                "GBAutorisationCours",
+                                                                "GBAutorisationCoursModif",
+                                                                "GBAutorisationCursusModif",
+                                                                "GBAutorisationCalendriers",
+                                                                "GBAutorisationAccesOnglets"};
     for (auto& [b, boite] : FBoites) boite->setObjectName(QString::fromLatin1(cNomsBoites[b]));
     TKXSkinGroupBox* generale = FBoites[bdGeneralites];
     FPanelModif = new TKXCustomSkinPanel(generale);
@@ -215,13 +236,15 @@ void TFicheProfilsUtilisateurs::Construire() {
         QWidget* parent = c.Boite == bdGeneralitesModif ? FPanelModif
                           : c.Boite == bdGeneralites    ? FPanelModifEtConsult
                                                         : static_cast<QWidget*>(FBoites[c.Boite]);
-        int& y = suivante.try_emplace(parent, parent == FPanelModif || parent == FPanelModifEtConsult
-                                                  ? 2
-                                                  : static_cast<TKXSkinGroupBox*>(parent)->HauteurTitre() + 8)
+        int& y = suivante
+                     .try_emplace(parent, parent == FPanelModif || parent == FPanelModifEtConsult
+                                              ? 2
+                                              : static_cast<TKXSkinGroupBox*>(parent)->HauteurTitre() + 8)
                      .first->second;
         // The room switches of the rooms and courses boxes stand under their sub-title.
         if (c.Droit == &TypeDroitGroupeUtilisateurs::ReserverDesSallesEnCreantDesCours) {
-            auto* titre = new QLabel(LoadResString(EcrListeProfilsUtilisateurs_RS_GestionSallesCours), parent);
+            auto* titre =
+                new QLabel(LoadResString(EcrListeProfilsUtilisateurs_RS_GestionSallesCours), parent);
             titre->move(10, y);
             y += cPasCasesProfils;
         }
@@ -242,7 +265,8 @@ void TFicheProfilsUtilisateurs::Construire() {
             note->setGeometry(10, y, 400, 30);
             y += 32;
         }
-        if (M::BoiteAvecNote(b)) new QLabel(LoadResString(EcrListeProfilsUtilisateurs_RS_NoteSecretariat), boite);
+        if (M::BoiteAvecNote(b))
+            new QLabel(LoadResString(EcrListeProfilsUtilisateurs_RS_NoteSecretariat), boite);
         (void)y;
     }
     FPanelModif->resize(420, suivante[FPanelModif] + 2);
@@ -311,7 +335,8 @@ void TFicheProfilsUtilisateurs::Disposer() {
     }
     const int hautGeneral = FBoites[bdGeneralites]->HauteurTitre() + 8;
     FPanelModif->move(4, hautGeneral);
-    FPanelModifEtConsult->move(4, FPanelModif->isHidden() ? hautGeneral : hautGeneral + FPanelModif->height());
+    FPanelModifEtConsult->move(4,
+                               FPanelModif->isHidden() ? hautGeneral : hautGeneral + FPanelModif->height());
     GBDeconnexionAutomatique->setGeometry(0, cHauteurBoitesProfils + cEcartProfils, largeurDroit, 56);
     const int yCase = GBDeconnexionAutomatique->HauteurTitre() + 10;
     CBDeconnexionAutomatique->move(10, yCase);
@@ -383,7 +408,8 @@ void TFicheProfilsUtilisateurs::Refuser(const QString& AMessage) {
 
 void TFicheProfilsUtilisateurs::ListeProfilsUtilisateursSurSelection() {
     std::vector<uint32_t> groupes;
-    for (int l : LignesSelectionneesProfils(ListeProfilsUtilisateurs->Liste())) groupes.push_back(GroupeDeLigne(l));
+    for (int l : LignesSelectionneesProfils(ListeProfilsUtilisateurs->Liste()))
+        groupes.push_back(GroupeDeLigne(l));
     FModele.SelectionnerProfils(groupes);
     Actualiser();
 }
@@ -427,8 +453,9 @@ void TFicheProfilsUtilisateurs::EditDelaiDeconnexionEdit() {
     int minutes = FModele.DelaiMinutes();
     TypeToucheDeValidation fin = tvAucune;
     if (SaisirEntierDansRect(GBDeconnexionAutomatique, EditDelaiDeconnexion->geometry(), false,
-                             TModeleProfilsUtilisateurs::DelaiMinimum, TModeleProfilsUtilisateurs::DelaiMaximum, true,
-                             true, ValidationParEntree, fin, minutes))
+                             TModeleProfilsUtilisateurs::DelaiMinimum,
+                             TModeleProfilsUtilisateurs::DelaiMaximum, true, true, ValidationParEntree, fin,
+                             minutes))
         FModele.ModifierDelai(minutes);
     ChargerCases();
 }
@@ -443,8 +470,8 @@ void TFicheProfilsUtilisateurs::EditerNom(int ALigne) {
     TypeToucheDeValidation fin = tvAucune;
     const int colonne = liste->GetRangAfficheColParNum(1) - 1;
     if (!SaisirTexteDansCellule(liste, colonne, ALigne + liste->FixedRows(),
-                                TModeleProfilsUtilisateurs::LongueurNomMaximum, true, true, ValidationParEntree, fin,
-                                texte))
+                                TModeleProfilsUtilisateurs::LongueurNomMaximum, true, true,
+                                ValidationParEntree, fin, texte))
         return;
     QString message;
     if (!FModele.EnregistrerNom(groupe, texte, message)) Refuser(message);

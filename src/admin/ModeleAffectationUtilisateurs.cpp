@@ -55,7 +55,8 @@ void TModeleAffectationUtilisateurs::Actualiser() {
         RangsAffectationUtilisateurs(groupesParNom, PlusGrandNumeroAffectations(groupesParNom));
     for (size_t i = 0; i < groupesParNom.size(); ++i)
         FLignes.push_back({groupes.IdentParNumero(groupesParNom[i]), uint32_t(i + 1), 1});
-    const std::vector<uint32_t> parLogin = NumerosDansOrdreIndex(utilisateurs, {QStringLiteral("LoginUtilisateur")});
+    const std::vector<uint32_t> parLogin =
+        NumerosDansOrdreIndex(utilisateurs, {QStringLiteral("LoginUtilisateur")});
     const std::vector<uint32_t> rangsLogins =
         RangsAffectationUtilisateurs(parLogin, PlusGrandNumeroAffectations(parLogin));
     for (uint32_t a : affectations.AffectationsDuProfilServeur(planning)) {
@@ -68,16 +69,18 @@ void TModeleAffectationUtilisateurs::Actualiser() {
         const uint32_t rangLogin = u < rangsLogins.size() ? rangsLogins[u] : 0;
         FLignes.push_back({utilisateurs.IdentParNumero(u), rangsGroupes[g], rangLogin + 10});
     }
-    std::sort(FLignes.begin(), FLignes.end(), [](const TypeAffichageElement& a, const TypeAffichageElement& b) {
-        return std::tie(a.Rang1, a.Rang2) < std::tie(b.Rang1, b.Rang2);
-    });
+    std::sort(FLignes.begin(), FLignes.end(),
+              [](const TypeAffichageElement& a, const TypeAffichageElement& b) {
+                  return std::tie(a.Rang1, a.Rang2) < std::tie(b.Rang1, b.Rang2);
+              });
 }
 
 void TModeleAffectationUtilisateurs::SelectionnerPlannings(const std::vector<int>& ALignes) {
     FIdentProfil = 0;
-    FIdentPlanning = ALignes.size() == 1 && ALignes.front() >= 0 && size_t(ALignes.front()) < FPlannings.size()
-                         ? FPlannings[size_t(ALignes.front())].IdentElement
-                         : 0;
+    FIdentPlanning =
+        ALignes.size() == 1 && ALignes.front() >= 0 && size_t(ALignes.front()) < FPlannings.size()
+            ? FPlannings[size_t(ALignes.front())].IdentElement
+            : 0;
     Actualiser();
 }
 
@@ -187,7 +190,8 @@ bool TModeleAffectationUtilisateurs::Glisser(int ADe, int AVers, QString& AMessa
     if (cible == 0) {
         const uint32_t autre = NumeroUtilisateurDeLigne(AVers);
         TypeAffectationUtilisateur a;
-        if (autre != 0 && affectations.ChercherAffectation(autre, planning, a) != 0) cible = a.NumeroGroupeUtilisateurs;
+        if (autre != 0 && affectations.ChercherAffectation(autre, planning, a) != 0)
+            cible = a.NumeroGroupeUtilisateurs;
     }
     TypeGroupeUtilisateurs groupe;
     if (cible == 0 || !base->Groupes()->EssayerLireArticle(cible, &groupe)) return false;

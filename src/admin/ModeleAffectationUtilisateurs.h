@@ -16,7 +16,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_Titre, u"Affectation des utilisateurs dans les profils");
+ORV_RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_Titre,
+                   u"Affectation des utilisateurs dans les profils");
 ORV_RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_Planning, u"Planning");
 ORV_RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_SelectionnezPlanning, u"Sélectionnez un planning");
 ORV_RESOURCESTRING(EcrListesAffectationUtilisateurs_RS_Nom, u"Nom");

@@ -12,8 +12,10 @@ namespace orv {
 ORV_RESOURCESTRING(ProfilsDroits_RS_UsageExclusif, u"Activer le mode Usage Exclusif");
 ORV_RESOURCESTRING(ProfilsDroits_RS_ReserverSalles, u"Réserver des salles en créant des cours");
 ORV_RESOURCESTRING(ProfilsDroits_RS_RechercherSalles, u"Rechercher des salles pour les cours existants");
-ORV_RESOURCESTRING(ProfilsDroits_RS_GererSallesProteges, u"Gérer les salles pour les cours dont l'accès est limité");
-ORV_RESOURCESTRING(ProfilsDroits_RS_ConsulterEnseignants, u"Consulter les enseignants (liste, emplois du temps...)");
+ORV_RESOURCESTRING(ProfilsDroits_RS_GererSallesProteges,
+                   u"Gérer les salles pour les cours dont l'accès est limité");
+ORV_RESOURCESTRING(ProfilsDroits_RS_ConsulterEnseignants,
+                   u"Consulter les enseignants (liste, emplois du temps...)");
 ORV_RESOURCESTRING(ProfilsDroits_RS_Occupation, u"Accéder à leur occupation");
 ORV_RESOURCESTRING(ProfilsDroits_RS_ConsulterCours, u"Consulter les cours");
 ORV_RESOURCESTRING(ProfilsDroits_RS_ServicesMatieres, u"Consulter les décomptes horaires des matières");
@@ -44,7 +46,8 @@ ORV_RESOURCESTRING(ProfilsDroits_RS_ModifierCours, u"Modifier des cours (sauf le
 ORV_RESOURCESTRING(ProfilsDroits_RS_PlacementAuto, u"Lancer le placement automatique");
 ORV_RESOURCESTRING(ProfilsDroits_RS_RepartirSalles, u"Répartir les cours dans les salles");
 ORV_RESOURCESTRING(ProfilsDroits_RS_ServiceWeb, u"Utiliser le Service web");
-ORV_RESOURCESTRING(ProfilsDroits_RS_SimulerReservation, u"Simuler une recherche et une réservation de salles");
+ORV_RESOURCESTRING(ProfilsDroits_RS_SimulerReservation,
+                   u"Simuler une recherche et une réservation de salles");
 ORV_RESOURCESTRING(ProfilsDroits_RS_EnvoiMails, u"Autoriser l'envoi d'e-mail");
 ORV_RESOURCESTRING(ProfilsDroits_RS_CreerCursus, u"Créer des cursus/modules");
 ORV_RESOURCESTRING(ProfilsDroits_RS_SupprimerCursus, u"Supprimer des cursus/modules");
@@ -99,9 +102,9 @@ namespace {
 using D = TypeDroitGroupeUtilisateurs;
 
 // The five rights of "Groupes de travail": one of them stays set.
-constexpr TChampDroitProfil cDroitsGroupesTravail[] = {&D::AutoriserAccesAbsences, &D::AutoriserAccesPlanning,
-                                                      &D::AutoriserAccesEtatRecap, &D::AutoriserAccesCourrierSMS,
-                                                      &D::AutoriserAccesStage};
+constexpr TChampDroitProfil cDroitsGroupesTravail[] = {
+    &D::AutoriserAccesAbsences, &D::AutoriserAccesPlanning, &D::AutoriserAccesEtatRecap,
+    &D::AutoriserAccesCourrierSMS, &D::AutoriserAccesStage};
 
 bool EstDroitGroupesTravail(TChampDroitProfil ADroit) {
     return std::find(std::begin(cDroitsGroupesTravail), std::end(cDroitsGroupesTravail), ADroit) !=
@@ -125,71 +128,91 @@ const TCaseDroit* CaseParNomProfils(const char* ANom) {
 const std::vector<TCaseDroit>& TModeleProfilsUtilisateurs::CasesDroits() {
     // In each box, top to bottom.
     static const std::vector<TCaseDroit> t = {
-        {"SBActiverUsageExclusif1", &D::ActiverUsageExclusif, bdGeneralitesModif, &ProfilsDroits_RS_UsageExclusif, false},
-        {"SBPlacementAutomatique1", &D::LancerPlacementAuto, bdGeneralitesModif, &ProfilsDroits_RS_PlacementAuto, false,
-         &D::ActiverUsageExclusif},
+        {"SBActiverUsageExclusif1", &D::ActiverUsageExclusif, bdGeneralitesModif,
+         &ProfilsDroits_RS_UsageExclusif, false},
+        {"SBPlacementAutomatique1", &D::LancerPlacementAuto, bdGeneralitesModif,
+         &ProfilsDroits_RS_PlacementAuto, false, &D::ActiverUsageExclusif},
         {"SBRepartirSalles1", &D::RepartirSalles, bdGeneralitesModif, &ProfilsDroits_RS_RepartirSalles, false,
          &D::ActiverUsageExclusif},
-        {"SBActiverServiceWeb1", &D::ActiverServiceWeb, bdGeneralitesModif, &ProfilsDroits_RS_ServiceWeb, false},
-        {"SBActiverEnvoiSMS1", &D::EnvoiSMS, bdGeneralitesModif, &ProfilsDroits_RS_EnvoiSMS, false},
-        {"SBActiverGenerationPagesHTML1", &D::GenerationPagesHTML, bdGeneralitesModif, &ProfilsDroits_RS_PagesHTML,
+        {"SBActiverServiceWeb1", &D::ActiverServiceWeb, bdGeneralitesModif, &ProfilsDroits_RS_ServiceWeb,
          false},
+        {"SBActiverEnvoiSMS1", &D::EnvoiSMS, bdGeneralitesModif, &ProfilsDroits_RS_EnvoiSMS, false},
+        {"SBActiverGenerationPagesHTML1", &D::GenerationPagesHTML, bdGeneralitesModif,
+         &ProfilsDroits_RS_PagesHTML, false},
         {"SBActiverEnvoiMails1", &D::EnvoiMails, bdGeneralites, &ProfilsDroits_RS_EnvoiMails, false},
         {"SBActiverImpressions1", &D::Impression, bdGeneralites, &ProfilsDroits_RS_Impressions, false},
         {"SBActiverGenerationPDF1", &D::GenerationPDF, bdGeneralites, &ProfilsDroits_RS_PDF, false},
         {"SBActiverExportTarquoEnICal1", &D::ExportICal, bdGeneralites, &ProfilsDroits_RS_ICal, false},
-        {"SBActiverLettresEtSMSTypes1", &D::LettresEtSMSTypes, bdGeneralites, &ProfilsDroits_RS_LettresSMS, false},
+        {"SBActiverLettresEtSMSTypes1", &D::LettresEtSMSTypes, bdGeneralites, &ProfilsDroits_RS_LettresSMS,
+         false},
 
-        {"SBAutorisationMatiere1", &D::ConsulterServicesMatieres, bdMatiere, &ProfilsDroits_RS_ServicesMatieres, false},
-        {"SBServiceMatiere1", &D::ConsulterServicesMatieres, bdMatiereModif, &ProfilsDroits_RS_ServicesMatieres, false},
+        {"SBAutorisationMatiere1", &D::ConsulterServicesMatieres, bdMatiere,
+         &ProfilsDroits_RS_ServicesMatieres, false},
+        {"SBServiceMatiere1", &D::ConsulterServicesMatieres, bdMatiereModif,
+         &ProfilsDroits_RS_ServicesMatieres, false},
         {"SBCreerMatiere1", &D::CreerDesMatieres, bdMatiereModif, &ProfilsDroits_RS_CreerMatieres, false},
-        {"SBSupprimerMatiere1", &D::SupprimerDesMatieres, bdMatiereModif, &ProfilsDroits_RS_SupprimerMatieres, false},
-        {"SBModifierMatiere1", &D::ModifierDesMatieres, bdMatiereModif, &ProfilsDroits_RS_ModifierMatieres, false},
+        {"SBSupprimerMatiere1", &D::SupprimerDesMatieres, bdMatiereModif, &ProfilsDroits_RS_SupprimerMatieres,
+         false},
+        {"SBModifierMatiere1", &D::ModifierDesMatieres, bdMatiereModif, &ProfilsDroits_RS_ModifierMatieres,
+         false},
 
-        {"SBConsulterEnseignant1", &D::ConsulterLesEnseignants, bdProf, &ProfilsDroits_RS_ConsulterEnseignants, false},
+        {"SBConsulterEnseignant1", &D::ConsulterLesEnseignants, bdProf,
+         &ProfilsDroits_RS_ConsulterEnseignants, false},
         {"SBConsulterOccEnseignant1", &D::AccederALeurOccupation, bdProf, &ProfilsDroits_RS_Occupation, false,
          &D::ConsulterLesEnseignants},
-        {"SBAutorisationProf1", &D::ConsulterServicesEnseignants, bdProf, &ProfilsDroits_RS_ServicesEnseignants, false,
-         &D::ConsulterLesEnseignants},
+        {"SBAutorisationProf1", &D::ConsulterServicesEnseignants, bdProf,
+         &ProfilsDroits_RS_ServicesEnseignants, false, &D::ConsulterLesEnseignants},
         {"SBConsulterCoutHoraire", &D::ConsulterCoutHoraire, bdProf, &ProfilsDroits_RS_ConsulterCouts, false},
-        {"SBServiceProf1", &D::ConsulterServicesEnseignants, bdProfModif, &ProfilsDroits_RS_ServicesEnseignants, false},
+        {"SBServiceProf1", &D::ConsulterServicesEnseignants, bdProfModif,
+         &ProfilsDroits_RS_ServicesEnseignants, false},
         {"SBCreerProf1", &D::CreerDesEnseignants, bdProfModif, &ProfilsDroits_RS_CreerEnseignants, false},
-        {"SBSupprimerProf1", &D::SupprimerDesEnseignants, bdProfModif, &ProfilsDroits_RS_SupprimerEnseignants, false},
-        {"SBModifierProf1", &D::ModifierDesEnseignants, bdProfModif, &ProfilsDroits_RS_ModifierEnseignants, true},
-        {"SBModifierCoutHoraire", &D::ModifierCoutHoraire, bdProfModif, &ProfilsDroits_RS_ModifierCouts, false},
-
-        {"SBAutorisationDiplome1", &D::ConsulterServicesDesDiplomes, bdDiplome, &ProfilsDroits_RS_ServicesDiplomes, false},
-        {"SBServiceDiplome1", &D::ConsulterServicesDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_ServicesDiplomes,
+        {"SBSupprimerProf1", &D::SupprimerDesEnseignants, bdProfModif, &ProfilsDroits_RS_SupprimerEnseignants,
          false},
+        {"SBModifierProf1", &D::ModifierDesEnseignants, bdProfModif, &ProfilsDroits_RS_ModifierEnseignants,
+         true},
+        {"SBModifierCoutHoraire", &D::ModifierCoutHoraire, bdProfModif, &ProfilsDroits_RS_ModifierCouts,
+         false},
+
+        {"SBAutorisationDiplome1", &D::ConsulterServicesDesDiplomes, bdDiplome,
+         &ProfilsDroits_RS_ServicesDiplomes, false},
+        {"SBServiceDiplome1", &D::ConsulterServicesDesDiplomes, bdDiplomeModif,
+         &ProfilsDroits_RS_ServicesDiplomes, false},
         {"SBCreerDiplome1", &D::CreerDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_CreerDiplomes, false},
-        {"SBSupprimerDiplome1", &D::SupprimerDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_SupprimerDiplomes, false},
-        {"SBModifierDiplome1", &D::ModifierDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_ModifierDiplomes, true},
+        {"SBSupprimerDiplome1", &D::SupprimerDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_SupprimerDiplomes,
+         false},
+        {"SBModifierDiplome1", &D::ModifierDesDiplomes, bdDiplomeModif, &ProfilsDroits_RS_ModifierDiplomes,
+         true},
         {"SBCreerTD1", &D::CreerDesTDEtOptions, bdDiplomeModif, &ProfilsDroits_RS_CreerTD, false},
         {"SBSupprimerTD1", &D::SupprimerDesTDEtOptions, bdDiplomeModif, &ProfilsDroits_RS_SupprimerTD, false},
         {"SBModifierTD1", &D::ModifierDesTDEtOptions, bdDiplomeModif, &ProfilsDroits_RS_ModifierTD, false},
 
         {"SBCreerEleve", &D::CreerDesEtudiants, bdEleveModif, &ProfilsDroits_RS_CreerEtudiants, false},
-        {"SBSupprimerEleve", &D::SupprimerDesEtudiants, bdEleveModif, &ProfilsDroits_RS_SupprimerEtudiants, false},
-        {"SBModifierEleve", &D::ModifierDesEtudiants, bdEleveModif, &ProfilsDroits_RS_ModifierEtudiants, false},
+        {"SBSupprimerEleve", &D::SupprimerDesEtudiants, bdEleveModif, &ProfilsDroits_RS_SupprimerEtudiants,
+         false},
+        {"SBModifierEleve", &D::ModifierDesEtudiants, bdEleveModif, &ProfilsDroits_RS_ModifierEtudiants,
+         false},
         {"SBCreerParent", &D::CreerDesParents, bdEleveModif, &ProfilsDroits_RS_CreerParents, false},
-        {"SBSupprimerParent", &D::SupprimerDesParents, bdEleveModif, &ProfilsDroits_RS_SupprimerParents, false},
+        {"SBSupprimerParent", &D::SupprimerDesParents, bdEleveModif, &ProfilsDroits_RS_SupprimerParents,
+         false},
         {"SBModifierParent", &D::ModifierDesParents, bdEleveModif, &ProfilsDroits_RS_ModifierParents, false},
 
-        {"SBAutorisationSalle1", &D::ConsulterLesServicesDesSalles, bdSalle, &ProfilsDroits_RS_ServicesSalles, false},
+        {"SBAutorisationSalle1", &D::ConsulterLesServicesDesSalles, bdSalle, &ProfilsDroits_RS_ServicesSalles,
+         false},
         {"SBVisualisationReservationSalle", &D::VisualiserLaReservationDesSalles, bdSalle,
          &ProfilsDroits_RS_SimulerReservation, false},
-        {"SBAutorisationSalleModif1", &D::ConsulterLesServicesDesSalles, bdSalleModif, &ProfilsDroits_RS_ServicesSalles,
-         false},
+        {"SBAutorisationSalleModif1", &D::ConsulterLesServicesDesSalles, bdSalleModif,
+         &ProfilsDroits_RS_ServicesSalles, false},
         {"SBCreerSalle1", &D::CreerDesSalles, bdSalleModif, &ProfilsDroits_RS_CreerSalles, false},
         {"SBSupprimerSalle1", &D::SupprimerDesSalles, bdSalleModif, &ProfilsDroits_RS_SupprimerSalles, false},
         {"SBModifierSalle1", &D::ModifierDesSalles, bdSalleModif, &ProfilsDroits_RS_ModifierSalles, true},
-        {"SBReserversalleModif1", &D::ReserverDesSallesEnCreantDesCours, bdSalleModif, &ProfilsDroits_RS_ReserverSalles,
-         false},
+        {"SBReserversalleModif1", &D::ReserverDesSallesEnCreantDesCours, bdSalleModif,
+         &ProfilsDroits_RS_ReserverSalles, false},
         {"SBRechercheSalleCoursModif1", &D::RechercherDesSallesPourLesCoursExistants, bdSalleModif,
          &ProfilsDroits_RS_RechercherSalles, false},
         {"SBGestionSalleModif1", &D::GererLesSallesPourLesCoursProteges, bdSalleModif,
          &ProfilsDroits_RS_GererSallesProteges, true},
-        {"SBCreationDemandeReservation2", &D::CreationDemande, bdSalleModif, &ProfilsDroits_RS_DemandeReservation, true},
+        {"SBCreationDemandeReservation2", &D::CreationDemande, bdSalleModif,
+         &ProfilsDroits_RS_DemandeReservation, true},
         {"SBCreationDEmandeReservationSiSalleOccupe2", &D::CreationDemandeSiOccupe, bdSalleModif,
          &ProfilsDroits_RS_MemeOccupees, false, &D::CreationDemande},
 
@@ -203,26 +226,34 @@ const std::vector<TCaseDroit>& TModeleProfilsUtilisateurs::CasesDroits() {
          &ProfilsDroits_RS_RechercherSalles, false},
         {"SBGestionSalleCoursModif1", &D::GererLesSallesPourLesCoursProteges, bdCoursModif,
          &ProfilsDroits_RS_GererSallesProteges, true},
-        {"SBCreationDemandeReservation", &D::CreationDemande, bdCoursModif, &ProfilsDroits_RS_DemandeReservation, true},
+        {"SBCreationDemandeReservation", &D::CreationDemande, bdCoursModif,
+         &ProfilsDroits_RS_DemandeReservation, true},
         {"SBCreationDemandeReservationSiSalleOccupe", &D::CreationDemandeSiOccupe, bdCoursModif,
          &ProfilsDroits_RS_MemeOccupees, false, &D::CreationDemande},
 
         {"SBCreerCursus1", &D::CreerDesCursusModules, bdCursusModif, &ProfilsDroits_RS_CreerCursus, false},
-        {"SBSupprimerCursus1", &D::SupprimerDesCursusModules, bdCursusModif, &ProfilsDroits_RS_SupprimerCursus, false},
-        {"SBModifierCursus1", &D::ModifierDesCursusModules, bdCursusModif, &ProfilsDroits_RS_ModifierCursus, false},
-
-        {"SBCreerCalendriers", &D::CreerCalendriers, bdCalendriers, &ProfilsDroits_RS_CreerCalendriers, false},
-        {"SBModifierCalendriers", &D::ModifierCalendriers, bdCalendriers, &ProfilsDroits_RS_ModifierCalendriers, false},
-        {"SBSupprimerCalendriers", &D::SupprimerCalendriers, bdCalendriers, &ProfilsDroits_RS_SupprimerCalendriers,
+        {"SBSupprimerCursus1", &D::SupprimerDesCursusModules, bdCursusModif,
+         &ProfilsDroits_RS_SupprimerCursus, false},
+        {"SBModifierCursus1", &D::ModifierDesCursusModules, bdCursusModif, &ProfilsDroits_RS_ModifierCursus,
          false},
 
-        {"SBAutoriserAccesAbsences", &D::AutoriserAccesAbsences, bdAccesOnglets, &ProfilsDroits_RS_AccesAbsences, true},
-        {"SBAutoriserAccesPlanning", &D::AutoriserAccesPlanning, bdAccesOnglets, &ProfilsDroits_RS_AccesPlanning, true},
-        {"SBAutoriserAccesEtatsRecap", &D::AutoriserAccesEtatRecap, bdAccesOnglets, &ProfilsDroits_RS_AccesEtatsRecap,
+        {"SBCreerCalendriers", &D::CreerCalendriers, bdCalendriers, &ProfilsDroits_RS_CreerCalendriers,
          false},
-        {"SBAutoriserAccesCourriersSMS", &D::AutoriserAccesCourrierSMS, bdAccesOnglets, &ProfilsDroits_RS_AccesCourriers,
+        {"SBModifierCalendriers", &D::ModifierCalendriers, bdCalendriers,
+         &ProfilsDroits_RS_ModifierCalendriers, false},
+        {"SBSupprimerCalendriers", &D::SupprimerCalendriers, bdCalendriers,
+         &ProfilsDroits_RS_SupprimerCalendriers, false},
+
+        {"SBAutoriserAccesAbsences", &D::AutoriserAccesAbsences, bdAccesOnglets,
+         &ProfilsDroits_RS_AccesAbsences, true},
+        {"SBAutoriserAccesPlanning", &D::AutoriserAccesPlanning, bdAccesOnglets,
+         &ProfilsDroits_RS_AccesPlanning, true},
+        {"SBAutoriserAccesEtatsRecap", &D::AutoriserAccesEtatRecap, bdAccesOnglets,
+         &ProfilsDroits_RS_AccesEtatsRecap, false},
+        {"SBAutoriserAccesCourriersSMS", &D::AutoriserAccesCourrierSMS, bdAccesOnglets,
+         &ProfilsDroits_RS_AccesCourriers, false},
+        {"SBAutoriserAccesStage", &D::AutoriserAccesStage, bdAccesOnglets, &ProfilsDroits_RS_AccesStages,
          false},
-        {"SBAutoriserAccesStage", &D::AutoriserAccesStage, bdAccesOnglets, &ProfilsDroits_RS_AccesStages, false},
     };
     return t;
 }
@@ -277,8 +308,8 @@ QString TModeleProfilsUtilisateurs::LibelleBoite(TBoiteDroits ABoite) {
 }
 
 bool TModeleProfilsUtilisateurs::BoiteAvecNote(TBoiteDroits ABoite) {
-    return ABoite == bdProfModif || ABoite == bdDiplomeModif || ABoite == bdSalleModif || ABoite == bdCoursModif ||
-           ABoite == bdAccesOnglets;
+    return ABoite == bdProfModif || ABoite == bdDiplomeModif || ABoite == bdSalleModif ||
+           ABoite == bdCoursModif || ABoite == bdAccesOnglets;
 }
 
 QString TModeleProfilsUtilisateurs::LibelleGenre(TypeGenreAutorisation AGenre) {
@@ -308,9 +339,12 @@ std::vector<TCategorieProfil> TModeleProfilsUtilisateurs::Categories(TypeGenreAu
                 {7, &ProfilsCategories_RS_Cursus, bdCursusModif},
                 {8, &ProfilsCategories_RS_Calendriers, bdCalendriers},
                 {9, &ProfilsBoites_RS_GroupesTravail, bdAccesOnglets}};
-    return {{0, &ProfilsCategories_RS_Generalites, bdGeneralites}, {1, &ProfilsCategories_RS_Matieres, bdMatiere},
-            {2, &ProfilsCategories_RS_Enseignants, bdProf},        {3, &ProfilsCategories_RS_Promotions, bdDiplome},
-            {5, &ProfilsCategories_RS_Salles, bdSalle},            {6, &ProfilsCategories_RS_Cours, bdCours},
+    return {{0, &ProfilsCategories_RS_Generalites, bdGeneralites},
+            {1, &ProfilsCategories_RS_Matieres, bdMatiere},
+            {2, &ProfilsCategories_RS_Enseignants, bdProf},
+            {3, &ProfilsCategories_RS_Promotions, bdDiplome},
+            {5, &ProfilsCategories_RS_Salles, bdSalle},
+            {6, &ProfilsCategories_RS_Cours, bdCours},
             {9, &ProfilsBoites_RS_GroupesTravail, bdAccesOnglets}};
 }
 
@@ -357,9 +391,10 @@ bool TModeleProfilsUtilisateurs::DetailsVisibles() const {
 
 QString TModeleProfilsUtilisateurs::TitreAutorisations() const {
     TypeGroupeUtilisateurs g;
-    if (!LireProfil(FProfil, g)) return u' ' + LoadResString(EcrListeProfilsUtilisateurs_RS_AutorisationsModification);
-    return u' ' + LoadResString(EcrListeProfilsUtilisateurs_RS_AutorisationsProfil) + QStringLiteral(" \"") + g.Nom +
-           QStringLiteral("\" - ") + LoadResString(EcrListeProfilsUtilisateurs_RS_Type) + u' ' +
+    if (!LireProfil(FProfil, g))
+        return u' ' + LoadResString(EcrListeProfilsUtilisateurs_RS_AutorisationsModification);
+    return u' ' + LoadResString(EcrListeProfilsUtilisateurs_RS_AutorisationsProfil) + QStringLiteral(" \"") +
+           g.Nom + QStringLiteral("\" - ") + LoadResString(EcrListeProfilsUtilisateurs_RS_Type) + u' ' +
            LibelleGenre(g.Autorisations);
 }
 
@@ -407,10 +442,12 @@ bool TModeleProfilsUtilisateurs::Cliquer(const TCaseDroit& ACase, bool ACoche) {
     if (!Active(ACase)) return false;
     D droits = FDroits;
     // The last right of the work groups cannot be unticked.
-    if (EstDroitGroupesTravail(ACase.Droit) && !ACoche && AucunGroupeTravail(droits, ACase.Droit)) return false;
+    if (EstDroitGroupesTravail(ACase.Droit) && !ACoche && AucunGroupeTravail(droits, ACase.Droit))
+        return false;
     droits.*ACase.Droit = ACoche;
     if (!ACoche) {
-        if (ACase.Droit == &D::ActiverUsageExclusif) droits.LancerPlacementAuto = droits.RepartirSalles = false;
+        if (ACase.Droit == &D::ActiverUsageExclusif)
+            droits.LancerPlacementAuto = droits.RepartirSalles = false;
         if (ACase.Droit == &D::ConsulterLesEnseignants)
             droits.AccederALeurOccupation = droits.ConsulterServicesEnseignants = false;
         if (ACase.Droit == &D::CreationDemande) droits.CreationDemandeSiOccupe = false;
@@ -466,8 +503,9 @@ bool TModeleProfilsUtilisateurs::BasculerGenre(uint32_t AGroupe) {
     TypeGroupeUtilisateurs g;
     if (!LireProfil(AGroupe, g)) return false;
     // A restricted modification profile keeps its kind.
-    const TypeGenreAutorisation nouveau =
-        g.Autorisations == GA_Modif ? GA_Consult : g.Autorisations == GA_Consult ? GA_Modif : g.Autorisations;
+    const TypeGenreAutorisation nouveau = g.Autorisations == GA_Modif     ? GA_Consult
+                                          : g.Autorisations == GA_Consult ? GA_Modif
+                                                                          : g.Autorisations;
     const bool envoye = ModifierAutorisationsGroupe(AGroupe, nouveau);
     FCategorie = 0;
     if (AGroupe == FProfil) Recharger();
@@ -479,8 +517,8 @@ QString TModeleProfilsUtilisateurs::QuestionSuppression(uint32_t AGroupe) {
     if (!LireProfil(AGroupe, g)) return {};
     TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
     if (!affectations || affectations->GroupeSansAffectation(AGroupe))
-        return LoadResString(EcrListeProfilsUtilisateurs_RS_VraimentSupprimer) + QStringLiteral(" '") + g.Nom +
-               QStringLiteral("'?");
+        return LoadResString(EcrListeProfilsUtilisateurs_RS_VraimentSupprimer) + QStringLiteral(" '") +
+               g.Nom + QStringLiteral("'?");
     return LoadResString(EcrListeProfilsUtilisateurs_RS_UtilisateursAffectes) + QStringLiteral(" '") + g.Nom +
            QStringLiteral("'.\r\n") + LoadResString(EcrListeProfilsUtilisateurs_RS_ConfirmerSuppression);
 }

@@ -34,25 +34,30 @@ ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_Admin, u"ADMIN");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_Modif, u"MODIF");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_Consult, u"CONSULT");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_GroupeExistant, u"Groupe déjà existant");
-ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ModificationAdministration,
-                   u"Il est impossible de modifier ou de supprimer le profil d'utilisation \"Administration\".");
-ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ProfilAffecte,
-                   u"Impossible de modifier ou de supprimer un profil d'utilisation dans lequel sont affectés "
-                   u"des utilisateurs pour au moins un planning !");
-ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ConfirmerModification, u"Confirmez-vous cette modification ?");
+ORV_RESOURCESTRING(
+    EcrListeProfilsUtilisateurs_RS_ModificationAdministration,
+    u"Il est impossible de modifier ou de supprimer le profil d'utilisation \"Administration\".");
+ORV_RESOURCESTRING(
+    EcrListeProfilsUtilisateurs_RS_ProfilAffecte,
+    u"Impossible de modifier ou de supprimer un profil d'utilisation dans lequel sont affectés "
+    u"des utilisateurs pour au moins un planning !");
+ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ConfirmerModification,
+                   u"Confirmez-vous cette modification ?");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_VraimentSupprimer,
                    u"Voulez-vous vraiment supprimer le profil d'utilisation");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_UtilisateursAffectes,
                    u"Des utilisateurs sont affectés dans le profil d'utilisation");
-ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ConfirmerSuppression, u"Confirmez-vous cette suppression ?");
+ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_ConfirmerSuppression,
+                   u"Confirmez-vous cette suppression ?");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_Deconnexion,
                    u"Déconnecter les utilisateurs de ce profil en cas d'inactivité supérieure à %d mn.");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_NoteSecretariat,
                    u"(*) Autorisations utilisées aussi lors de la connexion à l'Espace Secrétariat");
 ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_GestionSallesCours, u"Gestion des salles dans les cours");
-ORV_RESOURCESTRING(EcrListeProfilsUtilisateurs_RS_NoteSalles,
-                   u"Un utilisateur ayant accès à une salle pourra toujours l'affecter à un cours dont l'accès "
-                   u"n'est pas limité");
+ORV_RESOURCESTRING(
+    EcrListeProfilsUtilisateurs_RS_NoteSalles,
+    u"Un utilisateur ayant accès à une salle pourra toujours l'affecter à un cours dont l'accès "
+    u"n'est pas limité");
 
 // The group boxes of the rights. bdGeneralitesModif and bdGeneralites are the two panels of
 // the general box ("PanelModif", shown to modification profiles only, and
@@ -85,7 +90,7 @@ struct TCaseDroit {
     TChampDroitProfil Droit;
     TBoiteDroits Boite;
     const TResourceString* Libelle;
-    bool Etoile;                        // "(*)": also used by the secretariat's connection
+    bool Etoile;                         // "(*)": also used by the secretariat's connection
     TChampDroitProfil Maitre = nullptr;  // enabled only while this right is set
 };
 

@@ -24,7 +24,8 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
-        {u"UTLS", u"LST_PRF_UTIL", [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
+        {u"UTLS", u"LST_PRF_UTIL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
         {u"UTLS", u"AFF_UTL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheListesAffectationUtilisateurs(AOwner); }},
     };

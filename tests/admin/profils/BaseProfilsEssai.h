@@ -3,8 +3,9 @@
 // the screens' calls change the base they read, as the change orders would.
 #pragma once
 
-#include <QString>
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include "admin/ContexteAdministration.h"
 #include "peers/controller/ServicesBaseUtilisateursEssai.h"
@@ -58,7 +59,8 @@ struct TBaseProfilsEssai {
     }
     uint32_t GroupeAffecte(uint32_t AUtilisateur, uint32_t AProfil) const {
         TypeAffectationUtilisateur a;
-        return b.Affectations().ChercherAffectation(AUtilisateur, AProfil, a) ? a.NumeroGroupeUtilisateurs : 0;
+        return b.Affectations().ChercherAffectation(AUtilisateur, AProfil, a) ? a.NumeroGroupeUtilisateurs
+                                                                              : 0;
     }
 
     TBaseUtilisateursEssai b;

@@ -54,7 +54,8 @@ TypeGroupeUtilisateurs GroupeNomme(TBaseXiUtilisateurs& ABase, const QString& AN
     return g;
 }
 
-uint32_t GroupeAffecteFenetre(TBaseXiUtilisateurs& ABase, uint32_t AIdentUtilisateur, uint32_t AIdentPlanning) {
+uint32_t GroupeAffecteFenetre(TBaseXiUtilisateurs& ABase, uint32_t AIdentUtilisateur,
+                              uint32_t AIdentPlanning) {
     const uint32_t u = ABase.Utilisateurs()->NumeroParIdent(AIdentUtilisateur);
     const uint32_t p = ABase.ProfilsServeur()->NumeroParIdent(AIdentPlanning);
     TypeAffectationUtilisateur a;
@@ -79,7 +80,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
         u.LoginUtilisateur.DepuisChaine(u"dupont"_qs);
         identDupont = c.Base.Utilisateurs()->IdentParNumero(c.Ajouter(*c.Base.Utilisateurs(), u));
     });
-    ASSERT_TRUE(AttendreQue([&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont) != 0; }));
+    ASSERT_TRUE(AttendreQue(
+        [&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont) != 0; }));
 
     // --- the profiles: created from the creation row ---
     t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"LST_PRF_UTIL"_qs, true);
@@ -113,12 +115,14 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     };
     TKXSkinCheckBox* exclusif = profils->Case(u"SBActiverUsageExclusif1"_qs);
     exclusif->SetChecked(false);
-    ASSERT_TRUE(AttendreQue([&] { return !stocke(*GetBaseXiUtilisateurs()).Contient(1) && !exclusif->Checked(); }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return !stocke(*GetBaseXiUtilisateurs()).Contient(1) && !exclusif->Checked(); }));
     EXPECT_FALSE(stocke(maitre).Contient(1));
     EXPECT_FALSE(stocke(maitre).Contient(27));  // the automatic placement went with it
     EXPECT_FALSE(profils->Case(u"SBPlacementAutomatique1"_qs)->isEnabled());
     exclusif->SetChecked(true);
-    ASSERT_TRUE(AttendreQue([&] { return stocke(*GetBaseXiUtilisateurs()).Contient(1) && exclusif->Checked(); }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return stocke(*GetBaseXiUtilisateurs()).Contient(1) && exclusif->Checked(); }));
     EXPECT_TRUE(stocke(maitre).Contient(1));
     EXPECT_TRUE(profils->Case(u"SBPlacementAutomatique1"_qs)->isEnabled());
 
@@ -155,8 +159,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     std::vector<uint32_t> choix;
     affectations->ChoisirUtilisateurs = [&](QWidget*, uint32_t AGroupe, uint32_t AProfil) {
         choix.push_back(AGroupe);
-        return TraitementAffecterGroupe(GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont), AGroupe,
-                                        AProfil);
+        return TraitementAffecterGroupe(GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont),
+                                        AGroupe, AProfil);
     };
     TTarquoStringList* plannings = affectations->ListeProfilsServeur->Liste();
     ASSERT_GE(plannings->RowCount() - plannings->FixedRows(), 1);
@@ -199,7 +203,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     affectations->ListeProfilsUtilEtUtilMouseDown(10, yDeLigne(ligneDupont()));
     affectations->ListeProfilsUtilEtUtilMouseUp(10, yDeLigne(entete));
     ASSERT_TRUE(AttendreQue([&] {
-        return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == modification.Ident;
+        return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) ==
+               modification.Ident;
     }));
     EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), modification.Ident);
     EXPECT_EQ(choix.size(), 1u);  // a drag opens no chooser
@@ -215,7 +220,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), 0u);
     EXPECT_EQ(maitre.Affectations()->NombreArticles(), assignationsAvant - 1);
     EXPECT_NE(maitre.Utilisateurs()->NumeroParIdent(identDupont), 0u);
-    EXPECT_NE(GroupeAffecteFenetre(maitre, maitre.Utilisateurs()->IdentParNumero(controleur.UtilisateurModification),
-                                   identPlanning),
-              0u);
+    EXPECT_NE(
+        GroupeAffecteFenetre(
+            maitre, maitre.Utilisateurs()->IdentParNumero(controleur.UtilisateurModification), identPlanning),
+        0u);
 }

@@ -55,7 +55,8 @@ TEST(FicheProfilsUtilisateurs, TheRightsOfAModifProfileShownTickedAndGrabbed) {
     EXPECT_EQ(fiche.PanelTitreAutorisations->GetCaption(), u" Autorisations de profil de modification"_qs);
     ChoisirProfil(fiche, e.Modification);
     ASSERT_TRUE(fiche.PanelDetailsAutorisations->isVisible());
-    EXPECT_EQ(fiche.PanelTitreAutorisations->GetCaption(), u" Autorisations du profil \"Saisie\" - Type MODIF"_qs);
+    EXPECT_EQ(fiche.PanelTitreAutorisations->GetCaption(),
+              u" Autorisations du profil \"Saisie\" - Type MODIF"_qs);
     EXPECT_EQ(fiche.ListeCategorie->Liste()->RowCount() - fiche.ListeCategorie->Liste()->FixedRows(), 10);
     // The general box with both panels, its boxes ticked by the defaults.
     TKXSkinGroupBox* generale = fiche.Boite(bdGeneralites);
@@ -78,8 +79,9 @@ TEST(FicheProfilsUtilisateurs, TheRightsOfAModifProfileShownTickedAndGrabbed) {
     EXPECT_TRUE(image.save(dossier + u"DroitsProfilModif.png"_qs));
     const QRect boite(generale->mapTo(fiche.PanelDetailsAutorisations, QPoint(0, 0)), generale->size());
     EXPECT_GT(CouleursFiche(image, boite), 8);
-    const QRect cases(fiche.Case(u"SBActiverUsageExclusif1"_qs)->mapTo(fiche.PanelDetailsAutorisations, QPoint(0, 0)),
-                      fiche.Case(u"SBActiverUsageExclusif1"_qs)->size());
+    const QRect cases(
+        fiche.Case(u"SBActiverUsageExclusif1"_qs)->mapTo(fiche.PanelDetailsAutorisations, QPoint(0, 0)),
+        fiche.Case(u"SBActiverUsageExclusif1"_qs)->size());
     EXPECT_GT(CouleursFiche(image, cases), 2);
 
     // Unticking exclusive use clears and disables the two switches under it.
@@ -121,7 +123,8 @@ TEST(FicheProfilsUtilisateurs, AnAssignedProfileIsLockedForAnyoneButTheSuperviso
     superviseur.show();
     ChoisirProfil(superviseur, e.Modification);
     EXPECT_TRUE(superviseur.Case(u"SBActiverImpressions1"_qs)->isEnabled());
-    EXPECT_TRUE(superviseur.ListeProfilsUtilisateursSurRequeteModification(LigneDuProfil(superviseur, e.Modification)));
+    EXPECT_TRUE(superviseur.ListeProfilsUtilisateursSurRequeteModification(
+        LigneDuProfil(superviseur, e.Modification)));
     // Deleted after its question: the profile goes, its user stays.
     superviseur.ListeProfilsUtilisateursSurSuppression();
     EXPECT_TRUE(messages->Messages.last().startsWith(u"Des utilisateurs sont affectés"_qs));

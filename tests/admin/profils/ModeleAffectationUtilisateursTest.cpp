@@ -2,8 +2,8 @@
 // once: what an administrator sees, the drags and the deletions.
 #include <gtest/gtest.h>
 
-#include "admin/ModeleAffectationUtilisateurs.h"
 #include "BaseProfilsEssai.h"
+#include "admin/ModeleAffectationUtilisateurs.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -100,9 +100,11 @@ TEST(ModeleAffectationUtilisateurs, DragsMoveAUserAndNothingElse) {
          [](const E& e) { return e.Entete(e.Modification); }, false, &E::Alice, &E::Modification, u""},
         {"a heading", [](const E& e) { return e.Entete(e.Modification); },
          [](const E& e) { return e.Entete(e.Consultation); }, false, &E::Alice, &E::Modification, u""},
-        {"onto Administration without being a potential administrator", [](const E& e) { return e.LigneDe(e.Bruno); },
-         [](const E& e) { return e.Entete(e.Administration); }, false, &E::Bruno, &E::Consultation,
-         u"Un utilisateur doit être désigné comme administrateur (cf liste des utilisateurs) pour appartenir au "
+        {"onto Administration without being a potential administrator",
+         [](const E& e) { return e.LigneDe(e.Bruno); }, [](const E& e) { return e.Entete(e.Administration); },
+         false, &E::Bruno, &E::Consultation,
+         u"Un utilisateur doit être désigné comme administrateur (cf liste des utilisateurs) pour appartenir "
+         u"au "
          u"profil d'utilisation \"Administration\""},
     };
     for (const Cas& c : cas) {

@@ -2,8 +2,8 @@
 // once: new profiles, kinds, the rights' couplings, the refusals and the disconnection delay.
 #include <gtest/gtest.h>
 
-#include "admin/ModeleProfilsUtilisateurs.h"
 #include "BaseProfilsEssai.h"
+#include "admin/ModeleProfilsUtilisateurs.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -35,12 +35,12 @@ TEST(ModeleProfilsUtilisateurs, ANewProfileIsModifWithItsDefaultsAndANameIsUniqu
     m.SelectionnerProfils({n});
     EXPECT_EQ(m.TitreAutorisations(), u" Autorisations du profil \"Secrétariat\" - Type MODIF"_qs);
     // Every right of bits 1 to 41 but five, every right of bits 50 to 68 but one.
-    for (const char* sans : {"SBActiverEnvoiSMS1", "SBActiverGenerationPagesHTML1", "SBCreationDemandeReservation",
-                             "SBCreationDemandeReservationSiSalleOccupe", "SBModifierCoutHoraire",
-                             "SBConsulterCoutHoraire"})
+    for (const char* sans :
+         {"SBActiverEnvoiSMS1", "SBActiverGenerationPagesHTML1", "SBCreationDemandeReservation",
+          "SBCreationDemandeReservationSiSalleOccupe", "SBModifierCoutHoraire", "SBConsulterCoutHoraire"})
         EXPECT_FALSE(m.Cochee(CaseNommee(sans))) << sans;
-    for (const char* avec : {"SBActiverUsageExclusif1", "SBRepartirSalles1", "SBCreerParent", "SBCreerCalendriers",
-                             "SBAutoriserAccesStage", "SBServiceMatiere1"})
+    for (const char* avec : {"SBActiverUsageExclusif1", "SBRepartirSalles1", "SBCreerParent",
+                             "SBCreerCalendriers", "SBAutoriserAccesStage", "SBServiceMatiere1"})
         EXPECT_TRUE(m.Cochee(CaseNommee(avec))) << avec;
     // Another profile's name is refused, its own accepted.
     EXPECT_FALSE(m.EnregistrerNom(0, u"Saisie"_qs, message));
@@ -87,26 +87,46 @@ TEST(ModeleProfilsUtilisateurs, ClicksCarryTheirCouplingsAndTheLastWorkGroupStay
     };
     using D = TypeDroitGroupeUtilisateurs;
     const Cas cas[] = {
-        {"SBActiverUsageExclusif1", GA_Modif, false, {},
+        {"SBActiverUsageExclusif1",
+         GA_Modif,
+         false,
+         {},
          {{&D::ActiverUsageExclusif, false}, {&D::LancerPlacementAuto, false}, {&D::RepartirSalles, false}}},
-        {"SBConsulterEnseignant1", GA_Consult, false, {{&D::ConsulterServicesEnseignants, true}},
-         {{&D::ConsulterLesEnseignants, false}, {&D::AccederALeurOccupation, false},
+        {"SBConsulterEnseignant1",
+         GA_Consult,
+         false,
+         {{&D::ConsulterServicesEnseignants, true}},
+         {{&D::ConsulterLesEnseignants, false},
+          {&D::AccederALeurOccupation, false},
           {&D::ConsulterServicesEnseignants, false}}},
-        {"SBCreationDemandeReservation2", GA_Modif, false,
+        {"SBCreationDemandeReservation2",
+         GA_Modif,
+         false,
          {{&D::CreationDemande, true}, {&D::CreationDemandeSiOccupe, true}},
          {{&D::CreationDemande, false}, {&D::CreationDemandeSiOccupe, false}}},
-        {"SBModifierCoutHoraire", GA_Modif, true, {},
+        {"SBModifierCoutHoraire",
+         GA_Modif,
+         true,
+         {},
          {{&D::ModifierCoutHoraire, true}, {&D::ConsulterCoutHoraire, true}}},
-        {"SBModifierCoutHoraire", GA_Modif, false, {{&D::ModifierCoutHoraire, true}, {&D::ConsulterCoutHoraire, true}},
+        {"SBModifierCoutHoraire",
+         GA_Modif,
+         false,
+         {{&D::ModifierCoutHoraire, true}, {&D::ConsulterCoutHoraire, true}},
          {{&D::ModifierCoutHoraire, false}, {&D::ConsulterCoutHoraire, false}}},
         // The last right of the work groups stays ticked.
-        {"SBAutoriserAccesStage", GA_Modif, false,
+        {"SBAutoriserAccesStage",
+         GA_Modif,
+         false,
          {{&D::AutoriserAccesAbsences, false},
           {&D::AutoriserAccesPlanning, false},
           {&D::AutoriserAccesEtatRecap, false},
           {&D::AutoriserAccesCourrierSMS, false}},
          {{&D::AutoriserAccesStage, true}}},
-        {"SBAutoriserAccesStage", GA_Modif, false, {{&D::AutoriserAccesAbsences, false}},
+        {"SBAutoriserAccesStage",
+         GA_Modif,
+         false,
+         {{&D::AutoriserAccesAbsences, false}},
          {{&D::AutoriserAccesStage, false}, {&D::AutoriserAccesPlanning, true}}},
     };
     for (const Cas& c : cas) {
@@ -136,7 +156,8 @@ TEST(ModeleProfilsUtilisateurs, DependentSwitchesFollowTheirMaster) {
     EXPECT_FALSE(m.Cliquer(CaseNommee("SBPlacementAutomatique1"), true));
     EXPECT_FALSE(DroitsGroupe(e.Modification).LancerPlacementAuto);
     // Only the consultation box's count of teachers hangs on consulting the teachers.
-    EXPECT_EQ(CaseNommee("SBAutorisationProf1").Maitre, &TypeDroitGroupeUtilisateurs::ConsulterLesEnseignants);
+    EXPECT_EQ(CaseNommee("SBAutorisationProf1").Maitre,
+              &TypeDroitGroupeUtilisateurs::ConsulterLesEnseignants);
     EXPECT_EQ(CaseNommee("SBServiceProf1").Maitre, nullptr);
 }
 
@@ -173,9 +194,10 @@ TEST(ModeleProfilsUtilisateurs, AProfileWithUsersChangesOnlyForTheSupervisorAndA
     EXPECT_EQ(TModeleProfilsUtilisateurs::QuestionSuppression(e.Modification),
               u"Voulez-vous vraiment supprimer le profil d'utilisation 'Saisie'?"_qs);
     e.b.Affecter(e.Alice, e.Planning, e.Modification);
-    EXPECT_EQ(TModeleProfilsUtilisateurs::QuestionSuppression(e.Modification),
-              u"Des utilisateurs sont affectés dans le profil d'utilisation 'Saisie'.\r\nConfirmez-vous cette "
-              u"suppression ?"_qs);
+    EXPECT_EQ(
+        TModeleProfilsUtilisateurs::QuestionSuppression(e.Modification),
+        u"Des utilisateurs sont affectés dans le profil d'utilisation 'Saisie'.\r\nConfirmez-vous cette "
+        u"suppression ?"_qs);
     TModeleProfilsUtilisateurs m(true);
     ASSERT_TRUE(m.Supprimer(e.Modification));
     EXPECT_FALSE(e.b.Groupes().ArticleExiste(e.Modification));
@@ -242,10 +264,10 @@ TEST(ModeleProfilsUtilisateurs, SelectionCategoriesAndTitles) {
                                 TModeleProfilsUtilisateurs::CasesDroits().end(),
                                 [](const TCaseDroit& c) { return qstrcmp(c.Nom, "SBModifierProf1") == 0; })),
               u" Modifier des enseignants (*)"_qs);
-    EXPECT_EQ(TModeleProfilsUtilisateurs::LibelleCase(
-                  *std::find_if(TModeleProfilsUtilisateurs::CasesDroits().begin(),
-                                TModeleProfilsUtilisateurs::CasesDroits().end(),
-                                [](const TCaseDroit& c) { return qstrcmp(c.Nom, "SBCreerCalendriers") == 0; })),
+    EXPECT_EQ(TModeleProfilsUtilisateurs::LibelleCase(*std::find_if(
+                  TModeleProfilsUtilisateurs::CasesDroits().begin(),
+                  TModeleProfilsUtilisateurs::CasesDroits().end(),
+                  [](const TCaseDroit& c) { return qstrcmp(c.Nom, "SBCreerCalendriers") == 0; })),
               u"Créer des calendriers"_qs);
 }
 
@@ -257,7 +279,8 @@ TEST(ModeleProfilsUtilisateurs, EveryRightButTheOlderOnesHasABoxAndEachBoxItsRig
         montrees.insert(TModeleProfilsUtilisateurs::PositionDroit(c.Droit));
     std::set<int> attendues;
     for (int p = 0; p < TypeDroitGroupeUtilisateurs::NombrePositions; ++p) attendues.insert(p);
-    attendues.erase(TModeleProfilsUtilisateurs::PositionDroit(&TypeDroitGroupeUtilisateurs::CreationSuppressionCours));
+    attendues.erase(
+        TModeleProfilsUtilisateurs::PositionDroit(&TypeDroitGroupeUtilisateurs::CreationSuppressionCours));
     attendues.erase(TModeleProfilsUtilisateurs::PositionDroit(&TypeDroitGroupeUtilisateurs::FormatCourant));
     EXPECT_EQ(montrees, attendues);
     // A box of one family holds rights its family keeps.
@@ -266,8 +289,9 @@ TEST(ModeleProfilsUtilisateurs, EveryRightButTheOlderOnesHasABoxAndEachBoxItsRig
         const bool consultation = c.Boite == bdMatiere || c.Boite == bdProf || c.Boite == bdDiplome ||
                                   c.Boite == bdSalle || c.Boite == bdCours;
         const bool modification = c.Boite == bdGeneralitesModif || c.Boite == bdMatiereModif ||
-                                  c.Boite == bdProfModif || c.Boite == bdDiplomeModif || c.Boite == bdEleveModif ||
-                                  c.Boite == bdSalleModif || c.Boite == bdCoursModif || c.Boite == bdCursusModif;
+                                  c.Boite == bdProfModif || c.Boite == bdDiplomeModif ||
+                                  c.Boite == bdEleveModif || c.Boite == bdSalleModif ||
+                                  c.Boite == bdCoursModif || c.Boite == bdCursusModif;
         if (consultation) EXPECT_TRUE(MasqueDroitsConsultation.Contient(bit)) << c.Nom;
         if (modification) EXPECT_TRUE(MasqueDroitsModification.Contient(bit)) << c.Nom;
     }
