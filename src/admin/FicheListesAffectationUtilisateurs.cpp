@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "admin/EcranSelection.h"
+#include "admin/ListesFichesUtilisateurs.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "ui/kit/controls/GroupBox.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr int cLargeurGaucheAffectations = 250;
 constexpr int cEcartAffectations = 10;
-
-std::vector<int> LignesSelectionneesAffectations(const TTarquoStringList* AListe) {
-    std::vector<int> r;
-    for (uint32_t i = 1; i <= AListe->NombreLignesSelectionnees(); ++i)
-        r.push_back(int(AListe->GetLigneSelectionnee(i)) - AListe->FixedRows());
-    return r;
-}
-
-void DessinerTitreAffectations(TTarquoStringList* AListe, QRect& ARect, const QString& ATexte) {
-    QFont gras = AListe->Canvas()->font();
-    gras.setBold(true);
-    AListe->Canvas()->setFont(gras);
-    DessinerTexteCellule(*AListe->Canvas(), ARect, 3, 2, ATexte, ftCentre);
-}
 
 }  // namespace
 
@@ -88,17 +75,11 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
     ListeProfilsServeur->Liste()->SetTarquoOptions(0);
     const QString nom = LoadResString(EcrListesAffectationUtilisateurs_RS_Nom);
     ListeProfilsServeur->AjouterColonneAvecMethodes(
-        nom, 250,
-        [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-            DessinerTitreAffectations(l, r, nom);
-        },
-        {},
+        nom, 250, PeintreTitreGras(nom), {},
         [this](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
             const int ligne = ARow - l->FixedRows();
             // The planning this server has in service is bold.
-            QFont police = l->Canvas()->font();
-            police.setBold(FModele.PlanningEnService(ligne));
-            l->Canvas()->setFont(police);
+            PoliceGrasse(*l->Canvas(), FModele.PlanningEnService(ligne));
             DessinerTexteCellule(*l->Canvas(), r, 3, 2, FModele.NomPlanning(ligne), ftGauche);
         },
         {}, {});
@@ -122,15 +103,12 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
         const QString titre = LoadResString(code ? EcrListesAffectationUtilisateurs_RS_Code
                                                  : EcrListesAffectationUtilisateurs_RS_Nom);
         ListeProfilsUtilEtUtil->AjouterColonneAvecMethodes(
-            titre, 150,
-            [titre](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-                DessinerTitreAffectations(l, r, titre);
-            },
-            {},
+            titre, 150, PeintreTitreGras(titre), {},
             [this, code, imageAjout](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
                 const int ligne = ARow - l->FixedRows();
                 QPainter& p = *l->Canvas();
                 if (!FModele.EstEntete(ligne)) {
+                    PoliceGrasse(p, false);
                     DessinerTexteCellule(p, r, 3, 2,
                                          code ? FModele.TexteCode(ligne) : FModele.TexteNom(ligne), ftGauche);
                     return;
@@ -140,9 +118,7 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
                 QRect ligneEntiere = r;
                 ligneEntiere.setWidth(l->viewport()->width() - r.left());
                 r = ligneEntiere;
-                QFont gras = p.font();
-                gras.setBold(true);
-                p.setFont(gras);
+                PoliceGrasse(p, true);
                 DessinerTexteCellule(p, ligneEntiere, 20, 2, FModele.NomProfil(ligne), ftGauche);
                 if (!imageAjout.isNull()) p.drawImage(ligneEntiere.topLeft() + QPoint(4, 4), imageAjout);
             },
@@ -200,16 +176,16 @@ void TFicheListesAffectationUtilisateurs::Actualiser() {
 
 void TFicheListesAffectationUtilisateurs::ListeProfilsServeurSurSelection() {
     ListeProfilsUtilEtUtil->Liste()->ViderSelection();
-    FModele.SelectionnerPlannings(LignesSelectionneesAffectations(ListeProfilsServeur->Liste()));
+    FModele.SelectionnerPlannings(LignesDonneesSelectionnees(ListeProfilsServeur->Liste()));
     Actualiser();
 }
 
 void TFicheListesAffectationUtilisateurs::ListeProfilsUtilEtUtilSurSelection() {
-    FModele.SelectionnerLignes(LignesSelectionneesAffectations(ListeProfilsUtilEtUtil->Liste()));
+    FModele.SelectionnerLignes(LignesDonneesSelectionnees(ListeProfilsUtilEtUtil->Liste()));
 }
 
 void TFicheListesAffectationUtilisateurs::ListeProfilsUtilEtUtilSurSuppression() {
-    FModele.Supprimer(LignesSelectionneesAffectations(ListeProfilsUtilEtUtil->Liste()));
+    FModele.Supprimer(LignesDonneesSelectionnees(ListeProfilsUtilEtUtil->Liste()));
     ListeProfilsUtilEtUtil->Liste()->ViderSelection();
     Actualiser();
 }

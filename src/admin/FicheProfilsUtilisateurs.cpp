@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "admin/ListesFichesUtilisateurs.h"
 #include "foundation/runtime/MessageSimple.h"
 #include "network/users/OrdresModificationBaseUtilisateurs.h"
 #include "ui/kit/controls/EditsSkin.h"
@@ -21,21 +22,6 @@ constexpr int cEcartProfils = 10;
 constexpr int cLargeurCategories = 160;
 constexpr int cHauteurBoitesProfils = 280;
 constexpr int cPasCasesProfils = 20;
-
-// The selected rows of a list, as data rows (0-based).
-std::vector<int> LignesSelectionneesProfils(const TTarquoStringList* AListe) {
-    std::vector<int> r;
-    for (uint32_t i = 1; i <= AListe->NombreLignesSelectionnees(); ++i)
-        r.push_back(int(AListe->GetLigneSelectionnee(i)) - AListe->FixedRows());
-    return r;
-}
-
-void DessinerTitreProfils(TTarquoStringList* AListe, QRect& ARect, const QString& ATexte) {
-    QFont gras = AListe->Canvas()->font();
-    gras.setBold(true);
-    AListe->Canvas()->setFont(gras);
-    DessinerTexteCellule(*AListe->Canvas(), ARect, 3, 2, ATexte, ftCentre);
-}
 
 }  // namespace
 
@@ -128,9 +114,7 @@ void TFicheProfilsUtilisateurs::Construire() {
         return [this, ANom](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState e) {
             TypeGroupeUtilisateurs g;
             const bool lu = M::LireProfil(GroupeDeLigne(ARow - l->FixedRows()), g);
-            QFont police = l->Canvas()->font();
-            police.setBold(false);
-            l->Canvas()->setFont(police);
+            PoliceGrasse(*l->Canvas(), false);
             // The administration profile's cells are drawn in the list's light colour.
             if (lu && g.Autorisations == GA_Admin && !(e & gdSelected))
                 l->Canvas()->setBrush(VersQColor(TKXSkinListe::CouleurLegereListe(l)));
@@ -144,11 +128,7 @@ void TFicheProfilsUtilisateurs::Construire() {
     const QString nom = LoadResString(EcrListeProfilsUtilisateurs_RS_Nom);
     const QString type = LoadResString(EcrListeProfilsUtilisateurs_RS_Type);
     ListeProfilsUtilisateurs->AjouterColonneAvecMethodes(
-        nom, 150,
-        [nom](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-            DessinerTitreProfils(l, r, nom);
-        },
-        {}, cellule(true),
+        nom, 150, PeintreTitreGras(nom), {}, cellule(true),
         [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
             AFin = tvRetour;
             AContinuer = false;
@@ -156,11 +136,7 @@ void TFicheProfilsUtilisateurs::Construire() {
         },
         {});
     ListeProfilsUtilisateurs->AjouterColonneAvecMethodes(
-        type, 60,
-        [type](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-            DessinerTitreProfils(l, r, type);
-        },
-        {}, cellule(false),
+        type, 60, PeintreTitreGras(type), {}, cellule(false),
         [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
             AFin = tvRetour;
             AContinuer = false;
@@ -184,17 +160,11 @@ void TFicheProfilsUtilisateurs::Construire() {
     ListeCategorie->Liste()->SetTarquoOptions(0);
     const QString categorie = LoadResString(EcrListeProfilsUtilisateurs_RS_Categorie);
     ListeCategorie->AjouterColonneAvecMethodes(
-        categorie, 132,
-        [categorie](TTarquoStringList* l, int, int, QRect& r, TListTarquoDrawState) {
-            DessinerTitreProfils(l, r, categorie);
-        },
-        {},
+        categorie, 132, PeintreTitreGras(categorie), {},
         [this](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
             const std::vector<TCategorieProfil> c = FModele.CategoriesProfil();
             const int n = ARow - l->FixedRows();
-            QFont police = l->Canvas()->font();
-            police.setBold(false);
-            l->Canvas()->setFont(police);
+            PoliceGrasse(*l->Canvas(), false);
             DessinerTexteCellule(
                 *l->Canvas(), r, 3, 2,
                 n >= 0 && size_t(n) < c.size() ? LoadResString(*c[size_t(n)].Nom) : QString(), ftGauche);
@@ -408,7 +378,7 @@ void TFicheProfilsUtilisateurs::Refuser(const QString& AMessage) {
 
 void TFicheProfilsUtilisateurs::ListeProfilsUtilisateursSurSelection() {
     std::vector<uint32_t> groupes;
-    for (int l : LignesSelectionneesProfils(ListeProfilsUtilisateurs->Liste()))
+    for (int l : LignesDonneesSelectionnees(ListeProfilsUtilisateurs->Liste()))
         groupes.push_back(GroupeDeLigne(l));
     FModele.SelectionnerProfils(groupes);
     Actualiser();
@@ -435,7 +405,7 @@ void TFicheProfilsUtilisateurs::ListeProfilsUtilisateursSurSuppression() {
 void TFicheProfilsUtilisateurs::ListeCategorieSurSelection() {
     if (FChargement) return;
     for (auto& [b, boite] : FBoites) boite->hide();
-    const std::vector<int> lignes = LignesSelectionneesProfils(ListeCategorie->Liste());
+    const std::vector<int> lignes = LignesDonneesSelectionnees(ListeCategorie->Liste());
     if (lignes.size() == 1) FModele.ChoisirLigneCategorie(lignes.front());
     Actualiser();
 }

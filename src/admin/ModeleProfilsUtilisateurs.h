@@ -114,7 +114,7 @@ public:
     // the "even if occupied" boxes, " (*)" at the end of the marked ones.
     static QString LibelleCase(const TCaseDroit& ACase);
     static QString LibelleBoite(TBoiteDroits ABoite);
-    // The box's own note for the "(*)" captions, empty without.
+    // The box shows the note of the "(*)" captions.
     static bool BoiteAvecNote(TBoiteDroits ABoite);
     // "ADMIN", "MODIF" or "CONSULT".
     static QString LibelleGenre(TypeGenreAutorisation AGenre);

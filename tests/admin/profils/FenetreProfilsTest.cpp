@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "admin/FicheListesAffectationUtilisateurs.h"
@@ -28,15 +29,25 @@ void TaperToucheFenetre(QWidget* AEdit, int ATouche, const QString& ATexte = {})
     QApplication::sendEvent(AEdit, &pression);
 }
 
-// The next in-place input gets ATexte over its selected start text, then Enter.
+// The next in-place input gets ATexte over its selected start text, then Enter: looked for
+// on the loop until it opens (its own loop runs the timer).
 void SaisirEnPlace(const QString& ATexte) {
-    QTimer::singleShot(0, [ATexte] {
+    auto* minuterie = new QTimer;
+    minuterie->setInterval(10);
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, ATexte] {
         auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-        ASSERT_NE(e, nullptr);
+        if (!e || !e->isVisible()) return;
+        minuterie->stop();
+        minuterie->deleteLater();
         e->selectAll();
         for (QChar c : ATexte) TaperToucheFenetre(e, c.toUpper().unicode(), QString(c));
         TaperToucheFenetre(e, Qt::Key_Return, QStringLiteral("\r"));
     });
+    minuterie->start();
+}
+
+QPoint CentreCellule(TTarquoStringList* AListe, int ACol, int ARow) {
+    return AListe->viewport()->mapFromGlobal(AListe->RectCelluleEcran(ACol, ARow).center());
 }
 
 // The window's screen of that class (the screens carry no meta-object).
@@ -84,13 +95,17 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
         [&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont) != 0; }));
 
     // --- the profiles: created from the creation row ---
+    // The window laid out, then resized once more: the workspace follows its container only
+    // at a resize of the window, and the screen takes the workspace's size.
+    QCoreApplication::processEvents();
+    t.Fenetre->resize(900, 640);
+    ASSERT_TRUE(AttendreQue([&] { return t.Fenetre->SkinPanelArrondi->height() > 200; }));
     t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"LST_PRF_UTIL"_qs, true);
     auto* profils = FicheDeLaFenetre<TFicheProfilsUtilisateurs>(t.Fenetre->SkinPanelArrondi);
     ASSERT_NE(profils, nullptr);
     TTarquoStringList* liste = profils->ListeProfilsUtilisateurs->Liste();
     SaisirEnPlace(u"Scolarité"_qs);
-    // The creation row's name cell, as the list edits it.
-    profils->EditerNom(liste->LigneCreation() - liste->FixedRows());
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, CentreCellule(liste, 0, liste->LigneCreation()));
     ASSERT_TRUE(AttendreQue([&] {
         return GroupeNomme(maitre, u"Scolarité"_qs).Ident != 0 &&
                GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).Ident != 0;
@@ -105,8 +120,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
         return -1;
     };
     ASSERT_TRUE(AttendreQue([&] { return ligneDuProfil() >= 0; }));
-    liste->DefinirSelection({uint32_t(ligneDuProfil())});
-    profils->ListeProfilsUtilisateursSurSelection();
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      CentreCellule(liste, 0, ligneDuProfil() + liste->FixedRows()));
     ASSERT_EQ(profils->Modele().Profil(), numeroCopie());
 
     // --- a right unticked, then ticked again ---
@@ -133,16 +148,16 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
                profils->EditDelaiDeconnexion->isEnabled();
     }));
     SaisirEnPlace(u"9999"_qs);
-    profils->EditDelaiDeconnexionEdit();
+    QTest::mouseClick(profils->EditDelaiDeconnexion, Qt::LeftButton);
     ASSERT_TRUE(AttendreQue(
         [&] { return GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).DelaiDeconnexion == 599940u; }));
     EXPECT_EQ(GroupeNomme(maitre, u"Scolarité"_qs).DelaiDeconnexion, 599940u);
     EXPECT_TRUE(GroupeNomme(maitre, u"Scolarité"_qs).DeconnexionAuto);
 
-    // --- the kind: asked, and Yes ---
+    // --- the kind: a double click on it, and Yes ---
     t.Messages->Messages.clear();
-    ASSERT_TRUE(profils->ListeProfilsUtilisateursSurRequeteModification(ligneDuProfil()));
-    profils->EditerGenre(ligneDuProfil());
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {},
+                       CentreCellule(liste, 1, ligneDuProfil() + liste->FixedRows()));
     ASSERT_TRUE(AttendreQue(
         [&] { return GroupeNomme(*GetBaseXiUtilisateurs(), u"Scolarité"_qs).Autorisations == GA_Consult; }));
     EXPECT_EQ(t.Messages->Messages.value(0), u"Confirmez-vous cette modification ?"_qs);

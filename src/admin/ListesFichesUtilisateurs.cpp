@@ -1,0 +1,30 @@
+#include "admin/ListesFichesUtilisateurs.h"
+
+#include <QPainter>
+
+#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/lists/TexteCellule.h"
+
+namespace orv {
+
+std::vector<int> LignesDonneesSelectionnees(const TTarquoStringList* AListe) {
+    std::vector<int> r;
+    for (uint32_t i = 1; i <= AListe->NombreLignesSelectionnees(); ++i)
+        r.push_back(int(AListe->GetLigneSelectionnee(i)) - AListe->FixedRows());
+    return r;
+}
+
+TTarquoDrawCellProcObj PeintreTitreGras(const QString& ATexte) {
+    return [ATexte](TTarquoStringList* AListe, int, int, QRect& ARect, TListTarquoDrawState) {
+        PoliceGrasse(*AListe->Canvas(), true);
+        DessinerTexteCellule(*AListe->Canvas(), ARect, 3, 2, ATexte, ftCentre);
+    };
+}
+
+void PoliceGrasse(QPainter& APainter, bool AGras) {
+    QFont police = APainter.font();
+    police.setBold(AGras);
+    APainter.setFont(police);
+}
+
+}  // namespace orv
