@@ -179,8 +179,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     };
     TTarquoStringList* plannings = affectations->ListeProfilsServeur->Liste();
     ASSERT_GE(plannings->RowCount() - plannings->FixedRows(), 1);
-    plannings->DefinirSelection({0});
-    affectations->ListeProfilsServeurSurSelection();
+    QTest::mouseClick(plannings->viewport(), Qt::LeftButton, {},
+                      CentreCellule(plannings, 0, plannings->FixedRows()));
     const TModeleAffectationUtilisateurs& m = affectations->Modele();
     ASSERT_NE(m.IdentPlanning(), 0u);
     const uint32_t identPlanning = m.IdentPlanning();
@@ -196,13 +196,12 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     };
     TTarquoStringList* droite = affectations->ListeProfilsUtilEtUtil->Liste();
     const int h = droite->DefaultRowHeight();
-    const auto yDeLigne = [&](int ALigne) { return (ALigne + droite->FixedRows()) * h + h / 2; };
+    const auto pointDeLigne = [&](int ALigne) {
+        return QPoint(10, (ALigne + droite->FixedRows()) * h + h / 2);
+    };
     const int scolarite = ligneEntete(u"Scolarité"_qs);
     ASSERT_GE(scolarite, 0);
-    droite->DefinirSelection({uint32_t(scolarite)});
-    affectations->ListeProfilsUtilEtUtilSurSelection();
-    affectations->ListeProfilsUtilEtUtilMouseDown(10, yDeLigne(scolarite));
-    affectations->ListeProfilsUtilEtUtilMouseUp(10, yDeLigne(scolarite));
+    QTest::mouseClick(droite->viewport(), Qt::LeftButton, {}, pointDeLigne(scolarite));
     ASSERT_EQ(choix.size(), 1u);
     ASSERT_TRUE(AttendreQue([&] {
         return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == cree.Ident &&
@@ -215,8 +214,8 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     maitre.Groupes()->EssayerLireArticle(controleur.GroupeModification, &modification);
     const int entete = ligneEntete(modification.Nom);
     ASSERT_GE(entete, 0);
-    affectations->ListeProfilsUtilEtUtilMouseDown(10, yDeLigne(ligneDupont()));
-    affectations->ListeProfilsUtilEtUtilMouseUp(10, yDeLigne(entete));
+    QTest::mousePress(droite->viewport(), Qt::LeftButton, {}, pointDeLigne(ligneDupont()));
+    QTest::mouseRelease(droite->viewport(), Qt::LeftButton, {}, pointDeLigne(entete));
     ASSERT_TRUE(AttendreQue([&] {
         return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) ==
                modification.Ident;
@@ -227,9 +226,12 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
     // --- deleted: that assignment only ---
     const int assignationsAvant = maitre.Affectations()->NombreArticles();
     ASSERT_TRUE(AttendreQue([&] { return ligneDupont() >= 0; }));
-    droite->DefinirSelection({uint32_t(ligneDupont())});
-    affectations->ListeProfilsUtilEtUtilSurSelection();
-    affectations->ListeProfilsUtilEtUtilSurSuppression();
+    // A heading is refused, then the user's row goes with the Delete key.
+    QTest::mouseClick(droite->viewport(), Qt::LeftButton, {}, pointDeLigne(ligneEntete(modification.Nom)));
+    QTest::keyClick(droite, Qt::Key_Delete);
+    EXPECT_EQ(maitre.Affectations()->NombreArticles(), assignationsAvant);
+    QTest::mouseClick(droite->viewport(), Qt::LeftButton, {}, pointDeLigne(ligneDupont()));
+    QTest::keyClick(droite, Qt::Key_Delete);
     ASSERT_TRUE(AttendreQue(
         [&] { return GroupeAffecteFenetre(*GetBaseXiUtilisateurs(), identDupont, identPlanning) == 0; }));
     EXPECT_EQ(GroupeAffecteFenetre(maitre, identDupont, identPlanning), 0u);
