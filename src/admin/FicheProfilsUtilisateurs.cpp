@@ -359,7 +359,6 @@ void TFicheProfilsUtilisateurs::ChargerCases() {
         boite->setEnabled(FModele.Active(c));
     }
     CBDeconnexionAutomatique->SetCheckedSansClic(FModele.DeconnexionAuto());
-    CBDeconnexionAutomatique->setEnabled(FModele.DroitsModifiables() || FModele.Superviseur());
     EditDelaiDeconnexion->setText(QString::number(FModele.DelaiMinutes()));
     EditDelaiDeconnexion->setEnabled(FModele.DelaiActif());
     FChargement = false;
