@@ -84,6 +84,22 @@ TEST(FicheProfilsUtilisateurs, TheRightsOfAModifProfileShownTickedAndGrabbed) {
         fiche.Case(u"SBActiverUsageExclusif1"_qs)->size());
     EXPECT_GT(CouleursFiche(image, cases), 2);
 
+    // The rooms' category: its box alone, with the room switches and both notes.
+    fiche.ListeCategorie->Liste()->DefinirSelection({5});
+    fiche.ListeCategorieSurSelection();
+    TKXSkinGroupBox* salles = fiche.Boite(bdSalleModif);
+    ASSERT_TRUE(salles->isVisible());
+    EXPECT_FALSE(generale->isVisible());
+    EXPECT_TRUE(
+        fiche.PanelDetailsAutorisations->grab().toImage().save(dossier + u"DroitsProfilModifSalles.png"_qs));
+    QStringList textes;
+    for (QLabel* l : salles->findChildren<QLabel*>()) textes << l->text();
+    EXPECT_TRUE(
+        textes.contains(u"(*) Autorisations utilisées aussi lors de la connexion à l'Espace Secrétariat"_qs));
+    EXPECT_TRUE(textes.contains(u"Gestion des salles dans les cours"_qs));
+    fiche.ListeCategorie->Liste()->DefinirSelection({0});
+    fiche.ListeCategorieSurSelection();
+
     // Unticking exclusive use clears and disables the two switches under it.
     TKXSkinCheckBox* exclusif = fiche.Case(u"SBActiverUsageExclusif1"_qs);
     exclusif->SetChecked(false);
