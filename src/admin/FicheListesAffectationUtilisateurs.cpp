@@ -63,16 +63,11 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
     const TContexteAdministration& c = ContexteAdministration();
     FModele.SetUtilisateurCourant(c.UtilisateurConnecte ? c.UtilisateurConnecte() : 0);
 
-    PanelGauche = new TKXCustomSkinPanel(this);
-    PanelGauche->setObjectName(QStringLiteral("PanelGauche"));
-    TitreListeProfils = new TKXSkinPanelTitre(PanelGauche);
-    TitreListeProfils->setObjectName(QStringLiteral("TitreListeProfils"));
-    ListeProfilsServeur = new TKXSkinListe(PanelGauche);
-    ListeProfilsServeur->setObjectName(QStringLiteral("ListeProfilsServeur"));
+    PanelGauche = CreerNomme<TKXCustomSkinPanel>(this, "PanelGauche");
+    TitreListeProfils = CreerNomme<TKXSkinPanelTitre>(PanelGauche, "TitreListeProfils");
     FEvenementsPlannings = std::make_unique<TEvenementsPlannings>(*this);
-    ListeProfilsServeur->SetEvenements(FEvenementsPlannings.get());
-    ListeProfilsServeur->Liste()->SetFixedRows(1);
-    ListeProfilsServeur->Liste()->SetTarquoOptions(0);
+    ListeProfilsServeur =
+        CreerListeFiche(PanelGauche, "ListeProfilsServeur", FEvenementsPlannings.get(), 1, 0);
     const QString nom = LoadResString(EcrListesAffectationUtilisateurs_RS_Nom);
     ListeProfilsServeur->AjouterColonneAvecMethodes(
         nom, 250, PeintreTitreGras(nom), {},
@@ -84,18 +79,14 @@ TFicheListesAffectationUtilisateurs::TFicheListesAffectationUtilisateurs(QWidget
         },
         {}, {});
 
-    PanelDroit = new TKXCustomSkinPanel(this);
-    PanelDroit->setObjectName(QStringLiteral("PanelDroit"));
-    PanelTitreUtilisateurs = new TKXSkinPanelTitre(PanelDroit);
-    PanelTitreUtilisateurs->setObjectName(QStringLiteral("PanelTitreUtilisateurs"));
+    PanelDroit = CreerNomme<TKXCustomSkinPanel>(this, "PanelDroit");
+    PanelTitreUtilisateurs = CreerNomme<TKXSkinPanelTitre>(PanelDroit, "PanelTitreUtilisateurs");
     PanelTitreUtilisateurs->SetCaption(u' ' + LoadResString(EcrListesAffectationUtilisateurs_RS_Titre));
     PanelTitreUtilisateurs->SetIdentifiantAide(QStringLiteral("MFicheAffectationUtilisateurs"));
-    ListeProfilsUtilEtUtil = new TKXSkinListe(PanelDroit);
-    ListeProfilsUtilEtUtil->setObjectName(QStringLiteral("ListeProfilsUtilEtUtil"));
     FEvenementsUtilisateurs = std::make_unique<TEvenementsUtilisateurs>(*this);
-    ListeProfilsUtilEtUtil->SetEvenements(FEvenementsUtilisateurs.get());
-    ListeProfilsUtilEtUtil->Liste()->SetFixedRows(1);
-    ListeProfilsUtilEtUtil->Liste()->SetTarquoOptions(OptT(AvecSuppression) | OptT(AvecMultiSelec));
+    ListeProfilsUtilEtUtil =
+        CreerListeFiche(PanelDroit, "ListeProfilsUtilEtUtil", FEvenementsUtilisateurs.get(), 1,
+                        OptT(AvecSuppression) | OptT(AvecMultiSelec));
     const Ref<IGestionSkin> skin = GestionSkin();
     const QImage* ajout = skin ? skin->GetImage(QStringLiteral("+AjoutItem"), 0) : nullptr;
     const QImage imageAjout = ajout ? *ajout : QImage();

@@ -94,20 +94,16 @@ TKXSkinCheckBox* TFicheProfilsUtilisateurs::Case(const QString& ANom) const {
 
 void TFicheProfilsUtilisateurs::Construire() {
     using M = TModeleProfilsUtilisateurs;
-    PanelGauche = new TKXCustomSkinPanel(this);
-    PanelGauche->setObjectName(QStringLiteral("PanelGauche"));
-    TitreListeProfils = new TKXSkinPanelTitre(PanelGauche);
-    TitreListeProfils->setObjectName(QStringLiteral("TitreListeProfils"));
+    PanelGauche = CreerNomme<TKXCustomSkinPanel>(this, "PanelGauche");
+    TitreListeProfils = CreerNomme<TKXSkinPanelTitre>(PanelGauche, "TitreListeProfils");
     TitreListeProfils->SetCaption(u' ' + LoadResString(EcrListeProfilsUtilisateurs_RS_ProfilsUtilisation));
     TitreListeProfils->SetIdentifiantAide(QStringLiteral("MFicheProfilsUtilisation"));
-    ListeProfilsUtilisateurs = new TKXSkinListe(PanelGauche);
-    ListeProfilsUtilisateurs->setObjectName(QStringLiteral("ListeProfilsUtilisateurs"));
     FEvenementsProfils = std::make_unique<TEvenementsProfils>(*this);
-    ListeProfilsUtilisateurs->SetEvenements(FEvenementsProfils.get());
+    // The titles, then the creation row.
+    ListeProfilsUtilisateurs = CreerListeFiche(
+        PanelGauche, "ListeProfilsUtilisateurs", FEvenementsProfils.get(), 2,
+        OptT(AvecCreation) | OptT(AvecSuppression) | OptT(AvecModification) | OptT(AvecMultiSelec));
     TTarquoStringList* liste = ListeProfilsUtilisateurs->Liste();
-    liste->SetFixedRows(2);
-    liste->SetTarquoOptions(OptT(AvecCreation) | OptT(AvecSuppression) | OptT(AvecModification) |
-                            OptT(AvecMultiSelec));
     liste->SetLibelleCreationCourt(LoadResString(EcrListeProfilsUtilisateurs_RS_Nouveau));
     liste->SetLibelleCreationLong(LoadResString(EcrListeProfilsUtilisateurs_RS_CliquezPourCreer));
     const auto cellule = [this](bool ANom) {
@@ -145,19 +141,13 @@ void TFicheProfilsUtilisateurs::Construire() {
         },
         {});
 
-    PanelDroit = new TKXCustomSkinPanel(this);
-    PanelDroit->setObjectName(QStringLiteral("PanelDroit"));
-    PanelTitreAutorisations = new TKXSkinPanelTitre(PanelDroit);
-    PanelTitreAutorisations->setObjectName(QStringLiteral("PanelTitreAutorisations"));
+    PanelDroit = CreerNomme<TKXCustomSkinPanel>(this, "PanelDroit");
+    PanelTitreAutorisations = CreerNomme<TKXSkinPanelTitre>(PanelDroit, "PanelTitreAutorisations");
     PanelTitreAutorisations->SetIdentifiantAide(QStringLiteral("MFicheProfil"));
-    PanelDetailsAutorisations = new TKXCustomSkinPanel(PanelDroit);
-    PanelDetailsAutorisations->setObjectName(QStringLiteral("PanelDetailsAutorisations"));
-    ListeCategorie = new TKXSkinListe(PanelDetailsAutorisations);
-    ListeCategorie->setObjectName(QStringLiteral("ListeCategorie"));
+    PanelDetailsAutorisations = CreerNomme<TKXCustomSkinPanel>(PanelDroit, "PanelDetailsAutorisations");
     FEvenementsCategories = std::make_unique<TEvenementsCategories>(*this);
-    ListeCategorie->SetEvenements(FEvenementsCategories.get());
-    ListeCategorie->Liste()->SetFixedRows(1);
-    ListeCategorie->Liste()->SetTarquoOptions(0);
+    ListeCategorie =
+        CreerListeFiche(PanelDetailsAutorisations, "ListeCategorie", FEvenementsCategories.get(), 1, 0);
     const QString categorie = LoadResString(EcrListeProfilsUtilisateurs_RS_Categorie);
     ListeCategorie->AjouterColonneAvecMethodes(
         categorie, 132, PeintreTitreGras(categorie), {},
@@ -197,10 +187,8 @@ void TFicheProfilsUtilisateurs::Construire() {
                                                                 "GBAutorisationAccesOnglets"};
     for (auto& [b, boite] : FBoites) boite->setObjectName(QString::fromLatin1(cNomsBoites[b]));
     TKXSkinGroupBox* generale = FBoites[bdGeneralites];
-    FPanelModif = new TKXCustomSkinPanel(generale);
-    FPanelModif->setObjectName(QStringLiteral("PanelModif"));
-    FPanelModifEtConsult = new TKXCustomSkinPanel(generale);
-    FPanelModifEtConsult->setObjectName(QStringLiteral("PanelModifEtConsult"));
+    FPanelModif = CreerNomme<TKXCustomSkinPanel>(generale, "PanelModif");
+    FPanelModifEtConsult = CreerNomme<TKXCustomSkinPanel>(generale, "PanelModifEtConsult");
     std::map<QWidget*, int> suivante;
     for (const TCaseDroit& c : M::CasesDroits()) {
         QWidget* parent = c.Boite == bdGeneralitesModif ? FPanelModif
@@ -218,8 +206,7 @@ void TFicheProfilsUtilisateurs::Construire() {
             titre->move(10, y);
             y += cPasCasesProfils;
         }
-        auto* boite = new TKXSkinCheckBox(parent);
-        boite->setObjectName(QString::fromLatin1(c.Nom));
+        auto* boite = CreerNomme<TKXSkinCheckBox>(parent, c.Nom);
         boite->SetCaption(M::LibelleCase(c));
         boite->move(c.Droit == &TypeDroitGroupeUtilisateurs::CreationDemandeSiOccupe ? 30 : 10, y);
         y += cPasCasesProfils;
@@ -242,21 +229,21 @@ void TFicheProfilsUtilisateurs::Construire() {
     FPanelModif->resize(420, suivante[FPanelModif] + 2);
     FPanelModifEtConsult->resize(420, suivante[FPanelModifEtConsult] + 2);
 
-    GBDeconnexionAutomatique = new TKXSkinGroupBox(PanelDetailsAutorisations);
-    GBDeconnexionAutomatique->setObjectName(QStringLiteral("GBDeconnexionAutomatique"));
+    GBDeconnexionAutomatique =
+        CreerNomme<TKXSkinGroupBox>(PanelDetailsAutorisations, "GBDeconnexionAutomatique");
     GBDeconnexionAutomatique->SetCaption(QStringLiteral("Déconnexion automatique"));
-    CBDeconnexionAutomatique = new TKXSkinCheckBox(GBDeconnexionAutomatique);
-    CBDeconnexionAutomatique->setObjectName(QStringLiteral("CBDeconnexionAutomatique"));
+    CBDeconnexionAutomatique =
+        CreerNomme<TKXSkinCheckBox>(GBDeconnexionAutomatique, "CBDeconnexionAutomatique");
     CBDeconnexionAutomatique->SetCaption(M::LibelleDeconnexion());
     CBDeconnexionAutomatique->OnClick = [this](QObject*) {
         if (!FChargement) CBDeconnexionAutomatiqueClick();
     };
-    EditDelaiDeconnexion = new TKXbsSkinEdit(GBDeconnexionAutomatique);
-    EditDelaiDeconnexion->setObjectName(QStringLiteral("EditDelaiDeconnexion"));
+    EditDelaiDeconnexion = CreerNomme<TKXbsSkinEdit>(GBDeconnexionAutomatique, "EditDelaiDeconnexion");
     EditDelaiDeconnexion->setReadOnly(true);
     EditDelaiDeconnexion->installEventFilter(this);
-    LabelFinDeconnexionAutomatique = new QLabel(M::LibelleFinDeconnexion(), GBDeconnexionAutomatique);
-    LabelFinDeconnexionAutomatique->setObjectName(QStringLiteral("LabelFinDeconnexionAutomatique"));
+    LabelFinDeconnexionAutomatique =
+        CreerNomme<QLabel>(GBDeconnexionAutomatique, "LabelFinDeconnexionAutomatique");
+    LabelFinDeconnexionAutomatique->setText(M::LibelleFinDeconnexion());
     LabelFinDeconnexionAutomatique->installEventFilter(this);
     resize(900, 560);
 }

@@ -2,10 +2,19 @@
 
 #include <QPainter>
 
-#include "ui/kit/lists/TarquoStringList.h"
+#include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
 
 namespace orv {
+
+TKXSkinListe* CreerListeFiche(QWidget* AParent, const char* ANom, TEvenementsListe* AEvenements,
+                              int ALignesFixes, TTarquoOptions AOptions) {
+    TKXSkinListe* liste = CreerNomme<TKXSkinListe>(AParent, ANom);
+    liste->SetEvenements(AEvenements);
+    liste->Liste()->SetFixedRows(ALignesFixes);
+    liste->Liste()->SetTarquoOptions(AOptions);
+    return liste;
+}
 
 std::vector<int> LignesDonneesSelectionnees(const TTarquoStringList* AListe) {
     std::vector<int> r;
