@@ -144,15 +144,12 @@ void TFicheListesAffectationUtilisateurs::resizeEvent(QResizeEvent* AEvent) {
 
 void TFicheListesAffectationUtilisateurs::Disposer() {
     const int h = height();
-    PanelGauche->setGeometry(0, 0, cLargeurGaucheAffectations, h);
-    TitreListeProfils->setGeometry(0, 0, cLargeurGaucheAffectations, TitreListeProfils->height());
-    const int basGauche = TitreListeProfils->height() + 5;
-    ListeProfilsServeur->setGeometry(0, basGauche, cLargeurGaucheAffectations, h - basGauche);
+    DisposerPanneauTitre(PanelGauche, TitreListeProfils, ListeProfilsServeur,
+                         QRect(0, 0, cLargeurGaucheAffectations, h));
+    // The right panel takes the whole width while the left one is hidden.
     const int gauche = PanelGauche->isHidden() ? 0 : cLargeurGaucheAffectations + cEcartAffectations;
-    PanelDroit->setGeometry(gauche, 0, std::max(0, width() - gauche), h);
-    PanelTitreUtilisateurs->setGeometry(0, 0, PanelDroit->width(), PanelTitreUtilisateurs->height());
-    const int basDroit = PanelTitreUtilisateurs->height() + 5;
-    ListeProfilsUtilEtUtil->setGeometry(0, basDroit, PanelDroit->width(), h - basDroit);
+    DisposerPanneauTitre(PanelDroit, PanelTitreUtilisateurs, ListeProfilsUtilEtUtil,
+                         QRect(gauche, 0, std::max(0, width() - gauche), h));
 }
 
 void TFicheListesAffectationUtilisateurs::Actualiser() {

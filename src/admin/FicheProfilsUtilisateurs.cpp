@@ -270,16 +270,12 @@ void TFicheProfilsUtilisateurs::resizeEvent(QResizeEvent* AEvent) {
 
 void TFicheProfilsUtilisateurs::Disposer() {
     const int h = height();
-    PanelGauche->setGeometry(0, 0, cLargeurGaucheProfils, h);
-    TitreListeProfils->setGeometry(0, 0, cLargeurGaucheProfils, TitreListeProfils->height());
-    const int basTitre = TitreListeProfils->height() + 5;
-    ListeProfilsUtilisateurs->setGeometry(0, basTitre, cLargeurGaucheProfils, h - basTitre);
+    DisposerPanneauTitre(PanelGauche, TitreListeProfils, ListeProfilsUtilisateurs,
+                         QRect(0, 0, cLargeurGaucheProfils, h));
     const int gaucheDroit = cLargeurGaucheProfils + cEcartProfils;
     const int largeurDroit = std::max(0, width() - gaucheDroit);
-    PanelDroit->setGeometry(gaucheDroit, 0, largeurDroit, h);
-    PanelTitreAutorisations->setGeometry(0, 0, largeurDroit, PanelTitreAutorisations->height());
-    const int basAutorisations = PanelTitreAutorisations->height() + 5;
-    PanelDetailsAutorisations->setGeometry(0, basAutorisations, largeurDroit, h - basAutorisations);
+    DisposerPanneauTitre(PanelDroit, PanelTitreAutorisations, PanelDetailsAutorisations,
+                         QRect(gaucheDroit, 0, largeurDroit, h));
     ListeCategorie->setGeometry(0, 0, cLargeurCategories, cHauteurBoitesProfils);
     const int gaucheBoites = cLargeurCategories + cEcartProfils;
     const int largeurBoites = std::max(0, largeurDroit - gaucheBoites);

@@ -1,6 +1,7 @@
 #include "admin/ListesFichesUtilisateurs.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "ui/kit/lists/SkinListe.h"
 #include "ui/kit/lists/TexteCellule.h"
@@ -14,6 +15,13 @@ TKXSkinListe* CreerListeFiche(QWidget* AParent, const char* ANom, TEvenementsLis
     liste->Liste()->SetFixedRows(ALignesFixes);
     liste->Liste()->SetTarquoOptions(AOptions);
     return liste;
+}
+
+void DisposerPanneauTitre(QWidget* APanneau, QWidget* ATitre, QWidget* AContenu, const QRect& AZone) {
+    APanneau->setGeometry(AZone);
+    ATitre->setGeometry(0, 0, AZone.width(), ATitre->height());
+    const int bas = ATitre->height() + 5;
+    AContenu->setGeometry(0, bas, AZone.width(), std::max(0, AZone.height() - bas));
 }
 
 std::vector<int> LignesDonneesSelectionnees(const TTarquoStringList* AListe) {

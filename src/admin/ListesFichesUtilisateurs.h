@@ -2,6 +2,7 @@
 // selected data rows), and the bold centred title cells their columns paint.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <vector>
 
@@ -24,6 +25,9 @@ T* CreerNomme(QWidget* AParent, const char* ANom) {
 // A list of a screen: its name, its owner of events, its fixed rows and options.
 TKXSkinListe* CreerListeFiche(QWidget* AParent, const char* ANom, TEvenementsListe* AEvenements,
                               int ALignesFixes, TTarquoOptions AOptions);
+// A panel of a screen placed over AZone, its title on top and its content below (5 pixels
+// apart), both across the panel.
+void DisposerPanneauTitre(QWidget* APanneau, QWidget* ATitre, QWidget* AContenu, const QRect& AZone);
 // The selected rows of a list as data rows (0 the first under the fixed rows), in selection
 // order.
 std::vector<int> LignesDonneesSelectionnees(const TTarquoStringList* AListe);
