@@ -137,3 +137,21 @@ TEST(ModeleAffectationUtilisateurs, DeletingARowRemovesOnlyThatAssignment) {
     EXPECT_EQ(e.GroupeAffecte(e.Bruno, e.Planning), e.Consultation);
     EXPECT_TRUE(e.b.Utilisateurs().ArticleExiste(e.Alice));
 }
+
+TEST(ModeleAffectationUtilisateurs, APlanningGoneSinceItsSelectionReadsAsNoneSelected) {
+    TAffectationsEssai e;
+    const uint32_t administrateur = e.b.Affecter(e.Chef, e.Autre, e.Administration);
+    e.m.Actualiser();
+    ASSERT_EQ(e.m.Plannings().size(), 2u);
+    e.m.SelectionnerPlannings({1});
+    EXPECT_EQ(e.m.TitrePlannings(), u" Planning Planning B"_qs);
+    EXPECT_FALSE(e.m.Lignes().empty());
+    // No longer administered, then gone from the users base.
+    e.b.Affectations().SupprimerArticle(administrateur);
+    e.b.Profils().SupprimerArticle(e.Autre);
+    e.m.Actualiser();
+    EXPECT_EQ(e.m.Plannings().size(), 1u);
+    EXPECT_EQ(e.m.LignePlanning(), -1);
+    EXPECT_EQ(e.m.TitrePlannings(), u" Sélectionnez un planning"_qs);
+    EXPECT_TRUE(e.m.Lignes().empty());
+}
