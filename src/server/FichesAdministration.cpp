@@ -3,6 +3,8 @@
 #include <QMenu>
 
 #include "admin/ContexteAdministration.h"
+#include "admin/FicheListesAffectationUtilisateurs.h"
+#include "admin/FicheProfilsUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "server/CommandesServeurPrincipal.h"
@@ -22,6 +24,10 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
+        {u"UTLS", u"LST_PRF_UTIL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
+        {u"UTLS", u"AFF_UTL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheListesAffectationUtilisateurs(AOwner); }},
     };
     return t;
 }
