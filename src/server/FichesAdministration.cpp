@@ -2,11 +2,15 @@
 
 #include <QMenu>
 
+#include "admin/APropos.h"
 #include "admin/ContexteAdministration.h"
+#include "admin/GestionConflitsBase.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "persistance/NetBase.h"
+#include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
 
 namespace orv {
@@ -22,6 +26,7 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
+        {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
     };
     return t;
 }
@@ -36,7 +41,8 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 }
 
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
-    (void)ACommandes;
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
@@ -48,6 +54,11 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.ProfilSurCePoste = [](const TypeProfilServeur& AProfil) { return ProfilHebergeSurCePoste(AProfil); };
     c.OuvrirPlanning = [&AModele](uint32_t AIdent, bool ADemanderBase) {
         return AModele.ChargerPlanning(AIdent, ADemanderBase);
+    };
+    // The served base (the one the window's base commands work on), once loaded.
+    c.Base = []() -> TNetBase* {
+        TNetBase* base = NetBaseCouranteFichier();
+        return base && base->EstChargee() ? base : nullptr;
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };
     c.ActualiserFenetre = [AFenetre] {
