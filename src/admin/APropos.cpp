@@ -40,9 +40,12 @@ struct TLogoGenre {
     const char16_t* APropos;
 };
 constexpr TLogoGenre cLogosParGenre[] = {
-    {u"AccueilOVMonoposte", u"APropos_OVMonoposte"},   {u"AccueilOVClient", u"APropos_OVClient"},
-    {u"AccueilOVServeur", u"APropos_OVServeur"},       {u"", u""},
-    {u"AccueilOVNet", u"APropos_OVNet"},               {u"AccueilOVControleur", u"APropos_OVControleur"},
+    {u"AccueilOVMonoposte", u"APropos_OVMonoposte"},
+    {u"AccueilOVClient", u"APropos_OVClient"},
+    {u"AccueilOVServeur", u"APropos_OVServeur"},
+    {u"", u""},
+    {u"AccueilOVNet", u"APropos_OVNet"},
+    {u"AccueilOVControleur", u"APropos_OVControleur"},
     {u"AccueilOVServiceWeb", u"APropos_OVServiceWeb"},
 };
 
@@ -58,7 +61,8 @@ uint8_t GenreProgrammeAPropos() {
 
 int HauteurEcranAPropos() {
     const QWidget* fenetre = QApplication::activeWindow();
-    const QScreen* ecran = fenetre && fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
+    const QScreen* ecran =
+        fenetre && fenetre->screen() ? fenetre->screen() : QGuiApplication::primaryScreen();
     return ecran ? ecran->geometry().height() : 0;
 }
 
@@ -155,7 +159,8 @@ void TAboutBox::FormCreate() {
 
     const Ref<IInformationApplication> info = InformationApplication();
     ProductName = LabelAPropos(c, "ProductName", true);
-    ProductName->setText(info ? info->NomProduit() + u' ' + VersionQuatreNumeros(info->Version()) : QString());
+    ProductName->setText(info ? info->NomProduit() + u' ' + VersionQuatreNumeros(info->Version())
+                              : QString());
     ProductName->setGeometry(15, 320, cLargeurAPropos - 30, 20);
     Version = LabelAPropos(c, "Version");
     Version->setText(TexteVersionPays());
@@ -164,12 +169,13 @@ void TAboutBox::FormCreate() {
     Contact = LabelAPropos(c, "Contact");
     Contact->setText(QStringList{LoadResString(EcrPropo_RS_Contacter), LoadResString(EcrPropo_RS_NomEditeur),
                                  LoadResString(EcrPropo_RS_AdresseEditeur),
-                                 LoadResString(EcrPropo_RS_TelephoneEditeur), LoadResString(EcrPropo_RS_FaxEditeur)}
+                                 LoadResString(EcrPropo_RS_TelephoneEditeur),
+                                 LoadResString(EcrPropo_RS_FaxEditeur)}
                          .join(u'\n'));
     Contact->setGeometry(15, 380, cLargeurAPropos - 30, 100);
     // Each link stands 5 pixels right of its label.
-    const auto lien = [&](const char* ANomLabel, const QString& ALibelle, const char* ANomLien, const QString& ALien,
-                          int AHaut) {
+    const auto lien = [&](const char* ANomLabel, const QString& ALibelle, const char* ANomLien,
+                          const QString& ALien, int AHaut) {
         QLabel* libelle = LabelAPropos(c, ANomLabel);
         libelle->setWordWrap(false);
         libelle->setText(ALibelle);
@@ -185,8 +191,8 @@ void TAboutBox::FormCreate() {
         l->move(15 + libelle->width() + 5, AHaut);
         return l;
     };
-    LabelWeb = lien("LabelSiteWeb", LoadResString(EcrPropo_RS_SiteWeb), "LabelWeb", LoadResString(EcrPropo_RS_SiteEditeur),
-                    490);
+    LabelWeb = lien("LabelSiteWeb", LoadResString(EcrPropo_RS_SiteWeb), "LabelWeb",
+                    LoadResString(EcrPropo_RS_SiteEditeur), 490);
     LabelWeb->OnClick = [this](QObject*) { LabelWebClick(); };
     LabelEMail = lien("LabelTitreEMail", LoadResString(EcrPropo_RS_EMail), "LabelEMail",
                       LoadResString(EcrPropo_RS_EMailEditeur), 512);
@@ -230,30 +236,31 @@ QStringList TAProposBase::LignesCarteIdentite(TNetBase& ABase, TBaseXiOV& ABaseO
                   (info ? info->LibelleVersion(ABase.GetVersionOrigine(), 4, 1)
                         : VersionQuatreNumeros(ABase.GetVersionOrigine()));
     // The base records no date of its own: the file's last write stands for its last change.
-    const TDateTime modification = chemin.isEmpty() || !TFile::Exists(chemin) ? 0 : TFile::LastWriteTime(chemin);
+    const TDateTime modification =
+        chemin.isEmpty() || !TFile::Exists(chemin) ? 0 : TFile::LastWriteTime(chemin);
     lignes << LoadResString(EcrPropoBase_RS_DerniereModification) + u'\t' +
                   (modification > 0 ? FormatDateTime(u"dd/mm/yyyy hh:nn", modification) : QString());
     if ((AGenreProgramme & 0x7F) == 0 || (AGenreProgramme & 0x7F) == 2)
-        lignes << LoadResString(EcrPropoBase_RS_Emplacement) + QStringLiteral("\t\t") + TPath::Dossier(chemin);
+        lignes << LoadResString(EcrPropoBase_RS_Emplacement) + QStringLiteral("\t\t") +
+                      TPath::Dossier(chemin);
     lignes << QString() << QString() << LoadResString(EcrPropoBase_RS_Recapitulatif);
-    static const char16_t* const textes[TCarteIdentiteOV::cNombreComptes] = {
-        u" - %s matières",
-        u" - %s enseignants",
-        u" - %s promotions",
-        u" - %s TDs",
-        u" - %s options",
-        u" - %s regroupements",
-        u" - %s salles",
-        u" - %s sites",
-        u" - %s étudiants",
-        u" - %s parents",
-        u" - %s cours",
-        u" - %s modules",
-        u" - %s cursus",
-        u" - %s demandes de réservation",
-        u" - %s ensemble de contenus",
-        u" - %s absences d'étudiants",
-        u" - %s documents joints"};
+    static const char16_t* const textes[TCarteIdentiteOV::cNombreComptes] = {u" - %s matières",
+                                                                             u" - %s enseignants",
+                                                                             u" - %s promotions",
+                                                                             u" - %s TDs",
+                                                                             u" - %s options",
+                                                                             u" - %s regroupements",
+                                                                             u" - %s salles",
+                                                                             u" - %s sites",
+                                                                             u" - %s étudiants",
+                                                                             u" - %s parents",
+                                                                             u" - %s cours",
+                                                                             u" - %s modules",
+                                                                             u" - %s cursus",
+                                                                             u" - %s demandes de réservation",
+                                                                             u" - %s ensemble de contenus",
+                                                                             u" - %s absences d'étudiants",
+                                                                             u" - %s documents joints"};
     for (int i = 0; i < TCarteIdentiteOV::cNombreComptes; ++i)
         lignes << Format(QStringView(textes[i]), {QString::number(carte.Comptes[size_t(i)])});
     return lignes;
@@ -265,8 +272,10 @@ QStringList TAProposBase::HistoriqueImports(TBaseXiOV& ABaseOV) {
     if (!rapports) return lignes;
     std::vector<TypeRapportDImport> liste;
     for (const uint32_t n : rapports->ListeNumeros())
-        if (const TypeRapportDImport* r = rapports->GetPointeurArticle(n, TModeArticleAbsent::Nul)) liste.push_back(*r);
-    std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.Date > b.Date; });
+        if (const TypeRapportDImport* r = rapports->GetPointeurArticle(n, TModeArticleAbsent::Nul))
+            liste.push_back(*r);
+    std::stable_sort(liste.begin(), liste.end(),
+                     [](const auto& a, const auto& b) { return a.Date > b.Date; });
     for (const TypeRapportDImport& r : liste)
         lignes << FormatDateTime(u"dd/mm/yyyy hh:nn", r.Date) + QStringLiteral("  ") + r.Libelle;
     return lignes;
@@ -297,7 +306,8 @@ void TAProposBase::FormCreate() {
     MemoCarteIdentite->setReadOnly(true);
     MemoCarteIdentite->clear();
     if (FBase && baseOV)
-        MemoCarteIdentite->setPlainText(LignesCarteIdentite(*FBase, *baseOV, GenreProgrammeAPropos()).join(u'\n'));
+        MemoCarteIdentite->setPlainText(
+            LignesCarteIdentite(*FBase, *baseOV, GenreProgrammeAPropos()).join(u'\n'));
     MemoCarteIdentite->setGeometry(8, hautMemo + 8, cLargeurAProposBase - 16, cHauteurMemoAProposBase);
 
     PanelBoutons = new QWidget(c);

@@ -43,7 +43,8 @@ const QString cColReseauConflits = QStringLiteral("CocheReseau");
 const QString cColProprietaireConflits = QStringLiteral("CocheProprietaire");
 const QString cColModifiantConflits = QStringLiteral("CocheModifiant");
 
-int ComparerLignesConflits(const TypeAffichageGestionConflitsBase& A, const TypeAffichageGestionConflitsBase& B) {
+int ComparerLignesConflits(const TypeAffichageGestionConflitsBase& A,
+                           const TypeAffichageGestionConflitsBase& B) {
     if (const int c = AnsiCompareText(A.NomGroupe, B.NomGroupe); c != 0) return c;
     return AnsiCompareText(A.NomUtilisateur, B.NomUtilisateur);
 }
@@ -104,8 +105,9 @@ QString CleGroupeSansProfil() {
 
 void TAffichageGestionConflitsBase::Inserer(TypeAffichageGestionConflitsBase ALigne) {
     // After the rows of equal keys: they keep the order they were added in.
-    const auto ou = std::upper_bound(FLignes.begin(), FLignes.end(), ALigne,
-                                     [](const auto& a, const auto& b) { return ComparerLignesConflits(a, b) < 0; });
+    const auto ou =
+        std::upper_bound(FLignes.begin(), FLignes.end(), ALigne,
+                         [](const auto& a, const auto& b) { return ComparerLignesConflits(a, b) < 0; });
     FLignes.insert(ou, std::move(ALigne));
 }
 
@@ -155,7 +157,8 @@ void TAffichageGestionConflitsBase::AjouterLigne(const TypeAdministre& AAdminist
         ligne.NomAdministre = ligne.NomGroupe = groupe->Nom;
         ligne.CocheModifiant = requetes->GroupeDestinataire(n);
     }
-    ligne.ExisteDansTableUtilisateur = ligne.CocheReseau = requetesUtilisateur->CopieSourceExiste(AAdministre);
+    ligne.ExisteDansTableUtilisateur = ligne.CocheReseau =
+        requetesUtilisateur->CopieSourceExiste(AAdministre);
     Inserer(std::move(ligne));
 }
 
@@ -171,7 +174,8 @@ const TypeAffichageGestionConflitsBase* TAffichageGestionConflitsBase::Ligne(int
 
 // --- model ---
 
-TModeleGestionConflitsBase::TModeleGestionConflitsBase(TNetBase* ABase, std::function<TypeAppelant()> AAppelant)
+TModeleGestionConflitsBase::TModeleGestionConflitsBase(TNetBase* ABase,
+                                                       std::function<TypeAppelant()> AAppelant)
     : FBase(ABase),
       FBaseOV(ABase ? dynamic_cast<TBaseXiOV*>(ABase->BaseXi()) : nullptr),
       FAppelant(std::move(AAppelant)) {
@@ -247,7 +251,8 @@ std::vector<TItemMenuGestionConflitsBase> TModeleGestionConflitsBase::ItemsMenu(
     if (utilisateur && Ligne(dernier)->CocheProprietaire)
         items.push_back({A::Transferer, LoadResString(EcrGestionConflitsBase_RS_Transferer), true});
     if (absent)
-        items.push_back({A::Supprimer, LoadResString(EcrGestionConflitsBase_RS_Supprimer), PeutSupprimer(dernier)});
+        items.push_back(
+            {A::Supprimer, LoadResString(EcrGestionConflitsBase_RS_Supprimer), PeutSupprimer(dernier)});
     if (utilisateur)
         items.push_back({A::ReinitialiserPreferences,
                          LoadResString(EcrGestionConflitsBase_RS_ReinitialiserPreferences), !absent});
@@ -298,8 +303,9 @@ bool TModeleGestionConflitsBase::TransfererDonnees(int ARang, uint32_t ARemplaca
                           LoadResString(EcrGestionConflitsBase_RS_TitreRemplacement))) {
         try {
             transfere = AppelerServiceConflits<IServiceCopieUtilisateur>(
-                FBase, FAppelant,
-                [&](IServiceCopieUtilisateur& s) { s.TransfererLesDonneesProprietairesA(copie, ARemplacant); });
+                FBase, FAppelant, [&](IServiceCopieUtilisateur& s) {
+                    s.TransfererLesDonneesProprietairesA(copie, ARemplacant);
+                });
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception&) {
@@ -317,8 +323,9 @@ bool TModeleGestionConflitsBase::Supprimer(int ARang) {
     const TypeAffichageGestionConflitsBase* l = Ligne(ARang);
     if (!l || l->Administre.NumeroAdministre == 0) return false;
     const TypeAdministre administre = l->Administre;
-    if (!ConfirmerConflits(Format(LoadResString(EcrGestionConflitsBase_RS_ConfirmerSuppression), {l->NomAdministre}),
-                           LoadResString(EcrGestionConflitsBase_RS_TitreSuppression)))
+    if (!ConfirmerConflits(
+            Format(LoadResString(EcrGestionConflitsBase_RS_ConfirmerSuppression), {l->NomAdministre}),
+            LoadResString(EcrGestionConflitsBase_RS_TitreSuppression)))
         return false;
     bool supprime = false;
     try {
@@ -387,7 +394,8 @@ uint32_t TFrameDecoSelecRemplacant::CopieDeLigne(const TEnsembleLignes& ALignes)
     return ligne >= 0 && size_t(ligne) < FCandidats.size() ? FCandidats[size_t(ligne)] : 0;
 }
 
-bool TFrameDecoSelecRemplacant::Valider(TListeSelec*, const TEnsembleLignes& ACoches, const TEnsembleLignes&) {
+bool TFrameDecoSelecRemplacant::Valider(TListeSelec*, const TEnsembleLignes& ACoches,
+                                        const TEnsembleLignes&) {
     FChoix = CopieDeLigne(ACoches);
     return true;
 }
@@ -408,7 +416,7 @@ int TFrameDecoSelecRemplacant::Remplir(TListeSelec*, TEnsembleLignes& ACoches, i
 
 void TFrameDecoSelecRemplacant::TexteCellule(TListeSelec*, int, QString& ATexte, bool&, int ALigne) {
     ATexte = ALigne >= 0 && size_t(ALigne) < FCandidats.size() ? FModele.NomCopie(FCandidats[size_t(ALigne)])
-                                                                : QString();
+                                                               : QString();
 }
 
 void TFrameDecoSelecRemplacant::TitreColonne(TListeSelec*, int, QString& ATexte) {
@@ -462,8 +470,9 @@ TInfoColonneGestionConflitsBase::TInfoColonneGestionConflitsBase(TModeleGestionC
     Editable = false;
 }
 
-void TInfoColonneGestionConflitsBase::DessinerTexte(const QRect& ARect, const QString& ATexte, bool ASelectionnee,
-                                                    const QColor& ACouleur, int ADecalage, bool AGras) {
+void TInfoColonneGestionConflitsBase::DessinerTexte(const QRect& ARect, const QString& ATexte,
+                                                    bool ASelectionnee, const QColor& ACouleur, int ADecalage,
+                                                    bool AGras) {
     QPainter& p = *TarquoStringList->Canvas();
     p.save();
     TJeuxCouleurs jeu;
@@ -488,10 +497,12 @@ void TInfoColonneGestionConflitsBase::DessinerCoche(const QRect& ARect, bool ACo
         g->CouleurTransparente = clFuchsia;
         return g->ImageAffichable();
     }();
-    TarquoStringList->Canvas()->drawImage(ARect.center() - QPoint(coche.width() / 2, coche.height() / 2), coche);
+    TarquoStringList->Canvas()->drawImage(ARect.center() - QPoint(coche.width() / 2, coche.height() / 2),
+                                          coche);
 }
 
-void TInfoColonneGestionConflitsBase::DessinerCelluleTitre(int, int ARow, QRect& ARect, TListTarquoDrawState) {
+void TInfoColonneGestionConflitsBase::DessinerCelluleTitre(int, int ARow, QRect& ARect,
+                                                           TListTarquoDrawState) {
     QPainter& p = *TarquoStringList->Canvas();
     p.save();
     p.setBrush(TarquoStringList->FixedColor());
@@ -522,13 +533,15 @@ void TInfoColonneGestionConflitsBase::DessinerCelluleTitre(int, int ARow, QRect&
     p.restore();
 }
 
-void TInfoColonneGestionConflitsBase::DessinerCellule(int, int ARow, QRect& ARect, TListTarquoDrawState AState) {
+void TInfoColonneGestionConflitsBase::DessinerCellule(int, int ARow, QRect& ARect,
+                                                      TListTarquoDrawState AState) {
     const TypeAffichageGestionConflitsBase* l = FModele.Ligne(ARow - TarquoStringList->FixedRows());
     const bool selectionnee = AState & gdSelected;
     if (!l) return DessinerTexte(ARect, QString(), selectionnee, Qt::black, 0, false);
     if (Nom == cColNomConflits) {
         const bool utilisateur = l->Administre.Genre == TypeGenreAdministre::User;
-        DessinerTexte(ARect, l->NomAdministre, selectionnee, l->ExisteDansTableUtilisateur ? Qt::black : Qt::gray,
+        DessinerTexte(ARect, l->NomAdministre, selectionnee,
+                      l->ExisteDansTableUtilisateur ? Qt::black : Qt::gray,
                       utilisateur ? cDecalageUtilisateurConflits : 0, !utilisateur);
     } else if (Nom == cColReseauConflits) {
         DessinerCoche(ARect, l->CocheReseau, selectionnee);
@@ -583,14 +596,18 @@ TFicheGestionConflitsBase::TFicheGestionConflitsBase(QWidget* AOwner)
     liste->SetHintCursor(cCurseurBulleConflits);
     ListeCopiesUtilisateurs->SetShowHint(true);
     const auto colonne = [&](const QString& ANom, int ALargeur, const QString& AHint) {
-        liste->AjouterColonne(std::make_unique<TInfoColonneGestionConflitsBase>(*FModele, AHint, ALargeur, ANom));
+        liste->AjouterColonne(
+            std::make_unique<TInfoColonneGestionConflitsBase>(*FModele, AHint, ALargeur, ANom));
     };
     colonne(cColNomConflits, cLargeurNomConflits, QString());
     colonne(cColReseauConflits, cLargeurCocheConflits, QString());
-    colonne(cColProprietaireConflits, cLargeurCocheConflits, LoadResString(EcrGestionConflitsBase_RS_HintProprietaire));
-    colonne(cColModifiantConflits, cLargeurCocheConflits, LoadResString(EcrGestionConflitsBase_RS_HintModifiant));
+    colonne(cColProprietaireConflits, cLargeurCocheConflits,
+            LoadResString(EcrGestionConflitsBase_RS_HintProprietaire));
+    colonne(cColModifiantConflits, cLargeurCocheConflits,
+            LoadResString(EcrGestionConflitsBase_RS_HintModifiant));
     ListeCopiesUtilisateurs->AscenseurH()->ActualiserBornes();
-    ListeCopiesUtilisateurs->SurAccederHint = [this](int AColonne, int ALigne, QString& ANomCol, int& ALargeurSup) {
+    ListeCopiesUtilisateurs->SurAccederHint = [this](int AColonne, int ALigne, QString& ANomCol,
+                                                     int& ALargeurSup) {
         return AccederHint(AColonne, ALigne, ANomCol, ALargeurSup);
     };
     ListeCopiesUtilisateurs->SurAutoriserHint = [this](int ALigne, const QString&) {
@@ -691,7 +708,8 @@ void TFicheGestionConflitsBase::SurSuppression() {
 }
 
 std::optional<QString> TFicheGestionConflitsBase::SurAccederInfoFantome(int, int ARow) {
-    const TypeAffichageGestionConflitsBase* l = FModele->Ligne(ARow - ListeCopiesUtilisateurs->Liste()->FixedRows());
+    const TypeAffichageGestionConflitsBase* l =
+        FModele->Ligne(ARow - ListeCopiesUtilisateurs->Liste()->FixedRows());
     return l ? l->NomAdministre : QString();
 }
 

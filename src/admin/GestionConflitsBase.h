@@ -62,15 +62,18 @@ ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_VoirImpression,
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_ConfirmerRemplacement,
                    u"Confirmez-vous le remplacement de %0:s par %1:s en tant que propriétaire de données?");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_TitreRemplacement, u"Remplacement");
-ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_EchecTransfert, u"Toutes les données n'ont pas pu être tranférées.");
+ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_EchecTransfert,
+                   u"Toutes les données n'ont pas pu être tranférées.");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_TitreEchecTransfert, u"Echec du Transfert");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_ConfirmerSuppression, u"Confirmez-vous la suppression de %0:s?");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_TitreSuppression, u"Suppression");
-ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_PasDeFichier, u"Cet utilisateur n'a pas de fichier de préférences");
+ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_PasDeFichier,
+                   u"Cet utilisateur n'a pas de fichier de préférences");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_Connecte,
                    u"Cet utilisateur est connecté, il est impossible de réinitialiser ses préférences");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_TitreReinitialisation, u"Réinitialisation impossible");
-ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_ExplorateurImpossible, u"Il est impossible de lancer l'explorateur.");
+ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_ExplorateurImpossible,
+                   u"Il est impossible de lancer l'explorateur.");
 ORV_RESOURCESTRING(EcrGestionConflitsBase_RS_TitreVisualisation, u"Visualisation impossible");
 ORV_RESOURCESTRING(SupSelectionUtilisateurRemplacant_RS_Titre, u"Remplacement de propriétaire");
 ORV_RESOURCESTRING(SupSelectionUtilisateurRemplacant_RS_Utilisateurs, u"Utilisateurs");
@@ -192,7 +195,8 @@ public:
     uint32_t Choix() const { return FChoix; }
     const std::vector<uint32_t>& Candidats() const { return FCandidats; }
 
-    bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches, const TEnsembleLignes& ADecoches) override;
+    bool Valider(TListeSelec* AListe, const TEnsembleLignes& ACoches,
+                 const TEnsembleLignes& ADecoches) override;
     int Remplir(TListeSelec* AListe, TEnsembleLignes& ACoches, int AMode, int& AN,
                 TEnsembleLignes& ADecoches) override;
     void TexteCellule(TListeSelec* AListe, int AColonne, QString& ATexte, bool& AFigee, int ALigne) override;

@@ -54,7 +54,8 @@ L* LabelPanel(QWidget* AParent, bool AGras) {
 void PlacerLabelPanel(QLabel* ALabel, const QString& ATexte, int AGauche, int AHaut, int ALargeur) {
     ALabel->setText(ATexte);
     ALabel->setGeometry(AGauche, AHaut, ALargeur, 0);
-    const int hauteur = ATexte.isEmpty() ? 0 : std::max(ALabel->heightForWidth(ALargeur), ALabel->sizeHint().height());
+    const int hauteur =
+        ATexte.isEmpty() ? 0 : std::max(ALabel->heightForWidth(ALargeur), ALabel->sizeHint().height());
     ALabel->resize(ALargeur, hauteur);
 }
 
@@ -66,7 +67,8 @@ int BasPanel(const QWidget* AWidget) {
 
 void TLabelCliquable::mouseReleaseEvent(QMouseEvent* AEvent) {
     QLabel::mouseReleaseEvent(AEvent);
-    if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) && OnClick) OnClick(this);
+    if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) && OnClick)
+        OnClick(this);
 }
 
 TFichePanelTarquoMessage::TFichePanelTarquoMessage(QWidget* AOwner) : TKXFrame(AOwner) {
@@ -77,7 +79,8 @@ TFichePanelTarquoMessage::TFichePanelTarquoMessage(QWidget* AOwner) : TKXFrame(A
     ScrollBarPanel->setObjectName(QStringLiteral("ScrollBarPanel"));
     ScrollBarPanel->setOrientation(Qt::Vertical);
     ScrollBarPanel->hide();
-    QObject::connect(ScrollBarPanel, &QScrollBar::valueChanged, ScrollBarPanel, [this](int) { ScrollBarPanelChange(); });
+    QObject::connect(ScrollBarPanel, &QScrollBar::valueChanged, ScrollBarPanel,
+                     [this](int) { ScrollBarPanelChange(); });
     PanelTexte = PanelBlanc(PanelTexteEtScrollBar, "PanelTexte");
     Titre = LabelPanel<QLabel>(PanelTexte, true);
     Titre->setObjectName(QStringLiteral("Titre"));
@@ -105,9 +108,11 @@ QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBox(
     const int retrait = AOptionsEnBas ? 0 : 30;
     if (ANombre > 0) {
         if (ARadio)
-            InitialiserListeDeRadioBouton(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton, AOptions);
+            InitialiserListeDeRadioBouton(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton,
+                                          AOptions);
         else
-            InitialiserListeDeBoiteACoche(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton, AOptions);
+            InitialiserListeDeBoiteACoche(PanelTexte->width() - retrait, ANombre, PanelCheckBoxEtRadioBouton,
+                                          AOptions);
     }
     PanelCheckBoxEtRadioBouton->move(retrait + (AOptionsEnBas ? 5 : 0), PanelCheckBoxEtRadioBouton->y());
 
@@ -124,15 +129,16 @@ QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBox(
         PanelTexteEtScrollBar->resize(PanelTexteEtScrollBar->width() + cLargeurBarrePanel,
                                       PanelTexteEtScrollBar->height() - depassement);
         ConteneurPanel->resize(ConteneurPanel->width() + cLargeurBarrePanel, ConteneurPanel->height());
-        ScrollBarPanel->setGeometry(PanelTexteEtScrollBar->width() - cLargeurBarrePanel, 0, cLargeurBarrePanel,
-                                    PanelTexteEtScrollBar->height());
+        ScrollBarPanel->setGeometry(PanelTexteEtScrollBar->width() - cLargeurBarrePanel, 0,
+                                    cLargeurBarrePanel, PanelTexteEtScrollBar->height());
         ScrollBarPanel->show();
         hauteur = AHauteurMax;
     }
     ConteneurPanel->resize(ConteneurPanel->width(), hauteur);
     PanelCheckBoxEtRadioBouton->move(PanelCheckBoxEtRadioBouton->x(),
-                                     AOptionsEnBas ? ConteneurPanel->height() - PanelCheckBoxEtRadioBouton->height()
-                                                   : BasPanel(PanelTexteEtScrollBar));
+                                     AOptionsEnBas
+                                         ? ConteneurPanel->height() - PanelCheckBoxEtRadioBouton->height()
+                                         : BasPanel(PanelTexteEtScrollBar));
     resize(ConteneurPanel->size());
     return ConteneurPanel;
 }
@@ -198,22 +204,24 @@ void TFichePanelTarquoMessage::InitialiserListeDeRadioBouton(int ALargeur, int A
 void TFichePanelTarquoMessage::ClickCheckBoxCorrespondante(QObject* ALabel) {
     const auto* label = dynamic_cast<TLabelCliquable*>(ALabel);
     if (!label || label->Tag < 1 || label->Tag > cNombreMaxOptionsPanel) return;
-    if (TKXSkinCheckBox* c = CheckBoxes[size_t(label->Tag - 1)]; c && c->isEnabled()) c->SetChecked(!c->Checked());
+    if (TKXSkinCheckBox* c = CheckBoxes[size_t(label->Tag - 1)]; c && c->isEnabled())
+        c->SetChecked(!c->Checked());
 }
 
 void TFichePanelTarquoMessage::ClickRadioBoutonCorrespondant(QObject* ALabel) {
     const auto* label = dynamic_cast<TLabelCliquable*>(ALabel);
     if (!label || label->Tag < 1 || label->Tag > cNombreMaxOptionsPanel) return;
-    if (TKXSkinRadioButton* r = RadioBoutons[size_t(label->Tag - 1)]; r && r->isEnabled()) r->SetChecked(true);
+    if (TKXSkinRadioButton* r = RadioBoutons[size_t(label->Tag - 1)]; r && r->isEnabled())
+        r->SetChecked(true);
 }
 
 void TFichePanelTarquoMessage::ScrollBarPanelChange() {
     PanelTexte->move(PanelTexte->x(), -ScrollBarPanel->value());
 }
 
-int ConfirmerAvecOptions(const QString& AMessage, const QString& AOption1, const QString& AOption2, bool AAvecPanel,
-                         bool AAvecEtats, bool ARadio, bool& AEtat1, bool& AEtat2, const QString& ATitre,
-                         bool AInformation) {
+int ConfirmerAvecOptions(const QString& AMessage, const QString& AOption1, const QString& AOption2,
+                         bool AAvecPanel, bool AAvecEtats, bool ARadio, bool& AEtat1, bool& AEtat2,
+                         const QString& ATitre, bool AInformation) {
     const int genre = AInformation ? MS_Information : MS_Question;
     const int boutons = AInformation ? MS_BoutonsOK : MS_BoutonsOuiNon;
     if (!AAvecPanel) return MessageSimple(true, AMessage, ATitre, genre, boutons);
@@ -243,9 +251,9 @@ int ConfirmerAvecOptions(const QString& AMessage, const QString& AOption1, const
     options[0] = {AOption1, evenement, AAvecEtats && AEtat1};
     options[1] = {AOption2, evenement, AAvecEtats && AEtat2};
     TConfirmation cadre;
-    QWidget* panel = cadre.CreerPanelTarquoMessageAvecCheckBox(ATitre, AMessage, cLargeurConfirmation,
-                                                               cHauteurMinConfirmation, cHauteurMaxConfirmation,
-                                                               false, ARadio, 2, options);
+    QWidget* panel = cadre.CreerPanelTarquoMessageAvecCheckBox(
+        ATitre, AMessage, cLargeurConfirmation, cHauteurMinConfirmation, cHauteurMaxConfirmation, false,
+        ARadio, 2, options);
     const int reponse = MessageSimple(true, QString(), QString(), genre, boutons, panel);
     if (AAvecEtats && (reponse == MS_ReponseOui || (AInformation && reponse == MS_ReponseOK))) {
         AEtat1 = etats[0];

@@ -50,8 +50,9 @@ public:
     // ANombre options (0 to 10) as check boxes, or radio buttons with ARadio, indented unless
     // AOptionsEnBas (then at the panel's bottom).
     QWidget* CreerPanelTarquoMessageAvecCheckBox(const QString& ATitre, const QString& AMessage, int ALargeur,
-                                                 int AHauteurMin, int AHauteurMax, bool AOptionsEnBas, bool ARadio,
-                                                 int ANombre, const TTableauOptionsPanel& AOptions);
+                                                 int AHauteurMin, int AHauteurMax, bool AOptionsEnBas,
+                                                 bool ARadio, int ANombre,
+                                                 const TTableauOptionsPanel& AOptions);
     // The options in AParent, which takes ALargeur and the height they need.
     void InitialiserListeDeBoiteACoche(int ALargeur, int ANombre, QWidget* AParent,
                                        const TTableauOptionsPanel& AOptions);
@@ -89,8 +90,8 @@ public:
 // AEtat1 and AEtat2 with AAvecEtats; ATitre heads the panel. With AAvecEtats, the states
 // are read back only when the answer is Yes (OK in the information form). Answers the code
 // of the button that closed the box (6 Yes, 1 OK).
-int ConfirmerAvecOptions(const QString& AMessage, const QString& AOption1, const QString& AOption2, bool AAvecPanel,
-                         bool AAvecEtats, bool ARadio, bool& AEtat1, bool& AEtat2, const QString& ATitre,
-                         bool AInformation);
+int ConfirmerAvecOptions(const QString& AMessage, const QString& AOption1, const QString& AOption2,
+                         bool AAvecPanel, bool AAvecEtats, bool ARadio, bool& AEtat1, bool& AEtat2,
+                         const QString& ATitre, bool AInformation);
 
 }  // namespace orv

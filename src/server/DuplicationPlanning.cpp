@@ -29,8 +29,8 @@ bool ConfirmerDansBoite(const QString& ATexte, const QString& AEnMemeTemps, bool
     bool utilisateurs = AChoix.Utilisateurs;
     bool base = AChoix.Base && ABaseActive;
     if (ConfirmerAvecOptions(AEnMemeTemps, LoadResString(DuplicationPlanning_RS_RecupererUtilisateurs),
-                             LoadResString(DuplicationPlanning_RS_CopierBase), true, true, false, utilisateurs, base,
-                             ATexte, false) != MS_ReponseOui)
+                             LoadResString(DuplicationPlanning_RS_CopierBase), true, true, false,
+                             utilisateurs, base, ATexte, false) != MS_ReponseOui)
         return false;
     AChoix.Utilisateurs = utilisateurs;
     AChoix.Base = ABaseActive && base;

@@ -7,9 +7,9 @@
 #include "admin/GestionConflitsBase.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
+#include "persistance/NetBase.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
-#include "persistance/NetBase.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
 

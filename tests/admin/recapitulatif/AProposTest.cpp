@@ -10,8 +10,8 @@
 #include "admin/PanelTarquoMessage.h"
 #include "model/planning/RapportsImport.h"
 #include "platform/Shell.h"
-#include "ui/kit/controls/BoutonSkin.h"
 #include "support/BaseServieVide.h"
+#include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/controls/SkinMemo.h"
 #include "ui/kit/skin/Graphiques.h"
 
@@ -33,14 +33,21 @@ TEST(GestionLogo, ThePictureFollowsTheKindAndOnlyStandAloneAndClientTakeASizeSuf
         int Hauteur;
         const char16_t* Nom;
     } cas[] = {
-        {0, 600, u"AccueilOVMonoposte_768x1229"},  {0, 768, u"AccueilOVMonoposte_768x1229"},
-        {0, 1024, u"AccueilOVMonoposte_1024x1639"}, {0, 1200, u"AccueilOVMonoposte_1200x1920"},
-        {0, 1201, u"AccueilOVMonoposte"},           {1, 1000, u"AccueilOVClient_1024x1639"},
-        {2, 768, u"AccueilOVServeur"},              {2, 1024, u"AccueilOVServeur"},
-        {3, 768, u""},                              {4, 768, u"AccueilOVNet"},
-        {5, 768, u"AccueilOVControleur"},           {6, 768, u"AccueilOVServiceWeb"},
+        {0, 600, u"AccueilOVMonoposte_768x1229"},
+        {0, 768, u"AccueilOVMonoposte_768x1229"},
+        {0, 1024, u"AccueilOVMonoposte_1024x1639"},
+        {0, 1200, u"AccueilOVMonoposte_1200x1920"},
+        {0, 1201, u"AccueilOVMonoposte"},
+        {1, 1000, u"AccueilOVClient_1024x1639"},
+        {2, 768, u"AccueilOVServeur"},
+        {2, 1024, u"AccueilOVServeur"},
+        {3, 768, u""},
+        {4, 768, u"AccueilOVNet"},
+        {5, 768, u"AccueilOVControleur"},
+        {6, 768, u"AccueilOVServiceWeb"},
         // The eighth bit keeps the kind's picture and drops the suffix.
-        {0x80, 768, u"AccueilOVMonoposte"},         {0x82, 768, u"AccueilOVServeur"},
+        {0x80, 768, u"AccueilOVMonoposte"},
+        {0x82, 768, u"AccueilOVServeur"},
         {7, 768, u""},
     };
     for (const auto& c : cas)
@@ -68,7 +75,8 @@ TEST(AboutBox, ShowsTheVersionAndOpensItsLinksThroughTheDesktop) {
         EXPECT_EQ(boite.ClientHeight(), 620);
         EXPECT_EQ(boite.Version->text(), u"Version réseau française"_qs);
         EXPECT_TRUE(boite.Contact->text().startsWith(u"Pour toute information, veuillez contacter :"_qs));
-        EXPECT_EQ(boite.LabelWeb->x(), boite.Client()->findChild<QLabel*>(u"LabelSiteWeb"_qs)->geometry().right() + 1 + 5);
+        EXPECT_EQ(boite.LabelWeb->x(),
+                  boite.Client()->findChild<QLabel*>(u"LabelSiteWeb"_qs)->geometry().right() + 1 + 5);
         CliquerLien(boite.LabelWeb);
         boite.LabelEMailClick();
     }

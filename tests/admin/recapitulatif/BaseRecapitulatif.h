@@ -25,7 +25,8 @@ inline uint32_t UtilisateurDeLogin(const QString& ALogin) {
     TypeUtilisateur u;
     if (utilisateurs)
         for (const uint32_t n : utilisateurs->ListeNumeros())
-            if (utilisateurs->EssayerLireArticle(n, &u) && u.LoginUtilisateur.VersChaine() == ALogin) return n;
+            if (utilisateurs->EssayerLireArticle(n, &u) && u.LoginUtilisateur.VersChaine() == ALogin)
+                return n;
     return 0;
 }
 

@@ -39,8 +39,8 @@ TEST(FenetreRecapitulatif, TheWindowsRecapDeletesAnOrphanAndHandsACopysDataOver)
     ContexteAdministration().Base = [&S] { return S.Net(); };
 
     t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"GST_CONFLITBASE"_qs, true);
-    auto* fiche =
-        dynamic_cast<TFicheGestionConflitsBase*>(t.Fenetre->findChild<QWidget*>(u"FicheGestionConflitsBase"_qs));
+    auto* fiche = dynamic_cast<TFicheGestionConflitsBase*>(
+        t.Fenetre->findChild<QWidget*>(u"FicheGestionConflitsBase"_qs));
     ASSERT_NE(fiche, nullptr);
     ASSERT_TRUE(fiche->isVisible());
     TModeleGestionConflitsBase& m = fiche->Modele();

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 
 #include "admin/PanelTarquoMessage.h"
+#include "server/DuplicationPlanning.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/ControlesPack.h"
@@ -38,7 +40,8 @@ void CliquerLabel(QLabel* ALabel) {
 
 TEST(PanelTarquoMessage, EmptyTextsLeaveOnlyTheOptionsAtTheMinimumHeight) {
     TFichePanelTarquoMessage f;
-    QWidget* panel = f.CreerPanelTarquoMessageAvecCheckBox({}, {}, 418, 118, 418, false, false, 2, DeuxOptions());
+    QWidget* panel =
+        f.CreerPanelTarquoMessageAvecCheckBox({}, {}, 418, 118, 418, false, false, 2, DeuxOptions());
     EXPECT_EQ(panel, f.ConteneurPanel);
     EXPECT_EQ(f.PanelTexte->height(), 0);
     EXPECT_EQ(f.PanelTexteEtScrollBar->height(), 0);
@@ -61,8 +64,8 @@ TEST(PanelTarquoMessage, ContentTallerThanTheMaximumScrollsTheTextAndKeepsTheOpt
     TFichePanelTarquoMessage f;
     QStringList lignes;
     for (int i = 0; i < 60; ++i) lignes << u"Ligne de texte numéro %1"_qs.arg(i);
-    QWidget* panel = f.CreerPanelTarquoMessageAvecCheckBox(u"Titre"_qs, lignes.join(u'\n'), 418, 118, 418, false,
-                                                           false, 2, DeuxOptions());
+    QWidget* panel = f.CreerPanelTarquoMessageAvecCheckBox(u"Titre"_qs, lignes.join(u'\n'), 418, 118, 418,
+                                                           false, false, 2, DeuxOptions());
     const int total = f.PanelCheckBoxEtRadioBouton->height() + f.PanelTexte->height() + 24;
     ASSERT_GT(total, 418);
     EXPECT_EQ(panel->height(), 418);
@@ -80,8 +83,8 @@ TEST(PanelTarquoMessage, ContentTallerThanTheMaximumScrollsTheTextAndKeepsTheOpt
 
 TEST(PanelTarquoMessage, OptionsAtTheBottomSitOnThePanelsFloor) {
     TFichePanelTarquoMessage f;
-    QWidget* panel =
-        f.CreerPanelTarquoMessageAvecCheckBox(u"Titre"_qs, u"Texte"_qs, 300, 200, 400, true, true, 2, DeuxOptions());
+    QWidget* panel = f.CreerPanelTarquoMessageAvecCheckBox(u"Titre"_qs, u"Texte"_qs, 300, 200, 400, true,
+                                                           true, 2, DeuxOptions());
     EXPECT_EQ(panel->height(), 200);
     EXPECT_EQ(f.PanelCheckBoxEtRadioBouton->x(), 5);
     EXPECT_EQ(BasPanelEssai(f.PanelCheckBoxEtRadioBouton), 200);
@@ -152,7 +155,9 @@ TEST_F(ConfirmerAvecOptionsTest, NoLeavesBothStatesWhateverWasTicked) {
         Cliquer(p, 2, false);
     };
     Gestion->Reponse = 7;
-    EXPECT_EQ(ConfirmerAvecOptions(u"Question"_qs, u"Un"_qs, u"Deux"_qs, true, true, false, un, deux, {}, false), 7);
+    EXPECT_EQ(
+        ConfirmerAvecOptions(u"Question"_qs, u"Un"_qs, u"Deux"_qs, true, true, false, un, deux, {}, false),
+        7);
     EXPECT_TRUE(un);
     EXPECT_FALSE(deux);
 }
@@ -161,7 +166,8 @@ TEST_F(ConfirmerAvecOptionsTest, RadioButtonsKeepOneStateAndTheInformationFormAn
     bool un = true, deux = false;
     Gestion->Geste = [](QObject* p) { Cliquer(p, 2, true); };
     Gestion->Reponse = MS_ReponseOK;
-    EXPECT_EQ(ConfirmerAvecOptions(u"Groupes"_qs, u"Garder"_qs, u"Supprimer"_qs, true, true, true, un, deux, {}, true),
+    EXPECT_EQ(ConfirmerAvecOptions(u"Groupes"_qs, u"Garder"_qs, u"Supprimer"_qs, true, true, true, un, deux,
+                                   {}, true),
               MS_ReponseOK);
     EXPECT_FALSE(un);
     EXPECT_TRUE(deux);
@@ -173,6 +179,34 @@ TEST_F(ConfirmerAvecOptionsTest, RadioButtonsKeepOneStateAndTheInformationFormAn
     EXPECT_EQ(Gestion->Messages.last(), u"Texte seul"_qs);
     EXPECT_EQ(Gestion->Titres.last(), u"Titre"_qs);
     EXPECT_EQ(Gestion->Controles.last(), nullptr);
+}
+
+TEST_F(ConfirmerAvecOptionsTest, TheDuplicationOfAPlanningAsksThroughIt) {
+    TBaseUtilisateursEssai utilisateurs;
+    const uint32_t profil = utilisateurs.Profil(u"Planning"_qs, u"49500"_qs);
+    QStringList vu;
+    bool utilisateursCoche = false, baseCoche = true;
+    Gestion->Geste = [&](QObject* p) {
+        auto* panel = qobject_cast<QWidget*>(p);
+        ASSERT_NE(panel, nullptr);
+        for (const char16_t* nom : {u"Titre", u"TexteMessage", u"LabelCheckBox1", u"LabelCheckBox2"})
+            vu << panel->findChild<QLabel*>(QString::fromUtf16(nom))->text();
+        utilisateursCoche = panel->findChild<TKXSkinCheckBox*>(u"CheckBox1"_qs)->Checked();
+        baseCoche = panel->findChild<TKXSkinCheckBox*>(u"CheckBox2"_qs)->Checked();
+    };
+    Gestion->Reponse = 7;
+    // Without a base file, the copy of the base is not offered ticked; No creates nothing.
+    EXPECT_EQ(DupliquerPlanning(utilisateurs.Profils().IdentParNumero(profil), *utilisateurs.Base, nullptr,
+                                TypeAppelant(0, AutoriseModif), 0),
+              0u);
+    EXPECT_EQ(vu, (QStringList{u"La duplication du planning consiste à créer un nouveau planning à partir du "
+                               u"planning ouvert.\r\nConfirmez-vous la duplication ?"_qs,
+                               u"Vous pouvez en même temps :"_qs,
+                               u"Récupérer tous les utilisateurs associés au planning"_qs,
+                               u"Créer une copie de la base de données et l'associer au planning"_qs}));
+    EXPECT_TRUE(utilisateursCoche);
+    EXPECT_FALSE(baseCoche);
+    EXPECT_EQ(utilisateurs.Profils().ListeNumeros().size(), 1u);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "BaseRecapitulatif.h"
 #include "admin/ContexteAdministration.h"
 #include "admin/GestionConflitsBase.h"
-#include "BaseRecapitulatif.h"
 #include "foundation/runtime/Chemins.h"
 #include "persistance/NetBase.h"
 #include "platform/Shell.h"
@@ -43,7 +43,8 @@ protected:
     // The rank of a copy's row; -1 when not shown.
     int Rang(TypeGenreAdministre AGenre, uint32_t ANumero) const {
         for (int i = 0; i < M->Nombre(); ++i)
-            if (M->Ligne(i)->Administre.Genre == AGenre && M->Ligne(i)->Administre.NumeroAdministre == ANumero)
+            if (M->Ligne(i)->Administre.Genre == AGenre &&
+                M->Ligne(i)->Administre.NumeroAdministre == ANumero)
                 return i;
         return -1;
     }
@@ -61,9 +62,9 @@ protected:
 TEST_F(Recapitulatif, TheSupervisorComesFirstGroupsThenUsersWithoutProfileAndTheGuestNever) {
     // The rows this test made, in display order (the base's own copies of the users and
     // groups it was made with come between them); the pseudo-group is group copy 0.
-    const std::vector<int> rangs = {RangU(C.Superviseur), RangG(C.Enseignants), RangG(C.Secretariat),
-                                    RangU(C.Durand),      RangG(0),             RangU(C.Ancien),
-                                    RangU(C.Martin),      RangU(C.Parti)};
+    const std::vector<int> rangs = {
+        RangU(C.Superviseur), RangG(C.Enseignants), RangG(C.Secretariat), RangU(C.Durand), RangG(0),
+        RangU(C.Ancien),      RangU(C.Martin),      RangU(C.Parti)};
     EXPECT_EQ(rangs.front(), 0);
     for (size_t i = 0; i < rangs.size(); ++i) EXPECT_GE(rangs[i], 0) << i;
     EXPECT_TRUE(std::is_sorted(rangs.begin(), rangs.end()));
@@ -100,9 +101,11 @@ TEST_F(Recapitulatif, HintsTellWhatARowIsAndOrphansAlwaysShowTheirs) {
         bool Toujours;
         bool Curseur;
     } cas[] = {
-        {RangG(0), u"Libellé permettant de regrouper les utilisateurs de la base sans profil d'utilisation"_qs, true,
+        {RangG(0),
+         u"Libellé permettant de regrouper les utilisateurs de la base sans profil d'utilisation"_qs, true,
          false},
-        {RangU(C.Ancien), ancien + u" existe dans la base alors qu'il n'existe plus en tant qu'utilisateur du réseau."_qs,
+        {RangU(C.Ancien),
+         ancien + u" existe dans la base alors qu'il n'existe plus en tant qu'utilisateur du réseau."_qs,
          true, true},
         {RangU(C.Durand), M->NomCopie(C.Durand), false, false},
         {RangG(C.Secretariat), u"Secrétariat"_qs, false, false},
@@ -116,7 +119,8 @@ TEST_F(Recapitulatif, HintsTellWhatARowIsAndOrphansAlwaysShowTheirs) {
 
 TEST_F(Recapitulatif, TheMenuOffersWhatTheSelectionAllows) {
     const QString transferer = u"Transférer ses données à ..."_qs, supprimer = u"Supprimer"_qs,
-                  reinit = u"Réinitialiser ses préférences"_qs, voir = u"Voir le fichier de ses préférences"_qs,
+                  reinit = u"Réinitialiser ses préférences"_qs,
+                  voir = u"Voir le fichier de ses préférences"_qs,
                   reinitImpr = u"Réinitialiser ses préférences d'impression"_qs,
                   voirImpr = u"Voir le fichier de ses préférences d'impression"_qs;
     // Each item as caption, then "+" enabled or "-" disabled.
@@ -129,7 +133,8 @@ TEST_F(Recapitulatif, TheMenuOffersWhatTheSelectionAllows) {
         {{RangU(C.Ancien)}, {supprimer + u'+', reinit + u'-', reinitImpr + u'-'}},
         // Two rows, one on the network: the orphan (the last looked at) decides the deletion.
         {{RangU(C.Durand), RangU(C.Ancien)}, {supprimer + u'+', reinit + u'-', reinitImpr + u'-'}},
-        {{RangU(C.Durand), RangU(C.Parti)}, {transferer + u'+', supprimer + u'-', reinit + u'-', reinitImpr + u'-'}},
+        {{RangU(C.Durand), RangU(C.Parti)},
+         {transferer + u'+', supprimer + u'-', reinit + u'-', reinitImpr + u'-'}},
         {{RangG(C.Secretariat)}, {}},
         {{}, {}},
     };
@@ -146,8 +151,8 @@ TEST_F(Recapitulatif, OnlyCopiesThatNothingNamesCanBeDeleted) {
         int Rang;
         bool Supprimable;
     } cas[] = {
-        {RangU(C.Ancien), true},   {RangU(C.Parti), false},        {RangU(C.Durand), true},
-        {RangG(0), false},         {RangG(C.Secretariat), false},  // DURAND belongs to it
+        {RangU(C.Ancien), true},       {RangU(C.Parti), false}, {RangU(C.Durand), true}, {RangG(0), false},
+        {RangG(C.Secretariat), false},  // DURAND belongs to it
         {RangG(C.Enseignants), true},
     };
     for (const auto& c : cas) EXPECT_EQ(M->PeutSupprimer(c.Rang), c.Supprimable) << c.Rang;
@@ -253,7 +258,8 @@ TEST_F(Recapitulatif, TheFrameShowsTheRowsAndGreysTheOrphansInItsGrab) {
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QColor c = ecran.pixelColor(x, y);
-                    const bool neutre = std::abs(c.red() - c.green()) < 16 && std::abs(c.green() - c.blue()) < 16;
+                    const bool neutre =
+                        std::abs(c.red() - c.green()) < 16 && std::abs(c.green() - c.blue()) < 16;
                     if (neutre && c.red() >= 110 && c.red() <= 190) ++gris;
                     if (neutre && c.red() < 80) ++noir;
                 }
