@@ -74,6 +74,15 @@ QString VersionQuatreNumeros(const TypeVersion& AVersion) {
     return numeros.join(u'.');
 }
 
+// The boxes' frame: a close button, nothing else in the band, the skin applied.
+void PreparerBoiteAPropos(TKXSkinFormArrondie& ABoite, const char* ANom) {
+    ABoite.setObjectName(QString::fromLatin1(ANom));
+    ABoite.SetConfiguration(false);
+    ABoite.SetAide(false);
+    ABoite.SetFermer(true);
+    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(&ABoite, 0);
+}
+
 QLabel* LabelAPropos(QWidget* AParent, const char* ANom, bool AGras = false) {
     auto* label = new QLabel(AParent);
     label->setObjectName(QString::fromLatin1(ANom));
@@ -136,11 +145,7 @@ QString TexteVersionPays() {
 // --- about box ---
 
 TAboutBox::TAboutBox(QWidget* AOwner) : TKXSkinFormArrondie(AOwner), FLogo(std::make_unique<TGestionLogo>()) {
-    setObjectName(QStringLiteral("AboutBox"));
-    SetConfiguration(false);
-    SetAide(false);
-    SetFermer(true);
-    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
+    PreparerBoiteAPropos(*this, "AboutBox");
     FormCreate();
 }
 
@@ -217,11 +222,7 @@ void TAboutBox::LabelEMailClick() {
 // --- base information box ---
 
 TAProposBase::TAProposBase(TNetBase* ABase, QWidget* AOwner) : TKXSkinFormArrondie(AOwner), FBase(ABase) {
-    setObjectName(QStringLiteral("AProposBase"));
-    SetConfiguration(false);
-    SetAide(false);
-    SetFermer(true);
-    if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
+    PreparerBoiteAPropos(*this, "AProposBase");
     FormCreate();
 }
 

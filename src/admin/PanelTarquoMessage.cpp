@@ -143,62 +143,66 @@ QWidget* TFichePanelTarquoMessage::CreerPanelTarquoMessageAvecCheckBox(
     return ConteneurPanel;
 }
 
-void TFichePanelTarquoMessage::InitialiserListeDeBoiteACoche(int ALargeur, int ANombre, QWidget* AParent,
-                                                             const TTableauOptionsPanel& AOptions) {
+namespace {
+
+// One list of boxes and their labels: both kinds differ only by their margins and names.
+struct TDispositionOptionsPanel {
+    int HautDebut;      // y of the first box
+    int GaucheLabel;    // the labels' left
+    int DecalageLabel;  // the labels' top below their box's
+    int MargeFin;       // under the last label
+    const char* NomBoite;
+    const char* NomLabel;
+};
+
+template <class B>
+void InitialiserOptionsPanel(int ALargeur, int ANombre, QWidget* AParent,
+                             const TTableauOptionsPanel& AOptions,
+                             const TDispositionOptionsPanel& ADisposition,
+                             std::array<B*, cNombreMaxOptionsPanel>& ABoites,
+                             std::array<TLabelCliquable*, cNombreMaxOptionsPanel>& ALabels,
+                             const std::function<void(QObject*)>& AClicLabel) {
     AParent->resize(ALargeur, AParent->height());
-    int y = 4;
+    int y = ADisposition.HautDebut;
     for (int i = 0; i < std::clamp(ANombre, 0, cNombreMaxOptionsPanel); ++i) {
         const TypeTexteEventCheckedPourCheckBox& option = AOptions[size_t(i)];
-        auto* caseACocher = new TKXSkinCheckBox(AParent);
-        caseACocher->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        auto* boite = new B(AParent);
+        boite->setObjectName(QString::fromLatin1(ADisposition.NomBoite) + QString::number(i + 1));
         auto* label = LabelPanel<TLabelCliquable>(AParent, false);
-        label->setObjectName(QStringLiteral("LabelCheckBox%1").arg(i + 1));
-        PlacerLabelPanel(label, option.Texte, 24, y, ALargeur - 24 - 4);
+        label->setObjectName(QString::fromLatin1(ADisposition.NomLabel) + QString::number(i + 1));
+        PlacerLabelPanel(label, option.Texte, ADisposition.GaucheLabel, y + ADisposition.DecalageLabel,
+                         ALargeur - ADisposition.GaucheLabel - 4);
         label->Tag = i + 1;
-        label->OnClick = [this](QObject* o) { ClickCheckBoxCorrespondante(o); };
-        caseACocher->SetCaption(QString());
-        caseACocher->SetAutoSize(false);
-        caseACocher->setGeometry(4, y, cTailleCaseOption, cTailleCaseOption);
-        caseACocher->Color = 0xFFFFFF;
-        caseACocher->SetCheckedSansClic(option.Checked);
-        caseACocher->setProperty("Tag", i + 1);
-        if (option.Event) caseACocher->OnClick = option.Event;
-        CheckBoxes[size_t(i)] = caseACocher;
-        Labels[size_t(i)] = label;
-        caseACocher->show();
+        label->OnClick = AClicLabel;
+        boite->SetCaption(QString());
+        boite->SetAutoSize(false);
+        boite->setGeometry(4, y, cTailleCaseOption, cTailleCaseOption);
+        boite->Color = 0xFFFFFF;
+        boite->SetCheckedSansClic(option.Checked);
+        boite->setProperty("Tag", i + 1);
+        if (option.Event) boite->OnClick = option.Event;
+        ABoites[size_t(i)] = boite;
+        ALabels[size_t(i)] = label;
+        boite->show();
         label->show();
         y += label->height() + 4;
     }
-    AParent->resize(ALargeur, y + 4);
+    AParent->resize(ALargeur, y + ADisposition.MargeFin);
+}
+
+}  // namespace
+
+void TFichePanelTarquoMessage::InitialiserListeDeBoiteACoche(int ALargeur, int ANombre, QWidget* AParent,
+                                                             const TTableauOptionsPanel& AOptions) {
+    InitialiserOptionsPanel(ALargeur, ANombre, AParent, AOptions, {4, 24, 0, 4, "CheckBox", "LabelCheckBox"},
+                            CheckBoxes, Labels, [this](QObject* o) { ClickCheckBoxCorrespondante(o); });
 }
 
 void TFichePanelTarquoMessage::InitialiserListeDeRadioBouton(int ALargeur, int ANombre, QWidget* AParent,
                                                              const TTableauOptionsPanel& AOptions) {
-    AParent->resize(ALargeur, AParent->height());
-    int y = 6;
-    for (int i = 0; i < std::clamp(ANombre, 0, cNombreMaxOptionsPanel); ++i) {
-        const TypeTexteEventCheckedPourCheckBox& option = AOptions[size_t(i)];
-        auto* radio = new TKXSkinRadioButton(AParent);
-        radio->setObjectName(QStringLiteral("RadioBouton%1").arg(i + 1));
-        auto* label = LabelPanel<TLabelCliquable>(AParent, false);
-        label->setObjectName(QStringLiteral("LabelRadioBouton%1").arg(i + 1));
-        PlacerLabelPanel(label, option.Texte, 27, y + 2, ALargeur - 27 - 4);
-        label->Tag = i + 1;
-        label->OnClick = [this](QObject* o) { ClickRadioBoutonCorrespondant(o); };
-        radio->SetCaption(QString());
-        radio->SetAutoSize(false);
-        radio->setGeometry(4, y, cTailleCaseOption, cTailleCaseOption);
-        radio->Color = 0xFFFFFF;
-        radio->SetCheckedSansClic(option.Checked);
-        radio->setProperty("Tag", i + 1);
-        if (option.Event) radio->OnClick = option.Event;
-        RadioBoutons[size_t(i)] = radio;
-        Labels[size_t(i)] = label;
-        radio->show();
-        label->show();
-        y += label->height() + 4;
-    }
-    AParent->resize(ALargeur, y + 6);
+    InitialiserOptionsPanel(ALargeur, ANombre, AParent, AOptions,
+                            {6, 27, 2, 6, "RadioBouton", "LabelRadioBouton"}, RadioBoutons, Labels,
+                            [this](QObject* o) { ClickRadioBoutonCorrespondant(o); });
 }
 
 void TFichePanelTarquoMessage::ClickCheckBoxCorrespondante(QObject* ALabel) {
