@@ -252,7 +252,7 @@ TEST_F(Recapitulatif, TheFrameShowsTheRowsAndGreysTheOrphansInItsGrab) {
         EXPECT_TRUE(ecran.save(dossier + u"recapitulatif_copie_orpheline.png"_qs));
         // The name cell of an orphan's row holds grey text; a network user's, black text.
         const auto couleurs = [&](int ARang) {
-            QRect r = liste->RectCelluleEcran(0, ARang + liste->FixedRows()).adjusted(2, 2, -2, -2);
+            QRect r = liste->RectCellule(0, ARang + liste->FixedRows()).adjusted(2, 2, -2, -2);
             r.moveTopLeft(liste->viewport()->mapTo(&fiche, r.topLeft()));
             int gris = 0, noir = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
@@ -271,6 +271,20 @@ TEST_F(Recapitulatif, TheFrameShowsTheRowsAndGreysTheOrphansInItsGrab) {
         EXPECT_GT(grisOrphelin, 0);
         EXPECT_EQ(noirOrphelin, 0);
         EXPECT_GT(noirDurand, 0);
+
+        // Hints under the mouse: an orphan's always, a name that fits its column none.
+        const auto survoler = [&](int ARang) {
+            const QRect r = liste->RectCellule(0, ARang + liste->FixedRows());
+            fiche.ListeCopiesUtilisateurs->MouvementSouris(r.center());
+            return fiche.ListeCopiesUtilisateurs->TexteHint();
+        };
+        EXPECT_EQ(survoler(RangU(C.Ancien)), M->TexteBulle(RangU(C.Ancien)));
+        EXPECT_EQ(survoler(RangG(0)), M->TexteBulle(RangG(0)));
+        EXPECT_EQ(survoler(RangU(C.Durand)), QString());
+        fiche.OnMouseMove(Qt::NoModifier,
+                          liste->RectCellule(0, RangU(C.Ancien) + liste->FixedRows()).center().x(),
+                          liste->RectCellule(0, RangU(C.Ancien) + liste->FixedRows()).center().y());
+        EXPECT_TRUE(liste->viewport()->testAttribute(Qt::WA_SetCursor));
 
         // The menu of two selected rows, then "Supprimer" on the first only: the orphan.
         ASSERT_LT(RangU(C.Ancien), RangU(C.Martin));
