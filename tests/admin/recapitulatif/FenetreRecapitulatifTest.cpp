@@ -3,6 +3,7 @@
 // copy is deleted and a copy's data handed over, as the connected supervisor.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -76,6 +77,13 @@ TEST(FenetreRecapitulatif, TheWindowsRecapDeletesAnOrphanAndHandsACopysDataOver)
     EXPECT_FALSE(m.Ligne(RangDe(m, c.Parti))->CocheProprietaire);
     delete fiche;
     ContexteAdministration().Base = {};
+
+    // The about box is the window's command "A propos ...", enabled once its screen is there.
+    t.Fenetre->MettreAJourMenus();
+    QAction* aPropos = t.Fenetre->Action(TypeCommandeServeur::APropos);
+    ASSERT_NE(aPropos, nullptr);
+    EXPECT_EQ(aPropos->text(), u"A propos ..."_qs);
+    EXPECT_TRUE(aPropos->isEnabled());
 }
 
 }  // namespace
