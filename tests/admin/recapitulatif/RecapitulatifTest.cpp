@@ -93,6 +93,31 @@ TEST_F(Recapitulatif, TheSupervisorComesFirstGroupsThenUsersWithoutProfileAndThe
     EXPECT_TRUE(M->Ligne(RangU(C.Superviseur))->NomGroupe.isEmpty());
 }
 
+TEST_F(Recapitulatif, TheReplacingOwnerIsChosenAmongTheCandidates) {
+    TFrameDecoSelecRemplacant contenu(*M);
+    TEnsembleLignes coches, decoches;
+    int n = 0;
+    EXPECT_EQ(contenu.Remplir(nullptr, coches, 0, n, decoches), 0);
+    ASSERT_EQ(n, 3);
+    EXPECT_TRUE(coches.empty());
+    QString titre, texte;
+    bool figee = false;
+    contenu.TitreColonne(nullptr, 0, titre);
+    EXPECT_EQ(titre, u"Utilisateurs"_qs);
+    contenu.TexteCellule(nullptr, 0, texte, figee, 1);
+    EXPECT_EQ(texte, M->NomCopie(C.Martin));
+    EXPECT_EQ(contenu.ChercherTexte(nullptr, u"mar"_qs), 1);
+    EXPECT_EQ(contenu.ChercherTexte(nullptr, u"zz"_qs), -1);
+    // A refresh keeps the row selected, now found again among the candidates.
+    coches = {1};
+    contenu.Remplir(nullptr, coches, 1, n, decoches);
+    EXPECT_EQ(coches, TEnsembleLignes{1});
+    EXPECT_TRUE(contenu.Valider(nullptr, coches, decoches));
+    EXPECT_EQ(contenu.Choix(), C.Martin);
+    EXPECT_TRUE(contenu.Valider(nullptr, {}, decoches));
+    EXPECT_EQ(contenu.Choix(), 0u);
+}
+
 TEST_F(Recapitulatif, HintsTellWhatARowIsAndOrphansAlwaysShowTheirs) {
     const QString ancien = M->NomCopie(C.Ancien);
     const struct {
@@ -281,6 +306,10 @@ TEST_F(Recapitulatif, TheFrameShowsTheRowsAndGreysTheOrphansInItsGrab) {
         EXPECT_EQ(survoler(RangU(C.Ancien)), M->TexteBulle(RangU(C.Ancien)));
         EXPECT_EQ(survoler(RangG(0)), M->TexteBulle(RangG(0)));
         EXPECT_EQ(survoler(RangU(C.Durand)), QString());
+        // A column always hinted shows even a name that fits.
+        const QPoint durand = liste->RectCellule(0, RangU(C.Durand) + liste->FixedRows()).center();
+        GererBulleListe(fiche.ListeCopiesUtilisateurs, durand.x(), durand.y(), {0}, u"Nom"_qs);
+        EXPECT_EQ(fiche.ListeCopiesUtilisateurs->TexteHint(), M->NomCopie(C.Durand));
         fiche.OnMouseMove(Qt::NoModifier,
                           liste->RectCellule(0, RangU(C.Ancien) + liste->FixedRows()).center().x(),
                           liste->RectCellule(0, RangU(C.Ancien) + liste->FixedRows()).center().y());
