@@ -358,6 +358,8 @@ std::vector<Image> Table() {
         {"AffichageUtilisateursBase", 96, 16, Dessin::Double, clair, sombre},
         {"AffichageParametres", 96, 16, Dessin::Outils, clair, sombre},
         {"LogoServeur", 160, 160, Dessin::Ecran, clair, sombre},
+        // The server's home picture: one size for every screen.
+        {"AccueilOVServeur", 320, 240, Dessin::Ecran, clair, sombre},
         // The bases of the lettered pictures.
         {"CarreBlanc16", 16, 16, Dessin::CarreCadre, Qt::white, QColor(96, 96, 96)},
         {"CarreOrange16", 16, 16, Dessin::CarreCadre, QColor(255, 128, 0), QColor(160, 80, 0)},

@@ -1,7 +1,9 @@
 #include "server/DuplicationPlanning.h"
 
+#include "admin/PanelTarquoMessage.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/MessageSimple.h"
 #include "foundation/types/Resultat.h"
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
@@ -10,7 +12,6 @@
 #include "persistance/NetBase.h"
 #include "placement/model/DocumentJoint.h"
 #include "server/GestionnaireFichier.h"
-#include "ui/kit/forms/MessagesNCheckBox.h"
 
 namespace orv {
 
@@ -21,25 +22,18 @@ TConfirmationDuplication& ConfirmationDuplication() {
     return confirmation;
 }
 
-const QString cNomCaseUtilisateurs = QStringLiteral("Utilisateurs");
-const QString cNomCaseBase = QStringLiteral("Base");
-
-// The kit's confirmation box with the two boxes under the heading.
+// The confirmation with options: the question heads the panel, the two boxes under the
+// heading. The base's box counts only when the base has a file.
 bool ConfirmerDansBoite(const QString& ATexte, const QString& AEnMemeTemps, bool ABaseActive,
                         TChoixDuplication& AChoix) {
-    TKXConfirmationNCheckBox boite;
-    TKXCustomNCheckBox& choix = boite.NCheckBox();
-    choix.SetTexteMessage(ATexte);
-    choix.SetTitreQuestion(AEnMemeTemps);
-    choix.AjouterUneCheckBox(LoadResString(DuplicationPlanning_RS_RecupererUtilisateurs), 0,
-                             cNomCaseUtilisateurs, -1, AChoix.Utilisateurs);
-    choix.AjouterUneCheckBox(LoadResString(DuplicationPlanning_RS_CopierBase), 0, cNomCaseBase, -1,
-                             AChoix.Base && ABaseActive);
-    choix.SetCheckBoxEnabled(cNomCaseBase, ABaseActive);
-    boite.Afficher(true);
-    if (ResultatModal(boite.Resultat()) != mrYes) return false;
-    AChoix.Utilisateurs = choix.CheckBoxChecked(cNomCaseUtilisateurs);
-    AChoix.Base = ABaseActive && choix.CheckBoxChecked(cNomCaseBase);
+    bool utilisateurs = AChoix.Utilisateurs;
+    bool base = AChoix.Base && ABaseActive;
+    if (ConfirmerAvecOptions(AEnMemeTemps, LoadResString(DuplicationPlanning_RS_RecupererUtilisateurs),
+                             LoadResString(DuplicationPlanning_RS_CopierBase), true, true, false,
+                             utilisateurs, base, ATexte, false) != MS_ReponseOui)
+        return false;
+    AChoix.Utilisateurs = utilisateurs;
+    AChoix.Base = ABaseActive && base;
     return true;
 }
 

@@ -41,7 +41,7 @@ struct TChoixDuplication {
 // whether the base's box can be checked (the base has a file).
 using TConfirmationDuplication = std::function<bool(const QString& ATexte, const QString& AEnMemeTemps,
                                                     bool ABaseActive, TChoixDuplication& AChoix)>;
-// Unset: the kit's confirmation box with check boxes.
+// Unset: the confirmation with options (admin/PanelTarquoMessage.h), its two boxes.
 void DefinirConfirmationDuplication(TConfirmationDuplication AConfirmation);
 
 // What the window does to associate a base with a planning (its ModifierBaseAssociee):

@@ -225,6 +225,11 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     principal->addWidget(PanelContainer, 1);
     SkinPanelArrondi = new TKXCustomPanelArrondi(PanelContainer);
     SkinPanelArrondi->setObjectName(QStringLiteral("SkinPanelArrondi"));
+    // The rounded panel keeps the container's area less its margins, as the layout sizes it.
+    auto* contenu = new QVBoxLayout(PanelContainer);
+    contenu->setContentsMargins(8, 0, 8, 8);
+    contenu->addWidget(SkinPanelArrondi);
+    SkinPanelArrondi->installEventFilter(this);
     SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
     Logo = Etiquette(SkinPanelArrondi, "Logo");
     Logo->setAlignment(Qt::AlignCenter);
@@ -554,12 +559,13 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     FEnActualisation = false;
 }
 
-void TFormServeurPrincipalNouveau::resizeEvent(QResizeEvent* AEvent) {
-    QWidget::resizeEvent(AEvent);
-    // The rounded panel keeps the container's area less its margins.
-    SkinPanelArrondi->setGeometry(8, 0, PanelContainer->width() - 16, PanelContainer->height() - 8);
-    Logo->setGeometry(SkinPanelArrondi->rect());
-    if (FFicheCourante) FFicheCourante->setGeometry(SkinPanelArrondi->rect());
+bool TFormServeurPrincipalNouveau::eventFilter(QObject* AObjet, QEvent* AEvent) {
+    // The logo and the current screen fill the rounded panel.
+    if (AObjet == SkinPanelArrondi && AEvent->type() == QEvent::Resize) {
+        Logo->setGeometry(SkinPanelArrondi->rect());
+        if (FFicheCourante) FFicheCourante->setGeometry(SkinPanelArrondi->rect());
+    }
+    return QWidget::eventFilter(AObjet, AEvent);
 }
 
 void TFormServeurPrincipalNouveau::closeEvent(QCloseEvent* AEvent) {

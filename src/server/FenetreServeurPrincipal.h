@@ -83,7 +83,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
-    void resizeEvent(QResizeEvent* AEvent) override;
+    bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
 
 private:
     class TGroupes;

@@ -2,13 +2,17 @@
 
 #include <QMenu>
 
+#include "admin/APropos.h"
 #include "admin/ContexteAdministration.h"
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheProfilsUtilisateurs.h"
+#include "admin/GestionConflitsBase.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
+#include "persistance/NetBase.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
 
 namespace orv {
@@ -28,6 +32,7 @@ const std::vector<TFicheAffichage>& Fiches() {
          [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
         {u"UTLS", u"AFF_UTL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheListesAffectationUtilisateurs(AOwner); }},
+        {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
     };
     return t;
 }
@@ -42,7 +47,8 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 }
 
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
-    (void)ACommandes;
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
@@ -54,6 +60,11 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.ProfilSurCePoste = [](const TypeProfilServeur& AProfil) { return ProfilHebergeSurCePoste(AProfil); };
     c.OuvrirPlanning = [&AModele](uint32_t AIdent, bool ADemanderBase) {
         return AModele.ChargerPlanning(AIdent, ADemanderBase);
+    };
+    // The served base (the one the window's base commands work on), once loaded.
+    c.Base = []() -> TNetBase* {
+        TNetBase* base = NetBaseCouranteFichier();
+        return base && base->EstChargee() ? base : nullptr;
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };
     c.ActualiserFenetre = [AFenetre] {

@@ -95,10 +95,6 @@ TEST(FenetreProfils, AProfileMadeAndChangedThenAUserAssignedMovedAndRemovedThrou
         [&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NumeroParIdent(identDupont) != 0; }));
 
     // --- the profiles: created from the creation row ---
-    // The window laid out, then resized once more: the workspace follows its container only
-    // at a resize of the window, and the screen takes the workspace's size.
-    QCoreApplication::processEvents();
-    t.Fenetre->resize(900, 640);
     ASSERT_TRUE(AttendreQue([&] { return t.Fenetre->SkinPanelArrondi->height() > 200; }));
     t.Fenetre->AfficherOnglet(u"UTLS"_qs, u"LST_PRF_UTIL"_qs, true);
     auto* profils = FicheDeLaFenetre<TFicheProfilsUtilisateurs>(t.Fenetre->SkinPanelArrondi);
