@@ -173,7 +173,7 @@ bool TRechercheCreationOV::CreerCursusParService(const QString& ALibelle, const 
 
 bool TRechercheCreationOV::CreerFamilleParService(TypeGenresFamilles AGenres, const QString& ANom) {
     return CreerEtAcceder<TXiFamille, IServiceFamille>(
-        [&](IServiceFamille& s, uint32_t& n) { s.Creer(AGenres, ANom, n); });
+        [&](IServiceFamille& s, TNumero<TXiFamille>& n) { s.Creer(AGenres, ANom, n); });
 }
 
 bool TRechercheCreationOV::CreerLienParenteParService(const QString& ALibelle) {
@@ -383,9 +383,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerRelationFamille(uint32_t AFamille, 
                             {u"NumeroElement", u"GenreFamille", u"NumeroFamille", u"NumeroSousFamille"});
         },
         [&] {
-            return CreerParService<IServiceFamille>(FListe, Appel(), [&](IServiceFamille& s, uint32_t& n) {
-                s.AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, n);
-            });
+            return CreerParService<IServiceFamille>(
+                FListe, Appel(), [&](IServiceFamille& s, TNumero<TXiRelationFamille>& n) {
+                    s.AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, n);
+                });
         });
 }
 

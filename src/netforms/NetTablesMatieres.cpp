@@ -436,7 +436,7 @@ public:
             case TAction::CreerCFA:
                 ParService(
                     [&](IServiceFamille& s) {
-                        uint32_t cree = 0;
+                        TNumero<TXiFamille> cree;
                         s.Creer(TypeGenresFamilles{TypeGenreFamilles::GF_Matieres}, u"CFA"_qs, cree);
                         familles->SetNumeroFamilleCFA(cree);
                     },

@@ -357,7 +357,7 @@ void AjouterFamillesPartiesClasses(TNetBase& ANetBase) {
                                        relation.NumeroSousFamille;
                 if (deja) continue;
                 Etape([&] {
-                    uint32_t cree = 0;
+                    TNumero<TXiRelationFamille> cree;
                     service->AjouterSousFamilleAElement(relation.NumeroSousFamille,
                                                         TypeGenreFamilles::GF_Classes, partie, cree);
                 });

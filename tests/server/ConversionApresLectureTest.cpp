@@ -372,52 +372,53 @@ class TServiceFamilleConversion : public TObjetInterfacable, public virtual ISer
     ORV_INTERFACES(TObjetInterfacable, IServiceFamille)
 public:
     TServiceFamilleConversion() : TObjetInterfacable(true) {}
-    void Creer(TypeGenresFamilles, const QString&, uint32_t&) override {}
-    void AjouterSousFamilleAElement(uint32_t ASousFamille, TypeGenreFamilles AGenre, uint32_t AElement,
-                                    uint32_t& ACree) override {
+    void Creer(TypeGenresFamilles, const QString&, TNumero<TXiFamille>&) override {}
+    void AjouterSousFamilleAElement(TNumero<TXiSousFamille> ASousFamille, TypeGenreFamilles AGenre,
+                                    uint32_t AElement, TNumero<TXiRelationFamille>& ACree) override {
         Ajouts.push_back({ASousFamille, AElement});
         EXPECT_EQ(AGenre, TypeGenreFamilles::GF_Classes);
         ACree = 0;
     }
     Ref<IResultat> AffecterSousFamillesElements(TypeGenreFamilles, const TCardinalDynArray&,
-                                                const TCardinalDynArray&, const TCardinalDynArray&,
+                                                const TTableauNumeros<TXiSousFamille>&,
+                                                const TTableauNumeros<TXiSousFamille>&,
                                                 TypeOptionOperationTableau) override {
         return {};
     }
     void DupliquerPourLElementDuGenre(uint32_t, TypeGenreFamilles, uint32_t) override {}
-    void ModifierNom(uint32_t, const QString&) override {}
-    void ModifierPublication(uint32_t, bool) override {}
-    void ModifierProprietaire(uint32_t, uint32_t) override {}
-    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray&, uint32_t,
+    void ModifierNom(TNumero<TXiFamille>, const QString&) override {}
+    void ModifierPublication(TNumero<TXiFamille>, bool) override {}
+    void ModifierProprietaire(TNumero<TXiFamille>, uint32_t) override {}
+    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>&, uint32_t,
                                                TypeOptionOperationTableau) override {
         return {};
     }
-    void AjouterGenre(uint32_t, TypeGenreFamilles) override {}
-    Ref<IResultat> ModifierGenres(uint32_t, TypeGenresFamilles, TypeGenresFamilles,
+    void AjouterGenre(TNumero<TXiFamille>, TypeGenreFamilles) override {}
+    Ref<IResultat> ModifierGenres(TNumero<TXiFamille>, TypeGenresFamilles, TypeGenresFamilles,
                                   TypeOptionOperationTableau) override {
         return {};
     }
-    Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray&, TypeGenresFamilles, TypeGenresFamilles,
-                                         TypeOptionOperationTableau) override {
+    Ref<IResultat> ModifierGenresTableau(const TTableauNumeros<TXiFamille>&, TypeGenresFamilles,
+                                         TypeGenresFamilles, TypeOptionOperationTableau) override {
         return {};
     }
-    void Supprimer(uint32_t) override {}
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    void Supprimer(TNumero<TXiFamille>) override {}
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiFamille>&, TypeOptionOperationTableau) override {
         return {};
     }
-    Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ARelations,
+    Ref<IResultat> SupprimerTableauRelationsFamille(const TTableauNumeros<TXiRelationFamille>& ARelations,
                                                     TypeOptionOperationTableau AOption) override {
         Supprimees.insert(Supprimees.end(), ARelations.begin(), ARelations.end());
         OptionSuppression = AOption;
         if (Base) Appelant = AppelantDe(Base);
         return {};
     }
-    void EnleverSousFamilleAElement(uint32_t, TypeGenreFamilles, uint32_t) override {}
+    void EnleverSousFamilleAElement(TNumero<TXiSousFamille>, TypeGenreFamilles, uint32_t) override {}
     Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles, uint32_t,
                                                       TypeOptionOperationTableau) override {
         return {};
     }
-    void EnleverGenre(uint32_t, TypeGenreFamilles) override {}
+    void EnleverGenre(TNumero<TXiFamille>, TypeGenreFamilles) override {}
 
     std::vector<uint32_t> Supprimees;
     TypeOptionOperationTableau OptionSuppression = TypeOptionOperationTableau::OOT_AnnulerSiErreur;

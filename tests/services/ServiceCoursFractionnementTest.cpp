@@ -33,7 +33,8 @@ TEST_F(FractionnementCoursTest, ASimpleCourseSplitOnTwoWeeksBecomesAParentOfTwoC
     cursus->AjouterArticle(rc);
 
     const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*P.Liste());
-    uint32_t famille = 0, classement = 0;
+    TNumero<TXiFamille> famille;
+    TNumero<TXiRelationFamille> classement;
     familles->Creer({TypeGenreFamilles::GF_Cours}, u"Rythmes"_qs, famille);
     TypeSousFamille sf;
     P.B.ObjetRequis<TXiSousFamille>()->InitialiserArticle(&sf);

@@ -49,13 +49,13 @@ protected:
     TXiFamille* TableFamilles = S.Base().ObjetRequis<TXiFamille>();
     TXiSousFamille* TableSousFamilles = S.Base().ObjetRequis<TXiSousFamille>();
     TXiRelationFamille* Relations = S.Base().ObjetRequis<TXiRelationFamille>();
-    uint32_t Famille = 0;
+    TNumero<TXiFamille> Famille;
     std::vector<uint32_t> SousFamilles;
     uint32_t Cours = S.P.CoursPose;
 };
 
 TEST_F(ServiceFamilleTest, AnElementIsClassedOnlyUnderAKindItsFamilyAllows) {
-    uint32_t r = 0;
+    TNumero<TXiRelationFamille> r;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
     EXPECT_NE(r, 0u);
     // The course-family operation, journalled on the course.
@@ -80,7 +80,7 @@ TEST_F(ServiceFamilleTest, AnElementIsClassedOnlyUnderAKindItsFamilyAllows) {
 }
 
 TEST_F(ServiceFamilleTest, GreenTicksAreSetGreyOnesKeptAndTheOthersCleared) {
-    uint32_t r = 0;
+    TNumero<TXiRelationFamille> r;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
     Familles->AjouterSousFamilleAElement(SousFamilles[1], TypeGenreFamilles::GF_Cours, Cours, r);
     const Ref<IResultat> res = Familles->AffecterSousFamillesElements(
@@ -112,7 +112,7 @@ TEST_F(ServiceFamilleTest, AFamilyKeepsAtLeastOneKindAndEveryKindItStillUses) {
     EXPECT_EQ(TableFamilles->GetPointeurArticleExistant(Famille)->Genres,
               TypeGenresFamilles{TypeGenreFamilles::GF_Cours});
     // A kind that still classes a course: reported, kept, and the rest done.
-    uint32_t r = 0;
+    TNumero<TXiRelationFamille> r;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
     const Ref<IResultat> res = Familles->ModifierGenres(Famille, {TypeGenreFamilles::GF_Matieres},
                                                         {TypeGenreFamilles::GF_Cours}, option);
@@ -123,7 +123,7 @@ TEST_F(ServiceFamilleTest, AFamilyKeepsAtLeastOneKindAndEveryKindItStillUses) {
 }
 
 TEST_F(ServiceFamilleTest, DeletingAFamilyTakesItsClassingsAndSubFamilies) {
-    uint32_t r = 0;
+    TNumero<TXiRelationFamille> r;
     Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours, r);
     Familles->DupliquerPourLElementDuGenre(Cours, TypeGenreFamilles::GF_Cours, S.P.CoursNonPose);
     EXPECT_EQ(Classement(S.P.CoursNonPose, TypeGenreFamilles::GF_Cours),
@@ -144,14 +144,15 @@ TEST_F(ServiceFamilleTest, AConsultantChangesNoFamily) {
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&S.Base());
     const auto familles = TableFamilles->NombreArticles();
-    uint32_t cree = 0;
+    TNumero<TXiFamille> cree;
     const QString refus = u"Droits insuffisants"_qs;
     EXPECT_EQ(MessageRefus([&] { Familles->Creer({TypeGenreFamilles::GF_Cours}, u"Autre"_qs, cree); }),
               refus);
     EXPECT_EQ(MessageRefus([&] { Familles->ModifierNom(Famille, u"Tempo"_qs); }), refus);
     EXPECT_EQ(MessageRefus([&] {
+                  TNumero<TXiRelationFamille> relation;
                   Familles->AjouterSousFamilleAElement(SousFamilles[0], TypeGenreFamilles::GF_Cours, Cours,
-                                                       cree);
+                                                       relation);
               }),
               refus);
     EXPECT_EQ(MessageRefus([&] {

@@ -213,14 +213,14 @@ TEST_F(ServiceMatiereTest, DeletingLeavesNothingNamingTheSubjectAndAUsedOneIsRef
     TNumero<TXiRelationMatieres> n;
     Incompatibilites->Creer(m, autre, n);
     const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());
-    uint32_t famille = 0;
+    TNumero<TXiFamille> famille;
     familles->Creer({TypeGenreFamilles::GF_Matieres}, u"Pôles"_qs, famille);
     TypeSousFamille sf;
     Table<TXiSousFamille>()->InitialiserArticle(&sf);
     sf.NumeroFamille = famille;
     sf.Nom = u"Sciences"_qs;
     const uint32_t sousFamille = Table<TXiSousFamille>()->AjouterArticle(sf);
-    uint32_t relationFamille = 0;
+    TNumero<TXiRelationFamille> relationFamille;
     familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Matieres, m, relationFamille);
     TypeRelationRessourceMatiere rm;
     Table<TXiRelationRessourceMatiere>()->InitialiserArticle(&rm);

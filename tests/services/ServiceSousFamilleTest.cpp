@@ -31,7 +31,7 @@ protected:
     Ref<IServiceSousFamille> SousFamilles = ServiceDeLaBaseRequis<IServiceSousFamille>(*S.Liste());
     TXiSousFamille* Table = S.Base().ObjetRequis<TXiSousFamille>();
     TXiRelationFamille* Relations = S.Base().ObjetRequis<TXiRelationFamille>();
-    uint32_t Famille = 0;
+    TNumero<TXiFamille> Famille;
 };
 
 TEST_F(ServiceSousFamilleTest, ASubFamilyIsMadeInALiveFamilyAndRenamed) {
@@ -49,7 +49,7 @@ TEST_F(ServiceSousFamilleTest, ASubFamilyIsMadeInALiveFamilyAndRenamed) {
 
 TEST_F(ServiceSousFamilleTest, DeletingASubFamilyRemovesItsFamilyLinksOnly) {
     TNumero<TXiSousFamille> matin, soir;
-    uint32_t r = 0;
+    TNumero<TXiRelationFamille> r;
     SousFamilles->Creer(u"Matin"_qs, Famille, matin);
     SousFamilles->Creer(u"Soir"_qs, Famille, soir);
     const Ref<IServiceFamille> familles = ServiceDeLaBaseRequis<IServiceFamille>(*S.Liste());

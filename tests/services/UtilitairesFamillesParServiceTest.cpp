@@ -39,7 +39,7 @@ protected:
 
     test::TPlanningServicesCours S;
     TXiRelationFamille* Relations = S.Base().ObjetRequis<TXiRelationFamille>();
-    uint32_t Famille = 0;
+    TNumero<TXiFamille> Famille;
     std::vector<uint32_t> SousFamilles;
 };
 

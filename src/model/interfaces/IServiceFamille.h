@@ -11,6 +11,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/Famille.h"
 
 namespace orv {
@@ -18,41 +19,45 @@ namespace orv {
 struct IServiceFamille : virtual IInterface {
     ORV_INTERFACE_ID("{F03530BA-EA0E-4920-A2B7-0D5319A62EF5}");
     static constexpr int32_t NombreMethodes = 17;
-    virtual void Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                            uint32_t ANumeroArticle, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(TypeGenresFamilles AGenres, const QString& ANom, TNumero<TXiFamille>& ANumeroCree) = 0;
+    virtual void AjouterSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                            TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+                                            TNumero<TXiRelationFamille>& ANumeroCree) = 0;
     virtual Ref<IResultat> AffecterSousFamillesElements(
         TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
-        const TCardinalDynArray& ATableauSousFamillesCocheVerte,
-        const TCardinalDynArray& ATableauSousFamillesCocheGrise, TypeOptionOperationTableau AOption) = 0;
+        const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheVerte,
+        const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheGrise,
+        TypeOptionOperationTableau AOption) = 0;
     virtual void DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer,
                                               TypeGenreFamilles AGenreFamille,
                                               uint32_t ANumeroNouvelElement) = 0;
-    virtual void ModifierNom(uint32_t ANumeroFamille, const QString& ANom) = 0;
-    virtual void ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) = 0;
-    virtual void ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) = 0;
-    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
+    virtual void ModifierNom(TNumero<TXiFamille> ANumeroFamille, const QString& ANom) = 0;
+    virtual void ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bool AEstPublie) = 0;
+    virtual void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                                        uint32_t ANumeroProprietaire,
                                                        TypeOptionOperationTableau AOption) = 0;
-    virtual void AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
-    virtual Ref<IResultat> ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
+    virtual void AjouterGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) = 0;
+    virtual Ref<IResultat> ModifierGenres(TNumero<TXiFamille> ANumeroFamille,
+                                          TypeGenresFamilles AGenresAjoutes,
                                           TypeGenresFamilles AGenresSoustraits,
                                           TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
+    virtual Ref<IResultat> ModifierGenresTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                                  TypeGenresFamilles AGenresAjoutes,
                                                  TypeGenresFamilles AGenresSoustraits,
                                                  TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroFamille) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
+    virtual void Supprimer(TNumero<TXiFamille> ANumeroFamille) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                             TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> SupprimerTableauRelationsFamille(
-        const TCardinalDynArray& ATableauRelationsFamilles, TypeOptionOperationTableau AOption) = 0;
-    virtual void EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                            uint32_t ANumeroArticle) = 0;
+        const TTableauNumeros<TXiRelationFamille>& ATableauRelationsFamilles,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual void EnleverSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                            TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle) = 0;
     virtual Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille,
                                                               uint32_t ANumeroArticle,
                                                               TypeOptionOperationTableau AOption) = 0;
-    virtual void EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) = 0;
+    virtual void EnleverGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) = 0;
 };
 ORV_INTERFACE(
     IServiceFamille, nullptr, ORV_METHODE(Creer, "AGenres", "ANom", "out ANumeroCree"),

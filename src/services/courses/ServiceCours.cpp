@@ -746,7 +746,7 @@ void TServiceCours::AppliquerModeleCours(uint32_t ANumeroCours, uint32_t ANumero
             if (!liens.empty()) {
                 const auto service = Local<IServiceFamille>();
                 for (const uint32_t l : liens) {
-                    uint32_t cree = 0;
+                    TNumero<TXiRelationFamille> cree;
                     service->AjouterSousFamilleAElement(
                         familles->GetPointeurArticleExistant(l)->NumeroSousFamille,
                         TypeGenreFamilles::GF_Cours, ANumeroCours, cree);

@@ -283,7 +283,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
              const auto familles = s.Local<IServiceFamille>();
              for (const uint32_t sousFamille :
                   relations->SousFamillesDElement(source, TypeGenreFamilles::GF_Classes)) {
-                 uint32_t cree = 0;
+                 TNumero<TXiRelationFamille> cree;
                  familles->AjouterSousFamilleAElement(sousFamille, TypeGenreFamilles::GF_Classes, n, cree);
              }
          }},

@@ -43,23 +43,6 @@ void TServiceFamille::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFamille>();
     TBaseXiOV* b = BaseOV();
     IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FFamilles);
-    for (const char16_t* m : {u"ModifierNom", u"ModifierPublication", u"ModifierProprietaire",
-                              u"AjouterGenre", u"ModifierGenres", u"Supprimer", u"EnleverGenre"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroFamille", FFamilles);
-    for (const char16_t* m : {u"ModifierProprietaireTableau", u"ModifierGenresTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauFamilles.Elements", FFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterSousFamilleAElement", u"ANumeroSousFamille",
-                                       FSousFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverSousFamilleAElement", u"ANumeroSousFamille",
-                                       FSousFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterSousFamillesElements",
-                                       u"ATableauSousFamillesCocheVerte.Elements", FSousFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterSousFamillesElements",
-                                       u"ATableauSousFamillesCocheGrise.Elements", FSousFamilles);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterSousFamilleAElement", u"ANumeroCree", FRelations);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableauRelationsFamille",
-                                       u"ATableauRelationsFamilles.Elements", FRelations);
     if (auto* copies = b->Objet<TXiCopieUtilisateur>()) {
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaire", u"ANumeroProprietaire", copies);
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaireTableau", u"ANumeroProprietaire", copies);
@@ -127,7 +110,8 @@ void TServiceFamille::SupprimerRelation(uint32_t ANumeroRelation) {
     FRelations->SupprimerArticle(ANumeroRelation);
 }
 
-void TServiceFamille::Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceFamille::Creer(TypeGenresFamilles AGenres, const QString& ANom,
+                            TNumero<TXiFamille>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeFamille f;
     FFamilles->InitialiserArticle(&f);
@@ -136,8 +120,9 @@ void TServiceFamille::Creer(TypeGenresFamilles AGenres, const QString& ANom, uin
     ANumeroCree = FFamilles->AjouterArticle(f);
 }
 
-void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                                 uint32_t ANumeroArticle, uint32_t& ANumeroCree) {
+void TServiceFamille::AjouterSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                                 TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+                                                 TNumero<TXiRelationFamille>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     const auto operation = EnregistrerOperationFamille();
     const TypeSousFamille s = *FSousFamilles->GetPointeurArticleExistant(ANumeroSousFamille);
@@ -149,8 +134,9 @@ void TServiceFamille::AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, Ty
 
 Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(
     TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
-    const TCardinalDynArray& ATableauSousFamillesCocheVerte,
-    const TCardinalDynArray& ATableauSousFamillesCocheGrise, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheVerte,
+    const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheGrise,
+    TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     const auto operation = EnregistrerOperationFamille();
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -171,7 +157,7 @@ Ref<IResultat> TServiceFamille::AffecterSousFamillesElements(
             }
         for (const uint32_t s : ATableauSousFamillesCocheVerte) {
             try {
-                uint32_t cree = 0;
+                TNumero<TXiRelationFamille> cree;
                 AjouterSousFamilleAElement(s, AGenreElements, element, cree);
                 collecteur->AjouterSucces();
             } catch (const Exception& e) {
@@ -200,7 +186,7 @@ void TServiceFamille::DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupli
     });
 }
 
-void TServiceFamille::ModifierNom(uint32_t ANumeroFamille, const QString& ANom) {
+void TServiceFamille::ModifierNom(TNumero<TXiFamille> ANumeroFamille, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
@@ -208,7 +194,7 @@ void TServiceFamille::ModifierNom(uint32_t ANumeroFamille, const QString& ANom) 
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-void TServiceFamille::ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) {
+void TServiceFamille::ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bool AEstPublie) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
@@ -216,7 +202,7 @@ void TServiceFamille::ModifierPublication(uint32_t ANumeroFamille, bool AEstPubl
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-void TServiceFamille::ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) {
+void TServiceFamille::ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
@@ -224,9 +210,9 @@ void TServiceFamille::ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANu
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
-                                                            uint32_t ANumeroProprietaire,
-                                                            TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(
+    const TTableauNumeros<TXiFamille>& ATableauFamilles, uint32_t ANumeroProprietaire,
+    TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -234,21 +220,22 @@ Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(const TCardinalDynAr
                                     [&](uint32_t n) { ModifierProprietaire(n, ANumeroProprietaire); });
 }
 
-void TServiceFamille::AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) {
+void TServiceFamille::AjouterGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) {
     ExigerAppelantNonConsultant(Appelant());
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Genres.Inclure(AGenre);
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-void TServiceFamille::EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) {
+void TServiceFamille::EnleverGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) {
     ExigerAppelantNonConsultant(Appelant());
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
     f.Genres.Exclure(AGenre);
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-Ref<IResultat> TServiceFamille::ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
+Ref<IResultat> TServiceFamille::ModifierGenres(TNumero<TXiFamille> ANumeroFamille,
+                                               TypeGenresFamilles AGenresAjoutes,
                                                TypeGenresFamilles AGenresSoustraits,
                                                TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
@@ -286,7 +273,7 @@ Ref<IResultat> TServiceFamille::ModifierGenres(uint32_t ANumeroFamille, TypeGenr
     });
 }
 
-Ref<IResultat> TServiceFamille::ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
+Ref<IResultat> TServiceFamille::ModifierGenresTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                                       TypeGenresFamilles AGenresAjoutes,
                                                       TypeGenresFamilles AGenresSoustraits,
                                                       TypeOptionOperationTableau AOption) {
@@ -299,7 +286,7 @@ Ref<IResultat> TServiceFamille::ModifierGenresTableau(const TCardinalDynArray& A
     });
 }
 
-void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
+void TServiceFamille::Supprimer(TNumero<TXiFamille> ANumeroFamille) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FFamilles, ANumeroFamille);
@@ -315,7 +302,7 @@ void TServiceFamille::Supprimer(uint32_t ANumeroFamille) {
     });
 }
 
-Ref<IResultat> TServiceFamille::SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
+Ref<IResultat> TServiceFamille::SupprimerTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                                  TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -325,7 +312,8 @@ Ref<IResultat> TServiceFamille::SupprimerTableau(const TCardinalDynArray& ATable
 }
 
 Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(
-    const TCardinalDynArray& ATableauRelationsFamilles, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRelationFamille>& ATableauRelationsFamilles,
+    TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -333,8 +321,8 @@ Ref<IResultat> TServiceFamille::SupprimerTableauRelationsFamille(
                                     [&](uint32_t n) { SupprimerRelation(n); });
 }
 
-void TServiceFamille::EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                                 uint32_t ANumeroArticle) {
+void TServiceFamille::EnleverSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                                 TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle) {
     ExigerAppelantNonConsultant(Appelant());
     const TypeSousFamille s = *FSousFamilles->GetPointeurArticleExistant(ANumeroSousFamille);
     if (!GenreAutorise(*FFamilles->GetPointeurArticleExistant(s.NumeroFamille), AGenreFamille))

@@ -24,46 +24,48 @@ public:
     TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(TypeGenresFamilles AGenres, const QString& ANom, uint32_t& ANumeroCree) override;
+    void Creer(TypeGenresFamilles AGenres, const QString& ANom, TNumero<TXiFamille>& ANumeroCree) override;
     // "Contexte d'appel incorrect" for a kind the family does not class (or above 7);
     // "Modification impossible" for a parent course.
-    void AjouterSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                    uint32_t ANumeroArticle, uint32_t& ANumeroCree) override;
+    void AjouterSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                    TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle,
+                                    TNumero<TXiRelationFamille>& ANumeroCree) override;
     // Green-ticked sub-families set, grey-ticked ones left, every other one of the
     // families of that kind cleared; failures recorded against the sub-family.
-    Ref<IResultat> AffecterSousFamillesElements(TypeGenreFamilles AGenreElements,
-                                                const TCardinalDynArray& ATableauArticles,
-                                                const TCardinalDynArray& ATableauSousFamillesCocheVerte,
-                                                const TCardinalDynArray& ATableauSousFamillesCocheGrise,
-                                                TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> AffecterSousFamillesElements(
+        TypeGenreFamilles AGenreElements, const TCardinalDynArray& ATableauArticles,
+        const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheVerte,
+        const TTableauNumeros<TXiSousFamille>& ATableauSousFamillesCocheGrise,
+        TypeOptionOperationTableau AOption) override;
     void DupliquerPourLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreFamilles AGenreFamille,
                                       uint32_t ANumeroNouvelElement) override;
-    void ModifierNom(uint32_t ANumeroFamille, const QString& ANom) override;
-    void ModifierPublication(uint32_t ANumeroFamille, bool AEstPublie) override;
-    void ModifierProprietaire(uint32_t ANumeroFamille, uint32_t ANumeroProprietaire) override;
-    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauFamilles,
+    void ModifierNom(TNumero<TXiFamille> ANumeroFamille, const QString& ANom) override;
+    void ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bool AEstPublie) override;
+    void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) override;
+    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                                uint32_t ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
-    void AjouterGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) override;
+    void AjouterGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) override;
     // A kind still classing elements, or the last kind, is not taken away.
-    Ref<IResultat> ModifierGenres(uint32_t ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
+    Ref<IResultat> ModifierGenres(TNumero<TXiFamille> ANumeroFamille, TypeGenresFamilles AGenresAjoutes,
                                   TypeGenresFamilles AGenresSoustraits,
                                   TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierGenresTableau(const TCardinalDynArray& ATableauFamilles,
+    Ref<IResultat> ModifierGenresTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                          TypeGenresFamilles AGenresAjoutes,
                                          TypeGenresFamilles AGenresSoustraits,
                                          TypeOptionOperationTableau AOption) override;
-    void Supprimer(uint32_t ANumeroFamille) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauFamilles,
+    void Supprimer(TNumero<TXiFamille> ANumeroFamille) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
                                     TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> SupprimerTableauRelationsFamille(const TCardinalDynArray& ATableauRelationsFamilles,
-                                                    TypeOptionOperationTableau AOption) override;
-    void EnleverSousFamilleAElement(uint32_t ANumeroSousFamille, TypeGenreFamilles AGenreFamille,
-                                    uint32_t ANumeroArticle) override;
+    Ref<IResultat> SupprimerTableauRelationsFamille(
+        const TTableauNumeros<TXiRelationFamille>& ATableauRelationsFamilles,
+        TypeOptionOperationTableau AOption) override;
+    void EnleverSousFamilleAElement(TNumero<TXiSousFamille> ANumeroSousFamille,
+                                    TypeGenreFamilles AGenreFamille, uint32_t ANumeroArticle) override;
     Ref<IResultat> EnleverSousFamillesAElementDuGenre(TypeGenreFamilles AGenreFamille,
                                                       uint32_t ANumeroArticle,
                                                       TypeOptionOperationTableau AOption) override;
-    void EnleverGenre(uint32_t ANumeroFamille, TypeGenreFamilles AGenre) override;
+    void EnleverGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) override;
 
 private:
     Ref<INotifieurDebutFinOperationCours> EnregistrerOperationFamille();

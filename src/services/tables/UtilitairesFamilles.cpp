@@ -119,7 +119,7 @@ bool AjouterRelationFamille(TBaseXiOV& ABase, uint32_t ASousFamille, uint32_t AE
     try {
         Ref<IServiceFamille> service = ServiceFamilleDeBase(ABase);
         if (!service) return false;
-        uint32_t cree = 0;
+        TNumero<TXiRelationFamille> cree;
         service->AjouterSousFamilleAElement(ASousFamille, AGenre, AElement, cree);
         return cree != 0 && ABase.ObjetRequis<TXiRelationFamille>()->GestionCourant()->Acceder(cree);
     } catch (const std::bad_alloc&) {
@@ -171,7 +171,7 @@ void ConvertirFamillesPartiesDeClasses(TBaseXiOV& ABase, const TypeVersion& AVer
         for (const uint32_t partie : parties.GetItems()) {
             if (ChercherRelationFamille(ABase, r.NumeroSousFamille, partie, TypeGenreFamilles::GF_Classes))
                 continue;
-            uint32_t cree = 0;
+            TNumero<TXiRelationFamille> cree;
             service->AjouterSousFamilleAElement(r.NumeroSousFamille, TypeGenreFamilles::GF_Classes, partie,
                                                 cree);
         }
