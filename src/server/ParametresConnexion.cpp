@@ -1,7 +1,7 @@
 #include "server/ParametresConnexion.h"
 
 #include "network/ends/KxExtremites.h"
-#include "server/SaisiePort.h"
+#include "admin/SaisiePort.h"
 
 namespace orv {
 
