@@ -145,7 +145,7 @@ int TFrameListeProfilsServeur::LigneDeProfil(uint32_t AProfil) const {
 std::vector<uint32_t> TFrameListeProfilsServeur::ProfilsSelectionnes() const {
     std::vector<uint32_t> r;
     const TTarquoStringList* liste = ListeProfils->Liste();
-    for (uint32_t i = 0; i < liste->NombreLignesSelectionnees(); ++i)
+    for (uint32_t i = 1; i <= liste->NombreLignesSelectionnees(); ++i)
         if (const uint32_t p = ProfilDeLigne(int(liste->GetLigneSelectionnee(i)))) r.push_back(p);
     return r;
 }

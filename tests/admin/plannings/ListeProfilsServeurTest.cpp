@@ -60,6 +60,7 @@ struct TPlanningsEssai {
         Adm = b.Utilisateur(u"ADM"_qs);
         Std = b.Utilisateur(u"STD"_qs);
         Marquer(Adm, true);
+        Marquer(Std, false);
         Marquer(Inv, true);
         b.Affecter(Adm, Alpha, Admin);
         b.Affecter(Std, Alpha, modif);
@@ -219,7 +220,7 @@ TEST(ModeleListeProfilsServeur, NamesPortsAndDeletionsAreRefusedWithTheirMessage
     EXPECT_TRUE(refus.Message.isEmpty());
 }
 
-TEST(ModeleListeProfilsServeur, CreationProposesAFreePortAndMakesTheCreatorAdministrator) {
+TEST(ModeleListeProfilsServeur, TheFirstPlanningGetsTheDefaultPort) {
     {
         // The first planning of a base gets 49500; the supervisor needs no assignment.
         TBaseUtilisateursEssai b;
@@ -234,6 +235,9 @@ TEST(ModeleListeProfilsServeur, CreationProposesAFreePortAndMakesTheCreatorAdmin
         EXPECT_EQ(profils->Journal, QStringList{u"Creer(Premier,49500)"_qs});
         EXPECT_TRUE(affectations->Journal.isEmpty());
     }
+}
+
+TEST(ModeleListeProfilsServeur, CreationProposesAFreePortAndMakesTheCreatorAdministrator) {
     TPlanningsEssai e;
     // The new profile, once in the base, is the creator's to administer.
     e.Profils->ProchainNumero = e.Delta;
@@ -367,6 +371,7 @@ TEST(FrameListeProfilsServeur, InPlaceInputsAndQuestionsReachTheServices) {
     EXPECT_EQ(e.Profils->Journal, QStringList{QStringLiteral("ModifierPortTcp(%1,50010)").arg(e.Alpha)});
     // The port of the planning in service: no input, the message.
     messages->Messages.clear();
+    messages->Titres.clear();
     f.EditerPort(f.LigneDeProfil(e.Gamma));
     EXPECT_EQ(messages->Messages, QStringList{u"Ce planning est en service."_qs});
     EXPECT_EQ(messages->Titres, QStringList{u"Modification impossible !"_qs});
@@ -474,7 +479,7 @@ TEST(EcranSelection, RowsAreTheEligibleUsersInLoginOrder) {
     };
     const Cas cas[] = {
         {"administrators ticked, members and the guest left out", true, nullptr, &TPlanningsEssai::Alpha,
-         {u"ADM*"_qs}, {}},
+         {u"ADM*"_qs, u"POT"_qs}, {}},
         {"a planning without assignments", true, nullptr, &TPlanningsEssai::Beta, {u"ADM"_qs, u"POT"_qs}, {}},
         {"every potential administrator in another group", true, nullptr, &TPlanningsEssai::Gamma, {},
          u"Pas d'administrateur disponible."_qs},
