@@ -15,6 +15,7 @@
 #include "ui/kit/skin/CacheImages.h"
 #include "ui/kit/skin/Couleurs.h"
 #include "ui/kit/skin/GestionSkin.h"
+#include "ui/kit/skin/Graphiques.h"
 #include "ui/kit/skin/JeuxCouleurs.h"
 
 namespace orv {
@@ -221,11 +222,20 @@ void TFrameListeProfilsServeur::DessinerCellule(TTarquoStringList* AListe, int A
     if (colonne == C::Etat) {
         p.fillRect(ARect, p.brush());
         const QString image = TModeleListeProfilsServeur::ImageEtat(pr);
-        if (!image.isEmpty())
-            if (TGraphique* g = ImageDuCache(image)) {
-                const QImage i = g->ImageAffichable();
-                p.drawImage(ARect.left() + (ARect.width() - i.width()) / 2, ARect.top() + 2, i);
+        if (!image.isEmpty()) {
+            // The cache's picture once the program made one; the resource itself otherwise.
+            std::unique_ptr<TGraphique> ressource;
+            TGraphique* g = ImageDuCache(image);
+            if (!g) {
+                ressource = ChargerGraphiqueRessource(TClasseGraphique::Png, image);
+                g = ressource.get();
             }
+            // The pictures are drawn on fuchsia, their transparent colour.
+            g->Transparent = true;
+            g->CouleurTransparente = clFuchsia;
+            const QImage i = g->ImageAffichable();
+            p.drawImage(ARect.left() + (ARect.width() - i.width()) / 2, ARect.top() + 2, i);
+        }
     } else {
         DessinerTexteCellule(p, ARect, 3, 2, FModele.TexteCellule(profil, colonne),
                              colonne == C::PortTcp ? ftDroite : ftGauche);

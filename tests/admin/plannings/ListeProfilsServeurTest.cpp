@@ -459,6 +459,14 @@ TEST(FrameListeProfilsServeur, ThePlanningInServiceShowsInBold) {
             for (int x = r.left(); x <= r.right(); ++x) *n += ecran.pixel(x, y) != f0;
     }
     EXPECT_GT(encreGamma, encreAlpha);
+    // The state column: a closed planning shows no picture, an open one its own.
+    const auto etat = [&](uint32_t AProfil) {
+        return couleurs(liste->RectCellule(0, f.LigneDeProfil(AProfil)).translated(origine).adjusted(1, 1, -1, -1))
+            .size();
+    };
+    EXPECT_EQ(etat(e.Alpha), 1);
+    EXPECT_GT(etat(e.Beta), 1);
+    EXPECT_GT(etat(e.Gamma), 1);
 }
 
 TEST(EcranSelection, RowsAreTheEligibleUsersInLoginOrder) {
