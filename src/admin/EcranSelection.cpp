@@ -41,13 +41,15 @@ std::vector<std::pair<uint32_t, uint32_t>> UtilisateursParLoginSelec(TXiUtilisat
 
 // The supervisor and the guest never show: the first administers everything already, the
 // second only consults.
-bool EstUtilisateurInterneSelec(const TXiUtilisateur& AUtilisateurs, uint32_t ANumero, const TypeUtilisateur& AU) {
+bool EstUtilisateurInterneSelec(const TXiUtilisateur& AUtilisateurs, uint32_t ANumero,
+                                const TypeUtilisateur& AU) {
     return ANumero == AUtilisateurs.NumeroSuperviseur() || ANumero == AUtilisateurs.NumeroInvite() ||
            TXiUtilisateur::EstSuperUtilisateur(AU) || AU.GenreUtilisateur == GU_Invite;
 }
 
 QImage ImageCocheSelec() {
-    std::unique_ptr<TGraphique> g = ChargerGraphiqueRessource(TClasseGraphique::Png, QStringLiteral("COCHEVERTE"));
+    std::unique_ptr<TGraphique> g =
+        ChargerGraphiqueRessource(TClasseGraphique::Png, QStringLiteral("COCHEVERTE"));
     g->Transparent = true;
     g->CouleurTransparente = clFuchsia;
     return g->ImageAffichable();
@@ -58,8 +60,9 @@ QImage ImageCocheSelec() {
 // --- the rows
 
 void TXiSelec::Ajouter(const TypeSelec& ARow) {
-    const auto place = std::upper_bound(FLignes.begin(), FLignes.end(), ARow,
-                                        [](const TypeSelec& a, const TypeSelec& b) { return a.NoTri < b.NoTri; });
+    const auto place =
+        std::upper_bound(FLignes.begin(), FLignes.end(), ARow,
+                         [](const TypeSelec& a, const TypeSelec& b) { return a.NoTri < b.NoTri; });
     FLignes.insert(place, ARow);
 }
 
@@ -69,7 +72,8 @@ void TXiSelec::Basculer(int ARang) {
 
 std::vector<TypeSelec> TXiSelec::ParElement() const {
     std::vector<TypeSelec> r = FLignes;
-    std::sort(r.begin(), r.end(), [](const TypeSelec& a, const TypeSelec& b) { return a.NoElement < b.NoElement; });
+    std::sort(r.begin(), r.end(),
+              [](const TypeSelec& a, const TypeSelec& b) { return a.NoElement < b.NoElement; });
     return r;
 }
 
@@ -81,7 +85,8 @@ bool RemplirSelectionAdministrateurs(TXiSelec& ASelection, uint32_t AProfilServe
     const uint32_t groupeAdmin = groupes ? groupes->NumeroGroupeAdministration() : 0;
     AMessage = LoadResString(EcranSelection_RS_PasAdministrateur);
     ATitre.clear();
-    if (!utilisateurs || !affectations || groupeAdmin == 0 || !groupes->ArticleExiste(groupeAdmin)) return false;
+    if (!utilisateurs || !affectations || groupeAdmin == 0 || !groupes->ArticleExiste(groupeAdmin))
+        return false;
     for (const auto& [n, rang] : UtilisateursParLoginSelec(*utilisateurs)) {
         TypeUtilisateur u;
         utilisateurs->EssayerLireArticle(n, u);
@@ -102,7 +107,8 @@ bool RemplirSelectionUtilisateursGroupe(TXiSelec& ASelection, uint32_t AGroupe, 
     TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
     TXiAffectationUtilisateur* affectations = GetXiAffectationUtilisateur();
     TypeGroupeUtilisateurs groupe;
-    const bool admin = groupes && groupes->EssayerLireArticle(AGroupe, groupe) && groupe.Autorisations == GA_Admin;
+    const bool admin =
+        groupes && groupes->EssayerLireArticle(AGroupe, groupe) && groupe.Autorisations == GA_Admin;
     AMessage = LoadResString(admin ? EcranSelection_RS_PasAdministrateur : EcranSelection_RS_PasUtilisateur);
     ATitre = LoadResString(EcranSelection_RS_AffectationImpossible);
     if (!utilisateurs || !affectations) return false;
@@ -132,7 +138,8 @@ void ValiderSelectionAdministrateurs(const TXiSelec& ASelection, uint32_t AProfi
         }
         TypeAffectationUtilisateur a;
         const uint32_t affectation = affectations->ChercherAffectation(s.NoElement, AProfilServeur, a);
-        if (affectation != 0 && a.NumeroGroupeUtilisateurs == groupeAdmin) TraitementSupprimerAffectation(affectation);
+        if (affectation != 0 && a.NumeroGroupeUtilisateurs == groupeAdmin)
+            TraitementSupprimerAffectation(affectation);
     }
 }
 
@@ -144,12 +151,14 @@ void ValiderSelectionUtilisateursGroupe(const std::vector<uint32_t>& AUtilisateu
         if (utilisateurs->ArticleExiste(n)) TraitementAffecterGroupe(n, AGroupe, AProfilServeur);
 }
 
-QPoint PlacerEcranSelec(const QRect& AAncre, const QSize& ATaille, const QRect& AEcran, const QPoint& ADepart) {
+QPoint PlacerEcranSelec(const QRect& AAncre, const QSize& ATaille, const QRect& AEcran,
+                        const QPoint& ADepart) {
     QPoint p = ADepart;
     const int basEcran = AEcran.top() + AEcran.height(), droiteEcran = AEcran.left() + AEcran.width();
     if (AAncre.top() > 0) {
         p.setY(AAncre.top() - 12);
-        if (p.y() + ATaille.height() > basEcran) p.setY(AEcran.top() + (AEcran.height() - ATaille.height()) / 2);
+        if (p.y() + ATaille.height() > basEcran)
+            p.setY(AEcran.top() + (AEcran.height() - ATaille.height()) / 2);
     }
     if (AAncre.left() != 0) {
         const int droiteAncre = AAncre.left() + AAncre.width();
@@ -205,9 +214,10 @@ TEcranSelec::~TEcranSelec() {
 
 bool TEcranSelec::Remplir() {
     QString message, titre;
-    const bool lignes = FUsage == TypeUsage::Administrateurs
-                            ? RemplirSelectionAdministrateurs(FSelection, FProfilServeur, message, titre)
-                            : RemplirSelectionUtilisateursGroupe(FSelection, FGroupe, FProfilServeur, message, titre);
+    const bool lignes =
+        FUsage == TypeUsage::Administrateurs
+            ? RemplirSelectionAdministrateurs(FSelection, FProfilServeur, message, titre)
+            : RemplirSelectionUtilisateursGroupe(FSelection, FGroupe, FProfilServeur, message, titre);
     if (!lignes && (FUsage == TypeUsage::UtilisateursGroupe || !titre.isEmpty()))
         MessageSimple(true, message, titre, MS_Information, MS_BoutonsOK);
     return lignes;
@@ -224,14 +234,15 @@ void TEcranSelec::InitialiserColonnes() {
     const auto cellule = [this](TTarquoStringList* l, int c, int r0, QRect& r, TListTarquoDrawState e) {
         DessinerCellule(l, c, r0, r, e);
     };
-    const auto edition = [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation&, bool& AContinuer) {
+    const auto edition = [this](TTarquoStringList* l, int, int ARow, TypeToucheDeValidation&,
+                                bool& AContinuer) {
         AContinuer = false;
         ModifierLigne(ARow - l->FixedRows());
     };
     const std::vector<int> largeurs = admin ? std::vector<int>{45, 150, 150} : std::vector<int>{150, 150};
     for (size_t i = 0; i < largeurs.size(); ++i)
-        ListeSelection->AjouterColonneAvecMethodes(QString::number(i + 1), largeurs[i], titre, {}, cellule, edition,
-                                                   {});
+        ListeSelection->AjouterColonneAvecMethodes(QString::number(i + 1), largeurs[i], titre, {}, cellule,
+                                                   edition, {});
     int largeur = 0;
     for (int l : largeurs) largeur += l;
     largeur += QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
@@ -280,7 +291,7 @@ void TEcranSelec::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
     }
     QString texte;
     if (existe)
-        texte = colonneTexte == 0 ? u.LoginUtilisateur.VersChaine()
+        texte = colonneTexte == 0                      ? u.LoginUtilisateur.VersChaine()
                 : FUsage == TypeUsage::Administrateurs ? u.Nom
                                                        : utilisateurs->LibelleUtilisateur(s.NoElement);
     DessinerTexteCellule(p, ARect, 3, 2, texte, ftGauche);

@@ -83,7 +83,8 @@ void ValiderSelectionUtilisateursGroupe(const std::vector<uint32_t>& AUtilisateu
 // top when that is above 0, centred vertically when it would pass the bottom; right of the
 // anchor when it fits, else left of it when that stays right of 0, else centred, when the
 // anchor's left is not 0.
-QPoint PlacerEcranSelec(const QRect& AAncre, const QSize& ATaille, const QRect& AEcran, const QPoint& ADepart);
+QPoint PlacerEcranSelec(const QRect& AAncre, const QSize& ATaille, const QRect& AEcran,
+                        const QPoint& ADepart);
 
 class TEcranSelec : public TKXSkinFormArrondie, public TEvenementsListe {
 public:

@@ -84,7 +84,8 @@ void TFrameListeProfilsServeur::InitialiserColonnes() {
     TTarquoStringList* liste = ListeProfils->Liste();
     liste->SetFixedCols(0);
     liste->SetFixedRows(2);
-    liste->SetTarquoOptions(TTarquoOptions(OptT(AvecCreation) | OptT(AvecSuppression) | OptT(AvecModification)));
+    liste->SetTarquoOptions(
+        TTarquoOptions(OptT(AvecCreation) | OptT(AvecSuppression) | OptT(AvecModification)));
     liste->SetLibelleCreationCourt(LoadResString(EcrListeProfilsServeur_RS_CreationCourt));
     liste->SetLibelleCreationLong(LoadResString(EcrListeProfilsServeur_RS_CreationLong));
     liste->SetShowTarquoHint(true);
@@ -96,11 +97,13 @@ void TFrameListeProfilsServeur::InitialiserColonnes() {
     };
     for (const TColonneProfil& col : ColonnesProfils()) {
         TTarquoEditCellProcObj edition;
-        const auto action = [](void (TFrameListeProfilsServeur::*AAction)(int), TFrameListeProfilsServeur* f) {
-            return [f, AAction](TTarquoStringList*, int, int ARow, TypeToucheDeValidation&, bool& AContinuer) {
-                AContinuer = false;
-                (f->*AAction)(ARow);
-            };
+        const auto action = [](void (TFrameListeProfilsServeur::*AAction)(int),
+                               TFrameListeProfilsServeur* f) {
+            return
+                [f, AAction](TTarquoStringList*, int, int ARow, TypeToucheDeValidation&, bool& AContinuer) {
+                    AContinuer = false;
+                    (f->*AAction)(ARow);
+                };
         };
         switch (col.Colonne) {
             case C::Etat:
@@ -247,8 +250,8 @@ void TFrameListeProfilsServeur::DessinerCellule(TTarquoStringList* AListe, int A
 
 QString TFrameListeProfilsServeur::BulleDeCellule(int ACol, int ARow, QString&, int&) {
     bool toujours = false;
-    return FModele.BulleCellule(ProfilDeLigne(ARow + ListeProfils->Liste()->FixedRows() - 1), ColonneDe(ACol - 1),
-                                toujours);
+    return FModele.BulleCellule(ProfilDeLigne(ARow + ListeProfils->Liste()->FixedRows() - 1),
+                                ColonneDe(ACol - 1), toujours);
 }
 
 bool TFrameListeProfilsServeur::Montrer(const TDecisionProfil& ADecision) {
@@ -319,7 +322,8 @@ void TFrameListeProfilsServeur::EditerNom(int ARow) {
     if (!creation && TModeleListeProfilsServeur::LireProfil(profil, p)) nom = p.Nom;
     TypeToucheDeValidation fin = tvAucune;
     const int col = liste->GetRangAfficheColParNum(liste->GetNumColParNom(QStringLiteral("Nom"))) - 1;
-    if (!SaisirTexteDansCellule(liste, col, ARow, cLongueurNomPlanning, true, false, ValidationParEntree, fin, nom))
+    if (!SaisirTexteDansCellule(liste, col, ARow, cLongueurNomPlanning, true, false, ValidationParEntree, fin,
+                                nom))
         return;
     Montrer(FModele.Renommer(creation ? 0 : profil, nom));
     Actualiser();
@@ -436,7 +440,8 @@ void TFrameListeProfilsServeur::PanelPrincipalResize() {
     const int hautBoutons = h - cHauteurBoutonProfils;
     const int largeurSupprimer = std::max(BtnSupprimerPlanning->width(), 150);
     const int largeurRaccourci = std::max(BtnCreerRaccourci->width(), 220);
-    BtnSupprimerPlanning->setGeometry(l - largeurSupprimer, hautBoutons, largeurSupprimer, cHauteurBoutonProfils);
+    BtnSupprimerPlanning->setGeometry(l - largeurSupprimer, hautBoutons, largeurSupprimer,
+                                      cHauteurBoutonProfils);
     BtnCreerRaccourci->setGeometry(l - largeurSupprimer - cEcartListeProfils - largeurRaccourci, hautBoutons,
                                    largeurRaccourci, cHauteurBoutonProfils);
     const int hautListe = PanelTitreListe->height() + cEcartListeProfils;

@@ -5,8 +5,6 @@
 #include "admin/ContexteAdministration.h"
 #include "admin/SelectionPlanning.h"
 #include "foundation/runtime/Format.h"
-#include "model/interfaces/GestionBaseUtilisateurs.h"
-#include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
@@ -16,22 +14,6 @@ namespace orv {
 namespace {
 
 using C = TypeColonneProfil;
-
-// One call of the server-profile service; a refusal or an unreachable controller leaves the
-// users base as it was, which the list then shows: the call answers false.
-template <auto M, class... P>
-bool AppelerServiceProfilsPlannings(P&&... AArguments) {
-    try {
-        TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        return base &&
-               AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        // A refused change is not done; the list shows the base unchanged.
-        return false;
-    }
-}
 
 QString SansBlancsPlannings(QString ATexte) {
     ATexte.remove(u' ');
@@ -47,7 +29,8 @@ std::vector<TColonneProfil> ColonnesProfils() {
         {C::Nom, u"Nom", 150, LoadResString(SupSelectionPlanning_RS_Label), {}},
         {C::Base, u"Base", 150, LoadResString(EcrListeProfilsServeur_RS_TitreBase), {}},
         {C::Poste, u"Poste", 100, LoadResString(EcrListeProfilsServeur_RS_TitrePoste), {}},
-        {C::Administrateurs, u"Administrateurs", 60, LoadResString(EcrListeProfilsServeur_RS_TitreAdministrateurs),
+        {C::Administrateurs, u"Administrateurs", 60,
+         LoadResString(EcrListeProfilsServeur_RS_TitreAdministrateurs),
          LoadResString(EcrListeProfilsServeur_RS_BulleAdministrateurs)},
         {C::PortTcp, u"PortTcp", 60, LoadResString(EcrListeProfilsServeur_RS_TitrePort), {}},
     };
@@ -109,7 +92,8 @@ bool TModeleListeProfilsServeur::EstAdministrateur(uint32_t AProfil) const {
 bool TModeleListeProfilsServeur::PeutCreer() const {
     TXiUtilisateur* utilisateurs = GetXiUtilisateur();
     TypeUtilisateur u;
-    if (!utilisateurs || FUtilisateur == 0 || !utilisateurs->EssayerLireArticle(FUtilisateur, u)) return false;
+    if (!utilisateurs || FUtilisateur == 0 || !utilisateurs->EssayerLireArticle(FUtilisateur, u))
+        return false;
     if (EstInvite()) return false;
     return TXiUtilisateur::EstSuperUtilisateur(u) || u.AdminPotentiel;
 }
@@ -134,7 +118,8 @@ QString TModeleListeProfilsServeur::AdministrateursDuPlanning(uint32_t AProfil) 
         if (TXiUtilisateur::EstSuperUtilisateur(u) || u.GenreUtilisateur == GU_Invite ||
             n == utilisateurs->NumeroInvite())
             continue;
-        if (affectations->EstAdministrateur(n, AProfil)) logins.emplace_back(u.Ident, u.LoginUtilisateur.VersChaine());
+        if (affectations->EstAdministrateur(n, AProfil))
+            logins.emplace_back(u.Ident, u.LoginUtilisateur.VersChaine());
     }
     std::sort(logins.begin(), logins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList textes;
@@ -143,7 +128,8 @@ QString TModeleListeProfilsServeur::AdministrateursDuPlanning(uint32_t AProfil) 
 }
 
 QString TModeleListeProfilsServeur::NomFichierBase(const QString& AChemin) {
-    const qsizetype i = std::max({AChemin.lastIndexOf(u'\\'), AChemin.lastIndexOf(u'/'), AChemin.lastIndexOf(u':')});
+    const qsizetype i =
+        std::max({AChemin.lastIndexOf(u'\\'), AChemin.lastIndexOf(u'/'), AChemin.lastIndexOf(u':')});
     return AChemin.mid(i + 1);
 }
 
@@ -167,7 +153,8 @@ QString TModeleListeProfilsServeur::TexteCellule(uint32_t AProfil, TypeColonnePr
     return {};
 }
 
-TDessinCelluleProfil TModeleListeProfilsServeur::DessinCellule(uint32_t AProfil, TypeColonneProfil AColonne) const {
+TDessinCelluleProfil TModeleListeProfilsServeur::DessinCellule(uint32_t AProfil,
+                                                               TypeColonneProfil AColonne) const {
     TDessinCelluleProfil d;
     TypeProfilServeur p;
     if (!LireProfil(AProfil, p)) return d;
@@ -180,7 +167,8 @@ TDessinCelluleProfil TModeleListeProfilsServeur::DessinCellule(uint32_t AProfil,
     else
         d.FondLeger = AColonne == C::Base || AColonne == C::Poste;
     TXiUtilisateur* utilisateurs = GetXiUtilisateur();
-    if (utilisateurs && utilisateurs->ArticleExiste(FUtilisateur) && !EstSuperviseur() && !EstAdministrateur(AProfil))
+    if (utilisateurs && utilisateurs->ArticleExiste(FUtilisateur) && !EstSuperviseur() &&
+        !EstAdministrateur(AProfil))
         d.FondLeger = true;
     if (EstEnServiceIci(p)) {
         d.Gras = true;
@@ -228,7 +216,8 @@ TDecisionProfil TModeleListeProfilsServeur::RequeteCreation() const {
     return TDecisionProfil::Non(RefusUtilisateur(EcrListeProfilsServeur_RS_NePeutPasAdministrer));
 }
 
-TDecisionProfil TModeleListeProfilsServeur::RequeteModification(uint32_t AProfil, TypeColonneProfil AColonne) const {
+TDecisionProfil TModeleListeProfilsServeur::RequeteModification(uint32_t AProfil,
+                                                                TypeColonneProfil AColonne) const {
     if (AColonne == C::Etat) return TDecisionProfil::Non();
     if (EstAdministrateur(AProfil)) return TDecisionProfil::Oui();
     return TDecisionProfil::Non(RefusUtilisateur(EcrListeProfilsServeur_RS_PasAdministrateur));
@@ -261,12 +250,13 @@ TDecisionProfil TModeleListeProfilsServeur::Renommer(uint32_t AProfil, const QSt
     const uint32_t homonyme = profils->ChercherParNom(nom);
     if (homonyme != 0 && homonyme != AProfil)
         return TDecisionProfil::Non(LoadResString(EcrListeProfilsServeur_RS_NomDejaUtilise));
-    if (AProfil != 0)
-        return {AppelerServiceProfilsPlannings<&IServiceProfilServeur::ModifierNom>(AProfil, nom), {}, {}, false};
+    if (AProfil != 0) return {TraitementModifierNomProfilServeur(AProfil, nom), {}, {}, false};
     const QString port = QString::number(PortTcpLibre(*profils, cPortTcpPlanningDefaut));
+    TypeProfilServeur demande;
+    demande.Nom = nom;
+    demande.PortTcpEcoute = port;
     uint32_t cree = 0;
-    if (!AppelerServiceProfilsPlannings<&IServiceProfilServeur::Creer>(nom, port, cree))
-        return TDecisionProfil::Non();
+    if (!TraitementCreerProfilServeur(demande, cree)) return TDecisionProfil::Non();
     // The creator who is not the supervisor administers the new planning; the supervisor
     // administers every planning without an assignment.
     TXiGroupeUtilisateurs* groupes = GetXiGroupeUtilisateurs();
@@ -299,7 +289,7 @@ TDecisionProfil TModeleListeProfilsServeur::ChangerPort(uint32_t AProfil, const 
         if (n != AProfil && profils->EssayerLireArticle(n, autre) && autre.PortTcpEcoute == port)
             return TDecisionProfil::Non(LoadResString(EcrListeProfilsServeur_RS_PortDejaUtilise));
     }
-    return {AppelerServiceProfilsPlannings<&IServiceProfilServeur::ModifierPortTcp>(AProfil, port), {}, {}, false};
+    return {TraitementModifierPortTcpProfilServeur(AProfil, port), {}, {}, false};
 }
 
 TDecisionProfil TModeleListeProfilsServeur::DemandeSuppressionPoste(uint32_t AProfil) const {
@@ -311,12 +301,12 @@ TDecisionProfil TModeleListeProfilsServeur::DemandeSuppressionPoste(uint32_t APr
                                     LoadResString(EcrListeProfilsServeur_RS_ModificationImpossible));
     const QString explication = LoadResString(EcrListeProfilsServeur_RS_PosteExplication);
     if (p.PosteHote.isEmpty() && p.AdresseHote.Adresse == 0) return TDecisionProfil::Non(explication, titre);
-    return TDecisionProfil::Demander(explication + u' ' + LoadResString(EcrListeProfilsServeur_RS_PosteQuestion),
-                                     titre);
+    return TDecisionProfil::Demander(
+        explication + u' ' + LoadResString(EcrListeProfilsServeur_RS_PosteQuestion), titre);
 }
 
 bool TModeleListeProfilsServeur::SupprimerPoste(uint32_t AProfil) {
-    return AppelerServiceProfilsPlannings<&IServiceProfilServeur::SupprimerAssociationPosteHote>(AProfil);
+    return TraitementSupprimerAssociationPosteHote(AProfil);
 }
 
 TDecisionProfil TModeleListeProfilsServeur::DemandeSuppression(uint32_t AProfil) const {
@@ -330,7 +320,7 @@ bool TModeleListeProfilsServeur::Supprimer(uint32_t AProfil) {
     TypeProfilServeur p;
     // Checked again at the call: the planning may have opened since the question.
     if (!LireProfil(AProfil, p) || EstOuvert(p)) return false;
-    return AppelerServiceProfilsPlannings<&IServiceProfilServeur::Supprimer>(AProfil);
+    return TraitementSupprimerProfilServeur(AProfil);
 }
 
 bool TModeleListeProfilsServeur::RaccourciActif(const std::vector<uint32_t>& ASelection) const {

@@ -36,7 +36,8 @@ ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_PlanningFerme, u"Planning fermé");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_SurCeServeur, u"sur ce serveur");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_LUtilisateur, u"L'utilisateur");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_NePeutPasAdministrer, u"ne peut pas administrer de planning !");
-ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_PasAdministrateur, u"n'est pas un administrateur de ce planning !");
+ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_PasAdministrateur,
+                   u"n'est pas un administrateur de ce planning !");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_NomDejaUtilise, u"Ce nom est déjà utilisé dans la liste !");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_ModificationImpossible, u"Modification impossible !");
 ORV_RESOURCESTRING(EcrListeProfilsServeur_RS_PlanningEnServiceMessage, u"Ce planning est en service.");
@@ -84,9 +85,9 @@ std::vector<TColonneProfil> ColonnesProfils();
 
 // How one cell is drawn.
 struct TDessinCelluleProfil {
-    bool Italique = false;   // the planning is not bound to this computer
-    bool FondLeger = false;  // the cell cannot be changed: the list's light colour when unselected
-    bool Gras = false;       // the planning this server has in service
+    bool Italique = false;       // the planning is not bound to this computer
+    bool FondLeger = false;      // the cell cannot be changed: the list's light colour when unselected
+    bool Gras = false;           // the planning this server has in service
     bool FondEnService = false;  // its unselected cells: the set's middle shade, white text
     bool TexteRouge = false;     // the host of a planning bound elsewhere
     bool operator==(const TDessinCelluleProfil&) const = default;

@@ -24,7 +24,8 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
-        {u"PLANGS", u"LISTE", [](QWidget* AOwner) -> QWidget* { return new TFrameListeProfilsServeur(AOwner); }},
+        {u"PLANGS", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* { return new TFrameListeProfilsServeur(AOwner); }},
     };
     return t;
 }
@@ -34,23 +35,40 @@ TypeCommandeServeur CommandeDuMenuPlanning(TypeCommandePlanning ACommande) {
     using P = TypeCommandePlanning;
     using S = TypeCommandeServeur;
     switch (ACommande) {
-        case P::Dupliquer: return S::DupliquerPlanning;
-        case P::CreerRaccourci: return S::CreerRaccourci;
-        case P::OuvrirPlanning: return S::OuvrirFermerPlanning;
-        case P::OuvrirBase: return S::OuvrirBase;
-        case P::RouvrirBase: return S::RouvrirBase;
-        case P::RecupererBaseCompactee: return S::RecupererBaseCompactee;
-        case P::NouvelleBase: return S::NouvelleBaseVide;
-        case P::Enregistrer: return S::Enregistrer;
-        case P::EnregistrerSous: return S::EnregistrerSous;
-        case P::CreerCopieBase: return S::CreerCopieBase;
-        case P::ArchiverCompacter: return S::ArchiverCompacterBase;
-        case P::ExportAutomatique: return S::ExportSemravel;
-        case P::CreerService: return S::CreerServiceWindows;
-        case P::SupprimerService: return S::SupprimerServiceWindows;
-        case P::SupprimerTousServices: return S::SupprimerTousServicesWindows;
-        case P::ExporterFichierTexte: return S::ExportAutoTexte;
-        case P::Separateur: break;
+        case P::Dupliquer:
+            return S::DupliquerPlanning;
+        case P::CreerRaccourci:
+            return S::CreerRaccourci;
+        case P::OuvrirPlanning:
+            return S::OuvrirFermerPlanning;
+        case P::OuvrirBase:
+            return S::OuvrirBase;
+        case P::RouvrirBase:
+            return S::RouvrirBase;
+        case P::RecupererBaseCompactee:
+            return S::RecupererBaseCompactee;
+        case P::NouvelleBase:
+            return S::NouvelleBaseVide;
+        case P::Enregistrer:
+            return S::Enregistrer;
+        case P::EnregistrerSous:
+            return S::EnregistrerSous;
+        case P::CreerCopieBase:
+            return S::CreerCopieBase;
+        case P::ArchiverCompacter:
+            return S::ArchiverCompacterBase;
+        case P::ExportAutomatique:
+            return S::ExportSemravel;
+        case P::CreerService:
+            return S::CreerServiceWindows;
+        case P::SupprimerService:
+            return S::SupprimerServiceWindows;
+        case P::SupprimerTousServices:
+            return S::SupprimerTousServicesWindows;
+        case P::ExporterFichierTexte:
+            return S::ExportAutoTexte;
+        case P::Separateur:
+            break;
     }
     return S::Nombre;
 }
@@ -67,8 +85,8 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
         const TContexteAdministration& c = ContexteAdministration();
-        TFrameListeProfilsServeur::CreerRaccourciPlanning(c.IdentProfilServeurEnService ? c.IdentProfilServeurEnService()
-                                                                                        : 0);
+        TFrameListeProfilsServeur::CreerRaccourciPlanning(
+            c.IdentProfilServeurEnService ? c.IdentProfilServeurEnService() : 0);
     });
 }
 
@@ -111,7 +129,8 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
             QAction* a = AMenu.addAction(e.Libelle);
             a->setVisible(etat.Visible);
             a->setEnabled(etat.Actif);
-            QObject::connect(a, &QAction::triggered, [&ACommandes, commande] { ACommandes.Executer(commande); });
+            QObject::connect(a, &QAction::triggered,
+                             [&ACommandes, commande] { ACommandes.Executer(commande); });
         }
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };

@@ -1,7 +1,7 @@
 #include "server/ParametresConnexion.h"
 
-#include "network/ends/KxExtremites.h"
 #include "admin/SaisiePort.h"
+#include "network/ends/KxExtremites.h"
 
 namespace orv {
 

@@ -13,6 +13,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "peers/BancFenetreServeur.h"
+#include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SaisieDynamique.h"
 #include "ui/kit/lists/SkinListe.h"
@@ -21,18 +22,6 @@ using namespace orv;
 using namespace orv::test;
 
 namespace {
-
-// Types the text into the in-place input that opens next, then Enter.
-void TaperDansSaisieFenetre(const QString& ATexte) {
-    QTimer::singleShot(0, [ATexte] {
-        auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        e->insert(ATexte);
-        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(e, &entree);
-    });
-}
 
 uint32_t ProfilNomme(TBaseXiUtilisateurs& ABase, const QString& ANom) {
     return ABase.ProfilsServeur()->ChercherParNom(ANom);
@@ -71,27 +60,29 @@ TEST(FenetrePlannings, EveryChangeFromTheListReachesTheControllerAndComesBack) {
 
     // Created from the creation row, on the next free port.
     const QString port = QString::number(PortTcpLibre(*serveur.ProfilsServeur(), 49500));
-    TaperDansSaisieFenetre(u"Second planning"_qs);
+    TaperDansSaisieEnPlace(u"Second planning"_qs);
     fiche()->EditerNom(fiche()->ListeProfils->Liste()->LigneCreation());
     ASSERT_TRUE(AttendreQue([&] { return ProfilNomme(serveur, u"Second planning"_qs) != 0; }));
     TypeProfilServeur p;
-    ASSERT_TRUE(controleur.ProfilsServeur()->EssayerLireArticle(ProfilNomme(controleur, u"Second planning"_qs), p));
+    ASSERT_TRUE(
+        controleur.ProfilsServeur()->EssayerLireArticle(ProfilNomme(controleur, u"Second planning"_qs), p));
     EXPECT_EQ(p.PortTcpEcoute, port);
     EXPECT_GE(fiche()->LigneDeProfil(ProfilNomme(serveur, u"Second planning"_qs)), 0);
 
     // Renamed in its cell.
-    TaperDansSaisieFenetre(u"Planning renommé"_qs);
+    TaperDansSaisieEnPlace(u"Planning renommé"_qs);
     fiche()->EditerNom(fiche()->LigneDeProfil(ProfilNomme(serveur, u"Second planning"_qs)));
     ASSERT_TRUE(AttendreQue([&] { return ProfilNomme(serveur, u"Planning renommé"_qs) != 0; }));
     EXPECT_NE(ProfilNomme(controleur, u"Planning renommé"_qs), 0u);
     EXPECT_EQ(ProfilNomme(controleur, u"Second planning"_qs), 0u);
 
     // Its port changed.
-    TaperDansSaisieFenetre(u"50123"_qs);
+    TaperDansSaisieEnPlace(u"50123"_qs);
     fiche()->EditerPort(fiche()->LigneDeProfil(ProfilNomme(serveur, u"Planning renommé"_qs)));
     ASSERT_TRUE(AttendreQue([&] {
         TypeProfilServeur s;
-        return serveur.ProfilsServeur()->EssayerLireArticle(ProfilNomme(serveur, u"Planning renommé"_qs), s) &&
+        return serveur.ProfilsServeur()->EssayerLireArticle(ProfilNomme(serveur, u"Planning renommé"_qs),
+                                                            s) &&
                s.PortTcpEcoute == u"50123"_qs;
     }));
     controleur.ProfilsServeur()->EssayerLireArticle(ProfilNomme(controleur, u"Planning renommé"_qs), p);
@@ -107,9 +98,8 @@ TEST(FenetrePlannings, EveryChangeFromTheListReachesTheControllerAndComesBack) {
         c.Modifier(*c.Base.Utilisateurs(), t.b.Controleur->UtilisateurModification,
                    [](TypeUtilisateur& u) { u.AdminPotentiel = true; });
     });
-    ASSERT_TRUE(AttendreQue([&] {
-        return serveur.Utilisateurs()->EstAdminPotentiel(UtilisateurNomme(serveur, u"MODIF"_qs));
-    }));
+    ASSERT_TRUE(AttendreQue(
+        [&] { return serveur.Utilisateurs()->EstAdminPotentiel(UtilisateurNomme(serveur, u"MODIF"_qs)); }));
     QTimer choix;
     choix.setInterval(10);
     QObject::connect(&choix, &QTimer::timeout, [&] {
@@ -140,7 +130,8 @@ TEST(FenetrePlannings, EveryChangeFromTheListReachesTheControllerAndComesBack) {
     t.Messages->Messages.clear();
     t.Messages->Reponse = MS_ReponseOui;
     fiche()->SupprimerPlanningSelectionne();
-    EXPECT_EQ(t.Messages->Messages, QStringList{u"Voulez-vous vraiment supprimer le planning sélectionné ?"_qs});
+    EXPECT_EQ(t.Messages->Messages,
+              QStringList{u"Voulez-vous vraiment supprimer le planning sélectionné ?"_qs});
     ASSERT_TRUE(AttendreQue([&] { return ProfilNomme(serveur, u"Planning renommé"_qs) == 0; }));
     EXPECT_EQ(ProfilNomme(controleur, u"Planning renommé"_qs), 0u);
     EXPECT_FALSE(AdministreDans(controleur, u"MODIF"_qs, u"Planning renommé"_qs));

@@ -13,17 +13,17 @@
 #include <QTimer>
 #include <cstring>
 
+#include "admin/ContexteAdministration.h"
+#include "admin/EcranSelection.h"
 #include "admin/ListeProfilsServeur.h"
+#include "admin/ModeleListeProfilsServeur.h"
+#include "support/BaseUtilisateursFactice.h"
 #include "support/MessagesSimplesTemoin.h"
+#include "support/SaisiesEnPlaceEssai.h"
+#include "support/ServicesBaseUtilisateursFactices.h"
 #include "ui/kit/controls/BoutonSkin.h"
 #include "ui/kit/lists/SaisieDynamique.h"
 #include "ui/kit/lists/SkinListe.h"
-
-#include "admin/ContexteAdministration.h"
-#include "admin/EcranSelection.h"
-#include "admin/ModeleListeProfilsServeur.h"
-#include "support/BaseUtilisateursFactice.h"
-#include "support/ServicesBaseUtilisateursFactices.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -39,7 +39,8 @@ struct TPlanningsEssai {
     TPlanningsEssai() {
         b.Enregistrer(0);
         Profils = Ref<TServiceProfilServeurFactice>(Creer<TServiceProfilServeurFactice>());
-        Affectations = Ref<TServiceAffectationUtilisateurFactice>(Creer<TServiceAffectationUtilisateurFactice>());
+        Affectations =
+            Ref<TServiceAffectationUtilisateurFactice>(Creer<TServiceAffectationUtilisateurFactice>());
         OffrirService<IServiceProfilServeur>(b.Proxies, Profils.get());
         OffrirService<IServiceAffectationUtilisateur>(b.Proxies, Affectations.get());
         Spr = b.Utilisateurs().NumeroSuperviseur();
@@ -72,12 +73,17 @@ struct TPlanningsEssai {
         b.Affecter(Pot, Gamma, modif);
         b.Affecter(Adm, Gamma, modif);
         ContexteAdministration() = {};
-        ContexteAdministration().IdentProfilServeurEnService = [this] { return b.Profils().IdentParNumero(Gamma); };
-        ContexteAdministration().ProfilSurCePoste = [](const TypeProfilServeur& p) { return p.PosteHote.isEmpty(); };
+        ContexteAdministration().IdentProfilServeurEnService = [this] {
+            return b.Profils().IdentParNumero(Gamma);
+        };
+        ContexteAdministration().ProfilSurCePoste = [](const TypeProfilServeur& p) {
+            return p.PosteHote.isEmpty();
+        };
         ContexteAdministration().ModeService = [this] { return ModeService; };
     }
     ~TPlanningsEssai() { ContexteAdministration() = {}; }
-    uint32_t Profil(const QString& ANom, const QString& APort, const std::function<void(TypeProfilServeur&)>& AChangement) {
+    uint32_t Profil(const QString& ANom, const QString& APort,
+                    const std::function<void(TypeProfilServeur&)>& AChangement) {
         const uint32_t n = b.Profil(ANom, APort);
         TypeProfilServeur p;
         b.Profils().EssayerLireArticle(n, p);
@@ -102,18 +108,6 @@ struct TPlanningsEssai {
 
 const QString kPasAdmin = u"n'est pas un administrateur de ce planning !"_qs;
 
-// Types the text into the in-place input that opens next, then Enter.
-void TaperDansSaisieProfils(const QString& ATexte) {
-    QTimer::singleShot(0, [ATexte] {
-        auto* e = dynamic_cast<QLineEdit*>(ControleDynamiqueEnregistre());
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        e->insert(ATexte);
-        QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        QCoreApplication::sendEvent(e, &entree);
-    });
-}
-
 }  // namespace
 
 TEST(ModeleListeProfilsServeur, RequestsAnswerByUserAndPlanning) {
@@ -126,30 +120,51 @@ TEST(ModeleListeProfilsServeur, RequestsAnswerByUserAndPlanning) {
         QString Message;
     };
     const Cas cas[] = {
-        {"the supervisor creates", &TPlanningsEssai::Spr, [](auto& m) { return m.RequeteCreation(); }, true, {}},
-        {"a potential administrator creates", &TPlanningsEssai::Adm, [](auto& m) { return m.RequeteCreation(); },
-         true, {}},
-        {"a standard user does not", &TPlanningsEssai::Std, [](auto& m) { return m.RequeteCreation(); }, false,
-         u"L'utilisateur STD ne peut pas administrer de planning !"_qs},
-        {"nor the guest, flags or not", &TPlanningsEssai::Inv, [](auto& m) { return m.RequeteCreation(); }, false,
-         u"L'utilisateur INV ne peut pas administrer de planning !"_qs},
-        {"the state column is never edited", &TPlanningsEssai::Spr,
-         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::Etat); }, false, {}},
-        {"an administrator renames", &TPlanningsEssai::Adm,
-         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::Nom); }, true, {}},
-        {"only his planning", &TPlanningsEssai::Adm, [&e](auto& m) { return m.RequeteModification(e.Beta, C::Nom); },
-         false, u"L'utilisateur ADM "_qs + kPasAdmin},
+        {"the supervisor creates",
+         &TPlanningsEssai::Spr,
+         [](auto& m) { return m.RequeteCreation(); },
+         true,
+         {}},
+        {"a potential administrator creates",
+         &TPlanningsEssai::Adm,
+         [](auto& m) { return m.RequeteCreation(); },
+         true,
+         {}},
+        {"a standard user does not", &TPlanningsEssai::Std, [](auto& m) { return m.RequeteCreation(); },
+         false, u"L'utilisateur STD ne peut pas administrer de planning !"_qs},
+        {"nor the guest, flags or not", &TPlanningsEssai::Inv, [](auto& m) { return m.RequeteCreation(); },
+         false, u"L'utilisateur INV ne peut pas administrer de planning !"_qs},
+        {"the state column is never edited",
+         &TPlanningsEssai::Spr,
+         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::Etat); },
+         false,
+         {}},
+        {"an administrator renames",
+         &TPlanningsEssai::Adm,
+         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::Nom); },
+         true,
+         {}},
+        {"only his planning", &TPlanningsEssai::Adm,
+         [&e](auto& m) { return m.RequeteModification(e.Beta, C::Nom); }, false,
+         u"L'utilisateur ADM "_qs + kPasAdmin},
         {"a member is no administrator", &TPlanningsEssai::Std,
-         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::PortTcp); }, false, u"L'utilisateur STD "_qs + kPasAdmin},
+         [&e](auto& m) { return m.RequeteModification(e.Alpha, C::PortTcp); }, false,
+         u"L'utilisateur STD "_qs + kPasAdmin},
         {"the guest in the administrators' group still only consults", &TPlanningsEssai::Inv,
          [&e](auto& m) { return m.RequeteModification(e.Alpha, C::Administrateurs); }, false,
          u"L'utilisateur INV "_qs + kPasAdmin},
-        {"an open planning is not deleted from the list", &TPlanningsEssai::Spr,
-         [&e](auto& m) { return m.RequeteSuppression(e.Beta); }, false, {}},
-        {"a closed one is, by its administrator", &TPlanningsEssai::Adm,
-         [&e](auto& m) { return m.RequeteSuppression(e.Alpha); }, true, {}},
-        {"not by a member", &TPlanningsEssai::Std, [&e](auto& m) { return m.RequeteSuppression(e.Alpha); }, false,
-         u"L'utilisateur STD "_qs + kPasAdmin},
+        {"an open planning is not deleted from the list",
+         &TPlanningsEssai::Spr,
+         [&e](auto& m) { return m.RequeteSuppression(e.Beta); },
+         false,
+         {}},
+        {"a closed one is, by its administrator",
+         &TPlanningsEssai::Adm,
+         [&e](auto& m) { return m.RequeteSuppression(e.Alpha); },
+         true,
+         {}},
+        {"not by a member", &TPlanningsEssai::Std, [&e](auto& m) { return m.RequeteSuppression(e.Alpha); },
+         false, u"L'utilisateur STD "_qs + kPasAdmin},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -172,36 +187,99 @@ TEST(ModeleListeProfilsServeur, NamesPortsAndDeletionsAreRefusedWithTheirMessage
         QString Appel;  // the service call made; empty for none
     };
     const Cas cas[] = {
-        {"another planning's name with blanks around", [&] { return m.Renommer(e.Beta, u"  Alpha \t"_qs); }, false,
-         false, u"Ce nom est déjà utilisé dans la liste !"_qs, {}, {}},
-        {"a new planning under a used name", [&] { return m.Renommer(0, u"Delta "_qs); }, false, false,
-         u"Ce nom est déjà utilisé dans la liste !"_qs, {}, {}},
-        {"its own name is accepted", [&] { return m.Renommer(e.Alpha, u" Alpha"_qs); }, true, false, {}, {},
+        {"another planning's name with blanks around",
+         [&] { return m.Renommer(e.Beta, u"  Alpha \t"_qs); },
+         false,
+         false,
+         u"Ce nom est déjà utilisé dans la liste !"_qs,
+         {},
+         {}},
+        {"a new planning under a used name",
+         [&] { return m.Renommer(0, u"Delta "_qs); },
+         false,
+         false,
+         u"Ce nom est déjà utilisé dans la liste !"_qs,
+         {},
+         {}},
+        {"its own name is accepted",
+         [&] { return m.Renommer(e.Alpha, u" Alpha"_qs); },
+         true,
+         false,
+         {},
+         {},
          QStringLiteral("ModifierNom(%1,Alpha)").arg(e.Alpha)},
-        {"the planning in service keeps its name", [&] { return m.Renommer(e.Gamma, u"Autre"_qs); }, false, false, {},
-         {}, {}},
-        {"the same port, blanks ignored", [&] { return m.ChangerPort(e.Alpha, u" 49 500 "_qs); }, false, false, {},
-         {}, {}},
-        {"another planning's port", [&] { return m.ChangerPort(e.Alpha, u"495 01"_qs); }, false, false,
-         u"Ce numéro de port TCP est déjà utilisé par un autre planning !"_qs, {}, {}},
-        {"a free port", [&] { return m.ChangerPort(e.Alpha, u"50 000"_qs); }, true, false, {}, {},
+        {"the planning in service keeps its name",
+         [&] { return m.Renommer(e.Gamma, u"Autre"_qs); },
+         false,
+         false,
+         {},
+         {},
+         {}},
+        {"the same port, blanks ignored",
+         [&] { return m.ChangerPort(e.Alpha, u" 49 500 "_qs); },
+         false,
+         false,
+         {},
+         {},
+         {}},
+        {"another planning's port",
+         [&] { return m.ChangerPort(e.Alpha, u"495 01"_qs); },
+         false,
+         false,
+         u"Ce numéro de port TCP est déjà utilisé par un autre planning !"_qs,
+         {},
+         {}},
+        {"a free port",
+         [&] { return m.ChangerPort(e.Alpha, u"50 000"_qs); },
+         true,
+         false,
+         {},
+         {},
          QStringLiteral("ModifierPortTcp(%1,50000)").arg(e.Alpha)},
-        {"the planning in service keeps its port", [&] { return m.ChangerPort(e.Gamma, u"50001"_qs); }, false, false,
-         u"Ce planning est en service."_qs, u"Modification impossible !"_qs, {}},
-        {"an open planning is not deleted", [&] { return m.DemandeSuppression(e.Beta); }, false, false,
-         u"Il est impossible de supprimer un planning ouvert !"_qs, {}, {}},
-        {"a closed one is asked", [&] { return m.DemandeSuppression(e.Alpha); }, true, true,
-         u"Voulez-vous vraiment supprimer le planning sélectionné ?"_qs, {}, {}},
-        {"the host of an open planning stays", [&] { return m.DemandeSuppressionPoste(e.Beta); }, false, false,
-         u"Ce planning est ouvert."_qs, u"Modification impossible !"_qs, {}},
-        {"a recorded host is asked for", [&] { return m.DemandeSuppressionPoste(e.Delta); }, true, true,
+        {"the planning in service keeps its port",
+         [&] { return m.ChangerPort(e.Gamma, u"50001"_qs); },
+         false,
+         false,
+         u"Ce planning est en service."_qs,
+         u"Modification impossible !"_qs,
+         {}},
+        {"an open planning is not deleted",
+         [&] { return m.DemandeSuppression(e.Beta); },
+         false,
+         false,
+         u"Il est impossible de supprimer un planning ouvert !"_qs,
+         {},
+         {}},
+        {"a closed one is asked",
+         [&] { return m.DemandeSuppression(e.Alpha); },
+         true,
+         true,
+         u"Voulez-vous vraiment supprimer le planning sélectionné ?"_qs,
+         {},
+         {}},
+        {"the host of an open planning stays",
+         [&] { return m.DemandeSuppressionPoste(e.Beta); },
+         false,
+         false,
+         u"Ce planning est ouvert."_qs,
+         u"Modification impossible !"_qs,
+         {}},
+        {"a recorded host is asked for",
+         [&] { return m.DemandeSuppressionPoste(e.Delta); },
+         true,
+         true,
          u"Pour modifier le poste associé à un planning, vous devez le supprimer afin de pouvoir charger le "
          u"planning à partir du nouveau poste à associer. Voulez-vous supprimer le poste associé à ce planning ?"_qs,
-         u"Impossible de modifier le poste associé à un planning !"_qs, {}},
-        {"without a host the rule is told", [&] { return m.DemandeSuppressionPoste(e.Alpha); }, false, false,
+         u"Impossible de modifier le poste associé à un planning !"_qs,
+         {}},
+        {"without a host the rule is told",
+         [&] { return m.DemandeSuppressionPoste(e.Alpha); },
+         false,
+         false,
          u"Pour modifier le poste associé à un planning, vous devez le supprimer afin de pouvoir charger le "
          u"planning à partir du nouveau poste à associer."_qs,
-         u"Impossible de modifier le poste associé à un planning !"_qs, {}},
+         u"Impossible de modifier le poste associé à un planning !"_qs,
+         {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -257,8 +335,10 @@ TEST(ModeleListeProfilsServeur, CreationProposesAFreePortAndMakesTheCreatorAdmin
 TEST(ModeleListeProfilsServeur, CellsShowWhatMayChange) {
     TPlanningsEssai e;
     const TDessinCelluleProfil normal{}, leger{false, true, false, false, false};
-    const TDessinCelluleProfil service{false, true, true, true, false}, serviceAdmin{false, false, true, true, false};
-    const TDessinCelluleProfil ailleurs{true, false, false, false, false}, ailleursPoste{true, true, false, false, true};
+    const TDessinCelluleProfil service{false, true, true, true, false},
+        serviceAdmin{false, false, true, true, false};
+    const TDessinCelluleProfil ailleurs{true, false, false, false, false},
+        ailleursPoste{true, true, false, false, true};
     struct Cas {
         uint32_t TPlanningsEssai::*Utilisateur;
         uint32_t TPlanningsEssai::*Profil;
@@ -308,7 +388,8 @@ TEST(ModeleListeProfilsServeur, TextsHintsAndButtons) {
     const CasBulle bulles[] = {
         {&TPlanningsEssai::Alpha, C::Etat, u"Planning fermé"_qs, true, {}},
         {&TPlanningsEssai::Beta, C::Etat, u"Planning arrêté"_qs, true, u"PlanningCharge"_qs},
-        {&TPlanningsEssai::Gamma, C::Etat, u"Planning en service sur ce serveur"_qs, true, u"PlanningPublieIci"_qs},
+        {&TPlanningsEssai::Gamma, C::Etat, u"Planning en service sur ce serveur"_qs, true,
+         u"PlanningPublieIci"_qs},
         {&TPlanningsEssai::Delta, C::Poste, u"autre (10.0.0.7)"_qs, false, {}},
         {&TPlanningsEssai::Alpha, C::PortTcp, u"49500"_qs, false, {}},
     };
@@ -338,7 +419,8 @@ TEST(ModeleListeProfilsServeur, TextsHintsAndButtons) {
         {2, u"Impossible de créer le raccourci car un raccourci portant le même nom existe déjà."_qs},
         {3, u"Le nom du planning ne doit pas comporter les caractères suivants : _:*?\"<>|"_qs},
     };
-    for (const auto& [r, texte] : resultats) EXPECT_EQ(TModeleListeProfilsServeur::ResultatRaccourci(r).Message, texte);
+    for (const auto& [r, texte] : resultats)
+        EXPECT_EQ(TModeleListeProfilsServeur::ResultatRaccourci(r).Message, texte);
     EXPECT_EQ(TModeleListeProfilsServeur::ResultatRaccourci(3).Titre, u"Echec à la création du raccourci"_qs);
 }
 
@@ -356,17 +438,17 @@ TEST(FrameListeProfilsServeur, InPlaceInputsAndQuestionsReachTheServices) {
     EXPECT_EQ(f.ProfilDeLigne(2), e.Alpha);
 
     // The creation row: the name typed, a free port proposed.
-    TaperDansSaisieProfils(u"  Epsilon "_qs);
+    TaperDansSaisieEnPlace(u"  Epsilon "_qs);
     f.EditerNom(liste->LigneCreation());
     EXPECT_EQ(e.Profils->Journal, QStringList{u"Creer(Epsilon,49504)"_qs});
     // A name in use is refused with its message.
     e.Profils->Journal.clear();
-    TaperDansSaisieProfils(u"Gamma"_qs);
+    TaperDansSaisieEnPlace(u"Gamma"_qs);
     f.EditerNom(f.LigneDeProfil(e.Alpha));
     EXPECT_TRUE(e.Profils->Journal.isEmpty());
     EXPECT_EQ(messages->Messages.value(0), u"Ce nom est déjà utilisé dans la liste !"_qs);
     // The port typed in its cell.
-    TaperDansSaisieProfils(u"50010"_qs);
+    TaperDansSaisieEnPlace(u"50010"_qs);
     f.EditerPort(f.LigneDeProfil(e.Alpha));
     EXPECT_EQ(e.Profils->Journal, QStringList{QStringLiteral("ModifierPortTcp(%1,50010)").arg(e.Alpha)});
     // The port of the planning in service: no input, the message.
@@ -412,7 +494,8 @@ TEST(FrameListeProfilsServeur, InPlaceInputsAndQuestionsReachTheServices) {
     f.BtnCreerRaccourciClick();
     EXPECT_EQ(raccourci, e.Delta);
     EXPECT_EQ(messages->Messages,
-              QStringList{u"Impossible de créer le raccourci car un raccourci portant le même nom existe déjà."_qs});
+              QStringList{
+                  u"Impossible de créer le raccourci car un raccourci portant le même nom existe déjà."_qs});
 }
 
 TEST(FrameListeProfilsServeur, ThePlanningInServiceShowsInBold) {
@@ -461,7 +544,8 @@ TEST(FrameListeProfilsServeur, ThePlanningInServiceShowsInBold) {
     EXPECT_GT(encreGamma, encreAlpha);
     // The state column: a closed planning shows no picture, an open one its own.
     const auto etat = [&](uint32_t AProfil) {
-        return couleurs(liste->RectCellule(0, f.LigneDeProfil(AProfil)).translated(origine).adjusted(1, 1, -1, -1))
+        return couleurs(
+                   liste->RectCellule(0, f.LigneDeProfil(AProfil)).translated(origine).adjusted(1, 1, -1, -1))
             .size();
     };
     EXPECT_EQ(etat(e.Alpha), 1);
@@ -474,7 +558,8 @@ TEST(EcranSelection, RowsAreTheEligibleUsersInLoginOrder) {
     const auto lignes = [](const TXiSelec& s) {
         QStringList r;
         for (int i = 0; i < s.Nombre(); ++i)
-            r << GetXiUtilisateur()->LireLogin(s.ParTri(i).NoElement).VersChaine() + (s.ParTri(i).EstCoche ? u"*"_qs : u""_qs);
+            r << GetXiUtilisateur()->LireLogin(s.ParTri(i).NoElement).VersChaine() +
+                     (s.ParTri(i).EstCoche ? u"*"_qs : u""_qs);
         return r;
     };
     struct Cas {
@@ -486,15 +571,31 @@ TEST(EcranSelection, RowsAreTheEligibleUsersInLoginOrder) {
         QString Message;
     };
     const Cas cas[] = {
-        {"administrators ticked, members and the guest left out", true, nullptr, &TPlanningsEssai::Alpha,
-         {u"ADM*"_qs, u"POT"_qs}, {}},
+        {"administrators ticked, members and the guest left out",
+         true,
+         nullptr,
+         &TPlanningsEssai::Alpha,
+         {u"ADM*"_qs, u"POT"_qs},
+         {}},
         {"a planning without assignments", true, nullptr, &TPlanningsEssai::Beta, {u"ADM"_qs, u"POT"_qs}, {}},
-        {"every potential administrator in another group", true, nullptr, &TPlanningsEssai::Gamma, {},
+        {"every potential administrator in another group",
+         true,
+         nullptr,
+         &TPlanningsEssai::Gamma,
+         {},
          u"Pas d'administrateur disponible."_qs},
-        {"users not yet assigned", false, &TPlanningsEssai::Modif, &TPlanningsEssai::Beta,
-         {u"ADM"_qs, u"POT"_qs, u"STD"_qs}, {}},
-        {"an administrators' group takes potential administrators", false, &TPlanningsEssai::Admin,
-         &TPlanningsEssai::Beta, {u"ADM"_qs, u"POT"_qs}, {}},
+        {"users not yet assigned",
+         false,
+         &TPlanningsEssai::Modif,
+         &TPlanningsEssai::Beta,
+         {u"ADM"_qs, u"POT"_qs, u"STD"_qs},
+         {}},
+        {"an administrators' group takes potential administrators",
+         false,
+         &TPlanningsEssai::Admin,
+         &TPlanningsEssai::Beta,
+         {u"ADM"_qs, u"POT"_qs},
+         {}},
         {"nobody left", false, &TPlanningsEssai::Modif, &TPlanningsEssai::Gamma, {u"STD"_qs}, {}},
     };
     for (const Cas& c : cas) {
@@ -502,8 +603,9 @@ TEST(EcranSelection, RowsAreTheEligibleUsersInLoginOrder) {
         TXiSelec s;
         QString message, titre;
         const bool lignesPresentes =
-            c.Administrateurs ? RemplirSelectionAdministrateurs(s, e.*c.Profil, message, titre)
-                              : RemplirSelectionUtilisateursGroupe(s, e.*c.Groupe, e.*c.Profil, message, titre);
+            c.Administrateurs
+                ? RemplirSelectionAdministrateurs(s, e.*c.Profil, message, titre)
+                : RemplirSelectionUtilisateursGroupe(s, e.*c.Groupe, e.*c.Profil, message, titre);
         EXPECT_EQ(lignes(s), c.Lignes);
         EXPECT_EQ(lignesPresentes, !c.Lignes.isEmpty());
         if (!c.Message.isEmpty()) {
@@ -541,10 +643,12 @@ TEST(EcranSelection, ValidationAssignsTheTickedAndRemovesOnlyAdministrators) {
     beta.Ajouter({e.Pot, 2, true});
     beta.Ajouter({9999, 1, true});
     ValiderSelectionAdministrateurs(beta, e.Beta);
-    EXPECT_EQ(e.Affectations->Journal, QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Pot).arg(e.Admin)});
+    EXPECT_EQ(e.Affectations->Journal,
+              QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Pot).arg(e.Admin)});
     e.Affectations->Journal.clear();
     ValiderSelectionUtilisateursGroupe({e.Std, 9999}, e.Modif, e.Beta);
-    EXPECT_EQ(e.Affectations->Journal, QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Std).arg(e.Modif)});
+    EXPECT_EQ(e.Affectations->Journal,
+              QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Std).arg(e.Modif)});
 }
 
 TEST(EcranSelection, TheWindowOpensBesideItsAnchorInsideTheScreen) {
@@ -591,5 +695,6 @@ TEST(EcranSelection, ChoosingAdministratorsThroughTheWindow) {
     ancre.setGeometry(300, 200, 100, 30);
     ancre.show();
     EXPECT_TRUE(ChoisirAdministrateurs(&ancre, e.Beta, true));
-    EXPECT_EQ(e.Affectations->Journal, QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Pot).arg(e.Admin)});
+    EXPECT_EQ(e.Affectations->Journal,
+              QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Pot).arg(e.Admin)});
 }
