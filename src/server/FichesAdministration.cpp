@@ -115,8 +115,10 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
         const TListeEntreesMenuPlanning* entrees = nullptr;
         try {
             entrees = &GetApplicationServeur().MenuContextuelPlanning();
-        } catch (const EInvalidCast&) {
-            // Another application than the server's has no planning commands to offer.
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const Exception&) {
+            // No server application (none made yet, or another kind): no planning commands.
             return;
         }
         for (const TEntreeMenuPlanning& e : *entrees) {

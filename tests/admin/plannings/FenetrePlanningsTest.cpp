@@ -151,4 +151,18 @@ TEST(FenetrePlannings, TheWindowsShortcutCommandGoesThroughTheList) {
     t.Commandes->Executer(TypeCommandeServeur::CreerRaccourci);
     EXPECT_EQ(numero, GetXiProfilServeur()->NumeroParIdent(t.b.Modele->IdentProfilServeurEnService()));
     EXPECT_TRUE(t.Messages->Messages.contains(u"Raccourci créé."_qs));
+    // The menu of the planning in service: its own commands (the application's), then the
+    // deletion, disabled while it is open; never "Ouvrir".
+    t.Fenetre->AfficherOnglet(QStringLiteral("PLANGS"), QStringLiteral("LISTE"), true);
+    TFrameListeProfilsServeur* fiche = nullptr;
+    for (QWidget* w : t.Fenetre->findChildren<QWidget*>())
+        if (auto* f = dynamic_cast<TFrameListeProfilsServeur*>(w)) fiche = f;
+    ASSERT_NE(fiche, nullptr);
+    const uint32_t essai = GetXiProfilServeur()->NumeroParIdent(t.b.Modele->IdentProfilServeurEnService());
+    fiche->ConstruireMenuContextuel(fiche->LigneDeProfil(essai));
+    const QList<QAction*> actions = fiche->MenuListe->actions();
+    ASSERT_FALSE(actions.isEmpty());
+    EXPECT_EQ(actions.last()->text(), u"Supprimer le planning"_qs);
+    EXPECT_FALSE(actions.last()->isEnabled());
+    for (QAction* a : actions) EXPECT_NE(a->text(), u"Ouvrir"_qs);
 }
