@@ -334,10 +334,11 @@ void TEcranSelec::BoutonValiderClick() {
 
 namespace {
 
-// The anchor: the control's size, its top-left corner on the screen.
+// The anchor: the control's size, at the screen point of (left, top) taken in the control's
+// own coordinates, as the window has always placed itself.
 QRect AncreSelec(QWidget* AControle) {
     if (!AControle) return {};
-    return QRect(AControle->mapToGlobal(QPoint(0, 0)), AControle->size());
+    return QRect(AControle->mapToGlobal(AControle->pos()), AControle->size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -165,4 +166,27 @@ TEST(FenetrePlannings, TheWindowsShortcutCommandGoesThroughTheList) {
     EXPECT_EQ(actions.last()->text(), u"Supprimer le planning"_qs);
     EXPECT_FALSE(actions.last()->isEnabled());
     for (QAction* a : actions) EXPECT_NE(a->text(), u"Ouvrir"_qs);
+    // In the window the planning in service stands out from the list's other rows. The
+    // window sizes its workspace when it is resized, after its layout has run once.
+    fiche->ListeProfils->Liste()->ViderSelection();
+    t.Fenetre->resize(t.Fenetre->width() + 1, t.Fenetre->height());
+    QCoreApplication::processEvents();
+    const QImage ecran = t.Grab();
+    const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_qs;
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(ecran.save(dossier + u"FenetrePlannings.png"_qs));
+    TTarquoStringList* liste = fiche->ListeProfils->Liste();
+    const QRect nom = liste->RectCellule(1, fiche->LigneDeProfil(essai))
+                          .translated(t.Dans(liste->viewport()).topLeft())
+                          .adjusted(1, 1, -1, -1);
+    const QRect creation = liste->RectCellule(1, liste->LigneCreation())
+                               .translated(t.Dans(liste->viewport()).topLeft())
+                               .adjusted(1, 1, -1, -1);
+    EXPECT_NE(ecran.pixel(nom.right() - 1, nom.center().y()),
+              ecran.pixel(creation.right() - 1, creation.center().y()));
+    bool blanc = false;
+    for (int y = nom.top(); y <= nom.bottom(); ++y)
+        for (int x = nom.left(); x <= nom.right(); ++x)
+            blanc = blanc || ecran.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(blanc);
 }
