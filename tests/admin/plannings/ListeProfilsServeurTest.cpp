@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <cstring>
 
@@ -496,6 +497,37 @@ TEST(FrameListeProfilsServeur, InPlaceInputsAndQuestionsReachTheServices) {
     EXPECT_EQ(messages->Messages,
               QStringList{
                   u"Impossible de créer le raccourci car un raccourci portant le même nom existe déjà."_qs});
+}
+
+TEST(FrameListeProfilsServeur, TheListsGesturesOpenTheirColumnsInputs) {
+    TPlanningsEssai e;
+    test::MessagesSimplesTemoin messages;
+    ContexteAdministration().UtilisateurConnecte = [&e] { return e.Spr; };
+    TFrameListeProfilsServeur f;
+    f.resize(640, 260);
+    f.show();
+    TTarquoStringList* liste = f.ListeProfils->Liste();
+    // A click on the creation row types the name only.
+    TaperDansSaisieEnPlace(u"Zeta"_qs);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->RectCellule(1, liste->LigneCreation()).center());
+    EXPECT_EQ(e.Profils->Journal, QStringList{u"Creer(Zeta,49504)"_qs});
+    // A double click on a port cell types the port; on a name cell, the name.
+    e.Profils->Journal.clear();
+    TaperDansSaisieEnPlace(u"50020"_qs);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {},
+                       liste->RectCellule(5, f.LigneDeProfil(e.Alpha)).center());
+    TaperDansSaisieEnPlace(u"Alef"_qs);
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {},
+                       liste->RectCellule(1, f.LigneDeProfil(e.Delta)).center());
+    EXPECT_EQ(e.Profils->Journal, (QStringList{QStringLiteral("ModifierPortTcp(%1,50020)").arg(e.Alpha),
+                                               QStringLiteral("ModifierNom(%1,Alef)").arg(e.Delta)}));
+    // The state column answers nothing.
+    e.Profils->Journal.clear();
+    QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {},
+                       liste->RectCellule(0, f.LigneDeProfil(e.Alpha)).center());
+    EXPECT_TRUE(e.Profils->Journal.isEmpty());
+    EXPECT_TRUE(messages->Messages.isEmpty());
 }
 
 TEST(FrameListeProfilsServeur, ThePlanningInServiceShowsInBold) {
