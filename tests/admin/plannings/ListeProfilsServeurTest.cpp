@@ -484,6 +484,21 @@ TEST(FrameListeProfilsServeur, InPlaceInputsAndQuestionsReachTheServices) {
     f.SupprimerPlanningSelectionne();
     EXPECT_EQ(e.Profils->Journal, QStringList{QStringLiteral("Supprimer(%1)").arg(e.Alpha)});
 
+    // The base column opens the planning, asking for a base when it has none; with no
+    // planning in service the menu of another one offers to open it, without asking.
+    std::vector<std::pair<uint32_t, bool>> ouvertures;
+    ContexteAdministration().OuvrirPlanning = [&](uint32_t AIdent, bool ADemander) {
+        ouvertures.emplace_back(AIdent, ADemander);
+        return true;
+    };
+    const uint32_t identDelta = e.b.Profils().IdentParNumero(e.Delta);
+    f.EditerBase(f.LigneDeProfil(e.Delta));
+    ContexteAdministration().IdentProfilServeurEnService = [] { return 0u; };
+    f.ConstruireMenuContextuel(f.LigneDeProfil(e.Delta));
+    ASSERT_EQ(f.MenuListe->actions().value(0)->text(), u"Ouvrir"_qs);
+    f.MenuListe->actions().value(0)->trigger();
+    EXPECT_EQ(ouvertures, (std::vector<std::pair<uint32_t, bool>>{{identDelta, true}, {identDelta, false}}));
+
     // The shortcut goes through the window's operation with the profile's number.
     uint32_t raccourci = 0;
     ContexteAdministration().CreerRaccourciVersPlanning = [&](uint32_t n) {
@@ -729,4 +744,33 @@ TEST(EcranSelection, ChoosingAdministratorsThroughTheWindow) {
     EXPECT_TRUE(ChoisirAdministrateurs(&ancre, e.Beta, true));
     EXPECT_EQ(e.Affectations->Journal,
               QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Pot).arg(e.Admin)});
+}
+
+TEST(EcranSelection, AddingUsersToAGroupThroughTheWindow) {
+    TPlanningsEssai e;
+    test::MessagesSimplesTemoin messages;
+    // Nobody left to add: the message, false.
+    e.b.Affecter(e.Std, e.Gamma, e.Modif);
+    EXPECT_FALSE(ChoisirUtilisateursGroupe(nullptr, e.Modif, e.Gamma));
+    EXPECT_EQ(messages->Messages, QStringList{u"Pas d'utilisateur disponible."_qs});
+    EXPECT_EQ(messages->Titres, QStringList{u"Affectation impossible !"_qs});
+    // Beta: ADM and STD selected (rows 1 and 3 of ADM, POT, STD), then validated.
+    QTimer minuterie;
+    minuterie.setInterval(10);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TEcranSelec*>(w); f && f->isVisible()) {
+                minuterie.stop();
+                TTarquoStringList* liste = f->ListeSelection->Liste();
+                EXPECT_EQ(liste->RowCount(), 3);
+                liste->AjouterLigneSelectionnee(0);
+                liste->AjouterLigneSelectionnee(2);
+                f->BoutonValider->OnClick();
+            }
+    });
+    minuterie.start();
+    EXPECT_TRUE(ChoisirUtilisateursGroupe(nullptr, e.Modif, e.Beta));
+    EXPECT_EQ(e.Affectations->Journal,
+              (QStringList{QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Adm).arg(e.Modif),
+                           QStringLiteral("Creer(%1,%2,%3)").arg(e.Beta).arg(e.Std).arg(e.Modif)}));
 }
