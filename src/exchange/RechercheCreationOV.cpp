@@ -168,7 +168,7 @@ bool TRechercheCreationOV::CreerCiviliteParService(const QString& ANom) {
 
 bool TRechercheCreationOV::CreerCursusParService(const QString& ALibelle, const QString& ACode) {
     return CreerEtAcceder<TXiCursus, IServiceCursus>(
-        [&](IServiceCursus& s, uint32_t& n) { s.Creer(ALibelle, ACode, n); });
+        [&](IServiceCursus& s, TNumero<TXiCursus>& n) { s.Creer(ALibelle, ACode, n); });
 }
 
 bool TRechercheCreationOV::CreerFamilleParService(TypeGenresFamilles AGenres, const QString& ANom) {
@@ -215,7 +215,9 @@ bool TRechercheCreationOV::CreerProvinceParService(const QString& ANom) {
 
 bool TRechercheCreationOV::AjouterModuleAuCursusParService(uint32_t ACursus, uint32_t AModule) {
     return CreerEtAcceder<TXiRelationCursusModule, IServiceCursus>(
-        [&](IServiceCursus& s, uint32_t& n) { s.AjouterModule(ACursus, AModule, n); });
+        [&](IServiceCursus& s, TNumero<TXiRelationCursusModule>& n) {
+            s.AjouterModule(ACursus, AModule, n);
+        });
 }
 
 bool TRechercheCreationOV::CreerSiteParService(const QString& ANom, TColor ACouleur) {
@@ -534,7 +536,9 @@ uint32_t TRechercheCreationOV::TrouverOuCreerLibelleMatiereCursus(const QString&
         return ACree ? n : 0;
     }
     const uint32_t n = CreerParService<IServiceMatiereCursus>(
-        FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& c) { s.CreerLibelle(ALibelle, AECTS, c); });
+        FListe, Appel(), [&](IServiceMatiereCursus& s, TNumero<TXiLibelleMatiereCursus>& c) {
+            s.CreerLibelle(ALibelle, AECTS, c);
+        });
     ACree = n != 0;
     return n;
 }
@@ -567,7 +571,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiereCursus(uint32_t AMatiere, ui
         ALibelle ? TypeNatureApport::NA_AuChoix : TypeNatureApport::NA_Obligatoire;
     return ChercherSinonCreer(ACree, chercher, [&] {
         return CreerParService<IServiceMatiereCursus>(
-            FListe, Appel(), [&](IServiceMatiereCursus& s, uint32_t& n) {
+            FListe, Appel(), [&](IServiceMatiereCursus& s, TNumero<TXiMatiereCursus>& n) {
                 s.CreerPourLElementDuGenre(AMatiere, AGenre, AElement, nature, AECTS, ALibelle, n);
             });
     });
@@ -578,7 +582,7 @@ bool TRechercheCreationOV::ModifierQuotiteMatiereCursus(uint32_t AMatiereCursus,
     // The service would write a quota naming no entry, which the table refuses as a fault.
     if (!FBase.ObjetRequis<TXiMatiereCursus>()->ArticleExiste(AMatiereCursus)) return false;
     return CreerParService<IServiceMatiereCursus>(FListe, Appel(),
-                                                  [&](IServiceMatiereCursus& s, uint32_t& n) {
+                                                  [&](IServiceMatiereCursus& s, TNumero<TXiApportCursus>& n) {
                                                       s.ModifierQuotite(AMatiereCursus, AType, ADuree, n);
                                                   }) != 0;
 }

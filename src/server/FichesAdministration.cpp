@@ -3,6 +3,8 @@
 #include <QMenu>
 
 #include "admin/ContexteAdministration.h"
+#include "admin/FicheListesAffectationUtilisateurs.h"
+#include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/ListeProfilsServeur.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
@@ -26,6 +28,10 @@ const std::vector<TFicheAffichage>& Fiches() {
         // One row per display that shows a screen: tab, display, the screen's constructor.
         {u"PLANGS", u"LISTE",
          [](QWidget* AOwner) -> QWidget* { return new TFrameListeProfilsServeur(AOwner); }},
+        {u"UTLS", u"LST_PRF_UTIL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
+        {u"UTLS", u"AFF_UTL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheListesAffectationUtilisateurs(AOwner); }},
     };
     return t;
 }

@@ -33,8 +33,8 @@ protected:
     Ref<IServiceProgrammeContenu> Service = ServiceDeLaBaseRequis<IServiceProgrammeContenu>(*S.Liste());
     TXiProgrammeContenu* Table = S.Base().ObjetRequis<TXiProgrammeContenu>();
     TGestionCourant_* Curseur = Table->GestionCourant();
-    uint32_t P = 0;
-    TCardinalDynArray Contenus;
+    TNumero<TXiProgramme> P;
+    TTableauNumeros<TXiProgrammeContenu> Contenus;
 };
 
 TEST_F(ProgrammeContenusTest, TheWalkVisitsByNumberStopsWhenAskedAndPutsTheCursorBack) {

@@ -29,13 +29,13 @@ protected:
         Modules->CreerAvecCode(u"Algèbre essai"_qs, u"ALG"_qs, M1);
         Modules->Creer(u"Analyse essai"_qs, M2);
         Modules->Creer(u"Libre essai"_qs, Libre);
-        uint32_t r = 0;
+        TNumero<TXiRelationCursusModule> r;
         Cursus->AjouterModule(C, M1, r);
         Cursus->AjouterModule(C, M2, r);
     }
     uint32_t Ajouter(uint32_t AMatiere, uint32_t AModule,
                      TypeNatureApport ANature = TypeNatureApport::NA_Obligatoire, uint32_t ALibelle = 0) {
-        uint32_t n = 0;
+        TNumero<TXiMatiereCursus> n;
         MatieresCursus->CreerPourLElementDuGenre(AMatiere, cModule, AModule, ANature, 3, ALibelle, n);
         return n;
     }
@@ -52,7 +52,7 @@ protected:
     TXiMatiereCursus* Lignes = S.Base().ObjetRequis<TXiMatiereCursus>();
     TXiLibelleMatiereCursus* Libelles = S.Base().ObjetRequis<TXiLibelleMatiereCursus>();
     TXiModule* TableModules = S.Base().ObjetRequis<TXiModule>();
-    uint32_t C = 0;
+    TNumero<TXiCursus> C;
     TNumero<TXiModule> M1, M2, Libre;
 };
 
@@ -60,7 +60,7 @@ TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
     Ajouter(Matiere(0), M1);
     const QString deja = u"Le cursus contient déjà au moins une matière de ce module"_qs;
     EXPECT_EQ(MessageRefus([&] { Ajouter(Matiere(0), M2); }), deja);
-    uint32_t n = 0;
+    TNumero<TXiMatiereCursus> n;
     EXPECT_EQ(MessageRefus([&] {
                   MatieresCursus->CreerPourLElementDuGenre(Matiere(0), TypeGenreApport::ApportCursus, C,
                                                            TypeNatureApport::NA_Obligatoire, 0, 0, n);
@@ -69,7 +69,8 @@ TEST_F(ServiceCursusTest, ASubjectReachesACurriculumOnce) {
     // A module no curriculum holds is checked by the table's own key only.
     Ajouter(Matiere(0), Libre);
     EXPECT_FALSE(MessageRefus([&] { Ajouter(Matiere(0), Libre); }).isEmpty());
-    EXPECT_EQ(MessageRefus([&] { Cursus->AjouterModule(C, Libre, n); }), deja);
+    TNumero<TXiRelationCursusModule> relation;
+    EXPECT_EQ(MessageRefus([&] { Cursus->AjouterModule(C, Libre, relation); }), deja);
 
     // A module a curriculum holds stays; a free one goes with its subjects.
     EXPECT_EQ(MessageRefus([&] { Modules->Supprimer(M1); }), u"Suppression impossible");
@@ -103,14 +104,14 @@ TEST_F(ServiceCursusTest, AnElectiveLabelIsSharedInItsElementAndUniqueInTheLinke
     MatieresCursus->Supprimer(Ligne(M1, Matiere(2)));
     EXPECT_FALSE(Libelles->ArticleExiste(libelle));
 
-    uint32_t cree = 99;
+    TNumero<TXiApportCursus> cree = 99;
     MatieresCursus->ModifierQuotite(Ajouter(Matiere(3), M1), 1, 0, cree);
     EXPECT_EQ(cree, 0u);
 }
 
 TEST_F(ServiceCursusTest, AModuleCopyKeepsSharedLabelsSharedUnderANewCopyLabel) {
     Ajouter(Matiere(0), M1);
-    uint32_t libelle = 0;
+    TNumero<TXiLibelleMatiereCursus> libelle;
     MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
     Ajouter(Matiere(1), M1, TypeNatureApport::NA_AuChoix, libelle);
     Ajouter(Matiere(2), M1, TypeNatureApport::NA_AuChoix, libelle);
@@ -159,7 +160,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
         std::sort(v.begin(), v.end());
         return v;
     };
-    uint32_t c2 = 0;
+    TNumero<TXiCursus> c2;
     Cursus->Creer(u"Master essai"_qs, u"ME"_qs, c2);
     auto* relations = S.Base().ObjetRequis<TXiRelationCursusModule>();
     // Each curriculum gets the modules; a missing one is listed and the others done.
@@ -167,7 +168,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
               TCardinalDynArray{cAbsent});
     EXPECT_EQ(trie(relations->GetCursusDuModule(Libre)), trie({C, c2}));
 
-    uint32_t options = 0, libres = 0;
+    TNumero<TXiLibelleMatiereCursus> options, libres;
     MatieresCursus->CreerLibelle(u"Options"_qs, 2, options);
     MatieresCursus->CreerLibelle(u"Libres"_qs, 1, libres);
     const uint32_t donnee = Ajouter(Matiere(0), M1);
@@ -199,7 +200,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
 TEST_F(ServiceCursusTest, EachSetterChangesItsFieldsOnlyAndListsAMissingRow) {
     constexpr auto cContinuer = TypeOptionOperationTableau::OOT_ContinuerSiErreur;
     constexpr uint32_t cAbsent = 99999;
-    uint32_t libelle = 0;
+    TNumero<TXiLibelleMatiereCursus> libelle;
     MatieresCursus->CreerLibelle(u"Options"_qs, 4, libelle);
     const uint32_t n = Ajouter(Matiere(0), M1, TypeNatureApport::NA_AuChoix, libelle);
     const auto enErreur = [](const Ref<IResultat>& r) {

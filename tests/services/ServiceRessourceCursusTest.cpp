@@ -24,7 +24,7 @@ class ServiceRessourceCursusTest : public testing::Test {
 protected:
     ServiceRessourceCursusTest() { Cursus->Creer(u"Master essai"_qs, u"ME"_qs, B); }
     uint32_t Affecter(uint32_t ARessource, uint32_t ACursus, uint32_t ACalendrier, uint32_t APeriode) {
-        uint32_t n = 0;
+        TNumero<TXiRessourceCursus> n;
         Service->AffecterUnCursusALaRessource(ARessource, ACursus, ACalendrier, APeriode, n);
         return n;
     }
@@ -56,7 +56,7 @@ protected:
     TXiApportCursus* Apports = S.Base().ObjetRequis<TXiApportCursus>();
     const uint32_t Classe = S.P.Classes.at(0);
     const uint32_t A = S.P.Cursus.at(0);  // the class follows it for the whole year
-    uint32_t B = 0;
+    TNumero<TXiCursus> B;
 };
 
 TEST_F(ServiceRessourceCursusTest, TheWholeYearAndThePeriodsOfACurriculumReplaceEachOther) {

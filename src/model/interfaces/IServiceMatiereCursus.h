@@ -12,6 +12,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "model/interfaces/OperationTableau.h"
 #include "model/interfaces/ServicesPlanning.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/MatiereCursus.h"
 
 namespace orv {
@@ -19,57 +20,61 @@ namespace orv {
 struct IServiceMatiereCursus : virtual IInterface {
     ORV_INTERFACE_ID("{87748C19-B65E-4845-B5BA-5BBD18251124}");
     static constexpr int32_t NombreMethodes = 20;
-    virtual void CreerLibelle(const QString& ALibelle, double AECTS, uint32_t& ANumeroCree) = 0;
-    virtual void CreerPourLElementDuGenre(uint32_t ANumeroMatiere, TypeGenreApport AGenre,
+    virtual void CreerLibelle(const QString& ALibelle, double AECTS,
+                              TNumero<TXiLibelleMatiereCursus>& ANumeroCree) = 0;
+    virtual void CreerPourLElementDuGenre(TNumero<TXiMatiere> ANumeroMatiere, TypeGenreApport AGenre,
                                           uint32_t ANumeroElement, TypeNatureApport ANature, double AECTS,
-                                          uint32_t ANumeroLibelle, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AjouterMatieresPourElementsDuGenre(const TCardinalDynArray& ATableauMatieres,
-                                                              TypeGenreApport AGenre,
-                                                              const TCardinalDynArray& ATableauElements,
-                                                              TypeNatureApport ANature,
-                                                              const QString& ALibelle, double AECTS,
-                                                              TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierMatieresDesLibelles(const TCardinalDynArray& ATableauMatieresAjoutees,
-                                                       const TCardinalDynArray& ATableauMatieresEnlevees,
-                                                       TypeGenreApport AGenre,
-                                                       const TCardinalDynArray& ATableauLibelles,
-                                                       TypeOptionOperationTableau AOption) = 0;
+                                          TNumero<TXiLibelleMatiereCursus> ANumeroLibelle,
+                                          TNumero<TXiMatiereCursus>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterMatieresPourElementsDuGenre(
+        const TTableauNumeros<TXiMatiere>& ATableauMatieres, TypeGenreApport AGenre,
+        const TCardinalDynArray& ATableauElements, TypeNatureApport ANature, const QString& ALibelle,
+        double AECTS, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierMatieresDesLibelles(
+        const TTableauNumeros<TXiMatiere>& ATableauMatieresAjoutees,
+        const TTableauNumeros<TXiMatiere>& ATableauMatieresEnlevees, TypeGenreApport AGenre,
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
+        TypeOptionOperationTableau AOption) = 0;
     virtual void DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer,
                                                        TypeGenreApport AGenre, uint32_t ANouvelElement) = 0;
-    virtual void ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature,
-                                      double AECTS) = 0;
-    virtual void ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType, int32_t ADuree,
-                                 uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> ModifierQuotitesPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                       uint32_t ANumeroType, int32_t ADuree,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                   const QString& ALibelle, TypeGenreApport AGenreApport,
-                                                   TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierNaturePourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                     TypeNatureApport ANature,
-                                                     TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                   double AECTS, TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierECTSPourTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                           double AECTS,
-                                                           TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroMatiereCursus) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieresCursus,
+    virtual void ModifierNatureEtECTS(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                      TypeNatureApport ANature, double AECTS) = 0;
+    virtual void ModifierQuotite(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                 TNumero<TXiTypologieCours> ANumeroType, int32_t ADuree,
+                                 TNumero<TXiApportCursus>& ANumeroCree) = 0;
+    virtual Ref<IResultat> ModifierQuotitesPourTableau(
+        const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+        TNumero<TXiTypologieCours> ANumeroType, int32_t ADuree, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierTableauLibelles(
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, const QString& ALibelle,
+        TypeGenreApport AGenreApport, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierNaturePourTableau(
+        const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, TypeNatureApport ANature,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierECTSPourTableau(
+        const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, double AECTS,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> ModifierECTSPourTableauLibelles(
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, double AECTS,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual void Supprimer(TNumero<TXiMatiereCursus> ANumeroMatiereCursus) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void SupprimerMatieresPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                              const TCardinalDynArray& ATableauLibelles,
-                                              int32_t& ANombreEchecs, TypeOptionOperationTableau AOption) = 0;
+    virtual void SupprimerMatieresPourTableau(
+        const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, int32_t& ANombreEchecs,
+        TypeOptionOperationTableau AOption) = 0;
     virtual void SupprimerApportsDeLElementDuGenre(TypeGenreApport AGenre, uint32_t ANumeroElement,
                                                    TypeOptionOperationTableau AOption) = 0;
     virtual void SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement, TypeGenreApport AGenre,
-                                                           uint32_t ANumeroMatiere) = 0;
+                                                           TNumero<TXiMatiere> ANumeroMatiere) = 0;
     virtual Ref<IResultat> SupprimerApportsDeLElementDuGenreEtTableauMatieres(
-        const TCardinalDynArray& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
+        const TTableauNumeros<TXiMatiere>& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
         TypeOptionOperationTableau AOption) = 0;
-    virtual void EnleverApportCursus(uint32_t ANumeroApportCursus) = 0;
-    virtual Ref<IResultat> EnleverTableauApportsCursus(const TCardinalDynArray& ATableauApportsCursus,
-                                                       TypeOptionOperationTableau AOption) = 0;
+    virtual void EnleverApportCursus(TNumero<TXiApportCursus> ANumeroApportCursus) = 0;
+    virtual Ref<IResultat> EnleverTableauApportsCursus(
+        const TTableauNumeros<TXiApportCursus>& ATableauApportsCursus,
+        TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(
     IServiceMatiereCursus, nullptr, ORV_METHODE(CreerLibelle, "ALibelle", "AECTS", "out ANumeroCree"),

@@ -38,44 +38,6 @@ TServiceRessourceCursus::TServiceRessourceCursus(TListeProxiesServicesInvocables
 
 void TServiceRessourceCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceRessourceCursus>();
-    IProxyServiceInvocable* p = proxy.get();
-    TXiClientServeur_* cursus = BaseOV()->Objet<TXiCursus>();
-    TXiClientServeur_* calendriers = BaseOV()->Objet<TXiCalendrier>();
-    TXiClientServeur_* matieresCursus = BaseOV()->Objet<TXiMatiereCursus>();
-    TXiClientServeur_* typologies = BaseOV()->Objet<TXiTypologieCours>();
-    for (const char16_t* m : {u"AffecterUnCursusALaRessource", u"AffecterUnCursusAuxRessources"}) {
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCursus", cursus);
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCalendrier", calendriers);
-    }
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterUnCursusALaRessource", u"ANumeroRessource", FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterUnCursusALaRessource", u"ANumeroCree", FAffectations);
-    for (const char16_t* m :
-         {u"AffecterUnCursusAuxRessources", u"PersonnaliserCursusDeRessourcesEtTypeTableau",
-          u"EnleverCursusAuxRessourcesTableau", u"EnleverTousLesCursusAuTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauRessources.Elements", FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterLesCursusDeLaRessource", u"ANumeroRessourceInit",
-                                       FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterLesCursusDeLaRessource", u"ANumeroRessourceDest",
-                                       FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterLesNumerosCursusParPeriode", u"ANumeroRessource",
-                                       FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterLesNumerosCursusParPeriode", u"ANumeroCalendrier",
-                                       calendriers);
-    DeclarerSerialisateurNumeroArticle(p, u"AffecterLesNumerosCursusParPeriode", u"ANumerosCursus.Elements",
-                                       cursus);
-    DeclarerSerialisateurNumeroArticle(p, u"PersonnaliserLeCursus", u"ANumeroRessourceCursus", FAffectations);
-    DeclarerSerialisateurNumeroArticle(p, u"PersonnaliserTableauCursus", u"ATableauRessourceCursus.Elements",
-                                       FAffectations);
-    for (const char16_t* m : {u"PersonnaliserLeCursus", u"PersonnaliserTableauCursus"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiereCursus", matieresCursus);
-    for (const char16_t* m : {u"PersonnaliserLeCursus", u"PersonnaliserTableauCursus",
-                              u"PersonnaliserCursusDeRessourcesEtTypeTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroType", typologies);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverCursusAuxRessourcesTableau", u"ANumeroCursus", cursus);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverTousLesCursusDeLaRessource", u"ANumeroRessource",
-                                       FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverToutesLesPersonnalisationsDApportCursus",
-                                       u"ANumeroApportCursus", FApports);
     EnregistrerProxy(IServiceRessourceCursus::IID, proxy, 4);
 }
 
@@ -113,10 +75,11 @@ void TServiceRessourceCursus::CopierPersonnalisations(uint32_t ASource, uint32_t
     });
 }
 
-void TServiceRessourceCursus::AffecterUnCursusALaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus,
-                                                           uint32_t ANumeroCalendrier,
+void TServiceRessourceCursus::AffecterUnCursusALaRessource(TNumero<TXiRessource> ANumeroRessource,
+                                                           TNumero<TXiCursus> ANumeroCursus,
+                                                           TNumero<TXiCalendrier> ANumeroCalendrier,
                                                            uint32_t APeriodeCalendrier,
-                                                           uint32_t& ANumeroCree) {
+                                                           TNumero<TXiRessourceCursus>& ANumeroCree) {
     DansTransaction([&] {
         BaseOV()->ObjetRequis<TXiCursus>()->VerifierArticle(ANumeroCursus, true);
         const TypeRessource& ressource = *FRessources->GetPointeurArticleExistant(ANumeroRessource);
@@ -168,19 +131,20 @@ void TServiceRessourceCursus::AffecterUnCursusALaRessource(uint32_t ANumeroResso
 }
 
 Ref<IResultat> TServiceRessourceCursus::AffecterUnCursusAuxRessources(
-    const TCardinalDynArray& ATableauRessources, uint32_t ANumeroCursus, uint32_t ANumeroCalendrier,
-    uint32_t APeriodeCalendrier, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCursus> ANumeroCursus,
+    TNumero<TXiCalendrier> ANumeroCalendrier, uint32_t APeriodeCalendrier,
+    TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(Collecteur(CreerResultatModificationTableauPartielle), FRessources,
                                     ATableauRessources, AOption, [&](uint32_t n) {
-                                        uint32_t cree = 0;
+                                        TNumero<TXiRessourceCursus> cree;
                                         AffecterUnCursusALaRessource(n, ANumeroCursus, ANumeroCalendrier,
                                                                      APeriodeCalendrier, cree);
                                     });
 }
 
-Ref<IResultat> TServiceRessourceCursus::AffecterLesCursusDeLaRessource(uint32_t ANumeroRessourceInit,
-                                                                       uint32_t ANumeroRessourceDest,
-                                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceRessourceCursus::AffecterLesCursusDeLaRessource(
+    TNumero<TXiRessource> ANumeroRessourceInit, TNumero<TXiRessource> ANumeroRessourceDest,
+    TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(
         Collecteur(CreerResultatCreationTableauPartielle), FAffectations,
         CreerTableauCardinal(FAffectations->GetCursusDeRessource(ANumeroRessourceInit)), AOption,
@@ -188,7 +152,7 @@ Ref<IResultat> TServiceRessourceCursus::AffecterLesCursusDeLaRessource(uint32_t 
             // One outcome per source assignment: its copy and its personalisations, or neither.
             DansTransaction([&] {
                 const TypeRessourceCursus source = *FAffectations->GetPointeurArticleExistant(n);
-                uint32_t cree = 0;
+                TNumero<TXiRessourceCursus> cree;
                 AffecterUnCursusALaRessource(ANumeroRessourceDest, source.NumeroCursus,
                                              source.NumeroCalendrier, source.PeriodeCalendrier, cree);
                 CopierPersonnalisations(n, cree);
@@ -196,9 +160,9 @@ Ref<IResultat> TServiceRessourceCursus::AffecterLesCursusDeLaRessource(uint32_t 
         });
 }
 
-void TServiceRessourceCursus::AffecterLesNumerosCursusParPeriode(uint32_t ANumeroRessource,
-                                                                 uint32_t ANumeroCalendrier,
-                                                                 const TCardinalDynArray& ANumerosCursus) {
+void TServiceRessourceCursus::AffecterLesNumerosCursusParPeriode(
+    TNumero<TXiRessource> ANumeroRessource, TNumero<TXiCalendrier> ANumeroCalendrier,
+    const TTableauNumeros<TXiCursus>& ANumerosCursus) {
     DansTransaction([&] {
         if (FRessources->GetPointeurArticleExistant(ANumeroRessource)->NumeroCalendrier != ANumeroCalendrier)
             LeverRefus<TResultatBaseContexteIncorrect>();
@@ -215,16 +179,16 @@ void TServiceRessourceCursus::AffecterLesNumerosCursusParPeriode(uint32_t ANumer
         }
         for (size_t i = 0; i < aAffecter.size(); ++i) {
             if (aAffecter[i] == 0) continue;
-            uint32_t cree = 0;
+            TNumero<TXiRessourceCursus> cree;
             AffecterUnCursusALaRessource(ANumeroRessource, aAffecter[i], ANumeroCalendrier, uint32_t(i),
                                          cree);
         }
     });
 }
 
-void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus,
-                                                    uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
-                                                    bool AEstCoche) {
+void TServiceRessourceCursus::PersonnaliserLeCursus(TNumero<TXiRessourceCursus> ANumeroRessourceCursus,
+                                                    TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                                    TNumero<TXiTypologieCours> ANumeroType, bool AEstCoche) {
     // Departure: a tick changes what a resource follows, so it asks the right to modify
     // curricula, as the curricula's other setters do; left open, any connected user could
     // change it.
@@ -246,16 +210,17 @@ void TServiceRessourceCursus::PersonnaliserLeCursus(uint32_t ANumeroRessourceCur
 }
 
 Ref<IResultat> TServiceRessourceCursus::PersonnaliserTableauCursus(
-    const TCardinalDynArray& ATableauRessourceCursus, uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
-    bool AEstCoche, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessourceCursus>& ATableauRessourceCursus,
+    TNumero<TXiMatiereCursus> ANumeroMatiereCursus, TNumero<TXiTypologieCours> ANumeroType, bool AEstCoche,
+    TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(
         Collecteur(CreerResultatModificationTableauPartielle), FAffectations, ATableauRessourceCursus,
         AOption, [&](uint32_t n) { PersonnaliserLeCursus(n, ANumeroMatiereCursus, ANumeroType, AEstCoche); });
 }
 
 Ref<IResultat> TServiceRessourceCursus::PersonnaliserCursusDeRessourcesEtTypeTableau(
-    const TCardinalDynArray& ATableauRessources, uint32_t ANumeroType, bool AEstCoche,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiTypologieCours> ANumeroType,
+    bool AEstCoche, TypeOptionOperationTableau AOption) {
     const Ref<IEditionResultatOperationTableau> collecteur =
         Collecteur(CreerResultatModificationTableauPartielle);
     auto* matieresCursus = BaseOV()->ObjetRequis<TXiMatiereCursus>();
@@ -275,7 +240,8 @@ Ref<IResultat> TServiceRessourceCursus::PersonnaliserCursusDeRessourcesEtTypeTab
 }
 
 Ref<IResultat> TServiceRessourceCursus::EnleverCursusAuxRessourcesTableau(
-    const TCardinalDynArray& ATableauRessources, uint32_t ANumeroCursus, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCursus> ANumeroCursus,
+    TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(
         Collecteur(CreerResultatSuppressionTableauPartielle), FRessources, ATableauRessources, AOption,
         [&](uint32_t n) {
@@ -288,7 +254,7 @@ Ref<IResultat> TServiceRessourceCursus::EnleverCursusAuxRessourcesTableau(
 }
 
 Ref<IResultat> TServiceRessourceCursus::EnleverTousLesCursusDeLaRessource(
-    uint32_t ANumeroRessource, TypeOptionOperationTableau AOption) {
+    TNumero<TXiRessource> ANumeroRessource, TypeOptionOperationTableau AOption) {
     FRessources->VerifierArticle(ANumeroRessource, false);
     return DansTransaction([&] {
         return SupprimerAffectations(FAffectations->GetCursusDeRessource(ANumeroRessource), AOption);
@@ -296,14 +262,14 @@ Ref<IResultat> TServiceRessourceCursus::EnleverTousLesCursusDeLaRessource(
 }
 
 Ref<IResultat> TServiceRessourceCursus::EnleverTousLesCursusAuTableau(
-    const TCardinalDynArray& ATableauRessources, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) {
     return ExecuterOperationTableau(
         Collecteur(CreerResultatSuppressionTableauPartielle), FRessources, ATableauRessources, AOption,
         [&](uint32_t n) { return EnleverTousLesCursusDeLaRessource(n, AOption); });
 }
 
 Ref<IResultat> TServiceRessourceCursus::EnleverToutesLesPersonnalisationsDApportCursus(
-    uint32_t ANumeroApportCursus, TypeOptionOperationTableau AOption) {
+    TNumero<TXiApportCursus> ANumeroApportCursus, TypeOptionOperationTableau AOption) {
     FApports->VerifierArticle(ANumeroApportCursus, false);
     return DansTransaction([&] {
         return ExecuterOperationTableau(

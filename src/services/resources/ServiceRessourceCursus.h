@@ -33,39 +33,44 @@ public:
     TServiceRessourceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void AffecterUnCursusALaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus,
-                                      uint32_t ANumeroCalendrier, uint32_t APeriodeCalendrier,
-                                      uint32_t& ANumeroCree) override;
-    Ref<IResultat> AffecterUnCursusAuxRessources(const TCardinalDynArray& ATableauRessources,
-                                                 uint32_t ANumeroCursus, uint32_t ANumeroCalendrier,
+    void AffecterUnCursusALaRessource(TNumero<TXiRessource> ANumeroRessource,
+                                      TNumero<TXiCursus> ANumeroCursus,
+                                      TNumero<TXiCalendrier> ANumeroCalendrier, uint32_t APeriodeCalendrier,
+                                      TNumero<TXiRessourceCursus>& ANumeroCree) override;
+    Ref<IResultat> AffecterUnCursusAuxRessources(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                 TNumero<TXiCursus> ANumeroCursus,
+                                                 TNumero<TXiCalendrier> ANumeroCalendrier,
                                                  uint32_t APeriodeCalendrier,
                                                  TypeOptionOperationTableau AOption) override;
     // Each assignment of the source, with its personalisations, becomes one of the
     // destination; each source assignment is one element of the result.
-    Ref<IResultat> AffecterLesCursusDeLaRessource(uint32_t ANumeroRessourceInit,
-                                                  uint32_t ANumeroRessourceDest,
+    Ref<IResultat> AffecterLesCursusDeLaRessource(TNumero<TXiRessource> ANumeroRessourceInit,
+                                                  TNumero<TXiRessource> ANumeroRessourceDest,
                                                   TypeOptionOperationTableau AOption) override;
     // Element i is the curriculum wanted for period i (0: the whole calendar); 0 for none.
-    void AffecterLesNumerosCursusParPeriode(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier,
-                                            const TCardinalDynArray& ANumerosCursus) override;
-    void PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
-                               uint32_t ANumeroType, bool AEstCoche) override;
-    Ref<IResultat> PersonnaliserTableauCursus(const TCardinalDynArray& ATableauRessourceCursus,
-                                              uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
-                                              bool AEstCoche, TypeOptionOperationTableau AOption) override;
+    void AffecterLesNumerosCursusParPeriode(TNumero<TXiRessource> ANumeroRessource,
+                                            TNumero<TXiCalendrier> ANumeroCalendrier,
+                                            const TTableauNumeros<TXiCursus>& ANumerosCursus) override;
+    void PersonnaliserLeCursus(TNumero<TXiRessourceCursus> ANumeroRessourceCursus,
+                               TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                               TNumero<TXiTypologieCours> ANumeroType, bool AEstCoche) override;
+    Ref<IResultat> PersonnaliserTableauCursus(
+        const TTableauNumeros<TXiRessourceCursus>& ATableauRessourceCursus,
+        TNumero<TXiMatiereCursus> ANumeroMatiereCursus, TNumero<TXiTypologieCours> ANumeroType,
+        bool AEstCoche, TypeOptionOperationTableau AOption) override;
     // Every subject of every assignment of the resources, each subject one element.
-    Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(const TCardinalDynArray& ATableauRessources,
-                                                                uint32_t ANumeroType, bool AEstCoche,
-                                                                TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverCursusAuxRessourcesTableau(const TCardinalDynArray& ATableauRessources,
-                                                     uint32_t ANumeroCursus,
+    Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiTypologieCours> ANumeroType,
+        bool AEstCoche, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> EnleverCursusAuxRessourcesTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
+                                                     TNumero<TXiCursus> ANumeroCursus,
                                                      TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverTousLesCursusDeLaRessource(uint32_t ANumeroRessource,
+    Ref<IResultat> EnleverTousLesCursusDeLaRessource(TNumero<TXiRessource> ANumeroRessource,
                                                      TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EnleverTousLesCursusAuTableau(const TCardinalDynArray& ATableauRessources,
+    Ref<IResultat> EnleverTousLesCursusAuTableau(const TTableauNumeros<TXiRessource>& ATableauRessources,
                                                  TypeOptionOperationTableau AOption) override;
     Ref<IResultat> EnleverToutesLesPersonnalisationsDApportCursus(
-        uint32_t ANumeroApportCursus, TypeOptionOperationTableau AOption) override;
+        TNumero<TXiApportCursus> ANumeroApportCursus, TypeOptionOperationTableau AOption) override;
 
 private:
     // The assignment and its personalisations, in a transaction of their own.

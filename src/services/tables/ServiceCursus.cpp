@@ -34,33 +34,11 @@ TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase
 
 void TServiceCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCursus>();
-    TBaseXiOV* b = BaseOV();
     IProxyServiceInvocable* p = proxy.get();
-    TXiClientServeur_* modules = b->Objet<TXiModule>();
-    for (const char16_t* m : {u"AjouterModule", u"AjouterModules", u"ModifierLibelle", u"ModifierCode",
-                              u"ModifierProprio", u"Supprimer", u"EnleverModule", u"EnleverTableauModules"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCursus", FCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroCursusADupliquer", FCursus);
-    for (const char16_t* m : {u"AjouterModulesPourTableau", u"DupliquerTableau", u"ModifierProprioTableau",
-                              u"SupprimerTableau", u"Enlever"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauCursus.Elements", FCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerTableau", u"ACursusCrees.Elements", FCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"Dupliquer", u"ANumeroCree", FCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterModule", u"ANumeroModule", modules);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverModule", u"ANumeroModule", modules);
-    for (const char16_t* m :
-         {u"AjouterModules", u"AjouterModulesPourTableau", u"EnleverTableauModules", u"Enlever"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauModules.Elements", modules);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterModule", u"ANumeroCree", FRelationsModules);
-    if (auto* copies = b->Objet<TXiCopieUtilisateur>()) {
+    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
         DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
     }
-    DeclarerSerialisateurNumeroArticle(p, u"Enlever", u"ATableauMatieresCursus.Elements",
-                                       b->Objet<TXiMatiereCursus>());
-    DeclarerSerialisateurNumeroArticle(p, u"Enlever", u"ATableauLibelles.Elements",
-                                       b->Objet<TXiLibelleMatiereCursus>());
     EnregistrerProxy(IServiceCursus::IID, proxy, 4);
 }
 
@@ -71,7 +49,7 @@ uint32_t TServiceCursus::ChercherLibelleCode(const QString& ALibelle, const QStr
     return FCursus->CleLibelleCode()->ChercherPremier(&cle, 2);
 }
 
-void TServiceCursus::Creer(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) {
+void TServiceCursus::Creer(const QString& ALibelle, const QString& ACode, TNumero<TXiCursus>& ANumeroCree) {
     ExigerDroit(DroitCreerDesCursusModules(Appelant()));
     TypeCursus c;
     FCursus->InitialiserArticle(&c);
@@ -80,7 +58,8 @@ void TServiceCursus::Creer(const QString& ALibelle, const QString& ACode, uint32
     ANumeroCree = FCursus->AjouterArticle(c);
 }
 
-void TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) {
+void TServiceCursus::AjouterModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule,
+                                   TNumero<TXiRelationCursusModule>& ANumeroCree) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     TBaseXiOV& base = *BaseOV();
     if (auto* matieresCursus = base.Objet<TXiMatiereCursus>()) {
@@ -117,20 +96,20 @@ void TServiceCursus::AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
     ANumeroCree = FRelationsModules->AjouterArticle(rel);
 }
 
-Ref<IResultat> TServiceCursus::AjouterModules(uint32_t ANumeroCursus,
-                                              const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::AjouterModules(TNumero<TXiCursus> ANumeroCursus,
+                                              const TTableauNumeros<TXiModule>& ATableauModules,
                                               TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, BaseOV()->ObjetRequis<TXiModule>(), ATableauModules, AOption,
                                     [&](uint32_t m) {
-                                        uint32_t cree = 0;
+                                        TNumero<TXiRelationCursusModule> cree;
                                         AjouterModule(ANumeroCursus, m, cree);
                                     });
 }
 
-Ref<IResultat> TServiceCursus::AjouterModulesPourTableau(const TCardinalDynArray& ATableauCursus,
-                                                         const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::AjouterModulesPourTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                                         const TTableauNumeros<TXiModule>& ATableauModules,
                                                          TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatCreationTableauPartielle(false, collecteur);
@@ -138,13 +117,13 @@ Ref<IResultat> TServiceCursus::AjouterModulesPourTableau(const TCardinalDynArray
                                     [&](uint32_t c) { return AjouterModules(c, ATableauModules, AOption); });
 }
 
-void TServiceCursus::Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) {
+void TServiceCursus::Dupliquer(TNumero<TXiCursus> ANumeroCursusADupliquer, TNumero<TXiCursus>& ANumeroCree) {
     DansTransaction([&] {
         const TypeCursus source = *FCursus->GetPointeurArticleExistant(ANumeroCursusADupliquer);
         const QString libelle = LibelleCopie(source.Libelle, [&](const QString& ALibelle) {
             return ChercherLibelleCode(ALibelle, source.Code) == 0;
         });
-        uint32_t cree = 0;
+        TNumero<TXiCursus> cree;
         Creer(libelle, source.Code, cree);
         AjouterModules(cree,
                        CreerTableauCardinal(FRelationsModules->GetModulesDuCursus(ANumeroCursusADupliquer)),
@@ -159,8 +138,8 @@ void TServiceCursus::Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANume
     });
 }
 
-Ref<IResultat> TServiceCursus::DupliquerTableau(const TCardinalDynArray& ATableauCursus,
-                                                TCardinalDynArray& ACursusCrees,
+Ref<IResultat> TServiceCursus::DupliquerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                                TTableauNumeros<TXiCursus>& ACursusCrees,
                                                 TypeOptionOperationTableau AOption) {
     std::set<uint32_t> crees;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -168,7 +147,7 @@ Ref<IResultat> TServiceCursus::DupliquerTableau(const TCardinalDynArray& ATablea
     ACursusCrees.clear();
     const Ref<IResultat> resultat =
         ExecuterOperationTableau(collecteur, FCursus, ATableauCursus, AOption, [&](uint32_t c) {
-            uint32_t cree = 0;
+            TNumero<TXiCursus> cree;
             Dupliquer(c, cree);
             crees.insert(cree);
         });
@@ -176,21 +155,21 @@ Ref<IResultat> TServiceCursus::DupliquerTableau(const TCardinalDynArray& ATablea
     return resultat;
 }
 
-void TServiceCursus::ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) {
+void TServiceCursus::ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     TypeCursus c = *FCursus->GetPointeurArticleExistant(ANumeroCursus);
     c.Libelle = ALibelle;
     FCursus->ModifierArticle(ANumeroCursus, c);
 }
 
-void TServiceCursus::ModifierCode(uint32_t ANumeroCursus, const QString& ACode) {
+void TServiceCursus::ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     TypeCursus c = *FCursus->GetPointeurArticleExistant(ANumeroCursus);
     c.Code = ACode;
     FCursus->ModifierArticle(ANumeroCursus, c);
 }
 
-void TServiceCursus::ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) {
+void TServiceCursus::ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     VerifierArticleModifiable(FCursus, ANumeroCursus);
     TypeCursus c = *FCursus->GetPointeurArticleExistant(ANumeroCursus);
@@ -198,7 +177,7 @@ void TServiceCursus::ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCop
     FCursus->ModifierArticle(ANumeroCursus, c);
 }
 
-Ref<IResultat> TServiceCursus::ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+Ref<IResultat> TServiceCursus::ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                                       uint32_t ANumeroCopieUtilisateur,
                                                       TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -207,7 +186,7 @@ Ref<IResultat> TServiceCursus::ModifierProprioTableau(const TCardinalDynArray& A
                                     [&](uint32_t c) { ModifierProprio(c, ANumeroCopieUtilisateur); });
 }
 
-void TServiceCursus::Supprimer(uint32_t ANumeroCursus) {
+void TServiceCursus::Supprimer(TNumero<TXiCursus> ANumeroCursus) {
     DansTransaction([&] {
         FCursus->VerifierArticle(ANumeroCursus, false);
         TBaseXiOV& base = *BaseOV();
@@ -233,7 +212,7 @@ void TServiceCursus::Supprimer(uint32_t ANumeroCursus) {
     });
 }
 
-Ref<IResultat> TServiceCursus::SupprimerTableau(const TCardinalDynArray& ATableauCursus,
+Ref<IResultat> TServiceCursus::SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                                 TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
@@ -241,7 +220,7 @@ Ref<IResultat> TServiceCursus::SupprimerTableau(const TCardinalDynArray& ATablea
                                     [&](uint32_t c) { Supprimer(c); });
 }
 
-void TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) {
+void TServiceCursus::EnleverModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule) {
     DansTransaction([&] {
         TBaseXiOV& base = *BaseOV();
         FCursus->VerifierArticle(ANumeroCursus, false);
@@ -268,8 +247,8 @@ void TServiceCursus::EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModul
     });
 }
 
-Ref<IResultat> TServiceCursus::EnleverTableauModules(uint32_t ANumeroCursus,
-                                                     const TCardinalDynArray& ATableauModules,
+Ref<IResultat> TServiceCursus::EnleverTableauModules(TNumero<TXiCursus> ANumeroCursus,
+                                                     const TTableauNumeros<TXiModule>& ATableauModules,
                                                      TypeOptionOperationTableau AOption) {
     if (ATableauModules.isEmpty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -278,10 +257,10 @@ Ref<IResultat> TServiceCursus::EnleverTableauModules(uint32_t ANumeroCursus,
                                     [&](uint32_t m) { EnleverModule(ANumeroCursus, m); });
 }
 
-Ref<IResultat> TServiceCursus::Enlever(const TCardinalDynArray& ATableauCursus,
-                                       const TCardinalDynArray& ATableauModules,
-                                       const TCardinalDynArray& ATableauMatieresCursus,
-                                       const TCardinalDynArray& ATableauLibelles,
+Ref<IResultat> TServiceCursus::Enlever(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                       const TTableauNumeros<TXiModule>& ATableauModules,
+                                       const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                                       const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
                                        TypeOptionOperationTableau AOption) {
     std::set<uint32_t> ensemble(ATableauMatieresCursus.begin(), ATableauMatieresCursus.end());
     if (auto* matieresCursus = BaseOV()->Objet<TXiMatiereCursus>())

@@ -23,35 +23,40 @@ public:
     TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) override;
-    void AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) override;
-    Ref<IResultat> AjouterModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+    void Creer(const QString& ALibelle, const QString& ACode, TNumero<TXiCursus>& ANumeroCree) override;
+    void AjouterModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule,
+                       TNumero<TXiRelationCursusModule>& ANumeroCree) override;
+    Ref<IResultat> AjouterModules(TNumero<TXiCursus> ANumeroCursus,
+                                  const TTableauNumeros<TXiModule>& ATableauModules,
                                   TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> AjouterModulesPourTableau(const TCardinalDynArray& ATableauCursus,
-                                             const TCardinalDynArray& ATableauModules,
+    Ref<IResultat> AjouterModulesPourTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                             const TTableauNumeros<TXiModule>& ATableauModules,
                                              TypeOptionOperationTableau AOption) override;
     // The copy takes the next free copy label with the source's code, its modules,
     // subjects and sub-families.
-    void Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) override;
-    Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCursus, TCardinalDynArray& ACursusCrees,
+    void Dupliquer(TNumero<TXiCursus> ANumeroCursusADupliquer, TNumero<TXiCursus>& ANumeroCree) override;
+    Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                    TTableauNumeros<TXiCursus>& ACursusCrees,
                                     TypeOptionOperationTableau AOption) override;
-    void ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) override;
-    void ModifierCode(uint32_t ANumeroCursus, const QString& ACode) override;
-    void ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+    void ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) override;
+    void ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) override;
+    void ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                           uint32_t ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
-    void Supprimer(uint32_t ANumeroCursus) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCursus,
+    void Supprimer(TNumero<TXiCursus> ANumeroCursus) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                     TypeOptionOperationTableau AOption) override;
     // The students' ticks on the module's subjects for this curriculum go with it.
-    void EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) override;
+    void EnleverModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule) override;
     // Nil for an empty array.
-    Ref<IResultat> EnleverTableauModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+    Ref<IResultat> EnleverTableauModules(TNumero<TXiCursus> ANumeroCursus,
+                                         const TTableauNumeros<TXiModule>& ATableauModules,
                                          TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> Enlever(const TCardinalDynArray& ATableauCursus, const TCardinalDynArray& ATableauModules,
-                           const TCardinalDynArray& ATableauMatieresCursus,
-                           const TCardinalDynArray& ATableauLibelles,
+    Ref<IResultat> Enlever(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                           const TTableauNumeros<TXiModule>& ATableauModules,
+                           const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                           const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
                            TypeOptionOperationTableau AOption) override;
 
 private:

@@ -31,54 +31,18 @@ TServiceMatiereCursus::TServiceMatiereCursus(TListeProxiesServicesInvocables* AL
 void TServiceMatiereCursus::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiereCursus>();
     TBaseXiOV* b = BaseOV();
-    IProxyServiceInvocable* p = proxy.get();
     const std::vector<TXiClientServeur_*> parGenre = {b->Objet<TXiCursus>(), b->Objet<TXiModule>()};
     const auto genre = [&](const char16_t* AMethode, const char16_t* AParametre) {
         DeclarerSerialisateurNumeroEtGenreArticle(proxy.get(), QString::fromUtf16(AMethode),
                                                   QString::fromUtf16(AParametre), 1, parGenre, u"AGenre"_qs);
     };
-    TXiClientServeur_* matieres = b->Objet<TXiMatiere>();
-    DeclarerSerialisateurNumeroArticle(p, u"CreerLibelle", u"ANumeroCree", FLibelles);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroMatiere", matieres);
     genre(u"CreerPourLElementDuGenre", u"ANumeroElement");
-    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroLibelle", FLibelles);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerPourLElementDuGenre", u"ANumeroCree", FMatieresCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterMatieresPourElementsDuGenre", u"ATableauMatieres.Elements",
-                                       matieres);
     genre(u"AjouterMatieresPourElementsDuGenre", u"ATableauElements.Elements");
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles",
-                                       u"ATableauMatieresAjoutees.Elements", matieres);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles",
-                                       u"ATableauMatieresEnlevees.Elements", matieres);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierMatieresDesLibelles", u"ATableauLibelles.Elements",
-                                       FLibelles);
     genre(u"DupliquerLesMatieresDeLElementDuGenre", u"ANumeroElementADupliquer");
     genre(u"DupliquerLesMatieresDeLElementDuGenre", u"ANouvelElement");
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierNatureEtECTS", u"ANumeroMatiereCursus", FMatieresCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"Supprimer", u"ANumeroMatiereCursus", FMatieresCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroMatiereCursus", FMatieresCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroType", b->Objet<TXiTypologieCours>());
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotite", u"ANumeroCree", FApports);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotitesPourTableau", u"ATableauMatieresCursus.Elements",
-                                       FMatieresCursus);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierQuotitesPourTableau", u"ANumeroType",
-                                       b->Objet<TXiTypologieCours>());
-    for (const char16_t* m : {u"ModifierNaturePourTableau", u"ModifierECTSPourTableau", u"SupprimerTableau",
-                              u"SupprimerMatieresPourTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMatieresCursus.Elements", FMatieresCursus);
-    for (const char16_t* m :
-         {u"ModifierTableauLibelles", u"ModifierECTSPourTableauLibelles", u"SupprimerMatieresPourTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauLibelles.Elements", FLibelles);
     genre(u"SupprimerApportsDeLElementDuGenre", u"ANumeroElement");
     genre(u"SupprimerApportDeLElementDuGenreEtMatiere", u"ANumeroElement");
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerApportDeLElementDuGenreEtMatiere", u"ANumeroMatiere",
-                                       matieres);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerApportsDeLElementDuGenreEtTableauMatieres",
-                                       u"ATableauMatieres.Elements", matieres);
     genre(u"SupprimerApportsDeLElementDuGenreEtTableauMatieres", u"ANumeroElement");
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverApportCursus", u"ANumeroApportCursus", FApports);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverTableauApportsCursus", u"ATableauApportsCursus.Elements",
-                                       FApports);
     EnregistrerProxy(IServiceMatiereCursus::IID, proxy, 4);
 }
 
@@ -115,7 +79,8 @@ Ref<IResultat> TServiceMatiereCursus::Suppressions(TXiClientServeur_* ATable,
     return ExecuterOperationTableau(collecteur, ATable, ATableau, AOption, std::forward<F>(AElement));
 }
 
-void TServiceMatiereCursus::CreerLibelle(const QString& ALibelle, double AECTS, uint32_t& ANumeroCree) {
+void TServiceMatiereCursus::CreerLibelle(const QString& ALibelle, double AECTS,
+                                         TNumero<TXiLibelleMatiereCursus>& ANumeroCree) {
     if (ALibelle.isEmpty()) LeverRefus<TResultatBaseCreationImpossible>();
     TypeLibelleMatiereCursus l;
     FLibelles->InitialiserArticle(&l);
@@ -124,10 +89,11 @@ void TServiceMatiereCursus::CreerLibelle(const QString& ALibelle, double AECTS, 
     ANumeroCree = FLibelles->AjouterArticle(l);
 }
 
-void TServiceMatiereCursus::CreerPourLElementDuGenre(uint32_t ANumeroMatiere, TypeGenreApport AGenre,
-                                                     uint32_t ANumeroElement, TypeNatureApport ANature,
-                                                     double AECTS, uint32_t ANumeroLibelle,
-                                                     uint32_t& ANumeroCree) {
+void TServiceMatiereCursus::CreerPourLElementDuGenre(TNumero<TXiMatiere> ANumeroMatiere,
+                                                     TypeGenreApport AGenre, uint32_t ANumeroElement,
+                                                     TypeNatureApport ANature, double AECTS,
+                                                     TNumero<TXiLibelleMatiereCursus> ANumeroLibelle,
+                                                     TNumero<TXiMatiereCursus>& ANumeroCree) {
     DansTransaction([&] {
         TypeMatiereCursus m;
         FMatieresCursus->InitialiserArticle(&m);
@@ -148,7 +114,7 @@ void TServiceMatiereCursus::CreerPourLElementDuGenre(uint32_t ANumeroMatiere, Ty
 }
 
 Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
-    const TCardinalDynArray& ATableauMatieres, TypeGenreApport AGenre,
+    const TTableauNumeros<TXiMatiere>& ATableauMatieres, TypeGenreApport AGenre,
     const TCardinalDynArray& ATableauElements, TypeNatureApport ANature, const QString& ALibelle,
     double AECTS, TypeOptionOperationTableau AOption) {
     ExigerDroitCursus();
@@ -157,7 +123,7 @@ Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
     CreerResultatCreationTableauPartielle(false, collecteur);
     collecteur->SetTable(TableDuGenre(AGenre));
     for (const uint32_t element : ATableauElements) {
-        uint32_t libelle = 0;
+        TNumero<TXiLibelleMatiereCursus> libelle;
         bool libelleCree = false;
         if (ANature == TypeNatureApport::NA_AuChoix) {
             libelle = FRequetes->GetLibelleAuChoixDeElement(element, AGenre, ALibelle);
@@ -171,7 +137,7 @@ Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
         int32_t echecs = 0;
         for (const uint32_t matiere : ATableauMatieres) {
             try {
-                uint32_t cree = 0;
+                TNumero<TXiMatiereCursus> cree;
                 CreerPourLElementDuGenre(matiere, AGenre, element, ANature, AECTS, libelle, cree);
                 collecteur->AjouterSucces();
             } catch (const Exception& e) {
@@ -191,8 +157,9 @@ Ref<IResultat> TServiceMatiereCursus::AjouterMatieresPourElementsDuGenre(
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierMatieresDesLibelles(
-    const TCardinalDynArray& ATableauMatieresAjoutees, const TCardinalDynArray& ATableauMatieresEnlevees,
-    TypeGenreApport AGenre, const TCardinalDynArray& ATableauLibelles, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiMatiere>& ATableauMatieresAjoutees,
+    const TTableauNumeros<TXiMatiere>& ATableauMatieresEnlevees, TypeGenreApport AGenre,
+    const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, TypeOptionOperationTableau AOption) {
     ExigerDroitCursus();
     if (ATableauMatieresAjoutees.isEmpty() && ATableauMatieresEnlevees.isEmpty()) return nullptr;
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -211,7 +178,7 @@ Ref<IResultat> TServiceMatiereCursus::ModifierMatieresDesLibelles(
         const uint32_t e = FRequetes->GetElementDuLibelle(libelle);
         for (const uint32_t s : ATableauMatieresAjoutees)
             element(s, [&] {
-                uint32_t cree = 0;
+                TNumero<TXiMatiereCursus> cree;
                 CreerPourLElementDuGenre(s, AGenre, e, TypeNatureApport::NA_AuChoix, 0, libelle, cree);
             });
         for (const uint32_t s : ATableauMatieresEnlevees)
@@ -249,7 +216,7 @@ void TServiceMatiereCursus::DupliquerLesMatieresDeLElementDuGenre(uint32_t ANume
                 if (it == libelles.end()) {
                     const TypeLibelleMatiereCursus l =
                         *FLibelles->GetPointeurArticleExistant(source.NumeroLibelle);
-                    uint32_t copie = 0;
+                    TNumero<TXiLibelleMatiereCursus> copie;
                     CreerLibelle(l.Libelle, l.ECTS, copie);
                     it = libelles.emplace(source.NumeroLibelle, copie).first;
                 }
@@ -277,19 +244,20 @@ void TServiceMatiereCursus::ModifierUnChamp(X* ATable, uint32_t ANumero, F&& ACh
     ATable->ModifierArticle(ANumero, article);
 }
 
-void TServiceMatiereCursus::ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature,
-                                                 double AECTS) {
+void TServiceMatiereCursus::ModifierNatureEtECTS(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                                 TypeNatureApport ANature, double AECTS) {
     ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) {
         m.Nature = ANature;
         m.ECTS = AECTS;
     });
 }
 
-void TServiceMatiereCursus::ModifierNature(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature) {
+void TServiceMatiereCursus::ModifierNature(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                           TypeNatureApport ANature) {
     ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) { m.Nature = ANature; });
 }
 
-void TServiceMatiereCursus::ModifierECTS(uint32_t ANumeroMatiereCursus, double AECTS) {
+void TServiceMatiereCursus::ModifierECTS(TNumero<TXiMatiereCursus> ANumeroMatiereCursus, double AECTS) {
     ModifierUnChamp(FMatieresCursus, ANumeroMatiereCursus, [&](TypeMatiereCursus& m) { m.ECTS = AECTS; });
 }
 
@@ -297,8 +265,9 @@ void TServiceMatiereCursus::ModifierECTSLibelle(uint32_t ANumeroLibelle, double 
     ModifierUnChamp(FLibelles, ANumeroLibelle, [&](TypeLibelleMatiereCursus& l) { l.ECTS = AECTS; });
 }
 
-void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
-                                            int32_t ADuree, uint32_t& ANumeroCree) {
+void TServiceMatiereCursus::ModifierQuotite(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                            TNumero<TXiTypologieCours> ANumeroType, int32_t ADuree,
+                                            TNumero<TXiApportCursus>& ANumeroCree) {
     ExigerDroitCursus();
     const uint32_t apport = FApports->ChercherApport(ANumeroMatiereCursus, ANumeroType);
     ANumeroCree = 0;
@@ -320,10 +289,10 @@ void TServiceMatiereCursus::ModifierQuotite(uint32_t ANumeroMatiereCursus, uint3
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierQuotitesPourTableau(
-    const TCardinalDynArray& ATableauMatieresCursus, uint32_t ANumeroType, int32_t ADuree,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, TNumero<TXiTypologieCours> ANumeroType,
+    int32_t ADuree, TypeOptionOperationTableau AOption) {
     return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption, [&](uint32_t n) {
-        uint32_t cree = 0;
+        TNumero<TXiApportCursus> cree;
         ModifierQuotite(n, ANumeroType, ADuree, cree);
     });
 }
@@ -344,35 +313,35 @@ void TServiceMatiereCursus::ModifierTexteLibelle(uint32_t ANumeroLibelle, const 
     FLibelles->ModifierArticle(ANumeroLibelle, l);
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierTableauLibelles(const TCardinalDynArray& ATableauLibelles,
-                                                              const QString& ALibelle,
-                                                              TypeGenreApport AGenreApport,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::ModifierTableauLibelles(
+    const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, const QString& ALibelle,
+    TypeGenreApport AGenreApport, TypeOptionOperationTableau AOption) {
     return Modifications(FLibelles, ATableauLibelles, AOption,
                          [&](uint32_t n) { ModifierTexteLibelle(n, ALibelle, AGenreApport); });
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierNaturePourTableau(
-    const TCardinalDynArray& ATableauMatieresCursus, TypeNatureApport ANature,
+    const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, TypeNatureApport ANature,
     TypeOptionOperationTableau AOption) {
     return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption,
                          [&](uint32_t n) { ModifierNature(n, ANature); });
 }
 
-Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                              double AECTS,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableau(
+    const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, double AECTS,
+    TypeOptionOperationTableau AOption) {
     return Modifications(FMatieresCursus, ATableauMatieresCursus, AOption,
                          [&](uint32_t n) { ModifierECTS(n, AECTS); });
 }
 
 Ref<IResultat> TServiceMatiereCursus::ModifierECTSPourTableauLibelles(
-    const TCardinalDynArray& ATableauLibelles, double AECTS, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, double AECTS,
+    TypeOptionOperationTableau AOption) {
     return Modifications(FLibelles, ATableauLibelles, AOption,
                          [&](uint32_t n) { ModifierECTSLibelle(n, AECTS); });
 }
 
-void TServiceMatiereCursus::Supprimer(uint32_t ANumeroMatiereCursus) {
+void TServiceMatiereCursus::Supprimer(TNumero<TXiMatiereCursus> ANumeroMatiereCursus) {
     DansTransaction([&] {
         VerifierArticleSupprimable(FMatieresCursus, ANumeroMatiereCursus);
         ExigerDroitCursus();
@@ -389,8 +358,8 @@ void TServiceMatiereCursus::Supprimer(uint32_t ANumeroMatiereCursus) {
     });
 }
 
-Ref<IResultat> TServiceMatiereCursus::SupprimerTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                       TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiereCursus::SupprimerTableau(
+    const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus, TypeOptionOperationTableau AOption) {
     return Suppressions(FMatieresCursus, ATableauMatieresCursus, AOption, [&](uint32_t n) { Supprimer(n); });
 }
 
@@ -410,10 +379,10 @@ Ref<IResultat> TServiceMatiereCursus::SupprimerLibellesTableau(const TCardinalDy
     return Suppressions(FLibelles, ALibelles, AOption, [&](uint32_t n) { SupprimerLibelle(n); });
 }
 
-void TServiceMatiereCursus::SupprimerMatieresPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                                         const TCardinalDynArray& ATableauLibelles,
-                                                         int32_t& ANombreEchecs,
-                                                         TypeOptionOperationTableau AOption) {
+void TServiceMatiereCursus::SupprimerMatieresPourTableau(
+    const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+    const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, int32_t& ANombreEchecs,
+    TypeOptionOperationTableau AOption) {
     ANombreEchecs = 0;
     ExigerDroitCursus();
     const Ref<IResultat> r = SupprimerTableau(ATableauMatieresCursus, AOption);
@@ -440,20 +409,20 @@ void TServiceMatiereCursus::SupprimerApportsDeLElementDuGenre(TypeGenreApport AG
 
 void TServiceMatiereCursus::SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement,
                                                                       TypeGenreApport AGenre,
-                                                                      uint32_t ANumeroMatiere) {
+                                                                      TNumero<TXiMatiere> ANumeroMatiere) {
     TableDuGenre(AGenre)->VerifierArticle(ANumeroElement, false);
     Supprimer(FMatieresCursus->ChercherMatiereCursus(AGenre, ANumeroElement, ANumeroMatiere));
 }
 
 Ref<IResultat> TServiceMatiereCursus::SupprimerApportsDeLElementDuGenreEtTableauMatieres(
-    const TCardinalDynArray& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
+    const TTableauNumeros<TXiMatiere>& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
     TypeOptionOperationTableau AOption) {
     return Suppressions(BaseOV()->ObjetRequis<TXiMatiere>(), ATableauMatieres, AOption, [&](uint32_t s) {
         SupprimerApportDeLElementDuGenreEtMatiere(ANumeroElement, AGenre, s);
     });
 }
 
-void TServiceMatiereCursus::EnleverApportCursus(uint32_t ANumeroApportCursus) {
+void TServiceMatiereCursus::EnleverApportCursus(TNumero<TXiApportCursus> ANumeroApportCursus) {
     DansTransaction([&] {
         ExigerDroitCursus();
         VerifierArticleSupprimable(FApports, ANumeroApportCursus);
@@ -465,7 +434,7 @@ void TServiceMatiereCursus::EnleverApportCursus(uint32_t ANumeroApportCursus) {
 }
 
 Ref<IResultat> TServiceMatiereCursus::EnleverTableauApportsCursus(
-    const TCardinalDynArray& ATableauApportsCursus, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiApportCursus>& ATableauApportsCursus, TypeOptionOperationTableau AOption) {
     return Suppressions(FApports, ATableauApportsCursus, AOption,
                         [&](uint32_t n) { EnleverApportCursus(n); });
 }

@@ -27,59 +27,64 @@ public:
     void DeclarerProxies() override;
 
     // No right asked, no uniqueness checked.
-    void CreerLibelle(const QString& ALibelle, double AECTS, uint32_t& ANumeroCree) override;
-    void CreerPourLElementDuGenre(uint32_t ANumeroMatiere, TypeGenreApport AGenre, uint32_t ANumeroElement,
-                                  TypeNatureApport ANature, double AECTS, uint32_t ANumeroLibelle,
-                                  uint32_t& ANumeroCree) override;
+    void CreerLibelle(const QString& ALibelle, double AECTS,
+                      TNumero<TXiLibelleMatiereCursus>& ANumeroCree) override;
+    void CreerPourLElementDuGenre(TNumero<TXiMatiere> ANumeroMatiere, TypeGenreApport AGenre,
+                                  uint32_t ANumeroElement, TypeNatureApport ANature, double AECTS,
+                                  TNumero<TXiLibelleMatiereCursus> ANumeroLibelle,
+                                  TNumero<TXiMatiereCursus>& ANumeroCree) override;
     // An elective label of that text (case ignored) already in an element is reused there.
-    Ref<IResultat> AjouterMatieresPourElementsDuGenre(const TCardinalDynArray& ATableauMatieres,
+    Ref<IResultat> AjouterMatieresPourElementsDuGenre(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                       TypeGenreApport AGenre,
                                                       const TCardinalDynArray& ATableauElements,
                                                       TypeNatureApport ANature, const QString& ALibelle,
                                                       double AECTS,
                                                       TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMatieresDesLibelles(const TCardinalDynArray& ATableauMatieresAjoutees,
-                                               const TCardinalDynArray& ATableauMatieresEnlevees,
-                                               TypeGenreApport AGenre,
-                                               const TCardinalDynArray& ATableauLibelles,
-                                               TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierMatieresDesLibelles(
+        const TTableauNumeros<TXiMatiere>& ATableauMatieresAjoutees,
+        const TTableauNumeros<TXiMatiere>& ATableauMatieresEnlevees, TypeGenreApport AGenre,
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
+        TypeOptionOperationTableau AOption) override;
     // Rows sharing a label in the source share one new label in the copy.
     void DupliquerLesMatieresDeLElementDuGenre(uint32_t ANumeroElementADupliquer, TypeGenreApport AGenre,
                                                uint32_t ANouvelElement) override;
-    void ModifierNatureEtECTS(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature, double AECTS) override;
+    void ModifierNatureEtECTS(TNumero<TXiMatiereCursus> ANumeroMatiereCursus, TypeNatureApport ANature,
+                              double AECTS) override;
     // ADuree 0 removes the contribution (ANumeroCree 0).
-    void ModifierQuotite(uint32_t ANumeroMatiereCursus, uint32_t ANumeroType, int32_t ADuree,
-                         uint32_t& ANumeroCree) override;
-    Ref<IResultat> ModifierQuotitesPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                               uint32_t ANumeroType, int32_t ADuree,
-                                               TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierTableauLibelles(const TCardinalDynArray& ATableauLibelles, const QString& ALibelle,
-                                           TypeGenreApport AGenreApport,
+    void ModifierQuotite(TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                         TNumero<TXiTypologieCours> ANumeroType, int32_t ADuree,
+                         TNumero<TXiApportCursus>& ANumeroCree) override;
+    Ref<IResultat> ModifierQuotitesPourTableau(
+        const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+        TNumero<TXiTypologieCours> ANumeroType, int32_t ADuree, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierTableauLibelles(const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
+                                           const QString& ALibelle, TypeGenreApport AGenreApport,
                                            TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierNaturePourTableau(const TCardinalDynArray& ATableauMatieresCursus,
+    Ref<IResultat> ModifierNaturePourTableau(const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
                                              TypeNatureApport ANature,
                                              TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierECTSPourTableau(const TCardinalDynArray& ATableauMatieresCursus, double AECTS,
-                                           TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierECTSPourTableauLibelles(const TCardinalDynArray& ATableauLibelles, double AECTS,
-                                                   TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierECTSPourTableau(const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                                           double AECTS, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierECTSPourTableauLibelles(
+        const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles, double AECTS,
+        TypeOptionOperationTableau AOption) override;
     // With its contributions; a label no other row uses goes too.
-    void Supprimer(uint32_t ANumeroMatiereCursus) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieresCursus,
+    void Supprimer(TNumero<TXiMatiereCursus> ANumeroMatiereCursus) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
                                     TypeOptionOperationTableau AOption) override;
-    void SupprimerMatieresPourTableau(const TCardinalDynArray& ATableauMatieresCursus,
-                                      const TCardinalDynArray& ATableauLibelles, int32_t& ANombreEchecs,
-                                      TypeOptionOperationTableau AOption) override;
+    void SupprimerMatieresPourTableau(const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                                      const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
+                                      int32_t& ANombreEchecs, TypeOptionOperationTableau AOption) override;
     void SupprimerApportsDeLElementDuGenre(TypeGenreApport AGenre, uint32_t ANumeroElement,
                                            TypeOptionOperationTableau AOption) override;
     void SupprimerApportDeLElementDuGenreEtMatiere(uint32_t ANumeroElement, TypeGenreApport AGenre,
-                                                   uint32_t ANumeroMatiere) override;
+                                                   TNumero<TXiMatiere> ANumeroMatiere) override;
     Ref<IResultat> SupprimerApportsDeLElementDuGenreEtTableauMatieres(
-        const TCardinalDynArray& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
+        const TTableauNumeros<TXiMatiere>& ATableauMatieres, uint32_t ANumeroElement, TypeGenreApport AGenre,
         TypeOptionOperationTableau AOption) override;
     // With the students' ticks on it.
-    void EnleverApportCursus(uint32_t ANumeroApportCursus) override;
-    Ref<IResultat> EnleverTableauApportsCursus(const TCardinalDynArray& ATableauApportsCursus,
+    void EnleverApportCursus(TNumero<TXiApportCursus> ANumeroApportCursus) override;
+    Ref<IResultat> EnleverTableauApportsCursus(const TTableauNumeros<TXiApportCursus>& ATableauApportsCursus,
                                                TypeOptionOperationTableau AOption) override;
 
 private:
@@ -90,8 +95,8 @@ private:
     // The one-field setters: rights, the row modifiable, AChanger on a copy, one write.
     template <class X, class F>
     void ModifierUnChamp(X* ATable, uint32_t ANumero, F&& AChanger);
-    void ModifierNature(uint32_t ANumeroMatiereCursus, TypeNatureApport ANature);
-    void ModifierECTS(uint32_t ANumeroMatiereCursus, double AECTS);
+    void ModifierNature(TNumero<TXiMatiereCursus> ANumeroMatiereCursus, TypeNatureApport ANature);
+    void ModifierECTS(TNumero<TXiMatiereCursus> ANumeroMatiereCursus, double AECTS);
     void ModifierECTSLibelle(uint32_t ANumeroLibelle, double AECTS);
     void ModifierTexteLibelle(uint32_t ANumeroLibelle, const QString& ATexte, TypeGenreApport AGenre);
     void SupprimerLibelle(uint32_t ANumeroLibelle);

@@ -30,22 +30,12 @@ TServiceProgramme::TServiceProgramme(TListeProxiesServicesInvocables* AListe, TN
       FMatieres(ABaseOV->ObjetRequis<TXiMatiere>()) {}
 
 void TServiceProgramme::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProgramme>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroRessource", FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ATableauRessource.Elements", FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ATableauProf.Elements", FRessources);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierNom", u"ANumeroProgramme", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProgrammes.Elements", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ANumeroProgramme", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"EnleverLeServiceAssocie", u"ANumeroProgramme", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"AssocierUnService", u"ANumeroMatiere", FMatieres);
-    EnregistrerProxy(IServiceProgramme::IID, proxy, 4);
+    EnregistrerProxy(IServiceProgramme::IID, NouveauProxyAuto<IServiceProgramme>(), 4);
 }
 
 // No right of the usage profile covers programmes: the consultants' refusal stands for it.
-void TServiceProgramme::Creer(uint32_t ANumeroRessource, const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceProgramme::Creer(TNumero<TXiRessource> ANumeroRessource, const QString& ANom,
+                              TNumero<TXiProgramme>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FRessources->VerifierArticle(ANumeroRessource, false);
@@ -57,7 +47,7 @@ void TServiceProgramme::Creer(uint32_t ANumeroRessource, const QString& ANom, ui
     });
 }
 
-void TServiceProgramme::ModifierNom(uint32_t ANumeroProgramme, const QString& ANomProgramme) {
+void TServiceProgramme::ModifierNom(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANomProgramme) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FProgrammes->VerifierArticle(ANumeroProgramme, false);
@@ -67,7 +57,7 @@ void TServiceProgramme::ModifierNom(uint32_t ANumeroProgramme, const QString& AN
     });
 }
 
-Ref<IResultat> TServiceProgramme::SupprimerTableau(const TCardinalDynArray& ATableauProgrammes,
+Ref<IResultat> TServiceProgramme::SupprimerTableau(const TTableauNumeros<TXiProgramme>& ATableauProgrammes,
                                                    TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
@@ -85,9 +75,10 @@ Ref<IResultat> TServiceProgramme::SupprimerTableau(const TCardinalDynArray& ATab
     });
 }
 
-void TServiceProgramme::AssocierUnService(uint32_t ANumeroProgramme,
-                                          const TCardinalDynArray& ATableauRessource,
-                                          const TCardinalDynArray& ATableauProf, uint32_t ANumeroMatiere) {
+void TServiceProgramme::AssocierUnService(TNumero<TXiProgramme> ANumeroProgramme,
+                                          const TTableauNumeros<TXiRessource>& ATableauRessource,
+                                          const TTableauNumeros<TXiRessource>& ATableauProf,
+                                          TNumero<TXiMatiere> ANumeroMatiere) {
     ExigerAppelantNonConsultant(Appelant());
     const uint32_t service = FLiens->GetIdentRPRLibre();
     for (const TCardinalDynArray* tableau : {&ATableauRessource, &ATableauProf})
@@ -102,7 +93,7 @@ void TServiceProgramme::AssocierUnService(uint32_t ANumeroProgramme,
         }
 }
 
-void TServiceProgramme::EnleverLeServiceAssocie(uint32_t ANumeroProgramme) {
+void TServiceProgramme::EnleverLeServiceAssocie(TNumero<TXiProgramme> ANumeroProgramme) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FProgrammes->VerifierArticle(ANumeroProgramme, false);
@@ -128,21 +119,11 @@ TServiceProgrammeContenu::TServiceProgrammeContenu(TListeProxiesServicesInvocabl
       FContenus(ABaseOV->ObjetRequis<TXiProgrammeContenu>()) {}
 
 void TServiceProgrammeContenu::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceProgrammeContenu>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroProgramme", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerXNouveaux", u"ANumeroProgramme", FProgrammes);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FContenus);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerXNouveaux", u"ANumerosCrees.Elements", FContenus);
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierDescription", u"ModifierNoOrdre", u"ModifierNbSeance"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProgrammeContenu", FContenus);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauProgrammeContenus.Elements",
-                                       FContenus);
-    EnregistrerProxy(IServiceProgrammeContenu::IID, proxy, 4);
+    EnregistrerProxy(IServiceProgrammeContenu::IID, NouveauProxyAuto<IServiceProgrammeContenu>(), 4);
 }
 
-void TServiceProgrammeContenu::Creer(uint32_t ANumeroProgramme, const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceProgrammeContenu::Creer(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANom,
+                                     TNumero<TXiProgrammeContenu>& ANumeroCree) {
     ANumeroCree = 0;
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
@@ -158,8 +139,9 @@ void TServiceProgrammeContenu::Creer(uint32_t ANumeroProgramme, const QString& A
     });
 }
 
-void TServiceProgrammeContenu::CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre,
-                                              const QString& ATexte, TCardinalDynArray& ANumerosCrees) {
+void TServiceProgrammeContenu::CreerXNouveaux(TNumero<TXiProgramme> ANumeroProgramme, uint32_t ANombre,
+                                              const QString& ATexte,
+                                              TTableauNumeros<TXiProgrammeContenu>& ANumerosCrees) {
     ANumerosCrees.clear();
     ExigerAppelantNonConsultant(Appelant());
     // A missing programme fails at once rather than at every try. Only a name already
@@ -170,7 +152,7 @@ void TServiceProgrammeContenu::CreerXNouveaux(uint32_t ANumeroProgramme, uint32_
     uint64_t essais = 0;
     uint32_t k = 1;
     for (uint32_t i = 0; i < ANombre; ++i) {
-        uint32_t cree = 0;
+        TNumero<TXiProgrammeContenu> cree;
         while (cree == 0) {
             if (essais++ >= essaisMax) LeverRefus<TResultatBaseCreationImpossible>();
             try {
@@ -197,24 +179,24 @@ void TServiceProgrammeContenu::ModifierContenu(uint32_t AContenu, F&& AChangemen
     });
 }
 
-void TServiceProgrammeContenu::ModifierNom(uint32_t ANumeroProgrammeContenu,
+void TServiceProgrammeContenu::ModifierNom(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                                            const QString& ANomProgrammeContenu) {
     ModifierContenu(ANumeroProgrammeContenu, [&](TypeProgrammeContenu& c) { c.Nom = ANomProgrammeContenu; });
 }
 
-void TServiceProgrammeContenu::ModifierDescription(uint32_t ANumeroProgrammeContenu,
+void TServiceProgrammeContenu::ModifierDescription(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                                                    const QString& ADescriptionProgrammeContenu) {
     ModifierContenu(ANumeroProgrammeContenu,
                     [&](TypeProgrammeContenu& c) { c.Description = ADescriptionProgrammeContenu; });
 }
 
-void TServiceProgrammeContenu::ModifierNbSeance(uint32_t ANumeroProgrammeContenu,
+void TServiceProgrammeContenu::ModifierNbSeance(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                                                 int32_t ANbSeanceProgrammeContenu) {
     ModifierContenu(ANumeroProgrammeContenu,
                     [&](TypeProgrammeContenu& c) { c.NbSeance = ANbSeanceProgrammeContenu; });
 }
 
-void TServiceProgrammeContenu::ModifierNoOrdre(uint32_t ANumeroProgrammeContenu,
+void TServiceProgrammeContenu::ModifierNoOrdre(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                                                int32_t ANoOrdreProgrammeContenu, bool AAvecInversion) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
@@ -232,8 +214,9 @@ void TServiceProgrammeContenu::ModifierNoOrdre(uint32_t ANumeroProgrammeContenu,
     });
 }
 
-Ref<IResultat> TServiceProgrammeContenu::SupprimerTableau(const TCardinalDynArray& ATableauProgrammeContenus,
-                                                          TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceProgrammeContenu::SupprimerTableau(
+    const TTableauNumeros<TXiProgrammeContenu>& ATableauProgrammeContenus,
+    TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

@@ -29,16 +29,19 @@ public:
     TServiceProgramme(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ANumeroRessource, const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroProgramme, const QString& ANomProgramme) override;
+    void Creer(TNumero<TXiRessource> ANumeroRessource, const QString& ANom,
+               TNumero<TXiProgramme>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANomProgramme) override;
     // Each programme in a transaction of its own: its services, its contents (their
     // documents detached), then the programme.
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammes,
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProgramme>& ATableauProgrammes,
                                     TypeOptionOperationTableau AOption) override;
     // One link per resource, then per teacher, all under the lowest link number free.
-    void AssocierUnService(uint32_t ANumeroProgramme, const TCardinalDynArray& ATableauRessource,
-                           const TCardinalDynArray& ATableauProf, uint32_t ANumeroMatiere) override;
-    void EnleverLeServiceAssocie(uint32_t ANumeroProgramme) override;
+    void AssocierUnService(TNumero<TXiProgramme> ANumeroProgramme,
+                           const TTableauNumeros<TXiRessource>& ATableauRessource,
+                           const TTableauNumeros<TXiRessource>& ATableauProf,
+                           TNumero<TXiMatiere> ANumeroMatiere) override;
+    void EnleverLeServiceAssocie(TNumero<TXiProgramme> ANumeroProgramme) override;
     void EnleverLeServiceAssocieI(uint32_t AIdentRPR) override;
 
 private:
@@ -56,21 +59,24 @@ public:
     void DeclarerProxies() override;
 
     // Empty description, one lesson, the next rank.
-    void Creer(uint32_t ANumeroProgramme, const QString& ANom, uint32_t& ANumeroCree) override;
+    void Creer(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANom,
+               TNumero<TXiProgrammeContenu>& ANumeroCree) override;
     // ANombre contents named ATexte and a number, the numbers going up from 1 past the
     // names taken. The tries are bounded by the programme's contents plus ANombre: past
     // them the call fails ("Création impossible"), ANumerosCrees holding what was made.
-    void CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre, const QString& ATexte,
-                        TCardinalDynArray& ANumerosCrees) override;
-    void ModifierNom(uint32_t ANumeroProgrammeContenu, const QString& ANomProgrammeContenu) override;
-    void ModifierDescription(uint32_t ANumeroProgrammeContenu,
+    void CreerXNouveaux(TNumero<TXiProgramme> ANumeroProgramme, uint32_t ANombre, const QString& ATexte,
+                        TTableauNumeros<TXiProgrammeContenu>& ANumerosCrees) override;
+    void ModifierNom(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                     const QString& ANomProgrammeContenu) override;
+    void ModifierDescription(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                              const QString& ADescriptionProgrammeContenu) override;
     // Without inversion the rank is set, even one another content has; with it the
     // content of that rank takes the old one, and nothing changes when there is none.
-    void ModifierNoOrdre(uint32_t ANumeroProgrammeContenu, int32_t ANoOrdreProgrammeContenu,
-                         bool AAvecInversion) override;
-    void ModifierNbSeance(uint32_t ANumeroProgrammeContenu, int32_t ANbSeanceProgrammeContenu) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammeContenus,
+    void ModifierNoOrdre(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                         int32_t ANoOrdreProgrammeContenu, bool AAvecInversion) override;
+    void ModifierNbSeance(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                          int32_t ANbSeanceProgrammeContenu) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProgrammeContenu>& ATableauProgrammeContenus,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

@@ -135,7 +135,7 @@ void THttpSaisieProgramme::TraiterDocumentJoint(TNoeudXml ADocumentNoeud,
 
 void THttpSaisieProgramme::TraiterProgramme(TParametresHttpSaisie& AParametres, TNoeudXml AProgrammeNoeud,
                                             uint32_t AProprietaire) {
-    uint32_t programme = Numero(FXmlDonnee->FProgramme.get(), AProgrammeNoeud);
+    TNumero<TXiProgramme> programme = Numero(FXmlDonnee->FProgramme.get(), AProgrammeNoeud);
     const TypeXmlEtatNoeud etat = Etat(AProgrammeNoeud);
     if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation && !ProgrammeDuProprietaire(programme)) return;
     AuMieux([&] {
@@ -195,7 +195,7 @@ void THttpSaisieProgramme::TraiterService(TParametresHttpSaisie& AParametres, TN
 }
 
 void THttpSaisieProgramme::TraiterContenu(TNoeudXml AContenuNoeud, uint32_t AProgramme) {
-    uint32_t contenu = Numero(FXmlDonnee->FProgrammeContenu.get(), AContenuNoeud);
+    TNumero<TXiProgrammeContenu> contenu = Numero(FXmlDonnee->FProgrammeContenu.get(), AContenuNoeud);
     const TypeXmlEtatNoeud etat = Etat(AContenuNoeud);
     // A content of another programme, and so maybe of another owner, is not this one's to change.
     if (etat != TypeXmlEtatNoeud::XmlEtatNoeud_Creation &&

@@ -17,6 +17,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/GenreDisponibilite.h"
 #include "model/planning/Ressource.h"
 #include "model/reference/EspacePointNet.h"
@@ -508,35 +509,40 @@ ORV_INTERFACE(IServiceTD, &orvDescInterface(static_cast<IServiceRessource*>(null
 struct IServiceRessourceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{1BC92C1A-3174-41F4-9DBC-FF8425AB7DBC}");
     static constexpr int32_t NombreMethodes = 11;
-    virtual void AffecterUnCursusALaRessource(uint32_t ANumeroRessource, uint32_t ANumeroCursus,
-                                              uint32_t ANumeroCalendrier, uint32_t APeriodeCalendrier,
-                                              uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AffecterUnCursusAuxRessources(const TCardinalDynArray& ATableauRessources,
-                                                         uint32_t ANumeroCursus, uint32_t ANumeroCalendrier,
-                                                         uint32_t APeriodeCalendrier,
-                                                         TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> AffecterLesCursusDeLaRessource(uint32_t ANumeroRessourceInit,
-                                                          uint32_t ANumeroRessourceDest,
-                                                          TypeOptionOperationTableau AOption) = 0;
-    virtual void AffecterLesNumerosCursusParPeriode(uint32_t ANumeroRessource, uint32_t ANumeroCalendrier,
-                                                    const TCardinalDynArray& ANumerosCursus) = 0;
-    virtual void PersonnaliserLeCursus(uint32_t ANumeroRessourceCursus, uint32_t ANumeroMatiereCursus,
-                                       uint32_t ANumeroType, bool AEstCoche) = 0;
-    virtual Ref<IResultat> PersonnaliserTableauCursus(const TCardinalDynArray& ATableauRessourceCursus,
-                                                      uint32_t ANumeroMatiereCursus, uint32_t ANumeroType,
-                                                      bool AEstCoche, TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(
-        const TCardinalDynArray& ATableauRessources, uint32_t ANumeroType, bool AEstCoche,
+    virtual void AffecterUnCursusALaRessource(TNumero<TXiRessource> ANumeroRessource,
+                                              TNumero<TXiCursus> ANumeroCursus,
+                                              TNumero<TXiCalendrier> ANumeroCalendrier,
+                                              uint32_t APeriodeCalendrier,
+                                              TNumero<TXiRessourceCursus>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AffecterUnCursusAuxRessources(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCursus> ANumeroCursus,
+        TNumero<TXiCalendrier> ANumeroCalendrier, uint32_t APeriodeCalendrier,
         TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverCursusAuxRessourcesTableau(const TCardinalDynArray& ATableauRessources,
-                                                             uint32_t ANumeroCursus,
+    virtual Ref<IResultat> AffecterLesCursusDeLaRessource(TNumero<TXiRessource> ANumeroRessourceInit,
+                                                          TNumero<TXiRessource> ANumeroRessourceDest,
+                                                          TypeOptionOperationTableau AOption) = 0;
+    virtual void AffecterLesNumerosCursusParPeriode(TNumero<TXiRessource> ANumeroRessource,
+                                                    TNumero<TXiCalendrier> ANumeroCalendrier,
+                                                    const TTableauNumeros<TXiCursus>& ANumerosCursus) = 0;
+    virtual void PersonnaliserLeCursus(TNumero<TXiRessourceCursus> ANumeroRessourceCursus,
+                                       TNumero<TXiMatiereCursus> ANumeroMatiereCursus,
+                                       TNumero<TXiTypologieCours> ANumeroType, bool AEstCoche) = 0;
+    virtual Ref<IResultat> PersonnaliserTableauCursus(
+        const TTableauNumeros<TXiRessourceCursus>& ATableauRessourceCursus,
+        TNumero<TXiMatiereCursus> ANumeroMatiereCursus, TNumero<TXiTypologieCours> ANumeroType,
+        bool AEstCoche, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> PersonnaliserCursusDeRessourcesEtTypeTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiTypologieCours> ANumeroType,
+        bool AEstCoche, TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverCursusAuxRessourcesTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, TNumero<TXiCursus> ANumeroCursus,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusDeLaRessource(TNumero<TXiRessource> ANumeroRessource,
                                                              TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverTousLesCursusDeLaRessource(uint32_t ANumeroRessource,
-                                                             TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EnleverTousLesCursusAuTableau(const TCardinalDynArray& ATableauRessources,
-                                                         TypeOptionOperationTableau AOption) = 0;
+    virtual Ref<IResultat> EnleverTousLesCursusAuTableau(
+        const TTableauNumeros<TXiRessource>& ATableauRessources, TypeOptionOperationTableau AOption) = 0;
     virtual Ref<IResultat> EnleverToutesLesPersonnalisationsDApportCursus(
-        uint32_t ANumeroApportCursus, TypeOptionOperationTableau AOption) = 0;
+        TNumero<TXiApportCursus> ANumeroApportCursus, TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceRessourceCursus, nullptr,
               ORV_METHODE(AffecterUnCursusALaRessource, "ANumeroRessource", "ANumeroCursus",

@@ -552,34 +552,36 @@ ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal",
 struct IServiceCursus : virtual IInterface {
     ORV_INTERFACE_ID("{97AA8C7A-A4E2-48E7-9FE9-8C117C86CCDF}");
     static constexpr int32_t NombreMethodes = 15;
-    virtual void Creer(const QString& ALibelle, const QString& ACode, uint32_t& ANumeroCree) = 0;
-    virtual void AjouterModule(uint32_t ANumeroCursus, uint32_t ANumeroModule, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> AjouterModules(uint32_t ANumeroCursus, const TCardinalDynArray& ATableauModules,
+    virtual void Creer(const QString& ALibelle, const QString& ACode, TNumero<TXiCursus>& ANumeroCree) = 0;
+    virtual void AjouterModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule,
+                               TNumero<TXiRelationCursusModule>& ANumeroCree) = 0;
+    virtual Ref<IResultat> AjouterModules(TNumero<TXiCursus> ANumeroCursus,
+                                          const TTableauNumeros<TXiModule>& ATableauModules,
                                           TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> AjouterModulesPourTableau(const TCardinalDynArray& ATableauCursus,
-                                                     const TCardinalDynArray& ATableauModules,
+    virtual Ref<IResultat> AjouterModulesPourTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                                     const TTableauNumeros<TXiModule>& ATableauModules,
                                                      TypeOptionOperationTableau AOption) = 0;
-    virtual void Dupliquer(uint32_t ANumeroCursusADupliquer, uint32_t& ANumeroCree) = 0;
-    virtual Ref<IResultat> DupliquerTableau(const TCardinalDynArray& ATableauCursus,
-                                            TCardinalDynArray& ACursusCrees,
+    virtual void Dupliquer(TNumero<TXiCursus> ANumeroCursusADupliquer, TNumero<TXiCursus>& ANumeroCree) = 0;
+    virtual Ref<IResultat> DupliquerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                            TTableauNumeros<TXiCursus>& ACursusCrees,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroCursus, const QString& ALibelle) = 0;
-    virtual void ModifierCode(uint32_t ANumeroCursus, const QString& ACode) = 0;
-    virtual void ModifierProprio(uint32_t ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauCursus,
+    virtual void ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) = 0;
+    virtual void ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) = 0;
+    virtual void ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                                   uint32_t ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroCursus) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCursus,
+    virtual void Supprimer(TNumero<TXiCursus> ANumeroCursus) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void EnleverModule(uint32_t ANumeroCursus, uint32_t ANumeroModule) = 0;
-    virtual Ref<IResultat> EnleverTableauModules(uint32_t ANumeroCursus,
-                                                 const TCardinalDynArray& ATableauModules,
+    virtual void EnleverModule(TNumero<TXiCursus> ANumeroCursus, TNumero<TXiModule> ANumeroModule) = 0;
+    virtual Ref<IResultat> EnleverTableauModules(TNumero<TXiCursus> ANumeroCursus,
+                                                 const TTableauNumeros<TXiModule>& ATableauModules,
                                                  TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> Enlever(const TCardinalDynArray& ATableauCursus,
-                                   const TCardinalDynArray& ATableauModules,
-                                   const TCardinalDynArray& ATableauMatieresCursus,
-                                   const TCardinalDynArray& ATableauLibelles,
+    virtual Ref<IResultat> Enlever(const TTableauNumeros<TXiCursus>& ATableauCursus,
+                                   const TTableauNumeros<TXiModule>& ATableauModules,
+                                   const TTableauNumeros<TXiMatiereCursus>& ATableauMatieresCursus,
+                                   const TTableauNumeros<TXiLibelleMatiereCursus>& ATableauLibelles,
                                    TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceCursus, nullptr, ORV_METHODE(Creer, "ALibelle", "ACode", "out ANumeroCree"),
@@ -991,14 +993,17 @@ ORV_INTERFACE(IServiceIncompatibiliteMatieres, nullptr,
 struct IServiceProgramme : virtual IInterface {
     ORV_INTERFACE_ID("{37AC7B7E-5814-48FB-9FA4-05690717C132}");
     static constexpr int32_t NombreMethodes = 6;
-    virtual void Creer(uint32_t ANumeroRessource, const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroProgramme, const QString& ANomProgramme) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammes,
+    virtual void Creer(TNumero<TXiRessource> ANumeroRessource, const QString& ANom,
+                       TNumero<TXiProgramme>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANomProgramme) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiProgramme>& ATableauProgrammes,
                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void AssocierUnService(uint32_t ANumeroProgramme, const TCardinalDynArray& ATableauRessource,
-                                   const TCardinalDynArray& ATableauProf, uint32_t ANumeroMatiere) = 0;
+    virtual void AssocierUnService(TNumero<TXiProgramme> ANumeroProgramme,
+                                   const TTableauNumeros<TXiRessource>& ATableauRessource,
+                                   const TTableauNumeros<TXiRessource>& ATableauProf,
+                                   TNumero<TXiMatiere> ANumeroMatiere) = 0;
     // Takes every subject and resource association off the programme.
-    virtual void EnleverLeServiceAssocie(uint32_t ANumeroProgramme) = 0;
+    virtual void EnleverLeServiceAssocie(TNumero<TXiProgramme> ANumeroProgramme) = 0;
     virtual void EnleverLeServiceAssocieI(uint32_t AIdentRPR) = 0;
 };
 ORV_INTERFACE(IServiceProgramme, nullptr, ORV_METHODE(Creer, "ANumeroRessource", "ANom", "out ANumeroCree"),
@@ -1013,17 +1018,22 @@ ORV_INTERFACE(IServiceProgramme, nullptr, ORV_METHODE(Creer, "ANumeroRessource",
 struct IServiceProgrammeContenu : virtual IInterface {
     ORV_INTERFACE_ID("{8F0611F7-7E3C-44F9-9874-52713F1D2D4E}");
     static constexpr int32_t NombreMethodes = 7;
-    virtual void Creer(uint32_t ANumeroProgramme, const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void CreerXNouveaux(uint32_t ANumeroProgramme, uint32_t ANombre, const QString& ATexte,
-                                TCardinalDynArray& ANumerosCrees) = 0;
-    virtual void ModifierNom(uint32_t ANumeroProgrammeContenu, const QString& ANomProgrammeContenu) = 0;
-    virtual void ModifierDescription(uint32_t ANumeroProgrammeContenu,
+    virtual void Creer(TNumero<TXiProgramme> ANumeroProgramme, const QString& ANom,
+                       TNumero<TXiProgrammeContenu>& ANumeroCree) = 0;
+    virtual void CreerXNouveaux(TNumero<TXiProgramme> ANumeroProgramme, uint32_t ANombre,
+                                const QString& ATexte,
+                                TTableauNumeros<TXiProgrammeContenu>& ANumerosCrees) = 0;
+    virtual void ModifierNom(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                             const QString& ANomProgrammeContenu) = 0;
+    virtual void ModifierDescription(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
                                      const QString& ADescriptionProgrammeContenu) = 0;
-    virtual void ModifierNoOrdre(uint32_t ANumeroProgrammeContenu, int32_t ANoOrdreProgrammeContenu,
-                                 bool AAvecInversion) = 0;
-    virtual void ModifierNbSeance(uint32_t ANumeroProgrammeContenu, int32_t ANbSeanceProgrammeContenu) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauProgrammeContenus,
-                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierNoOrdre(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                                 int32_t ANoOrdreProgrammeContenu, bool AAvecInversion) = 0;
+    virtual void ModifierNbSeance(TNumero<TXiProgrammeContenu> ANumeroProgrammeContenu,
+                                  int32_t ANbSeanceProgrammeContenu) = 0;
+    virtual Ref<IResultat> SupprimerTableau(
+        const TTableauNumeros<TXiProgrammeContenu>& ATableauProgrammeContenus,
+        TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceProgrammeContenu, nullptr,
               ORV_METHODE(Creer, "ANumeroProgramme", "ANom", "out ANumeroCree"),
