@@ -360,6 +360,12 @@ std::vector<Image> Table() {
         {"LogoServeur", 160, 160, Dessin::Ecran, clair, sombre},
         // The server's home picture: one size for every screen.
         {"AccueilOVServeur", 320, 240, Dessin::Ecran, clair, sombre},
+        // The states of a planning in the list of plannings: in service (here or elsewhere),
+        // open (here or elsewhere).
+        {"PlanningPublieIci", 12, 12, Dessin::Disque, QColor(0, 176, 80), QColor(0, 96, 40)},
+        {"PlanningPublie", 12, 12, Dessin::Disque, QColor(153, 204, 153), QColor(0, 96, 40)},
+        {"PlanningChargeIci", 12, 12, Dessin::Disque, QColor(255, 128, 0), QColor(160, 80, 0)},
+        {"PlanningCharge", 12, 12, Dessin::Disque, QColor(255, 204, 153), QColor(160, 80, 0)},
         // The bases of the lettered pictures.
         {"CarreBlanc16", 16, 16, Dessin::CarreCadre, Qt::white, QColor(96, 96, 96)},
         {"CarreOrange16", 16, 16, Dessin::CarreCadre, QColor(255, 128, 0), QColor(160, 80, 0)},

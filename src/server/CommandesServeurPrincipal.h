@@ -204,6 +204,9 @@ public:
     // The administrator at the window, as the caller of the base commands he runs: the
     // base-file manager works on his behalf. Nobody (ident 0, consulting) without one.
     TypeAppelant AppelantAdministrateur() const;
+    // The planning selected in the window's list of plannings: its ident, 0 for none.
+    uint32_t PlanningSelectionne() const { return FPlanningSelectionne; }
+    void SelectionnerPlanning(uint32_t AIdent) { FPlanningSelectionne = AIdent; }
 
 private:
     // The window's rights check with the planning in service, DemandeInteractive set first.
@@ -226,6 +229,7 @@ private:
 
     TModeleServeurPrincipal& FModele;
     std::array<std::function<void()>, cNombreCommandesServeur> FEcrans;
+    uint32_t FPlanningSelectionne = 0;
 };
 
 }  // namespace orv

@@ -7,9 +7,11 @@
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/GestionConflitsBase.h"
+#include "admin/ListeProfilsServeur.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
+#include "server/ApplicationServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/GestionnaireFichier.h"
@@ -28,6 +30,8 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
+        {u"PLANGS", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* { return new TFrameListeProfilsServeur(AOwner); }},
         {u"UTLS", u"LST_PRF_UTIL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheProfilsUtilisateurs(AOwner); }},
         {u"UTLS", u"AFF_UTL",
@@ -35,6 +39,49 @@ const std::vector<TFicheAffichage>& Fiches() {
         {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
     };
     return t;
+}
+
+// The window's command each planning command of the application's context menu stands for.
+TypeCommandeServeur CommandeDuMenuPlanning(TypeCommandePlanning ACommande) {
+    using P = TypeCommandePlanning;
+    using S = TypeCommandeServeur;
+    switch (ACommande) {
+        case P::Dupliquer:
+            return S::DupliquerPlanning;
+        case P::CreerRaccourci:
+            return S::CreerRaccourci;
+        case P::OuvrirPlanning:
+            return S::OuvrirFermerPlanning;
+        case P::OuvrirBase:
+            return S::OuvrirBase;
+        case P::RouvrirBase:
+            return S::RouvrirBase;
+        case P::RecupererBaseCompactee:
+            return S::RecupererBaseCompactee;
+        case P::NouvelleBase:
+            return S::NouvelleBaseVide;
+        case P::Enregistrer:
+            return S::Enregistrer;
+        case P::EnregistrerSous:
+            return S::EnregistrerSous;
+        case P::CreerCopieBase:
+            return S::CreerCopieBase;
+        case P::ArchiverCompacter:
+            return S::ArchiverCompacterBase;
+        case P::ExportAutomatique:
+            return S::ExportSemravel;
+        case P::CreerService:
+            return S::CreerServiceWindows;
+        case P::SupprimerService:
+            return S::SupprimerServiceWindows;
+        case P::SupprimerTousServices:
+            return S::SupprimerTousServicesWindows;
+        case P::ExporterFichierTexte:
+            return S::ExportAutoTexte;
+        case P::Separateur:
+            break;
+    }
+    return S::Nombre;
 }
 
 }  // namespace
@@ -49,6 +96,11 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
+        const TContexteAdministration& c = ContexteAdministration();
+        TFrameListeProfilsServeur::CreerRaccourciPlanning(
+            c.IdentProfilServeurEnService ? c.IdentProfilServeurEnService() : 0);
+    });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
@@ -65,6 +117,41 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
     c.Base = []() -> TNetBase* {
         TNetBase* base = NetBaseCouranteFichier();
         return base && base->EstChargee() ? base : nullptr;
+    };
+    c.SelectionnerPlanning = [&ACommandes](uint32_t AIdent) { ACommandes.SelectionnerPlanning(AIdent); };
+    c.CreerRaccourciVersPlanning = [](uint32_t ANumeroProfil) {
+        try {
+            return GetApplicationServeur().CreerRaccourciVersPlanning(ANumeroProfil);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const Exception&) {
+            // No server application, or the profile is gone: the shortcut was not made.
+            return 1;
+        }
+    };
+    c.MenuContextuelPlanning = [&ACommandes](QMenu& AMenu) {
+        const TListeEntreesMenuPlanning* entrees = nullptr;
+        try {
+            entrees = &GetApplicationServeur().MenuContextuelPlanning();
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const Exception&) {
+            // No server application (none made yet, or another kind): no planning commands.
+            return;
+        }
+        for (const TEntreeMenuPlanning& e : *entrees) {
+            const TypeCommandeServeur commande = CommandeDuMenuPlanning(e.Commande);
+            if (commande == TypeCommandeServeur::Nombre) {
+                AMenu.addSeparator();
+                continue;
+            }
+            const TEtatCommande etat = ACommandes.Etat(commande);
+            QAction* a = AMenu.addAction(e.Libelle);
+            a->setVisible(etat.Visible);
+            a->setEnabled(etat.Actif);
+            QObject::connect(a, &QAction::triggered,
+                             [&ACommandes, commande] { ACommandes.Executer(commande); });
+        }
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };
     c.ActualiserFenetre = [AFenetre] {

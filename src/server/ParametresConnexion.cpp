@@ -1,7 +1,7 @@
 #include "server/ParametresConnexion.h"
 
+#include "admin/SaisiePort.h"
 #include "network/ends/KxExtremites.h"
-#include "server/SaisiePort.h"
 
 namespace orv {
 

@@ -86,4 +86,16 @@ bool TraitementSupprimerProfilServeur(uint32_t ANumeroProfilServeur) {
     return Traiter<&IServiceProfilServeur::Supprimer>(ANumeroProfilServeur);
 }
 
+bool TraitementModifierNomProfilServeur(uint32_t ANumeroProfilServeur, const QString& ANom) {
+    return Traiter<&IServiceProfilServeur::ModifierNom>(ANumeroProfilServeur, ANom);
+}
+
+bool TraitementModifierPortTcpProfilServeur(uint32_t ANumeroProfilServeur, const QString& APortTcp) {
+    return Traiter<&IServiceProfilServeur::ModifierPortTcp>(ANumeroProfilServeur, APortTcp);
+}
+
+bool TraitementSupprimerAssociationPosteHote(uint32_t ANumeroProfilServeur) {
+    return Traiter<&IServiceProfilServeur::SupprimerAssociationPosteHote>(ANumeroProfilServeur);
+}
+
 }  // namespace orv

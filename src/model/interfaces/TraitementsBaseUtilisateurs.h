@@ -31,5 +31,8 @@ bool TraitementModifierPlanningCharge(uint32_t ANumeroProfilServeur, int32_t AId
 bool TraitementModifierPlanningEnService(uint32_t ANumeroProfilServeur, int32_t AIdentConnexion,
                                          bool AEnService);
 bool TraitementSupprimerProfilServeur(uint32_t ANumeroProfilServeur);
+bool TraitementModifierNomProfilServeur(uint32_t ANumeroProfilServeur, const QString& ANom);
+bool TraitementModifierPortTcpProfilServeur(uint32_t ANumeroProfilServeur, const QString& APortTcp);
+bool TraitementSupprimerAssociationPosteHote(uint32_t ANumeroProfilServeur);
 
 }  // namespace orv

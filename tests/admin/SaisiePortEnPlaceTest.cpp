@@ -1,5 +1,4 @@
-// The in-place port entry, driven by keys inside its loop. Widgets need the GUI application,
-// which this binary's other tests do not make: the scenarios run in a fresh child process.
+// The in-place port entry, driven by keys inside its loop.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,9 +6,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
 
-#include "server/SaisiePort.h"
+#include "admin/SaisiePort.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 
@@ -68,12 +66,9 @@ bool JouerSaisiePort(const CasSaisiePort& c) {
     return bon;
 }
 
-void JouerTousLesCas() {
-    static int argc = 1;
-    static char nom[] = "test";
-    static char* argv[] = {nom, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
+}  // namespace
+
+TEST(SaisiePort, InPlaceEntryInTextAndNumericForms) {
     const CasSaisiePort cas[] = {
         {"text form drops blanks", "ssh", true, " 50 00 0 ", false, true, "50000", "ssh", 0},
         {"numeric form starts at 49500", "ssh", false, "", false, true, "49500", "49500", 0},
@@ -82,15 +77,5 @@ void JouerTousLesCas() {
          "50001", 1},
         {"escape changes nothing", "ssh", true, "abc", true, false, "ssh", "ssh", 0},
     };
-    bool tous = true;
-    for (const CasSaisiePort& c : cas) tous = JouerSaisiePort(c) && tous;
-    std::fflush(stderr);
-    std::_Exit(tous ? 0 : 1);  // the application is left to the process's end
-}
-
-}  // namespace
-
-TEST(SaisiePort, InPlaceEntryInTextAndNumericForms) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(JouerTousLesCas(), ::testing::ExitedWithCode(0), "");
+    for (const CasSaisiePort& c : cas) EXPECT_TRUE(JouerSaisiePort(c)) << c.Nom;
 }

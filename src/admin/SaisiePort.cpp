@@ -1,4 +1,4 @@
-#include "server/SaisiePort.h"
+#include "admin/SaisiePort.h"
 
 #include "foundation/runtime/FonctionsChaines.h"
 #include "foundation/runtime/Format.h"
