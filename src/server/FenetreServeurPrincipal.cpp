@@ -241,6 +241,11 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     FImageDeverrou = ImageProgramme("VerrouillerApplicationDeverrouiller");
     ConstruireMenu();
     ConstruireOnglets();
+    // A tab or a display picked on the strip shows its screen.
+    ControleOnglets->OnAffichageActivate = [this](QObject*, TObjetAffichage* AAffichage) {
+        if (FEnAffichage || !AAffichage || !AAffichage->Parent()) return;
+        AfficherOnglet(AAffichage->Parent()->ID(), AAffichage->ID(), true);
+    };
 
     // The buttons run their commands.
     const std::pair<TKXbsSkinButton*, C> boutons[] = {
@@ -470,7 +475,8 @@ void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const 
         !(affichageCourant && affichageCourant->ID() == AAffichage))
         return;
     TOnglet* onglet = onglets->GetItemFromID(AOnglet);
-    if (!onglet) return;
+    if (!onglet || FEnAffichage) return;
+    FEnAffichage = true;
     TAffichage* affichage = onglet->Affichages()->GetItemFromID(AAffichage);
     onglets->SetObjetAffichageCourant(onglet);
     if (affichage) onglet->Affichages()->SetObjetAffichageCourant(affichage);
@@ -481,8 +487,13 @@ void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const 
         FFicheCourante->setGeometry(SkinPanelArrondi->rect());
         FFicheCourante->show();
     }
+    // The display shown and its screen, named as the screen names itself.
+    Tracer(QStringLiteral("Affichage : %1/%2 ; écran %3")
+               .arg(AOnglet, affichage ? affichage->ID() : QString(),
+                    FFicheCourante ? FFicheCourante->objectName() : QStringLiteral("aucun")));
     Logo->hide();
     ControleOnglets->AffecterOnglets(onglets);
+    FEnAffichage = false;
 }
 
 void TFormServeurPrincipalNouveau::RafraichirAffichageCourant() {

@@ -101,6 +101,7 @@ private:
     QVBoxLayout* FDisposition;
     QTimer* FDifferee;
     bool FEnActualisation = false;
+    bool FEnAffichage = false;  // a screen is being shown: the strip's activation waits
     bool FFermetureAcceptee = false;
     QString FDerniereTrace;
     std::map<TypeCommandeServeur, TMenuItem*> FItems;

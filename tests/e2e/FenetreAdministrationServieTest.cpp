@@ -4,6 +4,8 @@
 // button is found on the grabbed screen and clicked as a person would.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -114,5 +116,63 @@ TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtIt
         << l.Erreurs.toStdString();
     // Locked, the window shows the padlock closed, in red.
     EXPECT_TRUE(AttendreQue([&] { return bool(TAffichageX::Centre(x.Grab(fichier), qRgb(220, 0, 0))); }));
+    EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
+}
+
+TEST(FenetreAdministrationServie, TheTabsOfPlanningsAndUsersShowTheirScreens) {
+#ifndef ORV_CAPTURE_ECRAN
+    GTEST_SKIP() << "built without the screen grabber";
+#endif
+    TAffichageX x;
+    if (!x.Demarrer())
+        GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
+    TLancementServeur l(false);
+    l.AffichageX = x.Affichage;
+    ASSERT_NO_FATAL_FAILURE(l.Demarrer());
+    ASSERT_TRUE(
+        AttendreSortieLancement(l.Serveur, l.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
+        << l.Erreurs.toStdString();
+    // The tabs stand on the strip that ends at the lock button: found from the button, on the
+    // grabbed screen.
+    const QString fichier = l.Dossier.filePath(u"ecran.ppm"_qs);
+    QImage ecran;
+    std::optional<QPoint> verrou;
+    ASSERT_TRUE(AttendreQue([&] {
+        ecran = x.Grab(fichier);
+        return bool(verrou = TAffichageX::Centre(ecran, qRgb(0, 160, 0)));
+    }));
+    const QRgb bande = ecran.pixel(verrou->x() - 40, verrou->y());
+    int gauche = verrou->x() - 40;
+    while (gauche > 0 && ecran.pixel(gauche - 1, verrou->y()) == bande) --gauche;
+    const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
+    QDir().mkpath(captures.path());
+    // Each tab shows its first display's screen, traced by the window.
+    const struct {
+        int Decalage;
+        const char* Trace;
+        const char* Capture;
+    } onglets[] = {
+        {40,
+         "Affichage : PLANGS/LISTE ; \xc3\xa9"
+         "cran FrameListeProfilsServeur",
+         "bureau_plannings.png"},
+        {107,
+         "Affichage : UTLS/LST_UTIL ; \xc3\xa9"
+         "cran FicheListeUtilisateurs",
+         "bureau_utilisateurs.png"},
+    };
+    for (const auto& o : onglets) {
+        ASSERT_TRUE(x.Cliquer(QPoint(gauche + o.Decalage, verrou->y() - 16)));
+        ASSERT_TRUE(AttendreSortieLancement(l.Serveur, l.Erreurs, o.Trace, true, 60000))
+            << l.Erreurs.toStdString();
+        // Drawn: the screen covers the workspace that showed only the panel's caption before.
+        QImage apres;
+        EXPECT_TRUE(AttendreQue([&] {
+            apres = x.Grab(fichier);
+            return !apres.isNull() && apres != ecran;
+        }));
+        apres.save(captures.filePath(QString::fromLatin1(o.Capture)));
+        ecran = apres;
+    }
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
