@@ -146,20 +146,21 @@ TEST(FenetreAdministrationServie, TheTabsOfPlanningsAndUsersShowTheirScreens) {
     while (gauche > 0 && ecran.pixel(gauche - 1, verrou->y()) == bande) --gauche;
     const QDir captures(QCoreApplication::applicationDirPath() + u"/captures"_qs);
     QDir().mkpath(captures.path());
-    // Each tab shows its first display's screen, traced by the window.
+    // Each tab shows its first display's screen, traced by the window. The current tab widens
+    // with its displays' buttons: the users' tab is picked first, while neither has moved.
     const struct {
         int Decalage;
         const char* Trace;
         const char* Capture;
     } onglets[] = {
-        {40,
-         "Affichage : PLANGS/LISTE ; \xc3\xa9"
-         "cran FrameListeProfilsServeur",
-         "bureau_plannings.png"},
         {107,
          "Affichage : UTLS/LST_UTIL ; \xc3\xa9"
          "cran FicheListeUtilisateurs",
          "bureau_utilisateurs.png"},
+        {40,
+         "Affichage : PLANGS/LISTE ; \xc3\xa9"
+         "cran FrameListeProfilsServeur",
+         "bureau_plannings.png"},
     };
     for (const auto& o : onglets) {
         ASSERT_TRUE(x.Cliquer(QPoint(gauche + o.Decalage, verrou->y() - 16)));
