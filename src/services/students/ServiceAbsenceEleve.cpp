@@ -27,35 +27,7 @@ TServiceAbsenceEleve::TServiceAbsenceEleve(TListeProxiesServicesInvocables* ALis
 }
 
 void TServiceAbsenceEleve::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceAbsenceEleve>();
-    IProxyServiceInvocable* p = proxy.get();
-    auto* eleves = BaseOV()->Objet<TXiEleve>();
-    auto* lettres = BaseOV()->Objet<TXiLettreType>();
-    auto* sms = BaseOV()->Objet<TXiSMSType>();
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterPeriode", u"ANumeroEleve", eleves);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerPeriode", u"ANumeroEleve", eleves);
-    DeclarerSerialisateurNumeroArticle(p, u"AjouterPeriode", u"ANuMotif", FMotifs);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierMotif", u"ANumeroMotifAbsence", FMotifs);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierMotifAbsenceTableau", u"ANumeroMotifAbsence", FMotifs);
-    for (const char16_t* m :
-         {u"ModifierReglement", u"ModifierMotif", u"ModifierLettreTypeEleve",
-          u"ModifierLettreTypeResponsable", u"ModifierSMSTypeEleve", u"ModifierSMSTypeResponsable",
-          u"ModifierCompteurLettresEnvoyees", u"ModifierCompteurSMSEnvoyes", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroAbsenceEleve", FAbsences);
-    for (const char16_t* m :
-         {u"ModifierReglementTableau", u"ModifierMotifAbsenceTableau", u"ModifierLettreTypeEleveTableau",
-          u"ModifierLettreTypeResponsableTableau", u"ModifierSMSTypeEleveTableau",
-          u"ModifierSMSTypeResponsableTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauAbsences.Elements", FAbsences);
-    for (const char16_t* m : {u"ModifierLettreTypeEleve", u"ModifierLettreTypeEleveTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreTypeEleve", lettres);
-    for (const char16_t* m : {u"ModifierLettreTypeResponsable", u"ModifierLettreTypeResponsableTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreTypeResponsable", lettres);
-    for (const char16_t* m : {u"ModifierSMSTypeEleve", u"ModifierSMSTypeEleveTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSTypeEleve", sms);
-    for (const char16_t* m : {u"ModifierSMSTypeResponsable", u"ModifierSMSTypeResponsableTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSTypeResponsable", sms);
-    EnregistrerProxy(IServiceAbsenceEleve::IID, proxy, 4);
+    EnregistrerProxy(IServiceAbsenceEleve::IID, NouveauProxyAuto<IServiceAbsenceEleve>(), 4);
 }
 
 // Weeks and places arrive from clients unchecked: a value outside the grid (a place past
@@ -102,14 +74,14 @@ TypeSemaineEtPlace Precedente(TypeSemaineEtPlace P) {
 }
 }  // namespace
 
-void TServiceAbsenceEleve::AjouterPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
-                                          uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee,
-                                          uint32_t ANuMotif) {
+void TServiceAbsenceEleve::AjouterPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut,
+                                          int32_t APlaceDebut, uint32_t ASemaineFin, int32_t APlaceFin,
+                                          bool AReglee, TNumero<TXiMotifAbsence> ANuMotif) {
     const TypeIntervalSemaineEtPlace periode = Intervalle(ASemaineDebut, APlaceDebut, ASemaineFin, APlaceFin);
     DansTransaction([&] { Fusionner(TypeModeFusion::Ajout, ANumeroEleve, periode, AReglee, ANuMotif); });
 }
 
-void TServiceAbsenceEleve::SupprimerPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut,
+void TServiceAbsenceEleve::SupprimerPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut,
                                             int32_t APlaceDebut, uint32_t ASemaineFin, int32_t APlaceFin) {
     const TypeIntervalSemaineEtPlace periode = Intervalle(ASemaineDebut, APlaceDebut, ASemaineFin, APlaceFin);
     DansTransaction([&] {
@@ -261,14 +233,15 @@ void TServiceAbsenceEleve::VerifierReferences(const TypeAbsenceEleve& AAbsence) 
     }
 }
 
-void TServiceAbsenceEleve::ModifierReglement(uint32_t ANumeroAbsenceEleve, bool AReglee) {
+void TServiceAbsenceEleve::ModifierReglement(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, bool AReglee) {
     VerifierArticleModifiable(FAbsences, ANumeroAbsenceEleve);
     const TypeAbsenceEleve A = *FAbsences->GetPointeurArticleExistant(ANumeroAbsenceEleve);
     AjouterPeriode(A.NumeroEleve, A.SemaineDebut, A.PlaceDebut, A.SemaineFin, A.PlaceFin, AReglee,
                    A.NumeroMotifAbsence);
 }
 
-void TServiceAbsenceEleve::ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroMotifAbsence) {
+void TServiceAbsenceEleve::ModifierMotif(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                         TNumero<TXiMotifAbsence> ANumeroMotifAbsence) {
     VerifierArticleModifiable(FAbsences, ANumeroAbsenceEleve);
     const TypeAbsenceEleve A = *FAbsences->GetPointeurArticleExistant(ANumeroAbsenceEleve);
     AjouterPeriode(A.NumeroEleve, A.SemaineDebut, A.PlaceDebut, A.SemaineFin, A.PlaceFin,
@@ -276,7 +249,7 @@ void TServiceAbsenceEleve::ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t 
 }
 
 template <class F>
-void TServiceAbsenceEleve::ModifierChamp(uint32_t ANumeroAbsenceEleve, F&& AChamp) {
+void TServiceAbsenceEleve::ModifierChamp(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, F&& AChamp) {
     VerifierArticleModifiable(FAbsences, ANumeroAbsenceEleve);
     TypeAbsenceEleve A = *FAbsences->GetPointeurArticleExistant(ANumeroAbsenceEleve);
     AChamp(A);
@@ -284,7 +257,7 @@ void TServiceAbsenceEleve::ModifierChamp(uint32_t ANumeroAbsenceEleve, F&& ACham
 }
 
 template <class F>
-Ref<IResultat> TServiceAbsenceEleve::ModifierTableau(const TCardinalDynArray& ATableauAbsences,
+Ref<IResultat> TServiceAbsenceEleve::ModifierTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
                                                      TypeOptionOperationTableau AOption, F&& AElement) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
@@ -292,90 +265,91 @@ Ref<IResultat> TServiceAbsenceEleve::ModifierTableau(const TCardinalDynArray& AT
                                     [&](uint32_t n) { DansTransaction([&] { AElement(n); }); });
 }
 
-Ref<IResultat> TServiceAbsenceEleve::ModifierReglementTableau(const TCardinalDynArray& ATableauAbsences,
-                                                              bool AReglee,
-                                                              TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAbsenceEleve::ModifierReglementTableau(
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, bool AReglee,
+    TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption, [&](uint32_t n) { ModifierReglement(n, AReglee); });
 }
 
-Ref<IResultat> TServiceAbsenceEleve::ModifierMotifAbsenceTableau(const TCardinalDynArray& ATableauAbsences,
-                                                                 uint32_t ANumeroMotifAbsence,
-                                                                 TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAbsenceEleve::ModifierMotifAbsenceTableau(
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+    TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption,
                            [&](uint32_t n) { ModifierMotif(n, ANumeroMotifAbsence); });
 }
 
-void TServiceAbsenceEleve::ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve,
-                                                   uint32_t ANumeroLettreTypeEleve) {
+void TServiceAbsenceEleve::ModifierLettreTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                                   TNumero<TXiLettreType> ANumeroLettreTypeEleve) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.NumeroLettreTypeEleve = ANumeroLettreTypeEleve; });
 }
 
-Ref<IResultat> TServiceAbsenceEleve::ModifierLettreTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                                                    uint32_t ANumeroLettreTypeEleve,
-                                                                    TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAbsenceEleve::ModifierLettreTypeEleveTableau(
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TNumero<TXiLettreType> ANumeroLettreTypeEleve,
+    TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption,
                            [&](uint32_t n) { ModifierLettreTypeEleve(n, ANumeroLettreTypeEleve); });
 }
 
-void TServiceAbsenceEleve::ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                                         uint32_t ANumeroLettreTypeResponsable) {
+void TServiceAbsenceEleve::ModifierLettreTypeResponsable(
+    TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, TNumero<TXiLettreType> ANumeroLettreTypeResponsable) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.NumeroLettreTypeResponsable = ANumeroLettreTypeResponsable; });
 }
 
 Ref<IResultat> TServiceAbsenceEleve::ModifierLettreTypeResponsableTableau(
-    const TCardinalDynArray& ATableauAbsences, uint32_t ANumeroLettreTypeResponsable,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+    TNumero<TXiLettreType> ANumeroLettreTypeResponsable, TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption, [&](uint32_t n) {
         ModifierLettreTypeResponsable(n, ANumeroLettreTypeResponsable);
     });
 }
 
-void TServiceAbsenceEleve::ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) {
+void TServiceAbsenceEleve::ModifierSMSTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                                TNumero<TXiSMSType> ANumeroSMSTypeEleve) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.NumeroSMSTypeEleve = ANumeroSMSTypeEleve; });
 }
 
-Ref<IResultat> TServiceAbsenceEleve::ModifierSMSTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                                                 uint32_t ANumeroSMSTypeEleve,
-                                                                 TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAbsenceEleve::ModifierSMSTypeEleveTableau(
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TNumero<TXiSMSType> ANumeroSMSTypeEleve,
+    TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption,
                            [&](uint32_t n) { ModifierSMSTypeEleve(n, ANumeroSMSTypeEleve); });
 }
 
-void TServiceAbsenceEleve::ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                                      uint32_t ANumeroSMSTypeResponsable) {
+void TServiceAbsenceEleve::ModifierSMSTypeResponsable(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                                      TNumero<TXiSMSType> ANumeroSMSTypeResponsable) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.NumeroSMSTypeResponsable = ANumeroSMSTypeResponsable; });
 }
 
 Ref<IResultat> TServiceAbsenceEleve::ModifierSMSTypeResponsableTableau(
-    const TCardinalDynArray& ATableauAbsences, uint32_t ANumeroSMSTypeResponsable,
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TNumero<TXiSMSType> ANumeroSMSTypeResponsable,
     TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauAbsences, AOption,
                            [&](uint32_t n) { ModifierSMSTypeResponsable(n, ANumeroSMSTypeResponsable); });
 }
 
-void TServiceAbsenceEleve::ModifierCompteurLettresEnvoyees(uint32_t ANumeroAbsenceEleve,
+void TServiceAbsenceEleve::ModifierCompteurLettresEnvoyees(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
                                                            int32_t ANombreLettresEnvoyees) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.CompteurLettresEnvoyees = ANombreLettresEnvoyees; });
 }
 
-void TServiceAbsenceEleve::ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEleve,
+void TServiceAbsenceEleve::ModifierCompteurSMSEnvoyes(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
                                                       int32_t ANombreSMSEnvoyes) {
     ModifierChamp(ANumeroAbsenceEleve,
                   [&](TypeAbsenceEleve& A) { A.CompteurSMSEnvoyes = ANombreSMSEnvoyes; });
 }
 
-void TServiceAbsenceEleve::Supprimer(uint32_t ANumeroAbsenceEleve) {
+void TServiceAbsenceEleve::Supprimer(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve) {
     VerifierArticleSupprimable(FAbsences, ANumeroAbsenceEleve);
     FAbsences->SupprimerArticle(ANumeroAbsenceEleve);
 }
 
-Ref<IResultat> TServiceAbsenceEleve::SupprimerTableau(const TCardinalDynArray& ATableauAbsences,
-                                                      TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceAbsenceEleve::SupprimerTableau(
+    const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FAbsences, ATableauAbsences, AOption,

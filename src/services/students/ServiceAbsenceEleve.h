@@ -25,42 +25,47 @@ public:
 
     // A week outside 1 to 52 or a place outside the week refuses the call ("Contexte
     // d'appel incorrect") before anything changes; a start after the end changes nothing.
-    void AjouterPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
-                        uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee, uint32_t ANuMotif) override;
-    void SupprimerPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+    void AjouterPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                        uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee,
+                        TNumero<TXiMotifAbsence> ANuMotif) override;
+    void SupprimerPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
                           uint32_t ASemaineFin, int32_t APlaceFin) override;
     // The absence is made again over its own period with the new flag (motive), and so
     // fuses with its neighbours.
-    void ModifierReglement(uint32_t ANumeroAbsenceEleve, bool AReglee) override;
-    Ref<IResultat> ModifierReglementTableau(const TCardinalDynArray& ATableauAbsences, bool AReglee,
-                                            TypeOptionOperationTableau AOption) override;
-    void ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroMotifAbsence) override;
-    Ref<IResultat> ModifierMotifAbsenceTableau(const TCardinalDynArray& ATableauAbsences,
-                                               uint32_t ANumeroMotifAbsence,
+    void ModifierReglement(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, bool AReglee) override;
+    Ref<IResultat> ModifierReglementTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                            bool AReglee, TypeOptionOperationTableau AOption) override;
+    void ModifierMotif(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                       TNumero<TXiMotifAbsence> ANumeroMotifAbsence) override;
+    Ref<IResultat> ModifierMotifAbsenceTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                               TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
                                                TypeOptionOperationTableau AOption) override;
-    void ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeEleve) override;
-    Ref<IResultat> ModifierLettreTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                                  uint32_t ANumeroLettreTypeEleve,
+    void ModifierLettreTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                 TNumero<TXiLettreType> ANumeroLettreTypeEleve) override;
+    Ref<IResultat> ModifierLettreTypeEleveTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                                  TNumero<TXiLettreType> ANumeroLettreTypeEleve,
                                                   TypeOptionOperationTableau AOption) override;
-    void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                       uint32_t ANumeroLettreTypeResponsable) override;
-    Ref<IResultat> ModifierLettreTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
-                                                        uint32_t ANumeroLettreTypeResponsable,
-                                                        TypeOptionOperationTableau AOption) override;
-    void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) override;
-    Ref<IResultat> ModifierSMSTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                               uint32_t ANumeroSMSTypeEleve,
+    void ModifierLettreTypeResponsable(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                       TNumero<TXiLettreType> ANumeroLettreTypeResponsable) override;
+    Ref<IResultat> ModifierLettreTypeResponsableTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+        TNumero<TXiLettreType> ANumeroLettreTypeResponsable, TypeOptionOperationTableau AOption) override;
+    void ModifierSMSTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                              TNumero<TXiSMSType> ANumeroSMSTypeEleve) override;
+    Ref<IResultat> ModifierSMSTypeEleveTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                               TNumero<TXiSMSType> ANumeroSMSTypeEleve,
                                                TypeOptionOperationTableau AOption) override;
-    void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                    uint32_t ANumeroSMSTypeResponsable) override;
-    Ref<IResultat> ModifierSMSTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
-                                                     uint32_t ANumeroSMSTypeResponsable,
+    void ModifierSMSTypeResponsable(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                    TNumero<TXiSMSType> ANumeroSMSTypeResponsable) override;
+    Ref<IResultat> ModifierSMSTypeResponsableTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                                     TNumero<TXiSMSType> ANumeroSMSTypeResponsable,
                                                      TypeOptionOperationTableau AOption) override;
-    void ModifierCompteurLettresEnvoyees(uint32_t ANumeroAbsenceEleve,
+    void ModifierCompteurLettresEnvoyees(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
                                          int32_t ANombreLettresEnvoyees) override;
-    void ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEleve, int32_t ANombreSMSEnvoyes) override;
-    void Supprimer(uint32_t ANumeroAbsenceEleve) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAbsences,
+    void ModifierCompteurSMSEnvoyes(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                    int32_t ANombreSMSEnvoyes) override;
+    void Supprimer(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
                                     TypeOptionOperationTableau AOption) override;
 
     TXiAbsenceEleve* Absences() const { return FAbsences; }
@@ -77,9 +82,9 @@ private:
     // Sets one field of an absence and writes it; the table's checks refuse a template that
     // is not a row.
     template <class F>
-    void ModifierChamp(uint32_t ANumeroAbsenceEleve, F&& AChamp);
+    void ModifierChamp(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, F&& AChamp);
     template <class F>
-    Ref<IResultat> ModifierTableau(const TCardinalDynArray& ATableauAbsences,
+    Ref<IResultat> ModifierTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
                                    TypeOptionOperationTableau AOption, F&& AElement);
     void VerifierReferences(const TypeAbsenceEleve& AAbsence) const;
 

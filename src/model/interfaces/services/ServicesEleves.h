@@ -17,6 +17,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/Absences.h"
 #include "model/planning/Responsable.h"
 
@@ -28,40 +29,45 @@ class TFluxSerialisable;
 struct IServiceAbsenceEleve : virtual IInterface {
     ORV_INTERFACE_ID("{DA117C39-30F5-414F-BDFC-3EE0CA495D6E}");
     static constexpr int32_t NombreMethodes = 18;
-    virtual void AjouterPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
-                                uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee, uint32_t ANuMotif) = 0;
-    virtual void SupprimerPeriode(uint32_t ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+    virtual void AjouterPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
+                                uint32_t ASemaineFin, int32_t APlaceFin, bool AReglee,
+                                TNumero<TXiMotifAbsence> ANuMotif) = 0;
+    virtual void SupprimerPeriode(TNumero<TXiEleve> ANumeroEleve, uint32_t ASemaineDebut, int32_t APlaceDebut,
                                   uint32_t ASemaineFin, int32_t APlaceFin) = 0;
-    virtual void ModifierReglement(uint32_t ANumeroAbsenceEleve, bool AReglee) = 0;
-    virtual Ref<IResultat> ModifierReglementTableau(const TCardinalDynArray& ATableauAbsences, bool AReglee,
-                                                    TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierMotif(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroMotifAbsence) = 0;
-    virtual Ref<IResultat> ModifierMotifAbsenceTableau(const TCardinalDynArray& ATableauAbsences,
-                                                       uint32_t ANumeroMotifAbsence,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierLettreTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroLettreTypeEleve) = 0;
-    virtual Ref<IResultat> ModifierLettreTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                                          uint32_t ANumeroLettreTypeEleve,
-                                                          TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierLettreTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                               uint32_t ANumeroLettreTypeResponsable) = 0;
-    virtual Ref<IResultat> ModifierLettreTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
-                                                                uint32_t ANumeroLettreTypeResponsable,
-                                                                TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierSMSTypeEleve(uint32_t ANumeroAbsenceEleve, uint32_t ANumeroSMSTypeEleve) = 0;
-    virtual Ref<IResultat> ModifierSMSTypeEleveTableau(const TCardinalDynArray& ATableauAbsences,
-                                                       uint32_t ANumeroSMSTypeEleve,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierSMSTypeResponsable(uint32_t ANumeroAbsenceEleve,
-                                            uint32_t ANumeroSMSTypeResponsable) = 0;
-    virtual Ref<IResultat> ModifierSMSTypeResponsableTableau(const TCardinalDynArray& ATableauAbsences,
-                                                             uint32_t ANumeroSMSTypeResponsable,
-                                                             TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierCompteurLettresEnvoyees(uint32_t ANumeroAbsenceEleve,
+    virtual void ModifierReglement(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve, bool AReglee) = 0;
+    virtual Ref<IResultat> ModifierReglementTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+                                                    bool AReglee, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierMotif(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                               TNumero<TXiMotifAbsence> ANumeroMotifAbsence) = 0;
+    virtual Ref<IResultat> ModifierMotifAbsenceTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+        TNumero<TXiMotifAbsence> ANumeroMotifAbsence, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLettreTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                         TNumero<TXiLettreType> ANumeroLettreTypeEleve) = 0;
+    virtual Ref<IResultat> ModifierLettreTypeEleveTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+        TNumero<TXiLettreType> ANumeroLettreTypeEleve, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierLettreTypeResponsable(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                               TNumero<TXiLettreType> ANumeroLettreTypeResponsable) = 0;
+    virtual Ref<IResultat> ModifierLettreTypeResponsableTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+        TNumero<TXiLettreType> ANumeroLettreTypeResponsable, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierSMSTypeEleve(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                      TNumero<TXiSMSType> ANumeroSMSTypeEleve) = 0;
+    virtual Ref<IResultat> ModifierSMSTypeEleveTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences, TNumero<TXiSMSType> ANumeroSMSTypeEleve,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierSMSTypeResponsable(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                            TNumero<TXiSMSType> ANumeroSMSTypeResponsable) = 0;
+    virtual Ref<IResultat> ModifierSMSTypeResponsableTableau(
+        const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
+        TNumero<TXiSMSType> ANumeroSMSTypeResponsable, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierCompteurLettresEnvoyees(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
                                                  int32_t ANombreLettresEnvoyees) = 0;
-    virtual void ModifierCompteurSMSEnvoyes(uint32_t ANumeroAbsenceEleve, int32_t ANombreSMSEnvoyes) = 0;
-    virtual void Supprimer(uint32_t ANumeroAbsenceEleve) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauAbsences,
+    virtual void ModifierCompteurSMSEnvoyes(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve,
+                                            int32_t ANombreSMSEnvoyes) = 0;
+    virtual void Supprimer(TNumero<TXiAbsenceEleve> ANumeroAbsenceEleve) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiAbsenceEleve>& ATableauAbsences,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(
