@@ -61,7 +61,7 @@ protected:
         TableResponsables->InitialiserArticle(&r);
         r.Nom = u"Garant %1"_qs.arg(TableResponsables->NombreArticles());
         r.TelephonePortable.Numero = APortable;
-        uint32_t n = 0;
+        TNumero<TXiResponsable> n;
         Responsables->CreerSurModele(r, n);
         return n;
     }

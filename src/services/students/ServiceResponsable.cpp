@@ -28,41 +28,10 @@ TServiceResponsable::TServiceResponsable(TListeProxiesServicesInvocables* AListe
 
 void TServiceResponsable::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceResponsable>();
-    IProxyServiceInvocable* p = proxy.get();
-    TBaseXiOV& b = *BaseOV();
     // The record travels as a whole row: its references (town, country, civility…) as
     // idents, turned back into each side's own numbers.
     for (const char16_t* m : {u"CreerSurModele", u"Modifier"})
-        DeclarerSerialisateurArticle(p, m, u"AResponsable", FResponsables);
-    DeclarerSerialisateurNumeroArticle(p, u"CreerSurModele", u"ANumeroCree", FResponsables);
-    for (const char16_t* m :
-         {u"Modifier", u"ModifierVille", u"ModifierPays", u"ModifierDestinataireEnvoiInfo",
-          u"ModifierSituation", u"ModifierProfession", u"ModifierAutorisationSMS", u"ModifierCivilite",
-          u"ModifierProvince", u"Supprimer", u"ModifierTelephonePortableIndicatif"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroResponsable", FResponsables);
-    for (const char16_t* m :
-         {u"ModifierVilleTableau", u"ModifierPaysTableau", u"ModifierDestinataireEnvoiInfoTableau",
-          u"ModifierSituationTableau", u"ModifierProfessionTableau", u"ModifierAutorisationSMSTableau",
-          u"ModifierCiviliteTableau", u"ModifierProvinceTableau", u"SupprimerTableau",
-          u"ModifierTelephonePortableIndicatifTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauResponsables.Elements", FResponsables);
-    const struct {
-        const char16_t* Methode;
-        const char16_t* Parametre;
-        TXiClientServeur_* Table;
-    } references[] = {
-        {u"ModifierVille", u"ANumeroVille", b.Objet<TXiLieu>()},
-        {u"ModifierPays", u"ANumeroPays", b.Objet<TXiPays>()},
-        {u"ModifierSituation", u"ANumeroSituation", b.Objet<TXiSituation>()},
-        {u"ModifierProfession", u"ANumeroProfession", b.Objet<TXiProfession>()},
-        {u"ModifierCivilite", u"ANumeroCivilite", b.Objet<TXiCivilite>()},
-        {u"ModifierProvince", u"ANumeroProvince", b.Objet<TXiProvince>()},
-    };
-    for (const auto& r : references) {
-        DeclarerSerialisateurNumeroArticle(p, r.Methode, r.Parametre, r.Table);
-        const QString tableau = QString::fromUtf16(r.Methode) + u"Tableau"_qs;
-        if (r.Table) DeclarerSerialisateurNumeroArticle(p, tableau, QString::fromUtf16(r.Parametre), r.Table);
-    }
+        DeclarerSerialisateurArticle(proxy.get(), m, u"AResponsable", FResponsables);
     EnregistrerProxy(IServiceResponsable::IID, proxy, 4);
 }
 
@@ -74,7 +43,7 @@ void TServiceResponsable::VerifierReferences(const TypeResponsable& AResponsable
 }
 
 template <class C>
-void TServiceResponsable::ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable,
+void TServiceResponsable::ModifierChamp(TNumero<TXiResponsable> ANumeroResponsable, TXiClientServeur_* ATable,
                                         uint32_t ANumero, C&& AChanger) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
@@ -90,41 +59,45 @@ Ref<IResultat> TServiceResponsable::ModifierTableau(const T& ATableau, O AOption
     return ExecuterOperationTableau(collecteur, FResponsables, ATableau, AOption, std::forward<F>(AElement));
 }
 
-void TServiceResponsable::CreerSurModele(TypeResponsable& AResponsable, uint32_t& ANumeroCree) {
+void TServiceResponsable::CreerSurModele(TypeResponsable& AResponsable,
+                                         TNumero<TXiResponsable>& ANumeroCree) {
     ExigerDroit(DroitCreerDesParents(Appelant()));
     VerifierReferences(AResponsable);
     ANumeroCree = FResponsables->AjouterArticle(AResponsable);
 }
 
-void TServiceResponsable::Modifier(uint32_t ANumeroResponsable, TypeResponsable& AResponsable) {
+void TServiceResponsable::Modifier(TNumero<TXiResponsable> ANumeroResponsable,
+                                   TypeResponsable& AResponsable) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     VerifierReferences(AResponsable);
     AResponsable.Ident = FResponsables->GetPointeurArticleExistant(ANumeroResponsable)->Ident;
     FResponsables->ModifierArticle(ANumeroResponsable, AResponsable);
 }
 
-void TServiceResponsable::ModifierVille(uint32_t ANumeroResponsable, uint32_t ANumeroVille) {
+void TServiceResponsable::ModifierVille(TNumero<TXiResponsable> ANumeroResponsable,
+                                        TNumero<TXiLieu> ANumeroVille) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiLieu>(), ANumeroVille,
                   [&](TypeResponsable& r) { r.Adresse.Ville = ANumeroVille; });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
-                                                         O AOption) {
+Ref<IResultat> TServiceResponsable::ModifierVilleTableau(const T& ATableauResponsables,
+                                                         TNumero<TXiLieu> ANumeroVille, O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierVille(n, ANumeroVille); });
 }
 
-void TServiceResponsable::ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) {
+void TServiceResponsable::ModifierPays(TNumero<TXiResponsable> ANumeroResponsable,
+                                       TNumero<TXiPays> ANumeroPays) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiPays>(), ANumeroPays,
                   [&](TypeResponsable& r) { r.Adresse.NumeroPays = ANumeroPays; });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
-                                                        O AOption) {
+Ref<IResultat> TServiceResponsable::ModifierPaysTableau(const T& ATableauResponsables,
+                                                        TNumero<TXiPays> ANumeroPays, O AOption) {
     return ModifierTableau(ATableauResponsables, AOption, [&](uint32_t n) { ModifierPays(n, ANumeroPays); });
 }
 
-void TServiceResponsable::ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable,
+void TServiceResponsable::ModifierDestinataireEnvoiInfo(TNumero<TXiResponsable> ANumeroResponsable,
                                                         bool ADestinataireEnvoiInfo) {
     ModifierChamp(ANumeroResponsable, nullptr, 0,
                   [&](TypeResponsable& r) { r.DestinataireEnvoiInfo = ADestinataireEnvoiInfo; });
@@ -137,29 +110,33 @@ Ref<IResultat> TServiceResponsable::ModifierDestinataireEnvoiInfoTableau(const T
                            [&](uint32_t n) { ModifierDestinataireEnvoiInfo(n, ADestinataireEnvoiInfo); });
 }
 
-void TServiceResponsable::ModifierSituation(uint32_t ANumeroResponsable, uint32_t ANumeroSituation) {
+void TServiceResponsable::ModifierSituation(TNumero<TXiResponsable> ANumeroResponsable,
+                                            TNumero<TXiSituation> ANumeroSituation) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiSituation>(), ANumeroSituation,
                   [&](TypeResponsable& r) { r.NumeroSituation = ANumeroSituation; });
 }
 
 Ref<IResultat> TServiceResponsable::ModifierSituationTableau(const T& ATableauResponsables,
-                                                             uint32_t ANumeroSituation, O AOption) {
+                                                             TNumero<TXiSituation> ANumeroSituation,
+                                                             O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierSituation(n, ANumeroSituation); });
 }
 
-void TServiceResponsable::ModifierProfession(uint32_t ANumeroResponsable, uint32_t ANumeroProfession) {
+void TServiceResponsable::ModifierProfession(TNumero<TXiResponsable> ANumeroResponsable,
+                                             TNumero<TXiProfession> ANumeroProfession) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiProfession>(), ANumeroProfession,
                   [&](TypeResponsable& r) { r.NumeroProfession = ANumeroProfession; });
 }
 
 Ref<IResultat> TServiceResponsable::ModifierProfessionTableau(const T& ATableauResponsables,
-                                                              uint32_t ANumeroProfession, O AOption) {
+                                                              TNumero<TXiProfession> ANumeroProfession,
+                                                              O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierProfession(n, ANumeroProfession); });
 }
 
-Ref<IResultat> TServiceResponsable::ModifierAutorisationSMS(uint32_t ANumeroResponsable,
+Ref<IResultat> TServiceResponsable::ModifierAutorisationSMS(TNumero<TXiResponsable> ANumeroResponsable,
                                                             bool AAutorisationSMS) {
     ExigerDroit(DroitModifierDesParents(Appelant()));
     TypeResponsable r = *FResponsables->GetPointeurArticleExistant(ANumeroResponsable);
@@ -177,29 +154,31 @@ Ref<IResultat> TServiceResponsable::ModifierAutorisationSMSTableau(const T& ATab
                            [&](uint32_t n) { return ModifierAutorisationSMS(n, AAutorisationSMS); });
 }
 
-void TServiceResponsable::ModifierCivilite(uint32_t ANumeroResponsable, uint32_t ANumeroCivilite) {
+void TServiceResponsable::ModifierCivilite(TNumero<TXiResponsable> ANumeroResponsable,
+                                           TNumero<TXiCivilite> ANumeroCivilite) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiCivilite>(), ANumeroCivilite,
                   [&](TypeResponsable& r) { r.NumeroCivilite = ANumeroCivilite; });
 }
 
 Ref<IResultat> TServiceResponsable::ModifierCiviliteTableau(const T& ATableauResponsables,
-                                                            uint32_t ANumeroCivilite, O AOption) {
+                                                            TNumero<TXiCivilite> ANumeroCivilite, O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierCivilite(n, ANumeroCivilite); });
 }
 
-void TServiceResponsable::ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) {
+void TServiceResponsable::ModifierProvince(TNumero<TXiResponsable> ANumeroResponsable,
+                                           TNumero<TXiProvince> ANumeroProvince) {
     ModifierChamp(ANumeroResponsable, BaseOV()->Objet<TXiProvince>(), ANumeroProvince,
                   [&](TypeResponsable& r) { r.Adresse.NumeroProvince = ANumeroProvince; });
 }
 
 Ref<IResultat> TServiceResponsable::ModifierProvinceTableau(const T& ATableauResponsables,
-                                                            uint32_t ANumeroProvince, O AOption) {
+                                                            TNumero<TXiProvince> ANumeroProvince, O AOption) {
     return ModifierTableau(ATableauResponsables, AOption,
                            [&](uint32_t n) { ModifierProvince(n, ANumeroProvince); });
 }
 
-void TServiceResponsable::ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable,
+void TServiceResponsable::ModifierTelephonePortableIndicatif(TNumero<TXiResponsable> ANumeroResponsable,
                                                              const QString& AIndicatif) {
     ModifierChamp(ANumeroResponsable, nullptr, 0,
                   [&](TypeResponsable& r) { r.TelephonePortable.Indicatif = AIndicatif; });
@@ -212,7 +191,7 @@ Ref<IResultat> TServiceResponsable::ModifierTelephonePortableIndicatifTableau(co
                            [&](uint32_t n) { ModifierTelephonePortableIndicatif(n, AIndicatif); });
 }
 
-void TServiceResponsable::Supprimer(uint32_t ANumeroResponsable) {
+void TServiceResponsable::Supprimer(TNumero<TXiResponsable> ANumeroResponsable) {
     ExigerDroit(DroitSupprimerDesParents(Appelant()));
     FResponsables->VerifierArticle(ANumeroResponsable, false);
     DansTransaction([&] {

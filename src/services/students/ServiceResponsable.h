@@ -22,36 +22,43 @@ public:
     TServiceResponsable(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeResponsable& AResponsable, uint32_t& ANumeroCree) override;
-    void Modifier(uint32_t ANumeroResponsable, TypeResponsable& AResponsable) override;
-    void ModifierVille(uint32_t ANumeroResponsable, uint32_t ANumeroVille) override;
-    Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
+    void CreerSurModele(TypeResponsable& AResponsable, TNumero<TXiResponsable>& ANumeroCree) override;
+    void Modifier(TNumero<TXiResponsable> ANumeroResponsable, TypeResponsable& AResponsable) override;
+    void ModifierVille(TNumero<TXiResponsable> ANumeroResponsable, TNumero<TXiLieu> ANumeroVille) override;
+    Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, TNumero<TXiLieu> ANumeroVille,
                                         O AOption) override;
-    void ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) override;
-    Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
+    void ModifierPays(TNumero<TXiResponsable> ANumeroResponsable, TNumero<TXiPays> ANumeroPays) override;
+    Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, TNumero<TXiPays> ANumeroPays,
                                        O AOption) override;
-    void ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable, bool ADestinataireEnvoiInfo) override;
+    void ModifierDestinataireEnvoiInfo(TNumero<TXiResponsable> ANumeroResponsable,
+                                       bool ADestinataireEnvoiInfo) override;
     Ref<IResultat> ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
                                                         bool ADestinataireEnvoiInfo, O AOption) override;
-    void ModifierSituation(uint32_t ANumeroResponsable, uint32_t ANumeroSituation) override;
-    Ref<IResultat> ModifierSituationTableau(const T& ATableauResponsables, uint32_t ANumeroSituation,
-                                            O AOption) override;
-    void ModifierProfession(uint32_t ANumeroResponsable, uint32_t ANumeroProfession) override;
-    Ref<IResultat> ModifierProfessionTableau(const T& ATableauResponsables, uint32_t ANumeroProfession,
-                                             O AOption) override;
-    Ref<IResultat> ModifierAutorisationSMS(uint32_t ANumeroResponsable, bool AAutorisationSMS) override;
+    void ModifierSituation(TNumero<TXiResponsable> ANumeroResponsable,
+                           TNumero<TXiSituation> ANumeroSituation) override;
+    Ref<IResultat> ModifierSituationTableau(const T& ATableauResponsables,
+                                            TNumero<TXiSituation> ANumeroSituation, O AOption) override;
+    void ModifierProfession(TNumero<TXiResponsable> ANumeroResponsable,
+                            TNumero<TXiProfession> ANumeroProfession) override;
+    Ref<IResultat> ModifierProfessionTableau(const T& ATableauResponsables,
+                                             TNumero<TXiProfession> ANumeroProfession, O AOption) override;
+    Ref<IResultat> ModifierAutorisationSMS(TNumero<TXiResponsable> ANumeroResponsable,
+                                           bool AAutorisationSMS) override;
     Ref<IResultat> ModifierAutorisationSMSTableau(const T& ATableauResponsables, bool AAutorisationSMS,
                                                   O AOption) override;
-    void ModifierCivilite(uint32_t ANumeroResponsable, uint32_t ANumeroCivilite) override;
-    Ref<IResultat> ModifierCiviliteTableau(const T& ATableauResponsables, uint32_t ANumeroCivilite,
-                                           O AOption) override;
-    void ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) override;
-    Ref<IResultat> ModifierProvinceTableau(const T& ATableauResponsables, uint32_t ANumeroProvince,
-                                           O AOption) override;
+    void ModifierCivilite(TNumero<TXiResponsable> ANumeroResponsable,
+                          TNumero<TXiCivilite> ANumeroCivilite) override;
+    Ref<IResultat> ModifierCiviliteTableau(const T& ATableauResponsables,
+                                           TNumero<TXiCivilite> ANumeroCivilite, O AOption) override;
+    void ModifierProvince(TNumero<TXiResponsable> ANumeroResponsable,
+                          TNumero<TXiProvince> ANumeroProvince) override;
+    Ref<IResultat> ModifierProvinceTableau(const T& ATableauResponsables,
+                                           TNumero<TXiProvince> ANumeroProvince, O AOption) override;
     // The guardian's links to students go first; nothing goes when one of them cannot.
-    void Supprimer(uint32_t ANumeroResponsable) override;
+    void Supprimer(TNumero<TXiResponsable> ANumeroResponsable) override;
     Ref<IResultat> SupprimerTableau(const T& ATableauResponsables, O AOption) override;
-    void ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable, const QString& AIndicatif) override;
+    void ModifierTelephonePortableIndicatif(TNumero<TXiResponsable> ANumeroResponsable,
+                                            const QString& AIndicatif) override;
     Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauResponsables,
                                                              const QString& AIndicatif, O AOption) override;
 
@@ -59,8 +66,8 @@ private:
     // Reads the guardian (the modification right first), applies AChanger and writes it
     // back; a reference is 0 or a live row of ATable.
     template <class C>
-    void ModifierChamp(uint32_t ANumeroResponsable, TXiClientServeur_* ATable, uint32_t ANumero,
-                       C&& AChanger);
+    void ModifierChamp(TNumero<TXiResponsable> ANumeroResponsable, TXiClientServeur_* ATable,
+                       uint32_t ANumero, C&& AChanger);
     template <class F>
     Ref<IResultat> ModifierTableau(const T& ATableau, O AOption, F&& AElement);
     void VerifierReferences(const TypeResponsable& AResponsable) const;

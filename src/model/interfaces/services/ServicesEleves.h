@@ -299,37 +299,43 @@ struct IServiceResponsable : virtual IInterface {
     ORV_INTERFACE_ID("{B6BE6F80-F2FB-4A30-80D3-8EEB35339204}");
     static constexpr int32_t NombreMethodes = 22;
     using O = TypeOptionOperationTableau;
-    using T = TCardinalDynArray;
-    virtual void CreerSurModele(TypeResponsable& AResponsable, uint32_t& ANumeroCree) = 0;
-    virtual void Modifier(uint32_t ANumeroResponsable, TypeResponsable& AResponsable) = 0;
-    virtual void ModifierVille(uint32_t ANumeroResponsable, uint32_t ANumeroVille) = 0;
-    virtual Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, uint32_t ANumeroVille,
+    using T = TTableauNumeros<TXiResponsable>;
+    virtual void CreerSurModele(TypeResponsable& AResponsable, TNumero<TXiResponsable>& ANumeroCree) = 0;
+    virtual void Modifier(TNumero<TXiResponsable> ANumeroResponsable, TypeResponsable& AResponsable) = 0;
+    virtual void ModifierVille(TNumero<TXiResponsable> ANumeroResponsable, TNumero<TXiLieu> ANumeroVille) = 0;
+    virtual Ref<IResultat> ModifierVilleTableau(const T& ATableauResponsables, TNumero<TXiLieu> ANumeroVille,
                                                 O AOption) = 0;
-    virtual void ModifierPays(uint32_t ANumeroResponsable, uint32_t ANumeroPays) = 0;
-    virtual Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, uint32_t ANumeroPays,
+    virtual void ModifierPays(TNumero<TXiResponsable> ANumeroResponsable, TNumero<TXiPays> ANumeroPays) = 0;
+    virtual Ref<IResultat> ModifierPaysTableau(const T& ATableauResponsables, TNumero<TXiPays> ANumeroPays,
                                                O AOption) = 0;
-    virtual void ModifierDestinataireEnvoiInfo(uint32_t ANumeroResponsable, bool ADestinataireEnvoiInfo) = 0;
+    virtual void ModifierDestinataireEnvoiInfo(TNumero<TXiResponsable> ANumeroResponsable,
+                                               bool ADestinataireEnvoiInfo) = 0;
     virtual Ref<IResultat> ModifierDestinataireEnvoiInfoTableau(const T& ATableauResponsables,
                                                                 bool ADestinataireEnvoiInfo, O AOption) = 0;
-    virtual void ModifierSituation(uint32_t ANumeroResponsable, uint32_t ANumeroSituation) = 0;
-    virtual Ref<IResultat> ModifierSituationTableau(const T& ATableauResponsables, uint32_t ANumeroSituation,
-                                                    O AOption) = 0;
-    virtual void ModifierProfession(uint32_t ANumeroResponsable, uint32_t ANumeroProfession) = 0;
+    virtual void ModifierSituation(TNumero<TXiResponsable> ANumeroResponsable,
+                                   TNumero<TXiSituation> ANumeroSituation) = 0;
+    virtual Ref<IResultat> ModifierSituationTableau(const T& ATableauResponsables,
+                                                    TNumero<TXiSituation> ANumeroSituation, O AOption) = 0;
+    virtual void ModifierProfession(TNumero<TXiResponsable> ANumeroResponsable,
+                                    TNumero<TXiProfession> ANumeroProfession) = 0;
     virtual Ref<IResultat> ModifierProfessionTableau(const T& ATableauResponsables,
-                                                     uint32_t ANumeroProfession, O AOption) = 0;
+                                                     TNumero<TXiProfession> ANumeroProfession, O AOption) = 0;
     // Without a mobile number, consenting comes back as an error result.
-    virtual Ref<IResultat> ModifierAutorisationSMS(uint32_t ANumeroResponsable, bool AAutorisationSMS) = 0;
+    virtual Ref<IResultat> ModifierAutorisationSMS(TNumero<TXiResponsable> ANumeroResponsable,
+                                                   bool AAutorisationSMS) = 0;
     virtual Ref<IResultat> ModifierAutorisationSMSTableau(const T& ATableauResponsables,
                                                           bool AAutorisationSMS, O AOption) = 0;
-    virtual void ModifierCivilite(uint32_t ANumeroResponsable, uint32_t ANumeroCivilite) = 0;
-    virtual Ref<IResultat> ModifierCiviliteTableau(const T& ATableauResponsables, uint32_t ANumeroCivilite,
-                                                   O AOption) = 0;
-    virtual void ModifierProvince(uint32_t ANumeroResponsable, uint32_t ANumeroProvince) = 0;
-    virtual Ref<IResultat> ModifierProvinceTableau(const T& ATableauResponsables, uint32_t ANumeroProvince,
-                                                   O AOption) = 0;
-    virtual void Supprimer(uint32_t ANumeroResponsable) = 0;
+    virtual void ModifierCivilite(TNumero<TXiResponsable> ANumeroResponsable,
+                                  TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual Ref<IResultat> ModifierCiviliteTableau(const T& ATableauResponsables,
+                                                   TNumero<TXiCivilite> ANumeroCivilite, O AOption) = 0;
+    virtual void ModifierProvince(TNumero<TXiResponsable> ANumeroResponsable,
+                                  TNumero<TXiProvince> ANumeroProvince) = 0;
+    virtual Ref<IResultat> ModifierProvinceTableau(const T& ATableauResponsables,
+                                                   TNumero<TXiProvince> ANumeroProvince, O AOption) = 0;
+    virtual void Supprimer(TNumero<TXiResponsable> ANumeroResponsable) = 0;
     virtual Ref<IResultat> SupprimerTableau(const T& ATableauResponsables, O AOption) = 0;
-    virtual void ModifierTelephonePortableIndicatif(uint32_t ANumeroResponsable,
+    virtual void ModifierTelephonePortableIndicatif(TNumero<TXiResponsable> ANumeroResponsable,
                                                     const QString& AIndicatif) = 0;
     virtual Ref<IResultat> ModifierTelephonePortableIndicatifTableau(const T& ATableauResponsables,
                                                                      const QString& AIndicatif,
