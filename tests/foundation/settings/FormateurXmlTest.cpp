@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/settings/DocumentXml.h"
+#include "foundation/settings/PersistanceParametres.h"
 
 using namespace orv;
 
@@ -247,6 +250,45 @@ TEST(FormateurXml, FichierRelutEtReeditePareil) {
     TXMLFormateur::AjouterElement(Noeud(relu, "M"), "b", "2", -1);
     TXMLFormateur::SupprimerElement(Noeud(relu, "M/b"));
     EXPECT_EQ(Document_(relu), premier);
+}
+
+// The application's settings file: each module rewrites its element through the editor,
+// and the file keeps one element a line, and a comment someone added, save after save.
+TEST(FormateurXml, FichierDeParametresDuProgrammeResteIndente) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath("prog.xcfg");
+    auto ecrireModule = [&](bool AMachine) {
+        Ref<TPersistanceParametresApplicatif> p(Creer<TPersistanceParametresApplicatif>(chemin, QString()));
+        xmlNodePtr noeud = nullptr;
+        p->NoeudPourEcriture("SECURITE", 1, noeud, true);
+        TXMLFormateur::AjouterElement(noeud, "Tous", "a&b", -1);
+        TXMLFormateur::AjouterElement(noeud, "Machine", AMachine ? "true" : "false", -1);
+        ASSERT_TRUE(p->Enregistrer());
+    };
+    auto lire = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ecrireModule(false);
+    ecrireModule(true);  // the module's element made again in its place
+    EXPECT_EQ(lire(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<ROOT>\n\t<SECURITE VERSION=\"1\">\n\t\t<Tous>a&amp;b</Tous>\n\t\t<Machine>true</Machine>\n\t</SECURITE>\n"
+              "</ROOT>\n");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<!-- réglé à la main -->\n"
+                "\t<SECURITE VERSION=\"1\">\n\t\t<Tous>x</Tous>\n\t</SECURITE>\n</ROOT>\n");
+    }
+    Ref<TPersistanceParametresApplicatif> p(Creer<TPersistanceParametresApplicatif>(chemin, QString()));
+    xmlNodePtr noeud = nullptr;
+    p->NoeudPourEcriture("SECURITE", 1, noeud, true);
+    TXMLFormateur::AjouterElement(noeud, "Tous", "y", -1);
+    ASSERT_TRUE(p->Enregistrer());
+    EXPECT_EQ(lire(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<!-- réglé à la main -->\n"
+              "\t<SECURITE VERSION=\"1\">\n\t\t<Tous>y</Tous>\n\t</SECURITE>\n</ROOT>\n");
 }
 
 }  // namespace
