@@ -7,8 +7,8 @@
 #include <QUrl>
 
 #include "foundation/runtime/Chemins.h"
-#include "foundation/runtime/Format.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Format.h"
 #include "foundation/settings/DocumentXml.h"
 #include "foundation/settings/FormateurXml.h"
 
@@ -209,7 +209,8 @@ Ref<IErreurStatut> TUtilitaireXML::AjouterXMLNodeElement(xmlNodePtr ANoeudXML, c
                                                          const QString& AValeur, TCustomTraceur* ATraceur,
                                                          xmlNodePtr* ANoeudResultat) {
     if (ANoeudResultat) *ANoeudResultat = nullptr;
-    const TResourceString& echec = ANoeudResultat ? UtilitaireXML_RS_AjoutNoeud : UtilitaireXML_RS_AjoutElement;
+    const TResourceString& echec =
+        ANoeudResultat ? UtilitaireXML_RS_AjoutNoeud : UtilitaireXML_RS_AjoutElement;
     if (!ANoeudXML) return StatutTrace(ATraceur, Texte(echec, {ANom}), cStatutMachine);
     try {
         const xmlNodePtr n = AjouterElementTexte(ANoeudXML, ANom, AValeur);

@@ -103,7 +103,8 @@ public:
     // The element appended with AjouterElementTexte (no text child for an empty value),
     // given back in ANoeudResultat when it is there.
     static Ref<IErreurStatut> AjouterXMLNodeElement(xmlNodePtr ANoeudXML, const QString& ANom,
-                                                    const QString& AValeur, TCustomTraceur* ATraceur = nullptr,
+                                                    const QString& AValeur,
+                                                    TCustomTraceur* ATraceur = nullptr,
                                                     xmlNodePtr* ANoeudResultat = nullptr);
     static Ref<IErreurStatut> AjouterXMLNodeAttribut(xmlNodePtr ANoeudXML, const QString& ANom,
                                                      const QString& AValeur,

@@ -36,14 +36,16 @@ TEST(FichierParametresServeur, StaysIndentedAndKeepsAHandWrittenComment) {
     const QByteArray texte = LireTout(fichiers.front());
     // The security module's element and its values, each on its own line.
     EXPECT_TRUE(texte.contains("\n<ROOT")) << texte.constData();
-    EXPECT_TRUE(texte.contains("\n\t<SECURITE VERSION=\"1\">\n\t\t<")) << texte.constData();
-    EXPECT_TRUE(texte.contains(">\n\t</SECURITE>\n")) << texte.constData();
+    EXPECT_TRUE(texte.contains("\n\t<PARAMETRESSECURITECLIENTSERVEUR VERSION=\"1\">\n\t\t<"))
+        << texte.constData();
+    EXPECT_TRUE(texte.contains(">\n\t</PARAMETRESSECURITECLIENTSERVEUR>\n")) << texte.constData();
     EXPECT_FALSE(texte.contains("&#13;")) << texte.constData();
     EXPECT_FALSE(texte.contains("\n  <")) << texte.constData();
 
     // A comment written by hand above the module's element survives the next run.
     QByteArray annote = texte;
-    annote.replace("\n\t<SECURITE", "\n\t<!-- réglages du poste -->\n\t<SECURITE");
+    annote.replace("\n\t<PARAMETRESSECURITECLIENTSERVEUR",
+                   "\n\t<!-- réglages du poste -->\n\t<PARAMETRESSECURITECLIENTSERVEUR");
     {
         QFile f(fichiers.front());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -52,7 +54,8 @@ TEST(FichierParametresServeur, StaysIndentedAndKeepsAHandWrittenComment) {
     ASSERT_NO_FATAL_FAILURE(run.DemarrerServeur());
     ASSERT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
     const QByteArray apres = LireTout(fichiers.front());
-    EXPECT_TRUE(apres.contains("\n\t<!-- réglages du poste -->\n\t<SECURITE VERSION=\"1\">\n\t\t<"))
+    EXPECT_TRUE(apres.contains(
+        "\n\t<!-- réglages du poste -->\n\t<PARAMETRESSECURITECLIENTSERVEUR VERSION=\"1\">\n\t\t<"))
         << apres.constData();
 }
 

@@ -4,6 +4,7 @@
 #include <libxml/xpath.h>
 
 #include <QCollator>
+#include <array>
 #include <memory>
 
 #include "foundation/runtime/Exception.h"
@@ -13,26 +14,52 @@ namespace orv {
 
 namespace {
 
-const xmlChar* FxOctets(const QByteArray& AOctets) { return reinterpret_cast<const xmlChar*>(AOctets.constData()); }
+const xmlChar* FxOctets(const QByteArray& AOctets) {
+    return reinterpret_cast<const xmlChar*>(AOctets.constData());
+}
 
 QString FxTexte(const xmlChar* ATexte) {
     return ATexte ? QString::fromUtf8(reinterpret_cast<const char*>(ATexte)) : QString();
 }
 
-bool FxEstTexte(xmlNodePtr ANoeud) { return ANoeud && ANoeud->type == XML_TEXT_NODE; }
-bool FxEstCommentaire(xmlNodePtr ANoeud) { return ANoeud && ANoeud->type == XML_COMMENT_NODE; }
+bool FxEstTexte(xmlNodePtr ANoeud) {
+    return ANoeud && ANoeud->type == XML_TEXT_NODE;
+}
+bool FxEstCommentaire(xmlNodePtr ANoeud) {
+    return ANoeud && ANoeud->type == XML_COMMENT_NODE;
+}
 
-// A line break followed by ANiveau tabs.
+// A text node of a line break followed by ANiveau tabs, made from one constant line for the
+// usual depths: a document is mostly such texts.
+constexpr int cNiveauxFx = 32;
+constexpr auto cLigneFx = [] {
+    std::array<char, 1 + cNiveauxFx> l{};
+    l[0] = cFinLigneXml[0];
+    for (int i = 1; i <= cNiveauxFx; ++i) l[size_t(i)] = cIndentationXml;
+    return l;
+}();
+static_assert(sizeof(cFinLigneXml) == 2, "a line break of one character");
+
 QByteArray FxSautDeLigne(int ANiveau) {
     QByteArray t(cFinLigneXml);
     if (ANiveau > 0) t.append(ANiveau, cIndentationXml);
     return t;
 }
 
-xmlNodePtr FxNouveauTexte(xmlDocPtr ADoc, const QByteArray& ATexte) {
-    xmlNodePtr t = xmlNewDocTextLen(ADoc, FxOctets(ATexte), int(ATexte.size()));
+xmlNodePtr FxNouveauTexte(xmlDocPtr ADoc, const char* ATexte, int ATaille) {
+    xmlNodePtr t = xmlNewDocTextLen(ADoc, reinterpret_cast<const xmlChar*>(ATexte), ATaille);
     if (!t) throw EOutOfMemory(QStringLiteral("xmlNewDocText"));
     return t;
+}
+
+xmlNodePtr FxNouveauTexte(xmlDocPtr ADoc, const QByteArray& ATexte) {
+    return FxNouveauTexte(ADoc, ATexte.constData(), int(ATexte.size()));
+}
+
+xmlNodePtr FxNouveauSaut(xmlDocPtr ADoc, int ANiveau) {
+    ANiveau = qMax(0, ANiveau);
+    if (ANiveau <= cNiveauxFx) return FxNouveauTexte(ADoc, cLigneFx.data(), 1 + ANiveau);
+    return FxNouveauTexte(ADoc, FxSautDeLigne(ANiveau));
 }
 
 xmlNodePtr FxNouvelElement(xmlDocPtr ADoc, const QString& ATag) {
@@ -120,7 +147,9 @@ std::vector<xmlNodePtr> SelectionnerNoeuds(xmlNodePtr ANoeud, const QString& AXP
     return noeuds;
 }
 
-bool NoeudExiste(xmlNodePtr ANoeud, const QString& AXPath) { return SelectionnerNoeud(ANoeud, AXPath) != nullptr; }
+bool NoeudExiste(xmlNodePtr ANoeud, const QString& AXPath) {
+    return SelectionnerNoeud(ANoeud, AXPath) != nullptr;
+}
 
 xmlNodePtr SelectionnerNoeud(xmlNodePtr ANoeud, const QString& AXPath) {
     const std::vector<xmlNodePtr> noeuds = SelectionnerNoeuds(ANoeud, AXPath);
@@ -146,7 +175,9 @@ QString LireValeurNoeud(xmlNodePtr ANoeud, const QString& AXPath) {
     }
 }
 
-QString LireTexteNoeud(xmlNodePtr ANoeud) { return LireValeurNoeud(ANoeud, QStringLiteral("text()")); }
+QString LireTexteNoeud(xmlNodePtr ANoeud) {
+    return LireValeurNoeud(ANoeud, QStringLiteral("text()"));
+}
 
 QString LireValeurElement(xmlNodePtr ANoeud, const QString& AXPath, const QString& ADefaut) {
     const xmlNodePtr n = SelectionnerNoeud(ANoeud, AXPath);
@@ -205,21 +236,22 @@ int TXMLFormateur::Indentation(xmlNodePtr ANode) {
     return profondeur;
 }
 
-xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeSource, xmlNodePtr ANodeBefore) {
+xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeSource,
+                                         xmlNodePtr ANodeBefore) {
     if (!ANodePere || !ANodeSource) throw EInvalidPointer(SysConst_SInvalidCast);
     const int profondeur = Indentation(ANodePere);
     // An empty parent opens a line for its first child; appended after the closing-tag
     // line, a child takes that line, moved one level in.
     if (!ANodePere->children)
-        FxLierFin(ANodePere, FxNouveauTexte(ANodePere->doc, FxSautDeLigne(profondeur + 1)));
+        FxLierFin(ANodePere, FxNouveauSaut(ANodePere->doc, profondeur + 1));
     else if (!ANodeBefore && FxEstTexte(ANodePere->last))
         xmlNodeAddContentLen(ANodePere->last, FxOctets(QByteArray(1, cIndentationXml)), 1);
     if (ANodeBefore) {
         FxLierAvant(ANodeBefore, ANodeSource);
-        FxLierAvant(ANodeBefore, FxNouveauTexte(ANodePere->doc, FxSautDeLigne(profondeur + 1)));
+        FxLierAvant(ANodeBefore, FxNouveauSaut(ANodePere->doc, profondeur + 1));
     } else {
         FxLierFin(ANodePere, ANodeSource);
-        FxLierFin(ANodePere, FxNouveauTexte(ANodePere->doc, FxSautDeLigne(profondeur)));
+        FxLierFin(ANodePere, FxNouveauSaut(ANodePere->doc, profondeur));
     }
     return ANodeSource;
 }
@@ -272,7 +304,8 @@ void TXMLFormateur::AjouterCommentaireTitre(xmlNodePtr ANodePere, const QString&
     AjouterCommentaire(ANodePere, QStringLiteral("*"), ANodeBefore);
     if (!ACommentaire.isEmpty()) {
         const int blancs = qMax(0, 65 - 4 * Indentation(ANodePere) - int(ACommentaire.size()));
-        AjouterCommentaire(ANodePere, QStringLiteral("  ") + ACommentaire + QStringLiteral("  ") + QString(blancs, u' '),
+        AjouterCommentaire(ANodePere,
+                           QStringLiteral("  ") + ACommentaire + QStringLiteral("  ") + QString(blancs, u' '),
                            ANodeBefore);
     }
     AjouterCommentaire(ANodePere, QStringLiteral("*"), ANodeBefore);
@@ -387,9 +420,9 @@ bool TXMLFormateur::TrierNoeudsFils(xmlNodePtr ANodePere, const QString& AAttrib
             xmlChar* v = xmlGetProp(n, FxOctets(attribut));
             const QString valeur = FxTexte(v);
             xmlFree(v);
-            auto place = std::lower_bound(triees.begin(), triees.end(), valeur, [&](const Entree& e, const QString& x) {
-                return collation.compare(e.Valeur, x) < 0;
-            });
+            auto place = std::lower_bound(
+                triees.begin(), triees.end(), valeur,
+                [&](const Entree& e, const QString& x) { return collation.compare(e.Valeur, x) < 0; });
             if (place != triees.end() && collation.compare(place->Valeur, valeur) == 0) {
                 // A duplicate lands on the entry already there.
                 if (place + 1 != triees.end()) {

@@ -231,7 +231,8 @@ void TParametreSecuriteClientServeur::Sauver() {
     // One element a line, so that the file stays readable by hand.
     TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kTousParametres), TexteParametres, -1);
     TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kModePasDeBlacklistage),
-                                  ModePasDeBlacklistage ? QStringLiteral("true") : QStringLiteral("false"), -1);
+                                  ModePasDeBlacklistage ? QStringLiteral("true") : QStringLiteral("false"),
+                                  -1);
     TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kModeMachine),
                                   ModeMachine ? QStringLiteral("true") : QStringLiteral("false"), -1);
     FPersistance->Enregistrer();

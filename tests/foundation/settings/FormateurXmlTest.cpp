@@ -1,5 +1,3 @@
-#include "foundation/settings/FormateurXml.h"
-
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
@@ -10,6 +8,7 @@
 
 #include "foundation/runtime/Exception.h"
 #include "foundation/settings/DocumentXml.h"
+#include "foundation/settings/FormateurXml.h"
 #include "foundation/settings/PersistanceParametres.h"
 
 using namespace orv;
@@ -24,13 +23,16 @@ Document Lire(const QByteArray& AXml) {
     return d;
 }
 
-xmlNodePtr Racine(const Document& ADoc) { return xmlDocGetRootElement(ADoc.get()); }
+xmlNodePtr Racine(const Document& ADoc) {
+    return xmlDocGetRootElement(ADoc.get());
+}
 
 // The node's text as the file holds it.
 QByteArray Xml(xmlNodePtr ANoeud) {
     std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> tampon(xmlBufferCreate(), &xmlBufferFree);
     xmlNodeDump(tampon.get(), ANoeud->doc, ANoeud, 0, 0);
-    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(tampon.get())), xmlBufferLength(tampon.get()));
+    return QByteArray(reinterpret_cast<const char*>(xmlBufferContent(tampon.get())),
+                      xmlBufferLength(tampon.get()));
 }
 
 QByteArray Document_(const Document& ADoc) {
@@ -52,14 +54,16 @@ const QByteArray cEtoiles69(69, '*');
 const QByteArray cEtoiles61(61, '*');
 
 TEST(LectureXml, EntiersEtBooleensAvecLeursDefauts) {
-    Document d = Lire("<R><n>12</n><b> 7 </b><v/><l>abc</l><m>-3</m>"
-                      "<t>TRUE</t><u>1</u><f>false</f><x>oui</x></R>");
+    Document d = Lire(
+        "<R><n>12</n><b> 7 </b><v/><l>abc</l><m>-3</m>"
+        "<t>TRUE</t><u>1</u><f>false</f><x>oui</x></R>");
     const xmlNodePtr r = Racine(d);
     struct Cas {
         const char* XPath;
         int Entier;
     };
-    for (const Cas& c : {Cas{"n", 12}, Cas{"b", 7}, Cas{"m", -3}, Cas{"v", 99}, Cas{"l", 99}, Cas{"absent", 99}})
+    for (const Cas& c :
+         {Cas{"n", 12}, Cas{"b", 7}, Cas{"m", -3}, Cas{"v", 99}, Cas{"l", 99}, Cas{"absent", 99}})
         EXPECT_EQ(LireEntierElement(r, QString::fromUtf8(c.XPath), 99), c.Entier) << c.XPath;
     struct CasB {
         const char* XPath;
@@ -160,7 +164,8 @@ const Edition cEditions[] = {
      [](const Document& d) { TXMLFormateur::AjouterElement(Racine(d), "b", 3); },
      "<R>\n\t<a/>\n\t<b/>\n\t<c/>\n</R>"},
     {"PositionAuDelaDuDernierFils", "<R>\n\t<a/>\n</R>",
-     [](const Document& d) { TXMLFormateur::AjouterElement(Racine(d), "b", 9); }, "<R>\n\t<a/>\n\t<b/>\n</R>"},
+     [](const Document& d) { TXMLFormateur::AjouterElement(Racine(d), "b", 9); },
+     "<R>\n\t<a/>\n\t<b/>\n</R>"},
     {"BanniereEnProfondeurZero", "<R/>",
      [](const Document& d) { TXMLFormateur::AjouterCommentaire(Racine(d), "*"); },
      "<R>\n\t<!--" + cEtoiles69 + "-->\n</R>"},
@@ -225,13 +230,13 @@ TEST(FormateurXml, TitreEntreDeuxBannieresFiniDansLaMemeColonne) {
         EXPECT_EQ(ligne.size(), 80) << qPrintable(ligne);
     }
     EXPECT_EQ(lignes, 6);
-    EXPECT_TRUE(texte.contains(QString("<!--  Réseau  ") + QString(65 - 6, u' ') + "-->")) << qPrintable(texte);
+    EXPECT_TRUE(texte.contains(QString("<!--  Réseau  ") + QString(65 - 6, u' ') + "-->"))
+        << qPrintable(texte);
 }
 
 TEST(FormateurXml, FragmentRefuseNAjouteRien) {
     Document d = Lire("<R/>");
-    for (const char* fragment :
-         {"<a>", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", "<a>&inconnue;</a>"})
+    for (const char* fragment : {"<a>", "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", "<a>&inconnue;</a>"})
         EXPECT_THROW(TXMLFormateur::AjouterXML(Racine(d), fragment), Exception) << fragment;
     EXPECT_EQ(Xml(Racine(d)), "<R/>");
 }
@@ -273,13 +278,15 @@ TEST(FormateurXml, FichierDeParametresDuProgrammeResteIndente) {
     ecrireModule(true);  // the module's element made again in its place
     EXPECT_EQ(lire(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<ROOT>\n\t<SECURITE VERSION=\"1\">\n\t\t<Tous>a&amp;b</Tous>\n\t\t<Machine>true</Machine>\n\t</SECURITE>\n"
+              "<ROOT>\n\t<SECURITE "
+              "VERSION=\"1\">\n\t\t<Tous>a&amp;b</Tous>\n\t\t<Machine>true</Machine>\n\t</SECURITE>\n"
               "</ROOT>\n");
     {
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<!-- réglé à la main -->\n"
-                "\t<SECURITE VERSION=\"1\">\n\t\t<Tous>x</Tous>\n\t</SECURITE>\n</ROOT>\n");
+        f.write(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT>\n\t<!-- réglé à la main -->\n"
+            "\t<SECURITE VERSION=\"1\">\n\t\t<Tous>x</Tous>\n\t</SECURITE>\n</ROOT>\n");
     }
     Ref<TPersistanceParametresApplicatif> p(Creer<TPersistanceParametresApplicatif>(chemin, QString()));
     xmlNodePtr noeud = nullptr;

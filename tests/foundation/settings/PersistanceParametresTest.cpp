@@ -90,7 +90,8 @@ TEST_F(PersistanceParametres, WritingAnElementReplacesOrKeepsItAndSetsItsVersion
     EXPECT_EQ(Texte(n, "V"), "<absent>");  // made again, at the end of the root
     ASSERT_TRUE(p->Enregistrer());
     // The file's own layout is kept; the new element ends with the root's closing-tag line.
-    EXPECT_TRUE(Lire("r.xcfg").contains("<ROOT><B/><A VERSION=\"2\"/>\n</ROOT>")) << Lire("r.xcfg").toStdString();
+    EXPECT_TRUE(Lire("r.xcfg").contains("<ROOT><B/><A VERSION=\"2\"/>\n</ROOT>"))
+        << Lire("r.xcfg").toStdString();
 }
 
 TEST_F(PersistanceParametres, UnusableFileFallsBackToTheEarlierCopy) {
