@@ -49,19 +49,16 @@ QByteArray Enregistrer(xmlDocPtr ADoc, bool AFormater) {
     return r;
 }
 
-void BM_FichierIndente_Formateur(benchmark::State& state) {
-    const Valeurs& v = V();
+// Each iteration builds the tree under a new root with ARemplir and saves it.
+template <class Remplir>
+void FichierIndente(benchmark::State& state, bool AFormater, Remplir ARemplir) {
     int64_t octets = 0;
     for (auto _ : state) {
         xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
         xmlNodePtr racine = xmlNewDocNode(doc, nullptr, BAD_CAST "ROOT", nullptr);
         xmlDocSetRootElement(doc, racine);
-        for (int m = 0; m < kModules; ++m) {
-            xmlNodePtr module = TXMLFormateur::AjouterElement(racine, v.Modules[m], -1);
-            for (int i = 0; i < kValeursParModule; ++i)
-                TXMLFormateur::AjouterElement(module, v.Tags[i], v.Textes[i], -1);
-        }
-        const QByteArray texte = Enregistrer(doc, false);
+        ARemplir(racine);
+        const QByteArray texte = Enregistrer(doc, AFormater);
         octets += texte.size();
         benchmark::DoNotOptimize(texte.constData());
         xmlFreeDoc(doc);
@@ -70,26 +67,28 @@ void BM_FichierIndente_Formateur(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kModules * (kValeursParModule + 1));
 }
 
+void BM_FichierIndente_Formateur(benchmark::State& state) {
+    const Valeurs& v = V();
+    FichierIndente(state, false, [&](xmlNodePtr racine) {
+        for (int m = 0; m < kModules; ++m) {
+            xmlNodePtr module = TXMLFormateur::AjouterElement(racine, v.Modules[m], -1);
+            for (int i = 0; i < kValeursParModule; ++i)
+                TXMLFormateur::AjouterElement(module, v.Tags[i], v.Textes[i], -1);
+        }
+    });
+}
+
+// libxml2 indents while it saves.
 void BM_FichierIndente_Formateur_Baseline(benchmark::State& state) {
     const Valeurs& v = V();
-    int64_t octets = 0;
-    for (auto _ : state) {
-        xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
-        xmlNodePtr racine = xmlNewDocNode(doc, nullptr, BAD_CAST "ROOT", nullptr);
-        xmlDocSetRootElement(doc, racine);
+    FichierIndente(state, true, [&](xmlNodePtr racine) {
         for (int m = 0; m < kModules; ++m) {
             xmlNodePtr module = xmlNewChild(racine, nullptr, BAD_CAST v.ModulesUtf8[m].constData(), nullptr);
             for (int i = 0; i < kValeursParModule; ++i)
                 xmlNewTextChild(module, nullptr, BAD_CAST v.TagsUtf8[i].constData(),
                                 BAD_CAST v.TextesUtf8[i].constData());
         }
-        const QByteArray texte = Enregistrer(doc, true);
-        octets += texte.size();
-        benchmark::DoNotOptimize(texte.constData());
-        xmlFreeDoc(doc);
-    }
-    state.SetBytesProcessed(octets);
-    state.SetItemsProcessed(state.iterations() * kModules * (kValeursParModule + 1));
+    });
 }
 
 }  // namespace
