@@ -112,12 +112,6 @@ xmlNodePtr FxEnfant(xmlNodePtr APere, int APosition) {
     return n;
 }
 
-int FxPosition(xmlNodePtr ANoeud) {
-    int i = 0;
-    for (xmlNodePtr n = ANoeud->parent->children; n && n != ANoeud; n = n->next) ++i;
-    return i;
-}
-
 struct FxLibererContexte {
     void operator()(xmlXPathContextPtr c) const { xmlXPathFreeContext(c); }
 };
@@ -125,16 +119,15 @@ struct FxLibererObjet {
     void operator()(xmlXPathObjectPtr o) const { xmlXPathFreeObject(o); }
 };
 
-// Errors of an expression are the exception's; libxml2 prints nothing.
-void FxIgnorerErreur(void*, const xmlError*) {}
-
 }  // namespace
 
 std::vector<xmlNodePtr> SelectionnerNoeuds(xmlNodePtr ANoeud, const QString& AXPath) {
     if (!ANoeud || !ANoeud->doc) throw EInvalidCast(SysConst_SInvalidCast);
     std::unique_ptr<xmlXPathContext, FxLibererContexte> contexte(xmlXPathNewContext(ANoeud->doc));
     if (!contexte) throw EOutOfMemory(QStringLiteral("xmlXPathNewContext"));
-    contexte->error = reinterpret_cast<xmlStructuredErrorFunc>(&FxIgnorerErreur);
+    // Errors of an expression are the exception's; libxml2 prints nothing. (The error's
+    // parameter is const in later versions of libxml2.)
+    contexte->error = [](void*, auto) {};
     contexte->node = ANoeud;
     const QByteArray expression = AXPath.toUtf8();
     std::unique_ptr<xmlXPathObject, FxLibererObjet> resultat(
