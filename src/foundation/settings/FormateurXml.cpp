@@ -1,10 +1,14 @@
 #include "foundation/settings/FormateurXml.h"
 
+#include <libxml/dict.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
 
 #include <QCollator>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 #include <array>
+#include <cstring>
 #include <memory>
 
 #include "foundation/runtime/Exception.h"
@@ -21,6 +25,26 @@ const xmlChar* FxOctets(const QByteArray& AOctets) {
 QString FxTexte(const xmlChar* ATexte) {
     return ATexte ? QString::fromUtf8(reinterpret_cast<const char*>(ATexte)) : QString();
 }
+
+// A text in UTF-8, zero-ended, kept on the stack when short: the editor makes a name and a
+// text for every element, and the allocations would be a good part of its time.
+class FxUtf8 {
+public:
+    explicit FxUtf8(QStringView ATexte) {
+        FOctets.resize(ATexte.size() * 3 + 1);
+        char* fin = FEncodeur.appendToBuffer(FOctets.data(), ATexte);
+        FTaille = int(fin - FOctets.data());
+        *fin = 0;
+    }
+    const xmlChar* Octets() const { return reinterpret_cast<const xmlChar*>(FOctets.data()); }
+    const char* Donnees() const { return FOctets.data(); }
+    int Taille() const { return FTaille; }
+
+private:
+    QStringEncoder FEncodeur{QStringEncoder::Utf8};
+    QVarLengthArray<char, 256> FOctets;
+    int FTaille = 0;
+};
 
 bool FxEstTexte(xmlNodePtr ANoeud) {
     return ANoeud && ANoeud->type == XML_TEXT_NODE;
@@ -56,18 +80,47 @@ xmlNodePtr FxNouveauTexte(xmlDocPtr ADoc, const QByteArray& ATexte) {
     return FxNouveauTexte(ADoc, ATexte.constData(), int(ATexte.size()));
 }
 
+// The line of ANiveau levels, kept once in the document's dictionary of names and short
+// texts (as the parser keeps the blanks it reads); nullptr past the usual depths.
+const xmlChar* FxLigneDuDictionnaire(xmlDocPtr ADoc, int ANiveau) {
+    if (ANiveau < 0 || ANiveau > cNiveauxFx) return nullptr;
+    // A document made by xmlNewDoc has none; xmlFreeDoc frees the one it is given.
+    if (!ADoc->dict && !(ADoc->dict = xmlDictCreate())) return nullptr;
+    return xmlDictLookup(ADoc->dict, reinterpret_cast<const xmlChar*>(cLigneFx.data()), 1 + ANiveau);
+}
+
 xmlNodePtr FxNouveauSaut(xmlDocPtr ADoc, int ANiveau) {
     ANiveau = qMax(0, ANiveau);
-    if (ANiveau <= cNiveauxFx) return FxNouveauTexte(ADoc, cLigneFx.data(), 1 + ANiveau);
+    if (const xmlChar* ligne = FxLigneDuDictionnaire(ADoc, ANiveau)) {
+        // Its content is the dictionary's: libxml2 frees or changes a text only after asking
+        // the dictionary whether the text is its own.
+        xmlNodePtr t = xmlNewDocText(ADoc, nullptr);
+        if (!t) throw EOutOfMemory(QStringLiteral("xmlNewDocText"));
+        t->content = const_cast<xmlChar*>(ligne);
+        return t;
+    }
     return FxNouveauTexte(ADoc, FxSautDeLigne(ANiveau));
 }
 
+// The closing-tag line one level in, for the child appended in its place.
+void FxDecalerLigne(xmlNodePtr ATexte) {
+    const xmlChar* c = ATexte->content;
+    const int taille = xmlStrlen(c);
+    const bool ligne = ATexte->doc && ATexte->doc->dict && xmlDictOwns(ATexte->doc->dict, c) == 1 &&
+                       taille >= 1 && taille <= cNiveauxFx && memcmp(c, cLigneFx.data(), size_t(taille)) == 0;
+    if (const xmlChar* plus = ligne ? FxLigneDuDictionnaire(ATexte->doc, taille) : nullptr) {
+        ATexte->content = const_cast<xmlChar*>(plus);
+        return;
+    }
+    xmlNodeAddContentLen(ATexte, reinterpret_cast<const xmlChar*>(&cIndentationXml), 1);
+}
+
 xmlNodePtr FxNouvelElement(xmlDocPtr ADoc, const QString& ATag) {
-    const QByteArray nom = ATag.toUtf8();
+    const FxUtf8 nom(ATag);
     // The name goes to the file as it is: one that XML refuses would make it unreadable.
-    if (nom.isEmpty() || xmlValidateName(FxOctets(nom), 0) != 0)
+    if (nom.Taille() == 0 || xmlValidateName(nom.Octets(), 0) != 0)
         throw Exception(FormateurXml_RS_NomInvalide, {ATag});
-    xmlNodePtr e = xmlNewDocNode(ADoc, nullptr, FxOctets(nom), nullptr);
+    xmlNodePtr e = xmlNewDocNode(ADoc, nullptr, nom.Octets(), nullptr);
     if (!e) throw EOutOfMemory(QStringLiteral("xmlNewDocNode"));
     return e;
 }
@@ -196,7 +249,10 @@ bool LireBooleenElement(xmlNodePtr ANoeud, const QString& AXPath, bool ADefaut) 
 xmlNodePtr AjouterElementTexte(xmlNodePtr APere, const QString& ATag, const QString& ATexte) {
     if (!APere) throw EInvalidCast(SysConst_SInvalidCast);
     xmlNodePtr e = FxNouvelElement(APere->doc, ATag);
-    if (!ATexte.isEmpty()) FxLierFin(e, FxNouveauTexte(APere->doc, ATexte.toUtf8()));
+    if (!ATexte.isEmpty()) {
+        const FxUtf8 texte(ATexte);
+        FxLierFin(e, FxNouveauTexte(APere->doc, texte.Donnees(), texte.Taille()));
+    }
     FxLierFin(APere, e);
     return e;
 }
@@ -238,7 +294,7 @@ xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeS
     if (!ANodePere->children)
         FxLierFin(ANodePere, FxNouveauSaut(ANodePere->doc, profondeur + 1));
     else if (!ANodeBefore && FxEstTexte(ANodePere->last))
-        xmlNodeAddContentLen(ANodePere->last, FxOctets(QByteArray(1, cIndentationXml)), 1);
+        FxDecalerLigne(ANodePere->last);
     if (ANodeBefore) {
         FxLierAvant(ANodeBefore, ANodeSource);
         FxLierAvant(ANodeBefore, FxNouveauSaut(ANodePere->doc, profondeur + 1));
@@ -270,7 +326,8 @@ xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, const QString& AT
 xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, const QString& ATag, const QString& AValeur,
                                          int APosition) {
     xmlNodePtr e = AjouterElement(ANodePere, ATag, APosition);
-    FxLierFin(e, FxNouveauTexte(e->doc, AValeur.toUtf8()));
+    const FxUtf8 texte(AValeur);
+    FxLierFin(e, FxNouveauTexte(e->doc, texte.Donnees(), texte.Taille()));
     return e;
 }
 
