@@ -287,7 +287,7 @@ int TXMLFormateur::Indentation(xmlNodePtr ANode) {
 
 xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeSource,
                                          xmlNodePtr ANodeBefore) {
-    if (!ANodePere || !ANodeSource) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere || !ANodeSource) throw EInvalidCast(SysConst_SInvalidCast);
     const int profondeur = Indentation(ANodePere);
     // An empty parent opens a line for its first child; appended after the closing-tag
     // line, a child takes that line, moved one level in.
@@ -306,7 +306,7 @@ xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeS
 }
 
 xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeSource, int APosition) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     xmlNodePtr avant = FxEnfant(ANodePere, APosition);
     // A node moved before itself stays before the node that follows it.
     if (avant == ANodeSource) avant = ANodeSource->next;
@@ -314,12 +314,12 @@ xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, xmlNodePtr ANodeS
 }
 
 xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, const QString& ATag, int APosition) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     return AjouterElement(ANodePere, FxNouvelElement(ANodePere->doc, ATag), APosition);
 }
 
 xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, const QString& ATag, xmlNodePtr ANodeBefore) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     return AjouterElement(ANodePere, FxNouvelElement(ANodePere->doc, ATag), ANodeBefore);
 }
 
@@ -333,7 +333,7 @@ xmlNodePtr TXMLFormateur::AjouterElement(xmlNodePtr ANodePere, const QString& AT
 
 xmlNodePtr TXMLFormateur::AjouterCommentaire(xmlNodePtr ANodePere, const QString& ACommentaire,
                                              xmlNodePtr ANodeBefore) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     QString texte;
     if (ACommentaire == u"*") {
         texte.fill(u'*', qMax(0, 69 - 4 * Indentation(ANodePere)));
@@ -362,7 +362,7 @@ void TXMLFormateur::AjouterCommentaireTitre(xmlNodePtr ANodePere, const QString&
 }
 
 void TXMLFormateur::AjouterXML(xmlNodePtr ANodePere, const QString& AContenu) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     // The fragment is outside text: it is read as every document is, no DTD, no entity.
     std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> fragment(
         LireDocumentXml(QByteArrayLiteral("<root>") + AContenu.toUtf8() + QByteArrayLiteral("</root>")),
@@ -377,7 +377,7 @@ void TXMLFormateur::AjouterXML(xmlNodePtr ANodePere, const QString& AContenu) {
 }
 
 void TXMLFormateur::SupprimerElement(xmlNodePtr ANode) {
-    if (!ANode || !ANode->parent) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANode || !ANode->parent) throw EInvalidCast(SysConst_SInvalidCast);
     const xmlNodePtr precedent = ANode->prev;
     const xmlNodePtr suivant = ANode->next;
     // The last child after a text: that text becomes the closing tag's line.
@@ -410,7 +410,7 @@ void TXMLFormateur::SupprimerElement(xmlNodePtr ANode) {
 }
 
 void TXMLFormateur::DeplacerElement(xmlNodePtr ANode, int APosition) {
-    if (!ANode || !ANode->parent) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANode || !ANode->parent) throw EInvalidCast(SysConst_SInvalidCast);
     const xmlNodePtr pere = ANode->parent;
     const xmlNodePtr suivant = ANode->next;
     const xmlNodePtr precedent = ANode->prev;
@@ -446,7 +446,7 @@ void TXMLFormateur::DeplacerElement(xmlNodePtr ANode, int APosition) {
 }
 
 bool TXMLFormateur::TrierNoeudsFils(xmlNodePtr ANodePere, const QString& AAttribut) {
-    if (!ANodePere) throw EInvalidPointer(SysConst_SInvalidCast);
+    if (!ANodePere) throw EInvalidCast(SysConst_SInvalidCast);
     QCollator collation;
     collation.setCaseSensitivity(Qt::CaseInsensitive);
     const QByteArray attribut = AAttribut.toUtf8();

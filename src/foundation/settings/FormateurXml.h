@@ -68,7 +68,7 @@ xmlNodePtr AjouterElementEntier(xmlNodePtr APere, const QString& ATag, qint64 AV
 void EcrireAttribut(xmlNodePtr ANoeud, const QString& ANom, const std::optional<QString>& AValeur);
 
 // Editing that keeps a document indented. Every node inserted belongs to the parent's
-// document. A node already in the tree is moved.
+// document. A node already in the tree is moved. A null node raises EInvalidCast.
 class TXMLFormateur {
 public:
     TXMLFormateur() = delete;
