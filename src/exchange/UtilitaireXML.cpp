@@ -7,8 +7,10 @@
 #include <QUrl>
 
 #include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/DocumentXml.h"
+#include "foundation/settings/FormateurXml.h"
 
 namespace orv {
 
@@ -200,30 +202,39 @@ void TUtilitaireXML::GetNombreTotalNoeudFils(xmlNodePtr AXMLNode, int& ANombre) 
 
 Ref<IErreurStatut> TUtilitaireXML::AjouterXMLNode(xmlNodePtr ANoeudXML, const QString& ANom,
                                                   xmlNodePtr& NoeudResultat, TCustomTraceur* ATraceur) {
-    NoeudResultat =
-        ANoeudXML ? xmlNewChild(ANoeudXML, nullptr, BAD_CAST Utf8(ANom).constData(), nullptr) : nullptr;
-    if (!NoeudResultat)
-        return StatutTrace(ATraceur, Texte(UtilitaireXML_RS_AjoutNoeud, {ANom}), cStatutMachine);
-    return {};
+    return AjouterXMLNodeElement(ANoeudXML, ANom, QString(), ATraceur, &NoeudResultat);
 }
 
 Ref<IErreurStatut> TUtilitaireXML::AjouterXMLNodeElement(xmlNodePtr ANoeudXML, const QString& ANom,
-                                                         const QString& AValeur, TCustomTraceur* ATraceur) {
-    // xmlNewTextChild escapes the text.
-    const xmlNodePtr n = ANoeudXML ? xmlNewTextChild(ANoeudXML, nullptr, BAD_CAST Utf8(ANom).constData(),
-                                                     BAD_CAST Utf8(AValeur).constData())
-                                   : nullptr;
-    if (!n) return StatutTrace(ATraceur, Texte(UtilitaireXML_RS_AjoutElement, {ANom}), cStatutMachine);
-    return {};
+                                                         const QString& AValeur, TCustomTraceur* ATraceur,
+                                                         xmlNodePtr* ANoeudResultat) {
+    if (ANoeudResultat) *ANoeudResultat = nullptr;
+    const TResourceString& echec =
+        ANoeudResultat ? UtilitaireXML_RS_AjoutNoeud : UtilitaireXML_RS_AjoutElement;
+    if (!ANoeudXML) return StatutTrace(ATraceur, Texte(echec, {ANom}), cStatutMachine);
+    try {
+        const xmlNodePtr n = AjouterElementTexte(ANoeudXML, ANom, AValeur);
+        if (ANoeudResultat) *ANoeudResultat = n;
+        return {};
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const Exception&) {
+        // A name XML refuses: the element is not added, and the caller is told so.
+        return StatutTrace(ATraceur, Texte(echec, {ANom}), cStatutMachine);
+    }
 }
 
 Ref<IErreurStatut> TUtilitaireXML::AjouterXMLNodeAttribut(xmlNodePtr ANoeudXML, const QString& ANom,
                                                           const QString& AValeur, TCustomTraceur* ATraceur) {
-    const xmlAttrPtr a =
-        ANoeudXML ? xmlSetProp(ANoeudXML, BAD_CAST Utf8(ANom).constData(), BAD_CAST Utf8(AValeur).constData())
-                  : nullptr;
-    if (!a) return StatutTrace(ATraceur, Texte(UtilitaireXML_RS_AjoutAttribut, {ANom}), cStatutMachine);
-    return {};
+    try {
+        EcrireAttribut(ANoeudXML, ANom, AValeur);
+        return {};
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const Exception&) {
+        // No element, or a name XML refuses: the attribute is not set, and the caller is told so.
+        return StatutTrace(ATraceur, Texte(UtilitaireXML_RS_AjoutAttribut, {ANom}), cStatutMachine);
+    }
 }
 
 QString TUtilitaireXML::GetXMLAttributValue(xmlNodePtr AXMLNode, const QString& AXMLNodeName) {

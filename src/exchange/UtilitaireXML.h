@@ -100,9 +100,12 @@ public:
     static void GetNombreTotalNoeudFils(xmlNodePtr AXMLNode, int& ANombre);
     static Ref<IErreurStatut> AjouterXMLNode(xmlNodePtr ANoeudXML, const QString& ANom,
                                              xmlNodePtr& NoeudResultat, TCustomTraceur* ATraceur = nullptr);
+    // The element appended with AjouterElementTexte (no text child for an empty value),
+    // given back in ANoeudResultat when it is there.
     static Ref<IErreurStatut> AjouterXMLNodeElement(xmlNodePtr ANoeudXML, const QString& ANom,
                                                     const QString& AValeur,
-                                                    TCustomTraceur* ATraceur = nullptr);
+                                                    TCustomTraceur* ATraceur = nullptr,
+                                                    xmlNodePtr* ANoeudResultat = nullptr);
     static Ref<IErreurStatut> AjouterXMLNodeAttribut(xmlNodePtr ANoeudXML, const QString& ANom,
                                                      const QString& AValeur,
                                                      TCustomTraceur* ATraceur = nullptr);

@@ -11,6 +11,7 @@
 #include "foundation/runtime/ContexteProcessus.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "foundation/settings/DocumentXml.h"
 #include "platform/Fichiers.h"
 
 using namespace Qt::StringLiterals;
@@ -431,8 +432,9 @@ void TOptionsWrapper::FromFile() {
         int erreurLecture = 0;
         if (!platform::SystemeFichiers::Courant().LireTout(fichier, octets, erreurLecture))
             throw EExceptionSauvegardeurXML(platform::TexteErreurSysteme(erreurLecture));
-        doc = xmlReadMemory(octets.constData(), int(octets.size()), fichier.toUtf8().constData(), nullptr,
-                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        // Read as every settings file is, under the same size cap.
+        xmlResetLastError();
+        doc = LireDocumentXml(octets);
         xmlNodePtr racine = doc ? xmlDocGetRootElement(doc) : nullptr;
         if (!racine) {
             const xmlError* erreur = xmlGetLastError();

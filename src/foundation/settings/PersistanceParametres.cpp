@@ -10,6 +10,7 @@
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/InformationApplication.h"
 #include "foundation/settings/DocumentXml.h"
+#include "foundation/settings/FormateurXml.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -137,11 +138,13 @@ bool TPersistanceParametresApplicatif::Enregistrer() {
             return false;
         }
         if (auto info = InformationApplication())
-            xmlSetProp(racine, BAD_CAST kVersion,
-                       BAD_CAST info->GetVersion().EnChaine().toUtf8().constData());
+            EcrireAttribut(racine, QString::fromLatin1(kVersion), info->GetVersion().EnChaine());
+        // The tree holds its own indentation (the modules write through TXMLFormateur, the
+        // file's layout and comments are kept when it is read): saved as it is, the file
+        // stays as a person left it or as the modules laid it out.
         xmlChar* texte = nullptr;
         int taille = 0;
-        xmlDocDumpFormatMemoryEnc(FDocument, &texte, &taille, "UTF-8", 1);
+        xmlDocDumpMemoryEnc(FDocument, &texte, &taille, "UTF-8");
         if (!texte) return false;
         const QByteArray octets(reinterpret_cast<const char*>(texte), taille);
         xmlFree(texte);
@@ -194,14 +197,13 @@ void TPersistanceParametresApplicatif::NoeudPourEcriture(const QString& ATag, in
     if (!racine) return;
     const QByteArray tag = ATag.toUtf8();
     ANoeud = EnfantElement(racine, tag);
+    // Removed and made again with their lines, so that the file stays indented.
     if (ANoeud && AReinitialiser) {
-        xmlUnlinkNode(ANoeud);
-        xmlFreeNode(ANoeud);
+        TXMLFormateur::SupprimerElement(ANoeud);
         ANoeud = nullptr;
     }
-    if (!ANoeud) ANoeud = xmlNewChild(racine, nullptr, BAD_CAST tag.constData(), nullptr);
-    if (AVersion != 0)
-        xmlSetProp(ANoeud, BAD_CAST kVersion, BAD_CAST QByteArray::number(AVersion).constData());
+    if (!ANoeud) ANoeud = TXMLFormateur::AjouterElement(racine, ATag, -1);
+    if (AVersion != 0) EcrireAttribut(ANoeud, QString::fromLatin1(kVersion), QString::number(AVersion));
 }
 
 bool TexteEnfant(xmlNodePtr ANoeud, const char* ATag, QString& ATexte) {

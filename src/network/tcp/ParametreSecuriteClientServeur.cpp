@@ -7,6 +7,7 @@
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Exception.h"
+#include "foundation/settings/FormateurXml.h"
 #include "platform/Fichiers.h"
 
 namespace orv {
@@ -227,10 +228,13 @@ void TParametreSecuriteClientServeur::Sauver() {
     xmlNodePtr noeud = nullptr;
     FPersistance->NoeudPourEcriture(QString::fromLatin1(kNoeudSecurite), 1, noeud, true);
     if (!noeud) return;
-    xmlNewTextChild(noeud, nullptr, BAD_CAST kTousParametres, BAD_CAST TexteParametres.toUtf8().constData());
-    xmlNewTextChild(noeud, nullptr, BAD_CAST kModePasDeBlacklistage,
-                    BAD_CAST(ModePasDeBlacklistage ? "true" : "false"));
-    xmlNewTextChild(noeud, nullptr, BAD_CAST kModeMachine, BAD_CAST(ModeMachine ? "true" : "false"));
+    // One element a line, so that the file stays readable by hand.
+    TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kTousParametres), TexteParametres, -1);
+    TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kModePasDeBlacklistage),
+                                  ModePasDeBlacklistage ? QStringLiteral("true") : QStringLiteral("false"),
+                                  -1);
+    TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kModeMachine),
+                                  ModeMachine ? QStringLiteral("true") : QStringLiteral("false"), -1);
     FPersistance->Enregistrer();
 }
 
@@ -240,12 +244,12 @@ void TParametreSecuriteClientServeur::Lire() {
     int version = 0;
     bool parDefaut = false;
     if (!FPersistance->ChercherNoeud(QString::fromLatin1(kNoeudSecurite), noeud, version, parDefaut)) return;
-    QString texte;
-    if (TexteEnfant(noeud, kTousParametres, texte)) TexteParametres = texte;
+    TexteParametres = LireValeurElement(noeud, QString::fromLatin1(kTousParametres), TexteParametres);
     // Booleans are "true" or "false"; only "true", in any letter case, reads as true.
-    auto vrai = [](const QString& t) { return t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0; };
-    if (TexteEnfant(noeud, kModePasDeBlacklistage, texte)) ModePasDeBlacklistage = vrai(texte);
-    if (TexteEnfant(noeud, kModeMachine, texte)) SetModeMachine(vrai(texte));
+    ModePasDeBlacklistage =
+        LireBooleenElement(noeud, QString::fromLatin1(kModePasDeBlacklistage), ModePasDeBlacklistage);
+    if (NoeudExiste(noeud, QString::fromLatin1(kModeMachine)))
+        SetModeMachine(LireBooleenElement(noeud, QString::fromLatin1(kModeMachine), ModeMachine));
     // A value carried over from an earlier version's document is written to ours.
     if (parDefaut) Sauver();
 }

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "foundation/application/ApplicationKestrany.h"
+#include "foundation/settings/FormateurXml.h"
 
 namespace orv {
 
@@ -128,11 +129,7 @@ void TControleurActiviteUtilisateur::ChargerDelai() {
     if (!FPersistanceParametres->ChercherNoeud(QString::fromLatin1(kTagControleur), noeud, version,
                                                parDefaut))
         return;
-    QString texte;
-    if (!TexteEnfant(noeud, kTagDelai, texte)) return;
-    bool ok = false;
-    const int delai = texte.trimmed().toInt(&ok);
-    if (ok) FDelai = delai;
+    FDelai = LireEntierElement(noeud, QString::fromLatin1(kTagDelai), FDelai);
 }
 
 void TControleurActiviteUtilisateur::SauverDelai() {
@@ -140,7 +137,7 @@ void TControleurActiviteUtilisateur::SauverDelai() {
     xmlNodePtr noeud = nullptr;
     FPersistanceParametres->NoeudPourEcriture(QString::fromLatin1(kTagControleur), 1, noeud, true);
     if (!noeud) return;
-    xmlNewTextChild(noeud, nullptr, BAD_CAST kTagDelai, BAD_CAST QByteArray::number(FDelai).constData());
+    TXMLFormateur::AjouterElement(noeud, QString::fromLatin1(kTagDelai), QString::number(FDelai), -1);
     FPersistanceParametres->Enregistrer();
 }
 

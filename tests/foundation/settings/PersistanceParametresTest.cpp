@@ -89,7 +89,9 @@ TEST_F(PersistanceParametres, WritingAnElementReplacesOrKeepsItAndSetsItsVersion
     p->NoeudPourEcriture("A", 2, n, true);
     EXPECT_EQ(Texte(n, "V"), "<absent>");  // made again, at the end of the root
     ASSERT_TRUE(p->Enregistrer());
-    EXPECT_TRUE(Lire("r.xcfg").contains("<B/>\n  <A VERSION=\"2\"/>")) << Lire("r.xcfg").toStdString();
+    // The file's own layout is kept; the new element ends with the root's closing-tag line.
+    EXPECT_TRUE(Lire("r.xcfg").contains("<ROOT><B/><A VERSION=\"2\"/>\n</ROOT>"))
+        << Lire("r.xcfg").toStdString();
 }
 
 TEST_F(PersistanceParametres, UnusableFileFallsBackToTheEarlierCopy) {
