@@ -33,7 +33,7 @@ protected:
     TXiProtectionModeleCours* Protections = S.Base().ObjetRequis<TXiProtectionModeleCours>();
     TXiRelationModeleCoursFamille* Rubriques = S.Base().ObjetRequis<TXiRelationModeleCoursFamille>();
     TXiCopieUtilisateur* Copies = S.Base().ObjetRequis<TXiCopieUtilisateur>();
-    uint32_t M = 0;
+    TNumero<TXiModeleCours> M;
 };
 
 TEST_F(ServiceModeleCoursTest, AGroupTakesThePlaceOfItsUsersAndEachIsListedOnce) {
@@ -99,7 +99,7 @@ TEST_F(ServiceModeleCoursTest, ACallerWhoOnlyConsultsChangesNoModel) {
              [&] { Service->AjouterAdministre(M, GA::User, S.P.Utilisateurs.at(0)); },
              [&] { Service->Supprimer(M); },
              [&] {
-                 uint32_t n = 0;
+                 TNumero<TXiModeleCours> n;
                  Service->Creer(u"Nouveau"_qs, n);
              }})
         EXPECT_EQ(MessageRefus(appel), u"Droits insuffisants"_qs);

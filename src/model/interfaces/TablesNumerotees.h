@@ -52,6 +52,8 @@ ORV_TABLE_NUMEROTEE(TXiSituation);
 ORV_TABLE_NUMEROTEE(TXiStatutProfesseur);
 ORV_TABLE_NUMEROTEE(TXiTrajetSite);
 ORV_TABLE_NUMEROTEE(TXiCours);
+ORV_TABLE_NUMEROTEE(TXiModeleCours);
+ORV_TABLE_NUMEROTEE(TXiPonderation);
 ORV_TABLE_NUMEROTEE(TXiTypologieCours);
 
 }  // namespace orv

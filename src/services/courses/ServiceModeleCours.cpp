@@ -39,26 +39,9 @@ TServiceModeleCours::TServiceModeleCours(TListeProxiesServicesInvocables* AListe
 void TServiceModeleCours::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModeleCours>();
     IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FModeles);
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierProprietaire", u"ModifierTypologieCours", u"ModifierStatutExportSemravel",
-          u"ModifierRespectDesPauses", u"ModifierPresenceObligatoire", u"ModifierPonderation",
-          u"ModifierSiteCours", u"ModifierEffectif", u"ModifierRubriques", u"ModifierMemoCours",
-          u"ModifierIndisposEtVoeux", u"ModifierProtectionCours", u"AjouterAdministre", u"EnleverAdministre",
-          u"ModifierAccesLimiteUtilProfil", u"ModifierPlacement", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroModeleCours", FModeles);
     TXiClientServeur_* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
     for (const char16_t* m : {u"ModifierProprietaire", u"ModifierProprietaireTableau"})
         DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroProprietaire", copies);
-    for (const char16_t* m : {u"ModifierProprietaireTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauModelesCours.Elements", FModeles);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierTypologieCours", u"ANumeroTypologie",
-                                       BaseOV()->Objet<TXiTypologieCours>());
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierPonderation", u"ANumeroPonderation",
-                                       BaseOV()->Objet<TXiPonderation>());
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierSiteCours", u"ANumeroSite", BaseOV()->Objet<TXiSite>());
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierRubriques", u"ASousFamilles.Elements",
-                                       BaseOV()->Objet<TXiSousFamille>());
     // The administered row's table follows its kind: group copies, then user copies.
     const std::vector<TXiClientServeur_*> parGenre = {BaseOV()->Objet<TXiCopieGroupeUtilisateur>(), copies};
     for (const char16_t* m : {u"AjouterAdministre", u"EnleverAdministre"})
@@ -69,7 +52,7 @@ void TServiceModeleCours::DeclarerProxies() {
 }
 
 template <class F>
-void TServiceModeleCours::ModifierModele(uint32_t ANumeroModeleCours, F&& AChamp) {
+void TServiceModeleCours::ModifierModele(TNumero<TXiModeleCours> ANumeroModeleCours, F&& AChamp) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FModeles, ANumeroModeleCours);
     TypeModeleCours m = *FModeles->GetPointeurArticleExistant(ANumeroModeleCours);
@@ -80,7 +63,7 @@ void TServiceModeleCours::ModifierModele(uint32_t ANumeroModeleCours, F&& AChamp
 
 // The usage profile has no right of its own for models: a caller who only consults
 // changes none.
-void TServiceModeleCours::Creer(const QString& ANomModele, uint32_t& ANumeroCree) {
+void TServiceModeleCours::Creer(const QString& ANomModele, TNumero<TXiModeleCours>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeModeleCours m;
     FModeles->InitialiserArticle(&m);
@@ -88,28 +71,28 @@ void TServiceModeleCours::Creer(const QString& ANomModele, uint32_t& ANumeroCree
     ANumeroCree = FModeles->AjouterArticle(m);
 }
 
-#define ORV_CHAMP_MODELE(Methode, Type, Champ)                                     \
-    void TServiceModeleCours::Methode(uint32_t ANumeroModeleCours, Type AValeur) { \
-        ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {               \
-            m.Champ = AValeur;                                                     \
-            return true;                                                           \
-        });                                                                        \
+#define ORV_CHAMP_MODELE(Methode, Type, Champ)                                                    \
+    void TServiceModeleCours::Methode(TNumero<TXiModeleCours> ANumeroModeleCours, Type AValeur) { \
+        ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {                              \
+            m.Champ = AValeur;                                                                    \
+            return true;                                                                          \
+        });                                                                                       \
     }
 ORV_CHAMP_MODELE(ModifierNom, const QString&, Nom)
 ORV_CHAMP_MODELE(ModifierProprietaire, uint32_t, ProprietaireModele)
-ORV_CHAMP_MODELE(ModifierTypologieCours, uint32_t, NumeroTypologie)
+ORV_CHAMP_MODELE(ModifierTypologieCours, TNumero<TXiTypologieCours>, NumeroTypologie)
 ORV_CHAMP_MODELE(ModifierStatutExportSemravel, TypeStatusExportationSemravel, StatutExportationSemravel)
 ORV_CHAMP_MODELE(ModifierRespectDesPauses, bool, RespectDesPauses)
 ORV_CHAMP_MODELE(ModifierPresenceObligatoire, bool, PresenceObligatoire)
-ORV_CHAMP_MODELE(ModifierPonderation, uint32_t, NumeroPonderation)
-ORV_CHAMP_MODELE(ModifierSiteCours, uint32_t, NumeroSite)
+ORV_CHAMP_MODELE(ModifierPonderation, TNumero<TXiPonderation>, NumeroPonderation)
+ORV_CHAMP_MODELE(ModifierSiteCours, TNumero<TXiSite>, NumeroSite)
 ORV_CHAMP_MODELE(ModifierEffectif, uint32_t, Effectif)
 ORV_CHAMP_MODELE(ModifierMemoCours, const QString&, Memo)
 #undef ORV_CHAMP_MODELE
 
-Ref<IResultat> TServiceModeleCours::ModifierProprietaireTableau(const TCardinalDynArray& ATableauModelesCours,
-                                                                uint32_t ANumeroProprietaire,
-                                                                TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceModeleCours::ModifierProprietaireTableau(
+    const TTableauNumeros<TXiModeleCours>& ATableauModelesCours, uint32_t ANumeroProprietaire,
+    TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FModeles, ATableauModelesCours, AOption, [&](uint32_t n) {
@@ -117,8 +100,8 @@ Ref<IResultat> TServiceModeleCours::ModifierProprietaireTableau(const TCardinalD
     });
 }
 
-void TServiceModeleCours::ModifierRubriques(uint32_t ANumeroModeleCours,
-                                            const TCardinalDynArray& ASousFamilles,
+void TServiceModeleCours::ModifierRubriques(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                            const TTableauNumeros<TXiSousFamille>& ASousFamilles,
                                             TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FModeles, ANumeroModeleCours);
@@ -141,7 +124,7 @@ void TServiceModeleCours::ModifierRubriques(uint32_t ANumeroModeleCours,
     });
 }
 
-void TServiceModeleCours::ModifierIndisposEtVoeux(uint32_t ANumeroModeleCours,
+void TServiceModeleCours::ModifierIndisposEtVoeux(TNumero<TXiModeleCours> ANumeroModeleCours,
                                                   const TIntegerDynArray& APlacesIndispos,
                                                   const TIntegerDynArray& APlacesVoeux) {
     ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {
@@ -151,7 +134,7 @@ void TServiceModeleCours::ModifierIndisposEtVoeux(uint32_t ANumeroModeleCours,
     });
 }
 
-void TServiceModeleCours::ModifierProtectionCours(uint32_t ANumeroModeleCours,
+void TServiceModeleCours::ModifierProtectionCours(TNumero<TXiModeleCours> ANumeroModeleCours,
                                                   TypeProtectionAcces AProtection) {
     ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {
         if (m.ProtectionCours == AProtection) return false;
@@ -161,7 +144,7 @@ void TServiceModeleCours::ModifierProtectionCours(uint32_t ANumeroModeleCours,
     });
 }
 
-void TServiceModeleCours::ModifierAccesLimiteUtilProfil(uint32_t ANumeroModeleCours,
+void TServiceModeleCours::ModifierAccesLimiteUtilProfil(TNumero<TXiModeleCours> ANumeroModeleCours,
                                                         bool AAccesLimiteUtilProfil) {
     DansTransaction([&] {
         ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {
@@ -176,7 +159,7 @@ void TServiceModeleCours::ModifierAccesLimiteUtilProfil(uint32_t ANumeroModeleCo
     });
 }
 
-void TServiceModeleCours::ModifierPlacement(uint32_t ANumeroModeleCours, bool ACoursMobile,
+void TServiceModeleCours::ModifierPlacement(TNumero<TXiModeleCours> ANumeroModeleCours, bool ACoursMobile,
                                             TypeGenreFractionnement AFractionnement) {
     ModifierModele(ANumeroModeleCours, [&](TypeModeleCours& m) {
         m.CoursMobile = ACoursMobile;
@@ -188,7 +171,8 @@ void TServiceModeleCours::ModifierPlacement(uint32_t ANumeroModeleCours, bool AC
 // A user or group already listed is a silent no-op; any other failure (a missing user or
 // group copy, a model that may not change) is raised rather than swallowed, so that the
 // caller learns the row was not added.
-void TServiceModeleCours::AjouterAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+void TServiceModeleCours::AjouterAdministre(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                            TypeGenreAdministre AGenreAdministre,
                                             uint32_t ANumeroAdministre) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
@@ -220,7 +204,8 @@ void TServiceModeleCours::AjouterAdministre(uint32_t ANumeroModeleCours, TypeGen
     });
 }
 
-void TServiceModeleCours::EnleverAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+void TServiceModeleCours::EnleverAdministre(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                            TypeGenreAdministre AGenreAdministre,
                                             uint32_t ANumeroAdministre) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FModeles, ANumeroModeleCours);
@@ -234,7 +219,7 @@ void TServiceModeleCours::EnleverAdministre(uint32_t ANumeroModeleCours, TypeGen
 
 // A refused deletion is raised, not swallowed: the model stays and the caller (an array
 // operation too) counts it failed.
-void TServiceModeleCours::Supprimer(uint32_t ANumeroModeleCours) {
+void TServiceModeleCours::Supprimer(TNumero<TXiModeleCours> ANumeroModeleCours) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         VerifierArticleSupprimable(FModeles, ANumeroModeleCours);
@@ -247,8 +232,8 @@ void TServiceModeleCours::Supprimer(uint32_t ANumeroModeleCours) {
     });
 }
 
-Ref<IResultat> TServiceModeleCours::SupprimerTableau(const TCardinalDynArray& ATableauModelesCours,
-                                                     TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceModeleCours::SupprimerTableau(
+    const TTableauNumeros<TXiModeleCours>& ATableauModelesCours, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FModeles, ATableauModelesCours, AOption,

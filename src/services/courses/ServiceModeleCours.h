@@ -26,46 +26,55 @@ public:
     TServiceModeleCours(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(const QString& ANomModele, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroModeleCours, const QString& ANomModele) override;
-    void ModifierProprietaire(uint32_t ANumeroModeleCours, uint32_t ANumeroProprietaire) override;
-    Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauModelesCours,
+    void Creer(const QString& ANomModele, TNumero<TXiModeleCours>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& ANomModele) override;
+    void ModifierProprietaire(TNumero<TXiModeleCours> ANumeroModeleCours,
+                              uint32_t ANumeroProprietaire) override;
+    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
                                                uint32_t ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
-    void ModifierTypologieCours(uint32_t ANumeroModeleCours, uint32_t ANumeroTypologie) override;
-    void ModifierStatutExportSemravel(uint32_t ANumeroModeleCours,
+    void ModifierTypologieCours(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                TNumero<TXiTypologieCours> ANumeroTypologie) override;
+    void ModifierStatutExportSemravel(TNumero<TXiModeleCours> ANumeroModeleCours,
                                       TypeStatusExportationSemravel AStatut) override;
-    void ModifierRespectDesPauses(uint32_t ANumeroModeleCours, bool ARespectDesPauses) override;
-    void ModifierPresenceObligatoire(uint32_t ANumeroModeleCours, bool APresenceObligatoire) override;
-    void ModifierPonderation(uint32_t ANumeroModeleCours, uint32_t ANumeroPonderation) override;
-    void ModifierSiteCours(uint32_t ANumeroModeleCours, uint32_t ANumeroSite) override;
-    void ModifierEffectif(uint32_t ANumeroModeleCours, uint32_t AEffectif) override;
+    void ModifierRespectDesPauses(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                  bool ARespectDesPauses) override;
+    void ModifierPresenceObligatoire(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                     bool APresenceObligatoire) override;
+    void ModifierPonderation(TNumero<TXiModeleCours> ANumeroModeleCours,
+                             TNumero<TXiPonderation> ANumeroPonderation) override;
+    void ModifierSiteCours(TNumero<TXiModeleCours> ANumeroModeleCours, TNumero<TXiSite> ANumeroSite) override;
+    void ModifierEffectif(TNumero<TXiModeleCours> ANumeroModeleCours, uint32_t AEffectif) override;
     // The model's sub-families become those listed, each once; under OOT_AnnulerSiErreur
     // the first failure fails the call, under the other options failures are skipped.
-    void ModifierRubriques(uint32_t ANumeroModeleCours, const TCardinalDynArray& ASousFamilles,
+    void ModifierRubriques(TNumero<TXiModeleCours> ANumeroModeleCours,
+                           const TTableauNumeros<TXiSousFamille>& ASousFamilles,
                            TypeOptionOperationTableau AOption) override;
-    void ModifierMemoCours(uint32_t ANumeroModeleCours, const QString& AMemo) override;
-    void ModifierIndisposEtVoeux(uint32_t ANumeroModeleCours, const TIntegerDynArray& APlacesIndispos,
+    void ModifierMemoCours(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& AMemo) override;
+    void ModifierIndisposEtVoeux(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                 const TIntegerDynArray& APlacesIndispos,
                                  const TIntegerDynArray& APlacesVoeux) override;
     // Protecting a model limits its access to its list as well.
-    void ModifierProtectionCours(uint32_t ANumeroModeleCours, TypeProtectionAcces AProtection) override;
+    void ModifierProtectionCours(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                 TypeProtectionAcces AProtection) override;
     // A user or group already listed changes nothing and is no error.
-    void AjouterAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+    void AjouterAdministre(TNumero<TXiModeleCours> ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
                            uint32_t ANumeroAdministre) override;
-    void EnleverAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
+    void EnleverAdministre(TNumero<TXiModeleCours> ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
                            uint32_t ANumeroAdministre) override;
-    void ModifierAccesLimiteUtilProfil(uint32_t ANumeroModeleCours, bool AAccesLimiteUtilProfil) override;
-    void ModifierPlacement(uint32_t ANumeroModeleCours, bool ACoursMobile,
+    void ModifierAccesLimiteUtilProfil(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                       bool AAccesLimiteUtilProfil) override;
+    void ModifierPlacement(TNumero<TXiModeleCours> ANumeroModeleCours, bool ACoursMobile,
                            TypeGenreFractionnement AFractionnement) override;
     // The model with its protection rows and sub-family relations.
-    void Supprimer(uint32_t ANumeroModeleCours) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModelesCours,
+    void Supprimer(TNumero<TXiModeleCours> ANumeroModeleCours) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
                                     TypeOptionOperationTableau AOption) override;
 
 private:
     // The model frame: rights, a modifiable model, AChamp on its record, written back.
     template <class F>
-    void ModifierModele(uint32_t ANumeroModeleCours, F&& AChamp);
+    void ModifierModele(TNumero<TXiModeleCours> ANumeroModeleCours, F&& AChamp);
 
     TXiModeleCours* FModeles;                   // not owned
     TXiProtectionModeleCours* FProtections;     // not owned

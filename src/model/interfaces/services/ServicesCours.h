@@ -17,6 +17,7 @@
 #include "foundation/types/TypeDesc.h"
 #include "foundation/types/TypeDomaine.h"
 #include "model/interfaces/OperationTableau.h"
+#include "model/interfaces/TablesNumerotees.h"
 #include "model/planning/DemandeReservation.h"
 
 namespace orv {
@@ -174,35 +175,45 @@ ORV_INTERFACE(IServiceRegroupementCours, nullptr, ORV_METHODE(Creer, "ANom", "ou
 struct IServiceModeleCours : virtual IInterface {
     ORV_INTERFACE_ID("{B86A02F0-B0EA-4196-9C67-0BDAC9446542}");
     static constexpr int32_t NombreMethodes = 21;
-    virtual void Creer(const QString& ANomModele, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroModeleCours, const QString& ANomModele) = 0;
-    virtual void ModifierProprietaire(uint32_t ANumeroModeleCours, uint32_t ANumeroProprietaire) = 0;
-    virtual Ref<IResultat> ModifierProprietaireTableau(const TCardinalDynArray& ATableauModelesCours,
-                                                       uint32_t ANumeroProprietaire,
-                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierTypologieCours(uint32_t ANumeroModeleCours, uint32_t ANumeroTypologie) = 0;
-    virtual void ModifierStatutExportSemravel(uint32_t ANumeroModeleCours,
+    virtual void Creer(const QString& ANomModele, TNumero<TXiModeleCours>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& ANomModele) = 0;
+    virtual void ModifierProprietaire(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                      uint32_t ANumeroProprietaire) = 0;
+    virtual Ref<IResultat> ModifierProprietaireTableau(
+        const TTableauNumeros<TXiModeleCours>& ATableauModelesCours, uint32_t ANumeroProprietaire,
+        TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierTypologieCours(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                        TNumero<TXiTypologieCours> ANumeroTypologie) = 0;
+    virtual void ModifierStatutExportSemravel(TNumero<TXiModeleCours> ANumeroModeleCours,
                                               TypeStatusExportationSemravel AStatut) = 0;
-    virtual void ModifierRespectDesPauses(uint32_t ANumeroModeleCours, bool ARespectDesPauses) = 0;
-    virtual void ModifierPresenceObligatoire(uint32_t ANumeroModeleCours, bool APresenceObligatoire) = 0;
-    virtual void ModifierPonderation(uint32_t ANumeroModeleCours, uint32_t ANumeroPonderation) = 0;
-    virtual void ModifierSiteCours(uint32_t ANumeroModeleCours, uint32_t ANumeroSite) = 0;
-    virtual void ModifierEffectif(uint32_t ANumeroModeleCours, uint32_t AEffectif) = 0;
-    virtual void ModifierRubriques(uint32_t ANumeroModeleCours, const TCardinalDynArray& ASousFamilles,
+    virtual void ModifierRespectDesPauses(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                          bool ARespectDesPauses) = 0;
+    virtual void ModifierPresenceObligatoire(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                             bool APresenceObligatoire) = 0;
+    virtual void ModifierPonderation(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                     TNumero<TXiPonderation> ANumeroPonderation) = 0;
+    virtual void ModifierSiteCours(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                   TNumero<TXiSite> ANumeroSite) = 0;
+    virtual void ModifierEffectif(TNumero<TXiModeleCours> ANumeroModeleCours, uint32_t AEffectif) = 0;
+    virtual void ModifierRubriques(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                   const TTableauNumeros<TXiSousFamille>& ASousFamilles,
                                    TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierMemoCours(uint32_t ANumeroModeleCours, const QString& AMemo) = 0;
-    virtual void ModifierIndisposEtVoeux(uint32_t ANumeroModeleCours, const TIntegerDynArray& APlacesIndispos,
+    virtual void ModifierMemoCours(TNumero<TXiModeleCours> ANumeroModeleCours, const QString& AMemo) = 0;
+    virtual void ModifierIndisposEtVoeux(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                         const TIntegerDynArray& APlacesIndispos,
                                          const TIntegerDynArray& APlacesVoeux) = 0;
-    virtual void ModifierProtectionCours(uint32_t ANumeroModeleCours, TypeProtectionAcces AProtection) = 0;
-    virtual void AjouterAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
-                                   uint32_t ANumeroAdministre) = 0;
-    virtual void EnleverAdministre(uint32_t ANumeroModeleCours, TypeGenreAdministre AGenreAdministre,
-                                   uint32_t ANumeroAdministre) = 0;
-    virtual void ModifierAccesLimiteUtilProfil(uint32_t ANumeroModeleCours, bool AAccesLimiteUtilProfil) = 0;
-    virtual void ModifierPlacement(uint32_t ANumeroModeleCours, bool ACoursMobile,
+    virtual void ModifierProtectionCours(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                         TypeProtectionAcces AProtection) = 0;
+    virtual void AjouterAdministre(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                   TypeGenreAdministre AGenreAdministre, uint32_t ANumeroAdministre) = 0;
+    virtual void EnleverAdministre(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                   TypeGenreAdministre AGenreAdministre, uint32_t ANumeroAdministre) = 0;
+    virtual void ModifierAccesLimiteUtilProfil(TNumero<TXiModeleCours> ANumeroModeleCours,
+                                               bool AAccesLimiteUtilProfil) = 0;
+    virtual void ModifierPlacement(TNumero<TXiModeleCours> ANumeroModeleCours, bool ACoursMobile,
                                    TypeGenreFractionnement AFractionnement) = 0;
-    virtual void Supprimer(uint32_t ANumeroModeleCours) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauModelesCours,
+    virtual void Supprimer(TNumero<TXiModeleCours> ANumeroModeleCours) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModeleCours>& ATableauModelesCours,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceModeleCours, nullptr, ORV_METHODE(Creer, "ANomModele", "out ANumeroCree"),
