@@ -1,8 +1,11 @@
 #include "server/FichesAdministration.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include "admin/ContexteAdministration.h"
+#include "admin/EcranMotDePasse.h"
+#include "admin/FicheListeUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "server/CommandesServeurPrincipal.h"
@@ -22,6 +25,7 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
+        {u"UTLS", u"LST_UTIL", [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
     };
     return t;
 }
@@ -36,7 +40,8 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 }
 
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
-    (void)ACommandes;
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
+                                [] { ModifierMotDePasse(QApplication::activeWindow()); });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,

@@ -154,3 +154,48 @@ TEST_F(SyncUtilisateurs, ALoginPassedFromOneUserToAnotherIsTakenOnceItsHolderHas
               "MARTIN");
     EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
 }
+
+// Users who swapped logins between two merges hold each other's login locally until both
+// have moved: one by one, each is refused in every pass.
+TEST_F(SyncUtilisateurs, UsersWhoSwappedLoginsKeepTheirRowsWithTheNewLogins) {
+    struct Cas {
+        const char* Nom;
+        int Anneau;  // users whose logins turn by one place
+    } const cas[] = {{"two users swap", 2}, {"three users turn their logins", 3}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::vector<uint32_t> anneau;
+        std::vector<QString> logins;
+        for (int i = 0; i < c.Anneau; ++i) {
+            anneau.push_back(maitre.Utilisateur(QStringLiteral("Anneau%1_%2").arg(c.Anneau).arg(i)));
+            logins.push_back(maitre.Utilisateurs().LireLogin(anneau.back()).VersChaine());
+        }
+        // One that changes nothing stays beside them.
+        const uint32_t temoin = maitre.Utilisateur(QStringLiteral("Temoin%1").arg(c.Anneau));
+        Synchroniser();
+        // In the master, through a spare login, as the controller writes them one by one:
+        // each user i takes the login of user i + 1.
+        const auto renommer = [&](uint32_t AUtilisateur, const QString& ALogin) {
+            TypeUtilisateur u;
+            maitre.Utilisateurs().LireArticle(AUtilisateur, u);
+            u.LoginUtilisateur.DepuisChaine(ALogin);
+            maitre.Utilisateurs().ModifierArticle(AUtilisateur, u);
+        };
+        renommer(anneau[0], QStringLiteral("DE_COTE"));
+        for (int i = c.Anneau - 1; i >= 1; --i) renommer(anneau[i], logins[(i + 1) % c.Anneau]);
+        renommer(anneau[0], logins[1]);
+        for (int i = 0; i < c.Anneau; ++i)
+            ASSERT_EQ(maitre.Utilisateurs().LireLogin(anneau[i]).VersChaine(), logins[(i + 1) % c.Anneau]);
+
+        Synchroniser();
+        EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
+        for (int i = 0; i < c.Anneau; ++i) {
+            const uint32_t l = Local(locale.Utilisateurs(), maitre.Utilisateurs(), anneau[i]);
+            ASSERT_NE(l, 0u);
+            EXPECT_EQ(locale.Utilisateurs().LireLogin(l).VersChaine(), logins[(i + 1) % c.Anneau]);
+            EXPECT_TRUE(locale.Utilisateurs().GetPointeurArticleExistant(l)->Synchronise);
+        }
+        EXPECT_NE(Local(locale.Utilisateurs(), maitre.Utilisateurs(), temoin), 0u);
+        EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
+    }
+}

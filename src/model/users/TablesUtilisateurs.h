@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -158,13 +159,18 @@ public:
     // A row a unique key refuses (a login another row still holds until its own turn
     // comes) is tried again once the others are in, for as long as that helps: left out,
     // it would be deleted as if the copy no longer had it.
+    //
+    // Mended fault: rows that hold each other's keys (two users who swapped logins) are
+    // refused in every pass, one by one. When a pass gains nothing, the refused rows whose
+    // key is held by a row itself being changed are written together, the keys checked
+    // once all of them are in (DeplacerEnGroupe).
     void SynchroniserDepuis(const TXiUtilisateurs_& ASource) {
         std::vector<uint32_t> aFaire = ASource.ListeNumeros(), refuses;
         while (!aFaire.empty()) {
             refuses.clear();
             for (uint32_t n : aFaire)
                 if (!CopierLigne(ASource, n)) refuses.push_back(n);
-            if (refuses.size() == aFaire.size()) break;
+            if (refuses.size() == aFaire.size() && !DeplacerEnGroupe(ASource, refuses)) break;
             aFaire.swap(refuses);
         }
     }
@@ -193,6 +199,61 @@ private:
         if (this->Inserer(r) == 0) return false;
         if (r.Ident > this->DernierIdent()) this->SetDernierIdent(r.Ident);
         return true;
+    }
+
+    // The refused rows that only wait on one another: each changes a local row, and the
+    // row that holds its new key is one of them (a swap, or a longer ring of them). They
+    // are written as one group, inside a transaction of the table that is rolled back when
+    // a key still appears twice at the end. True when the group went in; the caller's next
+    // pass then finds them in place.
+    bool DeplacerEnGroupe(const TXiUtilisateurs_& ASource, const std::vector<uint32_t>& ARefuses) {
+        struct TDeplacement {
+            uint32_t Locale;
+            uint32_t Detenteur;  // the local row holding the key that refused it
+            T Ligne;
+        };
+        std::vector<TDeplacement> deplacements;
+        for (uint32_t n : ARefuses) {
+            TDeplacement d{0, 0, T{}};
+            ASource.LireArticle(n, d.Ligne);
+            TraduireReferences(d.Ligne, ASource);
+            d.Locale = this->NumeroParIdent(d.Ligne.Ident);
+            if (d.Locale == 0 || this->Modifier(d.Locale, d.Ligne)) continue;  // an insertion waits
+            auto* index = dynamic_cast<TIndexComparaison_*>(this->HookRefus());
+            d.Detenteur = index ? index->ChercherPremier(&d.Ligne, 0) : 0;
+            if (d.Detenteur != 0 && d.Detenteur != d.Locale) deplacements.push_back(std::move(d));
+        }
+        // Drops, until none is left to drop, the rows whose key holder is not moved itself:
+        // that holder keeps the key, the group could not end with it once.
+        for (bool retire = true; retire;) {
+            retire = false;
+            std::vector<uint32_t> deplaces;
+            for (const TDeplacement& d : deplacements) deplaces.push_back(d.Locale);
+            std::sort(deplaces.begin(), deplaces.end());
+            std::erase_if(deplacements, [&](const TDeplacement& d) {
+                const bool seul = !std::binary_search(deplaces.begin(), deplaces.end(), d.Detenteur);
+                retire = retire || seul;
+                return seul;
+            });
+        }
+        if (deplacements.empty()) return false;
+        this->DebuterTransaction();
+        bool ecrits = false;
+        try {
+            TModificationsGroupees groupe(*this);
+            ecrits = true;
+            for (const TDeplacement& d : deplacements) ecrits = this->Modifier(d.Locale, d.Ligne) && ecrits;
+            ecrits = groupe.Terminer() && ecrits;
+        } catch (...) {
+            // The table's level is closed before the failure goes on up.
+            this->AnnulerTransaction();
+            throw;
+        }
+        if (ecrits)
+            this->ValiderTransaction();
+        else
+            this->AnnulerTransaction();
+        return ecrits;
     }
 
     bool FIndicateurBase;
@@ -241,6 +302,14 @@ public:
     uint32_t ChercherParLogin(const TypeLoginCrypte& ALogin);
     // The first user of that kind in number order; 0 when none.
     uint32_t PremierDuGenre(TypeGenreUtilisateur AGenre);
+    // The 1-based rank of row n in the login order; 0 when n is not a row.
+    int32_t RangLogin(uint32_t n) const { return FCleLogin->RangDeNumero(n); }
+    // Every row in login order (a row's rank is its place here, from 1).
+    std::vector<uint32_t> NumerosParLogin() const {
+        std::vector<uint32_t> r;
+        FCleLogin->ListeNumeros(r);
+        return r;
+    }
     // The empty login when n is not a row.
     TypeLoginCrypte LireLogin(uint32_t n) const;
     TypeLoginCrypte LoginParIdent(uint32_t AIdent);
