@@ -85,7 +85,11 @@ TFicheListeUtilisateurs::TFicheListeUtilisateurs(QWidget* AOwner)
     ListeUtilisateurs->setObjectName(QStringLiteral("ListeUtilisateurs"));
     ListeUtilisateurs->SetEvenements(FEvenements.get());
     TTarquoStringList* liste = ListeUtilisateurs->Liste();
+    // The titles and the creation row are fixed; the grid needs a row beyond them first.
+    liste->SetFixedCols(0);
+    liste->SetRowCount(3);
     liste->SetFixedRows(2);
+    liste->SetEditable(true);
     liste->SetTarquoOptions(OptT(AvecCreation) | OptT(AvecSuppression) | OptT(AvecModification));
     liste->SetLibelleCreationCourt(LoadResString(ListeUtilisateurs_RS_Creation));
     liste->SetLibelleCreationLong(LoadResString(ListeUtilisateurs_RS_Creation));
@@ -144,9 +148,11 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
                 DessinerCellule(l, ACol, ARow, r, s);
             },
             edition, hint);
-        // The creation row visits the login, the name and the first name, then ends.
-        liste->SetOrdreEdition(numero, position <= pcuPrenom ? position + 1 : 0);
+        // The creation row visits the login, the name and the first name; no column
+        // follows them in the edit order, which ends it.
+        if (position <= pcuPrenom) liste->SetOrdreEdition(numero, position + 1);
     }
+    for (int rang = pcuPrenom + 2; rang <= liste->NombreColonnes(); ++rang) liste->SetOrdreEdition(0, rang);
 }
 
 uint32_t TFicheListeUtilisateurs::NumeroUtilisateurDeLigne(int ARow) const {
