@@ -28,6 +28,7 @@
 #include "ui/kit/forms/BoutonsDialogue.h"
 #include "ui/kit/lists/SaisiesEnPlace.h"
 #include "ui/kit/lists/SkinListe.h"
+#include "ui/kit/skin/Couleurs.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -290,4 +291,40 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     QTest::keyClicks(verrouille.PUserName, QStringLiteral("modif"));
     EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Le mot de passe de cet utilisateur n'est pas modifiable !"));
     EXPECT_EQ(verrouille.result(), int(mrCancel));
+}
+
+// What the list shows offscreen: the supervisor's protected cells on the light colour, the
+// other rows' on the list's own, the password as its mask, the pictures of the flags.
+TEST_F(FicheListeUtilisateursFenetre, TheSupervisorsProtectedCellsAreGreyedInAGrab) {
+    TFicheListeUtilisateurs* fiche = Fiche();
+    ASSERT_TRUE(ModifierMDPModifiableUtilisateurParService(NumeroCopie("MODIF"), false));
+    ASSERT_TRUE(AttendreQue([&] { return !LireCopie(NumeroCopie("MODIF")).MDPModifiable; }));
+    QImage grab = fiche->grab().toImage();
+    const QString dossier = QCoreApplication::applicationDirPath() + QStringLiteral("/captures/");
+    QDir().mkpath(dossier);
+    ASSERT_TRUE(grab.save(dossier + QStringLiteral("ListeUtilisateurs.png")));
+    // A point near a cell's bottom-right corner, clear of its text.
+    const auto fond = [&](int APosition, const QString& ALogin) {
+        const QRect r = Liste()->RectCellule(APosition, Ligne(ALogin));
+        return grab.pixel(Liste()->viewport()->mapTo(fiche, r.bottomRight() - QPoint(3, 3))) & 0xFFFFFF;
+    };
+    const QRgb leger = VersQColor(TKXSkinListe::CouleurLegereListe(Liste())).rgb() & 0xFFFFFF;
+    for (int p : {int(pcuLogin), int(pcuNom), int(pcuAdmin), int(pcuVerrou), int(pcuIdentifiantLDAP)})
+        EXPECT_EQ(fond(p, "SPR"), leger) << p;
+    for (int p : {int(pcuLogin), int(pcuNom), int(pcuVerrou)}) EXPECT_NE(fond(p, "MODIF"), leger) << p;
+    EXPECT_EQ(fond(pcuIdentifiantLDAP, "MODIF"), leger);
+    // MODIF's padlock is drawn in his "V" cell while his password is locked.
+    const auto rouge = [&](const QString& ALogin) {
+        const QRect r = Liste()->RectCellule(pcuVerrou, Ligne(ALogin));
+        const QRect dans(Liste()->viewport()->mapTo(fiche, r.topLeft()), r.size());
+        for (int y = dans.top(); y <= dans.bottom(); ++y)
+            for (int x = dans.left(); x <= dans.right(); ++x)
+                if ((grab.pixel(x, y) & 0xFFFFFF) == 0xDC0000) return true;
+        return false;
+    };
+    EXPECT_TRUE(rouge("MODIF"));
+    ASSERT_TRUE(ModifierMDPModifiableUtilisateurParService(NumeroCopie("MODIF"), true));
+    ASSERT_TRUE(AttendreQue([&] { return LireCopie(NumeroCopie("MODIF")).MDPModifiable; }));
+    grab = fiche->grab().toImage();
+    EXPECT_FALSE(rouge("MODIF"));
 }
