@@ -74,11 +74,14 @@ void BM_ListeUtilisateurs_Actualiser(benchmark::State& AState) {
         table.LireArticle(u, r);
         r.Email = QStringLiteral("u%1@ecole.fr").arg(i);
         table.ModifierArticle(u, r);
-        TypeNotifierChangementUtilisateurs().Notifier(&table, cGenreModificationModification, table.IdentParNumero(u));
+        TypeNotifierChangementUtilisateurs().Notifier(&table, cGenreModificationModification,
+                                                      table.IdentParNumero(u));
     }
     AState.counters["lignes"] = b.Fiche->Modele().NombreLignes();
 }
-BENCHMARK(BM_ListeUtilisateurs_Actualiser)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(200));
+BENCHMARK(BM_ListeUtilisateurs_Actualiser)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(200));
 
 void BM_ListeUtilisateurs_Actualiser_Baseline(benchmark::State& AState) {
     TListeBench b;
@@ -136,7 +139,8 @@ void SynchroniserEnAlternance(benchmark::State& AState, bool AEchange) {
         versB = !versB;
     }
     const int attendus = s.A.Utilisateurs().NombreArticles();
-    if (s.Locale.Utilisateurs().NombreArticles() != attendus) AState.SkipWithError("users were lost in the merge");
+    if (s.Locale.Utilisateurs().NombreArticles() != attendus)
+        AState.SkipWithError("users were lost in the merge");
     AState.counters["utilisateurs"] = attendus;
 }
 

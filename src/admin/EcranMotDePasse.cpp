@@ -71,14 +71,16 @@ bool TModeleMotDePasse::CodeVerrouille(const QString& ACode) {
 
 int TModeleMotDePasse::EssaisRestants() const {
     TXiUtilisateur* utilisateurs = GetXiUtilisateur();
-    const uint32_t ident = utilisateurs && NumeroUtilisateur ? utilisateurs->IdentParNumero(NumeroUtilisateur) : 0;
+    const uint32_t ident =
+        utilisateurs && NumeroUtilisateur ? utilisateurs->IdentParNumero(NumeroUtilisateur) : 0;
     const auto i = EchecsMotDePasse().find(ident);
     return std::max(0, cEssaisMotDePasse - (i == EchecsMotDePasse().end() ? 0 : i->second));
 }
 
 bool TModeleMotDePasse::PrendreEssai() {
     TXiUtilisateur* utilisateurs = GetXiUtilisateur();
-    const uint32_t ident = utilisateurs && NumeroUtilisateur ? utilisateurs->IdentParNumero(NumeroUtilisateur) : 0;
+    const uint32_t ident =
+        utilisateurs && NumeroUtilisateur ? utilisateurs->IdentParNumero(NumeroUtilisateur) : 0;
     ++EchecsMotDePasse()[ident];
     return EssaisRestants() == 0;
 }
@@ -107,8 +109,8 @@ TEcranMotDePasse::TEcranMotDePasse(QWidget* AOwner) : TKXSkinFormArrondie(AOwner
     SetClientHeight(156);
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
     QWidget* client = Client();
-    const auto ligne = [&](const char* ANomLabel, const TResourceString& ATexte, QWidget* AEdit, const char* ANom,
-                           int AY) {
+    const auto ligne = [&](const char* ANomLabel, const TResourceString& ATexte, QWidget* AEdit,
+                           const char* ANom, int AY) {
         auto* label = new QLabel(LoadResString(ATexte) + QStringLiteral(" :"), client);
         label->setObjectName(QString::fromLatin1(ANomLabel));
         label->setGeometry(12, AY + 2, 150, 17);
@@ -123,11 +125,13 @@ TEcranMotDePasse::TEcranMotDePasse(QWidget* AOwner) : TKXSkinFormArrondie(AOwner
     POldPassword = new TKXbsSkinPasswordEdit(client);
     LabelOldPassword = ligne("LabelOldPassword", EcranMotDePasse_RS_Ancien, POldPassword, "POldPassword", 38);
     PNewPassword = new TKXbsSkinPasswordEdit(client);
-    LabelNewPassword = ligne("LabelNewPassword", EcranMotDePasse_RS_Nouveau, PNewPassword, "PNewPassword", 66);
+    LabelNewPassword =
+        ligne("LabelNewPassword", EcranMotDePasse_RS_Nouveau, PNewPassword, "PNewPassword", 66);
     PConfirmation = new TKXbsSkinPasswordEdit(client);
     LabelConfirmation =
         ligne("LabelConfirmation", EcranMotDePasse_RS_Confirmation, PConfirmation, "PConfirmation", 94);
-    for (TKXbsSkinPasswordEdit* e : {POldPassword, PNewPassword, PConfirmation}) e->setMaxLength(cLongueurMotDePasse);
+    for (TKXbsSkinPasswordEdit* e : {POldPassword, PNewPassword, PConfirmation})
+        e->setMaxLength(cLongueurMotDePasse);
     for (QLineEdit* e : {static_cast<QLineEdit*>(PUserName), static_cast<QLineEdit*>(POldPassword),
                          static_cast<QLineEdit*>(PNewPassword), static_cast<QLineEdit*>(PConfirmation)})
         QObject::connect(e, &QLineEdit::textChanged, this, [this] { ControlerEtatEdition(); });

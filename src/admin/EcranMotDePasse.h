@@ -19,7 +19,8 @@ ORV_RESOURCESTRING(EcranMotDePasse_RS_Nouveau, u"Nouveau mot de passe");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_Confirmation, u"Confirmation du nouveau");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_Annuler, u"Annuler");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_Valider, u"Valider");
-ORV_RESOURCESTRING(EcranMotDePasse_RS_NonModifiable, u"Le mot de passe de cet utilisateur n'est pas modifiable !");
+ORV_RESOURCESTRING(EcranMotDePasse_RS_NonModifiable,
+                   u"Le mot de passe de cet utilisateur n'est pas modifiable !");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_ActuelIncorrect, u"Mot de passe actuel incorrect !");
 ORV_RESOURCESTRING(EcranMotDePasse_RS_ConfirmationDifferente,
                    u"La confirmation ne correspond pas au nouveau mot de passe !");

@@ -36,6 +36,12 @@ int PositionColonneUtilisateur(const QString& AId) {
     return -1;
 }
 
+// The position of the column shown at grid column ACol.
+int PositionDeColonneUtilisateur(const TTarquoStringList* AListe, int ACol) {
+    const TInfoColonne* c = AListe->GetColParRangAffiche(ACol + 1);
+    return c ? PositionColonneUtilisateur(c->Nom) : -1;
+}
+
 }  // namespace
 
 // The list's events that the frame answers.
@@ -47,8 +53,7 @@ public:
         TTarquoStringList* l = FFiche.ListeUtilisateurs->Liste();
         // A creation goes on as the list does by default.
         if (l->ModeListe() & cModeCreation) return false;
-        const TInfoColonne* c = l->GetColParRangAffiche(ACellule.X + 1);
-        const int position = c ? PositionColonneUtilisateur(c->Nom) : -1;
+        const int position = PositionDeColonneUtilisateur(l, ACellule.X);
         AOffset = {0, FFiche.FModele.DecalageSuivant(ACellule.Y - l->FixedRows() + 1, position)};
         return true;
     }
@@ -134,13 +139,17 @@ void TFicheListeUtilisateurs::DefinirColonnes() {
         // they have no entry.
         if (c.LongueurMax > 0)
             edition = [this, position](TTarquoStringList* l, int ACol, int ARow, TypeToucheDeValidation& AFin,
-                                       bool& AContinuer) { EditerCellule(l, position, ACol, ARow, AFin, AContinuer); };
+                                       bool& AContinuer) {
+                EditerCellule(l, position, ACol, ARow, AFin, AContinuer);
+            };
         QString hint;
         if (position == pcuAdmin) hint = LoadResString(ListeUtilisateurs_RS_HintAdmin);
         if (position == pcuVerrou) hint = LoadResString(ListeUtilisateurs_RS_HintVerrou);
         const int numero = ListeUtilisateurs->AjouterColonneAvecMethodes(
             QString::fromUtf16(c.Id), c.Largeur,
-            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerTitre(l, ACol, r); },
+            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+                DessinerTitre(l, ACol, r);
+            },
             [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
                 DessinerCreation(l, ACol, r);
             },
@@ -200,12 +209,13 @@ void TFicheListeUtilisateurs::PanelPrincipalPostResize() {
     PanelRecupererUtilisateurs->setGeometry(0, zone.height() - cHauteurBandeUtilisateurs, zone.width(),
                                             cHauteurBandeUtilisateurs);
     const int haut = PanelTitre->height() + 4;
-    const bool bande = !PanelRecupererUtilisateurs->isHidden() || !BtnImporter->isHidden() ||
-                       !BtnImportAscii->isHidden();
+    const bool bande =
+        !PanelRecupererUtilisateurs->isHidden() || !BtnImporter->isHidden() || !BtnImportAscii->isHidden();
     const int hauteur = zone.height() - haut - (bande ? cHauteurBandeUtilisateurs : 0);
     const int largeur = std::min(ListeUtilisateurs->LargeurIdeale(), zone.width() - 10);
     ListeUtilisateurs->setGeometry(5, haut, std::max(largeur, 0), std::max(hauteur, 0));
-    const int yBouton = zone.height() - cHauteurBandeUtilisateurs + (cHauteurBandeUtilisateurs - BtnImporter->height()) / 2;
+    const int yBouton =
+        zone.height() - cHauteurBandeUtilisateurs + (cHauteurBandeUtilisateurs - BtnImporter->height()) / 2;
     const int droite = ListeUtilisateurs->geometry().right() + 1;
     BtnImporter->move(droite - BtnImporter->width(), yBouton);
     BtnImportAscii->move(BtnImporter->x() - 6 - BtnImportAscii->width(), yBouton);
@@ -213,8 +223,7 @@ void TFicheListeUtilisateurs::PanelPrincipalPostResize() {
 
 void TFicheListeUtilisateurs::DessinerTitre(TTarquoStringList* AListe, int ACol, QRect& ARect) {
     QPainter* p = AListe->Canvas();
-    const TInfoColonne* c = AListe->GetColParRangAffiche(ACol + 1);
-    const int position = c ? PositionColonneUtilisateur(c->Nom) : -1;
+    const int position = PositionDeColonneUtilisateur(AListe, ACol);
     if (!p || position < 0) return;
     QFont police = p->font();
     police.setBold(true);
@@ -225,8 +234,7 @@ void TFicheListeUtilisateurs::DessinerTitre(TTarquoStringList* AListe, int ACol,
 
 void TFicheListeUtilisateurs::DessinerCreation(TTarquoStringList* AListe, int ACol, QRect& ARect) {
     QPainter* p = AListe->Canvas();
-    const TInfoColonne* c = AListe->GetColParRangAffiche(ACol + 1);
-    const int position = c ? PositionColonneUtilisateur(c->Nom) : -1;
+    const int position = PositionDeColonneUtilisateur(AListe, ACol);
     // The pending login and name show while a creation runs; the prompt shows otherwise.
     if (!p || !(AListe->ModeListe() & cModeCreation)) return;
     if (position == pcuLogin)
@@ -238,8 +246,7 @@ void TFicheListeUtilisateurs::DessinerCreation(TTarquoStringList* AListe, int AC
 void TFicheListeUtilisateurs::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect,
                                               uint8_t AState) {
     QPainter* p = AListe->Canvas();
-    const TInfoColonne* c = AListe->GetColParRangAffiche(ACol + 1);
-    const int position = c ? PositionColonneUtilisateur(c->Nom) : -1;
+    const int position = PositionDeColonneUtilisateur(AListe, ACol);
     const uint32_t u = NumeroUtilisateurDeLigne(ARow);
     if (!p || position < 0) return;
     if (u == 0) {
@@ -294,11 +301,11 @@ void TFicheListeUtilisateurs::EditerCellule(TTarquoStringList* AListe, int APosi
     }
     const bool vide = FModele.TexteCellule(u, APosition).isEmpty();
     QString texte = FModele.TexteInitial(u, APosition);
-    const bool saisi =
-        APosition == pcuMotDePasse
-            ? SaisirMotDePasseDansCellule(AListe, ACol, ARow, colonne.LongueurMax, true, {}, AToucheFinale, texte)
-            : SaisirTexteDansCellule(AListe, ACol, ARow, colonne.LongueurMax, true, colonne.Obligatoire, {},
-                                     AToucheFinale, texte);
+    const bool saisi = APosition == pcuMotDePasse
+                           ? SaisirMotDePasseDansCellule(AListe, ACol, ARow, colonne.LongueurMax, true, {},
+                                                         AToucheFinale, texte)
+                           : SaisirTexteDansCellule(AListe, ACol, ARow, colonne.LongueurMax, true,
+                                                    colonne.Obligatoire, {}, AToucheFinale, texte);
     const bool exterieure = EtatSaisie & cSaisieExterieure;
     if (saisi) {
         Montrer(FModele.Valider(u, APosition, texte));
@@ -310,8 +317,7 @@ void TFicheListeUtilisateurs::EditerCellule(TTarquoStringList* AListe, int APosi
 
 void TFicheListeUtilisateurs::CliquerCellule(int ACol, int ARow) {
     TTarquoStringList* liste = ListeUtilisateurs->Liste();
-    const TInfoColonne* c = liste->GetColParRangAffiche(ACol + 1);
-    const int position = c ? PositionColonneUtilisateur(c->Nom) : -1;
+    const int position = PositionDeColonneUtilisateur(liste, ACol);
     if (position != pcuAdmin && position != pcuVerrou) return;
     const uint32_t u = NumeroUtilisateurDeLigne(ARow);
     if (u == 0) return;

@@ -65,7 +65,8 @@ private:
                        TypeToucheDeValidation& AToucheFinale, bool& AContinuer);
     // Shows a message of the list in the information box.
     static void Montrer(const TMessageListe& AMessage);
-    static void ChangementUtilisateurs(void* AObjet, uint8_t AGenre, uint32_t AIdent, TXiClientServeur_* ATable);
+    static void ChangementUtilisateurs(void* AObjet, uint8_t AGenre, uint32_t AIdent,
+                                       TXiClientServeur_* ATable);
 
     TModeleListeUtilisateurs FModele;
     std::unique_ptr<TEvenements> FEvenements;

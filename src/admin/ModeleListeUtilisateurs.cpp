@@ -1,31 +1,14 @@
 #include "admin/ModeleListeUtilisateurs.h"
 
-#include <new>
-
 #include "foundation/types/MotDePasse.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
-#include "model/interfaces/ServicesBaseUtilisateurs.h"
+#include "model/interfaces/TraitementsBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/DroitsUtilisateurs.h"
 
 namespace orv {
 
 namespace {
-
-// One guarded call of a users-service method: false without a service or when the call
-// raised, the service's refusal (the change did not happen; the caller tells the person).
-template <auto M, class... P>
-bool AppelListeUtilisateursGarde(P&&... AArguments) {
-    try {
-        const TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
-        return base && AppelerServiceBaseUtilisateurs<M>(base->ProxiesServices(), std::forward<P>(AArguments)...);
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (...) {
-        // A refused change: the list shows the value the base still has.
-        return false;
-    }
-}
 
 TXiUtilisateur* TableUtilisateursListe() {
     TBaseXiUtilisateurs* base = GetBaseXiUtilisateurs();
@@ -68,7 +51,8 @@ uint32_t TXiAffUtilisateur::IdentDeRang(int ARang) const {
     return a ? a->IdentUtil : 0;
 }
 
-TModeleListeUtilisateurs::TModeleListeUtilisateurs() : FXiAffUtilisateur(std::make_unique<TXiAffUtilisateur>()) {}
+TModeleListeUtilisateurs::TModeleListeUtilisateurs()
+    : FXiAffUtilisateur(std::make_unique<TXiAffUtilisateur>()) {}
 
 TModeleListeUtilisateurs::~TModeleListeUtilisateurs() = default;
 
@@ -107,8 +91,9 @@ uint32_t TModeleListeUtilisateurs::NumeroUtilisateurDeRang(int ARang) const {
 
 const TypeUtilisateur* TModeleListeUtilisateurs::Lire(uint32_t AUtilisateur) const {
     TXiUtilisateur* utilisateurs = TableUtilisateursListe();
-    return utilisateurs && AUtilisateur ? utilisateurs->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul)
-                                        : nullptr;
+    return utilisateurs && AUtilisateur
+               ? utilisateurs->GetPointeurArticle(AUtilisateur, TModeArticleAbsent::Nul)
+               : nullptr;
 }
 
 bool TModeleListeUtilisateurs::EstSuperviseur(uint32_t AUtilisateur) const {
@@ -216,18 +201,17 @@ TMessageListe TModeleListeUtilisateurs::Valider(uint32_t AUtilisateur, int APosi
             const uint32_t porteur = TableUtilisateursListe()->ChercherParLogin(login);
             if (porteur != 0 && porteur != AUtilisateur)
                 return {LoadResString(ListeUtilisateurs_RS_IdentifiantExistant), {}};
-            AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierLogin>(AUtilisateur, login);
+            ModifierLoginUtilisateurParService(AUtilisateur, login);
             return {};
         }
         case pcuNom:
-            if (!AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierNom>(AUtilisateur, ATexte)) return existe;
+            if (!ModifierNomUtilisateurParService(AUtilisateur, ATexte)) return existe;
             return {};
         case pcuPrenom:
-            if (!AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierPrenom>(AUtilisateur, ATexte))
-                return existe;
+            if (!ModifierPrenomUtilisateurParService(AUtilisateur, ATexte)) return existe;
             return {};
         case pcuCivilite:
-            AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierCivilite>(AUtilisateur, ATexte);
+            ModifierCiviliteUtilisateurParService(AUtilisateur, ATexte);
             return {};
         case pcuMotDePasse: {
             // Safe form: an empty new password is refused here as well as by the entry.
@@ -239,14 +223,13 @@ TMessageListe TModeleListeUtilisateurs::Valider(uint32_t AUtilisateur, int APosi
             return {};
         }
         case pcuEmail:
-            AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierEmail>(AUtilisateur,
-                                                                            SansBlancsNiControles(ATexte));
+            TraitementModifierEmailUtilisateur(AUtilisateur, SansBlancsNiControles(ATexte));
             return {};
         case pcuTelephoneFixe:
-            AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierTelephoneFixe>(AUtilisateur, ATexte);
+            ModifierTelephoneFixeUtilisateurParService(AUtilisateur, ATexte);
             return {};
         case pcuTelephonePortable:
-            AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierTelephonePortable>(AUtilisateur, ATexte);
+            ModifierTelephonePortableUtilisateurParService(AUtilisateur, ATexte);
             return {};
         default:
             return {};
@@ -264,12 +247,12 @@ TMessageListe TModeleListeUtilisateurs::Basculer(uint32_t AUtilisateur, int APos
         if (u->AdminPotentiel && base && base->Affectations()->EstAdministrateurDUnProfil(AUtilisateur))
             return {LoadResString(ListeUtilisateurs_RS_DejaAdministrateur),
                     LoadResString(ListeUtilisateurs_RS_ModificationImpossible)};
-        AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierAdminPotentiel>(AUtilisateur, !u->AdminPotentiel);
+        ModifierAdminPotentielUtilisateurParService(AUtilisateur, !u->AdminPotentiel);
         return {};
     }
     if (APosition == pcuVerrou) {
         if (superviseur) return RefusSuperviseur(ListeUtilisateurs_RS_ModifierVerrou, *u);
-        AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierMDPModifiable>(AUtilisateur, !u->MDPModifiable);
+        ModifierMDPModifiableUtilisateurParService(AUtilisateur, !u->MDPModifiable);
     }
     return {};
 }
@@ -290,12 +273,12 @@ void TModeleListeUtilisateurs::CreerNom(const QString& ATexte) {
 
 TMessageListe TModeleListeUtilisateurs::CreerPrenom(const QString& ATexte) {
     uint32_t cree = 0;
-    const bool fait = AppelListeUtilisateursGarde<&IServiceUtilisateur::Creer>(
-        QString(), NomEnCreation, ATexte, LoginEnCreation, GU_Standard, cree);
+    const bool fait =
+        TraitementCreerUtilisateur(QString(), NomEnCreation, ATexte, LoginEnCreation, GU_Standard, cree);
     NomEnCreation.clear();
     if (!fait || cree == 0) return {LoadResString(ListeUtilisateurs_RS_UtilisateurExiste), {}};
     // A user made here is never a potential administrator.
-    AppelListeUtilisateursGarde<&IServiceUtilisateur::ModifierAdminPotentiel>(cree, false);
+    ModifierAdminPotentielUtilisateurParService(cree, false);
     return {};
 }
 
@@ -317,7 +300,7 @@ QString TModeleListeUtilisateurs::QuestionSuppression(uint32_t AUtilisateur) con
 
 bool TModeleListeUtilisateurs::Supprimer(uint32_t AUtilisateur) {
     if (!Lire(AUtilisateur) || RefusSuppression(AUtilisateur)) return false;
-    return AppelListeUtilisateursGarde<&IServiceUtilisateur::Supprimer>(AUtilisateur);
+    return SupprimerUtilisateurParService(AUtilisateur);
 }
 
 int TModeleListeUtilisateurs::DecalageSuivant(int ARang, int APosition) const {
@@ -327,7 +310,7 @@ int TModeleListeUtilisateurs::DecalageSuivant(int ARang, int APosition) const {
     for (int rang = ARang + 1; rang <= NombreLignes(); ++rang, ++decalage) {
         const TypeUtilisateur* u = Lire(NumeroUtilisateurDeRang(rang));
         if (!u) continue;
-        const bool vide = APosition == pcuLogin  ? u->LoginUtilisateur.VersChaine().isEmpty()
+        const bool vide = APosition == pcuLogin ? u->LoginUtilisateur.VersChaine().isEmpty()
                           : APosition == pcuNom ? u->Nom.isEmpty()
                                                 : u->MotDePasse.Longueur() == 0;
         if (vide) return decalage;

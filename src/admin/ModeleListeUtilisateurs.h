@@ -36,13 +36,16 @@ ORV_RESOURCESTRING(ListeUtilisateurs_RS_SeulSPRMotsDePasse, u"Seul le SPR peut m
 ORV_RESOURCESTRING(ListeUtilisateurs_RS_SuperviseurAdmin, u"Le superviseur est toujours administrateur !");
 ORV_RESOURCESTRING(ListeUtilisateurs_RS_SeulSPRAdmin,
                    u"Seul le SPR peut permettre à un utilisateur de devenir administrateur.");
-ORV_RESOURCESTRING(ListeUtilisateurs_RS_DejaAdministrateur, u"Cet utilisateur est déjà administrateur d'un planning.");
+ORV_RESOURCESTRING(ListeUtilisateurs_RS_DejaAdministrateur,
+                   u"Cet utilisateur est déjà administrateur d'un planning.");
 ORV_RESOURCESTRING(ListeUtilisateurs_RS_ModificationImpossible, u"Modification impossible !");
 ORV_RESOURCESTRING(ListeUtilisateurs_RS_SupprimerSPR, u"Il est impossible de supprimer l'utilisateur SPR.");
-ORV_RESOURCESTRING(ListeUtilisateurs_RS_SupprimerAffecte,
-                   u"Impossible de supprimer un utilisateur affecté à un profil d'utilisation pour au moins un "
-                   u"planning !");
-ORV_RESOURCESTRING(ListeUtilisateurs_RS_ConfirmerSuppression, u"Voulez-vous vraiment supprimer l'utilisateur");
+ORV_RESOURCESTRING(
+    ListeUtilisateurs_RS_SupprimerAffecte,
+    u"Impossible de supprimer un utilisateur affecté à un profil d'utilisation pour au moins un "
+    u"planning !");
+ORV_RESOURCESTRING(ListeUtilisateurs_RS_ConfirmerSuppression,
+                   u"Voulez-vous vraiment supprimer l'utilisateur");
 ORV_RESOURCESTRING(ListeUtilisateurs_RS_HintAdmin,
                    u"Administrateurs : Désigner dans cette colonne les utilisateurs qui pourront devenir "
                    u"administrateurs de planning");

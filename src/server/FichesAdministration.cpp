@@ -25,7 +25,8 @@ struct TFicheAffichage {
 const std::vector<TFicheAffichage>& Fiches() {
     static const std::vector<TFicheAffichage> t = {
         // One row per display that shows a screen: tab, display, the screen's constructor.
-        {u"UTLS", u"LST_UTIL", [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
+        {u"UTLS", u"LST_UTIL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
     };
     return t;
 }

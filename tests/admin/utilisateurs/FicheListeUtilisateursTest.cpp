@@ -119,8 +119,9 @@ struct FicheListeUtilisateursFenetre : ::testing::Test {
     // the file itself).
     uint32_t UtilisateurFichier(const QString& ALogin, TypeUtilisateur& AUtilisateur) {
         QTemporaryDir autre;
-        TGestionBaseUtilisateurs relu(InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
-                                      QStringLiteral("controleur.uti"), autre.path());
+        TGestionBaseUtilisateurs relu(
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
+            QStringLiteral("controleur.uti"), autre.path());
         if (!QFile::copy(t.b.Dossier.filePath(QStringLiteral("controleur.uti")),
                          autre.filePath(QStringLiteral("controleur.uti"))) ||
             !relu.Charger(false))
@@ -154,7 +155,8 @@ TEST_F(FicheListeUtilisateursFenetre, CreateALockedUserWithAPasswordAndSwapTwoLo
         QTest::mouseClick(Liste()->viewport(), Qt::LeftButton, {}, Centre(0, Liste()->LigneCreation()));
         EXPECT_EQ(reponses.Ouvertes, (QStringList{"", "", ""}));
     }
-    ASSERT_TRUE(AttendreQue([&] { return NumeroCopie("LUCAS") != 0 && !LireCopie(NumeroCopie("LUCAS")).AdminPotentiel; }));
+    ASSERT_TRUE(AttendreQue(
+        [&] { return NumeroCopie("LUCAS") != 0 && !LireCopie(NumeroCopie("LUCAS")).AdminPotentiel; }));
     ASSERT_TRUE(AttendreQue([&] { return Ligne("LUCAS") >= 0; }));
     EXPECT_EQ(LireCopie(NumeroCopie("LUCAS")).Prenom, QStringLiteral("Marc"));
 
@@ -163,7 +165,8 @@ TEST_F(FicheListeUtilisateursFenetre, CreateALockedUserWithAPasswordAndSwapTwoLo
     DoubleClic(pcuMotDePasse, "LUCAS", {"Sesame"});
     ASSERT_FALSE(Ouvertes.isEmpty());
     EXPECT_EQ(Ouvertes.first(), QString());
-    ASSERT_TRUE(AttendreQue([&] { return LireCopie(NumeroCopie("LUCAS")).MotDePasse.GetValeur() == "SESAME"; }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return LireCopie(NumeroCopie("LUCAS")).MotDePasse.GetValeur() == "SESAME"; }));
     EXPECT_EQ(fiche->Modele().TexteCellule(NumeroCopie("LUCAS"), pcuMotDePasse), QStringLiteral("********"));
 
     // The lock toggles with a click.
@@ -173,7 +176,8 @@ TEST_F(FicheListeUtilisateursFenetre, CreateALockedUserWithAPasswordAndSwapTwoLo
 
     // At the controller and in its saved file.
     TypeUtilisateur fichier;
-    ASSERT_TRUE(AttendreQue([&] { return UtilisateurFichier("LUCAS", fichier) != 0 && fichier.MDPModifiable != modifiable; }));
+    ASSERT_TRUE(AttendreQue(
+        [&] { return UtilisateurFichier("LUCAS", fichier) != 0 && fichier.MDPModifiable != modifiable; }));
     EXPECT_EQ(fichier.GenreUtilisateur, GU_Standard);
     EXPECT_FALSE(fichier.AdminPotentiel);
     EXPECT_EQ(fichier.Nom, QStringLiteral("Lucas"));
@@ -236,7 +240,8 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogFromTheWindowsCommand) {
     l.DepuisChaine(u"MODIF");
     ASSERT_TRUE(AttendreQue([&] {
         TypeUtilisateur u;
-        t.b.Controleur->Base().Utilisateurs()->EssayerLireArticle(t.b.Controleur->Base().Utilisateurs()->ChercherParLogin(l), &u);
+        t.b.Controleur->Base().Utilisateurs()->EssayerLireArticle(
+            t.b.Controleur->Base().Utilisateurs()->ChercherParLogin(l), &u);
         return u.MotDePasse.GetValeur() == QStringLiteral("NOUVEAU");
     }));
 }
@@ -264,7 +269,8 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     QTest::keyClicks(e.PNewPassword, QStringLiteral("abc"));
     QTest::keyClicks(e.PConfirmation, QStringLiteral("ab"));
     QTest::keyClick(e.PConfirmation, Qt::Key_Return);
-    EXPECT_EQ(t.Messages->Messages.value(1), QStringLiteral("La confirmation ne correspond pas au nouveau mot de passe !"));
+    EXPECT_EQ(t.Messages->Messages.value(1),
+              QStringLiteral("La confirmation ne correspond pas au nouveau mot de passe !"));
     QTest::keyClicks(e.PConfirmation, QStringLiteral("c"));
     EXPECT_EQ(e.Etat(), 3);
     EXPECT_TRUE(e.BValider->isEnabled());
@@ -275,7 +281,9 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     ASSERT_TRUE(grab.save(dossier + QStringLiteral("EcranMotDePasseEtat3.png")));
     // The four edits and both buttons are drawn: each holds more than its background, the
     // masked fields their marks.
-    const auto dans = [&](QWidget* AControle) { return QRect(AControle->mapTo(&e, QPoint(0, 0)), AControle->size()); };
+    const auto dans = [&](QWidget* AControle) {
+        return QRect(AControle->mapTo(&e, QPoint(0, 0)), AControle->size());
+    };
     for (QWidget* w : {static_cast<QWidget*>(e.PUserName), static_cast<QWidget*>(e.POldPassword),
                        static_cast<QWidget*>(e.PNewPassword), static_cast<QWidget*>(e.PConfirmation),
                        static_cast<QWidget*>(e.BValider), static_cast<QWidget*>(e.BAnnuler)})
@@ -289,7 +297,8 @@ TEST_F(FicheListeUtilisateursFenetre, ThePasswordDialogsStatesAndItsGrab) {
     TEcranMotDePasse verrouille;
     verrouille.show();
     QTest::keyClicks(verrouille.PUserName, QStringLiteral("modif"));
-    EXPECT_EQ(t.Messages->Messages.last(), QStringLiteral("Le mot de passe de cet utilisateur n'est pas modifiable !"));
+    EXPECT_EQ(t.Messages->Messages.last(),
+              QStringLiteral("Le mot de passe de cet utilisateur n'est pas modifiable !"));
     EXPECT_EQ(verrouille.result(), int(mrCancel));
 }
 

@@ -19,9 +19,11 @@ class ModeleListeUtilisateurs : public ::testing::Test {
 protected:
     void SetUp() override {
         TBaseXiUtilisateurs& maitre = b.Controleur->Base();
-        const uint32_t durand = b.Controleur->AjouterUtilisateur(QStringLiteral("DURAND"), QStringLiteral("pass"));
+        const uint32_t durand =
+            b.Controleur->AjouterUtilisateur(QStringLiteral("DURAND"), QStringLiteral("pass"));
         // ADMIN administers the test planning: his assignment is in the administration group.
-        const uint32_t admin = b.Controleur->AjouterUtilisateur(QStringLiteral("ADMIN"), QStringLiteral("pass"));
+        const uint32_t admin =
+            b.Controleur->AjouterUtilisateur(QStringLiteral("ADMIN"), QStringLiteral("pass"));
         for (uint32_t a : maitre.Affectations()->AffectationsDeUtilisateur(admin)) {
             TypeAffectationUtilisateur r;
             maitre.Affectations()->LireArticle(a, r);
@@ -67,7 +69,8 @@ protected:
 
 TEST_F(ModeleListeUtilisateurs, EveryUserButTheGuestInLoginOrder) {
     QStringList logins;
-    for (int r = 1; r <= m.NombreLignes(); ++r) logins << m.TexteCellule(m.NumeroUtilisateurDeRang(r), pcuLogin);
+    for (int r = 1; r <= m.NombreLignes(); ++r)
+        logins << m.TexteCellule(m.NumeroUtilisateurDeRang(r), pcuLogin);
     EXPECT_EQ(logins, (QStringList{"ADMIN", "DURAND", "MODIF", "SPR"}));
     EXPECT_EQ(m.NumeroUtilisateurDeRang(0), 0u);
     EXPECT_EQ(m.NumeroUtilisateurDeRang(m.NombreLignes() + 1), 0u);
@@ -113,20 +116,24 @@ TEST_F(ModeleListeUtilisateurs, RefusalsAndTheirTexts) {
         {true, "SPR", Entree, pcuLogin, "Impossible de modifier l'identifiant de connexion 'Superviseur' !"},
         {true, "SPR", Entree, pcuNom, "Impossible de modifier le nom de l'utilisateur 'Superviseur' !"},
         {true, "SPR", Entree, pcuPrenom, "Impossible de modifier le prénom de l'utilisateur 'Superviseur' !"},
-        {true, "SPR", Entree, pcuCivilite, "Impossible de modifier la civilité de l'utilisateur 'Superviseur' !"},
+        {true, "SPR", Entree, pcuCivilite,
+         "Impossible de modifier la civilité de l'utilisateur 'Superviseur' !"},
         {true, "SPR", Entree, pcuMotDePasse, ""},
-        {false, "SPR", Entree, pcuMotDePasse, "Impossible de modifier le mot de passe de l'utilisateur 'Superviseur' !"},
+        {false, "SPR", Entree, pcuMotDePasse,
+         "Impossible de modifier le mot de passe de l'utilisateur 'Superviseur' !"},
         {false, "DURAND", Entree, pcuMotDePasse, "Seul le SPR peut modifier les mots de passe."},
         {true, "DURAND", Entree, pcuLogin, ""},
         {true, "SPR", Clic, pcuAdmin, "Le superviseur est toujours administrateur !"},
-        {false, "DURAND", Clic, pcuAdmin, "Seul le SPR peut permettre à un utilisateur de devenir administrateur."},
+        {false, "DURAND", Clic, pcuAdmin,
+         "Seul le SPR peut permettre à un utilisateur de devenir administrateur."},
         {true, "ADMIN", Clic, pcuAdmin, "Cet utilisateur est déjà administrateur d'un planning."},
         {true, "SPR", Clic, pcuVerrou,
          "Impossible de modifier le verrouillage du mot de passe pour l'utilisateur 'Superviseur' !"},
         {true, "SPR", Suppression, 0, "Il est impossible de supprimer l'utilisateur SPR."},
         {false, "SPR", Suppression, 0, "Il est impossible de supprimer l'utilisateur SPR."},
         {false, "DURAND", Suppression, 0,
-         "Impossible de supprimer un utilisateur affecté à un profil d'utilisation pour au moins un planning !"},
+         "Impossible de supprimer un utilisateur affecté à un profil d'utilisation pour au moins un planning "
+         "!"},
         {true, "DURAND", Suppression, 0, ""},
     };
     ASSERT_EQ(Lire(Numero("SPR")).Nom, QStringLiteral("Superviseur"));
@@ -173,7 +180,8 @@ TEST_F(ModeleListeUtilisateurs, TheCreationRowMakesAStandardUserWhoIsNoPotential
 TEST_F(ModeleListeUtilisateurs, CellChangesReachTheControllerAndComeBack) {
     const uint32_t durand = Numero("DURAND");
     const uint32_t modif = Numero("MODIF");
-    EXPECT_EQ(m.Valider(durand, pcuLogin, QStringLiteral("modif")).Texte, QStringLiteral("Identifiant déjà existant"));
+    EXPECT_EQ(m.Valider(durand, pcuLogin, QStringLiteral("modif")).Texte,
+              QStringLiteral("Identifiant déjà existant"));
     EXPECT_FALSE(m.Valider(durand, pcuPrenom, QStringLiteral("Jean")));
     EXPECT_FALSE(m.Valider(durand, pcuEmail, QStringLiteral(" \tjean@ecole.fr \n")));
     EXPECT_FALSE(m.Valider(durand, pcuMotDePasse, QStringLiteral("Nouveau")));
@@ -190,7 +198,8 @@ TEST_F(ModeleListeUtilisateurs, CellChangesReachTheControllerAndComeBack) {
     // Renaming to another user's name and first name is refused by the base.
     ASSERT_FALSE(m.Valider(modif, pcuPrenom, QStringLiteral("Jean")));
     ASSERT_TRUE(AttendreQue([&] { return Lire(modif).Prenom == QStringLiteral("Jean"); }));
-    EXPECT_EQ(m.Valider(modif, pcuNom, QStringLiteral("DURAND")).Texte, QStringLiteral("Cet utilisateur existe déjà"));
+    EXPECT_EQ(m.Valider(modif, pcuNom, QStringLiteral("DURAND")).Texte,
+              QStringLiteral("Cet utilisateur existe déjà"));
     EXPECT_EQ(Lire(modif).Nom, QStringLiteral("MODIF"));
 
     // The flag of a user who administers nothing goes both ways.
