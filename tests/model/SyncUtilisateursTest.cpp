@@ -199,3 +199,38 @@ TEST_F(SyncUtilisateurs, UsersWhoSwappedLoginsKeepTheirRowsWithTheNewLogins) {
         EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
     }
 }
+
+// The same for the other unique key of users, the name and first name; and a row whose new
+// login is still held by a row the copy lost is left out as before (the ring beside it still
+// goes in).
+TEST_F(SyncUtilisateurs, SwappedNamesGoInAndARowWaitingOnALostRowIsLeftOut) {
+    const uint32_t martin = maitre.Utilisateur("Martin");
+    const uint32_t perdu = maitre.Utilisateur("Perdu");
+    const uint32_t attente = maitre.Utilisateur("Attente");
+    Synchroniser();
+    const auto changer = [&](uint32_t AUtilisateur, auto AChangement) {
+        TypeUtilisateur u;
+        maitre.Utilisateurs().LireArticle(AUtilisateur, u);
+        AChangement(u);
+        maitre.Utilisateurs().ModifierArticle(AUtilisateur, u);
+    };
+    changer(durand, [](TypeUtilisateur& u) { u.Nom = "De cote"; });
+    changer(martin, [](TypeUtilisateur& u) { u.Nom = "Durand"; });
+    changer(durand, [](TypeUtilisateur& u) { u.Nom = "Martin"; });
+    maitre.Utilisateurs().SupprimerArticle(perdu);
+    changer(attente, [](TypeUtilisateur& u) { u.LoginUtilisateur.DepuisChaine(u"PERDU"); });
+
+    Synchroniser();
+    EXPECT_EQ(
+        locale.Utilisateurs().LibelleUtilisateur(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand)),
+        "Martin");
+    EXPECT_EQ(
+        locale.Utilisateurs().LibelleUtilisateur(Local(locale.Utilisateurs(), maitre.Utilisateurs(), martin)),
+        "Durand");
+    EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
+    // The lost row went; the row that waited on it comes in at the next merge.
+    EXPECT_EQ(Local(locale.Utilisateurs(), maitre.Utilisateurs(), attente), 0u);
+    Synchroniser();
+    EXPECT_NE(Local(locale.Utilisateurs(), maitre.Utilisateurs(), attente), 0u);
+    EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
+}

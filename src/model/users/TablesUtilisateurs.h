@@ -162,15 +162,14 @@ public:
     //
     // Mended fault: rows that hold each other's keys (two users who swapped logins) are
     // refused in every pass, one by one. When a pass gains nothing, the refused rows whose
-    // key is held by a row itself being changed are written together, the keys checked
-    // once all of them are in (DeplacerEnGroupe).
+    // key is held by a row itself being changed stand aside first (EcarterAnneaux).
     void SynchroniserDepuis(const TXiUtilisateurs_& ASource) {
         std::vector<uint32_t> aFaire = ASource.ListeNumeros(), refuses;
         while (!aFaire.empty()) {
             refuses.clear();
             for (uint32_t n : aFaire)
                 if (!CopierLigne(ASource, n)) refuses.push_back(n);
-            if (refuses.size() == aFaire.size() && !DeplacerEnGroupe(ASource, refuses)) break;
+            if (refuses.size() == aFaire.size() && !EcarterAnneaux(ASource, refuses)) break;
             aFaire.swap(refuses);
         }
     }
@@ -187,6 +186,13 @@ protected:
         (void)ARecord;
         (void)ASource;
     }
+    // Writes over the key of ARecord that AIndex holds a value that no row of the table can
+    // hold otherwise, made from the row's ident; false for a table or an index without one.
+    virtual bool EcarterCle(T& ARecord, const THookXi* AIndex) const {
+        (void)ARecord;
+        (void)AIndex;
+        return false;
+    }
 
 private:
     // False when a key refused the row.
@@ -202,29 +208,30 @@ private:
     }
 
     // The refused rows that only wait on one another: each changes a local row, and the
-    // row that holds its new key is one of them (a swap, or a longer ring of them). They
-    // are written as one group, inside a transaction of the table that is rolled back when
-    // a key still appears twice at the end. True when the group went in; the caller's next
-    // pass then finds them in place.
-    bool DeplacerEnGroupe(const TXiUtilisateurs_& ASource, const std::vector<uint32_t>& ARefuses) {
+    // row that holds its new key is one of them (a swap, or a longer ring of them). Each
+    // such local row first stands aside under a key of its own (EcarterCle); the caller's
+    // next pass then finds every key of the ring free. True when a row stood aside. A row
+    // left aside keeps its mark of a row not synchronised, and goes with the others the
+    // copy lost.
+    bool EcarterAnneaux(const TXiUtilisateurs_& ASource, const std::vector<uint32_t>& ARefuses) {
         struct TDeplacement {
             uint32_t Locale;
             uint32_t Detenteur;  // the local row holding the key that refused it
-            T Ligne;
+            const THookXi* Index;
         };
         std::vector<TDeplacement> deplacements;
         for (uint32_t n : ARefuses) {
-            TDeplacement d{0, 0, T{}};
-            ASource.LireArticle(n, d.Ligne);
-            TraduireReferences(d.Ligne, ASource);
-            d.Locale = this->NumeroParIdent(d.Ligne.Ident);
-            if (d.Locale == 0 || this->Modifier(d.Locale, d.Ligne)) continue;  // an insertion waits
+            T r;
+            ASource.LireArticle(n, r);
+            TraduireReferences(r, ASource);
+            const uint32_t locale = this->NumeroParIdent(r.Ident);
+            if (locale == 0 || this->Modifier(locale, r)) continue;  // an insertion waits
             auto* index = dynamic_cast<TIndexComparaison_*>(this->HookRefus());
-            d.Detenteur = index ? index->ChercherPremier(&d.Ligne, 0) : 0;
-            if (d.Detenteur != 0 && d.Detenteur != d.Locale) deplacements.push_back(std::move(d));
+            const uint32_t detenteur = index ? index->ChercherPremier(&r, 0) : 0;
+            if (detenteur != 0 && detenteur != locale) deplacements.push_back({locale, detenteur, index});
         }
         // Drops, until none is left to drop, the rows whose key holder is not moved itself:
-        // that holder keeps the key, the group could not end with it once.
+        // that holder keeps the key.
         for (bool retire = true; retire;) {
             retire = false;
             std::vector<uint32_t> deplaces;
@@ -236,24 +243,13 @@ private:
                 return seul;
             });
         }
-        if (deplacements.empty()) return false;
-        this->DebuterTransaction();
-        bool ecrits = false;
-        try {
-            TModificationsGroupees groupe(*this);
-            ecrits = true;
-            for (const TDeplacement& d : deplacements) ecrits = this->Modifier(d.Locale, d.Ligne) && ecrits;
-            ecrits = groupe.Terminer() && ecrits;
-        } catch (...) {
-            // The table's level is closed before the failure goes on up.
-            this->AnnulerTransaction();
-            throw;
+        bool ecarte = false;
+        for (const TDeplacement& d : deplacements) {
+            T r;
+            this->LireArticle(d.Locale, r);
+            if (EcarterCle(r, d.Index) && this->Modifier(d.Locale, r)) ecarte = true;
         }
-        if (ecrits)
-            this->ValiderTransaction();
-        else
-            this->AnnulerTransaction();
-        return ecrits;
+        return ecarte;
     }
 
     bool FIndicateurBase;
@@ -336,6 +332,8 @@ public:
 
 protected:
     void TraduireReferences(TypeUtilisateur& ARecord, const TXiUtilisateurs_& ASource) override;
+    // The login or the name and first name, as the index says.
+    bool EcarterCle(TypeUtilisateur& ARecord, const THookXi* AIndex) const override;
 
 private:
     TXiVilmoth* FVilmoth;
