@@ -161,16 +161,25 @@ public:
     // it would be deleted as if the copy no longer had it.
     //
     // Mended fault: rows that hold each other's keys (two users who swapped logins) are
-    // refused in every pass, one by one. When a pass gains nothing, the refused rows whose
-    // key is held by a row itself being changed stand aside first (EcarterAnneaux).
+    // refused in every pass, one by one. After each pass, the refused rows stand aside
+    // (EcarterAnneaux), so the next pass finds the keys of their ring free.
     void SynchroniserDepuis(const TXiUtilisateurs_& ASource) {
-        std::vector<uint32_t> aFaire = ASource.ListeNumeros(), refuses;
+        std::vector<uint32_t> aFaire = ASource.ListeNumeros();
+        std::vector<TRefus> refuses;
+        std::vector<uint32_t> ecartees;
         while (!aFaire.empty()) {
             refuses.clear();
-            for (uint32_t n : aFaire)
-                if (!CopierLigne(ASource, n)) refuses.push_back(n);
-            if (refuses.size() == aFaire.size() && !EcarterAnneaux(ASource, refuses)) break;
-            aFaire.swap(refuses);
+            for (uint32_t n : aFaire) {
+                TRefus refus{n, T{}, nullptr};
+                if (!CopierLigne(ASource, n, refus.Ligne)) {
+                    refus.Index = this->HookRefus();
+                    refuses.push_back(std::move(refus));
+                }
+            }
+            const bool ecartes = EcarterAnneaux(refuses, ecartees);
+            if (refuses.size() == aFaire.size() && !ecartes) break;
+            aFaire.clear();
+            for (const TRefus& r : refuses) aFaire.push_back(r.Source);
         }
     }
     // Deletes, through the deletion slot (no reference check), every row not synchronised.
@@ -195,59 +204,43 @@ protected:
     }
 
 private:
-    // False when a key refused the row.
-    bool CopierLigne(const TXiUtilisateurs_& ASource, uint32_t ANumero) {
-        T r;
-        ASource.LireArticle(ANumero, r);
-        TraduireReferences(r, ASource);
-        const uint32_t locale = this->NumeroParIdent(r.Ident);
-        if (locale != 0) return this->Modifier(locale, r);
-        if (this->Inserer(r) == 0) return false;
-        if (r.Ident > this->DernierIdent()) this->SetDernierIdent(r.Ident);
+    // A row of the source that a key refused: its number there, the row as it was to be
+    // written, the index that refused it (null for another refusal).
+    struct TRefus {
+        uint32_t Source;
+        T Ligne;
+        THookXi* Index;
+    };
+
+    // False when a key refused the row; ALigne receives the row as it was to be written.
+    bool CopierLigne(const TXiUtilisateurs_& ASource, uint32_t ANumero, T& ALigne) {
+        ASource.LireArticle(ANumero, ALigne);
+        TraduireReferences(ALigne, ASource);
+        const uint32_t locale = this->NumeroParIdent(ALigne.Ident);
+        if (locale != 0) return this->Modifier(locale, ALigne);
+        if (this->Inserer(ALigne) == 0) return false;
+        if (ALigne.Ident > this->DernierIdent()) this->SetDernierIdent(ALigne.Ident);
         return true;
     }
 
-    // The refused rows that only wait on one another: each changes a local row, and the
-    // row that holds its new key is one of them (a swap, or a longer ring of them). Each
-    // such local row first stands aside under a key of its own (EcarterCle); the caller's
-    // next pass then finds every key of the ring free. True when a row stood aside. A row
-    // left aside keeps its mark of a row not synchronised, and goes with the others the
-    // copy lost.
-    bool EcarterAnneaux(const TXiUtilisateurs_& ASource, const std::vector<uint32_t>& ARefuses) {
-        struct TDeplacement {
-            uint32_t Locale;
-            uint32_t Detenteur;  // the local row holding the key that refused it
-            const THookXi* Index;
-        };
-        std::vector<TDeplacement> deplacements;
-        for (uint32_t n : ARefuses) {
-            T r;
-            ASource.LireArticle(n, r);
-            TraduireReferences(r, ASource);
-            const uint32_t locale = this->NumeroParIdent(r.Ident);
-            if (locale == 0 || this->Modifier(locale, r)) continue;  // an insertion waits
-            auto* index = dynamic_cast<TIndexComparaison_*>(this->HookRefus());
-            const uint32_t detenteur = index ? index->ChercherPremier(&r, 0) : 0;
-            if (detenteur != 0 && detenteur != locale) deplacements.push_back({locale, detenteur, index});
-        }
-        // Drops, until none is left to drop, the rows whose key holder is not moved itself:
-        // that holder keeps the key.
-        for (bool retire = true; retire;) {
-            retire = false;
-            std::vector<uint32_t> deplaces;
-            for (const TDeplacement& d : deplacements) deplaces.push_back(d.Locale);
-            std::sort(deplaces.begin(), deplaces.end());
-            std::erase_if(deplacements, [&](const TDeplacement& d) {
-                const bool seul = !std::binary_search(deplaces.begin(), deplaces.end(), d.Detenteur);
-                retire = retire || seul;
-                return seul;
-            });
-        }
+    // The refused rows that change a local row stand aside under a key of their own
+    // (EcarterCle), which frees the key each held: rows that wait on one another (a swap,
+    // or a longer ring of them) then all find their keys free at the next pass. True when
+    // one stood aside. A row whose key another row keeps stays aside with its mark of a row
+    // not synchronised, and goes with the rows the copy lost, as it would have without
+    // standing aside.
+    // AEcartees: the local rows that stood aside in this merge, each once at most.
+    bool EcarterAnneaux(const std::vector<TRefus>& ARefuses, std::vector<uint32_t>& AEcartees) {
         bool ecarte = false;
-        for (const TDeplacement& d : deplacements) {
+        for (const TRefus& refus : ARefuses) {
+            const uint32_t locale = this->NumeroParIdent(refus.Ligne.Ident);
+            if (locale == 0 || !refus.Index) continue;  // an insertion waits
+            if (std::find(AEcartees.begin(), AEcartees.end(), locale) != AEcartees.end()) continue;
             T r;
-            this->LireArticle(d.Locale, r);
-            if (EcarterCle(r, d.Index) && this->Modifier(d.Locale, r)) ecarte = true;
+            this->LireArticle(locale, r);
+            if (!EcarterCle(r, refus.Index) || !this->Modifier(locale, r)) continue;
+            AEcartees.push_back(locale);
+            ecarte = true;
         }
         return ecarte;
     }
