@@ -291,8 +291,6 @@ public:
     uint32_t ChercherParLogin(const TypeLoginCrypte& ALogin);
     // The first user of that kind in number order; 0 when none.
     uint32_t PremierDuGenre(TypeGenreUtilisateur AGenre);
-    // The 1-based rank of row n in the login order; 0 when n is not a row.
-    int32_t RangLogin(uint32_t n) const { return FCleLogin->RangDeNumero(n); }
     // Every row in login order (a row's rank is its place here, from 1).
     std::vector<uint32_t> NumerosParLogin() const {
         std::vector<uint32_t> r;
