@@ -241,9 +241,9 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     FImageDeverrou = ImageProgramme("VerrouillerApplicationDeverrouiller");
     ConstruireMenu();
     ConstruireOnglets();
-    // A tab or a display picked on the strip shows its screen.
+    // A tab or a display picked on the strip shows its screen; locked, the logo stays over all.
     ControleOnglets->OnAffichageActivate = [this](QObject*, TObjetAffichage* AAffichage) {
-        if (FEnAffichage || !AAffichage || !AAffichage->Parent()) return;
+        if (FEnAffichage || FModele.Verrouille() || !AAffichage || !AAffichage->Parent()) return;
         AfficherOnglet(AAffichage->Parent()->ID(), AAffichage->ID(), true);
     };
 

@@ -1,9 +1,12 @@
 #include "server/FichesAdministration.h"
 
+#include <QApplication>
 #include <QMenu>
 
 #include "admin/APropos.h"
 #include "admin/ContexteAdministration.h"
+#include "admin/EcranMotDePasse.h"
+#include "admin/FicheListeUtilisateurs.h"
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/GestionConflitsBase.h"
@@ -37,6 +40,8 @@ const std::vector<TFicheAffichage>& Fiches() {
         {u"UTLS", u"AFF_UTL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheListesAffectationUtilisateurs(AOwner); }},
         {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
+        {u"UTLS", u"LST_UTIL",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
     };
     return t;
 }
@@ -101,6 +106,8 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         TFrameListeProfilsServeur::CreerRaccourciPlanning(
             c.IdentProfilServeurEnService ? c.IdentProfilServeurEnService() : 0);
     });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
+                                [] { ModifierMotDePasse(QApplication::activeWindow()); });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,

@@ -154,3 +154,83 @@ TEST_F(SyncUtilisateurs, ALoginPassedFromOneUserToAnotherIsTakenOnceItsHolderHas
               "MARTIN");
     EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
 }
+
+// Users who swapped logins between two merges hold each other's login locally until both
+// have moved: one by one, each is refused in every pass.
+TEST_F(SyncUtilisateurs, UsersWhoSwappedLoginsKeepTheirRowsWithTheNewLogins) {
+    struct Cas {
+        const char* Nom;
+        int Anneau;  // users whose logins turn by one place
+    } const cas[] = {{"two users swap", 2}, {"three users turn their logins", 3}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::vector<uint32_t> anneau;
+        std::vector<QString> logins;
+        for (int i = 0; i < c.Anneau; ++i) {
+            anneau.push_back(maitre.Utilisateur(QStringLiteral("Anneau%1_%2").arg(c.Anneau).arg(i)));
+            logins.push_back(maitre.Utilisateurs().LireLogin(anneau.back()).VersChaine());
+        }
+        // One that changes nothing stays beside them.
+        const uint32_t temoin = maitre.Utilisateur(QStringLiteral("Temoin%1").arg(c.Anneau));
+        Synchroniser();
+        // In the master, through a spare login, as the controller writes them one by one:
+        // each user i takes the login of user i + 1.
+        const auto renommer = [&](uint32_t AUtilisateur, const QString& ALogin) {
+            TypeUtilisateur u;
+            maitre.Utilisateurs().LireArticle(AUtilisateur, u);
+            u.LoginUtilisateur.DepuisChaine(ALogin);
+            maitre.Utilisateurs().ModifierArticle(AUtilisateur, u);
+        };
+        renommer(anneau[0], QStringLiteral("DE_COTE"));
+        for (int i = c.Anneau - 1; i >= 1; --i) renommer(anneau[i], logins[(i + 1) % c.Anneau]);
+        renommer(anneau[0], logins[1]);
+        for (int i = 0; i < c.Anneau; ++i)
+            ASSERT_EQ(maitre.Utilisateurs().LireLogin(anneau[i]).VersChaine(), logins[(i + 1) % c.Anneau]);
+
+        Synchroniser();
+        EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
+        for (int i = 0; i < c.Anneau; ++i) {
+            const uint32_t l = Local(locale.Utilisateurs(), maitre.Utilisateurs(), anneau[i]);
+            ASSERT_NE(l, 0u);
+            EXPECT_EQ(locale.Utilisateurs().LireLogin(l).VersChaine(), logins[(i + 1) % c.Anneau]);
+            EXPECT_TRUE(locale.Utilisateurs().GetPointeurArticleExistant(l)->Synchronise);
+        }
+        EXPECT_NE(Local(locale.Utilisateurs(), maitre.Utilisateurs(), temoin), 0u);
+        EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
+    }
+}
+
+// The same for the other unique key of users, the name and first name; and a row whose new
+// login is still held by a row the copy lost is left out as before (the ring beside it still
+// goes in).
+TEST_F(SyncUtilisateurs, SwappedNamesGoInAndARowWaitingOnALostRowIsLeftOut) {
+    const uint32_t martin = maitre.Utilisateur("Martin");
+    const uint32_t perdu = maitre.Utilisateur("Perdu");
+    const uint32_t attente = maitre.Utilisateur("Attente");
+    Synchroniser();
+    const auto changer = [&](uint32_t AUtilisateur, auto AChangement) {
+        TypeUtilisateur u;
+        maitre.Utilisateurs().LireArticle(AUtilisateur, u);
+        AChangement(u);
+        maitre.Utilisateurs().ModifierArticle(AUtilisateur, u);
+    };
+    changer(durand, [](TypeUtilisateur& u) { u.Nom = "De cote"; });
+    changer(martin, [](TypeUtilisateur& u) { u.Nom = "Durand"; });
+    changer(durand, [](TypeUtilisateur& u) { u.Nom = "Martin"; });
+    maitre.Utilisateurs().SupprimerArticle(perdu);
+    changer(attente, [](TypeUtilisateur& u) { u.LoginUtilisateur.DepuisChaine(u"PERDU"); });
+
+    Synchroniser();
+    EXPECT_EQ(
+        locale.Utilisateurs().LibelleUtilisateur(Local(locale.Utilisateurs(), maitre.Utilisateurs(), durand)),
+        "Martin");
+    EXPECT_EQ(
+        locale.Utilisateurs().LibelleUtilisateur(Local(locale.Utilisateurs(), maitre.Utilisateurs(), martin)),
+        "Durand");
+    EXPECT_EQ(locale.Affectations().NombreArticles(), 1);
+    // The lost row went; the row that waited on it comes in at the next merge.
+    EXPECT_EQ(Local(locale.Utilisateurs(), maitre.Utilisateurs(), attente), 0u);
+    Synchroniser();
+    EXPECT_NE(Local(locale.Utilisateurs(), maitre.Utilisateurs(), attente), 0u);
+    EXPECT_EQ(locale.Utilisateurs().NombreArticles(), maitre.Utilisateurs().NombreArticles());
+}

@@ -25,6 +25,16 @@ bool Traiter(P&&... AArguments) {
 
 }  // namespace
 
+bool TraitementCreerUtilisateur(const QString& ACivilite, const QString& ANom, const QString& APrenom,
+                                const TypeLoginCrypte& ALogin, TypeGenreUtilisateur AGenre,
+                                uint32_t& ANumeroCree) {
+    return Traiter<&IServiceUtilisateur::Creer>(ACivilite, ANom, APrenom, ALogin, AGenre, ANumeroCree);
+}
+
+bool TraitementModifierEmailUtilisateur(uint32_t ANumeroUtilisateur, const QString& AEmail) {
+    return Traiter<&IServiceUtilisateur::ModifierEmail>(ANumeroUtilisateur, AEmail);
+}
+
 bool TraitementCreerAffectation(const TypeAffectationUtilisateur& AAffectation) {
     uint32_t cree = 0;
     return Traiter<&IServiceAffectationUtilisateur::Creer>(AAffectation.NumeroProfilServeur,

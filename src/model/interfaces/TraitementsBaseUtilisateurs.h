@@ -22,6 +22,13 @@ bool TraitementAffecterGroupe(uint32_t ANumeroUtilisateur, uint32_t ANumeroGroup
                               uint32_t ANumeroProfilServeur);
 bool TraitementSupprimerAffectation(uint32_t ANumeroAffectation);
 
+// --- users
+// A standard user, a supervisor... as AGenre says; ANumeroCree receives its number.
+bool TraitementCreerUtilisateur(const QString& ACivilite, const QString& ANom, const QString& APrenom,
+                                const TypeLoginCrypte& ALogin, TypeGenreUtilisateur AGenre,
+                                uint32_t& ANumeroCree);
+bool TraitementModifierEmailUtilisateur(uint32_t ANumeroUtilisateur, const QString& AEmail);
+
 // --- server profiles
 // ANumeroCree receives the new profile's number on success.
 bool TraitementCreerProfilServeur(const TypeProfilServeur& AProfil, uint32_t& ANumeroCree);

@@ -49,6 +49,20 @@ TXiUtilisateur::TXiUtilisateur(bool AIndicateurBase, TXiVilmoth* AVilmoth)
     FCleCAS = CreerIndex(false, {"IdentifiantCAS"});
 }
 
+bool TXiUtilisateur::EcarterCle(TypeUtilisateur& ARecord, const THookXi* AIndex) const {
+    // A control character inside: no login or name typed or imported holds one.
+    const QString marque = QStringLiteral("#\u0001%1\u0001#").arg(ARecord.Ident);
+    if (AIndex == FCleLogin) {
+        ARecord.LoginUtilisateur.DepuisChaine(marque);
+        return true;
+    }
+    if (AIndex == FCleNomPrenom) {
+        ARecord.Nom = marque;
+        return true;
+    }
+    return false;
+}
+
 void TXiUtilisateur::DeclarerReferences() {
     TXiUtilisateurs_::DeclarerReferences();
     DeclarerReferencesParChamp(u"NumeroVilmoth", FVilmoth, true);

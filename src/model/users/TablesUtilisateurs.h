@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -158,14 +159,27 @@ public:
     // A row a unique key refuses (a login another row still holds until its own turn
     // comes) is tried again once the others are in, for as long as that helps: left out,
     // it would be deleted as if the copy no longer had it.
+    //
+    // Mended fault: rows that hold each other's keys (two users who swapped logins) are
+    // refused in every pass, one by one. After each pass, the refused rows stand aside
+    // (EcarterAnneaux), so the next pass finds the keys of their ring free.
     void SynchroniserDepuis(const TXiUtilisateurs_& ASource) {
-        std::vector<uint32_t> aFaire = ASource.ListeNumeros(), refuses;
+        std::vector<uint32_t> aFaire = ASource.ListeNumeros();
+        std::vector<TRefus> refuses;
+        std::vector<uint32_t> ecartees;
         while (!aFaire.empty()) {
             refuses.clear();
-            for (uint32_t n : aFaire)
-                if (!CopierLigne(ASource, n)) refuses.push_back(n);
-            if (refuses.size() == aFaire.size()) break;
-            aFaire.swap(refuses);
+            for (uint32_t n : aFaire) {
+                TRefus refus{n, T{}, nullptr};
+                if (!CopierLigne(ASource, n, refus.Ligne)) {
+                    refus.Index = this->HookRefus();
+                    refuses.push_back(std::move(refus));
+                }
+            }
+            const bool ecartes = EcarterAnneaux(refuses, ecartees);
+            if (refuses.size() == aFaire.size() && !ecartes) break;
+            aFaire.clear();
+            for (const TRefus& r : refuses) aFaire.push_back(r.Source);
         }
     }
     // Deletes, through the deletion slot (no reference check), every row not synchronised.
@@ -181,18 +195,54 @@ protected:
         (void)ARecord;
         (void)ASource;
     }
+    // Writes over the key of ARecord that AIndex holds a value that no row of the table can
+    // hold otherwise, made from the row's ident; false for a table or an index without one.
+    virtual bool EcarterCle(T& ARecord, const THookXi* AIndex) const {
+        (void)ARecord;
+        (void)AIndex;
+        return false;
+    }
 
 private:
-    // False when a key refused the row.
-    bool CopierLigne(const TXiUtilisateurs_& ASource, uint32_t ANumero) {
-        T r;
-        ASource.LireArticle(ANumero, r);
-        TraduireReferences(r, ASource);
-        const uint32_t locale = this->NumeroParIdent(r.Ident);
-        if (locale != 0) return this->Modifier(locale, r);
-        if (this->Inserer(r) == 0) return false;
-        if (r.Ident > this->DernierIdent()) this->SetDernierIdent(r.Ident);
+    // A row of the source that a key refused: its number there, the row as it was to be
+    // written, the index that refused it (null for another refusal).
+    struct TRefus {
+        uint32_t Source;
+        T Ligne;
+        THookXi* Index;
+    };
+
+    // False when a key refused the row; ALigne receives the row as it was to be written.
+    bool CopierLigne(const TXiUtilisateurs_& ASource, uint32_t ANumero, T& ALigne) {
+        ASource.LireArticle(ANumero, ALigne);
+        TraduireReferences(ALigne, ASource);
+        const uint32_t locale = this->NumeroParIdent(ALigne.Ident);
+        if (locale != 0) return this->Modifier(locale, ALigne);
+        if (this->Inserer(ALigne) == 0) return false;
+        if (ALigne.Ident > this->DernierIdent()) this->SetDernierIdent(ALigne.Ident);
         return true;
+    }
+
+    // The refused rows that change a local row stand aside under a key of their own
+    // (EcarterCle), which frees the key each held: rows that wait on one another (a swap,
+    // or a longer ring of them) then all find their keys free at the next pass. True when
+    // one stood aside. A row whose key another row keeps stays aside with its mark of a row
+    // not synchronised, and goes with the rows the copy lost, as it would have without
+    // standing aside.
+    // AEcartees: the local rows that stood aside in this merge, each once at most.
+    bool EcarterAnneaux(const std::vector<TRefus>& ARefuses, std::vector<uint32_t>& AEcartees) {
+        bool ecarte = false;
+        for (const TRefus& refus : ARefuses) {
+            const uint32_t locale = this->NumeroParIdent(refus.Ligne.Ident);
+            if (locale == 0 || !refus.Index) continue;  // an insertion waits
+            if (std::find(AEcartees.begin(), AEcartees.end(), locale) != AEcartees.end()) continue;
+            T r;
+            this->LireArticle(locale, r);
+            if (!EcarterCle(r, refus.Index) || !this->Modifier(locale, r)) continue;
+            AEcartees.push_back(locale);
+            ecarte = true;
+        }
+        return ecarte;
     }
 
     bool FIndicateurBase;
@@ -241,6 +291,12 @@ public:
     uint32_t ChercherParLogin(const TypeLoginCrypte& ALogin);
     // The first user of that kind in number order; 0 when none.
     uint32_t PremierDuGenre(TypeGenreUtilisateur AGenre);
+    // Every row in login order (a row's rank is its place here, from 1).
+    std::vector<uint32_t> NumerosParLogin() const {
+        std::vector<uint32_t> r;
+        FCleLogin->ListeNumeros(r);
+        return r;
+    }
     // The empty login when n is not a row.
     TypeLoginCrypte LireLogin(uint32_t n) const;
     TypeLoginCrypte LoginParIdent(uint32_t AIdent);
@@ -267,6 +323,8 @@ public:
 
 protected:
     void TraduireReferences(TypeUtilisateur& ARecord, const TXiUtilisateurs_& ASource) override;
+    // The login or the name and first name, as the index says.
+    bool EcarterCle(TypeUtilisateur& ARecord, const THookXi* AIndex) const override;
 
 private:
     TXiVilmoth* FVilmoth;

@@ -11,13 +11,13 @@
 namespace orv {
 
 enum TBevelCut : uint8_t { bvNone, bvLowered, bvRaised };
-enum TAlignment : uint8_t { taLeftJustifyP, taRightJustifyP, taCenterP };
+enum TAlignmentPanneau : uint8_t { taLeftJustifyP, taRightJustifyP, taCenterP };
 
 class TTarquoCustomPanel : public QWidget {
 public:
     explicit TTarquoCustomPanel(QWidget* AParent = nullptr);
 
-    TAlignment Alignment = taCenterP;
+    TAlignmentPanneau Alignment = taCenterP;
     void SetBevelInner(TBevelCut v) { Changer(FBevelInner, v); }
     void SetBevelOuter(TBevelCut v) { Changer(FBevelOuter, v); }
     void SetBevelWidth(int v) { Changer(FBevelWidth, std::max(1, v)); }
