@@ -2,6 +2,7 @@
 // bench the model's tests and the window's share.
 #pragma once
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -88,6 +89,23 @@ public:
         for (const QString& t : Traces)
             if (t.startsWith(QStringLiteral("Changement d'état "))) r << t.section(QStringLiteral(" -> "), 1);
         return r;
+    }
+    // The stand-in's users file as a fresh manager reads it (from a copy: the stand-in keeps
+    // the file itself); the user's number there, 0 when the login is not in it.
+    uint32_t UtilisateurFichier(const QString& ALogin, TypeUtilisateur& AUtilisateur) const {
+        QTemporaryDir autre;
+        TGestionBaseUtilisateurs relu(
+            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
+            QStringLiteral("controleur.uti"), autre.path());
+        if (!QFile::copy(Dossier.filePath(QStringLiteral("controleur.uti")),
+                         autre.filePath(QStringLiteral("controleur.uti"))) ||
+            !relu.Charger(false))
+            return 0;
+        TypeLoginCrypte l;
+        l.DepuisChaine(ALogin);
+        const uint32_t n = relu.GetBaseXi()->Utilisateurs()->ChercherParLogin(l);
+        if (n) relu.GetBaseXi()->Utilisateurs()->EssayerLireArticle(n, &AUtilisateur);
+        return n;
     }
     TypeProfilServeur ProfilControleur() const {
         TypeProfilServeur p;

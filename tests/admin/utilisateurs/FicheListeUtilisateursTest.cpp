@@ -110,22 +110,8 @@ struct FicheListeUtilisateursFenetre : ::testing::Test {
         QTest::mouseDClick(Liste()->viewport(), Qt::LeftButton, {}, Centre(APosition, ligne));
         Ouvertes = reponses.Ouvertes;
     }
-    // The stand-in's users file as a fresh manager reads it (from a copy: the stand-in keeps
-    // the file itself).
     uint32_t UtilisateurFichier(const QString& ALogin, TypeUtilisateur& AUtilisateur) {
-        QTemporaryDir autre;
-        TGestionBaseUtilisateurs relu(
-            InstanciateurBaseUtilisateursStandard(NomProduitKestrany(PKX_OV), nullptr),
-            QStringLiteral("controleur.uti"), autre.path());
-        if (!QFile::copy(t.b.Dossier.filePath(QStringLiteral("controleur.uti")),
-                         autre.filePath(QStringLiteral("controleur.uti"))) ||
-            !relu.Charger(false))
-            return 0;
-        TypeLoginCrypte l;
-        l.DepuisChaine(ALogin);
-        const uint32_t n = relu.GetBaseXi()->Utilisateurs()->ChercherParLogin(l);
-        if (n) relu.GetBaseXi()->Utilisateurs()->EssayerLireArticle(n, &AUtilisateur);
-        return n;
+        return t.b.UtilisateurFichier(ALogin, AUtilisateur);
     }
 
     TBancFenetre t;
