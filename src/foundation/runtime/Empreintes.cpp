@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/Locale.h"
@@ -286,10 +288,18 @@ void DecrypterTamponEnDonnees(const void* tampon, size_t longueur, void* donnees
                               size_t tailleSortie) {
     std::memset(donnees, 0, tailleSortie);
     if (longueur <= LongueurCle) return;
-    std::vector<uint8_t> travail(static_cast<const uint8_t*>(tampon),
-                                 static_cast<const uint8_t*>(tampon) + longueur);
-    CrypterTampon(travail.data(), longueur, LongueurCle, mode);
-    std::memcpy(donnees, travail.data() + LongueurCle, std::min(longueur - LongueurCle, tailleSortie));
+    // Fields of records (logins, passwords) are short: their work copy stays on the stack,
+    // as the comparisons of a users index decipher two of them at each step.
+    std::array<uint8_t, 256> pile;
+    std::vector<uint8_t> tas;
+    uint8_t* travail = pile.data();
+    if (longueur > pile.size()) {
+        tas.resize(longueur);
+        travail = tas.data();
+    }
+    std::memcpy(travail, tampon, longueur);
+    CrypterTampon(travail, longueur, LongueurCle, mode);
+    std::memcpy(donnees, travail + LongueurCle, std::min(longueur - LongueurCle, tailleSortie));
 }
 
 void CrypterChaineDansTampon(QStringView texte, void* tampon, size_t taille) {
@@ -304,14 +314,20 @@ void CrypterChaineDansTampon(QStringView texte, void* tampon, size_t taille) {
 
 QString DecrypterTamponEnChaine(const void* tampon, size_t taille) {
     if (taille <= LongueurCle) return {};
-    std::vector<uint8_t> octets(taille - LongueurCle);
-    DecrypterTamponEnDonnees(tampon, taille, octets.data(), MODE_CRYPTAGE_LARGE, octets.size());
-    QString texte;
-    for (size_t i = 0; i + 1 < octets.size(); i += 2) {
-        const char16_t c = char16_t(octets[i] | octets[i + 1] << 8);
-        if (c == 0) break;
-        texte.append(QChar(c));
+    std::array<uint8_t, 256> pile;
+    std::vector<uint8_t> tas;
+    std::span<uint8_t> octets(pile.data(), taille - LongueurCle);
+    if (octets.size() > pile.size()) {
+        tas.resize(octets.size());
+        octets = tas;
     }
+    DecrypterTamponEnDonnees(tampon, taille, octets.data(), MODE_CRYPTAGE_LARGE, octets.size());
+    // UTF-16LE up to the first NUL, made in one piece.
+    size_t n = 0;
+    while (n + 1 < octets.size() && (octets[n] | octets[n + 1]) != 0) n += 2;
+    QString texte(qsizetype(n / 2), Qt::Uninitialized);
+    for (size_t i = 0; i < n; i += 2)
+        texte[qsizetype(i / 2)] = QChar(char16_t(octets[i] | octets[i + 1] << 8));
     return texte;
 }
 

@@ -62,7 +62,8 @@ TEST(AdministrationComplete, WhatTheScreensMakeReachesTheControllerAndLetsTheNew
     auto* plannings = EcranDeLaFenetre<TFrameListeProfilsServeur>(u"PLANGS"_qs, u"LISTE"_qs);
     ASSERT_NE(plannings, nullptr);
     EXPECT_TRUE(plannings->Modele().Renommer(0, u"Planning neuf"_qs).Accepte);
-    ASSERT_TRUE(AttendreQue([&] { return copie.ProfilsServeur()->ChercherParNom(u"Planning neuf"_qs) != 0; }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return copie.ProfilsServeur()->ChercherParNom(u"Planning neuf"_qs) != 0; }));
     EXPECT_NE(maitre.ProfilsServeur()->ChercherParNom(u"Planning neuf"_qs), 0u);
 
     // A usage profile, from the profiles' creation row: a modification profile.
@@ -87,7 +88,9 @@ TEST(AdministrationComplete, WhatTheScreensMakeReachesTheControllerAndLetsTheNew
     const uint32_t tuteur = NumeroParLogin(copie, u"TUTEUR"_qs);
     EXPECT_FALSE(liste.Valider(tuteur, pcuMotDePasse, u"secret"_qs));
     TypeUtilisateur lu;
-    ASSERT_TRUE(AttendreQue([&] { return b.UtilisateurFichier(u"TUTEUR"_qs, lu) != 0 && lu.MotDePasse.GetValeur() == u"SECRET"_qs; }));
+    ASSERT_TRUE(AttendreQue([&] {
+        return b.UtilisateurFichier(u"TUTEUR"_qs, lu) != 0 && lu.MotDePasse.GetValeur() == u"SECRET"_qs;
+    }));
     EXPECT_EQ(lu.GenreUtilisateur, GU_Standard);
     EXPECT_FALSE(lu.AdminPotentiel);
 
@@ -101,7 +104,8 @@ TEST(AdministrationComplete, WhatTheScreensMakeReachesTheControllerAndLetsTheNew
         return true;
     };
     TModeleAffectationUtilisateurs& m = affectations->Modele();
-    const uint32_t profilEssai = copie.ProfilsServeur()->NumeroParIdent(b.Modele->IdentProfilServeurEnService());
+    const uint32_t profilEssai =
+        copie.ProfilsServeur()->NumeroParIdent(b.Modele->IdentProfilServeurEnService());
     int lignePlanning = -1;
     for (size_t i = 0; i < m.Plannings().size(); ++i)
         if (m.Plannings()[i].IdentElement == b.Modele->IdentProfilServeurEnService()) lignePlanning = int(i);
@@ -116,8 +120,8 @@ TEST(AdministrationComplete, WhatTheScreensMakeReachesTheControllerAndLetsTheNew
     const int h = droite->DefaultRowHeight();
     QTest::mouseClick(droite->viewport(), Qt::LeftButton, {},
                       QPoint(10, (entete + droite->FixedRows()) * h + h / 2));
-    ASSERT_TRUE(AttendreQue(
-        [&] { return copie.Affectations()->GroupeUtilisateur(tuteur, profilEssai) == tuteurs; }));
+    ASSERT_TRUE(
+        AttendreQue([&] { return copie.Affectations()->GroupeUtilisateur(tuteur, profilEssai) == tuteurs; }));
 
     // Two logins swapped through the login cells: both users stay, each with the other's.
     const uint32_t modif = NumeroParLogin(copie, QString::fromUtf16(LoginModificationEssai));
