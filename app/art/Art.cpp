@@ -360,6 +360,8 @@ std::vector<Image> Table() {
         {"LogoServeur", 160, 160, Dessin::Ecran, clair, sombre},
         // The server's home picture: one size for every screen.
         {"AccueilOVServeur", 320, 240, Dessin::Ecran, clair, sombre},
+        // The server's about picture, at the box's width.
+        {"APropos_OVServeur", 345, 300, Dessin::Ecran, clair, sombre},
         // The states of a planning in the list of plannings: in service (here or elsewhere),
         // open (here or elsewhere).
         {"PlanningPublieIci", 12, 12, Dessin::Disque, QColor(0, 176, 80), QColor(0, 96, 40)},

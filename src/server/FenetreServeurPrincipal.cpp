@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "admin/APropos.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
 #include "server/FichesAdministration.h"
@@ -233,8 +234,10 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
     Logo = Etiquette(SkinPanelArrondi, "Logo");
     Logo->setAlignment(Qt::AlignCenter);
-    if (const QImage logo = ImageProgramme("LogoServeur"); !logo.isNull())
-        Logo->setPixmap(QPixmap::fromImage(logo));
+    // The program's home picture.
+    TGestionLogo logo;
+    if (TGraphique* accueil = logo.GetGraphic(); accueil && accueil->Image.width() > 2)
+        Logo->setPixmap(QPixmap::fromImage(accueil->Image));
     Logo->hide();
 
     FImageVerrou = ImageProgramme("VerrouillerApplication");
