@@ -217,8 +217,10 @@ void DefinirGrainesCryptage(const TypeGrainesCryptage& graines) {
                 uint64_t(graines[3]) << 48;
 }
 
-void InitialiserGenerateur(TypeGenerateurCryptage& e, const uint8_t* cle, size_t longueurCle) {
-    const TypeGrainesCryptage g = GrainesCryptage();
+namespace {
+
+void InitialiserGenerateurGraines(TypeGenerateurCryptage& e, const TypeGrainesCryptage& g, const uint8_t* cle,
+                                  size_t longueurCle) {
     e.A0 = g[0];
     e.B0 = g[1];
     e.A1 = g[2];
@@ -237,6 +239,38 @@ void InitialiserGenerateur(TypeGenerateurCryptage& e, const uint8_t* cle, size_t
         e.B1 = uint16_t(e.B1 + k);
     }
     for (uint16_t& t : e.T) t = Pas(e.A0, e.A1, e.C);
+}
+
+// The generator's start for a field's key. Its table takes 146 steps to fill, and the
+// comparisons of an index of logins decipher the same few fields again and again: each
+// thread keeps the starts of the keys it met last, tagged with the seeds they were made from.
+const TypeGenerateurCryptage& DepartGenerateur(const uint8_t* cle) {
+    struct TDepart {
+        uint64_t Graines = 0;
+        uint32_t Cle = 0;
+        bool Valide = false;
+        TypeGenerateurCryptage Etat;
+    };
+    thread_local std::array<TDepart, 256> departs;
+    const uint64_t graines = g_graines.load(std::memory_order_relaxed);
+    uint32_t k = 0;
+    std::memcpy(&k, cle, LongueurCle);
+    TDepart& d = departs[(k * 2654435761u) >> 24];
+    if (!d.Valide || d.Cle != k || d.Graines != graines) {
+        const TypeGrainesCryptage g{uint16_t(graines), uint16_t(graines >> 16), uint16_t(graines >> 32),
+                                    uint16_t(graines >> 48)};
+        InitialiserGenerateurGraines(d.Etat, g, cle, LongueurCle);
+        d.Graines = graines;
+        d.Cle = k;
+        d.Valide = true;
+    }
+    return d.Etat;
+}
+
+}  // namespace
+
+void InitialiserGenerateur(TypeGenerateurCryptage& e, const uint8_t* cle, size_t longueurCle) {
+    InitialiserGenerateurGraines(e, GrainesCryptage(), cle, longueurCle);
 }
 
 uint16_t MotSuivant(TypeGenerateurCryptage& e) {
@@ -264,7 +298,10 @@ void CrypterTampon(void* tampon, size_t taille, size_t longueurCle, int mode) {
     if (mots == 0) return;
     auto* octets = static_cast<uint8_t*>(tampon);
     TypeGenerateurCryptage etat;
-    InitialiserGenerateur(etat, octets, longueurCle);
+    if (longueurCle == LongueurCle)
+        etat = DepartGenerateur(octets);
+    else
+        InitialiserGenerateur(etat, octets, longueurCle);
     uint8_t* p = octets + longueurCle;
     for (size_t i = 0; i < mots; ++i, p += 2) {
         const uint16_t mot = uint16_t(p[0] | p[1] << 8) ^ MotSuivant(etat);
