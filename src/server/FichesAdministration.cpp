@@ -10,7 +10,9 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
+#include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
+#include "server/DemarrageServeur.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
@@ -49,6 +51,16 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ArchiverCompacterBase, [&ACommandes] {
+        QString base;
+        TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes);
+    });
+    // The restored base is opened as any other the window opens.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {
+        QString base;
+        TModeleServeurPrincipal* modele = ModeleServeurCourant();
+        if (TModuleZip::ArchiverOuRecupererBase(false, base, ACommandes) && modele) modele->ChargerBase(base);
+    });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
