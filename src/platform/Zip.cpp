@@ -11,6 +11,10 @@ namespace orv::platform {
 
 namespace {
 
+// zlib's own default level: the library's choice, the highest, takes about twice the time
+// for a few per cent less.
+constexpr zip_uint32_t cNiveauCompressionZip = 6;
+
 // The end of the central directory alone: what an archive without items is.
 constexpr char cArchiveVide[22] = {'P', 'K', 5, 6};
 
@@ -128,10 +132,12 @@ bool TEcritureZip::AjouterFichier(const QString& ANomStocke, const QString& AChe
         delete s;
         return false;
     }
-    if (zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);  // frees s
         return false;
     }
+    zip_set_file_compression(F->Archive, zip_uint64_t(index), ZIP_CM_DEFLATE, cNiveauCompressionZip);
     ++F->Nombre;
     return true;
 }
@@ -146,6 +152,7 @@ bool TEcritureZip::AjouterOctets(const QString& ANomStocke, QByteArray AOctets, 
         zip_source_free(source);
         return false;
     }
+    zip_set_file_compression(F->Archive, zip_uint64_t(index), ZIP_CM_DEFLATE, cNiveauCompressionZip);
     if (AModification > 0) zip_file_set_mtime(F->Archive, zip_uint64_t(index), time_t(AModification / 1000), 0);
     ++F->Nombre;
     return true;

@@ -72,7 +72,7 @@ TEST_F(ArchivesZip, LinksAndFoldersAreToldAndNotFollowedOnWrite) {
     TEcritureZip zip;
     EXPECT_FALSE(zip.AjouterFichier("lien", Chemin("lien")));
 
-    Ecrire("hostile.zip", essai::ArchiveZipBrute({{"d/", {}, false}, {"l", "/etc/passwd", true}, {"f", "x", false}}));
+    Ecrire("hostile.zip", test::ArchiveZipBrute({{"d/", {}, false}, {"l", "/etc/passwd", true}, {"f", "x", false}}));
     TLectureZip lecture;
     QString erreur;
     ASSERT_TRUE(lecture.Ouvrir(Chemin("hostile.zip"), erreur)) << erreur.toStdString();
@@ -83,7 +83,7 @@ TEST_F(ArchivesZip, LinksAndFoldersAreToldAndNotFollowedOnWrite) {
 }
 
 TEST_F(ArchivesZip, BrokenArchivesAreRefused) {
-    QByteArray archive = essai::ArchiveZipBrute({{"f", "contenu", false}});
+    QByteArray archive = test::ArchiveZipBrute({{"f", "contenu", false}});
     Ecrire("pas-zip.zip", "ceci n'est pas une archive");
     QByteArray corrompue = archive;
     corrompue[30 + 1 + 2] = 'X';  // a byte of the stored content: its check fails

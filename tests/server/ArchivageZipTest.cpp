@@ -166,11 +166,11 @@ TEST_F(ArchivageZip, RestoredUnderTheNewStemWithItsDocuments) {
 }
 
 TEST_F(ArchivageZip, AnArchiveWithoutBaseCannotBeRestored) {
-    Ecrire("docs.zip", essai::ArchiveZipBrute({{"lettre.doc", "x", false}, {"orv/", {}, false}}));
+    Ecrire("docs.zip", test::ArchiveZipBrute({{"lettre.doc", "x", false}, {"orv/", {}, false}}));
     EXPECT_TRUE(TModuleZip::ExtensionBaseArchivee(Chemin("docs.zip")).isEmpty());
     Ecrire("pas-une-archive.zip", "texte");
     EXPECT_TRUE(TModuleZip::ExtensionBaseArchivee(Chemin("pas-une-archive.zip")).isEmpty());
-    Ecrire("majuscules.zip", essai::ArchiveZipBrute({{"a.txt", "x", false}, {"BASE.ORV", "x", false}}));
+    Ecrire("majuscules.zip", test::ArchiveZipBrute({{"a.txt", "x", false}, {"BASE.ORV", "x", false}}));
     EXPECT_EQ(TModuleZip::ExtensionBaseArchivee(Chemin("majuscules.zip")), ".ORV");
 }
 
@@ -179,7 +179,7 @@ TEST_F(ArchivageZip, HostileArchivesAreRefusedWithNothingWritten) {
     Ecrire("T/.garde", "");
     ASSERT_EQ(symlink(Chemin("dehors").toLocal8Bit().constData(), Chemin("T/cible-lien").toLocal8Bit().constData()),
               0);
-    const std::vector<essai::TElementZipBrut> hostiles[] = {
+    const std::vector<test::TElementZipBrut> hostiles[] = {
         {{"Ecole.orv", "b", false}, {"../x", "fuite", false}},
         {{"Ecole.orv", "b", false}, {"Ecole/../../x", "fuite", false}},
         {{"Ecole.orv", "b", false}, {Chemin("dehors/x"), "fuite", false}},
@@ -191,7 +191,7 @@ TEST_F(ArchivageZip, HostileArchivesAreRefusedWithNothingWritten) {
     int i = 0;
     for (const auto& h : hostiles) {
         const QString archive = QStringLiteral("h%1.zip").arg(i++);
-        Ecrire(archive, essai::ArchiveZipBrute(h));
+        Ecrire(archive, test::ArchiveZipBrute(h));
         QString erreur;
         EXPECT_FALSE(TModuleZip::Decompacter(Chemin(archive), Chemin("T/Restaure.orv"), erreur)) << i;
         EXPECT_TRUE(erreur.startsWith("L'archive contient un élément refusé : ")) << erreur.toStdString();

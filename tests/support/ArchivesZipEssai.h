@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace orv::essai {
+namespace orv::test {
 
 struct TElementZipBrut {
     QString Nom;
@@ -84,4 +84,4 @@ inline QByteArray ArchiveZipBrute(const std::vector<TElementZipBrut>& AElements)
     return sortie;
 }
 
-}  // namespace orv::essai
+}  // namespace orv::test
