@@ -22,8 +22,8 @@ QByteArray OctetsBaseZip(int64_t ATaille, uint32_t AGraine) {
     QByteArray o;
     o.reserve(qsizetype(ATaille));
     uint32_t x = AGraine;
-    static const char* const noms[] = {"Dupont", "Martin", "Bernard", "Durand", "Lefebvre", "Moreau",
-                                       "Salle B204", "Amphi 1", "Mathématiques", "Physique"};
+    static const char* const noms[] = {"Dupont", "Martin",     "Bernard", "Durand",        "Lefebvre",
+                                       "Moreau", "Salle B204", "Amphi 1", "Mathématiques", "Physique"};
     while (o.size() < ATaille) {
         x = x * 1664525u + 1013904223u;
         const uint32_t n = x >> 8;
@@ -44,7 +44,8 @@ struct TBaseZipBench {
         const int documents = bench::TailleFigures(500, 10);
         Ecrire(QStringLiteral("Ecole.orv"), OctetsBaseZip(base, 1));
         for (int i = 0; i < documents; ++i)
-            Ecrire(QStringLiteral("Ecole/DocJoint/document%1.pdf").arg(i), OctetsBaseZip(100 << 10, uint32_t(i + 2)));
+            Ecrire(QStringLiteral("Ecole/DocJoint/document%1.pdf").arg(i),
+                   OctetsBaseZip(100 << 10, uint32_t(i + 2)));
     }
     void Ecrire(const QString& ANom, const QByteArray& AOctets) {
         int erreur = 0;
@@ -72,7 +73,7 @@ void BM_ZipBaseEtDocuments(benchmark::State& AEtat) {
         platform::TEcritureZip zip;
         for (const auto& [nom, chemin] : b.Fichiers) zip.AjouterFichier(nom, chemin);
         QString erreur;
-        if (!zip.Enregistrer(archive, erreur)) AEtat.SkipWithError(erreur.toStdString());
+        if (!zip.Enregistrer(archive, erreur)) AEtat.SkipWithError(erreur.toStdString().c_str());
     }
     AEtat.SetBytesProcessed(int64_t(AEtat.iterations()) * b.Octets);
 }

@@ -18,7 +18,9 @@ constexpr zip_uint32_t cNiveauCompressionZip = 6;
 // The end of the central directory alone: what an archive without items is.
 constexpr char cArchiveVide[22] = {'P', 'K', 5, 6};
 
-QString TexteErreurZip(zip_error_t* AErreur) { return QString::fromUtf8(zip_error_strerror(AErreur)); }
+QString TexteErreurZip(zip_error_t* AErreur) {
+    return QString::fromUtf8(zip_error_strerror(AErreur));
+}
 
 // A disk file given to the archive: opened, read and closed through the current file system
 // when the archive is written, so that nothing is held in memory before.
@@ -112,7 +114,9 @@ TEcritureZip::~TEcritureZip() {
     if (F->Sortie) zip_source_free(F->Sortie);
 }
 
-int TEcritureZip::Nombre() const { return F->Nombre; }
+int TEcritureZip::Nombre() const {
+    return F->Nombre;
+}
 
 bool TEcritureZip::AjouterFichier(const QString& ANomStocke, const QString& ACheminDisque) {
     if (!F->Archive || ANomStocke.isEmpty()) return false;
@@ -132,7 +136,8 @@ bool TEcritureZip::AjouterFichier(const QString& ANomStocke, const QString& AChe
         delete s;
         return false;
     }
-    const zip_int64_t index = zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);  // frees s
         return false;
@@ -147,13 +152,15 @@ bool TEcritureZip::AjouterOctets(const QString& ANomStocke, QByteArray AOctets, 
     const QByteArray& octets = F->Octets.emplace_back(std::move(AOctets));
     zip_source_t* source = zip_source_buffer(F->Archive, octets.constData(), zip_uint64_t(octets.size()), 0);
     if (!source) return false;
-    const zip_int64_t index = zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    const zip_int64_t index =
+        zip_file_add(F->Archive, ANomStocke.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         return false;
     }
     zip_set_file_compression(F->Archive, zip_uint64_t(index), ZIP_CM_DEFLATE, cNiveauCompressionZip);
-    if (AModification > 0) zip_file_set_mtime(F->Archive, zip_uint64_t(index), time_t(AModification / 1000), 0);
+    if (AModification > 0)
+        zip_file_set_mtime(F->Archive, zip_uint64_t(index), time_t(AModification / 1000), 0);
     ++F->Nombre;
     return true;
 }
@@ -180,7 +187,8 @@ bool TEcritureZip::Enregistrer(const QString& AChemin, QString& AErreur) {
         F->Octets.clear();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_source_stat(F->Sortie, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(F->Sortie) < 0) {
+        if (zip_source_stat(F->Sortie, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            zip_source_open(F->Sortie) < 0) {
             AErreur = TexteErreurZip(zip_source_error(F->Sortie));
             return false;
         }
@@ -194,7 +202,7 @@ bool TEcritureZip::Enregistrer(const QString& AChemin, QString& AErreur) {
     }
     int erreur = 0;
     if (!SystemeFichiers::Courant().EcrireEnRemplacant(AChemin, archive.constData(), archive.size(),
-                                                      cDroitsFichierPrive, erreur)) {
+                                                       cDroitsFichierPrive, erreur)) {
         AErreur = QString::fromLocal8Bit(strerror(erreur));
         return false;
     }
@@ -217,9 +225,13 @@ struct TLectureZip::TEtat {
 };
 
 TLectureZip::TLectureZip() : F(std::make_unique<TEtat>()) {}
-TLectureZip::~TLectureZip() { F->Fermer(); }
+TLectureZip::~TLectureZip() {
+    F->Fermer();
+}
 
-const std::vector<TElementZip>& TLectureZip::Elements() const { return F->Elements; }
+const std::vector<TElementZip>& TLectureZip::Elements() const {
+    return F->Elements;
+}
 
 bool TLectureZip::Ouvrir(const QString& AChemin, QString& AErreur) {
     F->Fermer();

@@ -25,7 +25,7 @@ const QString& ExtensionBaseZip() {
 bool BaseLibrePourZip(const QString& ABase) {
     int erreur = 0;
     const int fd = platform::OuvrirFichierPartage(TPath::VersDisque(ABase),
-                                                 platform::PartageFichier::LectureEcritureExclusive, erreur);
+                                                  platform::PartageFichier::LectureEcritureExclusive, erreur);
     if (fd < 0) return false;
     platform::SystemeFichiers::Courant().Fermer(fd);
     return true;
@@ -52,8 +52,8 @@ QStringList TModuleZip::SousDossiersDocuments(const TOptionsZip& AOptions) {
 }
 
 QString TModuleZip::NomBaseRestauree(const QString& AArchive, const QString& AExtension) {
-    return AArchive.chopped(std::min<qsizetype>(4, AArchive.size())) + LoadResString(ArchivageZip_RS_SuffixeArchive) +
-           AExtension;
+    return AArchive.chopped(std::min<qsizetype>(4, AArchive.size())) +
+           LoadResString(ArchivageZip_RS_SuffixeArchive) + AExtension;
 }
 
 QString TModuleZip::ExtensionBaseArchivee(const QString& AArchive) {
@@ -62,7 +62,8 @@ QString TModuleZip::ExtensionBaseArchivee(const QString& AArchive) {
     if (!lecture.Ouvrir(TPath::VersDisque(AArchive), erreur)) return {};
     for (const platform::TElementZip& e : lecture.Elements()) {
         const QString extension = TPath::Extension(e.Nom);
-        if (!e.EstDossier && extension.compare(ExtensionBaseZip(), Qt::CaseInsensitive) == 0) return extension;
+        if (!e.EstDossier && extension.compare(ExtensionBaseZip(), Qt::CaseInsensitive) == 0)
+            return extension;
     }
     return {};
 }
@@ -81,24 +82,26 @@ bool TModuleZip::Compacter(TNetBase* ABaseCourante, const QString& ABase, const 
     // The base's own files at the top of the archive, its working files left out.
     if (ABaseCourante)
         TFichiersAnnexesNetBase::ZipperFichiersBase(*ABaseCourante, compresseur,
-                                                    TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(), false,
-                                                    true);
+                                                    TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                                    false, true);
     else
-        TFichiersAnnexesNetBase::ZipperFichiersAnnexesDe(base, compresseur, true, false,
-                                                         TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase());
+        TFichiersAnnexesNetBase::ZipperFichiersAnnexesDe(
+            base, compresseur, true, false, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase());
     const QString documents = DossierDocuments(base);
     platform::EtatChemin etat;
     int code = 0;
-    if (platform::SystemeFichiers::Courant().Etat(TPath::VersDisque(documents), etat, code) && etat.EstDossier) {
+    if (platform::SystemeFichiers::Courant().Etat(TPath::VersDisque(documents), etat, code) &&
+        etat.EstDossier) {
         int nombre = 0;
         for (const QString& sousDossier : SousDossiersDocuments(AOptions))
-            compresseur.AjouterFichiersAvecFiltre(TPath::Make(documents, sousDossier), QStringLiteral("*.*"), true,
-                                                  {}, nombre);
+            compresseur.AjouterFichiersAvecFiltre(TPath::Make(documents, sousDossier), QStringLiteral("*.*"),
+                                                  true, {}, nombre);
     }
     return zip.Enregistrer(TPath::VersDisque(compresseur.NomFichierZip()), AErreur);
 }
 
-QString TModuleZip::NomRestaure(const QString& ANomStocke, const QString& ASourceStem, const QString& ACibleStem) {
+QString TModuleZip::NomRestaure(const QString& ANomStocke, const QString& ASourceStem,
+                                const QString& ACibleStem) {
     if (ASourceStem.isEmpty()) return ANomStocke;
     const qsizetype fin = [&] {
         for (qsizetype i = 0; i < ANomStocke.size(); ++i)
@@ -107,10 +110,10 @@ QString TModuleZip::NomRestaure(const QString& ANomStocke, const QString& ASourc
     }();
     const QStringView premier = QStringView(ANomStocke).left(fin);
     // The top document folder, or a file of the base: the stem, then its extension.
-    if (fin < ANomStocke.size() ? premier == ASourceStem
-                                : premier.startsWith(ASourceStem) && premier.size() > ASourceStem.size() &&
-                                      premier[ASourceStem.size()] == u'.' &&
-                                      premier.indexOf(u'.', ASourceStem.size() + 1) < 0)
+    if (fin < ANomStocke.size()
+            ? premier == ASourceStem
+            : premier.startsWith(ASourceStem) && premier.size() > ASourceStem.size() &&
+                  premier[ASourceStem.size()] == u'.' && premier.indexOf(u'.', ASourceStem.size() + 1) < 0)
         return ACibleStem + ANomStocke.mid(ASourceStem.size());
     return ANomStocke;
 }
@@ -155,7 +158,8 @@ bool TModuleZip::Decompacter(const QString& AArchive, const QString& ABase, QStr
         QByteArray octets;
         if (!lecture.Extraire(int(i), octets, AErreur)) return false;
         if (!fs.CreerDossiers(TPath::Dossier(chemin), platform::cDroitsDossierPrive, code) ||
-            !fs.EcrireEnRemplacant(chemin, octets.constData(), octets.size(), platform::cDroitsFichierPrive, code)) {
+            !fs.EcrireEnRemplacant(chemin, octets.constData(), octets.size(), platform::cDroitsFichierPrive,
+                                   code)) {
             AErreur = QString::fromLocal8Bit(strerror(code));
             return false;
         }
@@ -163,7 +167,8 @@ bool TModuleZip::Decompacter(const QString& AArchive, const QString& ABase, QStr
     return true;
 }
 
-bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, TCommandesServeurPrincipal& ACommandes) {
+bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
+                                         TCommandesServeurPrincipal& ACommandes) {
     TNetBase* courante = NetBaseCouranteFichier();
     if (courante && !courante->EstChargee()) courante = nullptr;
     const QString dossierCourant = courante ? TPath::Dossier(courante->GetChemin()) : QString();
@@ -171,8 +176,9 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, TComma
     if (ACompacter) {
         QString base;
         if (!TKXDialogueFichiers::ChoisirFichier(
-                base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), ExtensionBaseZip()), QString(),
-                dossierCourant, LoadResString(ArchivageZip_RS_ChoixBaseAArchiver), QString(), options, nullptr))
+                base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), ExtensionBaseZip()),
+                QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixBaseAArchiver), QString(),
+                options, nullptr))
             return false;
         TNetBase* archivee = courante && TPath::Canonique(courante->GetChemin()) == TPath::Canonique(base)
                                  ? courante
@@ -186,7 +192,8 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, TComma
         if (!TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
                 archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.ZIP)|*.ZIP"),
                 QStringLiteral("zip"), LoadResString(ArchivageZip_RS_OptionsCompactage),
-                {LoadResString(ArchivageZip_RS_AvecDocuments), LoadResString(ArchivageZip_RS_AvecLettresTypes),
+                {LoadResString(ArchivageZip_RS_AvecDocuments),
+                 LoadResString(ArchivageZip_RS_AvecLettresTypes),
                  LoadResString(ArchivageZip_RS_AvecCourriers), LoadResString(ArchivageZip_RS_AvecPhotos)},
                 coches, TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireArchive), options,
                 nullptr))
@@ -202,25 +209,28 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, TComma
         const TOptionsZip choix{coches[0], coches[1], coches[2], coches[3]};
         QString erreur;
         if (!Compacter(archivee, base, choix, archive, erreur))
-            MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur, MS_BoutonsOK);
+            MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
+                          MS_BoutonsOK);
         return true;
     }
     QString archive;
     if (!TKXDialogueFichiers::ChoisirFichier(
-            archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.zip)|*.zip"), QString(),
-            dossierCourant, LoadResString(ArchivageZip_RS_ChoixArchive), QString(), options, nullptr))
+            archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.zip)|*.zip"),
+            QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixArchive), QString(), options,
+            nullptr))
         return false;
     const QString extension = ExtensionBaseArchivee(archive);
     if (extension.isEmpty()) return false;
     QString base = NomBaseRestauree(archive, extension);
     if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
             base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), extension), extension,
-            TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireDecompacter), QString(), options,
-            nullptr))
+            TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireDecompacter), QString(),
+            options, nullptr))
         return false;
     QString erreur;
     if (!Decompacter(archive, base, erreur)) {
-        MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_RecuperationImpossible), MS_Erreur, MS_BoutonsOK);
+        MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_RecuperationImpossible), MS_Erreur,
+                      MS_BoutonsOK);
         return false;
     }
     ABase = base;

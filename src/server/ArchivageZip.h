@@ -35,7 +35,8 @@ ORV_RESOURCESTRING(ArchivageZip_RS_Remplacer,
                    u"Le fichier %s est présent sur le disque, désirez-vous le remplacer ?");
 ORV_RESOURCESTRING(ArchivageZip_RS_EnregistrerBase, u"Désirez-vous enregistrer votre base ?");
 ORV_RESOURCESTRING(ArchivageZip_RS_ChoixArchive, u"Choix d'une archive à récupérer");
-ORV_RESOURCESTRING(ArchivageZip_RS_ChoixRepertoireDecompacter, u"Choix du répertoire où décompacter l'archive");
+ORV_RESOURCESTRING(ArchivageZip_RS_ChoixRepertoireDecompacter,
+                   u"Choix du répertoire où décompacter l'archive");
 
 // Which folders of the base's documents go with it.
 struct TOptionsZip {
@@ -70,12 +71,14 @@ public:
     // The stored name under which an item is restored: the archived base's stem (the name of
     // its first ".orv" item) is replaced by the target's only where it leads the name, in a
     // file of the base ("Ecole.orv", "Ecole.ini") or as the top document folder ("Ecole/…").
-    static QString NomRestaure(const QString& ANomStocke, const QString& ASourceStem, const QString& ACibleStem);
+    static QString NomRestaure(const QString& ANomStocke, const QString& ASourceStem,
+                               const QString& ACibleStem);
 
     // The commands with their dialogs, as the window runs them. With ACompacter, the base
     // chosen is archived; without, an archive is restored and ABase is the base written,
     // which the command then opens. True when the choices were confirmed.
-    static bool ArchiverOuRecupererBase(bool ACompacter, QString& ABase, TCommandesServeurPrincipal& ACommandes);
+    static bool ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
+                                        TCommandesServeurPrincipal& ACommandes);
 };
 
 }  // namespace orv

@@ -70,15 +70,18 @@ int TCompresseurZipServeur::AjouterFichiersAvecFiltre(const QString& ADossier, c
     std::vector<platform::EntreeDossier> entrees;
     platform::SystemeFichiers::Courant().Lister(dossier, entrees);
     // The system's order varies: the archive lists the names sorted.
-    std::sort(entrees.begin(), entrees.end(),
-              [](const platform::EntreeDossier& a, const platform::EntreeDossier& b) { return a.Nom < b.Nom; });
+    std::sort(
+        entrees.begin(), entrees.end(),
+        [](const platform::EntreeDossier& a, const platform::EntreeDossier& b) { return a.Nom < b.Nom; });
     int ajoutes = 0;
     for (const platform::EntreeDossier& e : entrees) {
         const QString chemin = TPath::Make(dossier, e.Nom);
         if (e.Genre == platform::GenreEntreeDossier::Dossier) {
             if (!ASousDossiersExclus.contains(e.Nom, Qt::CaseInsensitive))
-                ajoutes += AjouterFichiersAvecFiltre(chemin, AMasque, AAvecBaseDirectory, ASousDossiersExclus, ANombre);
-        } else if (e.Genre == platform::GenreEntreeDossier::Fichier && NomCorrespondAuMasqueZip(e.Nom, AMasque) &&
+                ajoutes += AjouterFichiersAvecFiltre(chemin, AMasque, AAvecBaseDirectory, ASousDossiersExclus,
+                                                     ANombre);
+        } else if (e.Genre == platform::GenreEntreeDossier::Fichier &&
+                   NomCorrespondAuMasqueZip(e.Nom, AMasque) &&
                    AjouterFichier(chemin, AAvecBaseDirectory, QString())) {
             // Links are left out: what they point to may lie outside the base's folder.
             ++ajoutes;

@@ -32,7 +32,8 @@ public:
                         const QString& ANomFichierDisque) override;
     // The stream's whole content (from its start) under ANomFichier, shortened the same way;
     // it takes the modification time of the file of that name when there is one.
-    bool AjouterFichierDepuisStream(const QString& ANomFichier, TStream& AStream, bool AAvecBaseDirectory) override;
+    bool AjouterFichierDepuisStream(const QString& ANomFichier, TStream& AStream,
+                                    bool AAvecBaseDirectory) override;
     // Every file of ADossier (taken under BaseDirectory when relative) matching AMasque, and
     // of its sub-folders but those named in ASousDossiersExclus, which are never entered;
     // symbolic links are not followed. ANombre and NombreFichiersArchives grow by one per

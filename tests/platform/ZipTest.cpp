@@ -17,8 +17,8 @@ protected:
     QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
     void Ecrire(const QString& nom, const QByteArray& octets) {
         int erreur = 0;
-        ASSERT_TRUE(SystemeFichiers::Courant().EcrireEnRemplacant(Chemin(nom), octets.constData(), octets.size(),
-                                                                  0600, erreur));
+        ASSERT_TRUE(SystemeFichiers::Courant().EcrireEnRemplacant(Chemin(nom), octets.constData(),
+                                                                  octets.size(), 0600, erreur));
     }
     QTemporaryDir FDossier;
 };
@@ -67,12 +67,13 @@ TEST_F(ArchivesZip, AnArchiveWithoutItemsIsStillAnArchive) {
 
 TEST_F(ArchivesZip, LinksAndFoldersAreToldAndNotFollowedOnWrite) {
     Ecrire("cible.txt", "secret");
-    ASSERT_EQ(symlink(Chemin("cible.txt").toLocal8Bit().constData(), Chemin("lien").toLocal8Bit().constData()),
-              0);
+    ASSERT_EQ(
+        symlink(Chemin("cible.txt").toLocal8Bit().constData(), Chemin("lien").toLocal8Bit().constData()), 0);
     TEcritureZip zip;
     EXPECT_FALSE(zip.AjouterFichier("lien", Chemin("lien")));
 
-    Ecrire("hostile.zip", test::ArchiveZipBrute({{"d/", {}, false}, {"l", "/etc/passwd", true}, {"f", "x", false}}));
+    Ecrire("hostile.zip",
+           test::ArchiveZipBrute({{"d/", {}, false}, {"l", "/etc/passwd", true}, {"f", "x", false}}));
     TLectureZip lecture;
     QString erreur;
     ASSERT_TRUE(lecture.Ouvrir(Chemin("hostile.zip"), erreur)) << erreur.toStdString();

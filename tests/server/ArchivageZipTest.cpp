@@ -23,8 +23,10 @@ TEST(NomsArchivesZip, NamesOfArchivesBasesAndRestoredItems) {
                     {"/b/Ecole.ZIP", "/b/Ecole.ZIP"},
                     {"/b/Ecole(orv)", "/b/Ecole(orv).zip"},
                     {"/b/Ecole.orv", "/b/Ecole.orv.zip"}};
-    for (const auto& c : archives) EXPECT_EQ(TCompresseurZipServeur::NomAvecExtensionZip(c.Nom), c.Attendu) << c.Nom;
-    EXPECT_EQ(TModuleZip::NomBaseRestauree("D:/Bases/Ecole(orv).zip", ".orv"), "D:/Bases/Ecole(orv)_Archive.orv");
+    for (const auto& c : archives)
+        EXPECT_EQ(TCompresseurZipServeur::NomAvecExtensionZip(c.Nom), c.Attendu) << c.Nom;
+    EXPECT_EQ(TModuleZip::NomBaseRestauree("D:/Bases/Ecole(orv).zip", ".orv"),
+              "D:/Bases/Ecole(orv)_Archive.orv");
 
     // Only the leading stem of the base's own files and of its document folder changes.
     const struct {
@@ -53,10 +55,10 @@ class ArchivageZip : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(FDossier.isValid());
-        for (const char* f : {"Ecole.orv", "Ecole.ini", "Ecole.bak", "Ecole.sem", "Autre.orv", "Ecole_plan.pdf",
-                              "Ecole/DocJoint/Ecole_plan.pdf", "Ecole/DocJoint/sous/annexe.txt",
-                              "Ecole/LettreType/modele.doc", "Ecole/LettreExp/envoi.doc", "Ecole/Photos/p.jpg",
-                              "Ecole/Autres/x.txt"})
+        for (const char* f : {"Ecole.orv", "Ecole.ini", "Ecole.bak", "Ecole.sem", "Autre.orv",
+                              "Ecole_plan.pdf", "Ecole/DocJoint/Ecole_plan.pdf",
+                              "Ecole/DocJoint/sous/annexe.txt", "Ecole/LettreType/modele.doc",
+                              "Ecole/LettreExp/envoi.doc", "Ecole/Photos/p.jpg", "Ecole/Autres/x.txt"})
             Ecrire(f, QByteArray("contenu de ") + f);
     }
     QString Chemin(const QString& nom) const { return FDossier.filePath(nom); }
@@ -130,8 +132,8 @@ TEST_F(ArchivageZip, TheOptionsPickTheDocumentFolders) {
 
 TEST_F(ArchivageZip, ABaseHeldElsewhereIsNotArchived) {
     int erreur = 0;
-    const int fd =
-        platform::OuvrirFichierPartage(Chemin("Ecole.orv"), platform::PartageFichier::LectureEcritureExclusive, erreur);
+    const int fd = platform::OuvrirFichierPartage(Chemin("Ecole.orv"),
+                                                  platform::PartageFichier::LectureEcritureExclusive, erreur);
     ASSERT_GE(fd, 0);
     QString message;
     EXPECT_FALSE(TModuleZip::Compacter(nullptr, Chemin("Ecole.orv"), {}, Chemin("a.zip"), message));
@@ -177,8 +179,9 @@ TEST_F(ArchivageZip, AnArchiveWithoutBaseCannotBeRestored) {
 TEST_F(ArchivageZip, HostileArchivesAreRefusedWithNothingWritten) {
     Ecrire("dehors/.garde", "");
     Ecrire("T/.garde", "");
-    ASSERT_EQ(symlink(Chemin("dehors").toLocal8Bit().constData(), Chemin("T/cible-lien").toLocal8Bit().constData()),
-              0);
+    ASSERT_EQ(
+        symlink(Chemin("dehors").toLocal8Bit().constData(), Chemin("T/cible-lien").toLocal8Bit().constData()),
+        0);
     const std::vector<test::TElementZipBrut> hostiles[] = {
         {{"Ecole.orv", "b", false}, {"../x", "fuite", false}},
         {{"Ecole.orv", "b", false}, {"Ecole/../../x", "fuite", false}},

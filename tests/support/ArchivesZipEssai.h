@@ -12,8 +12,8 @@ namespace orv::test {
 
 struct TElementZipBrut {
     QString Nom;
-    QByteArray Contenu;         // for a link: the path it points to
-    bool EstLienUnix = false;   // stored with the mode of a symbolic link
+    QByteArray Contenu;        // for a link: the path it points to
+    bool EstLienUnix = false;  // stored with the mode of a symbolic link
 };
 
 inline uint32_t Crc32Essai(const QByteArray& AOctets) {
