@@ -10,6 +10,7 @@
 #include "server/ArchivageZip.h"
 #include "server/CompresseurZip.h"
 #include "support/ArchivesZipEssai.h"
+#include "support/BaseServieVide.h"
 
 namespace orv {
 namespace {
@@ -128,6 +129,31 @@ TEST_F(ArchivageZip, TheOptionsPickTheDocumentFolders) {
     ASSERT_TRUE(TModuleZip::Compacter(nullptr, Chemin("Autre.orv"), {}, Chemin("autre"), erreur));
     EXPECT_EQ(Noms("autre.zip"), QStringList{"Autre.orv"});
     EXPECT_EQ(TModuleZip::ExtensionBaseArchivee(Chemin("autre.zip")), ".orv");
+}
+
+// The open base gives its file from what it holds open; its working files stay out.
+TEST(ArchivageZipBaseOuverte, TheOpenBaseIsArchivedFromItsOpenFile) {
+    test::TBaseServieVide s;
+    ASSERT_NO_FATAL_FAILURE(s.Creer());
+    const QString base = s.Dossier.filePath("Planning.orv");
+    int erreur = 0;
+    auto& fs = platform::SystemeFichiers::Courant();
+    ASSERT_TRUE(fs.EcrireEnRemplacant(s.Dossier.filePath("Planning.bak"), "b", 1, 0600, erreur));
+    ASSERT_TRUE(fs.EcrireEnRemplacant(s.Dossier.filePath("Planning.ini"), "i", 1, 0600, erreur));
+    QString message;
+    const QString archive = s.Dossier.filePath("Planning(orv)");
+    ASSERT_TRUE(TModuleZip::Compacter(s.Net(), QString(), {}, archive, message)) << message.toStdString();
+    platform::TLectureZip lecture;
+    ASSERT_TRUE(lecture.Ouvrir(archive + ".zip", message)) << message.toStdString();
+    QStringList noms;
+    for (const auto& e : lecture.Elements()) noms << e.Nom;
+    noms.sort();
+    EXPECT_EQ(noms, (QStringList{"Planning.ini", "Planning.orv"}));
+    QByteArray archivee, disque;
+    ASSERT_TRUE(
+        lecture.Extraire(int(lecture.Elements()[0].Nom == "Planning.orv" ? 0 : 1), archivee, message));
+    ASSERT_TRUE(fs.LireTout(base, disque, erreur));
+    EXPECT_EQ(archivee, disque);
 }
 
 TEST_F(ArchivageZip, ABaseHeldElsewhereIsNotArchived) {
