@@ -2,14 +2,15 @@
 
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/MessageSimple.h"
+#include "model/interfaces/ContexteAppel.h"
 #include "persistance/FichiersCompagnons.h"
 #include "persistance/NetBase.h"
 #include "platform/FichierPartage.h"
 #include "platform/Fichiers.h"
 #include "platform/Zip.h"
-#include "server/CommandesServeurPrincipal.h"
 #include "server/CompresseurZip.h"
 #include "server/GestionnaireFichier.h"
+#include "ui/kit/forms/Patience.h"
 #include "ui/kit/workspace/DialoguesFichiers.h"
 
 namespace orv {
@@ -167,8 +168,7 @@ bool TModuleZip::Decompacter(const QString& AArchive, const QString& ABase, QStr
     return true;
 }
 
-bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
-                                         TCommandesServeurPrincipal& ACommandes) {
+bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const TypeAppelant& AAppelant) {
     TNetBase* courante = NetBaseCouranteFichier();
     if (courante && !courante->EstChargee()) courante = nullptr;
     const QString dossierCourant = courante ? TPath::Dossier(courante->GetChemin()) : QString();
@@ -186,7 +186,7 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
         if (archivee && archivee->EstBaseModifiee() &&
             MessageSimple(true, LoadResString(ArchivageZip_RS_EnregistrerBase), QString(), MS_Question,
                           MS_BoutonsOuiNon) == MS_ReponseOui)
-            CreerGestionnaireFichier(QString(), archivee, ACommandes.AppelantAdministrateur())->Enregistrer();
+            CreerGestionnaireFichier(QString(), archivee, AAppelant)->Enregistrer();
         QString archive = TParametreZipSaveDialog::NomZipPourBase(base);
         std::vector<bool> coches = {true, true, true, true};
         if (!TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
@@ -208,7 +208,10 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
         ABase = base;
         const TOptionsZip choix{coches[0], coches[1], coches[2], coches[3]};
         QString erreur;
-        if (!Compacter(archivee, base, choix, archive, erreur))
+        bool ok = false;
+        Patienter(LoadResString(ArchivageZip_RS_CompactageEnCours),
+                  [&] { ok = Compacter(archivee, base, choix, archive, erreur); });
+        if (!ok)
             MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
                           MS_BoutonsOK);
         return true;
@@ -228,7 +231,10 @@ bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
             options, nullptr))
         return false;
     QString erreur;
-    if (!Decompacter(archive, base, erreur)) {
+    bool ok = false;
+    Patienter(LoadResString(ArchivageZip_RS_DecompactageEnCours),
+              [&] { ok = Decompacter(archive, base, erreur); });
+    if (!ok) {
         MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_RecuperationImpossible), MS_Erreur,
                       MS_BoutonsOK);
         return false;

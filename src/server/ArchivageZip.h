@@ -11,7 +11,7 @@
 namespace orv {
 
 class TNetBase;
-class TCommandesServeurPrincipal;
+struct TypeAppelant;
 
 ORV_RESOURCESTRING(ArchivageZip_RS_BaseEnCoursUtilisation, u"La base choisie est en cours d'utilisation.");
 ORV_RESOURCESTRING(ArchivageZip_RS_ArchivageImpossible, u"Archivage impossible !");
@@ -34,6 +34,8 @@ ORV_RESOURCESTRING(ArchivageZip_RS_AvecPhotos, u"Avec les photos");
 ORV_RESOURCESTRING(ArchivageZip_RS_Remplacer,
                    u"Le fichier %s est présent sur le disque, désirez-vous le remplacer ?");
 ORV_RESOURCESTRING(ArchivageZip_RS_EnregistrerBase, u"Désirez-vous enregistrer votre base ?");
+ORV_RESOURCESTRING(ArchivageZip_RS_CompactageEnCours, u"Compactage en cours ...");
+ORV_RESOURCESTRING(ArchivageZip_RS_DecompactageEnCours, u"Décompactage en cours ...");
 ORV_RESOURCESTRING(ArchivageZip_RS_ChoixArchive, u"Choix d'une archive à récupérer");
 ORV_RESOURCESTRING(ArchivageZip_RS_ChoixRepertoireDecompacter,
                    u"Choix du répertoire où décompacter l'archive");
@@ -76,9 +78,9 @@ public:
 
     // The commands with their dialogs, as the window runs them. With ACompacter, the base
     // chosen is archived; without, an archive is restored and ABase is the base written,
-    // which the command then opens. True when the choices were confirmed.
-    static bool ArchiverOuRecupererBase(bool ACompacter, QString& ABase,
-                                        TCommandesServeurPrincipal& ACommandes);
+    // which the command then opens. True when the choices were confirmed. An unsaved open
+    // base is saved, when the user asks, on behalf of AAppelant.
+    static bool ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const TypeAppelant& AAppelant);
 };
 
 }  // namespace orv

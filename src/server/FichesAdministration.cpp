@@ -53,13 +53,14 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ArchiverCompacterBase, [&ACommandes] {
         QString base;
-        TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes);
+        TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes.AppelantAdministrateur());
     });
     // The restored base is opened as any other the window opens.
     ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {
         QString base;
         TModeleServeurPrincipal* modele = ModeleServeurCourant();
-        if (TModuleZip::ArchiverOuRecupererBase(false, base, ACommandes) && modele) modele->ChargerBase(base);
+        if (TModuleZip::ArchiverOuRecupererBase(false, base, ACommandes.AppelantAdministrateur()) && modele)
+            modele->ChargerBase(base);
     });
 }
 
