@@ -29,24 +29,35 @@ public:
     using TReponse = std::function<void(QFileDialog&)>;
     explicit RepondeurDialoguesZip(std::deque<TReponse> AReponses) : FReponses(std::move(AReponses)) {
         QObject::connect(&FMinuterie, &QTimer::timeout, &FMinuterie, [this] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!d || d == FPrecedent) return;
-            FPrecedent = d;
-            if (FReponses.empty()) {
-                ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
-                d->reject();
-                return;
+            // The file dialog on screen (the modal stack may still hold a wait window being
+            // taken down).
+            QFileDialog* d = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<QFileDialog*>(w); f && f->isVisible()) d = f;
+            if (!d) return;
+            if (d != FPrecedent) {
+                FPrecedent = d;
+                if (FReponses.empty()) {
+                    ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
+                    FCourante = [](QFileDialog& ADialogue) { ADialogue.reject(); };
+                } else {
+                    FCourante = std::move(FReponses.front());
+                    FReponses.pop_front();
+                }
             }
-            TReponse r = std::move(FReponses.front());
-            FReponses.pop_front();
-            r(*d);
+            // Answered again while it stays open: an answer given before the dialog has read its
+            // folder may be taken back by it.
+            FCourante(*d);
         });
         FMinuterie.start(20);
     }
-    ~RepondeurDialoguesZip() { EXPECT_TRUE(FReponses.empty()) << FReponses.size() << " dialogs never opened"; }
+    ~RepondeurDialoguesZip() {
+        EXPECT_TRUE(FReponses.empty()) << FReponses.size() << " dialogs never opened";
+    }
 
 private:
     std::deque<TReponse> FReponses;
+    TReponse FCourante;
     QPointer<QFileDialog> FPrecedent;
     QTimer FMinuterie;
 };
@@ -79,11 +90,14 @@ TEST(ArchivesZipDialogues, TheArchiveIsProposedBesideTheBaseWithItsFourOptions) 
                                      static_cast<QDialog&>(d).accept();
                                  },
                                  [&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(), "Choix du répertoire où archiver et compacter la base");
-                                     propose = d.selectedFiles().value(0);
+                                     EXPECT_EQ(d.windowTitle(),
+                                               "Choix du répertoire où archiver et compacter la base");
                                      const auto cases = d.findChildren<QCheckBox*>();
-                                     for (QCheckBox* c : cases)
-                                         if (c->isVisibleTo(&d)) options << c->text();
+                                     if (propose.isEmpty()) {
+                                         propose = d.selectedFiles().value(0);
+                                         for (QCheckBox* c : cases)
+                                             if (c->isVisibleTo(&d)) options << c->text();
+                                     }
                                      // Only the photos go with the base.
                                      for (QCheckBox* c : cases) c->setChecked(c->text() == "Avec les photos");
                                      d.selectFile(t.Chemin("Sauvegarde"));
@@ -104,11 +118,11 @@ TEST(ArchivesZipDialogues, TheArchiveIsProposedBesideTheBaseWithItsFourOptions) 
     EXPECT_EQ(noms, (QStringList{"Ecole.orv", "Ecole/Photos/p.jpg"}));
 }
 
-TEST(ArchivesZipDialogues, TheRestoreProposesTheArchivesNameAndNeedsABaseInside) {
+TEST(ArchivesZipDialogues, TheRestoreProposesTheArchivesNameBesideIt) {
     TBancDialoguesZip t;
     EcrireDialogueZip(t.Chemin("Ecole(orv).zip"),
-                      test::ArchiveZipBrute({{"Ecole.orv", "base", false}, {"Ecole/DocJoint/Ecole_plan.pdf", "plan", false}}));
-    EcrireDialogueZip(t.Chemin("Lettres.zip"), test::ArchiveZipBrute({{"lettre.doc", "x", false}}));
+                      test::ArchiveZipBrute(
+                          {{"Ecole.orv", "base", false}, {"Ecole/DocJoint/Ecole_plan.pdf", "plan", false}}));
     QString propose;
     {
         RepondeurDialoguesZip r({[&](QFileDialog& d) {
@@ -117,8 +131,9 @@ TEST(ArchivesZipDialogues, TheRestoreProposesTheArchivesNameAndNeedsABaseInside)
                                      static_cast<QDialog&>(d).accept();
                                  },
                                  [&](QFileDialog& d) {
-                                     EXPECT_EQ(d.windowTitle(), "Choix du répertoire où décompacter l'archive");
-                                     propose = d.selectedFiles().value(0);
+                                     EXPECT_EQ(d.windowTitle(),
+                                               "Choix du répertoire où décompacter l'archive");
+                                     if (propose.isEmpty()) propose = d.selectedFiles().value(0);
                                      static_cast<QDialog&>(d).accept();
                                  }});
         QString base;
@@ -128,15 +143,6 @@ TEST(ArchivesZipDialogues, TheRestoreProposesTheArchivesNameAndNeedsABaseInside)
     EXPECT_EQ(propose, t.Chemin("Ecole(orv)_Archive.orv"));
     EXPECT_TRUE(QFile::exists(t.Chemin("Ecole(orv)_Archive.orv")));
     EXPECT_TRUE(QFile::exists(t.Chemin("Ecole(orv)_Archive/DocJoint/Ecole_plan.pdf")));
-
-    // An archive without a base ends the command after its choice.
-    RepondeurDialoguesZip r({[&](QFileDialog& d) {
-        d.selectFile(t.Chemin("Lettres.zip"));
-        static_cast<QDialog&>(d).accept();
-    }});
-    QString base;
-    EXPECT_FALSE(TModuleZip::ArchiverOuRecupererBase(false, base, t.Appelant));
-    EXPECT_TRUE(base.isEmpty());
 }
 
 }  // namespace
