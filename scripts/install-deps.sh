@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev
   libicu-dev libxml2-dev zlib1g-dev libssl-dev libsystemd-dev
   libcurl4-openssl-dev
+  # Zip archives of a base and its documents.
+  libzip-dev
   # Students' photos: JPEG decoding and encoding.
   libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -15,7 +15,9 @@
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
 #include "server/ApplicationServeur.h"
+#include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
+#include "server/DemarrageServeur.h"
 #include "server/FenetreServeurPrincipal.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
@@ -108,6 +110,17 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
                                 [] { ModifierMotDePasse(QApplication::activeWindow()); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ArchiverCompacterBase, [&ACommandes] {
+        QString base;
+        TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes.AppelantAdministrateur());
+    });
+    // The restored base is opened as any other the window opens.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {
+        QString base;
+        TModeleServeurPrincipal* modele = ModeleServeurCourant();
+        if (TModuleZip::ArchiverOuRecupererBase(false, base, ACommandes.AppelantAdministrateur()) && modele)
+            modele->ChargerBase(base);
+    });
 }
 
 void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,

@@ -1,0 +1,246 @@
+#include "server/ArchivageZip.h"
+
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/MessageSimple.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "persistance/FichiersCompagnons.h"
+#include "persistance/NetBase.h"
+#include "platform/FichierPartage.h"
+#include "platform/Fichiers.h"
+#include "platform/Zip.h"
+#include "server/CompresseurZip.h"
+#include "server/GestionnaireFichier.h"
+#include "ui/kit/forms/Patience.h"
+#include "ui/kit/workspace/DialoguesFichiers.h"
+
+namespace orv {
+
+namespace {
+
+const QString& ExtensionBaseZip() {
+    static const QString e = QStringLiteral(".orv");
+    return e;
+}
+
+// The base file can be held by this process alone: opened exclusively, closed at once.
+bool BaseLibrePourZip(const QString& ABase) {
+    int erreur = 0;
+    const int fd = platform::OuvrirFichierPartage(TPath::VersDisque(ABase),
+                                                  platform::PartageFichier::LectureEcritureExclusive, erreur);
+    if (fd < 0) return false;
+    platform::SystemeFichiers::Courant().Fermer(fd);
+    return true;
+}
+
+// The filter "Libellé (*.ext)|*.ext" the file dialogs take.
+QString FiltreZip(const QString& ALibelle, const QString& AExtension) {
+    return Format(QStringLiteral("%s (*%s)|*%s"), {ALibelle, AExtension, AExtension});
+}
+
+}  // namespace
+
+QString TModuleZip::DossierDocuments(const QString& ABase) {
+    return TPath::Make(TPath::Dossier(ABase), TPath::NomSansDerniereExtension(ABase));
+}
+
+QStringList TModuleZip::SousDossiersDocuments(const TOptionsZip& AOptions) {
+    QStringList s;
+    if (AOptions.DocumentsJoints) s << LoadResString(ArchivageZip_RS_DocJoint);
+    if (AOptions.LettresTypes) s << LoadResString(ArchivageZip_RS_LettreType);
+    if (AOptions.CourriersEnvoyes) s << LoadResString(ArchivageZip_RS_LettreExp);
+    if (AOptions.Photos) s << QStringLiteral("Photos");
+    return s;
+}
+
+QString TModuleZip::NomBaseRestauree(const QString& AArchive, const QString& AExtension) {
+    return AArchive.chopped(std::min<qsizetype>(4, AArchive.size())) +
+           LoadResString(ArchivageZip_RS_SuffixeArchive) + AExtension;
+}
+
+QString TModuleZip::ExtensionBaseArchivee(const QString& AArchive) {
+    platform::TLectureZip lecture;
+    QString erreur;
+    if (!lecture.Ouvrir(TPath::VersDisque(AArchive), erreur)) return {};
+    for (const platform::TElementZip& e : lecture.Elements()) {
+        const QString extension = TPath::Extension(e.Nom);
+        if (!e.EstDossier && extension.compare(ExtensionBaseZip(), Qt::CaseInsensitive) == 0)
+            return extension;
+    }
+    return {};
+}
+
+bool TModuleZip::Compacter(TNetBase* ABaseCourante, const QString& ABase, const TOptionsZip& AOptions,
+                           const QString& AArchive, QString& AErreur) {
+    const QString base = ABaseCourante ? ABaseCourante->GetChemin() : ABase;
+    if (!ABaseCourante && !BaseLibrePourZip(base)) {
+        AErreur = LoadResString(ArchivageZip_RS_BaseEnCoursUtilisation);
+        return false;
+    }
+    platform::TEcritureZip zip;
+    TCompresseurZipServeur compresseur(zip);
+    compresseur.SetNomFichierZip(AArchive);
+    compresseur.BaseDirectory = TPath::Dossier(base);
+    // The base's own files at the top of the archive, its working files left out.
+    if (ABaseCourante)
+        TFichiersAnnexesNetBase::ZipperFichiersBase(*ABaseCourante, compresseur,
+                                                    TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase(),
+                                                    false, true);
+    else
+        TFichiersAnnexesNetBase::ZipperFichiersAnnexesDe(
+            base, compresseur, true, false, TFichiersAnnexesNetBase::ExtensionsFichiersAnnexesBase());
+    const QString documents = DossierDocuments(base);
+    platform::EtatChemin etat;
+    int code = 0;
+    if (platform::SystemeFichiers::Courant().Etat(TPath::VersDisque(documents), etat, code) &&
+        etat.EstDossier) {
+        int nombre = 0;
+        for (const QString& sousDossier : SousDossiersDocuments(AOptions))
+            compresseur.AjouterFichiersAvecFiltre(TPath::Make(documents, sousDossier), QStringLiteral("*.*"),
+                                                  true, {}, nombre);
+    }
+    return zip.Enregistrer(TPath::VersDisque(compresseur.NomFichierZip()), AErreur);
+}
+
+QString TModuleZip::NomRestaure(const QString& ANomStocke, const QString& ASourceStem,
+                                const QString& ACibleStem) {
+    if (ASourceStem.isEmpty()) return ANomStocke;
+    const qsizetype fin = [&] {
+        for (qsizetype i = 0; i < ANomStocke.size(); ++i)
+            if (TPath::EstSeparateur(ANomStocke[i])) return i;
+        return ANomStocke.size();
+    }();
+    const QStringView premier = QStringView(ANomStocke).left(fin);
+    // The top document folder, or a file of the base: the stem, then its extension.
+    if (fin < ANomStocke.size()
+            ? premier == ASourceStem
+            : premier.startsWith(ASourceStem) && premier.size() > ASourceStem.size() &&
+                  premier[ASourceStem.size()] == u'.' && premier.indexOf(u'.', ASourceStem.size() + 1) < 0)
+        return ACibleStem + ANomStocke.mid(ASourceStem.size());
+    return ANomStocke;
+}
+
+bool TModuleZip::Decompacter(const QString& AArchive, const QString& ABase, QString& AErreur) {
+    platform::TLectureZip lecture;
+    if (!lecture.Ouvrir(TPath::VersDisque(AArchive), AErreur)) return false;
+    const QString cible = TPath::VersDisque(ABase);
+    const QString dossier = TPath::Dossier(cible);
+    const QString cibleStem = TPath::NomSansDerniereExtension(cible);
+    QString sourceStem;
+    for (const platform::TElementZip& e : lecture.Elements())
+        if (!e.EstDossier && e.Nom.endsWith(ExtensionBaseZip())) {
+            sourceStem = e.Nom.chopped(ExtensionBaseZip().size());
+            break;
+        }
+    // Each item's place, all checked before the first is written: an item stored as a
+    // link, or whose name leaves the folder once normalised, refuses the whole archive.
+    std::vector<QString> chemins;
+    for (const platform::TElementZip& e : lecture.Elements()) {
+        const QString chemin =
+            e.EstLien ? QString() : TPath::MakeConfine(dossier, NomRestaure(e.Nom, sourceStem, cibleStem));
+        if (chemin.isEmpty()) {
+            AErreur = Format(LoadResString(ArchivageZip_RS_ElementRefuse), {e.Nom});
+            return false;
+        }
+        chemins.push_back(TPath::VersDisque(chemin));
+    }
+    platform::SystemeFichiers& fs = platform::SystemeFichiers::Courant();
+    for (size_t i = 0; i < chemins.size(); ++i) {
+        const platform::TElementZip& e = lecture.Elements()[i];
+        int code = 0;
+        QString chemin = chemins[i];
+        if (e.EstDossier) {
+            if (chemin.endsWith(u'/')) chemin.chop(1);
+            if (!fs.CreerDossiers(chemin, platform::cDroitsDossierPrive, code)) {
+                AErreur = QString::fromLocal8Bit(strerror(code));
+                return false;
+            }
+            continue;
+        }
+        QByteArray octets;
+        if (!lecture.Extraire(int(i), octets, AErreur)) return false;
+        if (!fs.CreerDossiers(TPath::Dossier(chemin), platform::cDroitsDossierPrive, code) ||
+            !fs.EcrireEnRemplacant(chemin, octets.constData(), octets.size(), platform::cDroitsFichierPrive,
+                                   code)) {
+            AErreur = QString::fromLocal8Bit(strerror(code));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TModuleZip::ArchiverOuRecupererBase(bool ACompacter, QString& ABase, const TypeAppelant& AAppelant) {
+    TNetBase* courante = NetBaseCouranteFichier();
+    if (courante && !courante->EstChargee()) courante = nullptr;
+    const QString dossierCourant = courante ? TPath::Dossier(courante->GetChemin()) : QString();
+    const QFileDialog::Options options = QFileDialog::ReadOnly;
+    if (ACompacter) {
+        QString base;
+        if (!TKXDialogueFichiers::ChoisirFichier(
+                base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), ExtensionBaseZip()),
+                QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixBaseAArchiver), QString(),
+                options, nullptr))
+            return false;
+        TNetBase* archivee = courante && TPath::Canonique(courante->GetChemin()) == TPath::Canonique(base)
+                                 ? courante
+                                 : nullptr;
+        if (archivee && archivee->EstBaseModifiee() &&
+            MessageSimple(true, LoadResString(ArchivageZip_RS_EnregistrerBase), QString(), MS_Question,
+                          MS_BoutonsOuiNon) == MS_ReponseOui)
+            CreerGestionnaireFichier(QString(), archivee, AAppelant)->Enregistrer();
+        QString archive = TParametreZipSaveDialog::NomZipPourBase(base);
+        std::vector<bool> coches = {true, true, true, true};
+        if (!TKXDialogueFichiers::ChoisirFichierPourSauvegardeAvecBoitesACocher(
+                archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.ZIP)|*.ZIP"),
+                QStringLiteral("zip"), LoadResString(ArchivageZip_RS_OptionsCompactage),
+                {LoadResString(ArchivageZip_RS_AvecDocuments),
+                 LoadResString(ArchivageZip_RS_AvecLettresTypes),
+                 LoadResString(ArchivageZip_RS_AvecCourriers), LoadResString(ArchivageZip_RS_AvecPhotos)},
+                coches, TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireArchive), options,
+                nullptr))
+            return false;
+        archive = TCompresseurZipServeur::NomAvecExtensionZip(archive);
+        if (TFile::Exists(archive)) {
+            if (MessageSimple(true, Format(LoadResString(ArchivageZip_RS_Remplacer), {archive}), QString(),
+                              MS_Question, MS_BoutonsOuiNon) != MS_ReponseOui)
+                return false;
+            TFile::Delete(archive);
+        }
+        ABase = base;
+        const TOptionsZip choix{coches[0], coches[1], coches[2], coches[3]};
+        QString erreur;
+        bool ok = false;
+        Patienter(LoadResString(ArchivageZip_RS_CompactageEnCours),
+                  [&] { ok = Compacter(archivee, base, choix, archive, erreur); });
+        if (!ok)
+            MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_ArchivageImpossible), MS_Erreur,
+                          MS_BoutonsOK);
+        return true;
+    }
+    QString archive;
+    if (!TKXDialogueFichiers::ChoisirFichier(
+            archive, LoadResString(ArchivageZip_RS_FichiersArchives) + QStringLiteral(" (*.zip)|*.zip"),
+            QString(), dossierCourant, LoadResString(ArchivageZip_RS_ChoixArchive), QString(), options,
+            nullptr))
+        return false;
+    const QString extension = ExtensionBaseArchivee(archive);
+    if (extension.isEmpty()) return false;
+    QString base = NomBaseRestauree(archive, extension);
+    if (!TKXDialogueFichiers::ChoisirFichierPourSauvegarde(
+            base, FiltreZip(LoadResString(ArchivageZip_RS_FichiersOrvelane), extension), extension,
+            TPath::Dossier(base), LoadResString(ArchivageZip_RS_ChoixRepertoireDecompacter), QString(),
+            options, nullptr))
+        return false;
+    QString erreur;
+    bool ok = false;
+    Patienter(LoadResString(ArchivageZip_RS_DecompactageEnCours),
+              [&] { ok = Decompacter(archive, base, erreur); });
+    if (!ok) {
+        MessageSimple(true, erreur, LoadResString(ArchivageZip_RS_RecuperationImpossible), MS_Erreur,
+                      MS_BoutonsOK);
+        return false;
+    }
+    ABase = base;
+    return true;
+}
+
+}  // namespace orv
