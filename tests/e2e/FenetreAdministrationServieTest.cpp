@@ -83,18 +83,24 @@ public:
     QString Affichage;
 };
 
-}  // namespace
-
-TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtItsButton) {
+// The program with the demo on an X display of its own; skipped without the grabber or X.
+void LancerSurLeBureau(TAffichageX& AX, TLancementServeur& AL) {
 #ifndef ORV_CAPTURE_ECRAN
     GTEST_SKIP() << "built without the screen grabber";
 #endif
-    TAffichageX x;
-    if (!x.Demarrer())
+    if (!AX.Demarrer())
         GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
+    AL.AffichageX = AX.Affichage;
+    ASSERT_NO_FATAL_FAILURE(AL.Demarrer());
+}
+
+}  // namespace
+
+TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtItsButton) {
+    TAffichageX x;
     TLancementServeur l(false);
-    l.AffichageX = x.Affichage;
-    ASSERT_NO_FATAL_FAILURE(l.Demarrer());
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
     // The captions the window traces, once the planning is served.
     const QByteArray servi =
         "Fen\xc3\xaatre : \"Serveur Orvelane - Planning en service\" ; planning \"Demo\" ; base \"Demo\"";
@@ -120,15 +126,10 @@ TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtIt
 }
 
 TEST(FenetreAdministrationServie, TheTabsOfPlanningsAndUsersShowTheirScreens) {
-#ifndef ORV_CAPTURE_ECRAN
-    GTEST_SKIP() << "built without the screen grabber";
-#endif
     TAffichageX x;
-    if (!x.Demarrer())
-        GTEST_SKIP() << "no X server here (Xvfb and openbox come with scripts/install-deps.sh)";
     TLancementServeur l(false);
-    l.AffichageX = x.Affichage;
-    ASSERT_NO_FATAL_FAILURE(l.Demarrer());
+    ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
+    if (testing::Test::IsSkipped()) return;
     ASSERT_TRUE(
         AttendreSortieLancement(l.Serveur, l.Erreurs, "planning \"Demo\" ; base \"Demo\"", true, 60000))
         << l.Erreurs.toStdString();
