@@ -1061,7 +1061,7 @@ void TPassesVerificationCours::VerifierLesRessources() {
             if (FEtat.ReparationActive)
                 AppelerServiceLocal<IServicePartition, cRepliReparation>(FBase.ProxiesServices(), Appel(),
                                                                          false, [&](IServicePartition& s) {
-                                                                             uint32_t cree = 0;
+                                                                             TNumero<TXiPartition> cree;
                                                                              s.Creer(QString(), n, cree);
                                                                              return true;
                                                                          });

@@ -871,7 +871,7 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPromotion(TypeGenreRessource AGenre
                 [&] {
                     return CreerParService<IServicePartition>(
                         FListe, Appel(),
-                        [&](IServicePartition& s, uint32_t& n) { s.Creer(APartition, c, n); });
+                        [&](IServicePartition& s, TNumero<TXiPartition>& n) { s.Creer(APartition, c, n); });
                 });
             if (!p) return 0;
             return TrouverOuCreerPartieDePartition(AGenre, ANomPartie, ACodePartie, p, ACrees.Partie);

@@ -25,7 +25,7 @@ protected:
         return n;
     }
     uint32_t Partition(const QString& ANom, uint32_t AClasse) {
-        uint32_t n = 0;
+        TNumero<TXiPartition> n;
         Partitions->Creer(ANom, AClasse, n);
         return n;
     }
@@ -82,7 +82,7 @@ TEST_F(ServicePartitionTest, ACopyTakesTheFirstFreeNameAndItsParts) {
     Partition(u"N2"_qs, cible);
     Partition(long30, cible);
 
-    uint32_t copie = 0;
+    TNumero<TXiPartition> copie;
     Partitions->DupliquerPourLaClasse(n, cible, copie);
     EXPECT_EQ(Lue(copie).Nom, u"N3"_qs);
     EXPECT_EQ(Lue(copie).NumeroClasse, cible);
@@ -103,7 +103,7 @@ TEST_F(ServicePartitionTest, TheUnnamedPartitionIsReusedAndKeptWhenEmptied) {
     ASSERT_NE(sansNomCible, 0u);
     Option(u"Latin"_qs, sansNomSource);
     Option(u"Grec"_qs, sansNomSource);
-    uint32_t copie = 0;
+    TNumero<TXiPartition> copie;
     Partitions->DupliquerPourLaClasse(sansNomSource, cible, copie);
     EXPECT_EQ(copie, sansNomCible);
     EXPECT_EQ(Parties(sansNomCible), (QStringList{u"Grec"_qs, u"Latin"_qs}));
@@ -145,7 +145,7 @@ TEST_F(ServicePartitionTest, ACopyIntoWhatIsNoClassIsRefusedAtOnce) {
     const uint32_t p = Partition(u"Groupes"_qs, classe);
     const uint32_t td = TD(u"G1"_qs, p);
     const int32_t avant = Table->NombreArticles();
-    uint32_t copie = 0;
+    TNumero<TXiPartition> copie;
     EXPECT_EQ(MessageRefus([&] { Partitions->DupliquerPourLaClasse(p, td, copie); }),
               u"Contexte d'appel incorrect"_qs);
     EXPECT_EQ(MessageRefus([&] { Partition(u"X"_qs, td); }), u"Contexte d'appel incorrect"_qs);

@@ -369,7 +369,7 @@ bool ModifierReceptionSMSEleveParService(const TContexteAppel& AContexte, TBaseX
 
 bool CreerPartitionParService(const TContexteAppel& AContexte, TBaseXiOV& ABase, const QString& ANom,
                               uint32_t AClasse) {
-    uint32_t numero = 0;
+    TNumero<TXiPartition> numero;
     return AppelLocal<IServicePartition>(AContexte, ABase,
                                          [&](IServicePartition& s) { s.Creer(ANom, AClasse, numero); }) &&
            AccederNouvelArticle<TXiPartition>(ABase, numero);

@@ -35,25 +35,13 @@ TServicePartition::TServicePartition(TListeProxiesServicesInvocables* AListe, TN
 
 void TServicePartition::DeclarerProxies() {
     if (Liste()->ProxyRecense(IServicePartition::IID)) return;
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePartition>();
-    IProxyServiceInvocable* p = proxy.get();
-    auto* ressources = BaseOV()->Objet<TXiRessource>();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroClasse", ressources);
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FPartitions);
-    for (const char16_t* m : {u"CreerPourTableauClasse", u"ModifierNomPourTableauClasses"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauClasse.Elements", ressources);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerPourLaClasse", u"ANumeroPartition", FPartitions);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerPourLaClasse", u"ANumeroClasse", ressources);
-    DeclarerSerialisateurNumeroArticle(p, u"DupliquerPourLaClasse", u"ANumeroCree", FPartitions);
-    for (const char16_t* m : {u"ModifierNom", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroPartition", FPartitions);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauPartitions.Elements", FPartitions);
-    EnregistrerProxy(IServicePartition::IID, proxy, 4);
+    EnregistrerProxy(IServicePartition::IID, NouveauProxyAuto<IServicePartition>(), 4);
 }
 
 // Partitions have no right of their own in the usage profile: a caller who only consults
 // changes nothing here (a simulation runs as the server, which is no consultant).
-void TServicePartition::Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) {
+void TServicePartition::Creer(const QString& ANom, TNumero<TXiRessource> ANumeroClasse,
+                              TNumero<TXiPartition>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     auto* ressources = BaseOV()->ObjetRequis<TXiRessource>();
     TypePartition p;
@@ -68,12 +56,13 @@ void TServicePartition::Creer(const QString& ANom, uint32_t ANumeroClasse, uint3
 }
 
 Ref<IResultat> TServicePartition::CreerPourTableauClasse(const QString& ANom,
-                                                         const TCardinalDynArray& ATableauClasse, O AOption) {
+                                                         const TTableauNumeros<TXiRessource>& ATableauClasse,
+                                                         O AOption) {
     return DansTransactionSiAnnulerSiErreur(AOption, [&] {
         Ref<IEditionResultatOperationTableau> collecteur;
         CreerResultatCreationTableauPartielle(false, collecteur);
         return ExecuterOperationTableau(collecteur, FPartitions, ATableauClasse, AOption, [&](uint32_t c) {
-            uint32_t cree = 0;
+            TNumero<TXiPartition> cree;
             Creer(ANom, c, cree);
         });
     });
@@ -82,8 +71,9 @@ Ref<IResultat> TServicePartition::CreerPourTableauClasse(const QString& ANom,
 // The search for a free name used to go on for as long as creations failed, for ever when
 // they failed for another reason than the name (the target no class): the target is
 // checked first, and the tries are bounded.
-void TServicePartition::DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_t ANumeroClasse,
-                                              uint32_t& ANumeroCree) {
+void TServicePartition::DupliquerPourLaClasse(TNumero<TXiPartition> ANumeroPartition,
+                                              TNumero<TXiRessource> ANumeroClasse,
+                                              TNumero<TXiPartition>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     auto* ressources = BaseOV()->ObjetRequis<TXiRessource>();
     if (ressources->GetPointeurArticleExistant(ANumeroClasse)->Genre != TypeGenreRessource::Classe)
@@ -115,7 +105,7 @@ void TServicePartition::DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_
     }
 }
 
-void TServicePartition::ModifierNom(uint32_t ANumeroPartition, const QString& ANom) {
+void TServicePartition::ModifierNom(TNumero<TXiPartition> ANumeroPartition, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     TypePartition p = *FPartitions->GetPointeurArticleExistant(ANumeroPartition);
     p.Nom = ANom;
@@ -123,9 +113,9 @@ void TServicePartition::ModifierNom(uint32_t ANumeroPartition, const QString& AN
     MettreAJourCouleursPartitions(p.NumeroClasse);
 }
 
-Ref<IResultat> TServicePartition::ModifierNomPourTableauClasses(const TCardinalDynArray& ATableauClasse,
-                                                                const QString& AAncienNom,
-                                                                const QString& ANouveauNom, O AOption) {
+Ref<IResultat> TServicePartition::ModifierNomPourTableauClasses(
+    const TTableauNumeros<TXiRessource>& ATableauClasse, const QString& AAncienNom,
+    const QString& ANouveauNom, O AOption) {
     return DansTransactionSiAnnulerSiErreur(AOption, [&] {
         Ref<IEditionResultatOperationTableau> collecteur;
         CreerResultatModificationTableauPartielle(false, collecteur);
@@ -137,7 +127,7 @@ Ref<IResultat> TServicePartition::ModifierNomPourTableauClasses(const TCardinalD
     });
 }
 
-void TServicePartition::Supprimer(uint32_t ANumeroPartition, bool ASurSuppressionPromotion) {
+void TServicePartition::Supprimer(TNumero<TXiPartition> ANumeroPartition, bool ASurSuppressionPromotion) {
     ExigerAppelantNonConsultant(Appelant());
     const TypePartition p = *FPartitions->GetPointeurArticleExistant(ANumeroPartition);
     DansTransaction([&] {
@@ -151,7 +141,7 @@ void TServicePartition::Supprimer(uint32_t ANumeroPartition, bool ASurSuppressio
     });
 }
 
-Ref<IResultat> TServicePartition::SupprimerTableau(const TCardinalDynArray& ATableauPartitions,
+Ref<IResultat> TServicePartition::SupprimerTableau(const TTableauNumeros<TXiPartition>& ATableauPartitions,
                                                    bool ASurSuppressionPromotion, O AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

@@ -26,19 +26,21 @@ public:
     // Registers IServicePartition (client mask 4) unless a proxy already stands under it.
     void DeclarerProxies() override;
 
-    void Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) override;
-    Ref<IResultat> CreerPourTableauClasse(const QString& ANom, const TCardinalDynArray& ATableauClasse,
+    void Creer(const QString& ANom, TNumero<TXiRessource> ANumeroClasse,
+               TNumero<TXiPartition>& ANumeroCree) override;
+    Ref<IResultat> CreerPourTableauClasse(const QString& ANom,
+                                          const TTableauNumeros<TXiRessource>& ATableauClasse,
                                           O AOption) override;
     // Into the class's partition of the same name (the unnamed one for the unnamed), else
     // into the first free name made of the source's with 2, 3... at its end.
-    void DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_t ANumeroClasse,
-                               uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroPartition, const QString& ANom) override;
-    Ref<IResultat> ModifierNomPourTableauClasses(const TCardinalDynArray& ATableauClasse,
+    void DupliquerPourLaClasse(TNumero<TXiPartition> ANumeroPartition, TNumero<TXiRessource> ANumeroClasse,
+                               TNumero<TXiPartition>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiPartition> ANumeroPartition, const QString& ANom) override;
+    Ref<IResultat> ModifierNomPourTableauClasses(const TTableauNumeros<TXiRessource>& ATableauClasse,
                                                  const QString& AAncienNom, const QString& ANouveauNom,
                                                  O AOption) override;
-    void Supprimer(uint32_t ANumeroPartition, bool ASurSuppressionPromotion) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPartitions,
+    void Supprimer(TNumero<TXiPartition> ANumeroPartition, bool ASurSuppressionPromotion) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPartition>& ATableauPartitions,
                                     bool ASurSuppressionPromotion, O AOption) override;
 
 private:

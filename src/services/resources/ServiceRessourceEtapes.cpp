@@ -254,7 +254,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesCreation() const {
         {"CreerPartitionSansNom",
          {G::Classe},
          [](TServiceRessource& s, uint32_t n, const TypeRessource&, uint32_t) {
-             uint32_t partition = 0;
+             TNumero<TXiPartition> partition;
              s.Local<IServicePartition>()->Creer({}, n, partition);
          }},
         {"RelationAvecElleMeme", cTous,
@@ -299,7 +299,7 @@ const TTableEtapesRessource& TServiceRessource::EtapesDuplication() const {
              if (!partitions) return;
              const auto service = s.Local<IServicePartition>();
              for (const uint32_t p : partitions->GetPartitionsDeClasse(source)) {
-                 uint32_t copie = 0;
+                 TNumero<TXiPartition> copie;
                  service->DupliquerPourLaClasse(p, n, copie);
              }
          }},

@@ -569,18 +569,21 @@ struct IServicePartition : virtual IInterface {
     ORV_INTERFACE_ID("{8D5193C2-0D77-40F7-81B5-27C99611F202}");
     static constexpr int32_t NombreMethodes = 7;
     using O = TypeOptionOperationTableau;
-    virtual void Creer(const QString& ANom, uint32_t ANumeroClasse, uint32_t& ANumeroCree) = 0;
+    virtual void Creer(const QString& ANom, TNumero<TXiRessource> ANumeroClasse,
+                       TNumero<TXiPartition>& ANumeroCree) = 0;
     virtual Ref<IResultat> CreerPourTableauClasse(const QString& ANom,
-                                                  const TCardinalDynArray& ATableauClasse, O AOption) = 0;
-    virtual void DupliquerPourLaClasse(uint32_t ANumeroPartition, uint32_t ANumeroClasse,
-                                       uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroPartition, const QString& ANom) = 0;
-    virtual Ref<IResultat> ModifierNomPourTableauClasses(const TCardinalDynArray& ATableauClasse,
+                                                  const TTableauNumeros<TXiRessource>& ATableauClasse,
+                                                  O AOption) = 0;
+    virtual void DupliquerPourLaClasse(TNumero<TXiPartition> ANumeroPartition,
+                                       TNumero<TXiRessource> ANumeroClasse,
+                                       TNumero<TXiPartition>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiPartition> ANumeroPartition, const QString& ANom) = 0;
+    virtual Ref<IResultat> ModifierNomPourTableauClasses(const TTableauNumeros<TXiRessource>& ATableauClasse,
                                                          const QString& AAncienNom,
                                                          const QString& ANouveauNom, O AOption) = 0;
     // ASurSuppressionPromotion: the class itself goes, and its unnamed partition with it.
-    virtual void Supprimer(uint32_t ANumeroPartition, bool ASurSuppressionPromotion) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauPartitions,
+    virtual void Supprimer(TNumero<TXiPartition> ANumeroPartition, bool ASurSuppressionPromotion) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiPartition>& ATableauPartitions,
                                             bool ASurSuppressionPromotion, O AOption) = 0;
 };
 // clang-format off
