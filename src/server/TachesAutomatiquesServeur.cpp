@@ -8,7 +8,9 @@
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/OptionsDebug.h"
+#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "persistance/ListeBases.h"
@@ -233,22 +235,43 @@ void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag)
         FEnCours = enCours;
 }
 
-// IServiceParametresTaches carries no methods yet. Once the tasks service lands, its
-// ModifierParametresSauvegardeServeur and ModifierParametresArchivageServeur are called
-// here in place of the direct write below; nothing else stores a due date.
+// The one place the timers store new due dates. On the served base they go through the
+// tasks service (ModifierParametresSauvegardeServeur, ModifierParametresArchivageServeur) in
+// the server's own name, as any change of the block does, inside a transaction of their
+// own so that the change is journaled and the clients are told. Tasks that read their
+// block elsewhere (Parametres), or a base without the service, have the block written
+// directly.
 void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
                                                    const TypeParametresArchivage* AArchivage) {
     TParametresTaches* bloc = Bloc();
     if (!bloc) return;
-    // The served base records the change in a transaction of its own, so that it is
-    // journaled and its clients are told, as any change of a service would be.
     auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(NetBaseCouranteFichier());
+    TBaseXi* xi = base ? BaseDesTaches() : nullptr;
+    TListeProxiesServicesInvocables* liste = !xi                     ? nullptr
+                                             : base->ProxiesLocaux() ? base->ProxiesLocaux()
+                                                                     : xi->ProxiesServices();
+    const auto ecrire = [&] {
+        const TAppelAuNomDe serveur(xi, AppelantServeur());
+        const TServiceLocal<IServiceParametresTaches> service =
+            ServiceLocal<IServiceParametresTaches>(liste, serveur.Contexte());
+        if (!service) {
+            if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
+            if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
+            return;
+        }
+        if (const TypeParametresSauvegarde* s = ASauvegarde)
+            service->ModifierParametresSauvegardeServeur(s->SauvegardeActive, s->FrequenceSauvegarde,
+                                                         s->RepertoireSauvegarde, s->DateProchaineSauvegarde);
+        if (const TypeParametresArchivage* a = AArchivage)
+            service->ModifierParametresArchivageServeur(a->ArchivageActif, a->HeureArchivage,
+                                                        a->NombreArchives, a->RepertoireArchivage,
+                                                        a->DateProchainArchivage, a->AvecFichierExterne);
+    };
     try {
         Ref<ITransactionBase> transaction;
         if (base) base->DebuterTransaction(false, transaction);
         try {
-            if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
-            if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
+            ecrire();
             if (transaction) transaction->Valider();
         } catch (...) {
             if (transaction) try {
@@ -263,8 +286,8 @@ void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegard
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception&) {
-        // Ignored, as the service's failure would be: the block keeps its old due date and
-        // the re-arming that follows treats it as missed.
+        // Ignored, as the window ignores the service's refusal: the block keeps its old due
+        // date and the re-arming that follows treats it as missed.
     }
     if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
     if (AArchivage) FArchivageVue = bloc->ArchivageServeur();
