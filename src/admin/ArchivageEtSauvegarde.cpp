@@ -1,9 +1,9 @@
 #include "admin/ArchivageEtSauvegarde.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -14,8 +14,8 @@
 #include "foundation/runtime/MessageSimple.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "model/interfaces/AppelLocal.h"
-#include "model/parameters/HorlogeParametres.h"
 #include "model/interfaces/services/ServicesTables.h"
+#include "model/parameters/HorlogeParametres.h"
 #include "model/schema/BaseXiOV.h"
 #include "persistance/NetBase.h"
 #include "platform/EspaceDisque.h"
@@ -97,12 +97,13 @@ int64_t TailleFichiersDeLaBase(const QString& ACheminBase) {
     return total;
 }
 
-bool AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, const TGUID& AService,
-                              const std::function<void(IInterface&)>& AAppel) {
+TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, const TGUID& AService,
+                                        const std::function<void(IInterface&)>& AAppel) {
     TBaseXi* xi = ABase ? ABase->BaseXi() : nullptr;
-    if (!xi) return false;
-    TListeProxiesServicesInvocables* liste = ABase->ProxiesLocaux() ? ABase->ProxiesLocaux() : xi->ProxiesServices();
-    if (!liste || !liste->ProxyRecense(AService)) return false;
+    if (!xi) return TypeAppelServi::Absent;
+    TListeProxiesServicesInvocables* liste =
+        ABase->ProxiesLocaux() ? ABase->ProxiesLocaux() : xi->ProxiesServices();
+    if (!liste || !liste->ProxyRecense(AService)) return TypeAppelServi::Absent;
     try {
         Ref<ITransactionBase> transaction;
         if (xi->BaseTrans()) xi->DebuterTransaction(false, transaction);
@@ -111,7 +112,7 @@ bool AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, co
             const Ref<IInterface> service = liste->GetService(AService);
             if (!service) {
                 if (transaction) transaction->Annuler();
-                return false;
+                return TypeAppelServi::Absent;
             }
             const TContexteServicePose pose(dynamic_cast<TPorteurContexteAppel*>(service.get()),
                                             auNomDe.Contexte());
@@ -132,9 +133,9 @@ bool AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, co
     } catch (const std::exception&) {
         // The service refused (a right, or a folder outside the places the server writes
         // to): the base keeps its values, as the window ignores the refusal.
-        return false;
+        return TypeAppelServi::Refuse;
     }
-    return true;
+    return TypeAppelServi::Fait;
 }
 
 // --- the model
@@ -165,11 +166,25 @@ bool TModeleArchivageEtSauvegarde::SaisirNombreArchives(const QString& ATexte, Q
     const qlonglong valeur = texte.toLongLong(&lu);
     const qlonglong n = lu ? valeur : qlonglong(Archivage.NombreArchives);
     if (n <= 0 || n > qlonglong(cNombreArchivesMax)) {
-        AMessage = LoadResString(ArchivageEtSauvegarde_RS_ValeurInvalide) + u" 1 et %1."_qs.arg(cNombreArchivesMax);
+        AMessage =
+            LoadResString(ArchivageEtSauvegarde_RS_ValeurInvalide) + u" 1 et %1."_qs.arg(cNombreArchivesMax);
         return false;
     }
     Archivage.NombreArchives = uint32_t(n);
     AMessage.clear();
+    return true;
+}
+
+bool TModeleArchivageEtSauvegarde::ChoisirRepertoire(
+    int ATag, const QString& AChoisi, bool AModeService,
+    const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage) {
+    const QString choisi = AChoisi.trimmed();
+    if (AModeService && ASurLecteurReseau && ASurLecteurReseau(choisi)) {
+        AMessage = LoadResString(ArchivageEtSauvegarde_RS_ServiceReseau);
+        return false;
+    }
+    AMessage.clear();
+    (ATag == 1 ? Sauvegarde.RepertoireSauvegarde : Archivage.RepertoireArchivage) = choisi;
     return true;
 }
 
@@ -190,16 +205,18 @@ QString TModeleArchivageEtSauvegarde::MessageEspaceArchives(int64_t ATailleBase,
 
 void TModeleArchivageEtSauvegarde::Envoyer(TNetBase* ABase, const TypeAppelant& AAppelant) const {
     // Each call on its own: a refused backup folder leaves the archive's settings to go.
-    AppelerServiceBaseServie<IServiceParametresTaches>(ABase, AAppelant, [this](IServiceParametresTaches& AService) {
-        AService.ModifierParametresSauvegardeServeur(Sauvegarde.SauvegardeActive, Sauvegarde.FrequenceSauvegarde,
-                                                     Sauvegarde.RepertoireSauvegarde,
-                                                     Sauvegarde.DateProchaineSauvegarde);
-    });
-    AppelerServiceBaseServie<IServiceParametresTaches>(ABase, AAppelant, [this](IServiceParametresTaches& AService) {
-        AService.ModifierParametresArchivageServeur(Archivage.ArchivageActif, Archivage.HeureArchivage,
-                                                    Archivage.NombreArchives, Archivage.RepertoireArchivage,
-                                                    Archivage.DateProchainArchivage, Archivage.AvecFichierExterne);
-    });
+    AppelerServiceBaseServie<IServiceParametresTaches>(
+        ABase, AAppelant, [this](IServiceParametresTaches& AService) {
+            AService.ModifierParametresSauvegardeServeur(
+                Sauvegarde.SauvegardeActive, Sauvegarde.FrequenceSauvegarde, Sauvegarde.RepertoireSauvegarde,
+                Sauvegarde.DateProchaineSauvegarde);
+        });
+    AppelerServiceBaseServie<IServiceParametresTaches>(
+        ABase, AAppelant, [this](IServiceParametresTaches& AService) {
+            AService.ModifierParametresArchivageServeur(
+                Archivage.ArchivageActif, Archivage.HeureArchivage, Archivage.NombreArchives,
+                Archivage.RepertoireArchivage, Archivage.DateProchainArchivage, Archivage.AvecFichierExterne);
+        });
 }
 
 // --- the dialog
@@ -237,7 +254,8 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
     nommer(CheckBoxActiverArchivage, "CheckBoxActiverArchivage", {10, 118, 450, 160});
     LabelHeureArchivage = new QLabel(CheckBoxActiverArchivage);
     nommer(LabelHeureArchivage, "LabelHeureArchivage", {12, 28, 200, 20});
-    PanelHoraireArchivage = PanneauTextuelTaches(CheckBoxActiverArchivage, "PanelHoraireArchivage", Qt::AlignLeft);
+    PanelHoraireArchivage =
+        PanneauTextuelTaches(CheckBoxActiverArchivage, "PanelHoraireArchivage", Qt::AlignLeft);
     PanelHoraireArchivage->setGeometry(220, 26, 60, 21);
     LabelNbArchivesConservees = new QLabel(CheckBoxActiverArchivage);
     nommer(LabelNbArchivesConservees, "LabelNbArchivesConservees", {12, 56, 200, 20});
@@ -281,7 +299,8 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
     LabelNbArchivesConservees->setText(u"Nombre d'archives conservées :"_qs);
     LabelRepertoireDestinationArch->setText(u"Répertoire de destination :"_qs);
     BtnParcourirBis->SetCaption(u"Parcourir"_qs);
-    CBAvecFichierExterne->SetCaption(u"Archiver les fichiers liés à la base (courriers, document joints ...)"_qs);
+    CBAvecFichierExterne->SetCaption(
+        u"Archiver les fichiers liés à la base (courriers, document joints ...)"_qs);
     LabelModificationImpossible->setText(
         u"Modification impossible ! Un utilisateur est passé en mode \"Usage Exclusif\"."_qs);
     BtnDefaut->SetCaption(u"Réinitialiser les paramètres"_qs);
@@ -296,7 +315,8 @@ TFicheArchivageEtSauvegarde::TFicheArchivageEtSauvegarde(TNetBase* ABase, QWidge
     BtnParcourirBis->OnClick = [this] { BtnParcourirClick(2); };
     BtnDefaut->OnClick = [this] { BtnDefautClick(); };
     OkButton->OnClick = [this] { OkButtonClick(); };
-    for (TKXbsSkinPanelEdit* p : {PanelHoraireArchivage, PanelNbArchivesConservees}) p->installEventFilter(this);
+    for (TKXbsSkinPanelEdit* p : {PanelHoraireArchivage, PanelNbArchivesConservees})
+        p->installEventFilter(this);
 
     if (const Ref<IGestionSkin> skin = GestionSkin()) skin->AppliquerSkin(this, 0);
     Actualiser();
@@ -354,8 +374,9 @@ void TFicheArchivageEtSauvegarde::Actualiser() {
     ComboBoxFrequenceSauvegardes->setEnabled(sauvegarde);
     BtnParcourir->setEnabled(sauvegarde);
     const bool archivage = a.ArchivageActif && !exclusif;
-    for (QWidget* w : {static_cast<QWidget*>(PanelHoraireArchivage), static_cast<QWidget*>(PanelNbArchivesConservees),
-                       static_cast<QWidget*>(BtnParcourirBis), static_cast<QWidget*>(CBAvecFichierExterne)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(PanelHoraireArchivage), static_cast<QWidget*>(PanelNbArchivesConservees),
+          static_cast<QWidget*>(BtnParcourirBis), static_cast<QWidget*>(CBAvecFichierExterne)})
         w->setEnabled(archivage);
     for (TKXbsSkinPanelEdit* p : {PanelHoraireArchivage, PanelNbArchivesConservees}) {
         QPalette palette = TexteDuPanneauTaches(p)->palette();
@@ -394,15 +415,19 @@ void TFicheArchivageEtSauvegarde::BtnParcourirClick(int ATag) {
                                                   TPath::NomSansDerniereExtension(TPath::NomFichier(base)));
         TDirectory::CreateDirectory(p);
     }
-    if (!TKXDialogueFichiers::ChoisirRepertoire(p, ATag == 1 ? u"Sauvegarder dans :"_qs : u"Archiver dans :"_qs,
-                                                u"Valider"_qs, this) ||
+    if (!TKXDialogueFichiers::ChoisirRepertoire(
+            p, ATag == 1 ? u"Sauvegarder dans :"_qs : u"Archiver dans :"_qs, u"Valider"_qs, this) ||
         p.isEmpty())
         return;
     // The chosen folder is taken as is: the tasks service refuses, when the dialog sends it,
     // a folder outside the data folder, the base's folder and the backup roots, and the
     // timers confine what they write the same way.
-    const QString choisi = p.trimmed();
-    (ATag == 1 ? FModele.Sauvegarde.RepertoireSauvegarde : FModele.Archivage.RepertoireArchivage) = choisi;
+    const TContexteAdministration& c = ContexteAdministration();
+    QString message;
+    if (!FModele.ChoisirRepertoire(ATag, p, c.ModeService && c.ModeService(), c.SurLecteurReseau, message)) {
+        MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
+        return;
+    }
     Actualiser();
 }
 
@@ -410,7 +435,8 @@ void TFicheArchivageEtSauvegarde::PanelHoraireArchivageClick() {
     TypeToucheDeValidation fin = tvAucune;
     TDateTime heure = FModele.Archivage.HeureArchivage;
     QString texte;
-    if (!SaisirHeureDansControle(PanelHoraireArchivage, u':', true, true, ValidationParEntree, fin, heure, texte))
+    if (!SaisirHeureDansControle(PanelHoraireArchivage, u':', true, true, ValidationParEntree, fin, heure,
+                                 texte))
         return;
     FModele.ChoisirHeureArchivage(heure);
     TexteDuPanneauTaches(PanelHoraireArchivage)->setText(texte);
@@ -420,14 +446,15 @@ void TFicheArchivageEtSauvegarde::PanelNbArchivesConserveesClick() {
     const int64_t taille = TailleFichiersDeLaBase(CheminBase());
     TypeToucheDeValidation fin = tvAucune;
     QString texte = QString::number(FModele.Archivage.NombreArchives);
-    if (SaisirTexteDansControle(PanelNbArchivesConservees, 3, true, false, ValidationParEntreeOuTabulation, fin,
-                                texte)) {
+    if (SaisirTexteDansControle(PanelNbArchivesConservees, 3, true, false, ValidationParEntreeOuTabulation,
+                                fin, texte)) {
         QString message;
         if (!FModele.SaisirNombreArchives(texte, message)) {
             MessageSimple(true, message, QString(), MS_Information, MS_BoutonsOK);
             return;
         }
-        TexteDuPanneauTaches(PanelNbArchivesConservees)->setText(QString::number(FModele.Archivage.NombreArchives));
+        TexteDuPanneauTaches(PanelNbArchivesConservees)
+            ->setText(QString::number(FModele.Archivage.NombreArchives));
     }
     const QString dossier = LabelCheminRepertoireArch->text();
     const int64_t libre = platform::EspaceDisqueLibre(dossier);

@@ -62,14 +62,19 @@ QString TexteTailleOctets(int64_t AOctets);
 // The sum of the sizes of every file named like the base file, whatever its extension.
 int64_t TailleFichiersDeLaBase(const QString& ACheminBase);
 
+// What became of a call of a served base's service.
+enum class TypeAppelServi : uint8_t {
+    Fait,    // made and committed
+    Absent,  // no base, or the base offers no such service: nothing was called
+    Refuse,  // the service refused: the base keeps its values
+};
 // AAppel on the served base's service I, as AAppelant, in a transaction of its own
-// (journaled, the clients told). False without a base or the service, or when the service
-// refused (the base then keeps its values).
-bool AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, const TGUID& AService,
-                              const std::function<void(IInterface&)>& AAppel);
+// (journaled, the clients told).
+TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, const TGUID& AService,
+                                        const std::function<void(IInterface&)>& AAppel);
 template <class I>
-bool AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant,
-                              const std::function<void(I&)>& AAppel) {
+TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant,
+                                        const std::function<void(I&)>& AAppel) {
     return AppelerServiceBaseServie(ABase, AAppelant, I::IID,
                                     [&AAppel](IInterface& AService) { AAppel(dynamic_cast<I&>(AService)); });
 }
@@ -93,6 +98,11 @@ public:
     // The number of archives typed (blanks ignored; an unreadable text keeps the old
     // value). A value outside 1..200 is refused: false, with the message to show.
     bool SaisirNombreArchives(const QString& ATexte, QString& AMessage);
+    // A folder chosen for the backup (ATag 1) or the archive (2), trimmed. While the planning
+    // runs as a system service a folder on a network file system is refused: false, with
+    // the message to show, and the previous folder stays.
+    bool ChoisirRepertoire(int ATag, const QString& AChoisi, bool AModeService,
+                           const std::function<bool(const QString&)>& ASurLecteurReseau, QString& AMessage);
     // The four lines shown after the number of archives is edited.
     QString MessageEspaceArchives(int64_t ATailleBase, const QString& ARepertoire, int64_t ALibre) const;
     // Sends both records through the tasks service (each call's refusal ignored).

@@ -49,7 +49,8 @@ QString AvecSeparateurExport(const QString& ADossier) {
 
 void RepertoireAbsentExport(const QString& ADossier) {
     MessageSimple(true, Format(LoadResString(ExportationsAutomatiques_RS_RepertoireAbsent), {ADossier}),
-                  LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete), MS_Information, MS_BoutonsOK);
+                  LoadResString(ExportationsAutomatiques_RS_ConfigurationIncomplete), MS_Information,
+                  MS_BoutonsOK);
 }
 
 TypeAppelant AppelantExport() {
@@ -151,14 +152,15 @@ void TFicheExportAutoCommune::PanelHeureExportClick() {
     TypeToucheDeValidation fin = tvAucune;
     TDateTime heure = FHeure;
     QString texte;
-    if (!SaisirHeureDansControle(PanelHeureExport, u':', true, true, ValidationParEntree, fin, heure, texte)) return;
+    if (!SaisirHeureDansControle(PanelHeureExport, u':', true, true, ValidationParEntree, fin, heure, texte))
+        return;
     FHeure = heure;
     PanelHeureExport->findChild<QLabel*>()->setText(texte);
 }
 
 void TFicheExportAutoCommune::AfficherFrequence(TypeFrequenceImportExport AFrequence, TDateTime AHeure,
                                                 int32_t AIntervalle) {
-    const TKXSkinRadioButton* choisi = AFrequence == F::FE_Fermeture       ? RadioFermeture
+    const TKXSkinRadioButton* choisi = AFrequence == F::FE_Fermeture        ? RadioFermeture
                                        : AFrequence == F::FE_Enregistrement ? RadioSave
                                        : AFrequence == F::FE_HeureFixe      ? RadioHeureFixe
                                                                             : RadioIntervalleHeures;
@@ -197,7 +199,8 @@ TFicheExportationAutoSemravel::TFicheExportationAutoSemravel(TNetBase* ABase, QW
     QWidget* client = Client();
     SetCaption(u"Export automatisé vers Semravel"_qs);
     CheckBoxActiver->SetCaption(u"Activer l'automatisation de l'export vers Semravel"_qs);
-    LabelCommentaire = new QLabel(u"Les séances de cours antérieures à la date de l'export sont ignorées."_qs, client);
+    LabelCommentaire =
+        new QLabel(u"Les séances de cours antérieures à la date de l'export sont ignorées."_qs, client);
     LabelCommentaire->setGeometry(20, 92, 470, 18);
     LabelModification = new QLabel(
         u"L'export vers Semravel peut entraîner la création de regroupements nécessaires aux services de "
@@ -260,9 +263,10 @@ void TFicheExportationAutoSemravel::FormShow() {
     } else {
         pnlNumHeberge->hide();
         pnlRepertoire->show();
-        Label4->setText(u"Vous exportez déjà vers un serveur hébergé pour cet établissement.\r\n"
-                        u"Lancez la commande \"Fichier > Vers Semravel HEBERGE > Export automatisé\" pour "
-                        u"désactiver cet export."_qs);
+        Label4->setText(
+            u"Vous exportez déjà vers un serveur hébergé pour cet établissement.\r\n"
+            u"Lancez la commande \"Fichier > Vers Semravel HEBERGE > Export automatisé\" pour "
+            u"désactiver cet export."_qs);
         Label4->setVisible(!NumeroHebergement().isEmpty());
     }
     const bool chemin = !pnlRepertoire->isHidden() && Label4->isHidden();
@@ -299,7 +303,8 @@ void TFicheExportationAutoSemravel::InitialiserParametres(const TParametresExpor
 
 void TFicheExportationAutoSemravel::ParcourirOneClick() {
     QString dossier = EditChemin1Etab->text();
-    if (TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs, this) &&
+    if (TKXDialogueFichiers::ChoisirRepertoire(dossier, u"Choix du répertoire d'export"_qs, u"Valider"_qs,
+                                               this) &&
         !dossier.isEmpty())
         EditChemin1Etab->setText(AvecSeparateurExport(dossier));
 }
@@ -333,8 +338,9 @@ bool TFicheExportationAutoSemravel::BtnValiderClick() {
     p.Frequence = FrequenceChoisie();
     p.Heure = FHeure;
     p.Intervalle = IntervalleChoisi();
-    p.GestionGroupe = RadioSupprimer->Checked() ? TypeGestionGroupeExportVersSemravel::GGEP_Suppression
-                                                : TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe;
+    p.GestionGroupe = RadioSupprimer->Checked()
+                          ? TypeGestionGroupeExportVersSemravel::GGEP_Suppression
+                          : TypeGestionGroupeExportVersSemravel::GGEP_ConservationDansListeGroupe;
     InitialiserParametres(p);
     return true;
 }
@@ -368,14 +374,16 @@ TFicheExportAutoSQL::TFicheExportAutoSQL(TNetBase* ABase, QWidget* AOwner)
     RBUnicode = new TKXSkinRadioButton(client);
     RBAscii = new TKXSkinRadioButton(client);
     int x = 20;
-    for (auto [r, t] : {std::pair{RBUTF8, u"UTF-8"}, std::pair{RBUnicode, u"UTF-16"}, std::pair{RBAscii, u"ANSI"}}) {
+    for (auto [r, t] :
+         {std::pair{RBUTF8, u"UTF-8"}, std::pair{RBUnicode, u"UTF-16"}, std::pair{RBAscii, u"ANSI"}}) {
         r->GroupeIndex = 2;
         r->SetCaption(QString::fromUtf16(t));
         r->setGeometry(x, 208, 90, 20);
         x += 100;
     }
     // The time and the interval line up 5 pixels right of the wider of their radio buttons.
-    const int gauche = RadioHeureFixe->x() + std::max(RadioHeureFixe->width(), RadioIntervalleHeures->width()) + 5;
+    const int gauche =
+        RadioHeureFixe->x() + std::max(RadioHeureFixe->width(), RadioIntervalleHeures->width()) + 5;
     PanelHeureExport->move(gauche, PanelHeureExport->y());
     CBFrequence->move(gauche, CBFrequence->y());
     ParcourirOne->OnClick = [this] { ParcourirOneClick(); };
@@ -429,7 +437,8 @@ bool TFicheExportAutoSQL::BtnValiderClick() {
     p.Frequence = FrequenceChoisie();
     p.Heure = FHeure;
     p.Intervalle = IntervalleChoisi();
-    p.Format = CBFormat->currentIndex() == 1 ? TypeFormatSpecifiqueSQL::FSSQL_Oracle : TypeFormatSpecifiqueSQL::FSSQL_MySQL;
+    p.Format = CBFormat->currentIndex() == 1 ? TypeFormatSpecifiqueSQL::FSSQL_Oracle
+                                             : TypeFormatSpecifiqueSQL::FSSQL_MySQL;
     p.NomFichier = TPath::NomFichier(chemin);
     p.Encodage = RBUTF8->Checked()    ? TypeEncodageFichier::TEF_Utf8
                  : RBAscii->Checked() ? TypeEncodageFichier::TEF_ANSI
@@ -456,10 +465,11 @@ void AfficherExportationAutoSemravel(bool AModeHeberge) {
     if (AModeHeberge) p.Repertoire.clear();
     // A refusal is ignored: the base keeps its values (a folder outside the places the server
     // writes to is refused there).
-    AppelerServiceBaseServie<IServiceParametresTaches>(base, AppelantExport(), [&](IServiceParametresTaches& S) {
-        S.ModifierParametresExportationSemravel(p.Repertoire, p.Actif, p.Frequence, p.Heure, p.Intervalle,
-                                                p.GestionGroupe);
-    });
+    AppelerServiceBaseServie<IServiceParametresTaches>(
+        base, AppelantExport(), [&](IServiceParametresTaches& S) {
+            S.ModifierParametresExportationSemravel(p.Repertoire, p.Actif, p.Frequence, p.Heure, p.Intervalle,
+                                                    p.GestionGroupe);
+        });
 }
 
 void AfficherExportAutoSQL() {
@@ -474,10 +484,11 @@ void AfficherExportAutoSQL() {
         fiche.ShowModal();
         p = fiche.Parametres;
     }
-    AppelerServiceBaseServie<IServiceParametresTaches>(base, AppelantExport(), [&](IServiceParametresTaches& S) {
-        S.ModifierParametresExportAutoSQL(p.Repertoire, p.Actif, p.Frequence, p.Heure, p.Intervalle, p.Format,
-                                          p.NomFichier, p.Encodage);
-    });
+    AppelerServiceBaseServie<IServiceParametresTaches>(
+        base, AppelantExport(), [&](IServiceParametresTaches& S) {
+            S.ModifierParametresExportAutoSQL(p.Repertoire, p.Actif, p.Frequence, p.Heure, p.Intervalle,
+                                              p.Format, p.NomFichier, p.Encodage);
+        });
 }
 
 }  // namespace orv

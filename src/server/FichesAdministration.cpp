@@ -163,6 +163,9 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
         }
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };
+    c.SurLecteurReseau = [&ACommandes](const QString& AChemin) {
+        return ACommandes.Operations.SurLecteurReseau && ACommandes.Operations.SurLecteurReseau(AChemin);
+    };
     c.ReplanifierSauvegardeEtArchivage = [&AModele] {
         AModele.Taches().ProgrammerTimerSauvegarde(true);
         AModele.Taches().ProgrammerTimerArchivage(true);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <new>
 
+#include "admin/ArchivageEtSauvegarde.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/OptionsDebug.h"
-#include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/services/ServicesTables.h"
 #include "model/schema/BaseXiOV.h"
@@ -238,56 +238,29 @@ void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag)
 // The one place the timers store new due dates. On the served base they go through the
 // tasks service (ModifierParametresSauvegardeServeur, ModifierParametresArchivageServeur) in
 // the server's own name, as any change of the block does, inside a transaction of their
-// own so that the change is journaled and the clients are told. Tasks that read their
-// block elsewhere (Parametres), or a base without the service, have the block written
-// directly.
+// own so that the change is journaled and the clients are told. A refusal is ignored, as
+// the window ignores it: the block keeps its old due date and the re-arming that follows
+// treats it as missed. Tasks that read their block elsewhere (Parametres), or a base
+// without the service, have the block written directly.
 void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
                                                    const TypeParametresArchivage* AArchivage) {
     TParametresTaches* bloc = Bloc();
     if (!bloc) return;
-    auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(NetBaseCouranteFichier());
-    TBaseXi* xi = base ? BaseDesTaches() : nullptr;
-    TListeProxiesServicesInvocables* liste = !xi                     ? nullptr
-                                             : base->ProxiesLocaux() ? base->ProxiesLocaux()
-                                                                     : xi->ProxiesServices();
-    const auto ecrire = [&] {
-        const TAppelAuNomDe serveur(xi, AppelantServeur());
-        const TServiceLocal<IServiceParametresTaches> service =
-            ServiceLocal<IServiceParametresTaches>(liste, serveur.Contexte());
-        if (!service) {
-            if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
-            if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
-            return;
-        }
-        if (const TypeParametresSauvegarde* s = ASauvegarde)
-            service->ModifierParametresSauvegardeServeur(s->SauvegardeActive, s->FrequenceSauvegarde,
-                                                         s->RepertoireSauvegarde, s->DateProchaineSauvegarde);
-        if (const TypeParametresArchivage* a = AArchivage)
-            service->ModifierParametresArchivageServeur(a->ArchivageActif, a->HeureArchivage,
-                                                        a->NombreArchives, a->RepertoireArchivage,
-                                                        a->DateProchainArchivage, a->AvecFichierExterne);
-    };
-    try {
-        Ref<ITransactionBase> transaction;
-        if (base) base->DebuterTransaction(false, transaction);
-        try {
-            ecrire();
-            if (transaction) transaction->Valider();
-        } catch (...) {
-            if (transaction) try {
-                    transaction->Annuler();
-                } catch (const std::bad_alloc&) {
-                    throw;
-                } catch (const std::exception&) {
-                    // the store's own failure is the one that matters
-                }
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // Ignored, as the window ignores the service's refusal: the block keeps its old due
-        // date and the re-arming that follows treats it as missed.
+    TNetBase* base = Parametres ? nullptr : NetBaseCouranteFichier();
+    const TypeAppelServi appel = AppelerServiceBaseServie<IServiceParametresTaches>(
+        base, AppelantServeur(), [&](IServiceParametresTaches& AService) {
+            if (const TypeParametresSauvegarde* s = ASauvegarde)
+                AService.ModifierParametresSauvegardeServeur(s->SauvegardeActive, s->FrequenceSauvegarde,
+                                                             s->RepertoireSauvegarde,
+                                                             s->DateProchaineSauvegarde);
+            if (const TypeParametresArchivage* a = AArchivage)
+                AService.ModifierParametresArchivageServeur(a->ArchivageActif, a->HeureArchivage,
+                                                            a->NombreArchives, a->RepertoireArchivage,
+                                                            a->DateProchainArchivage, a->AvecFichierExterne);
+        });
+    if (appel == TypeAppelServi::Absent) {
+        if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
+        if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
     }
     if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
     if (AArchivage) FArchivageVue = bloc->ArchivageServeur();

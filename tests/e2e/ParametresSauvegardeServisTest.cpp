@@ -56,7 +56,8 @@ TEST(ParametresSauvegardeServis, ABackupSettingSentOverLoopbackMovesTheServersNe
     const auto envoyer = [&](const TypeParametresSauvegarde& S) {
         return admin->MessageRefus<IServiceParametresTaches>([&](TProxyServiceInvocable& s) {
             AppelerDistant<&IServiceParametresTaches::ModifierParametresSauvegardeServeur>(
-                s, S.SauvegardeActive, S.FrequenceSauvegarde, S.RepertoireSauvegarde, S.DateProchaineSauvegarde);
+                s, S.SauvegardeActive, S.FrequenceSauvegarde, S.RepertoireSauvegarde,
+                S.DateProchaineSauvegarde);
         });
     };
     // Every 24 hours, the next one in 2 hours.

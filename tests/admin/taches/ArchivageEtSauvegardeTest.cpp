@@ -36,9 +36,14 @@ TEST(ArchivageEtSauvegarde, SizeTextsTakeTheBoundIntoTheSmallerUnit) {
         int64_t Octets;
         const char16_t* Texte;
     } cas[] = {
-        {0, u"0 octets"},          {1024, u"1024 octets"},     {1025, u"1 Ko"},
-        {1048576, u"1024 Ko"},     {1048577, u"1 Mo"},         {(int64_t(1) << 30) + 1, u"1 Go"},
-        {int64_t(1) << 30, u"1024 Mo"}, {int64_t(5) << 30, u"5 Go"},
+        {0, u"0 octets"},
+        {1024, u"1024 octets"},
+        {1025, u"1 Ko"},
+        {1048576, u"1024 Ko"},
+        {1048577, u"1 Mo"},
+        {(int64_t(1) << 30) + 1, u"1 Go"},
+        {int64_t(1) << 30, u"1024 Mo"},
+        {int64_t(5) << 30, u"5 Go"},
     };
     for (const auto& c : cas) EXPECT_EQ(TexteTailleOctets(c.Octets), QString::fromUtf16(c.Texte)) << c.Octets;
 }
@@ -49,8 +54,9 @@ TEST(ArchivageEtSauvegarde, FrequenciesShowAtTheirPositionAndOthersAtTheFirst) {
         int Position;
     } cas[] = {{1, 0}, {2, 1}, {3, 0}, {4, 2}, {6, 3}, {12, 4}, {24, 5}, {0, 0}, {48, 0}};
     for (const auto& c : cas) EXPECT_EQ(PositionFrequenceSauvegarde(c.Frequence), c.Position) << c.Frequence;
-    const QStringList heures = {u"Toutes les heures"_qs,   u"Toutes les 2 heures"_qs,  u"Toutes les 4 heures"_qs,
-                                u"Toutes les 6 heures"_qs, u"Toutes les 12 heures"_qs, u"Toutes les 24 heures"_qs};
+    const QStringList heures = {u"Toutes les heures"_qs,    u"Toutes les 2 heures"_qs,
+                                u"Toutes les 4 heures"_qs,  u"Toutes les 6 heures"_qs,
+                                u"Toutes les 12 heures"_qs, u"Toutes les 24 heures"_qs};
     const QStringList minutes = {u"Toutes les Min"_qs,   u"Toutes les 2 Min"_qs,  u"Toutes les 4 Min"_qs,
                                  u"Toutes les 6 Min"_qs, u"Toutes les 12 Min"_qs, u"Toutes les 24 Min"_qs};
     for (int i = 0; i < 6; ++i) {
@@ -80,8 +86,8 @@ TEST(ArchivageEtSauvegarde, TheNumberOfArchivesIsOneToTwoHundredAndLettersKeepTh
         const char16_t* Texte;
         bool Accepte;
         uint32_t Nombre;
-    } cas[] = {{u" 15", true, 15},  {u"1 5", true, 15},  {u"200", true, 200}, {u"1", true, 1},
-               {u"0", false, 7},    {u"201", false, 7},  {u"-3", false, 7},   {u"abc", true, 7}};
+    } cas[] = {{u" 15", true, 15}, {u"1 5", true, 15}, {u"200", true, 200}, {u"1", true, 1},
+               {u"0", false, 7},   {u"201", false, 7}, {u"-3", false, 7},   {u"abc", true, 7}};
     for (const auto& c : cas) {
         TModeleArchivageEtSauvegarde m;
         m.Archivage.NombreArchives = 7;
@@ -91,6 +97,23 @@ TEST(ArchivageEtSauvegarde, TheNumberOfArchivesIsOneToTwoHundredAndLettersKeepTh
         EXPECT_EQ(m.Archivage.NombreArchives, c.Nombre);
         EXPECT_EQ(message, c.Accepte ? QString() : invalide);
     }
+}
+
+TEST(ArchivageEtSauvegarde, ANetworkFolderIsRefusedOnlyWhileThePlanningRunsAsAService) {
+    const auto reseau = [](const QString& AChemin) { return AChemin.startsWith(u"/mnt/nfs"_qs); };
+    TModeleArchivageEtSauvegarde m;
+    m.Sauvegarde.RepertoireSauvegarde = u"/srv/s"_qs;
+    QString message;
+    EXPECT_FALSE(m.ChoisirRepertoire(1, u"/mnt/nfs/s"_qs, true, reseau, message));
+    EXPECT_EQ(message,
+              u"Un service Windows a été créé pour ce planning. Les répertoires de sauvegarde et "
+              u"d'archivage ne peuvent donc pas être sur un lecteur réseau."_qs);
+    EXPECT_EQ(m.Sauvegarde.RepertoireSauvegarde, u"/srv/s"_qs);
+    EXPECT_TRUE(m.ChoisirRepertoire(1, u"/mnt/nfs/s"_qs, false, reseau, message));
+    EXPECT_EQ(m.Sauvegarde.RepertoireSauvegarde, u"/mnt/nfs/s"_qs);
+    EXPECT_TRUE(m.ChoisirRepertoire(2, u" /srv/a \t"_qs, true, reseau, message));
+    EXPECT_EQ(m.Archivage.RepertoireArchivage, u"/srv/a"_qs);
+    EXPECT_EQ(message, QString());
 }
 
 TEST(ArchivageEtSauvegarde, TheSpaceMessageCountsTheArchivesAgainstTheFreeSpace) {
@@ -163,9 +186,7 @@ protected:
             Taches->ProgrammerTimerArchivage(true);
         };
     }
-    static QString TextePanneau(TKXbsSkinPanelEdit* APanel) {
-        return APanel->findChild<QLabel*>()->text();
-    }
+    static QString TextePanneau(TKXbsSkinPanelEdit* APanel) { return APanel->findChild<QLabel*>()->text(); }
 
     TBaseServieVide Base;
     std::unique_ptr<TMinuteriesVirtuelles> Horloge;
@@ -177,7 +198,8 @@ protected:
 };
 
 TEST_F(FicheArchivageEtSauvegarde, AStoredFrequenceOfThreeHoursShowsTheFirstItemAndIsKeptUnlessOneIsPicked) {
-    Stocker({true, 3, Sauvegardes, Maintenant() + 2 * cHeure}, ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
+    Stocker({true, 3, Sauvegardes, Maintenant() + 2 * cHeure},
+            ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
     {
         TFicheArchivageEtSauvegarde fiche(Base.Net());
         EXPECT_EQ(fiche.ComboBoxFrequenceSauvegardes->currentText(), u"Toutes les heures"_qs);
@@ -219,7 +241,8 @@ TEST_F(FicheArchivageEtSauvegarde, ANewArchiveTimeMovesTomorrowsArchiveAndItsTim
 // What the dialog sends through the service moves the served base's next backup: the timer
 // follows the base's commit and the backup runs at the new time.
 TEST_F(FicheArchivageEtSauvegarde, AFrequencePickedInTheDialogMovesTheRunningBackup) {
-    Stocker({true, 24, Sauvegardes, Maintenant() + 2 * cHeure}, ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
+    Stocker({true, 24, Sauvegardes, Maintenant() + 2 * cHeure},
+            ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
     ArmerTaches();
     EXPECT_TRUE(MemeInstant(Taches->EcheanceSauvegarde(), Maintenant() + 2 * cHeure));
     const TDateTime debut = Maintenant();
@@ -247,13 +270,15 @@ TEST_F(FicheArchivageEtSauvegarde, TheNumberOfArchivesIsCheckedAndTheSpaceShown)
         TaperDansSaisieEnPlace(u"201"_qs);
         fiche.PanelNbArchivesConserveesClick();
         ASSERT_EQ(messages->Messages.size(), 1);
-        EXPECT_TRUE(messages->Messages[0].startsWith(u"Valeur invalide : vous devez saisir une valeur comprise entre"_qs));
+        EXPECT_TRUE(messages->Messages[0].startsWith(
+            u"Valeur invalide : vous devez saisir une valeur comprise entre"_qs));
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"15"_qs);
         TaperDansSaisieEnPlace(u" 12"_qs);
         fiche.PanelNbArchivesConserveesClick();
         ASSERT_EQ(messages->Messages.size(), 2);
         EXPECT_EQ(messages->Titres[1], u"Archivage de la base !"_qs);
-        EXPECT_TRUE(messages->Messages[1].contains(u"archiver 12 bases :"_qs)) << messages->Messages[1].toStdString();
+        EXPECT_TRUE(messages->Messages[1].contains(u"archiver 12 bases :"_qs))
+            << messages->Messages[1].toStdString();
         EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"12"_qs);
     }
     EXPECT_EQ(Bloc().ArchivageServeur().NombreArchives, 12u);
@@ -274,7 +299,8 @@ TEST_F(FicheArchivageEtSauvegarde, AFolderOutsideTheConfinedPlacesIsRefusedByThe
 }
 
 TEST_F(FicheArchivageEtSauvegarde, TheGrabOfA24HourBackupShowsItsSettings) {
-    Stocker({true, 24, Sauvegardes, Maintenant() + 2 * cHeure}, ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
+    Stocker({true, 24, Sauvegardes, Maintenant() + 2 * cHeure},
+            ArchivageA(8 * cHeure, cLundi + 1 + 8 * cHeure));
     TFicheArchivageEtSauvegarde fiche(Base.Net());
     fiche.show();
     QCoreApplication::processEvents();

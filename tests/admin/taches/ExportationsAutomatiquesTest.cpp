@@ -81,9 +81,9 @@ TEST_F(ExportationsAutomatiques, AStoredSavingFrequencyShowsNoRadioTickedAndIsKe
 
 TEST_F(ExportationsAutomatiques, TheIntervalListStandsForTwoToTwelveHours) {
     TFicheExportAutoSQL fiche(Base.Net());
-    fiche.InitialiserParametres(
-        {Exports, true, F::FE_IntervalleRegulier, 0, 6, TypeFormatSpecifiqueSQL::FSSQL_Aucun, u"base.sql"_qs,
-         TypeEncodageFichier::TEF_Utf8});
+    fiche.InitialiserParametres({Exports, true, F::FE_IntervalleRegulier, 0, 6,
+                                 TypeFormatSpecifiqueSQL::FSSQL_Aucun, u"base.sql"_qs,
+                                 TypeEncodageFichier::TEF_Utf8});
     EXPECT_EQ(fiche.CBFrequence->currentIndex(), 4);
     EXPECT_TRUE(fiche.CBFrequence->isEnabled());
     EXPECT_FALSE(fiche.PanelHeureExport->isEnabled());
@@ -107,7 +107,8 @@ TEST_F(ExportationsAutomatiques, AnEncodingAndAnOracleFormatRoundTrip) {
                {TypeEncodageFichier::TEF_Unicode, TypeFormatSpecifiqueSQL::FSSQL_MySQL}};
     for (const auto& c : cas) {
         TFicheExportAutoSQL fiche(Base.Net());
-        fiche.InitialiserParametres({Exports, true, F::FE_HeureFixe, 0.5, 2, c.Format, u"b.sql"_qs, c.Encodage});
+        fiche.InitialiserParametres(
+            {Exports, true, F::FE_HeureFixe, 0.5, 2, c.Format, u"b.sql"_qs, c.Encodage});
         ASSERT_TRUE(fiche.BtnValiderClick());
         EXPECT_EQ(fiche.Parametres.Encodage, c.Encodage);
         EXPECT_EQ(fiche.Parametres.Format, c.Format);
@@ -117,8 +118,14 @@ TEST_F(ExportationsAutomatiques, AnEncodingAndAnOracleFormatRoundTrip) {
 
 TEST_F(ExportationsAutomatiques, ADeletedFolderKeepsTheDialogOpenWhileTheExportIsOn) {
     MessagesSimplesTemoin messages;
-    const TParametresExportAutoSQL donnes{Exports, true, F::FE_HeureFixe, 0.5, 2, TypeFormatSpecifiqueSQL::FSSQL_Oracle,
-                                          u"b.sql"_qs, TypeEncodageFichier::TEF_ANSI};
+    const TParametresExportAutoSQL donnes{Exports,
+                                          true,
+                                          F::FE_HeureFixe,
+                                          0.5,
+                                          2,
+                                          TypeFormatSpecifiqueSQL::FSSQL_Oracle,
+                                          u"b.sql"_qs,
+                                          TypeEncodageFichier::TEF_ANSI};
     TFicheExportAutoSQL fiche(Base.Net());
     fiche.InitialiserParametres(donnes);
     ASSERT_TRUE(QDir(Exports).removeRecursively());
@@ -156,11 +163,14 @@ TEST_F(ExportationsAutomatiques, AHostingNumberHidesTheFolderInFolderMode) {
 // the settings with an empty folder.
 TEST_F(ExportationsAutomatiques, TheHostedExportSwitchedOffEmptiesTheNumberAndSendsNoFolder) {
     const uint32_t etablissement = EtablissementHeberge(u"H123"_qs);
-    ASSERT_TRUE(AppelerServiceBaseServie<IServiceParametresTaches>(
-        Base.Net(), AppelantServeur(), [&](IServiceParametresTaches& S) {
-            S.ModifierParametresExportationSemravel(Exports, true, F::FE_HeureFixe, 0.25, 2,
-                                                    TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
-        }));
+    ASSERT_EQ(AppelerServiceBaseServie<IServiceParametresTaches>(
+                  Base.Net(), AppelantServeur(),
+                  [&](IServiceParametresTaches& S) {
+                      S.ModifierParametresExportationSemravel(
+                          Exports, true, F::FE_HeureFixe, 0.25, 2,
+                          TypeGestionGroupeExportVersSemravel::GGEP_Suppression);
+                  }),
+              TypeAppelServi::Fait);
     bool vu = false;
     QTimer::singleShot(0, [&] {
         auto* fiche = dynamic_cast<TFicheExportationAutoSemravel*>(QApplication::activeModalWidget());
