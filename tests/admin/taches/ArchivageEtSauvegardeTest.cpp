@@ -18,6 +18,7 @@
 #include "support/SaisiesEnPlaceEssai.h"
 #include "ui/kit/controls/ControlesPack.h"
 #include "ui/kit/controls/EditsSkin.h"
+#include "ui/kit/controls/GroupBox.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -296,6 +297,27 @@ TEST_F(FicheArchivageEtSauvegarde, AFolderOutsideTheConfinedPlacesIsRefusedByThe
     }
     EXPECT_EQ(Bloc().SauvegardeServeur().RepertoireSauvegarde, Sauvegardes);
     EXPECT_EQ(Bloc().ArchivageServeur().NombreArchives, 9u);
+}
+
+// The reset shows the defaults beside the base file and sends them like any other change.
+TEST_F(FicheArchivageEtSauvegarde, TheResetProposesTheDefaultsBesideTheBaseFile) {
+    Stocker({false, 24, Sauvegardes, 0}, ArchivageA(23.5 * cHeure, cLundi + 1 + 23.5 * cHeure));
+    {
+        TFicheArchivageEtSauvegarde fiche(Base.Net());
+        fiche.BtnDefautClick();
+        EXPECT_TRUE(fiche.CheckBoxActiverSauvegarde->CBChecked());
+        EXPECT_EQ(fiche.ComboBoxFrequenceSauvegardes->currentText(), u"Toutes les 4 heures"_qs);
+        EXPECT_EQ(TextePanneau(fiche.PanelHoraireArchivage), u"08:00"_qs);
+        EXPECT_EQ(TextePanneau(fiche.PanelNbArchivesConservees), u"15"_qs);
+        EXPECT_TRUE(fiche.LabelCheminRepertoireSauv->text().endsWith(u"Sauvegardes_Planning"_qs))
+            << fiche.LabelCheminRepertoireSauv->text().toStdString();
+        // Nothing reaches the base before the dialog goes.
+        EXPECT_FALSE(Bloc().SauvegardeServeur().SauvegardeActive);
+    }
+    EXPECT_TRUE(Bloc().SauvegardeServeur().SauvegardeActive);
+    EXPECT_EQ(Bloc().SauvegardeServeur().FrequenceSauvegarde, 4u);
+    EXPECT_TRUE(MemeInstant(Bloc().SauvegardeServeur().DateProchaineSauvegarde, Maintenant() + 4 * cHeure));
+    EXPECT_TRUE(MemeInstant(Bloc().ArchivageServeur().DateProchainArchivage, cLundi + 1 + 8 * cHeure));
 }
 
 TEST_F(FicheArchivageEtSauvegarde, TheGrabOfA24HourBackupShowsItsSettings) {
