@@ -52,6 +52,11 @@ struct TContexteAdministration {
     std::function<TNetBase*()> Base;
     // The connected administrator as a caller of the planning base's services.
     std::function<TypeAppelant()> Appelant;
+    // The path lies on a network file system.
+    std::function<bool(const QString& AChemin)> SurLecteurReseau;
+    // The backup and archive timers are armed again from the served base's settings (after
+    // the settings dialog sent them).
+    std::function<void()> ReplanifierSauvegardeEtArchivage;
     // The window's screens are redisplayed (after a change that others show).
     std::function<void()> ActualiserFenetre;
 };

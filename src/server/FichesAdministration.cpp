@@ -4,8 +4,10 @@
 #include <QMenu>
 
 #include "admin/APropos.h"
+#include "admin/ArchivageEtSauvegarde.h"
 #include "admin/ContexteAdministration.h"
 #include "admin/EcranMotDePasse.h"
+#include "admin/ExportationsAutomatiques.h"
 #include "admin/FicheListeUtilisateurs.h"
 #include "admin/FicheListesAffectationUtilisateurs.h"
 #include "admin/FicheProfilsUtilisateurs.h"
@@ -21,6 +23,7 @@
 #include "server/FenetreServeurPrincipal.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/TachesAutomatiquesServeur.h"
 
 namespace orv {
 
@@ -103,6 +106,12 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::Sauvegarde, [] { AfficherArchivageEtSauvegarde(); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravel,
+                                [] { AfficherExportationAutoSemravel(false); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,
+                                [] { AfficherExportationAutoSemravel(true); });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportAutoSQL, [] { AfficherExportAutoSQL(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::CreerRaccourci, [] {
         const TContexteAdministration& c = ContexteAdministration();
         TFrameListeProfilsServeur::CreerRaccourciPlanning(
@@ -174,6 +183,13 @@ void RemplirContexteAdministration(TModeleServeurPrincipal& AModele, TCommandesS
         }
     };
     c.Appelant = [&ACommandes] { return ACommandes.AppelantAdministrateur(); };
+    c.SurLecteurReseau = [&ACommandes](const QString& AChemin) {
+        return ACommandes.Operations.SurLecteurReseau && ACommandes.Operations.SurLecteurReseau(AChemin);
+    };
+    c.ReplanifierSauvegardeEtArchivage = [&AModele] {
+        AModele.Taches().ProgrammerTimerSauvegarde(true);
+        AModele.Taches().ProgrammerTimerArchivage(true);
+    };
     c.ActualiserFenetre = [AFenetre] {
         if (AFenetre) AFenetre->RafraichirAffichageCourant();
     };

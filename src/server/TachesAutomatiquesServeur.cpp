@@ -3,12 +3,14 @@
 #include <cmath>
 #include <new>
 
+#include "admin/ArchivageEtSauvegarde.h"
 #include "basefiles/SauvegardeNetBaseOV.h"
 #include "foundation/application/JournauxEvenements.h"
 #include "foundation/runtime/Extensions.h"
 #include "foundation/runtime/Format.h"
 #include "foundation/settings/OptionsDebug.h"
 #include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/services/ServicesTables.h"
 #include "model/schema/BaseXiOV.h"
 #include "netforms/NetBaseOV.h"
 #include "persistance/ListeBases.h"
@@ -233,38 +235,32 @@ void TTachesAutomatiquesServeur::TimerSauvegardesEtArchivagesTimer(int32_t ATag)
         FEnCours = enCours;
 }
 
-// IServiceParametresTaches carries no methods yet. Once the tasks service lands, its
-// ModifierParametresSauvegardeServeur and ModifierParametresArchivageServeur are called
-// here in place of the direct write below; nothing else stores a due date.
+// The one place the timers store new due dates. On the served base they go through the
+// tasks service (ModifierParametresSauvegardeServeur, ModifierParametresArchivageServeur) in
+// the server's own name, as any change of the block does, inside a transaction of their
+// own so that the change is journaled and the clients are told. A refusal is ignored, as
+// the window ignores it: the block keeps its old due date and the re-arming that follows
+// treats it as missed. Tasks that read their block elsewhere (Parametres), or a base
+// without the service, have the block written directly.
 void TTachesAutomatiquesServeur::StockerParametres(const TypeParametresSauvegarde* ASauvegarde,
                                                    const TypeParametresArchivage* AArchivage) {
     TParametresTaches* bloc = Bloc();
     if (!bloc) return;
-    // The served base records the change in a transaction of its own, so that it is
-    // journaled and its clients are told, as any change of a service would be.
-    auto* base = Parametres ? nullptr : dynamic_cast<TNetBaseTrans*>(NetBaseCouranteFichier());
-    try {
-        Ref<ITransactionBase> transaction;
-        if (base) base->DebuterTransaction(false, transaction);
-        try {
-            if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
-            if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
-            if (transaction) transaction->Valider();
-        } catch (...) {
-            if (transaction) try {
-                    transaction->Annuler();
-                } catch (const std::bad_alloc&) {
-                    throw;
-                } catch (const std::exception&) {
-                    // the store's own failure is the one that matters
-                }
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // Ignored, as the service's failure would be: the block keeps its old due date and
-        // the re-arming that follows treats it as missed.
+    TNetBase* base = Parametres ? nullptr : NetBaseCouranteFichier();
+    const TypeAppelServi appel = AppelerServiceBaseServie<IServiceParametresTaches>(
+        base, AppelantServeur(), [&](IServiceParametresTaches& AService) {
+            if (const TypeParametresSauvegarde* s = ASauvegarde)
+                AService.ModifierParametresSauvegardeServeur(s->SauvegardeActive, s->FrequenceSauvegarde,
+                                                             s->RepertoireSauvegarde,
+                                                             s->DateProchaineSauvegarde);
+            if (const TypeParametresArchivage* a = AArchivage)
+                AService.ModifierParametresArchivageServeur(a->ArchivageActif, a->HeureArchivage,
+                                                            a->NombreArchives, a->RepertoireArchivage,
+                                                            a->DateProchainArchivage, a->AvecFichierExterne);
+        });
+    if (appel == TypeAppelServi::Absent) {
+        if (ASauvegarde) bloc->SetSauvegardeServeur(*ASauvegarde);
+        if (AArchivage) bloc->SetArchivageServeur(*AArchivage);
     }
     if (ASauvegarde) FSauvegardeVue = bloc->SauvegardeServeur();
     if (AArchivage) FArchivageVue = bloc->ArchivageServeur();
