@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "admin/AppelBaseServie.h"
 #include "admin/ContexteAdministration.h"
 #include "foundation/runtime/DateHeure.h"
 #include "foundation/runtime/Guid.h"
@@ -61,23 +62,6 @@ QString TexteFrequenceSauvegarde(int APosition, bool AEnMinutes);
 QString TexteTailleOctets(int64_t AOctets);
 // The sum of the sizes of every file named like the base file, whatever its extension.
 int64_t TailleFichiersDeLaBase(const QString& ACheminBase);
-
-// What became of a call of a served base's service.
-enum class TypeAppelServi : uint8_t {
-    Fait,    // made and committed
-    Absent,  // no base, or the base offers no such service: nothing was called
-    Refuse,  // the service refused: the base keeps its values
-};
-// AAppel on the served base's service I, as AAppelant, in a transaction of its own
-// (journaled, the clients told).
-TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant, const TGUID& AService,
-                                        const std::function<void(IInterface&)>& AAppel);
-template <class I>
-TypeAppelServi AppelerServiceBaseServie(TNetBase* ABase, const TypeAppelant& AAppelant,
-                                        const std::function<void(I&)>& AAppel) {
-    return AppelerServiceBaseServie(ABase, AAppelant, I::IID,
-                                    [&AAppel](IInterface& AService) { AAppel(dynamic_cast<I&>(AService)); });
-}
 
 class TModeleArchivageEtSauvegarde {
 public:

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "admin/AppelBaseServie.h"
 #include "admin/KXSelec.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/Format.h"
@@ -79,20 +80,12 @@ bool ConfirmerConflits(const QString& AMessage, const QString& ATitre) {
     return MessageSimple(true, AMessage, ATitre, MS_Question, MS_BoutonsOuiNon) == MS_ReponseOui;
 }
 
-// AAppel on the base's service I, reached in process and given the administrator as its
-// caller for the call's length, so that the service judges his rights. Nothing without a
-// base, a caller or the service.
-template <class I, class F>
-bool AppelerServiceConflits(TNetBase* ABase, const std::function<TypeAppelant()>& AAppelant, F&& AAppel) {
-    if (!ABase || !AAppelant || !ABase->BaseXi()) return false;
-    TListeProxiesServicesInvocables* liste =
-        ABase->ProxiesLocaux() ? ABase->ProxiesLocaux() : ABase->BaseXi()->ProxiesServices();
-    if (!liste) return false;
-    const TAppelAuNomDe auNomDe(ABase->BaseXi(), AAppelant());
-    const TServiceLocal<I> service = ServiceLocal<I>(liste, auNomDe.Contexte());
-    if (!service) return false;
-    std::forward<F>(AAppel)(*service);
-    return true;
+// AAppel on the base's service I as the administrator, so that the service judges his
+// rights. Nothing without a caller.
+template <class I>
+TypeAppelServi AppelerServiceConflits(TNetBase* ABase, const std::function<TypeAppelant()>& AAppelant,
+                                      const std::function<void(I&)>& AAppel) {
+    return AAppelant ? AppelerServiceBaseServie<I>(ABase, AAppelant(), AAppel) : TypeAppelServi::Absent;
 }
 
 }  // namespace
@@ -301,19 +294,14 @@ bool TModeleGestionConflitsBase::TransfererDonnees(int ARang, uint32_t ARemplaca
     if (ConfirmerConflits(Format(LoadResString(EcrGestionConflitsBase_RS_ConfirmerRemplacement),
                                  {l->NomAdministre, NomCopie(ARemplacant)}),
                           LoadResString(EcrGestionConflitsBase_RS_TitreRemplacement))) {
-        try {
-            transfere = AppelerServiceConflits<IServiceCopieUtilisateur>(
-                FBase, FAppelant, [&](IServiceCopieUtilisateur& s) {
-                    s.TransfererLesDonneesProprietairesA(copie, ARemplacant);
-                });
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            // The service hands over what it can and refuses for what stays: the user is told,
-            // the rows show what moved.
+        const TypeAppelServi appel = AppelerServiceConflits<IServiceCopieUtilisateur>(
+            FBase, FAppelant,
+            [&](IServiceCopieUtilisateur& s) { s.TransfererLesDonneesProprietairesA(copie, ARemplacant); });
+        transfere = appel == TypeAppelServi::Fait;
+        // The service refuses for what stays: the user is told, the rows show what moved.
+        if (appel == TypeAppelServi::Refuse)
             InformerConflits(LoadResString(EcrGestionConflitsBase_RS_EchecTransfert),
                              LoadResString(EcrGestionConflitsBase_RS_TitreEchecTransfert));
-        }
     }
     Actualiser();
     return transfere;
@@ -327,23 +315,17 @@ bool TModeleGestionConflitsBase::Supprimer(int ARang) {
             Format(LoadResString(EcrGestionConflitsBase_RS_ConfirmerSuppression), {l->NomAdministre}),
             LoadResString(EcrGestionConflitsBase_RS_TitreSuppression)))
         return false;
-    bool supprime = false;
-    try {
-        if (administre.Genre == TypeGenreAdministre::User)
-            supprime = AppelerServiceConflits<IServiceCopieUtilisateur>(
-                FBase, FAppelant,
-                [&](IServiceCopieUtilisateur& s) { s.Supprimer(administre.NumeroAdministre); });
-        else
-            supprime = AppelerServiceConflits<IServiceCopieGroupeUtilisateur>(
-                FBase, FAppelant,
-                [&](IServiceCopieGroupeUtilisateur& s) { s.Supprimer(administre.NumeroAdministre); });
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A copy still named by data is refused by the service: it stays, as the rebuilt rows
-        // show; nothing more is said.
-        supprime = false;
-    }
+    // A copy still named by data is refused by the service: it stays, as the rebuilt rows
+    // show; nothing more is said.
+    const bool supprime =
+        (administre.Genre == TypeGenreAdministre::User
+             ? AppelerServiceConflits<IServiceCopieUtilisateur>(
+                   FBase, FAppelant,
+                   [&](IServiceCopieUtilisateur& s) { s.Supprimer(administre.NumeroAdministre); })
+             : AppelerServiceConflits<IServiceCopieGroupeUtilisateur>(
+                   FBase, FAppelant, [&](IServiceCopieGroupeUtilisateur& s) {
+                       s.Supprimer(administre.NumeroAdministre);
+                   })) == TypeAppelServi::Fait;
     Actualiser();
     return supprime;
 }
@@ -352,20 +334,15 @@ void TModeleGestionConflitsBase::ReinitialiserPreferences(int ARang, bool AImpre
     const uint32_t utilisateur = UtilisateurSource(ARang);
     if (!utilisateur) return;
     bool connecte = false, inexistant = false;
-    try {
-        AppelerServiceConflits<IServiceFichierParametreUtilisateur>(
+    // A refused reset leaves the file as it was; only the service's two answers are told.
+    if (AppelerServiceConflits<IServiceFichierParametreUtilisateur>(
             FBase, FAppelant, [&](IServiceFichierParametreUtilisateur& s) {
                 if (AImpression)
                     s.SupprimerFichierParametreImpression(utilisateur, connecte, inexistant);
                 else
                     s.SupprimerFichierParametreUtilisateur(utilisateur, connecte, inexistant);
-            });
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
-        // A refused reset leaves the file as it was; only the service's two answers are told.
+            }) == TypeAppelServi::Refuse)
         return;
-    }
     const QString titre = LoadResString(EcrGestionConflitsBase_RS_TitreReinitialisation);
     if (inexistant)
         InformerConflits(LoadResString(EcrGestionConflitsBase_RS_PasDeFichier), titre);
