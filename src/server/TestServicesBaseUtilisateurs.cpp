@@ -1,5 +1,6 @@
 #include "server/TestServicesBaseUtilisateurs.h"
 
+#include <functional>
 #include <random>
 
 #include "foundation/runtime/Format.h"
@@ -9,6 +10,7 @@
 #include "model/interfaces/ServicesBaseUtilisateurs.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
+#include "network/users/ProfilsServeurPoste.h"
 #include "server/GUITestRunnerKestrany.h"
 #include "server/RandomMot.h"
 
@@ -24,6 +26,13 @@ std::mt19937& Hasard() {
 QString Mot(int32_t AMax) {
     QString mot = TRandomMot::GetMot(Hasard(), AMax);
     return mot.isEmpty() ? u"x"_qs : mot;
+}
+
+// A random word that AEstLibre accepts: words of a few letters meet again within a run, and
+// a key the table already holds would fail the creation, not the service.
+QString MotLibre(int32_t AMax, const std::function<bool(const QString&)>& AEstLibre) {
+    for (;;)
+        if (QString mot = Mot(AMax); AEstLibre(mot)) return mot;
 }
 
 // A call that must go through: a refusal is the test's failure, with its message.
@@ -121,8 +130,11 @@ void TTestServicesBaseUtilisateurs::TearDown() {
 
 uint32_t TTestServicesBaseUtilisateurs::CreerProfilServeur(bool AEnregistrer) {
     uint32_t n = 0;
-    const QString port = QString::number(49000 + std::uniform_int_distribution<int>(0, 999)(Hasard()));
-    Appeler<&IServiceProfilServeur::Creer>(FContexte, Mot(10), port, n);
+    // A port no profile listens on: two profiles may not share one.
+    const QString port = QString::number(PortTcpLibre(*FContexte.Base->ProfilsServeur(), 49000));
+    const QString nom = MotLibre(
+        10, [&](const QString& AMot) { return FContexte.Base->ProfilsServeur()->ChercherParNom(AMot) == 0; });
+    Appeler<&IServiceProfilServeur::Creer>(FContexte, nom, port, n);
     Verifier(Existe<TypeProfilServeur>(FContexte.Base->ProfilsServeur(), n), u"Profil serveur non créé"_qs);
     if (AEnregistrer) FListeProfilServeurASupprimer.push_back(n);
     return n;
@@ -130,8 +142,9 @@ uint32_t TTestServicesBaseUtilisateurs::CreerProfilServeur(bool AEnregistrer) {
 
 uint32_t TTestServicesBaseUtilisateurs::CreerGroupeUtilisateurs(bool AEnregistrer) {
     uint32_t n = 0;
-    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, Mot(10), Octets(10, 0), Octets(10, 0),
-                                                n);
+    const QString nom = MotLibre(
+        10, [&](const QString& AMot) { return FContexte.Base->Groupes()->ChercherParNom(AMot) == 0; });
+    Appeler<&IServiceGroupeUtilisateurs::Creer>(FContexte, GA_Modif, nom, Octets(10, 0), Octets(10, 0), n);
     Verifier(Existe<TypeGroupeUtilisateurs>(FContexte.Base->Groupes(), n),
              u"Groupe d'utilisateurs non créé"_qs);
     if (AEnregistrer) FListeGroupeUtilisateursASupprimer.push_back(n);
@@ -140,7 +153,10 @@ uint32_t TTestServicesBaseUtilisateurs::CreerGroupeUtilisateurs(bool AEnregistre
 
 uint32_t TTestServicesBaseUtilisateurs::CreerUtilisateur(bool AEnregistrer) {
     uint32_t n = 0;
-    Appeler<&IServiceUtilisateur::Creer>(FContexte, QString(), Mot(10), Mot(10), Login(Mot(5)), GU_Standard,
+    const QString login = MotLibre(5, [&](const QString& AMot) {
+        return FContexte.Base->Utilisateurs()->ChercherParLogin(Login(AMot)) == 0;
+    });
+    Appeler<&IServiceUtilisateur::Creer>(FContexte, QString(), Mot(10), Mot(10), Login(login), GU_Standard,
                                          n);
     Verifier(Existe<TypeUtilisateur>(FContexte.Base->Utilisateurs(), n), u"Utilisateur non créé"_qs);
     if (AEnregistrer) FListeUtilisateurASupprimer.push_back(n);
