@@ -35,7 +35,7 @@ struct TPlanningBancMatieres {
 struct TMatiereADetruire : TPlanningBancMatieres<IServiceMatiere> {
     TXiRelationMatieres* Incompatibilites = S.Base().ObjetRequis<TXiRelationMatieres>();
     std::vector<uint32_t> Modules;
-    uint32_t Matiere = 0;
+    TNumero<TXiMatiere> Matiere;
     int Rang = 0;
 
     TMatiereADetruire() {

@@ -163,7 +163,7 @@ bool TRechercheCreationOV::ModifierCalendrierParService(uint32_t ANumero, const 
 
 bool TRechercheCreationOV::CreerCiviliteParService(const QString& ANom) {
     return CreerEtAcceder<TXiCivilite, IServiceCivilite>(
-        [&](IServiceCivilite& s, uint32_t& n) { s.Creer(ANom, n); });
+        [&](IServiceCivilite& s, TNumero<TXiCivilite>& n) { s.Creer(ANom, n); });
 }
 
 bool TRechercheCreationOV::CreerCursusParService(const QString& ALibelle, const QString& ACode) {
@@ -309,10 +309,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerPonderation(double AValeur, bool& A
     return ChercherSinonCreer(
         ACree, [&] { return FPonderations->ChercherFraction(numerateur, denominateur); },
         [&] {
-            return CreerParService<IServicePonderation>(FListe, Appel(),
-                                                        [&](IServicePonderation& s, uint32_t& n) {
-                                                            s.CreerPonderation(numerateur, denominateur, n);
-                                                        });
+            return CreerParService<IServicePonderation>(
+                FListe, Appel(), [&](IServicePonderation& s, TNumero<TXiPonderation>& n) {
+                    s.CreerPonderation(numerateur, denominateur, n);
+                });
         });
 }
 
@@ -403,9 +403,10 @@ uint32_t TRechercheCreationOV::TrouverOuCreerMatiere(const QString& ALibelle, co
         return Seul(Lister(FMatieres, cle, {u"Libelle"}));
     };
     return ChercherSinonCreer(ACree, chercher, [&] {
-        return CreerParService<IServiceMatiere>(FListe, Appel(), [&](IServiceMatiere& s, uint32_t& n) {
-            s.Creer(ACode, ALibelle, cCouleurMatiereImportee, n);
-        });
+        return CreerParService<IServiceMatiere>(FListe, Appel(),
+                                                [&](IServiceMatiere& s, TNumero<TXiMatiere>& n) {
+                                                    s.Creer(ACode, ALibelle, cCouleurMatiereImportee, n);
+                                                });
     });
 }
 

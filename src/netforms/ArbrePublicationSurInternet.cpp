@@ -253,7 +253,7 @@ uint32_t TGestionnaireArticlesInitiauxPublicationSurInternet::AjouterVariable(
     TypeHttpVariable ATypeVariable, bool APublie, bool AModifie) {
     if (!FService) return 0;
     const bool parCle = !ANom.isEmpty() || AIndice != 0;
-    uint32_t n = FTable->ChercherVariable(AIdentPere, ANom, AIndice);
+    TNumero<TXiPublicationSurInternet> n = FTable->ChercherVariable(AIdentPere, ANom, AIndice);
     if (const TypePublicationSurInternet* p = FTable->GetPointeurArticle(n, TModeArticleAbsent::Nul)) {
         if (p->TypeVariable != ATypeVariable) return p->Ident;
         Connaitre(n);

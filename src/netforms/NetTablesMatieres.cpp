@@ -323,7 +323,7 @@ private:
     }
     uint32_t Trouver(int32_t ANumerateur, bool ASansCreation) {
         auto* ponderations = BaseOV()->Objet<TXiPonderation>();
-        uint32_t n = ponderations->ChercherFraction(ANumerateur, 60);
+        TNumero<TXiPonderation> n = ponderations->ChercherFraction(ANumerateur, 60);
         if (n != 0 || ASansCreation) return n;
         const Ref<IServicePonderation> service = ServicePonderation();
         if (!service) {

@@ -469,7 +469,7 @@ public:
                 continue;
             }
             try {
-                uint32_t cree = 0;
+                TNumero<TXiGenreEtablissement> cree;
                 service->Creer(libelle, cree);
             } catch (const std::bad_alloc&) {
                 throw;

@@ -283,7 +283,7 @@ public:
             return;
         }
         try {
-            uint32_t cree = 0;
+            TNumero<TXiMotifAnnulation> cree;
             service->Creer(libelle, true, cree);
         } catch (const std::bad_alloc&) {
             throw;
@@ -519,7 +519,7 @@ public:
             m.EstParDefaut = i.EstParDefaut;
             if (ChercherMotif(m.Libelle) != 0) continue;
             try {
-                uint32_t cree = 0;
+                TNumero<TXiMotifAbsence> cree;
                 service->CreerSurModele(m, cree);
             } catch (const std::bad_alloc&) {
                 throw;

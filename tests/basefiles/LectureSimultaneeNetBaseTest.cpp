@@ -139,7 +139,8 @@ class TServicePonderationLectureSimultanee : public TObjetInterfacable, public v
     ORV_INTERFACES(TObjetInterfacable, IServicePonderation)
 public:
     TServicePonderationLectureSimultanee() : TObjetInterfacable(true) {}
-    void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) override {
+    void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur,
+                          TNumero<TXiPonderation>& ANumeroCree) override {
         ++Appels;
         auto* ponderations = Base->Objet<TXiPonderation>();
         TypePonderation p;
@@ -149,9 +150,9 @@ public:
         ANumeroCree = ponderations->AjouterArticle(p);
     }
     // Never called while a base is read.
-    void ModifierPonderation(uint32_t, int32_t, int32_t) override {}
-    void SupprimerPonderation(uint32_t) override {}
-    Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray&,
+    void ModifierPonderation(TNumero<TXiPonderation>, int32_t, int32_t) override {}
+    void SupprimerPonderation(TNumero<TXiPonderation>) override {}
+    Ref<IResultat> SupprimerTableauPonderations(const TTableauNumeros<TXiPonderation>&,
                                                 TypeOptionOperationTableau) override {
         return nullptr;
     }

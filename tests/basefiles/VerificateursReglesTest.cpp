@@ -39,25 +39,29 @@ public:
     TXiClientServeur_* TableSupprimee = nullptr;
     QStringList Appels;
 
-    void Supprimer(uint32_t n) override {
+    void SupprimerLigne(uint32_t n) {
         Appels << u"Supprimer %1"_qs.arg(n);
         if (TableSupprimee) TableSupprimee->SupprimerArticle(n);
     }
-    void ModifierGenreEtablissement(uint32_t e, uint32_t g) override {
+    void Supprimer(TNumero<TXiGenreEtablissement> n) override { SupprimerLigne(n); }
+    void Supprimer(TNumero<TXiCopieGroupeUtilisateur> n) override { SupprimerLigne(n); }
+    void Supprimer(TNumero<TXiCopieUtilisateur> n) override { SupprimerLigne(n); }
+    void ModifierGenreEtablissement(TNumero<TXiEtablissement> e, TNumero<TXiGenreEtablissement> g) override {
         Appels << u"ModifierGenreEtablissement %1 %2"_qs.arg(e).arg(g);
         auto* t = Base->Objet<TXiEtablissement>();
         TypeEtablissement r = *t->GetPointeurArticleExistant(e);
         r.NumeroGenreEtablissement = g;
         t->ModifierArticle(e, r);
     }
-    void ModifierNom(uint32_t n, const QString& nom) override {
+    void ModifierNom(TNumero<TXiCopieGroupeUtilisateur> n, const QString& nom) override {
         Appels << u"ModifierNom %1 %2"_qs.arg(n).arg(nom);
         auto* t = Base->Objet<TXiCopieGroupeUtilisateur>();
         TypeCopieGroupeUtilisateur r = *t->GetPointeurArticleExistant(n);
         r.Nom = nom;
         t->ModifierArticle(n, r);
     }
-    void ModifierIdentite(uint32_t n, const QString& nom, const QString& prenom) override {
+    void ModifierIdentite(TNumero<TXiCopieUtilisateur> n, const QString& nom,
+                          const QString& prenom) override {
         Appels << u"ModifierIdentite %1 %2 %3"_qs.arg(n).arg(nom, prenom);
         auto* t = Base->Objet<TXiCopieUtilisateur>();
         TypeCopieUtilisateur r = *t->GetPointeurArticleExistant(n);
@@ -66,21 +70,25 @@ public:
         t->ModifierArticle(n, r);
     }
     // Not called by the verifiers.
-    void Creer(const QString&, uint32_t&) override {}
-    void Creer(uint32_t, const QString&, uint32_t&) override {}
-    void TransfererLesDonneesProprietairesA(uint32_t, uint32_t) override {}
-    void ModifierRang(uint32_t, uint32_t) override {}
-    void ModifierAdresse(uint32_t, const QString&) override {}
-    void ModifierNumeroRNE(uint32_t, const QString&) override {}
-    void ModifierCP(uint32_t, const QString&) override {}
-    void ModifierVille(uint32_t, const QString&) override {}
-    void ModifierTelSecretariat(uint32_t, const QString&) override {}
-    void ModifierFax(uint32_t, const QString&) override {}
-    void ModifierOrigineConstruction(uint32_t, TypeOrigineConstruction) override {}
-    void ModifierCheminExportSemravel(uint32_t, const QString&) override {}
-    void ModifierNumeroHebergement(uint32_t, const QString&) override {}
-    void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override {}
-    void ModifierLibelle(uint32_t, const QString&) override {}
+    void ModifierNom(TNumero<TXiEtablissement>, const QString&) override {}
+    void Creer(const QString&, TNumero<TXiGenreEtablissement>&) override {}
+    void Creer(uint32_t, const QString&, TNumero<TXiEtablissement>&) override {}
+    void Creer(uint32_t, const QString&, TNumero<TXiCopieGroupeUtilisateur>&) override {}
+    void Creer(uint32_t, const QString&, TNumero<TXiCopieUtilisateur>&) override {}
+    void TransfererLesDonneesProprietairesA(TNumero<TXiCopieUtilisateur>,
+                                            TNumero<TXiCopieUtilisateur>) override {}
+    void ModifierRang(TNumero<TXiEtablissement>, uint32_t) override {}
+    void ModifierAdresse(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierNumeroRNE(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierCP(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierVille(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierTelSecretariat(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierFax(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierOrigineConstruction(TNumero<TXiEtablissement>, TypeOrigineConstruction) override {}
+    void ModifierCheminExportSemravel(TNumero<TXiEtablissement>, const QString&) override {}
+    void ModifierNumeroHebergement(TNumero<TXiEtablissement>, const QString&) override {}
+    void CreerSurModele(TypeGenreEtablissement&, TNumero<TXiGenreEtablissement>&) override {}
+    void ModifierLibelle(TNumero<TXiGenreEtablissement>, const QString&) override {}
 };
 
 // The subject service's stand-in: its deletion is recorded with the others' calls.
@@ -90,49 +98,50 @@ public:
     TServiceMatiereReglesEssai() : TObjetInterfacable(true) {}
     TServicesReglesEssai* Autres = nullptr;
 
-    Ref<IResultat> Supprimer(uint32_t n) override {
-        Autres->Supprimer(n);
+    Ref<IResultat> Supprimer(TNumero<TXiMatiere> n) override {
+        Autres->SupprimerLigne(n);
         return nullptr;
     }
     // Not called by the verifiers.
-    void Creer(const QString&, const QString&, TColor, uint32_t&) override {}
-    void ModifierChampsImportation(uint32_t, const QString&, const QString&, const QString&, int32_t, int32_t,
-                                   const QString&) override {}
-    void ModifierCode(uint32_t, const QString&) override {}
-    void ModifierLibelle(uint32_t, const QString&) override {}
-    void ModifierNomComplet(uint32_t, const QString&) override {}
-    void ModifierIdentifiant(uint32_t, const QString&) override {}
-    void ModifierCoeff(uint32_t, uint32_t) override {}
-    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray&, int32_t,
+    void Creer(const QString&, const QString&, TColor, TNumero<TXiMatiere>&) override {}
+    void ModifierChampsImportation(TNumero<TXiMatiere>, const QString&, const QString&, const QString&,
+                                   int32_t, int32_t, const QString&) override {}
+    void ModifierCode(TNumero<TXiMatiere>, const QString&) override {}
+    void ModifierLibelle(TNumero<TXiMatiere>, const QString&) override {}
+    void ModifierNomComplet(TNumero<TXiMatiere>, const QString&) override {}
+    void ModifierIdentifiant(TNumero<TXiMatiere>, const QString&) override {}
+    void ModifierCoeff(TNumero<TXiMatiere>, uint32_t) override {}
+    Ref<IResultat> ModifierMHJDuTableau(const TTableauNumeros<TXiMatiere>&, int32_t,
                                         TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray&, int32_t,
+    Ref<IResultat> ModifierMHHDuTableau(const TTableauNumeros<TXiMatiere>&, int32_t,
                                         TypeOptionOperationTableau) override {
         return nullptr;
     }
-    void ModifierMaxHeuresJour(uint32_t, int32_t) override {}
-    void ModifierMaxHeuresHebdo(uint32_t, int32_t) override {}
-    void ModifierCouleur(uint32_t, TColor) override {}
-    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray&, TColor,
+    void ModifierMaxHeuresJour(TNumero<TXiMatiere>, int32_t) override {}
+    void ModifierMaxHeuresHebdo(TNumero<TXiMatiere>, int32_t) override {}
+    void ModifierCouleur(TNumero<TXiMatiere>, TColor) override {}
+    Ref<IResultat> ModifierCouleurTableau(const TTableauNumeros<TXiMatiere>&, TColor,
                                           TypeOptionOperationTableau) override {
         return nullptr;
     }
-    void ModifierPublication(uint32_t, bool) override {}
-    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray&, bool,
+    void ModifierPublication(TNumero<TXiMatiere>, bool) override {}
+    Ref<IResultat> ModifierPublicationTableau(const TTableauNumeros<TXiMatiere>&, bool,
                                               TypeOptionOperationTableau) override {
         return nullptr;
     }
-    void ModifierNonImprimable(uint32_t, bool) override {}
-    void ModifierProprio(uint32_t, uint32_t) override {}
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray&, uint32_t,
+    void ModifierNonImprimable(TNumero<TXiMatiere>, bool) override {}
+    void ModifierProprio(TNumero<TXiMatiere>, TNumero<TXiCopieUtilisateur>) override {}
+    Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiMatiere>&, TNumero<TXiCopieUtilisateur>,
                                           TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    Ref<IResultat> EffacerIdentifiantTableau(const TTableauNumeros<TXiMatiere>&,
+                                             TypeOptionOperationTableau) override {
         return nullptr;
     }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiere>&, TypeOptionOperationTableau) override {
         return nullptr;
     }
 };

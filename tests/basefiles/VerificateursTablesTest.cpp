@@ -53,11 +53,12 @@ public:
         copie.EffectifSaisi = effectif;
         r->ModifierArticle(n, copie);
     }
-    void Supprimer(uint32_t n) override {
+    void Supprimer(TNumero<TXiCivilite> n) override {
         Appels << u"SupprimerCivilite %1"_qs.arg(n);
         Base->Objet<TXiCivilite>()->SupprimerArticle(n);
     }
-    void ModifierPublie(uint32_t n, bool publie, bool modifie) override {
+    void Supprimer(TNumero<TXiPublicationSurInternet>) override {}
+    void ModifierPublie(TNumero<TXiPublicationSurInternet> n, bool publie, bool modifie) override {
         Appels << u"ModifierPublie %1 %2 %3"_qs.arg(n).arg(publie).arg(modifie);
         auto* t = Base->Objet<TXiPublicationSurInternet>();
         TypePublicationSurInternet p = *t->GetPointeurArticleExistant(n);
@@ -65,10 +66,10 @@ public:
         t->ModifierArticle(n, p);
     }
     // Not called by the verifiers.
-    void Creer(uint32_t, const QString&, uint32_t, const QString&, TypeHttpVariable, uint32_t&, bool,
-               bool) override {}
-    void ModifierValeur(uint32_t, const QString&, bool) override {}
-    void ModifierIndice(uint32_t, uint32_t) override {}
+    void Creer(uint32_t, const QString&, uint32_t, const QString&, TypeHttpVariable,
+               TNumero<TXiPublicationSurInternet>&, bool, bool) override {}
+    void ModifierValeur(TNumero<TXiPublicationSurInternet>, const QString&, bool) override {}
+    void ModifierIndice(TNumero<TXiPublicationSurInternet>, uint32_t) override {}
     void AjouterLien(uint32_t, uint32_t, uint32_t&) override {}
     void AjouterLibelleClasse(uint32_t, const QString&, bool, uint32_t&) override {}
     void Modifier(uint32_t, TypeRessource&) override {}
@@ -81,6 +82,11 @@ public:
         return nullptr;
     }
     void SupprimerDisponibilites(uint32_t) override {}
+    void ModifierNom(TNumero<TXiCivilite>, const QString&) override {}
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>&,
+                                    TypeOptionOperationTableau) override {
+        return nullptr;
+    }
     Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
         return nullptr;
     }
@@ -98,7 +104,7 @@ public:
                                            TypeResultatModificationDisponibilite&) override {
         return nullptr;
     }
-    void Creer(const QString&, uint32_t&) override {}
+    void Creer(const QString&, TNumero<TXiCivilite>&) override {}
 };
 
 class VerificateursTablesTest : public ::testing::Test {

@@ -192,7 +192,7 @@ TEST_F(RechercheCreationOVTest, SubjectsRoomsAndGroupsOfRoomsAreCreatedAsTheImpo
     EXPECT_TRUE(Cree);
     EXPECT_EQ(B.Table<TXiMatiere>().GetPointeurArticleExistant(m)->CouleurMatiere, TColor(0x808080));
     // Without code, the only subject of that label whatever its code.
-    uint32_t codee = 0;
+    TNumero<TXiMatiere> codee;
     B.Service<IServiceMatiere>()->Creer(u"PHY"_qs, u"Physique"_qs, 0, codee);
     EXPECT_EQ(R->TrouverOuCreerMatiere(u"Physique"_qs, {}, Cree), codee);
     EXPECT_FALSE(Cree);

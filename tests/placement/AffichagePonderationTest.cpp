@@ -58,14 +58,14 @@ class TServicePonderationTest : public TObjetInterfacable, public virtual IServi
     ORV_INTERFACES(TObjetInterfacable, IServicePonderation)
 public:
     explicit TServicePonderationTest(uint32_t ACree) : TObjetInterfacable(true), FCree(ACree) {}
-    void CreerPonderation(int32_t n, int32_t d, uint32_t& ANumeroCree) override {
+    void CreerPonderation(int32_t n, int32_t d, TNumero<TXiPonderation>& ANumeroCree) override {
         if (d == 0 || n / d > 10) throw EResultat(NouvelleErreur(QStringLiteral("refusée")));
         ANumeroCree = FCree;
     }
     // The display only creates weightings.
-    void ModifierPonderation(uint32_t, int32_t, int32_t) override {}
-    void SupprimerPonderation(uint32_t) override {}
-    Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray&,
+    void ModifierPonderation(TNumero<TXiPonderation>, int32_t, int32_t) override {}
+    void SupprimerPonderation(TNumero<TXiPonderation>) override {}
+    Ref<IResultat> SupprimerTableauPonderations(const TTableauNumeros<TXiPonderation>&,
                                                 TypeOptionOperationTableau) override {
         return nullptr;
     }

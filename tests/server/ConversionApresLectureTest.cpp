@@ -388,8 +388,9 @@ public:
     void DupliquerPourLElementDuGenre(uint32_t, TypeGenreFamilles, uint32_t) override {}
     void ModifierNom(TNumero<TXiFamille>, const QString&) override {}
     void ModifierPublication(TNumero<TXiFamille>, bool) override {}
-    void ModifierProprietaire(TNumero<TXiFamille>, uint32_t) override {}
-    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>&, uint32_t,
+    void ModifierProprietaire(TNumero<TXiFamille>, TNumero<TXiCopieUtilisateur>) override {}
+    Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>&,
+                                               TNumero<TXiCopieUtilisateur>,
                                                TypeOptionOperationTableau) override {
         return {};
     }

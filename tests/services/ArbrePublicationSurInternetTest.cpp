@@ -25,21 +25,23 @@ class TServicePublicationCompte : public TServicePublicationSurInternet {
 public:
     using TServicePublicationSurInternet::TServicePublicationSurInternet;
     void Creer(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,
-               TypeHttpVariable ATypeVariable, uint32_t& ANumeroCree, bool APublie, bool AModifie) override {
+               TypeHttpVariable ATypeVariable, TNumero<TXiPublicationSurInternet>& ANumeroCree, bool APublie,
+               bool AModifie) override {
         ++Appels;
         if (ANom == Refuse) throw Exception(u"refusé"_qs);
         TServicePublicationSurInternet::Creer(AIdentPere, ANom, AIndice, AValeur, ATypeVariable, ANumeroCree,
                                               APublie, AModifie);
     }
-    void ModifierValeur(uint32_t n, const QString& AValeur, bool AModifie) override {
+    void ModifierValeur(TNumero<TXiPublicationSurInternet> n, const QString& AValeur,
+                        bool AModifie) override {
         ++Appels;
         TServicePublicationSurInternet::ModifierValeur(n, AValeur, AModifie);
     }
-    void ModifierPublie(uint32_t n, bool APublie, bool AModifie) override {
+    void ModifierPublie(TNumero<TXiPublicationSurInternet> n, bool APublie, bool AModifie) override {
         ++Appels;
         TServicePublicationSurInternet::ModifierPublie(n, APublie, AModifie);
     }
-    void Supprimer(uint32_t n) override {
+    void Supprimer(TNumero<TXiPublicationSurInternet> n) override {
         ++Appels;
         TServicePublicationSurInternet::Supprimer(n);
     }
@@ -312,7 +314,7 @@ TEST_F(ArbrePublicationTest, ACategoryThatCannotBeMadeLeavesItsSubtreeForTheNext
 class ServicePublicationTest : public ArbrePublicationTest {
 protected:
     uint32_t Creer(uint32_t APere, const QString& ANom, V AType, const QString& AValeur) {
-        uint32_t n = 0;
+        TNumero<TXiPublicationSurInternet> n;
         Service->Creer(APere, ANom, 0, AValeur, AType, n, true, false);
         return n;
     }
@@ -371,7 +373,7 @@ TEST_F(ServicePublicationTest, AConsultantChangesNothing) {
     const uint32_t lecteur = Utilisateurs.Utilisateur(u"lecteur"_qs);
     Utilisateurs.Affecter(lecteur, profil, Utilisateurs.Groupe(u"Lecteurs"_qs, GA_Consult, &aucun));
     Utilisateurs.Connecter(lecteur, b.Base.get());
-    uint32_t n = 0;
+    TNumero<TXiPublicationSurInternet> n;
     for (const QString& m :
          {MessageRefus([&] { Service->ModifierValeur(v, u"1"_qs, true); }),
           MessageRefus([&] { Service->ModifierPublie(v, false, true); }),

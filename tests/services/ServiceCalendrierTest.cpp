@@ -166,7 +166,7 @@ TEST_F(ServicesReferencesTest, AConsultationProfileChangesNoCalendarNorCreatesAC
     const uint32_t a = Calendrier(u"A"_qs, true), b2 = Calendrier(u"B"_qs);
     ConnecterConsultation();
     TNumero<TXiCalendrier> n;
-    uint32_t civilite = 0;
+    TNumero<TXiCivilite> civilite;
     EXPECT_EQ(MessageRefus([&] { Calendriers->Creer(u"C"_qs, 0, false, n); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Calendriers->ModifierParDefaut(b2); }), u"Droits insuffisants");
     EXPECT_EQ(MessageRefus([&] { Calendriers->ModifierProprietaire(b2, 0); }), u"Droits insuffisants");
@@ -252,10 +252,10 @@ TEST_F(ServicesReferencesTest, EachCallIsCheckedAgainstTheCallerOfItsOwnContext)
 }
 
 TEST_F(ServicesReferencesTest, CivilitiesAreUniqueByNameAndKeptWhileInUse) {
-    uint32_t m = 0, mme = 0;
+    TNumero<TXiCivilite> m, mme;
     Civilites->Creer(u"M."_qs, m);
     Civilites->Creer(u"Mme"_qs, mme);
-    uint32_t doublon = 0;
+    TNumero<TXiCivilite> doublon;
     EXPECT_THROW(Civilites->Creer(u"M."_qs, doublon), Exception);
     EXPECT_EQ(TableCivilites->NombreArticles(), 2);
     Civilites->ModifierNom(mme, u"Mlle"_qs);

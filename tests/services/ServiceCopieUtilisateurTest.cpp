@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(CopiesUtilisateursTest, ACopyIsDeletedOnceItsDataIsHandedOver) {
-    uint32_t c = 0;
+    TNumero<TXiCopieUtilisateur> c;
     Copies->Creer(4242, u"DURAND"_qs, c);
     Copies->ModifierIdentite(c, u"DUPONT"_qs, u"Anne"_qs);
     EXPECT_EQ(TableCopies->GetPointeurArticleExistant(c)->NoOriginal, 4242u);
@@ -52,7 +52,7 @@ TEST_F(CopiesUtilisateursTest, ACopyIsDeletedOnceItsDataIsHandedOver) {
 }
 
 TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAndEndsInARefusal) {
-    uint32_t c = 0;
+    TNumero<TXiCopieUtilisateur> c;
     Copies->Creer(4343, u"MARTIN"_qs, c);
     const uint32_t possede = P.CoursPlace(3, SemainesRC(1, 2), [&](TypeCours& k) { k.Proprietaire = c; });
     // Subjects and modules go through their services.
@@ -84,12 +84,12 @@ TEST_F(CopiesUtilisateursTest, AKindThatCannotBeHandedOverLeavesTheOthersDoneAnd
 }
 
 TEST_F(CopiesUtilisateursTest, AGroupCopyWithMembersStays) {
-    uint32_t g = 0;
+    TNumero<TXiCopieGroupeUtilisateur> g;
     Groupes->Creer(77, u"Planificateurs"_qs, g);
     Groupes->ModifierNom(g, u"Secrétariat"_qs);
     auto* tableGroupes = P.B.ObjetRequis<TXiCopieGroupeUtilisateur>();
     EXPECT_EQ(tableGroupes->GetPointeurArticleExistant(g)->Nom, u"Secrétariat"_qs);
-    uint32_t c = 0;
+    TNumero<TXiCopieUtilisateur> c;
     Copies->Creer(4444, u"PETIT"_qs, c);
     TypeCopieUtilisateur copie = *TableCopies->GetPointeurArticleExistant(c);
     copie.NoCopieGroupe = g;

@@ -175,7 +175,7 @@ TEST_F(ServiceCursusTest, ArraysAddModulesToCurriculaAndTakeAwayRowsLabelsAndMod
     Ajouter(Matiere(1), M2, TypeNatureApport::NA_AuChoix, options);
     Ajouter(Matiere(2), M2, TypeNatureApport::NA_AuChoix, options);
     const uint32_t gardee = Ajouter(Matiere(3), M1);
-    uint32_t cinquieme = 0;
+    TNumero<TXiMatiere> cinquieme;
     ServiceDeLaBaseRequis<IServiceMatiere>(*S.Liste())->Creer(u"E"_qs, u"Économie essai"_qs, 0, cinquieme);
     const uint32_t libre = Ajouter(cinquieme, Libre, TypeNatureApport::NA_AuChoix, libres);
 

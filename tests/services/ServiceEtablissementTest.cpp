@@ -54,7 +54,8 @@ TEST_F(ServiceEtablissementTest, ANewBaseGetsItsKindsAndKindZeroClearsAnEstablis
     EXPECT_EQ(genres.NombreArticles(), 3);
     const Ref<IServiceEtablissement> etablissements = B.Service<IServiceEtablissement>();
     const Ref<IServiceGenreEtablissement> service = B.Service<IServiceGenreEtablissement>();
-    uint32_t genre = 0, etablissement = 0;
+    TNumero<TXiGenreEtablissement> genre;
+    TNumero<TXiEtablissement> etablissement;
     service->Creer(u"Établissement régional d'enseignement"_qs, genre);
     EXPECT_EQ(genres.GetPointeurArticleExistant(genre)->Libelle.VersChaine(),
               u"Établissement régional d'"_qs);

@@ -27,7 +27,7 @@ using test::MessageRefus;
 class ServiceMatiereTest : public testing::Test {
 protected:
     uint32_t Nouvelle(const QString& ALibelle) {
-        uint32_t n = 0;
+        TNumero<TXiMatiere> n;
         Matieres->Creer(u"C"_qs, ALibelle, 0x0000FF, n);
         return n;
     }
@@ -269,7 +269,7 @@ TEST_F(ServiceMatiereTest, AConsultationProfileNeitherMakesNorChangesNorDeletesS
     const uint32_t m = Nouvelle(u"Chimie essai"_qs);
     const int32_t avant = Table<TXiMatiere>()->NombreArticles();
     ConnecterConsultation();
-    uint32_t n = 0;
+    TNumero<TXiMatiere> n;
     for (const auto& appel : std::initializer_list<std::function<void()>>{
              [&] { Matieres->Creer(u"X"_qs, u"Y"_qs, 0, n); },
              [&] { Matieres->ModifierLibelle(m, u"Z"_qs); },

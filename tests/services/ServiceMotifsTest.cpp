@@ -26,12 +26,12 @@ using test::MessageRefus;
 class ServiceMotifsTest : public testing::Test {
 protected:
     uint32_t NouveauMotifAbsence(const QString& ALibelle) {
-        uint32_t n = 0;
+        TNumero<TXiMotifAbsence> n;
         Absences->Creer(ALibelle, n);
         return n;
     }
     uint32_t NouveauMotifAnnulation(const QString& ALibelle, bool AEstDefaut = false) {
-        uint32_t n = 0;
+        TNumero<TXiMotifAnnulation> n;
         Annulations->Creer(ALibelle, AEstDefaut, n);
         return n;
     }

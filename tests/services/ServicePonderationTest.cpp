@@ -19,7 +19,7 @@ class ServicePonderationTest : public testing::Test {
 protected:
     // A new weighting, 0 when refused.
     uint32_t Nouvelle(int32_t ANumerateur, int32_t ADenominateur) {
-        uint32_t n = 0;
+        TNumero<TXiPonderation> n;
         try {
             Ponderations->CreerPonderation(ANumerateur, ADenominateur, n);
         } catch (const Exception&) {
@@ -51,7 +51,7 @@ TEST_F(ServicePonderationTest, AFractionIsBoundedByItsTermsAndItsValue) {
         SCOPED_TRACE(testing::Message() << c.Numerateur << '/' << c.Denominateur);
         const int32_t avant = Table->NombreArticles();
         const QString refus = MessageRefus([&] {
-            uint32_t n = 0;
+            TNumero<TXiPonderation> n;
             Ponderations->CreerPonderation(c.Numerateur, c.Denominateur, n);
         });
         EXPECT_EQ(refus.isEmpty(), c.Acceptee);
@@ -102,7 +102,7 @@ TEST_F(ServicePonderationTest, TheDefaultOneAndOneACourseNamesStay) {
 
     test::TBaseUtilisateursEssai utilisateurs;
     utilisateurs.ConnecterConsultation(&S.Base());
-    uint32_t n = 0;
+    TNumero<TXiPonderation> n;
     EXPECT_EQ(MessageRefus([&] { Ponderations->CreerPonderation(1, 4, n); }), u"Droits insuffisants"_qs);
 }
 

@@ -117,10 +117,11 @@ class TServiceCiviliteRefus : public TObjetInterfacable, public virtual IService
     ORV_INTERFACES(TObjetInterfacable, IServiceCivilite)
 public:
     TServiceCiviliteRefus() : TObjetInterfacable(true) {}
-    void Supprimer(uint32_t) override { LeverRefus<TResultatBaseSuppressionImpossible>(); }
-    void Creer(const QString&, uint32_t&) override {}
-    void ModifierNom(uint32_t, const QString&) override {}
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    void Supprimer(TNumero<TXiCivilite>) override { LeverRefus<TResultatBaseSuppressionImpossible>(); }
+    void Creer(const QString&, TNumero<TXiCivilite>&) override {}
+    void ModifierNom(TNumero<TXiCivilite>, const QString&) override {}
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>&,
+                                    TypeOptionOperationTableau) override {
         LeverRefus<TResultatBaseSuppressionImpossible>();
     }
 };

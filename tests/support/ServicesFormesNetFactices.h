@@ -27,19 +27,19 @@ class TServicesFormesNetFactices : public TObjetInterfacable,
 public:
     TServicesFormesNetFactices() : TObjetInterfacable(true) {}
 
-    void Creer(const QString& ALibelle, bool AEstDefaut, uint32_t& ANumeroCree) override {
+    void Creer(const QString& ALibelle, bool AEstDefaut, TNumero<TXiMotifAnnulation>& ANumeroCree) override {
         Appels << u"MotifAnnulation.Creer %1 %2"_qs.arg(ALibelle).arg(AEstDefaut);
         TypeMotifAnnulation m{0, ALibelle, AEstDefaut};
         ANumeroCree = Base->Objet<TXiMotifAnnulation>()->AjouterArticle(m);
     }
-    void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) override {
+    void CreerSurModele(TypeMotifAbsence& AMotif, TNumero<TXiMotifAbsence>& ANumeroCree) override {
         Appels << u"MotifAbsence.CreerSurModele %1 %2 %3 %4"_qs.arg(AMotif.Libelle)
                       .arg(AMotif.Couleur, 6, 16, QChar(u'0'))
                       .arg(AMotif.EstJustifie)
                       .arg(AMotif.EstParDefaut);
         ANumeroCree = Base->Objet<TXiMotifAbsence>()->AjouterArticle(AMotif);
     }
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override {
+    void Creer(const QString& ALibelle, TNumero<TXiGenreEtablissement>& ANumeroCree) override {
         Appels << u"GenreEtablissement.Creer %1"_qs.arg(ALibelle);
         if (EchecGenre == ALibelle) throw Exception(u"refusé"_qs);
         TypeGenreEtablissement g;
@@ -82,28 +82,43 @@ public:
         return nullptr;
     }
 
-    // The other methods of the two motive interfaces, which the forms never call.
-    void ModifierLibelle(uint32_t, const QString&) override { NonOffert(); }
-    void ModifierEstDefaut(uint32_t) override { NonOffert(); }
-    void Supprimer(uint32_t) override { NonOffert(); }
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray&, TypeOptionOperationTableau) override {
+    // The other methods of the motive and kind interfaces, which the forms never call.
+    using NA = TNumero<TXiMotifAnnulation>;
+    using NM = TNumero<TXiMotifAbsence>;
+    using NG = TNumero<TXiGenreEtablissement>;
+    void ModifierLibelle(NA, const QString&) override { NonOffert(); }
+    void ModifierLibelle(NM, const QString&) override { NonOffert(); }
+    void ModifierLibelle(NG, const QString&) override { NonOffert(); }
+    void ModifierEstDefaut(NA) override { NonOffert(); }
+    void Supprimer(NA) override { NonOffert(); }
+    void Supprimer(NM) override { NonOffert(); }
+    void Supprimer(NG) override { NonOffert(); }
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMotifAnnulation>&,
+                                    TypeOptionOperationTableau) override {
         NonOffert();
     }
-    void ModifierCouleur(uint32_t, TColor) override { NonOffert(); }
-    void ModifierTableauCouleur(const TCardinalDynArray&, TColor, TypeOptionOperationTableau) override {
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMotifAbsence>&,
+                                    TypeOptionOperationTableau) override {
         NonOffert();
     }
-    Ref<IResultat> ModifierParDefaut(uint32_t) override { NonOffert(); }
-    void ModifierStatut(uint32_t, bool) override { NonOffert(); }
-    void ModifierTableauStatut(const TCardinalDynArray&, bool, TypeOptionOperationTableau) override {
+    void Creer(const QString&, TNumero<TXiMotifAbsence>&) override { NonOffert(); }
+    void ModifierCouleur(NM, TColor) override { NonOffert(); }
+    void ModifierTableauCouleur(const TTableauNumeros<TXiMotifAbsence>&, TColor,
+                                TypeOptionOperationTableau) override {
         NonOffert();
     }
-    void ModifierEstParDefaut(uint32_t, bool) override { NonOffert(); }
-    void ModifierLettreTypeEleve(uint32_t, uint32_t) override { NonOffert(); }
-    void ModifierLettreTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
-    void ModifierSMSTypeEleve(uint32_t, uint32_t) override { NonOffert(); }
-    void ModifierSMSTypeResponsable(uint32_t, uint32_t) override { NonOffert(); }
-    void CreerSurModele(TypeGenreEtablissement&, uint32_t&) override { NonOffert(); }
+    Ref<IResultat> ModifierParDefaut(NM) override { NonOffert(); }
+    void ModifierStatut(NM, bool) override { NonOffert(); }
+    void ModifierTableauStatut(const TTableauNumeros<TXiMotifAbsence>&, bool,
+                               TypeOptionOperationTableau) override {
+        NonOffert();
+    }
+    void ModifierEstParDefaut(NM, bool) override { NonOffert(); }
+    void ModifierLettreTypeEleve(NM, TNumero<TXiLettreType>) override { NonOffert(); }
+    void ModifierLettreTypeResponsable(NM, TNumero<TXiLettreType>) override { NonOffert(); }
+    void ModifierSMSTypeEleve(NM, TNumero<TXiSMSType>) override { NonOffert(); }
+    void ModifierSMSTypeResponsable(NM, TNumero<TXiSMSType>) override { NonOffert(); }
+    void CreerSurModele(TypeGenreEtablissement&, NG&) override { NonOffert(); }
 
     TBaseXiOV* Base = nullptr;
     QStringList Appels;

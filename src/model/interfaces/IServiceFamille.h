@@ -33,9 +33,10 @@ struct IServiceFamille : virtual IInterface {
                                               uint32_t ANumeroNouvelElement) = 0;
     virtual void ModifierNom(TNumero<TXiFamille> ANumeroFamille, const QString& ANom) = 0;
     virtual void ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bool AEstPublie) = 0;
-    virtual void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) = 0;
+    virtual void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille,
+                                      TNumero<TXiCopieUtilisateur> ANumeroProprietaire) = 0;
     virtual Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
-                                                       uint32_t ANumeroProprietaire,
+                                                       TNumero<TXiCopieUtilisateur> ANumeroProprietaire,
                                                        TypeOptionOperationTableau AOption) = 0;
     virtual void AjouterGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) = 0;
     virtual Ref<IResultat> ModifierGenres(TNumero<TXiFamille> ANumeroFamille,

@@ -16,6 +16,13 @@ ORV_TABLE_NUMEROTEE(TXiEleve);
 ORV_TABLE_NUMEROTEE(TXiResponsable);
 ORV_TABLE_NUMEROTEE(TXiAbsenceEleve);
 ORV_TABLE_NUMEROTEE(TXiMotifAbsence);
+ORV_TABLE_NUMEROTEE(TXiMotifAnnulation);
+ORV_TABLE_NUMEROTEE(TXiEtablissement);
+ORV_TABLE_NUMEROTEE(TXiGenreEtablissement);
+// Users' copies, their groups, and the publication tree.
+ORV_TABLE_NUMEROTEE(TXiCopieUtilisateur);
+ORV_TABLE_NUMEROTEE(TXiCopieGroupeUtilisateur);
+ORV_TABLE_NUMEROTEE(TXiPublicationSurInternet);
 ORV_TABLE_NUMEROTEE(TXiLettreType);
 ORV_TABLE_NUMEROTEE(TXiSMSType);
 // Reference lists of people and places.

@@ -115,7 +115,7 @@ bool CreerPonderationCourante(const TContexteAppel& AAppel, TBaseXiOV& ABase, in
             ServiceLocal<IServicePonderation>(ABase.ProxiesServices(), AAppel);
         TXiPonderation* ponderations = ABase.Objet<TXiPonderation>();
         if (!service || !ponderations || !ponderations->GestionCourant()) return false;
-        uint32_t numero = 0;
+        TNumero<TXiPonderation> numero;
         service->CreerPonderation(ANumerateur, ADenominateur, numero);
         return numero != 0 && ponderations->GestionCourant()->Acceder(numero);
     } catch (const Exception&) {

@@ -21,15 +21,8 @@ TServiceCalendrier::TServiceCalendrier(TListeProxiesServicesInvocables* AListe, 
 
 void TServiceCalendrier::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCalendrier>();
-    auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>();
     // The record travels as a whole row of the table.
     DeclarerSerialisateurArticle(proxy.get(), u"Modifier", u"ACalendrier", FCalendriers);
-    if (copies) {
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"ModifierProprietaire"_qs, u"ANumeroProprietaire"_qs,
-                                           copies);
-        DeclarerSerialisateurNumeroArticle(proxy.get(), u"ModifierProprietaireTableau"_qs,
-                                           u"ANumeroProprietaire"_qs, copies);
-    }
     EnregistrerProxy(IServiceCalendrier::IID, proxy, 4);
 }
 
@@ -82,7 +75,7 @@ Ref<IResultat> TServiceCalendrier::ModifierParDefaut(TNumero<TXiCalendrier> ANum
 }
 
 Ref<IResultat> TServiceCalendrier::ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
-                                                        uint32_t ANumeroProprietaire) {
+                                                        TNumero<TXiCopieUtilisateur> ANumeroProprietaire) {
     ExigerDroit(DroitModifierCalendriers(Appelant()));
     VerifierArticleModifiable(FCalendriers, ANumeroCalendrier);
     TypeCalendrier calendrier = *FCalendriers->GetPointeurArticleExistant(ANumeroCalendrier);
@@ -92,8 +85,8 @@ Ref<IResultat> TServiceCalendrier::ModifierProprietaire(TNumero<TXiCalendrier> A
 }
 
 Ref<IResultat> TServiceCalendrier::ModifierProprietaireTableau(
-    const TTableauNumeros<TXiCalendrier>& ATableauCalendriers, uint32_t ANumeroProprietaire,
-    TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
+    TNumero<TXiCopieUtilisateur> ANumeroProprietaire, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FCalendriers, ATableauCalendriers, AOption,
@@ -136,16 +129,10 @@ TServiceCivilite::TServiceCivilite(TListeProxiesServicesInvocables* AListe, TNet
     : TServiceOV(AListe, ANetBase, ABaseOV), FCivilites(ABaseOV->ObjetRequis<TXiCivilite>()) {}
 
 void TServiceCivilite::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCivilite>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FCivilites);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"ModifierNom"_qs, u"ANumeroCivilite"_qs, FCivilites);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Supprimer"_qs, u"ANumeroCivilite"_qs, FCivilites);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"SupprimerTableau"_qs, u"ATableauCivilites.Elements"_qs,
-                                       FCivilites);
-    EnregistrerProxy(IServiceCivilite::IID, proxy, 4);
+    EnregistrerProxy(IServiceCivilite::IID, NouveauProxyAuto<IServiceCivilite>(), 4);
 }
 
-void TServiceCivilite::Creer(const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceCivilite::Creer(const QString& ANom, TNumero<TXiCivilite>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeCivilite civilite;
     FCivilites->InitialiserArticle(&civilite);
@@ -153,14 +140,14 @@ void TServiceCivilite::Creer(const QString& ANom, uint32_t& ANumeroCree) {
     ANumeroCree = FCivilites->AjouterArticle(civilite);
 }
 
-void TServiceCivilite::ModifierNom(uint32_t ANumeroCivilite, const QString& ANom) {
+void TServiceCivilite::ModifierNom(TNumero<TXiCivilite> ANumeroCivilite, const QString& ANom) {
     VerifierArticleModifiable(FCivilites, ANumeroCivilite);
     TypeCivilite civilite = *FCivilites->GetPointeurArticleExistant(ANumeroCivilite);
     civilite.Nom = ANom;
     FCivilites->ModifierArticle(ANumeroCivilite, civilite);
 }
 
-void TServiceCivilite::Supprimer(uint32_t ANumeroCivilite) {
+void TServiceCivilite::Supprimer(TNumero<TXiCivilite> ANumeroCivilite) {
     DansTransaction([&] {
         FCivilites->GetPointeurArticleExistant(ANumeroCivilite);
         VerifierArticleSupprimable(FCivilites, ANumeroCivilite);
@@ -168,7 +155,7 @@ void TServiceCivilite::Supprimer(uint32_t ANumeroCivilite) {
     });
 }
 
-Ref<IResultat> TServiceCivilite::SupprimerTableau(const TCardinalDynArray& ATableauCivilites,
+Ref<IResultat> TServiceCivilite::SupprimerTableau(const TTableauNumeros<TXiCivilite>& ATableauCivilites,
                                                   TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

@@ -44,9 +44,9 @@ public:
     // missing-article refusal is raised.
     Ref<IResultat> ModifierParDefaut(TNumero<TXiCalendrier> ANumeroCalendrier) override;
     Ref<IResultat> ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
-                                        uint32_t ANumeroProprietaire) override;
+                                        TNumero<TXiCopieUtilisateur> ANumeroProprietaire) override;
     Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
-                                               uint32_t ANumeroProprietaire,
+                                               TNumero<TXiCopieUtilisateur> ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
     // "L'élement est déjà affecté" while a class, part or curriculum assignment uses it.
     void Supprimer(TNumero<TXiCalendrier> ANumeroCalendrier) override;
@@ -67,10 +67,10 @@ public:
     void DeclarerProxies() override;
 
     // Needs a user allowed to modify (not a consultation profile).
-    void Creer(const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroCivilite, const QString& ANom) override;
-    void Supprimer(uint32_t ANumeroCivilite) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCivilites,
+    void Creer(const QString& ANom, TNumero<TXiCivilite>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiCivilite> ANumeroCivilite, const QString& ANom) override;
+    void Supprimer(TNumero<TXiCivilite> ANumeroCivilite) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>& ATableauCivilites,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

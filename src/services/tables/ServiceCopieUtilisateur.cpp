@@ -39,19 +39,13 @@ TServiceCopieUtilisateur::TServiceCopieUtilisateur(TListeProxiesServicesInvocabl
     : TServiceOV(AListe, ANetBase, ABaseOV), FCopies(ABaseOV->ObjetRequis<TXiCopieUtilisateur>()) {}
 
 void TServiceCopieUtilisateur::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCopieUtilisateur>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FCopies);
-    for (const char16_t* m : {u"ModifierIdentite", u"Supprimer", u"TransfererLesDonneesProprietairesA"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m), u"ANumeroCopieUtilisateur"_qs,
-                                           FCopies);
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"TransfererLesDonneesProprietairesA"_qs,
-                                       u"ANoRemplacant"_qs, FCopies);
-    EnregistrerProxy(IServiceCopieUtilisateur::IID, proxy, 4);
+    EnregistrerProxy(IServiceCopieUtilisateur::IID, NouveauProxyAuto<IServiceCopieUtilisateur>(), 4);
 }
 
 // The copies decide who owns and who may change planning data: a caller who only
 // consults changes none of them.
-void TServiceCopieUtilisateur::Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceCopieUtilisateur::Creer(uint32_t AOriginal, const QString& ANom,
+                                     TNumero<TXiCopieUtilisateur>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = DansTransaction([&] {
         TypeCopieUtilisateur c;
@@ -62,8 +56,8 @@ void TServiceCopieUtilisateur::Creer(uint32_t AOriginal, const QString& ANom, ui
     });
 }
 
-void TServiceCopieUtilisateur::ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom,
-                                                const QString& APrenom) {
+void TServiceCopieUtilisateur::ModifierIdentite(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
+                                                const QString& ANom, const QString& APrenom) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         TypeCopieUtilisateur c = *FCopies->GetPointeurArticleExistant(ANumeroCopieUtilisateur);
@@ -73,7 +67,7 @@ void TServiceCopieUtilisateur::ModifierIdentite(uint32_t ANumeroCopieUtilisateur
     });
 }
 
-void TServiceCopieUtilisateur::Supprimer(uint32_t ANumeroCopieUtilisateur) {
+void TServiceCopieUtilisateur::Supprimer(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         TBaseXiOV& base = *BaseOV();
@@ -114,8 +108,8 @@ void TServiceCopieUtilisateur::Supprimer(uint32_t ANumeroCopieUtilisateur) {
     });
 }
 
-void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur,
-                                                                  uint32_t ANoRemplacant) {
+void TServiceCopieUtilisateur::TransfererLesDonneesProprietairesA(
+    TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur, TNumero<TXiCopieUtilisateur> ANoRemplacant) {
     ExigerAppelantNonConsultant(Appelant());
     TBaseXiOV& base = *BaseOV();
     const uint32_t C = ANumeroCopieUtilisateur, R = ANoRemplacant;
@@ -202,15 +196,12 @@ TServiceCopieGroupeUtilisateur::TServiceCopieGroupeUtilisateur(TListeProxiesServ
     : TServiceOV(AListe, ANetBase, ABaseOV), FGroupes(ABaseOV->ObjetRequis<TXiCopieGroupeUtilisateur>()) {}
 
 void TServiceCopieGroupeUtilisateur::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCopieGroupeUtilisateur>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FGroupes);
-    for (const char16_t* m : {u"ModifierNom", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m),
-                                           u"ANumeroCopieGroupeUtilisateur"_qs, FGroupes);
-    EnregistrerProxy(IServiceCopieGroupeUtilisateur::IID, proxy, 4);
+    EnregistrerProxy(IServiceCopieGroupeUtilisateur::IID, NouveauProxyAuto<IServiceCopieGroupeUtilisateur>(),
+                     4);
 }
 
-void TServiceCopieGroupeUtilisateur::Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) {
+void TServiceCopieGroupeUtilisateur::Creer(uint32_t AOriginal, const QString& ANom,
+                                           TNumero<TXiCopieGroupeUtilisateur>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = DansTransaction([&] {
         TypeCopieGroupeUtilisateur g;
@@ -221,8 +212,8 @@ void TServiceCopieGroupeUtilisateur::Creer(uint32_t AOriginal, const QString& AN
     });
 }
 
-void TServiceCopieGroupeUtilisateur::ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur,
-                                                 const QString& ANom) {
+void TServiceCopieGroupeUtilisateur::ModifierNom(
+    TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur, const QString& ANom) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         TypeCopieGroupeUtilisateur g = *FGroupes->GetPointeurArticleExistant(ANumeroCopieGroupeUtilisateur);
@@ -231,7 +222,8 @@ void TServiceCopieGroupeUtilisateur::ModifierNom(uint32_t ANumeroCopieGroupeUtil
     });
 }
 
-void TServiceCopieGroupeUtilisateur::Supprimer(uint32_t ANumeroCopieGroupeUtilisateur) {
+void TServiceCopieGroupeUtilisateur::Supprimer(
+    TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         FGroupes->GetPointeurArticleExistant(ANumeroCopieGroupeUtilisateur);

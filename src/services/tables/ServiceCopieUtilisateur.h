@@ -23,16 +23,16 @@ public:
     TServiceCopieUtilisateur(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom,
+    void Creer(uint32_t AOriginal, const QString& ANom, TNumero<TXiCopieUtilisateur>& ANumeroCree) override;
+    void ModifierIdentite(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur, const QString& ANom,
                           const QString& APrenom) override;
     // "L'élement est déjà affecté" while the copy owns anything or is named by a course or
     // a booking request; its protections go with it.
-    void Supprimer(uint32_t ANumeroCopieUtilisateur) override;
+    void Supprimer(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
     // Each kind of owned data handed over through its service, a kind's failure leaving
     // the next ones to go on; "Modification impossible" when the copy still owns anything.
-    void TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur,
-                                            uint32_t ANoRemplacant) override;
+    void TransfererLesDonneesProprietairesA(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
+                                            TNumero<TXiCopieUtilisateur> ANoRemplacant) override;
 
 private:
     TXiCopieUtilisateur* FCopies;  // not owned
@@ -45,11 +45,13 @@ public:
                                    TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur, const QString& ANom) override;
+    void Creer(uint32_t AOriginal, const QString& ANom,
+               TNumero<TXiCopieGroupeUtilisateur>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur,
+                     const QString& ANom) override;
     // "L'élement est déjà affecté" while a user copy belongs to the group or it receives a
     // booking request.
-    void Supprimer(uint32_t ANumeroCopieGroupeUtilisateur) override;
+    void Supprimer(TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur) override;
 
 private:
     TXiCopieGroupeUtilisateur* FGroupes;  // not owned

@@ -33,13 +33,7 @@ TServiceCursus::TServiceCursus(TListeProxiesServicesInvocables* AListe, TNetBase
       FRelationsModules(ABaseOV->ObjetRequis<TXiRelationCursusModule>()) {}
 
 void TServiceCursus::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceCursus>();
-    IProxyServiceInvocable* p = proxy.get();
-    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
-    }
-    EnregistrerProxy(IServiceCursus::IID, proxy, 4);
+    EnregistrerProxy(IServiceCursus::IID, NouveauProxyAuto<IServiceCursus>(), 4);
 }
 
 uint32_t TServiceCursus::ChercherLibelleCode(const QString& ALibelle, const QString& ACode) const {
@@ -169,7 +163,8 @@ void TServiceCursus::ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QStrin
     FCursus->ModifierArticle(ANumeroCursus, c);
 }
 
-void TServiceCursus::ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) {
+void TServiceCursus::ModifierProprio(TNumero<TXiCursus> ANumeroCursus,
+                                     TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     VerifierArticleModifiable(FCursus, ANumeroCursus);
     TypeCursus c = *FCursus->GetPointeurArticleExistant(ANumeroCursus);
@@ -178,7 +173,7 @@ void TServiceCursus::ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t 
 }
 
 Ref<IResultat> TServiceCursus::ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
-                                                      uint32_t ANumeroCopieUtilisateur,
+                                                      TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                       TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);

@@ -40,9 +40,10 @@ public:
                                     TypeOptionOperationTableau AOption) override;
     void ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) override;
     void ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) override;
-    void ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) override;
+    void ModifierProprio(TNumero<TXiCursus> ANumeroCursus,
+                         TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
     Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
-                                          uint32_t ANumeroCopieUtilisateur,
+                                          TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
     void Supprimer(TNumero<TXiCursus> ANumeroCursus) override;
     Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,

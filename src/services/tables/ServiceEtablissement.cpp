@@ -17,21 +17,11 @@ TServiceEtablissement::TServiceEtablissement(TListeProxiesServicesInvocables* AL
       FGenres(ABaseOV->ObjetRequis<TXiGenreEtablissement>()) {}
 
 void TServiceEtablissement::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceEtablissement>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FEtablissements);
-    for (const char16_t* m :
-         {u"ModifierNom", u"ModifierRang", u"ModifierAdresse", u"ModifierGenreEtablissement",
-          u"ModifierNumeroRNE", u"ModifierCP", u"ModifierVille", u"ModifierTelSecretariat", u"ModifierFax",
-          u"ModifierOrigineConstruction", u"ModifierCheminExportSemravel", u"ModifierNumeroHebergement"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroEtablissement", FEtablissements);
-    DeclarerSerialisateurNumeroArticle(p, u"ModifierGenreEtablissement", u"ANumeroGenreEtablissement",
-                                       FGenres);
-    EnregistrerProxy(IServiceEtablissement::IID, proxy, 4);
+    EnregistrerProxy(IServiceEtablissement::IID, NouveauProxyAuto<IServiceEtablissement>(), 4);
 }
 
 template <class C>
-void TServiceEtablissement::Modifier(uint32_t ANumeroEtablissement, C&& AChanger) {
+void TServiceEtablissement::Modifier(TNumero<TXiEtablissement> ANumeroEtablissement, C&& AChanger) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FEtablissements, ANumeroEtablissement);
     TypeEtablissement e = *FEtablissements->GetPointeurArticleExistant(ANumeroEtablissement);
@@ -40,7 +30,7 @@ void TServiceEtablissement::Modifier(uint32_t ANumeroEtablissement, C&& AChanger
 }
 
 void TServiceEtablissement::Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE,
-                                  uint32_t& ANumeroCree) {
+                                  TNumero<TXiEtablissement>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeEtablissement e;
     FEtablissements->InitialiserArticle(&e);
@@ -49,54 +39,60 @@ void TServiceEtablissement::Creer(uint32_t ARangEtablissement, const QString& AN
     ANumeroCree = FEtablissements->AjouterArticle(e);
 }
 
-void TServiceEtablissement::ModifierNom(uint32_t ANumeroEtablissement, const QString& ANom) {
+void TServiceEtablissement::ModifierNom(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& ANom) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.Nom = ANom; });
 }
 
-void TServiceEtablissement::ModifierRang(uint32_t ANumeroEtablissement, uint32_t ARangEtablissement) {
+void TServiceEtablissement::ModifierRang(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                         uint32_t ARangEtablissement) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.RangEtablissement = ARangEtablissement; });
 }
 
-void TServiceEtablissement::ModifierAdresse(uint32_t ANumeroEtablissement, const QString& AAdresse) {
+void TServiceEtablissement::ModifierAdresse(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                            const QString& AAdresse) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.Adresse = AAdresse; });
 }
 
-void TServiceEtablissement::ModifierGenreEtablissement(uint32_t ANumeroEtablissement,
-                                                       uint32_t ANumeroGenreEtablissement) {
+void TServiceEtablissement::ModifierGenreEtablissement(
+    TNumero<TXiEtablissement> ANumeroEtablissement,
+    TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) {
     // The kind first: 0 (none) or a live kind.
     FGenres->VerifierArticle(ANumeroGenreEtablissement, true);
     Modifier(ANumeroEtablissement,
              [&](TypeEtablissement& e) { e.NumeroGenreEtablissement = ANumeroGenreEtablissement; });
 }
 
-void TServiceEtablissement::ModifierNumeroRNE(uint32_t ANumeroEtablissement, const QString& ANumeroRNE) {
+void TServiceEtablissement::ModifierNumeroRNE(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                              const QString& ANumeroRNE) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.NumeroRNE = ANumeroRNE; });
 }
 
-void TServiceEtablissement::ModifierCP(uint32_t ANumeroEtablissement, const QString& ACodePostal) {
+void TServiceEtablissement::ModifierCP(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                       const QString& ACodePostal) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.CP = ACodePostal; });
 }
 
-void TServiceEtablissement::ModifierVille(uint32_t ANumeroEtablissement, const QString& AVille) {
+void TServiceEtablissement::ModifierVille(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                          const QString& AVille) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.Ville = AVille; });
 }
 
-void TServiceEtablissement::ModifierTelSecretariat(uint32_t ANumeroEtablissement,
+void TServiceEtablissement::ModifierTelSecretariat(TNumero<TXiEtablissement> ANumeroEtablissement,
                                                    const QString& ATelSecretariat) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.TelSecretariat = ATelSecretariat; });
 }
 
-void TServiceEtablissement::ModifierFax(uint32_t ANumeroEtablissement, const QString& AFax) {
+void TServiceEtablissement::ModifierFax(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AFax) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.Fax = AFax; });
 }
 
-void TServiceEtablissement::ModifierOrigineConstruction(uint32_t ANumeroEtablissement,
+void TServiceEtablissement::ModifierOrigineConstruction(TNumero<TXiEtablissement> ANumeroEtablissement,
                                                         TypeOrigineConstruction AOrigineConstruction) {
     Modifier(ANumeroEtablissement,
              [&](TypeEtablissement& e) { e.OrigineConstruction = AOrigineConstruction; });
 }
 
-void TServiceEtablissement::ModifierCheminExportSemravel(uint32_t ANumeroEtablissement,
+void TServiceEtablissement::ModifierCheminExportSemravel(TNumero<TXiEtablissement> ANumeroEtablissement,
                                                          const QString& ACheminExportSemravel) {
     // Safe form: the path is stored, since the server writes the establishment's
     // automatic export there; so it passes the check of every folder the server writes
@@ -106,7 +102,7 @@ void TServiceEtablissement::ModifierCheminExportSemravel(uint32_t ANumeroEtablis
              [&](TypeEtablissement& e) { e.CheminExportationSemravel = ACheminExportSemravel; });
 }
 
-void TServiceEtablissement::ModifierNumeroHebergement(uint32_t ANumeroEtablissement,
+void TServiceEtablissement::ModifierNumeroHebergement(TNumero<TXiEtablissement> ANumeroEtablissement,
                                                       const QString& ANumeroHebergement) {
     Modifier(ANumeroEtablissement, [&](TypeEtablissement& e) { e.NumeroHebergement = ANumeroHebergement; });
 }
@@ -120,23 +116,18 @@ TServiceGenreEtablissement::TServiceGenreEtablissement(TListeProxiesServicesInvo
 
 void TServiceGenreEtablissement::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceGenreEtablissement>();
-    IProxyServiceInvocable* p = proxy.get();
-    for (const char16_t* m : {u"CreerSurModele", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FGenres);
-    for (const char16_t* m : {u"ModifierLibelle", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroGenreEtablissement", FGenres);
     // The record travels as a whole row of the table.
-    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AGenreEtablissement", FGenres);
+    DeclarerSerialisateurArticle(proxy.get(), u"CreerSurModele", u"AGenreEtablissement", FGenres);
     EnregistrerProxy(IServiceGenreEtablissement::IID, proxy, 4);
 }
 
 void TServiceGenreEtablissement::CreerSurModele(TypeGenreEtablissement& AGenreEtablissement,
-                                                uint32_t& ANumeroCree) {
+                                                TNumero<TXiGenreEtablissement>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = FGenres->AjouterArticle(AGenreEtablissement);
 }
 
-void TServiceGenreEtablissement::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceGenreEtablissement::Creer(const QString& ALibelle, TNumero<TXiGenreEtablissement>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeGenreEtablissement g;
     FGenres->InitialiserArticle(&g);
@@ -144,7 +135,7 @@ void TServiceGenreEtablissement::Creer(const QString& ALibelle, uint32_t& ANumer
     ANumeroCree = FGenres->AjouterArticle(g);
 }
 
-void TServiceGenreEtablissement::ModifierLibelle(uint32_t ANumeroGenreEtablissement,
+void TServiceGenreEtablissement::ModifierLibelle(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement,
                                                  const QString& ALibelle) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FGenres, ANumeroGenreEtablissement);
@@ -153,7 +144,7 @@ void TServiceGenreEtablissement::ModifierLibelle(uint32_t ANumeroGenreEtablissem
     FGenres->ModifierArticle(ANumeroGenreEtablissement, g);
 }
 
-void TServiceGenreEtablissement::Supprimer(uint32_t ANumeroGenreEtablissement) {
+void TServiceGenreEtablissement::Supprimer(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FGenres, ANumeroGenreEtablissement);
     FGenres->SupprimerArticle(ANumeroGenreEtablissement);

@@ -22,28 +22,32 @@ public:
     TServiceEtablissement(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE, uint32_t& ANumeroCree) override;
-    void ModifierNom(uint32_t ANumeroEtablissement, const QString& ANom) override;
-    void ModifierRang(uint32_t ANumeroEtablissement, uint32_t ARangEtablissement) override;
-    void ModifierAdresse(uint32_t ANumeroEtablissement, const QString& AAdresse) override;
-    void ModifierGenreEtablissement(uint32_t ANumeroEtablissement,
-                                    uint32_t ANumeroGenreEtablissement) override;
-    void ModifierNumeroRNE(uint32_t ANumeroEtablissement, const QString& ANumeroRNE) override;
-    void ModifierCP(uint32_t ANumeroEtablissement, const QString& ACodePostal) override;
-    void ModifierVille(uint32_t ANumeroEtablissement, const QString& AVille) override;
-    void ModifierTelSecretariat(uint32_t ANumeroEtablissement, const QString& ATelSecretariat) override;
-    void ModifierFax(uint32_t ANumeroEtablissement, const QString& AFax) override;
-    void ModifierOrigineConstruction(uint32_t ANumeroEtablissement,
+    void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE,
+               TNumero<TXiEtablissement>& ANumeroCree) override;
+    void ModifierNom(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& ANom) override;
+    void ModifierRang(TNumero<TXiEtablissement> ANumeroEtablissement, uint32_t ARangEtablissement) override;
+    void ModifierAdresse(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AAdresse) override;
+    void ModifierGenreEtablissement(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                    TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) override;
+    void ModifierNumeroRNE(TNumero<TXiEtablissement> ANumeroEtablissement,
+                           const QString& ANumeroRNE) override;
+    void ModifierCP(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& ACodePostal) override;
+    void ModifierVille(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AVille) override;
+    void ModifierTelSecretariat(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                const QString& ATelSecretariat) override;
+    void ModifierFax(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AFax) override;
+    void ModifierOrigineConstruction(TNumero<TXiEtablissement> ANumeroEtablissement,
                                      TypeOrigineConstruction AOrigineConstruction) override;
-    void ModifierCheminExportSemravel(uint32_t ANumeroEtablissement,
+    void ModifierCheminExportSemravel(TNumero<TXiEtablissement> ANumeroEtablissement,
                                       const QString& ACheminExportSemravel) override;
-    void ModifierNumeroHebergement(uint32_t ANumeroEtablissement, const QString& ANumeroHebergement) override;
+    void ModifierNumeroHebergement(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                   const QString& ANumeroHebergement) override;
 
 private:
     // The frame of every setter: not a consultant, a modifiable establishment, read,
     // changed by AChanger, written whole.
     template <class C>
-    void Modifier(uint32_t ANumeroEtablissement, C&& AChanger);
+    void Modifier(TNumero<TXiEtablissement> ANumeroEtablissement, C&& AChanger);
 
     TXiEtablissement* FEtablissements;  // not owned
     TXiGenreEtablissement* FGenres;     // not owned
@@ -57,10 +61,12 @@ public:
                                TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement, uint32_t& ANumeroCree) override;
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroGenreEtablissement, const QString& ALibelle) override;
-    void Supprimer(uint32_t ANumeroGenreEtablissement) override;
+    void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement,
+                        TNumero<TXiGenreEtablissement>& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiGenreEtablissement>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement,
+                         const QString& ALibelle) override;
+    void Supprimer(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) override;
 
 private:
     TXiGenreEtablissement* FGenres;  // not owned

@@ -42,11 +42,6 @@ TServiceFamille::TServiceFamille(TListeProxiesServicesInvocables* AListe, TNetBa
 void TServiceFamille::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceFamille>();
     TBaseXiOV* b = BaseOV();
-    IProxyServiceInvocable* p = proxy.get();
-    if (auto* copies = b->Objet<TXiCopieUtilisateur>()) {
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaire", u"ANumeroProprietaire", copies);
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprietaireTableau", u"ANumeroProprietaire", copies);
-    }
     // The tables of each kind of element, in the order of the kinds.
     auto* ressources = b->Objet<TXiRessource>();
     const std::vector<TXiClientServeur_*> tables = {
@@ -202,7 +197,8 @@ void TServiceFamille::ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bo
     FFamilles->ModifierArticle(ANumeroFamille, f);
 }
 
-void TServiceFamille::ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) {
+void TServiceFamille::ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille,
+                                           TNumero<TXiCopieUtilisateur> ANumeroProprietaire) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FFamilles, ANumeroFamille);
     TypeFamille f = *FFamilles->GetPointeurArticleExistant(ANumeroFamille);
@@ -211,7 +207,7 @@ void TServiceFamille::ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, u
 }
 
 Ref<IResultat> TServiceFamille::ModifierProprietaireTableau(
-    const TTableauNumeros<TXiFamille>& ATableauFamilles, uint32_t ANumeroProprietaire,
+    const TTableauNumeros<TXiFamille>& ATableauFamilles, TNumero<TXiCopieUtilisateur> ANumeroProprietaire,
     TypeOptionOperationTableau AOption) {
     ExigerAppelantNonConsultant(Appelant());
     Ref<IEditionResultatOperationTableau> collecteur;

@@ -41,9 +41,10 @@ public:
                                       uint32_t ANumeroNouvelElement) override;
     void ModifierNom(TNumero<TXiFamille> ANumeroFamille, const QString& ANom) override;
     void ModifierPublication(TNumero<TXiFamille> ANumeroFamille, bool AEstPublie) override;
-    void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille, uint32_t ANumeroProprietaire) override;
+    void ModifierProprietaire(TNumero<TXiFamille> ANumeroFamille,
+                              TNumero<TXiCopieUtilisateur> ANumeroProprietaire) override;
     Ref<IResultat> ModifierProprietaireTableau(const TTableauNumeros<TXiFamille>& ATableauFamilles,
-                                               uint32_t ANumeroProprietaire,
+                                               TNumero<TXiCopieUtilisateur> ANumeroProprietaire,
                                                TypeOptionOperationTableau AOption) override;
     void AjouterGenre(TNumero<TXiFamille> ANumeroFamille, TypeGenreFamilles AGenre) override;
     // A kind still classing elements, or the last kind, is not taken away.

@@ -40,28 +40,11 @@ TServiceMatiere::TServiceMatiere(TListeProxiesServicesInvocables* AListe, TNetBa
     : TServiceOV(AListe, ANetBase, ABaseOV), FMatieres(ABaseOV->ObjetRequis<TXiMatiere>()) {}
 
 void TServiceMatiere::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMatiere>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FMatieres);
-    for (const char16_t* m :
-         {u"ModifierChampsImportation", u"ModifierCode", u"ModifierLibelle", u"ModifierNomComplet",
-          u"ModifierIdentifiant", u"ModifierCoeff", u"ModifierMaxHeuresJour", u"ModifierMaxHeuresHebdo",
-          u"ModifierCouleur", u"ModifierPublication", u"ModifierNonImprimable", u"ModifierProprio",
-          u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMatiere", FMatieres);
-    for (const char16_t* m : {u"ModifierMHJDuTableau", u"ModifierMHHDuTableau", u"ModifierCouleurTableau",
-                              u"ModifierPublicationTableau", u"ModifierProprioTableau",
-                              u"EffacerIdentifiantTableau", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMatieres.Elements", FMatieres);
-    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
-    }
-    EnregistrerProxy(IServiceMatiere::IID, proxy, 4);
+    EnregistrerProxy(IServiceMatiere::IID, NouveauProxyAuto<IServiceMatiere>(), 4);
 }
 
 template <class V, class C>
-void TServiceMatiere::Modifier(uint32_t ANumeroMatiere, V&& AVerifier, C&& AChanger) {
+void TServiceMatiere::Modifier(TNumero<TXiMatiere> ANumeroMatiere, V&& AVerifier, C&& AChanger) {
     ExigerDroit(DroitModifierDesMatieres(Appelant()));
     VerifierArticleModifiable(FMatieres, ANumeroMatiere);
     AVerifier();
@@ -78,7 +61,7 @@ Ref<IResultat> TServiceMatiere::ModifierTableau(const TCardinalDynArray& ATablea
 }
 
 void TServiceMatiere::Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
-                            uint32_t& ANumeroCree) {
+                            TNumero<TXiMatiere>& ANumeroCree) {
     ExigerDroit(DroitCreerDesMatieres(Appelant()));
     DansTransaction([&] {
         TypeMatiere m;
@@ -96,7 +79,7 @@ void TServiceMatiere::Creer(const QString& ACode, const QString& ALibelle, TColo
     });
 }
 
-void TServiceMatiere::ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode,
+void TServiceMatiere::ModifierChampsImportation(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode,
                                                 const QString& ALibelle, const QString& ALibelleLong,
                                                 int32_t AMaxHeuresJour, int32_t AMaxHeuresHebdo,
                                                 const QString& AIdentifiant) {
@@ -111,20 +94,20 @@ void TServiceMatiere::ModifierChampsImportation(uint32_t ANumeroMatiere, const Q
     });
 }
 
-void TServiceMatiere::ModifierCode(uint32_t ANumeroMatiere, const QString& ACode) {
+void TServiceMatiere::ModifierCode(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) { return std::exchange(m.CodeMatiere, ACode) != ACode; });
 }
 
-void TServiceMatiere::ModifierLibelle(uint32_t ANumeroMatiere, const QString& ALibelle) {
+void TServiceMatiere::ModifierLibelle(TNumero<TXiMatiere> ANumeroMatiere, const QString& ALibelle) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) { return std::exchange(m.Libelle, ALibelle) != ALibelle; });
 }
 
-void TServiceMatiere::ModifierNomComplet(uint32_t ANumeroMatiere, const QString& ANomComplet) {
+void TServiceMatiere::ModifierNomComplet(TNumero<TXiMatiere> ANumeroMatiere, const QString& ANomComplet) {
     Modifier(ANumeroMatiere,
              [&](TypeMatiere& m) { return std::exchange(m.NomComplet, ANomComplet) != ANomComplet; });
 }
 
-void TServiceMatiere::ModifierIdentifiant(uint32_t ANumeroMatiere, const QString& AIdentifiant) {
+void TServiceMatiere::ModifierIdentifiant(TNumero<TXiMatiere> ANumeroMatiere, const QString& AIdentifiant) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         // The subject itself is left out of the search: giving a subject the identifier it
         // already holds is no clash, and succeeds without change.
@@ -136,28 +119,28 @@ void TServiceMatiere::ModifierIdentifiant(uint32_t ANumeroMatiere, const QString
     });
 }
 
-void TServiceMatiere::ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) {
+void TServiceMatiere::ModifierCoeff(TNumero<TXiMatiere> ANumeroMatiere, uint32_t ACoeff) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         m.CoeffCCCA = ACoeff;
         return true;
     });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres,
+Ref<IResultat> TServiceMatiere::ModifierMHJDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                      int32_t AMaxHeuresJour,
                                                      TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierMaxHeuresJour(n, AMaxHeuresJour); });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres,
+Ref<IResultat> TServiceMatiere::ModifierMHHDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                      int32_t AMaxHeuresHebdo,
                                                      TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierMaxHeuresHebdo(n, AMaxHeuresHebdo); });
 }
 
-void TServiceMatiere::ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) {
+void TServiceMatiere::ModifierMaxHeuresJour(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresJour) {
     Modifier(
         ANumeroMatiere,
         [&] {
@@ -169,7 +152,7 @@ void TServiceMatiere::ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMa
         });
 }
 
-void TServiceMatiere::ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AMaxHeuresHebdo) {
+void TServiceMatiere::ModifierMaxHeuresHebdo(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresHebdo) {
     Modifier(
         ANumeroMatiere,
         [&] {
@@ -182,59 +165,60 @@ void TServiceMatiere::ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AM
         });
 }
 
-void TServiceMatiere::ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) {
+void TServiceMatiere::ModifierCouleur(TNumero<TXiMatiere> ANumeroMatiere, TColor ACouleur) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         m.CouleurMatiere = ACouleur;
         return true;
     });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres,
+Ref<IResultat> TServiceMatiere::ModifierCouleurTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                        TColor ACouleur, TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierCouleur(n, ACouleur); });
 }
 
-void TServiceMatiere::ModifierPublication(uint32_t ANumeroMatiere, bool AEstPublie) {
+void TServiceMatiere::ModifierPublication(TNumero<TXiMatiere> ANumeroMatiere, bool AEstPublie) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         m.EstPublie = AEstPublie;
         return true;
     });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres,
-                                                           bool AEstPublie,
-                                                           TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMatiere::ModifierPublicationTableau(
+    const TTableauNumeros<TXiMatiere>& ATableauMatieres, bool AEstPublie,
+    TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierPublication(n, AEstPublie); });
 }
 
-void TServiceMatiere::ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) {
+void TServiceMatiere::ModifierNonImprimable(TNumero<TXiMatiere> ANumeroMatiere, bool ANonImprimable) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         m.NonImprimable = ANonImprimable;
         return true;
     });
 }
 
-void TServiceMatiere::ModifierProprio(uint32_t ANumeroMatiere, uint32_t ANumeroCopieUtilisateur) {
+void TServiceMatiere::ModifierProprio(TNumero<TXiMatiere> ANumeroMatiere,
+                                      TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     Modifier(ANumeroMatiere, [&](TypeMatiere& m) {
         m.Proprietaire = ANumeroCopieUtilisateur;
         return true;
     });
 }
 
-Ref<IResultat> TServiceMatiere::ModifierProprioTableau(const TCardinalDynArray& ATableauMatieres,
-                                                       uint32_t ANumeroCopieUtilisateur,
+Ref<IResultat> TServiceMatiere::ModifierProprioTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                                       TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                        TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption,
                            [&](uint32_t n) { ModifierProprio(n, ANumeroCopieUtilisateur); });
 }
 
-Ref<IResultat> TServiceMatiere::EffacerIdentifiantTableau(const TCardinalDynArray& ATableauMatieres,
+Ref<IResultat> TServiceMatiere::EffacerIdentifiantTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                           TypeOptionOperationTableau AOption) {
     return ModifierTableau(ATableauMatieres, AOption, [&](uint32_t n) { ModifierIdentifiant(n, QString()); });
 }
 
-void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AResultat) {
+void TServiceMatiere::SupprimerLiens(TNumero<TXiMatiere> ANumeroMatiere, Ref<IResultat>& AResultat) {
     TBaseXiOV& base = *BaseOV();
     constexpr auto annuler = TypeOptionOperationTableau::OOT_AnnulerSiErreur;
     if (auto* relations = base.Objet<TXiRelationProgrammeRessource>()) {
@@ -276,7 +260,7 @@ void TServiceMatiere::SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AR
     }
 }
 
-Ref<IResultat> TServiceMatiere::Supprimer(uint32_t ANumeroMatiere) {
+Ref<IResultat> TServiceMatiere::Supprimer(TNumero<TXiMatiere> ANumeroMatiere) {
     return DansTransactionSelonResultat([&] {
         ExigerDroit(DroitSupprimerDesMatieres(Appelant()));
         if (MatiereEstUtilisee(*BaseOV(), ANumeroMatiere))
@@ -289,7 +273,7 @@ Ref<IResultat> TServiceMatiere::Supprimer(uint32_t ANumeroMatiere) {
     });
 }
 
-Ref<IResultat> TServiceMatiere::SupprimerTableau(const TCardinalDynArray& ATableauMatieres,
+Ref<IResultat> TServiceMatiere::SupprimerTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                  TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);

@@ -28,41 +28,43 @@ public:
     void DeclarerProxies() override;
 
     void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
-               uint32_t& ANumeroCree) override;
+               TNumero<TXiMatiere>& ANumeroCree) override;
     // Every field in one write, with neither bound nor uniqueness checked.
-    void ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode, const QString& ALibelle,
-                                   const QString& ALibelleLong, int32_t AMaxHeuresJour,
-                                   int32_t AMaxHeuresHebdo, const QString& AIdentifiant) override;
+    void ModifierChampsImportation(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode,
+                                   const QString& ALibelle, const QString& ALibelleLong,
+                                   int32_t AMaxHeuresJour, int32_t AMaxHeuresHebdo,
+                                   const QString& AIdentifiant) override;
     // The three texts are written only when they change (exact comparison).
-    void ModifierCode(uint32_t ANumeroMatiere, const QString& ACode) override;
-    void ModifierLibelle(uint32_t ANumeroMatiere, const QString& ALibelle) override;
-    void ModifierNomComplet(uint32_t ANumeroMatiere, const QString& ANomComplet) override;
+    void ModifierCode(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode) override;
+    void ModifierLibelle(TNumero<TXiMatiere> ANumeroMatiere, const QString& ALibelle) override;
+    void ModifierNomComplet(TNumero<TXiMatiere> ANumeroMatiere, const QString& ANomComplet) override;
     // A non-empty identifier held by another subject is refused; the empty one clears.
-    void ModifierIdentifiant(uint32_t ANumeroMatiere, const QString& AIdentifiant) override;
-    void ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) override;
-    Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres, int32_t AMaxHeuresJour,
-                                        TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres, int32_t AMaxHeuresHebdo,
-                                        TypeOptionOperationTableau AOption) override;
+    void ModifierIdentifiant(TNumero<TXiMatiere> ANumeroMatiere, const QString& AIdentifiant) override;
+    void ModifierCoeff(TNumero<TXiMatiere> ANumeroMatiere, uint32_t ACoeff) override;
+    Ref<IResultat> ModifierMHJDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                        int32_t AMaxHeuresJour, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierMHHDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                        int32_t AMaxHeuresHebdo, TypeOptionOperationTableau AOption) override;
     // 0 up to the places of a day, or of the week's working days.
-    void ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) override;
-    void ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AMaxHeuresHebdo) override;
-    void ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) override;
-    Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres, TColor ACouleur,
+    void ModifierMaxHeuresJour(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresJour) override;
+    void ModifierMaxHeuresHebdo(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresHebdo) override;
+    void ModifierCouleur(TNumero<TXiMatiere> ANumeroMatiere, TColor ACouleur) override;
+    Ref<IResultat> ModifierCouleurTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                          TColor ACouleur, TypeOptionOperationTableau AOption) override;
+    void ModifierPublication(TNumero<TXiMatiere> ANumeroMatiere, bool AEstPublie) override;
+    Ref<IResultat> ModifierPublicationTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                              bool AEstPublie, TypeOptionOperationTableau AOption) override;
+    void ModifierNonImprimable(TNumero<TXiMatiere> ANumeroMatiere, bool ANonImprimable) override;
+    void ModifierProprio(TNumero<TXiMatiere> ANumeroMatiere,
+                         TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
+    Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                          TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
-    void ModifierPublication(uint32_t ANumeroMatiere, bool AEstPublie) override;
-    Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres, bool AEstPublie,
-                                              TypeOptionOperationTableau AOption) override;
-    void ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) override;
-    void ModifierProprio(uint32_t ANumeroMatiere, uint32_t ANumeroCopieUtilisateur) override;
-    Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauMatieres,
-                                          uint32_t ANumeroCopieUtilisateur,
-                                          TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& ATableauMatieres,
+    Ref<IResultat> EffacerIdentifiantTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                              TypeOptionOperationTableau AOption) override;
     // The cascade, then the subject; answers what deleting its incompatibilities answered.
-    Ref<IResultat> Supprimer(uint32_t ANumeroMatiere) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieres,
+    Ref<IResultat> Supprimer(TNumero<TXiMatiere> ANumeroMatiere) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                     TypeOptionOperationTableau AOption) override;
 
 private:
@@ -70,16 +72,16 @@ private:
     // subject, AVerifier's own checks, then the record read, changed by AChanger and
     // written back (not written when AChanger answers false).
     template <class V, class C>
-    void Modifier(uint32_t ANumeroMatiere, V&& AVerifier, C&& AChanger);
+    void Modifier(TNumero<TXiMatiere> ANumeroMatiere, V&& AVerifier, C&& AChanger);
     template <class C>
-    void Modifier(uint32_t ANumeroMatiere, C&& AChanger) {
+    void Modifier(TNumero<TXiMatiere> ANumeroMatiere, C&& AChanger) {
         Modifier(
             ANumeroMatiere, [] {}, std::forward<C>(AChanger));
     }
     template <class F>
     Ref<IResultat> ModifierTableau(const TCardinalDynArray& ATableau, TypeOptionOperationTableau AOption,
                                    F&& AElement);
-    void SupprimerLiens(uint32_t ANumeroMatiere, Ref<IResultat>& AResultat);
+    void SupprimerLiens(TNumero<TXiMatiere> ANumeroMatiere, Ref<IResultat>& AResultat);
 
     TXiMatiere* FMatieres;  // not owned
 };

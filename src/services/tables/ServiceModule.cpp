@@ -41,13 +41,7 @@ TServiceModule::TServiceModule(TListeProxiesServicesInvocables* AListe, TNetBase
     : TServiceOV(AListe, ANetBase, ABaseOV), FModules(ABaseOV->ObjetRequis<TXiModule>()) {}
 
 void TServiceModule::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceModule>();
-    IProxyServiceInvocable* p = proxy.get();
-    if (auto* copies = BaseOV()->Objet<TXiCopieUtilisateur>()) {
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprio", u"ANumeroCopieUtilisateur", copies);
-        DeclarerSerialisateurNumeroArticle(p, u"ModifierProprioTableau", u"ANumeroCopieUtilisateur", copies);
-    }
-    EnregistrerProxy(IServiceModule::IID, proxy, 4);
+    EnregistrerProxy(IServiceModule::IID, NouveauProxyAuto<IServiceModule>(), 4);
 }
 
 uint32_t TServiceModule::ChercherLibelleCode(const QString& ALibelle, const QString& ACode) const {
@@ -127,7 +121,8 @@ void TServiceModule::ModifierCode(TNumero<TXiModule> ANumeroModule, const QStrin
     FModules->ModifierArticle(ANumeroModule, m);
 }
 
-void TServiceModule::ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) {
+void TServiceModule::ModifierProprio(TNumero<TXiModule> ANumeroModule,
+                                     TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) {
     ExigerDroit(DroitModifierDesCursusModules(Appelant()));
     VerifierArticleModifiable(FModules, ANumeroModule);
     TypeModule m = *FModules->GetPointeurArticleExistant(ANumeroModule);
@@ -136,7 +131,7 @@ void TServiceModule::ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t 
 }
 
 Ref<IResultat> TServiceModule::ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
-                                                      uint32_t ANumeroCopieUtilisateur,
+                                                      TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                       TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatModificationTableauPartielle(false, collecteur);

@@ -33,9 +33,10 @@ public:
                                     TypeOptionOperationTableau AOption) override;
     void ModifierLibelle(TNumero<TXiModule> ANumeroModule, const QString& ALibelle) override;
     void ModifierCode(TNumero<TXiModule> ANumeroModule, const QString& ACode) override;
-    void ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) override;
+    void ModifierProprio(TNumero<TXiModule> ANumeroModule,
+                         TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) override;
     Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
-                                          uint32_t ANumeroCopieUtilisateur,
+                                          TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                           TypeOptionOperationTableau AOption) override;
     void Supprimer(TNumero<TXiModule> ANumeroModule) override;
     Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,

@@ -23,28 +23,13 @@ TServiceMotifAbsence::TServiceMotifAbsence(TListeProxiesServicesInvocables* ALis
 
 void TServiceMotifAbsence::DeclarerProxies() {
     const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMotifAbsence>();
-    IProxyServiceInvocable* p = proxy.get();
-    TBaseXiOV* b = BaseOV();
     // The record travels as a whole row of the table, as the guardian's does.
-    DeclarerSerialisateurArticle(p, u"CreerSurModele", u"AMotifAbsence", FMotifs);
-    for (const char16_t* m : {u"CreerSurModele", u"Creer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroCree", FMotifs);
-    for (const char16_t* m :
-         {u"ModifierLibelle", u"ModifierCouleur", u"ModifierParDefaut", u"ModifierStatut",
-          u"ModifierEstParDefaut", u"ModifierLettreTypeEleve", u"ModifierLettreTypeResponsable",
-          u"ModifierSMSTypeEleve", u"ModifierSMSTypeResponsable", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMotifAbsence", FMotifs);
-    for (const char16_t* m : {u"ModifierTableauCouleur", u"ModifierTableauStatut", u"SupprimerTableau"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ATableauMotifsAbsence.Elements", FMotifs);
-    for (const char16_t* m : {u"ModifierLettreTypeEleve", u"ModifierLettreTypeResponsable"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroLettreType", b->Objet<TXiLettreType>());
-    for (const char16_t* m : {u"ModifierSMSTypeEleve", u"ModifierSMSTypeResponsable"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroSMSType", b->Objet<TXiSMSType>());
+    DeclarerSerialisateurArticle(proxy.get(), u"CreerSurModele", u"AMotifAbsence", FMotifs);
     EnregistrerProxy(IServiceMotifAbsence::IID, proxy, 4);
 }
 
 template <class C>
-void TServiceMotifAbsence::Modifier(uint32_t ANumeroMotifAbsence, C&& AChanger) {
+void TServiceMotifAbsence::Modifier(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, C&& AChanger) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FMotifs, ANumeroMotifAbsence);
     TypeMotifAbsence m = *FMotifs->GetPointeurArticleExistant(ANumeroMotifAbsence);
@@ -61,12 +46,12 @@ void TServiceMotifAbsence::ModifierTableau(const TCardinalDynArray& ATableau,
     ExecuterOperationTableau(collecteur, FMotifs, ATableau, AOption, std::forward<F>(AElement));
 }
 
-void TServiceMotifAbsence::CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) {
+void TServiceMotifAbsence::CreerSurModele(TypeMotifAbsence& AMotif, TNumero<TXiMotifAbsence>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     ANumeroCree = FMotifs->AjouterArticle(AMotif);
 }
 
-void TServiceMotifAbsence::Creer(const QString& ALibelle, uint32_t& ANumeroCree) {
+void TServiceMotifAbsence::Creer(const QString& ALibelle, TNumero<TXiMotifAbsence>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeMotifAbsence m;
     FMotifs->InitialiserArticle(&m);
@@ -74,20 +59,22 @@ void TServiceMotifAbsence::Creer(const QString& ALibelle, uint32_t& ANumeroCree)
     ANumeroCree = FMotifs->AjouterArticle(m);
 }
 
-void TServiceMotifAbsence::ModifierLibelle(uint32_t ANumeroMotifAbsence, const QString& ALibelle) {
+void TServiceMotifAbsence::ModifierLibelle(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                           const QString& ALibelle) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.Libelle = ALibelle; });
 }
 
-void TServiceMotifAbsence::ModifierCouleur(uint32_t ANumeroMotifAbsence, TColor ACouleur) {
+void TServiceMotifAbsence::ModifierCouleur(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, TColor ACouleur) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.Couleur = ACouleur; });
 }
 
-void TServiceMotifAbsence::ModifierTableauCouleur(const TCardinalDynArray& ATableauMotifsAbsence,
-                                                  TColor ACouleur, TypeOptionOperationTableau AOption) {
+void TServiceMotifAbsence::ModifierTableauCouleur(
+    const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence, TColor ACouleur,
+    TypeOptionOperationTableau AOption) {
     ModifierTableau(ATableauMotifsAbsence, AOption, [&](uint32_t n) { ModifierCouleur(n, ACouleur); });
 }
 
-Ref<IResultat> TServiceMotifAbsence::ModifierParDefaut(uint32_t ANumeroMotifAbsence) {
+Ref<IResultat> TServiceMotifAbsence::ModifierParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) {
     ExigerAppelantNonConsultant(Appelant());
     const uint32_t defaut = FMotifs->GetMotifParDefaut();
     if (ANumeroMotifAbsence == defaut)
@@ -105,44 +92,49 @@ Ref<IResultat> TServiceMotifAbsence::ModifierParDefaut(uint32_t ANumeroMotifAbse
     return nullptr;
 }
 
-void TServiceMotifAbsence::ModifierStatut(uint32_t ANumeroMotifAbsence, bool AEstJustifie) {
+void TServiceMotifAbsence::ModifierStatut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, bool AEstJustifie) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.EstJustifie = AEstJustifie; });
 }
 
-void TServiceMotifAbsence::ModifierTableauStatut(const TCardinalDynArray& ATableauMotifsAbsence,
-                                                 bool AEstJustifie, TypeOptionOperationTableau AOption) {
+void TServiceMotifAbsence::ModifierTableauStatut(
+    const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence, bool AEstJustifie,
+    TypeOptionOperationTableau AOption) {
     ModifierTableau(ATableauMotifsAbsence, AOption, [&](uint32_t n) { ModifierStatut(n, AEstJustifie); });
 }
 
-void TServiceMotifAbsence::ModifierEstParDefaut(uint32_t ANumeroMotifAbsence, bool AEstParDefaut) {
+void TServiceMotifAbsence::ModifierEstParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                                bool AEstParDefaut) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.EstParDefaut = AEstParDefaut; });
 }
 
-void TServiceMotifAbsence::ModifierLettreTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) {
+void TServiceMotifAbsence::ModifierLettreTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                                   TNumero<TXiLettreType> ANumeroLettreType) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.LettreTypeEleve = ANumeroLettreType; });
 }
 
-void TServiceMotifAbsence::ModifierLettreTypeResponsable(uint32_t ANumeroMotifAbsence,
-                                                         uint32_t ANumeroLettreType) {
+void TServiceMotifAbsence::ModifierLettreTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                                         TNumero<TXiLettreType> ANumeroLettreType) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.LettreTypeResponsable = ANumeroLettreType; });
 }
 
-void TServiceMotifAbsence::ModifierSMSTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) {
+void TServiceMotifAbsence::ModifierSMSTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                                TNumero<TXiSMSType> ANumeroSMSType) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.SMSTypeEleve = ANumeroSMSType; });
 }
 
-void TServiceMotifAbsence::ModifierSMSTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) {
+void TServiceMotifAbsence::ModifierSMSTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                                      TNumero<TXiSMSType> ANumeroSMSType) {
     Modifier(ANumeroMotifAbsence, [&](TypeMotifAbsence& m) { m.SMSTypeResponsable = ANumeroSMSType; });
 }
 
-void TServiceMotifAbsence::Supprimer(uint32_t ANumeroMotifAbsence) {
+void TServiceMotifAbsence::Supprimer(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FMotifs, ANumeroMotifAbsence);
     FMotifs->SupprimerArticle(ANumeroMotifAbsence);
 }
 
-Ref<IResultat> TServiceMotifAbsence::SupprimerTableau(const TCardinalDynArray& ATableauMotifsAbsence,
-                                                      TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMotifAbsence::SupprimerTableau(
+    const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     const uint32_t defaut = FMotifs->GetMotifParDefaut();
@@ -160,16 +152,11 @@ TServiceMotifAnnulation::TServiceMotifAnnulation(TListeProxiesServicesInvocables
       FAnnulations(ABaseOV->Objet<TXiAnnulationCours>()) {}
 
 void TServiceMotifAnnulation::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServiceMotifAnnulation>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"Creer", u"ANumeroCree", FMotifs);
-    for (const char16_t* m : {u"ModifierLibelle", u"ModifierEstDefaut", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroMotifAnnulation", FMotifs);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableau", u"ATableauMotifsAnnulation.Elements", FMotifs);
-    EnregistrerProxy(IServiceMotifAnnulation::IID, proxy, 4);
+    EnregistrerProxy(IServiceMotifAnnulation::IID, NouveauProxyAuto<IServiceMotifAnnulation>(), 4);
 }
 
-void TServiceMotifAnnulation::Creer(const QString& AMotif, bool AEstDefaut, uint32_t& ANumeroCree) {
+void TServiceMotifAnnulation::Creer(const QString& AMotif, bool AEstDefaut,
+                                    TNumero<TXiMotifAnnulation>& ANumeroCree) {
     ExigerAppelantNonConsultant(Appelant());
     TypeMotifAnnulation m;
     FMotifs->InitialiserArticle(&m);
@@ -178,7 +165,8 @@ void TServiceMotifAnnulation::Creer(const QString& AMotif, bool AEstDefaut, uint
     ANumeroCree = FMotifs->AjouterArticle(m);
 }
 
-void TServiceMotifAnnulation::ModifierLibelle(uint32_t ANumeroMotifAnnulation, const QString& AMotif) {
+void TServiceMotifAnnulation::ModifierLibelle(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                              const QString& AMotif) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleModifiable(FMotifs, ANumeroMotifAnnulation);
     TypeMotifAnnulation m = *FMotifs->GetPointeurArticleExistant(ANumeroMotifAnnulation);
@@ -186,7 +174,7 @@ void TServiceMotifAnnulation::ModifierLibelle(uint32_t ANumeroMotifAnnulation, c
     FMotifs->ModifierArticle(ANumeroMotifAnnulation, m);
 }
 
-void TServiceMotifAnnulation::ModifierEstDefaut(uint32_t ANumeroMotifAnnulation) {
+void TServiceMotifAnnulation::ModifierEstDefaut(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) {
     ExigerAppelantNonConsultant(Appelant());
     DansTransaction([&] {
         const uint32_t defaut = FMotifs->GetMotifParDefaut();
@@ -205,7 +193,7 @@ void TServiceMotifAnnulation::ModifierEstDefaut(uint32_t ANumeroMotifAnnulation)
     });
 }
 
-void TServiceMotifAnnulation::Supprimer(uint32_t ANumeroMotifAnnulation) {
+void TServiceMotifAnnulation::Supprimer(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FMotifs, ANumeroMotifAnnulation);
     DansTransaction([&] {
@@ -219,8 +207,8 @@ void TServiceMotifAnnulation::Supprimer(uint32_t ANumeroMotifAnnulation) {
     });
 }
 
-Ref<IResultat> TServiceMotifAnnulation::SupprimerTableau(const TCardinalDynArray& ATableauMotifsAnnulation,
-                                                         TypeOptionOperationTableau AOption) {
+Ref<IResultat> TServiceMotifAnnulation::SupprimerTableau(
+    const TTableauNumeros<TXiMotifAnnulation>& ATableauMotifsAnnulation, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FMotifs, ATableauMotifsAnnulation, AOption,

@@ -36,30 +36,34 @@ public:
     TServiceMotifAbsence(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) override;
-    void Creer(const QString& ALibelle, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroMotifAbsence, const QString& ALibelle) override;
-    void ModifierCouleur(uint32_t ANumeroMotifAbsence, TColor ACouleur) override;
-    void ModifierTableauCouleur(const TCardinalDynArray& ATableauMotifsAbsence, TColor ACouleur,
-                                TypeOptionOperationTableau AOption) override;
-    Ref<IResultat> ModifierParDefaut(uint32_t ANumeroMotifAbsence) override;
-    void ModifierStatut(uint32_t ANumeroMotifAbsence, bool AEstJustifie) override;
-    void ModifierTableauStatut(const TCardinalDynArray& ATableauMotifsAbsence, bool AEstJustifie,
-                               TypeOptionOperationTableau AOption) override;
+    void CreerSurModele(TypeMotifAbsence& AMotif, TNumero<TXiMotifAbsence>& ANumeroCree) override;
+    void Creer(const QString& ALibelle, TNumero<TXiMotifAbsence>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, const QString& ALibelle) override;
+    void ModifierCouleur(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, TColor ACouleur) override;
+    void ModifierTableauCouleur(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
+                                TColor ACouleur, TypeOptionOperationTableau AOption) override;
+    Ref<IResultat> ModifierParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) override;
+    void ModifierStatut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, bool AEstJustifie) override;
+    void ModifierTableauStatut(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
+                               bool AEstJustifie, TypeOptionOperationTableau AOption) override;
     // Touches no other motive: several may be left flagged, or none.
-    void ModifierEstParDefaut(uint32_t ANumeroMotifAbsence, bool AEstParDefaut) override;
-    void ModifierLettreTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) override;
-    void ModifierLettreTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) override;
-    void ModifierSMSTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) override;
-    void ModifierSMSTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) override;
-    void Supprimer(uint32_t ANumeroMotifAbsence) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAbsence,
+    void ModifierEstParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, bool AEstParDefaut) override;
+    void ModifierLettreTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                 TNumero<TXiLettreType> ANumeroLettreType) override;
+    void ModifierLettreTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                       TNumero<TXiLettreType> ANumeroLettreType) override;
+    void ModifierSMSTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                              TNumero<TXiSMSType> ANumeroSMSType) override;
+    void ModifierSMSTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                    TNumero<TXiSMSType> ANumeroSMSType) override;
+    void Supprimer(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
                                     TypeOptionOperationTableau AOption) override;
 
 private:
     // Not a consultant, a modifiable motive, read, changed by AChanger, written whole.
     template <class C>
-    void Modifier(uint32_t ANumeroMotifAbsence, C&& AChanger);
+    void Modifier(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, C&& AChanger);
     // AElement on each motive; failures recorded only, the first raised under
     // OOT_AnnulerSiErreur.
     template <class F>
@@ -77,11 +81,11 @@ public:
     void DeclarerProxies() override;
 
     // Touches no other motive.
-    void Creer(const QString& AMotif, bool AEstDefaut, uint32_t& ANumeroCree) override;
-    void ModifierLibelle(uint32_t ANumeroMotifAnnulation, const QString& AMotif) override;
-    void ModifierEstDefaut(uint32_t ANumeroMotifAnnulation) override;
-    void Supprimer(uint32_t ANumeroMotifAnnulation) override;
-    Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAnnulation,
+    void Creer(const QString& AMotif, bool AEstDefaut, TNumero<TXiMotifAnnulation>& ANumeroCree) override;
+    void ModifierLibelle(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation, const QString& AMotif) override;
+    void ModifierEstDefaut(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) override;
+    void Supprimer(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) override;
+    Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMotifAnnulation>& ATableauMotifsAnnulation,
                                     TypeOptionOperationTableau AOption) override;
 
 private:

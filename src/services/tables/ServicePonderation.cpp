@@ -26,14 +26,7 @@ TServicePonderation::TServicePonderation(TListeProxiesServicesInvocables* AListe
       FCours(ABaseOV->ObjetRequis<TXiCours>()) {}
 
 void TServicePonderation::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePonderation>();
-    IProxyServiceInvocable* p = proxy.get();
-    DeclarerSerialisateurNumeroArticle(p, u"CreerPonderation", u"ANumeroCree", FPonderations);
-    for (const char16_t* m : {u"ModifierPonderation", u"SupprimerPonderation"})
-        DeclarerSerialisateurNumeroArticle(p, m, u"ANumeroPonderation", FPonderations);
-    DeclarerSerialisateurNumeroArticle(p, u"SupprimerTableauPonderations", u"ATableauPonderations.Elements",
-                                       FPonderations);
-    EnregistrerProxy(IServicePonderation::IID, proxy, 4);
+    EnregistrerProxy(IServicePonderation::IID, NouveauProxyAuto<IServicePonderation>(), 4);
 }
 
 void TServicePonderation::VerifierValeurs(int32_t ANumerateur, int32_t ADenominateur) {
@@ -45,7 +38,7 @@ void TServicePonderation::VerifierValeurs(int32_t ANumerateur, int32_t ADenomina
 }
 
 void TServicePonderation::CreerPonderation(int32_t ANumerateur, int32_t ADenominateur,
-                                           uint32_t& ANumeroCree) {
+                                           TNumero<TXiPonderation>& ANumeroCree) {
     ANumeroCree = 0;
     ExigerAppelantNonConsultant(Appelant());
     VerifierValeurs(ANumerateur, ADenominateur);
@@ -56,7 +49,7 @@ void TServicePonderation::CreerPonderation(int32_t ANumerateur, int32_t ADenomin
     ANumeroCree = FPonderations->AjouterArticle(p);
 }
 
-void TServicePonderation::ModifierPonderation(uint32_t ANumeroPonderation, int32_t ANumerateur,
+void TServicePonderation::ModifierPonderation(TNumero<TXiPonderation> ANumeroPonderation, int32_t ANumerateur,
                                               int32_t ADenominateur) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierValeurs(ANumerateur, ADenominateur);
@@ -67,7 +60,7 @@ void TServicePonderation::ModifierPonderation(uint32_t ANumeroPonderation, int32
     FPonderations->ModifierArticle(ANumeroPonderation, p);
 }
 
-void TServicePonderation::SupprimerPonderation(uint32_t ANumeroPonderation) {
+void TServicePonderation::SupprimerPonderation(TNumero<TXiPonderation> ANumeroPonderation) {
     ExigerAppelantNonConsultant(Appelant());
     VerifierArticleSupprimable(FPonderations, ANumeroPonderation);
     std::vector<uint32_t> cours;
@@ -78,7 +71,7 @@ void TServicePonderation::SupprimerPonderation(uint32_t ANumeroPonderation) {
 }
 
 Ref<IResultat> TServicePonderation::SupprimerTableauPonderations(
-    const TCardinalDynArray& ATableauPonderations, TypeOptionOperationTableau AOption) {
+    const TTableauNumeros<TXiPonderation>& ATableauPonderations, TypeOptionOperationTableau AOption) {
     Ref<IEditionResultatOperationTableau> collecteur;
     CreerResultatSuppressionTableauPartielle(false, collecteur);
     return ExecuterOperationTableau(collecteur, FPonderations, ATableauPonderations, AOption,

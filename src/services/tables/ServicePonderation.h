@@ -24,11 +24,12 @@ public:
     TServicePonderation(TListeProxiesServicesInvocables* AListe, TNetBase* ANetBase, TBaseXiOV* ABaseOV);
     void DeclarerProxies() override;
 
-    void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) override;
-    void ModifierPonderation(uint32_t ANumeroPonderation, int32_t ANumerateur,
+    void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur,
+                          TNumero<TXiPonderation>& ANumeroCree) override;
+    void ModifierPonderation(TNumero<TXiPonderation> ANumeroPonderation, int32_t ANumerateur,
                              int32_t ADenominateur) override;
-    void SupprimerPonderation(uint32_t ANumeroPonderation) override;
-    Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray& ATableauPonderations,
+    void SupprimerPonderation(TNumero<TXiPonderation> ANumeroPonderation) override;
+    Ref<IResultat> SupprimerTableauPonderations(const TTableauNumeros<TXiPonderation>& ATableauPonderations,
                                                 TypeOptionOperationTableau AOption) override;
 
     // The value checks, first step of a creation or change.

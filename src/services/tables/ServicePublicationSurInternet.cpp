@@ -14,17 +14,14 @@ TServicePublicationSurInternet::TServicePublicationSurInternet(TListeProxiesServ
       FPublications(ABaseOV->ObjetRequis<TXiPublicationSurInternet>()) {}
 
 void TServicePublicationSurInternet::DeclarerProxies() {
-    const Ref<IProxyServiceInvocable> proxy = NouveauProxyAuto<IServicePublicationSurInternet>();
-    DeclarerSerialisateurNumeroArticle(proxy.get(), u"Creer"_qs, u"ANumeroCree"_qs, FPublications);
-    for (const char16_t* m : {u"ModifierValeur", u"ModifierIndice", u"ModifierPublie", u"Supprimer"})
-        DeclarerSerialisateurNumeroArticle(proxy.get(), QString::fromUtf16(m),
-                                           u"ANumeroPublicationSurInternet"_qs, FPublications);
-    EnregistrerProxy(IServicePublicationSurInternet::IID, proxy, 4);
+    EnregistrerProxy(IServicePublicationSurInternet::IID, NouveauProxyAuto<IServicePublicationSurInternet>(),
+                     4);
 }
 
 void TServicePublicationSurInternet::Creer(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice,
                                            const QString& AValeur, TypeHttpVariable ATypeVariable,
-                                           uint32_t& ANumeroCree, bool APublie, bool AModifie) {
+                                           TNumero<TXiPublicationSurInternet>& ANumeroCree, bool APublie,
+                                           bool AModifie) {
     ExigerAppelantNonConsultant(Appelant());
     TypePublicationSurInternet p;
     FPublications->InitialiserArticle(&p);
@@ -39,8 +36,8 @@ void TServicePublicationSurInternet::Creer(uint32_t AIdentPere, const QString& A
     ANumeroCree = FPublications->AjouterArticle(p);
 }
 
-void TServicePublicationSurInternet::ModifierValeur(uint32_t ANumeroPublicationSurInternet,
-                                                    const QString& AValeur, bool AModifie) {
+void TServicePublicationSurInternet::ModifierValeur(
+    TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet, const QString& AValeur, bool AModifie) {
     ExigerAppelantNonConsultant(Appelant());
     const TypePublicationSurInternet* lu =
         FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
@@ -52,8 +49,8 @@ void TServicePublicationSurInternet::ModifierValeur(uint32_t ANumeroPublicationS
     FPublications->ModifierArticle(ANumeroPublicationSurInternet, p);
 }
 
-void TServicePublicationSurInternet::ModifierIndice(uint32_t ANumeroPublicationSurInternet,
-                                                    uint32_t AIndice) {
+void TServicePublicationSurInternet::ModifierIndice(
+    TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet, uint32_t AIndice) {
     ExigerAppelantNonConsultant(Appelant());
     const TypePublicationSurInternet* lu =
         FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
@@ -63,8 +60,8 @@ void TServicePublicationSurInternet::ModifierIndice(uint32_t ANumeroPublicationS
     FPublications->ModifierArticle(ANumeroPublicationSurInternet, p);
 }
 
-void TServicePublicationSurInternet::ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie,
-                                                    bool AModifie) {
+void TServicePublicationSurInternet::ModifierPublie(
+    TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet, bool APublie, bool AModifie) {
     ExigerAppelantNonConsultant(Appelant());
     const TypePublicationSurInternet* lu =
         FPublications->GetPointeurArticleExistant(ANumeroPublicationSurInternet);
@@ -75,7 +72,8 @@ void TServicePublicationSurInternet::ModifierPublie(uint32_t ANumeroPublicationS
     FPublications->ModifierArticle(ANumeroPublicationSurInternet, p);
 }
 
-void TServicePublicationSurInternet::Supprimer(uint32_t ANumeroPublicationSurInternet) {
+void TServicePublicationSurInternet::Supprimer(
+    TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet) {
     ExigerAppelantNonConsultant(Appelant());
     // 0 or a deleted row is refused as a missing article.
     FPublications->VerifierArticle(ANumeroPublicationSurInternet, false);

@@ -24,18 +24,21 @@ public:
 
     // Value and default value both AValeur.
     void Creer(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,
-               TypeHttpVariable ATypeVariable, uint32_t& ANumeroCree, bool APublie, bool AModifie) override;
+               TypeHttpVariable ATypeVariable, TNumero<TXiPublicationSurInternet>& ANumeroCree, bool APublie,
+               bool AModifie) override;
     // Nothing when the value and the flag are already those; a value stored unchanged by
     // the user (AModifie false) becomes the default value as well.
-    void ModifierValeur(uint32_t ANumeroPublicationSurInternet, const QString& AValeur,
-                        bool AModifie) override;
-    void ModifierIndice(uint32_t ANumeroPublicationSurInternet, uint32_t AIndice) override;
+    void ModifierValeur(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet,
+                        const QString& AValeur, bool AModifie) override;
+    void ModifierIndice(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet,
+                        uint32_t AIndice) override;
     // Only a change of the published flag writes, AModifie with it.
-    void ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie, bool AModifie) override;
+    void ModifierPublie(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet, bool APublie,
+                        bool AModifie) override;
     // The node alone, never its children: a node that is still the parent of others is
     // refused by the table ("Tentative de suppression d'un article référencé"), which keeps
     // the tree whole.
-    void Supprimer(uint32_t ANumeroPublicationSurInternet) override;
+    void Supprimer(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet) override;
 
 private:
     TXiPublicationSurInternet* FPublications;  // not owned

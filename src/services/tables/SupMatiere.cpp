@@ -35,7 +35,7 @@ uint32_t CreerMatiereParService(TBaseXiOV& ABase, const QString& ACode, const QS
                                 TColor ACouleur) {
     return AppelerServiceLocal<IServiceMatiere, TypeRepliAppelLocal::SurRefus>(
         ABase.ProxiesServices(), ContexteEnCours(&ABase), uint32_t(0), [&](IServiceMatiere& AService) {
-            uint32_t cree = 0;
+            TNumero<TXiMatiere> cree;
             AService.Creer(ACode, ALibelle, ACouleur, cree);
             return cree;
         });

@@ -38,7 +38,7 @@ protected:
     // The main establishment (made when the base has none) given that hosting number through
     // its service.
     uint32_t EtablissementHeberge(const QString& ANumero) {
-        uint32_t n = Base.Table<TXiEtablissement>().PremierEtablissementDeRang(0);
+        TNumero<TXiEtablissement> n = Base.Table<TXiEtablissement>().PremierEtablissementDeRang(0);
         if (!n) Base.Service<IServiceEtablissement>()->Creer(0, u"0750001A"_qs, n);
         Base.Service<IServiceEtablissement>()->ModifierNumeroHebergement(n, ANumero);
         return n;

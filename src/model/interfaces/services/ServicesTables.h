@@ -162,10 +162,10 @@ struct IServiceCalendrier : virtual IInterface {
     virtual void ModifierLibelle(TNumero<TXiCalendrier> ANumeroCalendrier, const QString& ALibelle) = 0;
     virtual Ref<IResultat> ModifierParDefaut(TNumero<TXiCalendrier> ANumeroCalendrier) = 0;
     virtual Ref<IResultat> ModifierProprietaire(TNumero<TXiCalendrier> ANumeroCalendrier,
-                                                uint32_t ANumeroProprietaire) = 0;
+                                                TNumero<TXiCopieUtilisateur> ANumeroProprietaire) = 0;
     virtual Ref<IResultat> ModifierProprietaireTableau(
-        const TTableauNumeros<TXiCalendrier>& ATableauCalendriers, uint32_t ANumeroProprietaire,
-        TypeOptionOperationTableau AOption) = 0;
+        const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
+        TNumero<TXiCopieUtilisateur> ANumeroProprietaire, TypeOptionOperationTableau AOption) = 0;
     virtual void Supprimer(TNumero<TXiCalendrier> ANumeroCalendrier) = 0;
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCalendrier>& ATableauCalendriers,
                                             TypeOptionOperationTableau AOption) = 0;
@@ -184,10 +184,10 @@ ORV_INTERFACE(IServiceCalendrier, nullptr,
 struct IServiceCivilite : virtual IInterface {
     ORV_INTERFACE_ID("{2ED23631-3E7F-4261-ACFE-FDB56C96266A}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Creer(const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroCivilite, const QString& ANom) = 0;
-    virtual void Supprimer(uint32_t ANumeroCivilite) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauCivilites,
+    virtual void Creer(const QString& ANom, TNumero<TXiCivilite>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiCivilite> ANumeroCivilite, const QString& ANom) = 0;
+    virtual void Supprimer(TNumero<TXiCivilite> ANumeroCivilite) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCivilite>& ATableauCivilites,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceCivilite, nullptr, ORV_METHODE(Creer, "ANom", "out ANumeroCree"),
@@ -271,11 +271,13 @@ ORV_INTERFACE(IServiceEntete, &orvDescInterface(static_cast<IServiceEnteteCP*>(n
 struct IServiceGenreEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{BDABB81C-79A7-4C2A-B9D7-EA5EA7173EA2}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroGenreEtablissement, const QString& ALibelle) = 0;
+    virtual void CreerSurModele(TypeGenreEtablissement& AGenreEtablissement,
+                                TNumero<TXiGenreEtablissement>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiGenreEtablissement>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement,
+                                 const QString& ALibelle) = 0;
     // A kind an establishment still has is refused.
-    virtual void Supprimer(uint32_t ANumeroGenreEtablissement) = 0;
+    virtual void Supprimer(TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) = 0;
 };
 ORV_INTERFACE(IServiceGenreEtablissement, nullptr,
               ORV_METHODE(CreerSurModele, "AGenreEtablissement", "out ANumeroCree"),
@@ -300,25 +302,29 @@ ORV_INTERFACE(IServiceJourFerie, nullptr, ORV_METHODE(Ajouter, "ADebut", "AFin",
 struct IServiceMotifAbsence : virtual IInterface {
     ORV_INTERFACE_ID("{9FAE80E3-EA11-47D6-B5D5-2A6E2D9C4FEA}");
     static constexpr int32_t NombreMethodes = 15;
-    virtual void CreerSurModele(TypeMotifAbsence& AMotif, uint32_t& ANumeroCree) = 0;
-    virtual void Creer(const QString& ALibelle, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroMotifAbsence, const QString& ALibelle) = 0;
-    virtual void ModifierCouleur(uint32_t ANumeroMotifAbsence, TColor ACouleur) = 0;
-    virtual void ModifierTableauCouleur(const TCardinalDynArray& ATableauMotifsAbsence, TColor ACouleur,
-                                        TypeOptionOperationTableau AOption) = 0;
+    virtual void CreerSurModele(TypeMotifAbsence& AMotif, TNumero<TXiMotifAbsence>& ANumeroCree) = 0;
+    virtual void Creer(const QString& ALibelle, TNumero<TXiMotifAbsence>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, const QString& ALibelle) = 0;
+    virtual void ModifierCouleur(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, TColor ACouleur) = 0;
+    virtual void ModifierTableauCouleur(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
+                                        TColor ACouleur, TypeOptionOperationTableau AOption) = 0;
     // The default moved to this motive; designating the current default answers a result.
-    virtual Ref<IResultat> ModifierParDefaut(uint32_t ANumeroMotifAbsence) = 0;
-    virtual void ModifierStatut(uint32_t ANumeroMotifAbsence, bool AEstJustifie) = 0;
-    virtual void ModifierTableauStatut(const TCardinalDynArray& ATableauMotifsAbsence, bool AEstJustifie,
-                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierEstParDefaut(uint32_t ANumeroMotifAbsence, bool AEstParDefaut) = 0;
-    virtual void ModifierLettreTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) = 0;
-    virtual void ModifierLettreTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroLettreType) = 0;
-    virtual void ModifierSMSTypeEleve(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) = 0;
-    virtual void ModifierSMSTypeResponsable(uint32_t ANumeroMotifAbsence, uint32_t ANumeroSMSType) = 0;
-    virtual void Supprimer(uint32_t ANumeroMotifAbsence) = 0;
+    virtual Ref<IResultat> ModifierParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) = 0;
+    virtual void ModifierStatut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, bool AEstJustifie) = 0;
+    virtual void ModifierTableauStatut(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
+                                       bool AEstJustifie, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierEstParDefaut(TNumero<TXiMotifAbsence> ANumeroMotifAbsence, bool AEstParDefaut) = 0;
+    virtual void ModifierLettreTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                         TNumero<TXiLettreType> ANumeroLettreType) = 0;
+    virtual void ModifierLettreTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                               TNumero<TXiLettreType> ANumeroLettreType) = 0;
+    virtual void ModifierSMSTypeEleve(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                      TNumero<TXiSMSType> ANumeroSMSType) = 0;
+    virtual void ModifierSMSTypeResponsable(TNumero<TXiMotifAbsence> ANumeroMotifAbsence,
+                                            TNumero<TXiSMSType> ANumeroSMSType) = 0;
+    virtual void Supprimer(TNumero<TXiMotifAbsence> ANumeroMotifAbsence) = 0;
     // The default motive is left out of the array, without failure.
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAbsence,
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMotifAbsence>& ATableauMotifsAbsence,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 // clang-format off
@@ -343,12 +349,15 @@ ORV_INTERFACE(IServiceMotifAbsence, nullptr,
 struct IServiceMotifAnnulation : virtual IInterface {
     ORV_INTERFACE_ID("{097CB637-1EA2-4479-B010-3AF17C0C6BFF}");
     static constexpr int32_t NombreMethodes = 5;
-    virtual void Creer(const QString& ALibelle, bool AEstDefaut, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroMotifAnnulation, const QString& AMotif) = 0;
-    virtual void ModifierEstDefaut(uint32_t ANumeroMotifAnnulation) = 0;
-    virtual void Supprimer(uint32_t ANumeroMotifAnnulation) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMotifsAnnulation,
-                                            TypeOptionOperationTableau AOption) = 0;
+    virtual void Creer(const QString& ALibelle, bool AEstDefaut,
+                       TNumero<TXiMotifAnnulation>& ANumeroCree) = 0;
+    virtual void ModifierLibelle(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation,
+                                 const QString& AMotif) = 0;
+    virtual void ModifierEstDefaut(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) = 0;
+    virtual void Supprimer(TNumero<TXiMotifAnnulation> ANumeroMotifAnnulation) = 0;
+    virtual Ref<IResultat> SupprimerTableau(
+        const TTableauNumeros<TXiMotifAnnulation>& ATableauMotifsAnnulation,
+        TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceMotifAnnulation, nullptr, ORV_METHODE(Creer, "AMotif", "AEstDefaut", "out ANumeroCree"),
               ORV_METHODE(ModifierLibelle, "ANumeroMotifAnnulation", "AMotif"),
@@ -360,12 +369,13 @@ ORV_INTERFACE(IServiceMotifAnnulation, nullptr, ORV_METHODE(Creer, "AMotif", "AE
 struct IServicePonderation : virtual IInterface {
     ORV_INTERFACE_ID("{0BB5485B-A836-4E73-84C1-B1557F5E9B0A}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierPonderation(uint32_t ANumeroPonderation, int32_t ANumerateur,
+    virtual void CreerPonderation(int32_t ANumerateur, int32_t ADenominateur,
+                                  TNumero<TXiPonderation>& ANumeroCree) = 0;
+    virtual void ModifierPonderation(TNumero<TXiPonderation> ANumeroPonderation, int32_t ANumerateur,
                                      int32_t ADenominateur) = 0;
-    virtual void SupprimerPonderation(uint32_t ANumeroPonderation) = 0;
-    virtual Ref<IResultat> SupprimerTableauPonderations(const TCardinalDynArray& ATableauPonderations,
-                                                        TypeOptionOperationTableau AOption) = 0;
+    virtual void SupprimerPonderation(TNumero<TXiPonderation> ANumeroPonderation) = 0;
+    virtual Ref<IResultat> SupprimerTableauPonderations(
+        const TTableauNumeros<TXiPonderation>& ATableauPonderations, TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServicePonderation, nullptr,
               ORV_METHODE(CreerPonderation, "ANumerateur", "ADenominateur", "out ANumeroCree"),
@@ -377,13 +387,15 @@ struct IServicePublicationSurInternet : virtual IInterface {
     ORV_INTERFACE_ID("{5E91DA43-F4A4-4B48-8489-7E046B56EB0C}");
     static constexpr int32_t NombreMethodes = 5;
     virtual void Creer(uint32_t AIdentPere, const QString& ANom, uint32_t AIndice, const QString& AValeur,
-                       TypeHttpVariable ATypeVariable, uint32_t& ANumeroCree, bool APublie,
-                       bool AModifie) = 0;
-    virtual void ModifierValeur(uint32_t ANumeroPublicationSurInternet, const QString& AValeur,
-                                bool AModifie) = 0;
-    virtual void ModifierIndice(uint32_t ANumeroPublicationSurInternet, uint32_t AIndice) = 0;
-    virtual void ModifierPublie(uint32_t ANumeroPublicationSurInternet, bool APublie, bool AModifie) = 0;
-    virtual void Supprimer(uint32_t ANumeroPublicationSurInternet) = 0;
+                       TypeHttpVariable ATypeVariable, TNumero<TXiPublicationSurInternet>& ANumeroCree,
+                       bool APublie, bool AModifie) = 0;
+    virtual void ModifierValeur(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet,
+                                const QString& AValeur, bool AModifie) = 0;
+    virtual void ModifierIndice(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet,
+                                uint32_t AIndice) = 0;
+    virtual void ModifierPublie(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet,
+                                bool APublie, bool AModifie) = 0;
+    virtual void Supprimer(TNumero<TXiPublicationSurInternet> ANumeroPublicationSurInternet) = 0;
 };
 ORV_INTERFACE(IServicePublicationSurInternet, nullptr,
               ORV_METHODE(Creer, "AIdentPere", "ANom", "AIndice", "AValeur", "ATypeVariable",
@@ -526,9 +538,11 @@ ORV_INTERFACE(IServiceParametresTemps, nullptr, ORV_METHODE(ModifierPremiereDate
 struct IServiceCopieGroupeUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{118478B5-5B4F-4B01-9CC3-575A827A8975}");
     static constexpr int32_t NombreMethodes = 3;
-    virtual void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroCopieGroupeUtilisateur, const QString& ANom) = 0;
-    virtual void Supprimer(uint32_t ANumeroCopieGroupeUtilisateur) = 0;
+    virtual void Creer(uint32_t AOriginal, const QString& ANom,
+                       TNumero<TXiCopieGroupeUtilisateur>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur,
+                             const QString& ANom) = 0;
+    virtual void Supprimer(TNumero<TXiCopieGroupeUtilisateur> ANumeroCopieGroupeUtilisateur) = 0;
 };
 ORV_INTERFACE(IServiceCopieGroupeUtilisateur, nullptr,
               ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
@@ -537,12 +551,13 @@ ORV_INTERFACE(IServiceCopieGroupeUtilisateur, nullptr,
 struct IServiceCopieUtilisateur : virtual IInterface {
     ORV_INTERFACE_ID("{0C3EA7A0-D00A-45BA-92CC-E4CEFE52C2F0}");
     static constexpr int32_t NombreMethodes = 4;
-    virtual void Creer(uint32_t AOriginal, const QString& ANom, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierIdentite(uint32_t ANumeroCopieUtilisateur, const QString& ANom,
+    virtual void Creer(uint32_t AOriginal, const QString& ANom,
+                       TNumero<TXiCopieUtilisateur>& ANumeroCree) = 0;
+    virtual void ModifierIdentite(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur, const QString& ANom,
                                   const QString& APrenom) = 0;
-    virtual void Supprimer(uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual void TransfererLesDonneesProprietairesA(uint32_t ANumeroCopieUtilisateur,
-                                                    uint32_t ANoRemplacant) = 0;
+    virtual void Supprimer(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) = 0;
+    virtual void TransfererLesDonneesProprietairesA(TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
+                                                    TNumero<TXiCopieUtilisateur> ANoRemplacant) = 0;
 };
 ORV_INTERFACE(IServiceCopieUtilisateur, nullptr, ORV_METHODE(Creer, "AOriginal", "ANom", "out ANumeroCree"),
               ORV_METHODE(ModifierIdentite, "ANumeroCopieUtilisateur", "ANom", "APrenom"),
@@ -567,9 +582,10 @@ struct IServiceCursus : virtual IInterface {
                                             TypeOptionOperationTableau AOption) = 0;
     virtual void ModifierLibelle(TNumero<TXiCursus> ANumeroCursus, const QString& ALibelle) = 0;
     virtual void ModifierCode(TNumero<TXiCursus> ANumeroCursus, const QString& ACode) = 0;
-    virtual void ModifierProprio(TNumero<TXiCursus> ANumeroCursus, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual void ModifierProprio(TNumero<TXiCursus> ANumeroCursus,
+                                 TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) = 0;
     virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
-                                                  uint32_t ANumeroCopieUtilisateur,
+                                                  TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
     virtual void Supprimer(TNumero<TXiCursus> ANumeroCursus) = 0;
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiCursus>& ATableauCursus,
@@ -613,9 +629,10 @@ struct IServiceModule : virtual IInterface {
                                             TypeOptionOperationTableau AOption) = 0;
     virtual void ModifierLibelle(TNumero<TXiModule> ANumeroModule, const QString& ALibelle) = 0;
     virtual void ModifierCode(TNumero<TXiModule> ANumeroModule, const QString& ACode) = 0;
-    virtual void ModifierProprio(TNumero<TXiModule> ANumeroModule, uint32_t ANumeroCopieUtilisateur) = 0;
+    virtual void ModifierProprio(TNumero<TXiModule> ANumeroModule,
+                                 TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) = 0;
     virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiModule>& ATableauModules,
-                                                  uint32_t ANumeroCopieUtilisateur,
+                                                  TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
     virtual void Supprimer(TNumero<TXiModule> ANumeroModule) = 0;
     virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiModule>& ATableauModules,
@@ -683,25 +700,29 @@ ORV_INTERFACE(IServiceDemiPension, nullptr,
 struct IServiceEtablissement : virtual IInterface {
     ORV_INTERFACE_ID("{5D981312-A820-4519-BA00-D48C38EBEC75}");
     static constexpr int32_t NombreMethodes = 13;
-    virtual void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE, uint32_t& ANumeroCree) = 0;
-    virtual void ModifierNom(uint32_t ANumeroEtablissement, const QString& ANom) = 0;
-    virtual void ModifierRang(uint32_t ANumeroEtablissement, uint32_t ARangEtablissement) = 0;
-    virtual void ModifierAdresse(uint32_t ANumeroEtablissement, const QString& AAdresse) = 0;
+    virtual void Creer(uint32_t ARangEtablissement, const QString& ANumeroRNE,
+                       TNumero<TXiEtablissement>& ANumeroCree) = 0;
+    virtual void ModifierNom(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& ANom) = 0;
+    virtual void ModifierRang(TNumero<TXiEtablissement> ANumeroEtablissement,
+                              uint32_t ARangEtablissement) = 0;
+    virtual void ModifierAdresse(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AAdresse) = 0;
     // 0 clears the kind.
-    virtual void ModifierGenreEtablissement(uint32_t ANumeroEtablissement,
-                                            uint32_t ANumeroGenreEtablissement) = 0;
-    virtual void ModifierNumeroRNE(uint32_t ANumeroEtablissement, const QString& ANumeroRNE) = 0;
-    virtual void ModifierCP(uint32_t ANumeroEtablissement, const QString& ACodePostal) = 0;
-    virtual void ModifierVille(uint32_t ANumeroEtablissement, const QString& AVille) = 0;
-    virtual void ModifierTelSecretariat(uint32_t ANumeroEtablissement, const QString& ATelSecretariat) = 0;
-    virtual void ModifierFax(uint32_t ANumeroEtablissement, const QString& AFax) = 0;
-    virtual void ModifierOrigineConstruction(uint32_t ANumeroEtablissement,
+    virtual void ModifierGenreEtablissement(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                            TNumero<TXiGenreEtablissement> ANumeroGenreEtablissement) = 0;
+    virtual void ModifierNumeroRNE(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                   const QString& ANumeroRNE) = 0;
+    virtual void ModifierCP(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& ACodePostal) = 0;
+    virtual void ModifierVille(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AVille) = 0;
+    virtual void ModifierTelSecretariat(TNumero<TXiEtablissement> ANumeroEtablissement,
+                                        const QString& ATelSecretariat) = 0;
+    virtual void ModifierFax(TNumero<TXiEtablissement> ANumeroEtablissement, const QString& AFax) = 0;
+    virtual void ModifierOrigineConstruction(TNumero<TXiEtablissement> ANumeroEtablissement,
                                              TypeOrigineConstruction AOrigineConstruction) = 0;
     // The folder where the server writes the establishment's automatic export: the
     // administrator's, under the data folder or the base file's folder.
-    virtual void ModifierCheminExportSemravel(uint32_t ANumeroEtablissement,
+    virtual void ModifierCheminExportSemravel(TNumero<TXiEtablissement> ANumeroEtablissement,
                                               const QString& ACheminExportSemravel) = 0;
-    virtual void ModifierNumeroHebergement(uint32_t ANumeroEtablissement,
+    virtual void ModifierNumeroHebergement(TNumero<TXiEtablissement> ANumeroEtablissement,
                                            const QString& ANumeroHebergement) = 0;
 };
 ORV_INTERFACE(IServiceEtablissement, nullptr,
@@ -911,40 +932,41 @@ struct IServiceMatiere : virtual IInterface {
     ORV_INTERFACE_ID("{732C38A1-BD26-4647-B21C-B8E4D4F44771}");
     static constexpr int32_t NombreMethodes = 21;
     virtual void Creer(const QString& ACode, const QString& ALibelle, TColor ACouleur,
-                       uint32_t& ANumeroCree) = 0;
-    virtual void ModifierChampsImportation(uint32_t ANumeroMatiere, const QString& ACode,
+                       TNumero<TXiMatiere>& ANumeroCree) = 0;
+    virtual void ModifierChampsImportation(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode,
                                            const QString& ALibelle, const QString& ALibelleLong,
                                            int32_t AMaxHeuresJour, int32_t AMaxHeuresHebdo,
                                            const QString& AIdentifiant) = 0;
-    virtual void ModifierCode(uint32_t ANumeroMatiere, const QString& ACode) = 0;
-    virtual void ModifierLibelle(uint32_t ANumeroMatiere, const QString& ALibelle) = 0;
-    virtual void ModifierNomComplet(uint32_t ANumeroMatiere, const QString& ANomComplet) = 0;
-    virtual void ModifierIdentifiant(uint32_t ANumeroMatiere, const QString& AIdentifiant) = 0;
-    virtual void ModifierCoeff(uint32_t ANumeroMatiere, uint32_t ACoeff) = 0;
-    virtual Ref<IResultat> ModifierMHJDuTableau(const TCardinalDynArray& ATableauMatieres,
+    virtual void ModifierCode(TNumero<TXiMatiere> ANumeroMatiere, const QString& ACode) = 0;
+    virtual void ModifierLibelle(TNumero<TXiMatiere> ANumeroMatiere, const QString& ALibelle) = 0;
+    virtual void ModifierNomComplet(TNumero<TXiMatiere> ANumeroMatiere, const QString& ANomComplet) = 0;
+    virtual void ModifierIdentifiant(TNumero<TXiMatiere> ANumeroMatiere, const QString& AIdentifiant) = 0;
+    virtual void ModifierCoeff(TNumero<TXiMatiere> ANumeroMatiere, uint32_t ACoeff) = 0;
+    virtual Ref<IResultat> ModifierMHJDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                 int32_t AMaxHeuresJour,
                                                 TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> ModifierMHHDuTableau(const TCardinalDynArray& ATableauMatieres,
+    virtual Ref<IResultat> ModifierMHHDuTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                 int32_t AMaxHeuresHebdo,
                                                 TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierMaxHeuresJour(uint32_t ANumeroMatiere, int32_t AMaxHeuresJour) = 0;
-    virtual void ModifierMaxHeuresHebdo(uint32_t ANumeroMatiere, int32_t AMaxHeuresHebdo) = 0;
-    virtual void ModifierCouleur(uint32_t ANumeroMatiere, TColor ACouleur) = 0;
-    virtual Ref<IResultat> ModifierCouleurTableau(const TCardinalDynArray& ATableauMatieres, TColor ACouleur,
-                                                  TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierPublication(uint32_t ANumeroMatiere, bool AEstPublie) = 0;
-    virtual Ref<IResultat> ModifierPublicationTableau(const TCardinalDynArray& ATableauMatieres,
+    virtual void ModifierMaxHeuresJour(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresJour) = 0;
+    virtual void ModifierMaxHeuresHebdo(TNumero<TXiMatiere> ANumeroMatiere, int32_t AMaxHeuresHebdo) = 0;
+    virtual void ModifierCouleur(TNumero<TXiMatiere> ANumeroMatiere, TColor ACouleur) = 0;
+    virtual Ref<IResultat> ModifierCouleurTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                                  TColor ACouleur, TypeOptionOperationTableau AOption) = 0;
+    virtual void ModifierPublication(TNumero<TXiMatiere> ANumeroMatiere, bool AEstPublie) = 0;
+    virtual Ref<IResultat> ModifierPublicationTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                       bool AEstPublie,
                                                       TypeOptionOperationTableau AOption) = 0;
-    virtual void ModifierNonImprimable(uint32_t ANumeroMatiere, bool ANonImprimable) = 0;
-    virtual void ModifierProprio(uint32_t ANumeroMatiere, uint32_t ANumeroCopieUtilisateur) = 0;
-    virtual Ref<IResultat> ModifierProprioTableau(const TCardinalDynArray& ATableauMatieres,
-                                                  uint32_t ANumeroCopieUtilisateur,
+    virtual void ModifierNonImprimable(TNumero<TXiMatiere> ANumeroMatiere, bool ANonImprimable) = 0;
+    virtual void ModifierProprio(TNumero<TXiMatiere> ANumeroMatiere,
+                                 TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur) = 0;
+    virtual Ref<IResultat> ModifierProprioTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
+                                                  TNumero<TXiCopieUtilisateur> ANumeroCopieUtilisateur,
                                                   TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> EffacerIdentifiantTableau(const TCardinalDynArray& ATableauMatieres,
+    virtual Ref<IResultat> EffacerIdentifiantTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                                      TypeOptionOperationTableau AOption) = 0;
-    virtual Ref<IResultat> Supprimer(uint32_t ANumeroMatiere) = 0;
-    virtual Ref<IResultat> SupprimerTableau(const TCardinalDynArray& ATableauMatieres,
+    virtual Ref<IResultat> Supprimer(TNumero<TXiMatiere> ANumeroMatiere) = 0;
+    virtual Ref<IResultat> SupprimerTableau(const TTableauNumeros<TXiMatiere>& ATableauMatieres,
                                             TypeOptionOperationTableau AOption) = 0;
 };
 ORV_INTERFACE(IServiceMatiere, nullptr,
