@@ -20,8 +20,11 @@
 #include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/DemarrageServeur.h"
+#include "server/EcransSecuriteClientServeur.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FicheParametresServeur.h"
 #include "server/GestionnaireFichier.h"
+#include "server/InstallationFenetreServeur.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
 
@@ -47,6 +50,15 @@ const std::vector<TFicheAffichage>& Fiches() {
         {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
         {u"UTLS", u"LST_UTIL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
+        {u"PRM_CNX", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* {
+             return new TFicheParametresServeur(AOwner, ModeleServeurCourant(),
+                                                CommandesServeurPrincipales());
+         }},
+        {u"PRM_SECR", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheParametreSecuriteClientServeur(AOwner); }},
+        {u"PRM_SECR", u"RECAPITULATIF",
+         [](QWidget* AOwner) -> QWidget* { return new TFichePanneauControleSecuriteClientServeur(AOwner); }},
     };
     return t;
 }
