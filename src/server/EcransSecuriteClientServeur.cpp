@@ -25,7 +25,8 @@ namespace {
 constexpr int cLargeurColonneAdresse = 110;
 constexpr int cLongueurAdresseSecurite = 15;  // "255.255.255.255"
 
-IAdminParametresSecuriteClientServeur* ParametresEnregistres(IAdminParametresSecuriteClientServeur* AParametres) {
+IAdminParametresSecuriteClientServeur* ParametresEnregistres(
+    IAdminParametresSecuriteClientServeur* AParametres) {
     if (AParametres) return AParametres;
     // The registry keeps its reference for the program's life.
     return ExtensionEnregistree<IAdminParametresSecuriteClientServeur>().get();
@@ -102,18 +103,21 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
                                        &SecuriteCS_RS_Desactive};
     for (int i = 0; i < 4; ++i) {
         // Highest on top, as the slider runs.
-        TextesNiveaux[size_t(3 - i)] = EtiquetteNommee(GroupBoxNiveauSecurite, nomsNiveaux[i], LoadResString(*textes[i]));
+        TextesNiveaux[size_t(3 - i)] =
+            EtiquetteNommee(GroupBoxNiveauSecurite, nomsNiveaux[i], LoadResString(*textes[i]));
         legendes->addWidget(TextesNiveaux[size_t(3 - i)]);
     }
     curseur->addLayout(legendes);
     curseur->addStretch();
     niveau->addLayout(curseur);
     LabelTitreTexteNiveauSecurite = EtiquetteNommee(GroupBoxNiveauSecurite, "LabelTitreTexteNiveauSecurite");
-    LabelProtectionDesIdentifiants = EtiquetteNommee(GroupBoxNiveauSecurite, "LabelProtectionDesIdentifiants");
+    LabelProtectionDesIdentifiants =
+        EtiquetteNommee(GroupBoxNiveauSecurite, "LabelProtectionDesIdentifiants");
     LabeljournalisationSaturation = EtiquetteNommee(GroupBoxNiveauSecurite, "LabeljournalisationSaturation");
-    LabelLimitationDuNombreDeTentative = EtiquetteNommee(GroupBoxNiveauSecurite, "LabelLimitationDuNombreDeTentative");
-    for (QLabel* l : {LabelTitreTexteNiveauSecurite, LabelProtectionDesIdentifiants, LabeljournalisationSaturation,
-                      LabelLimitationDuNombreDeTentative}) {
+    LabelLimitationDuNombreDeTentative =
+        EtiquetteNommee(GroupBoxNiveauSecurite, "LabelLimitationDuNombreDeTentative");
+    for (QLabel* l : {LabelTitreTexteNiveauSecurite, LabelProtectionDesIdentifiants,
+                      LabeljournalisationSaturation, LabelLimitationDuNombreDeTentative}) {
         l->setWordWrap(true);
         niveau->addWidget(l);
     }
@@ -173,12 +177,15 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     });
     auto* net = new QGridLayout(GroupBoxadresseorvelanenet);
     net->setContentsMargins(8, 20, 8, 8);
-    net->addWidget(EtiquetteNommee(GroupBoxadresseorvelanenet, "LabelNet", LoadResString(SecuriteCS_RS_NetDepuis)), 0, 0);
+    net->addWidget(
+        EtiquetteNommee(GroupBoxadresseorvelanenet, "LabelNet", LoadResString(SecuriteCS_RS_NetDepuis)), 0,
+        0);
     net->addWidget(EtiquetteNommee(GroupBoxadresseorvelanenet, "LabelServiceWeb",
-                             LoadResString(SecuriteCS_RS_ServiceWebDepuis)),
+                                   LoadResString(SecuriteCS_RS_ServiceWebDepuis)),
                    0, 1);
     net->addWidget(
-        CreerListe(GroupBoxadresseorvelanenet, TypeListeSecurite::Net, "TarquoStringListSaisissezIPPosteNet"), 1, 0);
+        CreerListe(GroupBoxadresseorvelanenet, TypeListeSecurite::Net, "TarquoStringListSaisissezIPPosteNet"),
+        1, 0);
     net->addWidget(CreerListe(GroupBoxadresseorvelanenet, TypeListeSecurite::ServiceWeb,
                               "TarquoStringListSaisissezIPPosteServiceweb"),
                    1, 1);
@@ -198,9 +205,10 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     GroupBoxAdresseServeur->setObjectName(QStringLiteral("GroupBoxAdresseServeur"));
     GroupBoxAdresseServeur->SetCaption(LoadResString(SecuriteCS_RS_Filtrage) + u' ');
     auto* serveur = new QVBoxLayout(GroupBoxAdresseServeur);
-    serveur->addWidget(EtiquetteNommee(GroupBoxAdresseServeur, "LabelServeur", LoadResString(SecuriteCS_RS_ServeurDepuis)));
     serveur->addWidget(
-        CreerListe(GroupBoxAdresseServeur, TypeListeSecurite::Serveur, "TarquoStringListSaisissezIPPosteServeur"));
+        EtiquetteNommee(GroupBoxAdresseServeur, "LabelServeur", LoadResString(SecuriteCS_RS_ServeurDepuis)));
+    serveur->addWidget(CreerListe(GroupBoxAdresseServeur, TypeListeSecurite::Serveur,
+                                  "TarquoStringListSaisissezIPPosteServeur"));
     coche(GroupBoxAdresseServeur, serveur, TypeFiltreSecurite::ServeurPourClient,
           "CheckBoxorvelaneNetPourServeurClient", QString());
     coche(GroupBoxAdresseServeur, serveur, TypeFiltreSecurite::ServeurPourServeurHttp,
@@ -268,11 +276,11 @@ TKXSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(QWidget* AParent,
                 if (rang < 0 || size_t(rang) >= lignes.size()) return;
                 l->Canvas()->setPen(VersQColor(FModele->CouleurListe(AListe)));
                 DessinerTexteCellule(*l->Canvas(), r, 3, 2,
-                                     c == 0 ? lignes[size_t(rang)].first : lignes[size_t(rang)].second, ftGauche);
+                                     c == 0 ? lignes[size_t(rang)].first : lignes[size_t(rang)].second,
+                                     ftGauche);
             },
-            [this, AListe](TTarquoStringList* l, int ACol, int ARow, TypeToucheDeValidation& AFin, bool& AContinuer) {
-                EditerCellule(AListe, l, ACol, ARow, AFin, AContinuer);
-            },
+            [this, AListe](TTarquoStringList* l, int ACol, int ARow, TypeToucheDeValidation& AFin,
+                           bool& AContinuer) { EditerCellule(AListe, l, ACol, ARow, AFin, AContinuer); },
             QString());
     Listes[size_t(AListe)] = liste;
     return liste;
@@ -344,7 +352,8 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
     QWidget* AOwner, IAdminParametresSecuriteClientServeur* AParametres)
     : TKXFrame(AOwner), FEvenements(std::make_unique<TEvenementsListe>()) {
     setObjectName(QStringLiteral("FichePanneauControleSecuriteClientServeur"));
-    FModele = std::make_unique<TModelePanneauControleSecuriteClientServeur>(ParametresEnregistres(AParametres));
+    FModele =
+        std::make_unique<TModelePanneauControleSecuriteClientServeur>(ParametresEnregistres(AParametres));
 
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
@@ -405,8 +414,8 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
     };
     for (int c = 0; c < 4; ++c)
         ListePostesConnectes->AjouterColonneAvecMethodes(
-            QString::fromUtf16(colonnes[c].Nom), colonnes[c].Largeur, titre(QString::fromUtf16(colonnes[c].Titre)),
-            {},
+            QString::fromUtf16(colonnes[c].Nom), colonnes[c].Largeur,
+            titre(QString::fromUtf16(colonnes[c].Titre)), {},
             [this, c](TTarquoStringList* l, int, int ARow, QRect& r, TListTarquoDrawState) {
                 const auto& lignes = FModele->Connectes();
                 const int rang = ARow - l->FixedRows();
@@ -454,7 +463,8 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
                 if (rang < 0 || size_t(rang) >= lignes.size()) return;
                 l->Canvas()->setPen(Qt::black);
                 DessinerTexteCellule(*l->Canvas(), r, 3, 2,
-                                     FormatDateTime(format, lignes[size_t(rang)].DateHeureSaturation), ftGauche);
+                                     FormatDateTime(format, lignes[size_t(rang)].DateHeureSaturation),
+                                     ftGauche);
             },
             {}, QString());
     saturations->addWidget(ListeSaturations);

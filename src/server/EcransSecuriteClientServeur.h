@@ -30,8 +30,8 @@ class TTarquoStringList;
 class TFicheParametreSecuriteClientServeur : public TKXFrame {
 public:
     // Over the registered settings; AParametres, when given, stands for them (tests).
-    explicit TFicheParametreSecuriteClientServeur(QWidget* AOwner = nullptr,
-                                                  IAdminParametresSecuriteClientServeur* AParametres = nullptr);
+    explicit TFicheParametreSecuriteClientServeur(
+        QWidget* AOwner = nullptr, IAdminParametresSecuriteClientServeur* AParametres = nullptr);
     ~TFicheParametreSecuriteClientServeur() override;
 
     TModeleParametreSecuriteClientServeur& Modele() { return *FModele; }

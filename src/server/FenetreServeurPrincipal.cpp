@@ -276,6 +276,12 @@ TFormServeurPrincipalNouveau::~TFormServeurPrincipalNouveau() {
     ControleOnglets = nullptr;
 }
 
+TFormServeurPrincipalNouveau* TFormServeurPrincipalNouveau::FenetreDe(QWidget* AEcran) {
+    for (QWidget* w = AEcran; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<TFormServeurPrincipalNouveau*>(w)) return f;
+    return nullptr;
+}
+
 TMenuItem* TFormServeurPrincipalNouveau::Item(TypeCommandeServeur ACommande) const {
     const auto it = FItems.find(ACommande);
     return it == FItems.end() ? nullptr : it->second;
@@ -473,6 +479,10 @@ void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const 
     TAffichage* affichageCourant = courant ? courant->Affichages()->AffichageCourant() : nullptr;
     if (!AForcer && !(courant && courant->ID() == AOnglet) &&
         !(affichageCourant && affichageCourant->ID() == AAffichage))
+        return;
+    // Already shown: the screen stays (it may be the one whose command brought us here).
+    if (!AForcer && FFicheCourante && courant && courant->ID() == AOnglet && affichageCourant &&
+        affichageCourant->ID() == AAffichage)
         return;
     TOnglet* onglet = onglets->GetItemFromID(AOnglet);
     if (!onglet || FEnAffichage) return;

@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "admin/SaisiePort.h"
@@ -46,8 +48,9 @@ TKXbsSkinEdit* Entree(QWidget* AParent, const char* ANom, int ATag) {
 TAffichageParametresServeur AffichageParametresServeur(const TEtatParametresServeur& AEtat) {
     TAffichageParametresServeur a;
     a.Titre = AEtat.TexteRecherche;
-    a.BtnConnecter = LoadResString(AEtat.Etat >= E::EnRechercheDuControleur ? ParametresServeur_RS_SeDeconnecter
-                                                                             : ParametresServeur_RS_SeConnecter);
+    a.BtnConnecter =
+        LoadResString(AEtat.Etat >= E::EnRechercheDuControleur ? ParametresServeur_RS_SeDeconnecter
+                                                               : ParametresServeur_RS_SeConnecter);
     a.RechercheClaire = AEtat.Etat >= 7 && AEtat.Etat <= 22;
     a.JaugeVisible = (AEtat.Etat >= 3 && AEtat.Etat <= 6) || AEtat.Etat >= 23;
     a.RadiosActifs = !AEtat.Connecte;
@@ -90,7 +93,8 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
                                                  TCommandesServeurPrincipal* ACommandes)
     : TKXFrame(AOwner), FModele(AModele), FCommandes(ACommandes) {
     setObjectName(QStringLiteral("FicheParametresServeur"));
-    if (FModele && FModele->SurTrace) FModele->SurTrace(QStringLiteral("TFicheParametresServeur.FormCreate() --->"));
+    if (FModele && FModele->SurTrace)
+        FModele->SurTrace(QStringLiteral("TFicheParametresServeur.FormCreate() --->"));
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
     PanelTitreListe = new TKXSkinPanelTitre(this);
@@ -102,7 +106,8 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(10, 6, 10, 10);
 
-    LabelCommentaire = EtiquetteNommee(contenu, "LabelCommentaire", LoadResString(ParametresServeur_RS_Deconnecter));
+    LabelCommentaire =
+        EtiquetteNommee(contenu, "LabelCommentaire", LoadResString(ParametresServeur_RS_Deconnecter));
     colonne->addWidget(LabelCommentaire);
 
     RBRechercheUDP = new TKXSkinRadioButton(contenu);
@@ -127,10 +132,13 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     PanelTCP->setObjectName(QStringLiteral("PanelTCP"));
     auto* tcp = new QGridLayout(PanelTCP);
     tcp->setContentsMargins(8, 8, 8, 8);
-    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseControleur", LoadResString(ParametresServeur_RS_AdresseControleur)),
+    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseControleur",
+                                   LoadResString(ParametresServeur_RS_AdresseControleur)),
                    1, 0);
-    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseIP", LoadResString(ParametresServeur_RS_AdresseIP)), 0, 1);
-    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelPortTCP", LoadResString(ParametresServeur_RS_PortTCP)), 0, 2);
+    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseIP", LoadResString(ParametresServeur_RS_AdresseIP)),
+                   0, 1);
+    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelPortTCP", LoadResString(ParametresServeur_RS_PortTCP)), 0,
+                   2);
     PanelSaisieAdresseIP = Entree(PanelTCP, "PanelSaisieAdresseIP", 0);
     PanelSaisiePortTCP = Entree(PanelTCP, "PanelSaisiePortTCP", 2);
     tcp->addWidget(PanelSaisieAdresseIP, 1, 1);
@@ -170,12 +178,13 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     KXGroupBoxServeur->setObjectName(QStringLiteral("KXGroupBoxServeur"));
     KXGroupBoxServeur->SetCaption(LoadResString(ParametresServeur_RS_PourConnexionDirecte));
     KXGroupBoxServeur->setMinimumHeight(90);
-    LabelServeurAdresse = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresse", LoadResString(ParametresServeur_RS_AdresseServeur));
-    LabelServeurAdresseIP =
-        EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresseIP", LoadResString(ParametresServeur_RS_AdresseIPServeur));
+    LabelServeurAdresse = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresse",
+                                          LoadResString(ParametresServeur_RS_AdresseServeur));
+    LabelServeurAdresseIP = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresseIP",
+                                            LoadResString(ParametresServeur_RS_AdresseIPServeur));
     LabelServeurIP = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurIP");
-    LabelServeurPortTCP =
-        EtiquetteNommee(KXGroupBoxServeur, "LabelServeurPortTCP", LoadResString(ParametresServeur_RS_PortTCPServeur));
+    LabelServeurPortTCP = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurPortTCP",
+                                          LoadResString(ParametresServeur_RS_PortTCPServeur));
     LabelServeurPort = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurPort");
     LabelServeurTexte = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurTexte");
     // Placed by hand: the text moves with the labels shown above it.
@@ -198,7 +207,8 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
                        static_cast<QWidget*>(PanelSaisiePortTCP)})
         w->installEventFilter(this);
     Actualiser();
-    if (FModele && FModele->SurTrace) FModele->SurTrace(QStringLiteral("<--- TFicheParametresServeur.FormCreate()"));
+    if (FModele && FModele->SurTrace)
+        FModele->SurTrace(QStringLiteral("<--- TFicheParametresServeur.FormCreate()"));
 }
 
 TFicheParametresServeur::~TFicheParametresServeur() {
@@ -255,7 +265,8 @@ void TFicheParametresServeur::Actualiser() {
     PanelSaisieAdresseIP->setEnabled(a.TcpActif);
     PanelSaisiePortTCP->setEnabled(a.TcpActif);
     BtnDefaut->setEnabled(a.DefautActif);
-    for (QLabel* l : {LabelServeurAdresse, LabelServeurAdresseIP, LabelServeurIP, LabelServeurPortTCP, LabelServeurPort})
+    for (QLabel* l :
+         {LabelServeurAdresse, LabelServeurAdresseIP, LabelServeurIP, LabelServeurPortTCP, LabelServeurPort})
         l->setVisible(a.AdressesVisibles);
     LabelServeurIP->setText(a.AdresseServeur);
     LabelServeurPort->setText(a.PortServeur);
@@ -314,9 +325,13 @@ void TFicheParametresServeur::ValeursParDefaut() {
 }
 
 void TFicheParametresServeur::Connecter() {
-    // Connects while the link is down, disconnects otherwise.
-    if (FModele) FModele->ArreterOuRelancerConnexionControleur();
-    Actualiser();
+    // Connects while the link is down, disconnects otherwise. Out of the button's click: the
+    // window may show its screens anew meanwhile, this frame and its button gone.
+    QTimer::singleShot(0, this, [this] {
+        const QPointer<QObject> vivant(this);
+        if (FModele) FModele->ArreterOuRelancerConnexionControleur();
+        if (vivant) Actualiser();
+    });
 }
 
 bool TFicheParametresServeur::eventFilter(QObject* AObjet, QEvent* AEvent) {
@@ -329,7 +344,8 @@ bool TFicheParametresServeur::eventFilter(QObject* AObjet, QEvent* AEvent) {
     TypeToucheDeValidation fin{};
     QString texte = entree->text();
     if (tag == 0) {
-        if (SaisirTexteDansControle(entree, cLongueurAdresseControleur, true, false, {}, fin, texte)) SaisirAdresse(texte);
+        if (SaisirTexteDansControle(entree, cLongueurAdresseControleur, true, false, {}, fin, texte))
+            SaisirAdresse(texte);
     } else if (orv::SaisirPort(texte, tag == 1 ? DP_UDP : DP_TCP, entree, entree->rect(), fin, false)) {
         SaisirPort(tag == 1, texte);
     }

@@ -31,11 +31,13 @@ ORV_RESOURCESTRING(ParametresServeur_RS_PortTCPServeur, u"Port TCP :");
 ORV_RESOURCESTRING(ParametresServeur_RS_Defaut, u"Valeurs par défaut");
 ORV_RESOURCESTRING(ParametresServeur_RS_SeConnecter, u"Se connecter");
 ORV_RESOURCESTRING(ParametresServeur_RS_SeDeconnecter, u"Se déconnecter");
-ORV_RESOURCESTRING(ParametresServeur_RS_TexteBaseChargee,
-                   u"A saisir dans les paramètres de connexion du client pour une connexion directe au serveur.");
-ORV_RESOURCESTRING(ParametresServeur_RS_TexteSansBase,
-                   u"Vous devez charger un planning pour connaître les paramètres qui permettent de s'y connecter "
-                   u"directement.");
+ORV_RESOURCESTRING(
+    ParametresServeur_RS_TexteBaseChargee,
+    u"A saisir dans les paramètres de connexion du client pour une connexion directe au serveur.");
+ORV_RESOURCESTRING(
+    ParametresServeur_RS_TexteSansBase,
+    u"Vous devez charger un planning pour connaître les paramètres qui permettent de s'y connecter "
+    u"directement.");
 
 namespace orv {
 
@@ -50,10 +52,10 @@ class TCommandesServeurPrincipal;
 
 // What the frame is shown from.
 struct TEtatParametresServeur {
-    uint8_t Etat = 0;         // the window's start-up state (TModeleServeurPrincipal::TypeEtat)
-    bool Connecte = false;    // the controller link's TCP channel is active
+    uint8_t Etat = 0;       // the window's start-up state (TModeleServeurPrincipal::TypeEtat)
+    bool Connecte = false;  // the controller link's TCP channel is active
     bool BaseChargee = false;
-    QString TexteRecherche;   // the window's status text
+    QString TexteRecherche;  // the window's status text
     bool RechercheUdp = true;
     QString PortUdp, PortTcp, Adresse;  // the current set's
     uint32_t AdresseServeur = 0;        // the served planning's host, network order; 0 = unknown
@@ -62,8 +64,8 @@ struct TEtatParametresServeur {
 
 // What the frame shows.
 struct TAffichageParametresServeur {
-    QString Titre;          // LabelTitre
-    QString BtnConnecter;   // always enabled
+    QString Titre;                 // LabelTitre
+    QString BtnConnecter;          // always enabled
     bool RechercheClaire = false;  // PanelRecherche in the skin's light colour
     bool JaugeVisible = false;
     bool RadiosActifs = false;

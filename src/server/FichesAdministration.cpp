@@ -24,7 +24,6 @@
 #include "server/FenetreServeurPrincipal.h"
 #include "server/FicheParametresServeur.h"
 #include "server/GestionnaireFichier.h"
-#include "server/InstallationFenetreServeur.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/TachesAutomatiquesServeur.h"
 
@@ -52,8 +51,9 @@ const std::vector<TFicheAffichage>& Fiches() {
          [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
         {u"PRM_CNX", u"LISTE",
          [](QWidget* AOwner) -> QWidget* {
-             return new TFicheParametresServeur(AOwner, ModeleServeurCourant(),
-                                                CommandesServeurPrincipales());
+             TFormServeurPrincipalNouveau* f = TFormServeurPrincipalNouveau::FenetreDe(AOwner);
+             return new TFicheParametresServeur(AOwner, f ? &f->Modele() : nullptr,
+                                                f ? &f->Commandes() : nullptr);
          }},
         {u"PRM_SECR", u"LISTE",
          [](QWidget* AOwner) -> QWidget* { return new TFicheParametreSecuriteClientServeur(AOwner); }},

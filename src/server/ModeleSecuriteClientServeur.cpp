@@ -47,9 +47,10 @@ TDescriptionNiveauSecurite DescriptionNiveauSecurite(int ANiveau) {
                 tiret + QStringLiteral("Aucune protection contre les tentatives de saturation du serveur "
                                        "(dénis de service)"),
                 true};
-    const QString protection = QStringLiteral("Protection des identifiants et mots de passe des utilisateurs");
-    const QString journal =
-        QStringLiteral("Journalisation de la saturation du serveur et des dernières connexions toutes les %1 minutes");
+    const QString protection =
+        QStringLiteral("Protection des identifiants et mots de passe des utilisateurs");
+    const QString journal = QStringLiteral(
+        "Journalisation de la saturation du serveur et des dernières connexions toutes les %1 minutes");
     const QString udp = QStringLiteral("Limitation du nombre de tentatives de connexion UDP par seconde");
     switch (ANiveau) {
         case 2:
@@ -80,7 +81,8 @@ TXiEnregistrementParametreSecuriteClientServeur::ParType() const {
 std::vector<size_t> TXiEnregistrementParametreSecuriteClientServeur::LignesDeListe(uint32_t AType) const {
     std::vector<size_t> r;
     for (size_t i = 0; i < FLignes.size(); ++i)
-        if (FLignes[i].TypeAdresse == AType && FLignes[i].Interdiction == ParametreSecuriteClientServeur_Aucune)
+        if (FLignes[i].TypeAdresse == AType &&
+            FLignes[i].Interdiction == ParametreSecuriteClientServeur_Aucune)
             r.push_back(i);
     return r;
 }
@@ -115,8 +117,8 @@ void TModeleParametreSecuriteClientServeur::LireTexte(const QString& ATexte) {
             if (champs[1] == QLatin1String("GererParInterdiction")) FParInterdiction = valeur;
         } else if (genre == QLatin1String("IP") && champs.size() >= 5) {
             TypeEnregistrementParametreSecuriteClientServeur e{champs[1], champs[2],
-                                                              ParametreSecuriteDepuisNom(champs[3]),
-                                                              ParametreSecuriteDepuisNom(champs[4])};
+                                                               ParametreSecuriteDepuisNom(champs[3]),
+                                                               ParametreSecuriteDepuisNom(champs[4])};
             if (!e.IP1.isEmpty() && !e.IP2.isEmpty()) {
                 FTable.Ajouter(std::move(e));
                 continue;
@@ -135,8 +137,8 @@ QString TModeleParametreSecuriteClientServeur::EcrireTexte() const {
     t += QStringLiteral("BOOLEAN:FiltrageDesApplications:%1;").arg(FiltrageActif() ? 1 : 0);
     for (const auto& e : FTable.ParType())
         if (!e.IP1.isEmpty() && !e.IP2.isEmpty())
-            t += QStringLiteral("IP:") + e.IP1 + u':' + e.IP2 + u':' + NomParametreSecurite(e.TypeAdresse) + u':' +
-                 NomParametreSecurite(e.Interdiction) + u';';
+            t += QStringLiteral("IP:") + e.IP1 + u':' + e.IP2 + u':' + NomParametreSecurite(e.TypeAdresse) +
+                 u':' + NomParametreSecurite(e.Interdiction) + u';';
     for (int f = 0; f < cNombreFiltresSecurite; ++f)
         if (FFiltres[size_t(f)])
             t += QStringLiteral("IP:::") + NomParametreSecurite(cFiltres[f].Type) + u':' +
@@ -281,7 +283,8 @@ void TModelePanneauControleSecuriteClientServeur::LireRapport(const QString& ARa
                 TDateTime date = 0, heure = 0;
                 if (dh.size() < 2 || !TryStrToDate(dh[0], date)) continue;
                 const QStringList h = dh[1].split(u':');
-                if (h.size() != 3 || !TryEncodeTime(h[0].toInt(), h[1].toInt(), h[2].toInt(), 0, heure)) continue;
+                if (h.size() != 3 || !TryEncodeTime(h[0].toInt(), h[1].toInt(), h[2].toInt(), 0, heure))
+                    continue;
                 FSaturations.push_back({ComposerDateHeure(date, heure)});
             }
         } else if (paires[i] == QLatin1String("IPPosteConnecte")) {
@@ -340,7 +343,8 @@ void TModelePanneauControleSecuriteClientServeur::Trier() {
     });
 }
 
-QString TModelePanneauControleSecuriteClientServeur::TexteAdresse(const TypePointeurAffichageIPPosteConnecte& E) {
+QString TModelePanneauControleSecuriteClientServeur::TexteAdresse(
+    const TypePointeurAffichageIPPosteConnecte& E) {
     QString t = QStringLiteral("%1.%2.%3.%4").arg(E.IP_1).arg(E.IP_2).arg(E.IP_3).arg(E.IP_4);
     if (!E.IdentifiantMachine.isEmpty()) t += QStringLiteral(" - ") + E.IdentifiantMachine;
     return t;

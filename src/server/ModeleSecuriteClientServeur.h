@@ -35,7 +35,8 @@ ORV_RESOURCESTRING(SecuriteCS_RS_AdresseInvalide, u"Adresse invalide");
 ORV_RESOURCESTRING(SecuriteCS_RS_De, u"De");
 ORV_RESOURCESTRING(SecuriteCS_RS_A, u"A");
 ORV_RESOURCESTRING(SecuriteCS_RS_AdressesConnectees, u"Adresses IP connectées");
-ORV_RESOURCESTRING(SecuriteCS_RS_Saturations, u"Dernières saturations du serveur sur le réseau local (1heure)");
+ORV_RESOURCESTRING(SecuriteCS_RS_Saturations,
+                   u"Dernières saturations du serveur sur le réseau local (1heure)");
 ORV_RESOURCESTRING(SecuriteCS_RS_Rafraichir, u"Rafraîchir");
 
 namespace orv {
@@ -54,7 +55,9 @@ struct TypeEnregistrementParametreSecuriteClientServeur {
 class TXiEnregistrementParametreSecuriteClientServeur {
 public:
     void Vider() { FLignes.clear(); }
-    void Ajouter(TypeEnregistrementParametreSecuriteClientServeur ALigne) { FLignes.push_back(std::move(ALigne)); }
+    void Ajouter(TypeEnregistrementParametreSecuriteClientServeur ALigne) {
+        FLignes.push_back(std::move(ALigne));
+    }
     // The rows sorted by kind, equal kinds in their order of entry.
     std::vector<TypeEnregistrementParametreSecuriteClientServeur> ParType() const;
     // The rows a list shows: that kind, interdiction "Aucune", in their order of entry.
@@ -70,11 +73,11 @@ private:
 enum class TypeListeSecurite : uint8_t { Controlees, Privilegiees, Net, ServiceWeb, Serveur };
 // The five application filters, in the order the text writes them.
 enum class TypeFiltreSecurite : uint8_t {
-    ServeurPourServeurHttp,    // CheckBoxorvelaneNetPourServeurServeurhttp (5, 6)
-    ServeurPourClient,         // CheckBoxorvelaneNetPourServeurClient (5, 9)
-    ServeurPourServiceWeb,     // CheckBoxorvelaneNetPourServeurInterdireServiceweb (5, 8)
-    NetPourClient,             // CheckBoxorvelaneNetInterdireClient (6, 9)
-    ServiceWebPourClient,      // CheckBoxServicewebInterdireClient (8, 9)
+    ServeurPourServeurHttp,  // CheckBoxorvelaneNetPourServeurServeurhttp (5, 6)
+    ServeurPourClient,       // CheckBoxorvelaneNetPourServeurClient (5, 9)
+    ServeurPourServiceWeb,   // CheckBoxorvelaneNetPourServeurInterdireServiceweb (5, 8)
+    NetPourClient,           // CheckBoxorvelaneNetInterdireClient (6, 9)
+    ServiceWebPourClient,    // CheckBoxServicewebInterdireClient (8, 9)
 };
 inline constexpr int cNombreFiltresSecurite = 5;
 

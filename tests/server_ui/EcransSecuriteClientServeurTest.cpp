@@ -28,7 +28,8 @@ const QString cAucune = u"ParametreSecuriteClientServeur_Aucune"_qs;
 // The settings as the program makes them, counting the texts given to them.
 class TSecuriteTemoin : public TParametreSecuriteClientServeur {
 public:
-    explicit TSecuriteTemoin(IFabriqueMinuteries* AMinuteries) : TParametreSecuriteClientServeur({}, false, AMinuteries) {}
+    explicit TSecuriteTemoin(IFabriqueMinuteries* AMinuteries)
+        : TParametreSecuriteClientServeur({}, false, AMinuteries) {}
     void AppliquerTexteParametres(const QString& ATexte) override {
         ++Ecritures;
         TParametreSecuriteClientServeur::AppliquerTexteParametres(ATexte);
@@ -47,11 +48,13 @@ struct SecuriteEssai {
     Ref<IAdminParametresSecuriteClientServeur> Ref_;  // self-freeing
 };
 
-QString Ip(const QString& A1, const QString& A2, const QString& AType, const QString& AInterdiction = cAucune) {
+QString Ip(const QString& A1, const QString& A2, const QString& AType,
+           const QString& AInterdiction = cAucune) {
     return u"IP:"_qs + A1 + u':' + A2 + u':' + AType + u':' + AInterdiction + u';';
 }
 
-const QString cEntete = u"version 1.0;NiveauSecurite:%1;BOOLEAN:GererParInterdiction:%2;BOOLEAN:FiltrageDesApplications:%3;"_qs;
+const QString cEntete =
+    u"version 1.0;NiveauSecurite:%1;BOOLEAN:GererParInterdiction:%2;BOOLEAN:FiltrageDesApplications:%3;"_qs;
 
 }  // namespace
 
@@ -74,10 +77,11 @@ TEST(ParametreSecuriteClientServeurFrame, TheSettingsTextRoundTripsAndAnyOtherSt
                 u"ParametreSecuriteClientServeur_AdresseServiceWeb"_qs) +
              u';',
          {}},
-        {"a range whose interdiction is not Aucune stays", cEntete.arg(1).arg(1).arg(0) +
-                                                               Ip(u"1.2.3.4"_qs, u"1.2.3.5"_qs, cInterdite,
-                                                                  u"ParametreSecuriteClientServeur_AdresseClient"_qs) +
-                                                               u';',
+        {"a range whose interdiction is not Aucune stays",
+         cEntete.arg(1).arg(1).arg(0) +
+             Ip(u"1.2.3.4"_qs, u"1.2.3.5"_qs, cInterdite,
+                u"ParametreSecuriteClientServeur_AdresseClient"_qs) +
+             u';',
          {}},
         {"another version", u"version 2.0;NiveauSecurite:1;BOOLEAN:GererParInterdiction:1;"_qs, cleared},
         {"no text", QString(), cleared},
@@ -115,7 +119,8 @@ TEST(ParametreSecuriteClientServeurFrame, FillingWritesNothingAndEachChangeGives
 }
 
 TEST(ParametreSecuriteClientServeurFrame, FilterGroupsOffDisableTheirListsKeepTheirContentAndWriteZero) {
-    const QString net = Ip(u"10.1.0.1"_qs, u"10.1.0.5"_qs, u"ParametreSecuriteClientServeur_AdresseServeurHttp"_qs);
+    const QString net =
+        Ip(u"10.1.0.1"_qs, u"10.1.0.5"_qs, u"ParametreSecuriteClientServeur_AdresseServeurHttp"_qs);
     const QString filtre = Ip({}, {}, u"ParametreSecuriteClientServeur_AdresseServeurHttp"_qs,
                               u"ParametreSecuriteClientServeur_AdresseClient"_qs);
     SecuriteEssai e(cEntete.arg(3).arg(1).arg(1) + net + filtre + u';');
@@ -148,13 +153,15 @@ TEST(ParametreSecuriteClientServeurFrame, ARangeIsTypedInTwoCellsAndAnInvalidAdd
         EXPECT_TRUE(fiche.Modele().AdresseEnAttente().isEmpty());
     }
     EXPECT_EQ(fiche.SaisirAdresse(privilegiees, 0, u"10.0.0.300"_qs), u"Adresse invalide"_qs);
-    EXPECT_EQ(messages->Messages, (QStringList{u"Adresse invalide"_qs, u"Adresse invalide"_qs, u"Adresse invalide"_qs}));
+    EXPECT_EQ(messages->Messages,
+              (QStringList{u"Adresse invalide"_qs, u"Adresse invalide"_qs, u"Adresse invalide"_qs}));
     EXPECT_EQ(e.Parametres->Ecritures, 0);
 
     EXPECT_TRUE(fiche.SaisirAdresse(privilegiees, 0, u"10.0.0.1"_qs).isEmpty());
     EXPECT_TRUE(fiche.SaisirAdresse(privilegiees, 1, u"10.0.0.40"_qs).isEmpty());
     EXPECT_EQ(e.Parametres->Ecritures, 1);
-    EXPECT_TRUE(e.Parametres->GetTexteParametres().contains(Ip(u"10.0.0.1"_qs, u"10.0.0.40"_qs, cPrivilegiee)));
+    EXPECT_TRUE(
+        e.Parametres->GetTexteParametres().contains(Ip(u"10.0.0.1"_qs, u"10.0.0.40"_qs, cPrivilegiee)));
     EXPECT_EQ(fiche.Listes[size_t(privilegiees)]->Liste()->RowCount(), 3);
 
     // Deleting the row writes the text without it.
@@ -163,7 +170,8 @@ TEST(ParametreSecuriteClientServeurFrame, ARangeIsTypedInTwoCellsAndAnInvalidAdd
 }
 
 TEST(ParametreSecuriteClientServeurFrame, TheControlledListShowsKind4ByInterdictionAndKind2ByAuthorisation) {
-    const QString ranges = Ip(u"10.0.0.2"_qs, u"10.0.0.3"_qs, cControlee) + Ip(u"10.0.0.4"_qs, u"10.0.0.5"_qs, cInterdite);
+    const QString ranges =
+        Ip(u"10.0.0.2"_qs, u"10.0.0.3"_qs, cControlee) + Ip(u"10.0.0.4"_qs, u"10.0.0.5"_qs, cInterdite);
     SecuriteEssai e(cEntete.arg(3).arg(0).arg(0) + ranges + u';');
     TFicheParametreSecuriteClientServeur fiche(nullptr, e.Parametres);
     const auto lignes = [&] { return fiche.Modele().LignesListe(TypeListeSecurite::Controlees); };
@@ -185,13 +193,16 @@ TEST(ParametreSecuriteClientServeurFrame, EachLevelHasItsTitleAndThreeLines) {
         {1, u"Désactivé", u"- Aucune protection des identifiants et mots de passe",
          u"- Aucune protection contre les tentatives de saturation du serveur (dénis de service)"},
         {2, u"Niveau faible",
-         u"- Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 5 essais)",
+         u"- Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 5 "
+         u"essais)",
          u"- Limitation du nombre de tentatives de connexion UDP par seconde (200)"},
         {3, u"Niveau moyen",
-         u"- Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 3 essais)",
+         u"- Protection des identifiants et mots de passe des utilisateurs (1 minute de blocage après 3 "
+         u"essais)",
          u"- Limitation du nombre de tentatives de connexion UDP par seconde (100)"},
         {4, u"Niveau élevé",
-         u"- Protection des identifiants et mots de passe des utilisateurs (5 minutes de blocage après 3 essais)",
+         u"- Protection des identifiants et mots de passe des utilisateurs (5 minutes de blocage après 3 "
+         u"essais)",
          u"- Limitation du nombre de tentatives de connexion UDP par seconde (50)"},
     };
     for (const auto& c : cas) {
@@ -237,7 +248,8 @@ TEST(PanneauControleSecuriteClientServeur, TheReportIsReadIntoRowsSortedByTheCho
         u"DateHeureSaturation?20/12/2026 10:01:00;19/12/2026 23:00:30;?"_qs);
     ASSERT_EQ(m.Connectes().size(), 3u);
     // By time: the invalid address (four zeros) came first.
-    EXPECT_EQ(TModelePanneauControleSecuriteClientServeur::TexteAdresse(m.Connectes()[0]), u"0.0.0.0 - PC2"_qs);
+    EXPECT_EQ(TModelePanneauControleSecuriteClientServeur::TexteAdresse(m.Connectes()[0]),
+              u"0.0.0.0 - PC2"_qs);
     EXPECT_EQ(TModelePanneauControleSecuriteClientServeur::TexteAdresse(m.Connectes()[1]), u"10.0.0.9"_qs);
     m.TrierParColonne(u"ColPosteconnecteIP"_qs);
     EXPECT_EQ(m.Connectes()[1].IdentifiantMachine, u"PC1"_qs);
@@ -266,12 +278,14 @@ TEST(ParametreSecuriteClientServeurFrame, TheFrameAtLevel3AndItsPanelAreDrawn) {
     panneau.resize(900, 400);
     panneau.show();
     panneau.Modele().LireRapport(
-        u"IPPosteConnecte?No Black-Liste;127.0.0.1;POSTE-A;10:00:05;0;12;En Black-Liste;192.168.0.7;;10:00:07;2;400;"
+        u"IPPosteConnecte?No Black-Liste;127.0.0.1;POSTE-A;10:00:05;0;12;En "
+        u"Black-Liste;192.168.0.7;;10:00:07;2;400;"
         u"?PosteConnecteIdentifie??DateHeureSaturation?20/12/2026 09:41:00;?"_qs);
     panneau.Afficher();
     EXPECT_EQ(panneau.LabelRappelNiveau->text(),
               u"Rappel du niveau de sécurité : Moyen (seuil de 100 connexions/seconde)"_qs);
-    EXPECT_EQ(panneau.GroupBoxConnectes->Caption().trimmed(), u"Dernières connexions (30 dernières minutes)"_qs);
+    EXPECT_EQ(panneau.GroupBoxConnectes->Caption().trimmed(),
+              u"Dernières connexions (30 dernières minutes)"_qs);
     for (auto [w, nom] : {std::pair<QWidget*, QString>{&fiche, u"SecuriteNiveau3.png"_qs},
                           std::pair<QWidget*, QString>{&panneau, u"SecuritePanneauNiveau3.png"_qs}}) {
         const QImage image = w->grab().toImage();
