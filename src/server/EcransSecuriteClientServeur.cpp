@@ -77,6 +77,8 @@ TFicheParametreSecuriteClientServeur::TFicheParametreSecuriteClientServeur(
     PanelTitre->SetIdentifiantAide(QStringLiteral("MFicheParametresSecurite"));
     racine->addWidget(PanelTitre);
     FContenu = new QWidget(this);
+    // Opaque: the window's panel writes its caption under the screens.
+    FContenu->setAutoFillBackground(true);
     racine->addWidget(FContenu, 1);
     auto* colonnes = new QHBoxLayout(FContenu);
     colonnes->setContentsMargins(6, 4, 6, 6);
@@ -250,7 +252,7 @@ TKXSkinListe* TFicheParametreSecuriteClientServeur::CreerListe(QWidget* AParent,
     liste->setObjectName(QString::fromLatin1(ANom));
     liste->SetEvenements(FEvenements[size_t(AListe)].get());
     liste->SetScrollBars(false, true);
-    liste->setMinimumHeight(80);
+    liste->setMinimumHeight(50);
     TTarquoStringList* grille = liste->Liste();
     // The titles and the new row are fixed; the grid needs a row beyond them first.
     grille->SetFixedCols(0);
@@ -362,6 +364,8 @@ TFichePanneauControleSecuriteClientServeur::TFichePanneauControleSecuriteClientS
     PanelTitre->SetCaption(u' ' + LoadResString(SecuriteCS_RS_AdressesConnectees));
     racine->addWidget(PanelTitre);
     FContenu = new QWidget(this);
+    // Opaque: the window's panel writes its caption under the screens.
+    FContenu->setAutoFillBackground(true);
     racine->addWidget(FContenu, 1);
     auto* contenu = new QVBoxLayout(FContenu);
     contenu->setContentsMargins(6, 4, 6, 6);

@@ -102,6 +102,8 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     PanelTitreListe->SetCaption(u' ' + LoadResString(ParametresServeur_RS_Titre));
     racine->addWidget(PanelTitreListe);
     auto* contenu = new QWidget(this);
+    // Opaque: the window's panel writes its caption under the screens.
+    contenu->setAutoFillBackground(true);
     racine->addWidget(contenu, 1);
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(10, 6, 10, 10);
@@ -113,37 +115,45 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     RBRechercheUDP = new TKXSkinRadioButton(contenu);
     RBRechercheUDP->setObjectName(QStringLiteral("RBRechercheUDP"));
     RBRechercheUDP->SetCaption(LoadResString(ParametresServeur_RS_RechercheUdp));
-    colonne->addWidget(RBRechercheUDP);
+    // The two ways side by side: the search on the left, the direct connection on the right.
+    auto* manieres = new QGridLayout;
+    manieres->addWidget(RBRechercheUDP, 0, 0);
     PanelUDP = new TKXSkinGroupBox(contenu);
     PanelUDP->setObjectName(QStringLiteral("PanelUDP"));
-    auto* udp = new QHBoxLayout(PanelUDP);
+    PanelUDP->setMinimumHeight(76);
+    auto* udp = new QGridLayout(PanelUDP);
     udp->setContentsMargins(8, 8, 8, 8);
-    udp->addWidget(EtiquetteNommee(PanelUDP, "LabelPortUDP", LoadResString(ParametresServeur_RS_PortUdp)));
+    udp->addWidget(EtiquetteNommee(PanelUDP, "LabelPortUDP", LoadResString(ParametresServeur_RS_PortUdp)), 0,
+                   0);
     PanelSaisiePortUDP = Entree(PanelUDP, "PanelSaisiePortUDP", 1);
-    udp->addWidget(PanelSaisiePortUDP);
-    udp->addStretch();
-    colonne->addWidget(PanelUDP);
+    udp->addWidget(PanelSaisiePortUDP, 2, 0);
+    udp->setColumnStretch(1, 1);
+    manieres->addWidget(PanelUDP, 1, 0);
 
     RBRechercheTCP = new TKXSkinRadioButton(contenu);
     RBRechercheTCP->setObjectName(QStringLiteral("RBRechercheTCP"));
     RBRechercheTCP->SetCaption(LoadResString(ParametresServeur_RS_ConnexionDirecte));
-    colonne->addWidget(RBRechercheTCP);
+    manieres->addWidget(RBRechercheTCP, 0, 1);
     PanelTCP = new TKXSkinGroupBox(contenu);
     PanelTCP->setObjectName(QStringLiteral("PanelTCP"));
+    PanelTCP->setMinimumHeight(76);
     auto* tcp = new QGridLayout(PanelTCP);
     tcp->setContentsMargins(8, 8, 8, 8);
     tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseControleur",
                                    LoadResString(ParametresServeur_RS_AdresseControleur)),
-                   1, 0);
+                   0, 0, 1, 2);
     tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelAdresseIP", LoadResString(ParametresServeur_RS_AdresseIP)),
-                   0, 1);
-    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelPortTCP", LoadResString(ParametresServeur_RS_PortTCP)), 0,
-                   2);
+                   1, 0);
+    tcp->addWidget(EtiquetteNommee(PanelTCP, "LabelPortTCP", LoadResString(ParametresServeur_RS_PortTCP)), 1,
+                   1);
     PanelSaisieAdresseIP = Entree(PanelTCP, "PanelSaisieAdresseIP", 0);
     PanelSaisiePortTCP = Entree(PanelTCP, "PanelSaisiePortTCP", 2);
-    tcp->addWidget(PanelSaisieAdresseIP, 1, 1);
-    tcp->addWidget(PanelSaisiePortTCP, 1, 2);
-    colonne->addWidget(PanelTCP);
+    tcp->addWidget(PanelSaisieAdresseIP, 2, 0);
+    tcp->addWidget(PanelSaisiePortTCP, 2, 1);
+    tcp->setColumnStretch(0, 2);
+    tcp->setColumnStretch(1, 1);
+    manieres->addWidget(PanelTCP, 1, 1);
+    colonne->addLayout(manieres);
 
     auto* boutons = new QHBoxLayout;
     BtnDefaut = new TKXbsSkinButton(contenu);
@@ -177,7 +187,7 @@ TFicheParametresServeur::TFicheParametresServeur(QWidget* AOwner, TModeleServeur
     KXGroupBoxServeur = new TKXSkinGroupBox(contenu);
     KXGroupBoxServeur->setObjectName(QStringLiteral("KXGroupBoxServeur"));
     KXGroupBoxServeur->SetCaption(LoadResString(ParametresServeur_RS_PourConnexionDirecte));
-    KXGroupBoxServeur->setMinimumHeight(90);
+    KXGroupBoxServeur->setMinimumHeight(64);
     LabelServeurAdresse = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresse",
                                           LoadResString(ParametresServeur_RS_AdresseServeur));
     LabelServeurAdresseIP = EtiquetteNommee(KXGroupBoxServeur, "LabelServeurAdresseIP",

@@ -49,7 +49,8 @@ TCardinalDynArray CoursDeLaBase(TNetBase* ABase, const std::function<bool(const 
 
 TModeleNouvelleBaseAncienne::TModeleNouvelleBaseAncienne(TNetBase* ABase) : FBase(ABase) {
     TBaseXiOV* base = BaseOVDe(ABase);
-    if (const auto* temps = base ? base->Objet<TParametresTemps>() : nullptr) FPremiereDateBase = temps->PremiereDate();
+    if (const auto* temps = base ? base->Objet<TParametresTemps>() : nullptr)
+        FPremiereDateBase = temps->PremiereDate();
     FDate = FPremiereDateBase;
 }
 
@@ -66,9 +67,8 @@ void TModeleNouvelleBaseAncienne::Executer(const TypeAppelant& AAppelant,
         const TCardinalDynArray verrouilles =
             CoursDeLaBase(FBase, [](const TypeCours& C) { return EtatCoursVerrouille(C.Etat); });
         if (!verrouilles.isEmpty())
-            AppelerServiceBaseServie<IServiceCours>(FBase, AAppelant, [&](IServiceCours& S) {
-                S.DeverrouillerTableau(verrouilles, cContinuer);
-            });
+            AppelerServiceBaseServie<IServiceCours>(
+                FBase, AAppelant, [&](IServiceCours& S) { S.DeverrouillerTableau(verrouilles, cContinuer); });
         AEtape(LoadResString(NouvelleBaseAncienne_RS_Depositionnement));
         const TCardinalDynArray cours = CoursDeLaBase(FBase, tous);
         if (!cours.isEmpty())
@@ -79,8 +79,8 @@ void TModeleNouvelleBaseAncienne::Executer(const TypeAppelant& AAppelant,
     }
     if (!ConserverCours) {
         AEtape(LoadResString(NouvelleBaseAncienne_RS_Suppression));
-        const TCardinalDynArray peres =
-            CoursDeLaBase(FBase, [](const TypeCours& C) { return C.ParenteCours == TypeParenteCours::CoursPere; });
+        const TCardinalDynArray peres = CoursDeLaBase(
+            FBase, [](const TypeCours& C) { return C.ParenteCours == TypeParenteCours::CoursPere; });
         for (const TCardinalDynArray& lot : {peres, TCardinalDynArray()}) {
             // The parents first, then whatever is left.
             const TCardinalDynArray cours = lot.isEmpty() ? CoursDeLaBase(FBase, tous) : lot;
@@ -118,7 +118,8 @@ TFicheNouvelleBaseAncienne::TFicheNouvelleBaseAncienne(TNetBase* ABase, QWidget*
     GroupBox1->SetCaption(LoadResString(NouvelleBaseAncienne_RS_PremierJour) + u' ');
     auto* date = new QHBoxLayout(GroupBox1);
     date->setContentsMargins(8, 20, 8, 8);
-    Label1erLundi = EtiquetteNommee(GroupBox1, "Label1erLundi", LoadResString(NouvelleBaseAncienne_RS_PremierLundi));
+    Label1erLundi =
+        EtiquetteNommee(GroupBox1, "Label1erLundi", LoadResString(NouvelleBaseAncienne_RS_PremierLundi));
     Edit1erLundi = new TKXbsSkinDateEdit(GroupBox1);
     Edit1erLundi->setObjectName(QStringLiteral("Edit1erLundi"));
     date->addWidget(Label1erLundi);
@@ -139,7 +140,8 @@ TFicheNouvelleBaseAncienne::TFicheNouvelleBaseAncienne(TNetBase* ABase, QWidget*
     RBSupprimerCours = new TKXSkinRadioButton(GroupBox2);
     RBSupprimerCours->setObjectName(QStringLiteral("RBSupprimerCours"));
     RBSupprimerCours->SetCaption(LoadResString(NouvelleBaseAncienne_RS_Supprimer));
-    LabelSupprimer = EtiquetteNommee(GroupBox2, "LabelSupprimer", LoadResString(NouvelleBaseAncienne_RS_Supprimes));
+    LabelSupprimer =
+        EtiquetteNommee(GroupBox2, "LabelSupprimer", LoadResString(NouvelleBaseAncienne_RS_Supprimes));
     LabelSupprimer->setWordWrap(true);
     options->addWidget(RBConserverCours, 0, 0);
     options->addWidget(CBDepositionnerCours, 0, 1);

@@ -64,15 +64,17 @@ TEST(NouvelleBaseAncienneServie, CoursesKeptUnplacedStayUnplacedAndDeletedOnesAr
     ASSERT_NE(s.Base, nullptr);
     const size_t nombre = s.Cours().size();
     TModeleNouvelleBaseAncienne m(s.Base);
-    EXPECT_EQ(s.Executer(m), (QStringList{u"Déverrouillage des cours..."_qs, u"Dépositionnement des cours..."_qs}));
+    EXPECT_EQ(s.Executer(m),
+              (QStringList{u"Déverrouillage des cours..."_qs, u"Dépositionnement des cours..."_qs}));
     const auto apres = s.Cours();
     EXPECT_EQ(apres.size(), nombre);
     for (const auto& [n, etat] : apres) EXPECT_FALSE(EtatCoursPlace(etat)) << "course " << n;
 
     m.ConserverCours = false;
     EXPECT_FALSE(m.DepositionnerActif());
-    EXPECT_EQ(s.Executer(m), (QStringList{u"Déverrouillage des cours..."_qs, u"Dépositionnement des cours..."_qs,
-                                          u"Suppression des cours..."_qs}));
+    EXPECT_EQ(s.Executer(m),
+              (QStringList{u"Déverrouillage des cours..."_qs, u"Dépositionnement des cours..."_qs,
+                           u"Suppression des cours..."_qs}));
     // What remains is what the service itself refuses to delete (a course of a curriculum):
     // asked again, it keeps them.
     const auto restants = s.Cours();
