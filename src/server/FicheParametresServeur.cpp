@@ -284,42 +284,37 @@ void TFicheParametresServeur::Actualiser() {
     LabelServeurTexte->setText(a.TexteServeur);
 }
 
-void TFicheParametresServeur::ChoisirRechercheUdp(bool AUdp) {
+void TFicheParametresServeur::ModifierParametres(
+    const std::function<void(TParametresLienControleur&)>& AChangement) {
     if (!FModele) return;
+    // The current set's values (the model's own without sets), changed, written back and
+    // given to the link.
+    const TEtatParametresServeur e = EtatCourant();
+    TParametresLienControleur v{e.RechercheUdp, e.Adresse, e.PortUdp, e.PortTcp};
+    AChangement(v);
     if (TParametresReseauServeurOv* p = FModele->ParametresReseauCourants()) {
-        p->ParametresConnexionAuControleur().SetRechercheUdpActivee(AUdp);
+        TParametresConnexionClient& c = p->ParametresConnexionAuControleur();
+        c.SetRechercheUdpActivee(v.RechercheUdp);
+        c.SetAdresseIpServeur(v.Adresse);
+        c.SetPortUdpServeur(v.PortUdp);
+        c.SetPortTcpServeur(v.PortTcp);
         FModele->SynchroniserParametresReseau();
     } else {
-        FModele->Parametres().RechercheUdp = AUdp;
+        FModele->Parametres() = v;
     }
     Actualiser();
+}
+
+void TFicheParametresServeur::ChoisirRechercheUdp(bool AUdp) {
+    ModifierParametres([AUdp](TParametresLienControleur& V) { V.RechercheUdp = AUdp; });
 }
 
 void TFicheParametresServeur::SaisirAdresse(const QString& ATexte) {
-    if (!FModele) return;
-    const QString adresse = AdresseControleurSaisie(ATexte);
-    if (TParametresReseauServeurOv* p = FModele->ParametresReseauCourants()) {
-        p->ParametresConnexionAuControleur().SetAdresseIpServeur(adresse);
-        FModele->SynchroniserParametresReseau();
-    } else {
-        FModele->Parametres().Adresse = adresse;
-    }
-    Actualiser();
+    ModifierParametres([&](TParametresLienControleur& V) { V.Adresse = AdresseControleurSaisie(ATexte); });
 }
 
 void TFicheParametresServeur::SaisirPort(bool AUdp, const QString& APort) {
-    if (!FModele) return;
-    if (TParametresReseauServeurOv* p = FModele->ParametresReseauCourants()) {
-        TParametresConnexionClient& c = p->ParametresConnexionAuControleur();
-        if (AUdp)
-            c.SetPortUdpServeur(APort);
-        else
-            c.SetPortTcpServeur(APort);
-        FModele->SynchroniserParametresReseau();
-    } else {
-        (AUdp ? FModele->Parametres().PortUdp : FModele->Parametres().PortTcp) = APort;
-    }
-    Actualiser();
+    ModifierParametres([&](TParametresLienControleur& V) { (AUdp ? V.PortUdp : V.PortTcp) = APort; });
 }
 
 void TFicheParametresServeur::ValeursParDefaut() {

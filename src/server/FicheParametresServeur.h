@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "foundation/runtime/ResourceString.h"
 #include "ui/kit/forms/Cadre.h"
@@ -49,6 +50,7 @@ class TKXbsSkinButton;
 class TKXbsSkinEdit;
 class TModeleServeurPrincipal;
 class TCommandesServeurPrincipal;
+struct TParametresLienControleur;
 
 // What the frame is shown from.
 struct TEtatParametresServeur {
@@ -127,6 +129,8 @@ protected:
     bool eventFilter(QObject* AObjet, QEvent* AEvent) override;
 
 private:
+    void ModifierParametres(const std::function<void(TParametresLienControleur&)>& AChangement);
+
     TModeleServeurPrincipal* FModele;
     TCommandesServeurPrincipal* FCommandes;
 };
