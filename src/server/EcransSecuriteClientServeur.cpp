@@ -296,7 +296,7 @@ void TFicheParametreSecuriteClientServeur::EditerCellule(TypeListeSecurite AList
     if (!(AGrille->ModeListe() & cModeCreation)) return;
     QString texte;
     if (!SaisirTexteDansCellule(AGrille, ACol, ARow, cLongueurAdresseSecurite, true, true, {}, AFin, texte)) {
-        FModele->SaisirPremiereAdresse(QString());  // an abandoned range leaves nothing pending
+        FModele->AbandonnerPlage();
         return;
     }
     AContinuer = SaisirAdresse(AListe, ACol, texte).isEmpty() && ACol == 0;

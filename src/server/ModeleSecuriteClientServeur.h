@@ -129,6 +129,8 @@ public:
     // "Adresse invalide" and clears the pending one; empty on success.
     QString SaisirPremiereAdresse(const QString& AAdresse);
     QString SaisirDerniereAdresse(TypeListeSecurite AListe, const QString& AAdresse);
+    // The range being typed was abandoned: nothing stays pending.
+    void AbandonnerPlage() { FAdresseEnAttente.clear(); }
     // Deletes the row at ARang (0-based) among the list's rows and writes the text.
     void SupprimerLigne(TypeListeSecurite AListe, int ARang);
 
