@@ -12,6 +12,8 @@
 #include "admin/APropos.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/settings/RegistreParametres.h"
+#include "server/EtiquetteNommee.h"
+#include "server/FicheParametresServeur.h"
 #include "server/FichesAdministration.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "ui/kit/controls/Arrondi.h"
@@ -89,12 +91,6 @@ TKXbsSkinButton* Bouton(QWidget* AParent, const char* ANom) {
     return b;
 }
 
-QLabel* Etiquette(QWidget* AParent, const char* ANom, const QString& ATexte = {}) {
-    auto* l = new QLabel(ATexte, AParent);
-    l->setObjectName(QString::fromLatin1(ANom));
-    return l;
-}
-
 TKXbsSkinEdit* EditLecture(QWidget* AParent, const char* ANom) {
     auto* e = new TKXbsSkinEdit(AParent);
     e->setObjectName(QString::fromLatin1(ANom));
@@ -157,7 +153,7 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     principal->setContentsMargins(8, 4, 8, 8);
 
     auto* haut = new QHBoxLayout;
-    LabelTitre = Etiquette(PanelPrincipal, "LabelTitre", QStringLiteral("Serveur Orvelane"));
+    LabelTitre = EtiquetteNommee(PanelPrincipal, "LabelTitre", QStringLiteral("Serveur Orvelane"));
     QFont police = LabelTitre->font();
     police.setPointSize(14);
     police.setBold(true);
@@ -173,15 +169,16 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     PanelTitre->setObjectName(QStringLiteral("PanelTitre"));
     auto* grille = new QGridLayout(PanelTitre);
     grille->setContentsMargins(8, 6, 8, 6);
-    LabelTitrePlanning = Etiquette(PanelTitre, "LabelTitrePlanning", QStringLiteral("Planning :"));
-    LabelNomPlanning = Etiquette(PanelTitre, "LabelNomPlanning");
-    LabelTitreBase = Etiquette(PanelTitre, "LabelTitreBase", QStringLiteral("Base associée :"));
+    LabelTitrePlanning = EtiquetteNommee(PanelTitre, "LabelTitrePlanning", QStringLiteral("Planning :"));
+    LabelNomPlanning = EtiquetteNommee(PanelTitre, "LabelNomPlanning");
+    LabelTitreBase = EtiquetteNommee(PanelTitre, "LabelTitreBase", QStringLiteral("Base associée :"));
     LabelNomBase = EditLecture(PanelTitre, "LabelNomBase");
-    LabelTitreSauvegarde = Etiquette(PanelTitre, "LabelTitreSauvegarde", QStringLiteral("Sauvegarde :"));
-    LabelSauvegarde = Etiquette(PanelTitre, "LabelSauvegarde");
+    LabelTitreSauvegarde =
+        EtiquetteNommee(PanelTitre, "LabelTitreSauvegarde", QStringLiteral("Sauvegarde :"));
+    LabelSauvegarde = EtiquetteNommee(PanelTitre, "LabelSauvegarde");
     EditSauvegarde = EditLecture(PanelTitre, "EditSauvegarde");
-    LabelTitreArchivage = Etiquette(PanelTitre, "LabelTitreArchivage", QStringLiteral("Archivage :"));
-    LabelArchivage = Etiquette(PanelTitre, "LabelArchivage");
+    LabelTitreArchivage = EtiquetteNommee(PanelTitre, "LabelTitreArchivage", QStringLiteral("Archivage :"));
+    LabelArchivage = EtiquetteNommee(PanelTitre, "LabelArchivage");
     EditArchivage = EditLecture(PanelTitre, "EditArchivage");
     BtnOuvrirPlanning = Bouton(PanelTitre, "BtnOuvrirPlanning");
     BtnDupliquerPlanning = Bouton(PanelTitre, "BtnDupliquerPlanning");
@@ -189,7 +186,7 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     BtnNouvelle = Bouton(PanelTitre, "BtnNouvelle");
     BtnAfficherConnectes = Bouton(PanelTitre, "BtnAfficherConnectes");
     BtnSauvegarde = Bouton(PanelTitre, "BtnSauvegarde");
-    auto* titreConnectes = Etiquette(PanelTitre, "LabelTitreConnectes", QStringLiteral("Connectés :"));
+    auto* titreConnectes = EtiquetteNommee(PanelTitre, "LabelTitreConnectes", QStringLiteral("Connectés :"));
     grille->addWidget(LabelTitrePlanning, 0, 0);
     grille->addWidget(LabelNomPlanning, 0, 1);
     grille->addWidget(BtnOuvrirPlanning, 0, 2);
@@ -232,7 +229,7 @@ TFormServeurPrincipalNouveau::TFormServeurPrincipalNouveau(TModeleServeurPrincip
     contenu->addWidget(SkinPanelArrondi);
     SkinPanelArrondi->installEventFilter(this);
     SkinPanelArrondi->Caption = QStringLiteral("Serveur verrouillé");
-    Logo = Etiquette(SkinPanelArrondi, "Logo");
+    Logo = EtiquetteNommee(SkinPanelArrondi, "Logo");
     Logo->setAlignment(Qt::AlignCenter);
     // The program's home picture.
     TGestionLogo logo;
@@ -277,6 +274,12 @@ TFormServeurPrincipalNouveau::~TFormServeurPrincipalNouveau() {
     // The strip draws the tabs: it goes before them.
     delete ControleOnglets;
     ControleOnglets = nullptr;
+}
+
+TFormServeurPrincipalNouveau* TFormServeurPrincipalNouveau::FenetreDe(QWidget* AEcran) {
+    for (QWidget* w = AEcran; w; w = w->parentWidget())
+        if (auto* f = dynamic_cast<TFormServeurPrincipalNouveau*>(w)) return f;
+    return nullptr;
 }
 
 TMenuItem* TFormServeurPrincipalNouveau::Item(TypeCommandeServeur ACommande) const {
@@ -477,6 +480,10 @@ void TFormServeurPrincipalNouveau::AfficherOnglet(const QString& AOnglet, const 
     if (!AForcer && !(courant && courant->ID() == AOnglet) &&
         !(affichageCourant && affichageCourant->ID() == AAffichage))
         return;
+    // Already shown: the screen stays (it may be the one whose command brought us here).
+    if (!AForcer && FFicheCourante && courant && courant->ID() == AOnglet && affichageCourant &&
+        affichageCourant->ID() == AAffichage)
+        return;
     TOnglet* onglet = onglets->GetItemFromID(AOnglet);
     if (!onglet || FEnAffichage) return;
     FEnAffichage = true;
@@ -555,6 +562,9 @@ void TFormServeurPrincipalNouveau::ActualiserAffichage(bool AImmediat) {
     LabelNomBase->setText(a.NomBase);
     LabelNomBase->setVisible(!a.NomBase.isEmpty());
     setWindowTitle(a.Legende);
+    // The connection settings follow the state and the link.
+    if (auto* parametres = dynamic_cast<TFicheParametresServeur*>(FFicheCourante.data()))
+        parametres->Actualiser();
     // Without the controller's link only the connection settings may show.
     if (!a.PagesDisponibles) AfficherOnglet(QStringLiteral("PRM_CNX"), QStringLiteral("LISTE"), false);
     ControleOnglets->AffecterOnglets(FPrincipal->Onglets());

@@ -37,6 +37,10 @@ public:
     TFormServeurPrincipalNouveau(TModeleServeurPrincipal& AModele, TCommandesServeurPrincipal& ACommandes,
                                  QWidget* AParent = nullptr);
     ~TFormServeurPrincipalNouveau() override;
+    // The window a screen shown in it belongs to; nil outside one.
+    static TFormServeurPrincipalNouveau* FenetreDe(QWidget* AEcran);
+    TModeleServeurPrincipal& Modele() const { return FModele; }
+    TCommandesServeurPrincipal& Commandes() const { return FCommandes; }
 
     // With AImmediat false only the deferred refresh is armed (500 ms; a burst gives one).
     void ActualiserAffichage(bool AImmediat);

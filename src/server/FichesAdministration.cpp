@@ -20,9 +20,12 @@
 #include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/DemarrageServeur.h"
+#include "server/EcransSecuriteClientServeur.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FicheParametresServeur.h"
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
+#include "server/NouvelleBaseAncienne.h"
 #include "server/TachesAutomatiquesServeur.h"
 
 namespace orv {
@@ -47,6 +50,16 @@ const std::vector<TFicheAffichage>& Fiches() {
         {u"UTLS", u"GST_CONFLITBASE", [](QWidget* AOwner) { return new TFicheGestionConflitsBase(AOwner); }},
         {u"UTLS", u"LST_UTIL",
          [](QWidget* AOwner) -> QWidget* { return new TFicheListeUtilisateurs(AOwner); }},
+        {u"PRM_CNX", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* {
+             TFormServeurPrincipalNouveau* f = TFormServeurPrincipalNouveau::FenetreDe(AOwner);
+             return new TFicheParametresServeur(AOwner, f ? &f->Modele() : nullptr,
+                                                f ? &f->Commandes() : nullptr);
+         }},
+        {u"PRM_SECR", u"LISTE",
+         [](QWidget* AOwner) -> QWidget* { return new TFicheParametreSecuriteClientServeur(AOwner); }},
+        {u"PRM_SECR", u"RECAPITULATIF",
+         [](QWidget* AOwner) -> QWidget* { return new TFichePanneauControleSecuriteClientServeur(AOwner); }},
     };
     return t;
 }
@@ -122,6 +135,27 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ArchiverCompacterBase, [&ACommandes] {
         QString base;
         TModuleZip::ArchiverOuRecupererBase(true, base, ACommandes.AppelantAdministrateur());
+    });
+    // A new base from an old one: the old base chosen and read, prepared by the dialog,
+    // saved under a new name; the planning loses its base unless that saving was done.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::NouvelleBaseAncienne, [&ACommandes] {
+        TModeleServeurPrincipal* modele = ModeleServeurCourant();
+        const TypeAppelant appelant = ACommandes.AppelantAdministrateur();
+        if (!modele || !FermerBaseAvecConfirmation(appelant) || !ACommandes.Operations.ChoisirFichierBase)
+            return;
+        const QString chemin = ACommandes.Operations.ChoisirFichierBase();
+        if (chemin.isEmpty() || !modele->ChargerBase(chemin)) return;
+        modele->ChangerEtat(TModeleServeurPrincipal::ServeurInactif);
+        TNetBase* base = NetBaseCouranteFichier();
+        if (base && AfficherNouvelleBaseAncienne(base, appelant)) {
+            if (modele->ActualiserAffichage) modele->ActualiserAffichage(false);
+            if (CreerGestionnaireFichier(QString(), base, appelant)->EnregistrerSous(QString())) {
+                modele->ChangerEtat(TModeleServeurPrincipal::ServeurAActiver);
+                return;
+            }
+        }
+        if (base) CreerGestionnaireFichier(QString(), base, appelant)->Fermer(false);
+        modele->ModifierBaseAssociee(modele->IdentProfilServeurEnService(), QString(), false);
     });
     // The restored base is opened as any other the window opens.
     ACommandes.EnregistrerEcran(TypeCommandeServeur::RecupererBaseCompactee, [&ACommandes] {

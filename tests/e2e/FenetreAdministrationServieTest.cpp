@@ -125,7 +125,7 @@ TEST(FenetreAdministrationServie, TheWindowShowsThePlanningInServiceAndLocksAtIt
     EXPECT_EQ(l.Arreter(), 0) << l.Erreurs.toStdString();
 }
 
-TEST(FenetreAdministrationServie, TheTabsOfPlanningsAndUsersShowTheirScreens) {
+TEST(FenetreAdministrationServie, TheTabsOfPlanningsUsersConnectionAndSecurityShowTheirScreens) {
     TAffichageX x;
     TLancementServeur l(false);
     ASSERT_NO_FATAL_FAILURE(LancerSurLeBureau(x, l));
@@ -162,6 +162,16 @@ TEST(FenetreAdministrationServie, TheTabsOfPlanningsAndUsersShowTheirScreens) {
          "Affichage : PLANGS/LISTE ; \xc3\xa9"
          "cran FrameListeProfilsServeur",
          "bureau_plannings.png"},
+        // The connection tab's text, then the security tab's: the first shrinks back by its
+        // buttons as much as the second widens, so the last tab stays in place.
+        {252,
+         "Affichage : PRM_CNX/LISTE ; \xc3\xa9"
+         "cran FicheParametresServeur",
+         "bureau_connexion.png"},
+        {392,
+         "Affichage : PRM_SECR/LISTE ; \xc3\xa9"
+         "cran FicheParametreSecuriteClientServeur",
+         "bureau_securite.png"},
     };
     for (const auto& o : onglets) {
         ASSERT_TRUE(x.Cliquer(QPoint(gauche + o.Decalage, verrou->y() - 16)));

@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 
 #include "LancementServeur.h"
+#include "peers/controller/BancServeurDonnees.h"
+#include "server/ModeleSecuriteClientServeur.h"
+#include "support/BoucleEvenements.h"
 
 using namespace orv;
 using namespace orv::test;
@@ -98,4 +101,54 @@ TEST(SecuriteServeur, AClientSendingBadFramesFrom127002IsRefusedAtTheThresholdWh
     EXPECT_TRUE(sortie.contains("split-off course")) << sortie.toStdString();
 
     EXPECT_EQ(run.Arreter(), 0) << run.Erreurs.toStdString();
+}
+
+// The security frame's rules over the settings a running data server applies: a range typed
+// in the controlled list (managed by interdiction) refuses its address at once, deleting it
+// serves the address again, and the monitoring panel reads the server's connections.
+TEST(SecuriteServeur, ARangeTypedInTheSecurityFrameIsRefusedByTheRunningServerUntilItIsDeleted) {
+    test::TBancServeurDonnees banc;
+    ASSERT_TRUE(banc.Pret());
+    auto* securite = Creer<TParametreSecuriteClientServeur>(Ref<IPersistanceParametresApplicatif>(), false);
+    banc.Serveur->BrancherSecurite(securite);
+    const uint16_t port = banc.Serveur->PortEcoute();
+    // True when the server numbers the connection, false when it closes it before a byte. The
+    // server runs on this thread: the wait serves its events.
+    const auto servi = [port](const char* ASource) {
+        const int fd = ConnecterDepuisSecurite(ASource, port);
+        EXPECT_GE(fd, 0) << "binding " << ASource << " needs the loopback of 127/8";
+        QByteArray lu;
+        bool ferme = false;
+        test::AttendreQue(
+            [&] {
+                char tampon[4096];
+                const ssize_t n = ::recv(fd, tampon, sizeof tampon, MSG_DONTWAIT);
+                if (n > 0) lu.append(tampon, qsizetype(n));
+                ferme = ferme || n == 0;
+                return ferme || !lu.isEmpty();
+            },
+            5000);
+        ::close(fd);
+        return !ferme && !lu.isEmpty();
+    };
+    EXPECT_TRUE(servi("127.0.0.2"));
+
+    TModeleParametreSecuriteClientServeur fiche(securite);
+    ASSERT_TRUE(fiche.ParInterdiction()) << "the server's default manages by interdiction";
+    EXPECT_EQ(fiche.NombreEcritures(), 0);
+    EXPECT_TRUE(fiche.SaisirPremiereAdresse(u"127.0.0.2"_qs).isEmpty());
+    EXPECT_TRUE(fiche.SaisirDerniereAdresse(TypeListeSecurite::Controlees, u"127.0.0.2"_qs).isEmpty());
+    EXPECT_EQ(securite->GetTexteParametres(), fiche.EcrireTexte());
+    EXPECT_FALSE(servi("127.0.0.2"));
+    EXPECT_TRUE(servi("127.0.0.1"));
+
+    fiche.SupprimerLigne(TypeListeSecurite::Controlees, 0);
+    EXPECT_TRUE(servi("127.0.0.2"));
+
+    // The panel reads what the server's blacklist saw of those connections.
+    TModelePanneauControleSecuriteClientServeur panneau(securite);
+    EXPECT_EQ(panneau.Rappel(), u"Rappel du niveau de sécurité : Moyen (seuil de 100 connexions/seconde)"_qs);
+    bool vu = false;
+    for (const auto& e : panneau.Connectes()) vu = vu || (e.IP_1 == 127 && e.IP_4 == 2);
+    EXPECT_TRUE(vu) << "127.0.0.2 among the connected addresses";
 }

@@ -47,24 +47,29 @@ QString EnTeteJournalConnexions(const QString& AJour) {
         .arg(AJour);
 }
 
+const char* const cNomsParametresSecurite[] = {
+    "ParametreSecuriteClientServeur_Erreur",
+    "ParametreSecuriteClientServeur_Aucune",
+    "ParametreSecuriteClientServeur_AdresseControlee",
+    "ParametreSecuriteClientServeur_AdressePrivilegiee",
+    "ParametreSecuriteClientServeur_AdresseInderdite",
+    "ParametreSecuriteClientServeur_AdresseServeur",
+    "ParametreSecuriteClientServeur_AdresseServeurHttp",
+    "ParametreSecuriteClientServeur_AdresseRelais",
+    "ParametreSecuriteClientServeur_AdresseServiceWeb",
+    "ParametreSecuriteClientServeur_AdresseClient",
+};
+
 }  // namespace
 
 TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& ANom) {
-    static const char* const noms[] = {
-        "ParametreSecuriteClientServeur_Erreur",
-        "ParametreSecuriteClientServeur_Aucune",
-        "ParametreSecuriteClientServeur_AdresseControlee",
-        "ParametreSecuriteClientServeur_AdressePrivilegiee",
-        "ParametreSecuriteClientServeur_AdresseInderdite",
-        "ParametreSecuriteClientServeur_AdresseServeur",
-        "ParametreSecuriteClientServeur_AdresseServeurHttp",
-        "ParametreSecuriteClientServeur_AdresseRelais",
-        "ParametreSecuriteClientServeur_AdresseServiceWeb",
-        "ParametreSecuriteClientServeur_AdresseClient",
-    };
-    for (uint32_t i = 1; i < std::size(noms); ++i)
-        if (ANom == QLatin1String(noms[i])) return TypeParametreSecuriteClientServeur(i);
+    for (uint32_t i = 1; i < std::size(cNomsParametresSecurite); ++i)
+        if (ANom == QLatin1String(cNomsParametresSecurite[i])) return TypeParametreSecuriteClientServeur(i);
     return ParametreSecuriteClientServeur_Erreur;
+}
+
+QString NomParametreSecurite(uint32_t AValeur) {
+    return QLatin1String(cNomsParametresSecurite[AValeur < std::size(cNomsParametresSecurite) ? AValeur : 0]);
 }
 
 TParametreSecuriteClientServeur::TParametreSecuriteClientServeur(

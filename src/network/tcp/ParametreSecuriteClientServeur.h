@@ -34,6 +34,8 @@ enum TypeParametreSecuriteClientServeur : uint32_t {
 };
 // The value of a privilege name, compared exactly.
 TypeParametreSecuriteClientServeur ParametreSecuriteDepuisNom(const QString& ANom);
+// The name of a privilege value; a value beyond the names is ParametreSecuriteClientServeur_Erreur's.
+QString NomParametreSecurite(uint32_t AValeur);
 
 struct IAdminParametresSecuriteClientServeur : virtual IInterface {
     ORV_INTERFACE_ID("{099109C2-DB67-4269-B8E5-31B2164AEE5B}");

@@ -10,8 +10,10 @@
 #include "peers/BancFenetreServeur.h"
 #include "server/CommandesServeurPrincipal.h"
 #include "server/FenetreServeurPrincipal.h"
+#include "server/FicheParametresServeur.h"
 #include "ui/kit/controls/Arrondi.h"
 #include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CheckBox.h"
 #include "ui/kit/controls/EditsSkin.h"
 
 using namespace orv;
@@ -89,4 +91,54 @@ TEST(FenetreServeurPrincipal, LockedTheLogoHidesEverythingUntilALogin) {
     t.Fenetre->ActualiserAffichage(true);
     EXPECT_FALSE(t.b.Modele->Verrouille());
     EXPECT_FALSE(t.Fenetre->Logo->isVisible());
+}
+
+TEST(FenetreServeurPrincipal, TheConnectionTabIsFrozenWhileConnectedAndTheSecurityTabShowsItsTwoScreens) {
+    TBancFenetre t;
+    ASSERT_TRUE(t.b.AttendreEtat(TEtatModele::ServeurActif));
+    t.Fenetre->AfficherOnglet(u"PRM_CNX"_qs, u"LISTE"_qs, true);
+    const auto trouver = [&] {
+        TFicheParametresServeur* f = nullptr;
+        for (QWidget* w : t.Fenetre->findChildren<QWidget*>())
+            if (auto* p = dynamic_cast<TFicheParametresServeur*>(w)) f = p;
+        return f;
+    };
+    TFicheParametresServeur* fiche = trouver();
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->LabelCommentaire->text(),
+              u"Pour modifier les paramètres le serveur doit être déconnecté du contrôleur."_qs);
+    for (QWidget* w :
+         {static_cast<QWidget*>(fiche->RBRechercheUDP), static_cast<QWidget*>(fiche->RBRechercheTCP),
+          static_cast<QWidget*>(fiche->PanelSaisiePortUDP),
+          static_cast<QWidget*>(fiche->PanelSaisieAdresseIP),
+          static_cast<QWidget*>(fiche->PanelSaisiePortTCP), static_cast<QWidget*>(fiche->BtnDefaut)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(fiche->BtnConnecter->isEnabled());
+    EXPECT_EQ(fiche->BtnConnecter->Caption(), u"Se déconnecter"_qs);
+    // The base is loaded: the server's own address labels show.
+    EXPECT_TRUE(fiche->LabelServeurAdresseIP->isVisible());
+    EXPECT_EQ(fiche->LabelServeurTexte->y(), 40);
+    EXPECT_EQ(fiche->PanelSaisieAdresseIP->text(), t.b.Modele->Parametres().Adresse);
+
+    // Disconnected at its button, the entries of the direct connection open again.
+    fiche->BtnConnecter->OnClick();
+    ASSERT_TRUE(AttendreQue([&] { return !t.b.Modele->LienControleur().TcpActif(); }));
+    // The window may have shown the display anew.
+    fiche = trouver();
+    ASSERT_NE(fiche, nullptr);
+    fiche->Actualiser();
+    EXPECT_TRUE(fiche->RBRechercheTCP->isEnabled());
+    EXPECT_TRUE(fiche->PanelSaisieAdresseIP->isEnabled());
+    EXPECT_FALSE(fiche->PanelSaisiePortUDP->isEnabled());
+    EXPECT_TRUE(fiche->BtnDefaut->isEnabled());
+    EXPECT_EQ(fiche->BtnConnecter->Caption(), u"Se connecter"_qs);
+    fiche->SaisirAdresse(u"192.168.001.010"_qs);
+    EXPECT_EQ(t.b.Modele->Parametres().Adresse, u"192.168.001.010"_qs);
+
+    for (const auto& [affichage, ecran] :
+         {std::pair{u"LISTE"_qs, "FicheParametreSecuriteClientServeur"},
+          std::pair{u"RECAPITULATIF"_qs, "FichePanneauControleSecuriteClientServeur"}}) {
+        t.Fenetre->AfficherOnglet(u"PRM_SECR"_qs, affichage, true);
+        EXPECT_TRUE(t.Traces.last().endsWith(QString::fromLatin1(ecran))) << t.Traces.last().toStdString();
+    }
 }
