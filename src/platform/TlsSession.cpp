@@ -1,11 +1,10 @@
 #include "platform/TlsSession.h"
 
+#include <arpa/inet.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-
-#include <arpa/inet.h>
 
 namespace orv::platform {
 
@@ -57,9 +56,13 @@ struct TlsSession::Contexte {
 TlsSession::TlsSession() = default;
 TlsSession::~TlsSession() = default;
 
-void TlsSession::Liberer() { m_ssl.reset(); }
+void TlsSession::Liberer() {
+    m_ssl.reset();
+}
 
-bool TlsSession::AEnvoyer() const { return m_ssl && BIO_ctrl_pending(m_ssl->Sortie) > 0; }
+bool TlsSession::AEnvoyer() const {
+    return m_ssl && BIO_ctrl_pending(m_ssl->Sortie) > 0;
+}
 
 bool TlsSession::Echec(uint32_t ACode, const QString& ATexte) {
     m_erreur.Code = ACode;
@@ -77,7 +80,8 @@ bool TlsSession::EchecOpenSsl(int ARetour) {
         const long verification = SSL_get_verify_result(m_ssl->Ssl);
         if (verification != X509_V_OK) {
             ERR_clear_error();
-            return Echec(uint32_t(verification), QString::fromUtf8(X509_verify_cert_error_string(verification)));
+            return Echec(uint32_t(verification),
+                         QString::fromUtf8(X509_verify_cert_error_string(verification)));
         }
     }
     // Under TLS 1.3 the server refuses a missing certificate after our handshake ended.
@@ -147,7 +151,8 @@ bool TlsSession::Initialiser(const QString& ANomDest) {
     const QByteArray nom = ANomDest.toUtf8();
     // The peer's certificate must name the host we were asked to reach.
     in6_addr adresse{};
-    if (inet_pton(AF_INET, nom.constData(), &adresse) == 1 || inet_pton(AF_INET6, nom.constData(), &adresse) == 1) {
+    if (inet_pton(AF_INET, nom.constData(), &adresse) == 1 ||
+        inet_pton(AF_INET6, nom.constData(), &adresse) == 1) {
         X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl->Ssl), nom.constData());
     } else {
         SSL_set_tlsext_host_name(m_ssl->Ssl, nom.constData());
@@ -181,7 +186,8 @@ QByteArray TlsSession::DonneesChiffreesAEnvoyer() {
 
 bool TlsSession::TraiterDonneesChiffreesRecues(const QByteArray& AOctets) {
     if (!m_ssl) return true;
-    if (!AOctets.isEmpty() && BIO_write(m_ssl->Entree, AOctets.constData(), int(AOctets.size())) != AOctets.size())
+    if (!AOctets.isEmpty() &&
+        BIO_write(m_ssl->Entree, AOctets.constData(), int(AOctets.size())) != AOctets.size())
         return EchecOpenSsl(0);
     switch (m_etat) {
         case EtatSessionTls::InitEnCours:
@@ -244,7 +250,8 @@ QByteArray TlsSession::DonneesRecuesDechiffrees() {
 
 bool TlsSession::ChiffrerDonnees(const QByteArray& AClair, QByteArray& AChiffre) {
     AChiffre.clear();
-    if (!m_ssl || m_etat != EtatSessionTls::Initialisee) return Echec(0, QStringLiteral("session TLS non établie"));
+    if (!m_ssl || m_etat != EtatSessionTls::Initialisee)
+        return Echec(0, QStringLiteral("session TLS non établie"));
     // What the session owes the peer (a key update's answer) goes first.
     AChiffre = Vider(m_ssl->Sortie);
     for (qsizetype debut = 0; debut < AClair.size(); debut += cTailleMaxMorceau) {
@@ -256,10 +263,13 @@ bool TlsSession::ChiffrerDonnees(const QByteArray& AClair, QByteArray& AChiffre)
     return true;
 }
 
-void TlsSession::UnMessageDoitArriver() { m_echange = EtatEchangeTls::AttenteDonnees; }
+void TlsSession::UnMessageDoitArriver() {
+    m_echange = EtatEchangeTls::AttenteDonnees;
+}
 
 bool TlsSession::Finaliser() {
-    if (!m_ssl || m_etat != EtatSessionTls::Initialisee) return Echec(0, QStringLiteral("session TLS non établie"));
+    if (!m_ssl || m_etat != EtatSessionTls::Initialisee)
+        return Echec(0, QStringLiteral("session TLS non établie"));
     const int r = SSL_shutdown(m_ssl->Ssl);
     if (r < 0) return EchecOpenSsl(r);
     // Our close notification ends it: the peer's is not waited for, as the link closes after.

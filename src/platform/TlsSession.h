@@ -28,7 +28,7 @@ struct ErreurTls {
 };
 
 struct OptionsTls {
-    QString FichierAutorites;       // PEM; empty: the system's default store
+    QString FichierAutorites;         // PEM; empty: the system's default store
     QString FichierCertificatClient;  // PEM holding the certificate and its key; empty: none
 };
 

@@ -1,11 +1,10 @@
-#include "platform/TlsSession.h"
-
 #include <gtest/gtest.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <poll.h>
 
+#include "platform/TlsSession.h"
 #include "support/PairsTls.h"
 
 namespace orv::platform {
@@ -56,9 +55,9 @@ std::unique_ptr<test::ProgrammePair> ServeurOpenssl(const QStringList& AOptions 
     const uint16_t port = test::PortLibre();
     auto p = std::make_unique<test::ProgrammePair>(
         QStringLiteral("openssl"),
-        QStringList{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:%1").arg(port),
-                    QStringLiteral("-cert"), a.CertificatServeur(), QStringLiteral("-key"), a.CleServeur(),
-                    QStringLiteral("-rev")} +
+        QStringList{QStringLiteral("s_server"), QStringLiteral("-accept"),
+                    QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("-cert"), a.CertificatServeur(),
+                    QStringLiteral("-key"), a.CleServeur(), QStringLiteral("-rev")} +
             AOptions,
         port);
     EXPECT_TRUE(p->Pret()) << p->Sortie().toStdString();
@@ -112,7 +111,8 @@ TEST(TlsSession, AnUnknownAuthorityOrAnotherNameFailsAndCloses) {
         ASSERT_TRUE(s.Initialiser(c.Cible));
         EXPECT_FALSE(Pomper(s, fd)) << c.Nom;
         EXPECT_EQ(s.Etat(), EtatSessionTls::Erreur) << c.Nom;
-        EXPECT_EQ(s.DerniereErreur().Code, uint32_t(c.Code)) << c.Nom << " " << s.DerniereErreur().Texte.toStdString();
+        EXPECT_EQ(s.DerniereErreur().Code, uint32_t(c.Code))
+            << c.Nom << " " << s.DerniereErreur().Texte.toStdString();
         QByteArray chiffre;
         EXPECT_FALSE(s.ChiffrerDonnees("x", chiffre)) << c.Nom;
         ::close(fd);
@@ -122,7 +122,8 @@ TEST(TlsSession, AnUnknownAuthorityOrAnotherNameFailsAndCloses) {
 TEST(TlsSession, AClientCertificateComesFromItsFile) {
     const AutoriteEssai& a = AutoriteEssai::Instance();
     ASSERT_TRUE(a.Valide());
-    auto serveur = ServeurOpenssl({QStringLiteral("-Verify"), QStringLiteral("1"), QStringLiteral("-CAfile"), a.Ca()});
+    auto serveur =
+        ServeurOpenssl({QStringLiteral("-Verify"), QStringLiteral("1"), QStringLiteral("-CAfile"), a.Ca()});
     for (const bool avecFichier : {false, true}) {
         const int fd = Connecter(serveur->Port());
         TlsSession s;
@@ -141,7 +142,8 @@ TEST(TlsSession, AClientCertificateComesFromItsFile) {
             EXPECT_TRUE(s.DonneesRecuesDechiffrees().contains("cba"));
         } else {
             EXPECT_FALSE(ok);
-            EXPECT_TRUE(s.DerniereErreur().CertificatClientManquant) << s.DerniereErreur().Texte.toStdString();
+            EXPECT_TRUE(s.DerniereErreur().CertificatClientManquant)
+                << s.DerniereErreur().Texte.toStdString();
             EXPECT_TRUE(s.DerniereErreur().Autorites.contains(u"Autorite Essai"))
                 << s.DerniereErreur().Autorites.toStdString();
         }
@@ -156,7 +158,8 @@ public:
         const AutoriteEssai& a = AutoriteEssai::Instance();
         m_ctx = SSL_CTX_new(TLS_server_method());
         if (AVersionMax) SSL_CTX_set_max_proto_version(m_ctx, AVersionMax);
-        SSL_CTX_use_certificate_file(m_ctx, a.CertificatServeur().toLocal8Bit().constData(), SSL_FILETYPE_PEM);
+        SSL_CTX_use_certificate_file(m_ctx, a.CertificatServeur().toLocal8Bit().constData(),
+                                     SSL_FILETYPE_PEM);
         SSL_CTX_use_PrivateKey_file(m_ctx, a.CleServeur().toLocal8Bit().constData(), SSL_FILETYPE_PEM);
         m_ssl = SSL_new(m_ctx);
         m_entree = BIO_new(BIO_s_mem());

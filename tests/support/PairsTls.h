@@ -31,17 +31,6 @@ inline uint16_t PortLibre() {
     return ntohs(a.sin_port);
 }
 
-inline bool PortOuvert(uint16_t APort) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(APort);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
-
 // The test authority and its certificates, made once per process in a folder of its own.
 class AutoriteEssai {
 public:
@@ -58,9 +47,9 @@ public:
 
 private:
     AutoriteEssai() {
-        m_valide = Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                            "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Autorite Essai",
-                            "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+        m_valide = Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                            "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                            "/CN=Autorite Essai", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                             "keyUsage=critical,keyCertSign,cRLSign"}) &&
                    Certificat("serveur", "/CN=localhost",
                               "subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n") &&
@@ -76,10 +65,12 @@ private:
         QFile ext(m_dossier.filePath(nom + QStringLiteral(".ext")));
         if (!ext.open(QIODevice::WriteOnly) || ext.write(AExtensions) < 0) return false;
         ext.close();
-        return Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                        nom + QStringLiteral(".key"), "-out", nom + QStringLiteral(".csr"), "-subj", QString::fromLatin1(ASujet)}) &&
-               Openssl({"x509", "-req", "-in", nom + QStringLiteral(".csr"), "-CA", "ca.pem", "-CAkey", "ca.key",
-                        "-CAcreateserial", "-out", nom + QStringLiteral(".pem"), "-days", "2", "-extfile", nom + QStringLiteral(".ext")});
+        return Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                        "-keyout", nom + QStringLiteral(".key"), "-out", nom + QStringLiteral(".csr"),
+                        "-subj", QString::fromLatin1(ASujet)}) &&
+               Openssl({"x509", "-req", "-in", nom + QStringLiteral(".csr"), "-CA", "ca.pem", "-CAkey",
+                        "ca.key", "-CAcreateserial", "-out", nom + QStringLiteral(".pem"), "-days", "2",
+                        "-extfile", nom + QStringLiteral(".ext")});
     }
     bool Openssl(const QStringList& AArguments) {
         QProcess p;
@@ -92,18 +83,23 @@ private:
     bool m_valide = false;
 };
 
-// A program started as a peer that listens on APort; killed and reaped when destroyed.
+// A program started as a peer that listens on APort once it printed AMarqueur ("ACCEPT"
+// for openssl s_server, "pret" for the peers of tests/peers); killed and reaped when
+// destroyed.
 class ProgrammePair {
 public:
-    ProgrammePair(const QString& AProgramme, const QStringList& AArguments, uint16_t APort) : m_port(APort) {
+    ProgrammePair(const QString& AProgramme, const QStringList& AArguments, uint16_t APort,
+                  const QByteArray& AMarqueur = "ACCEPT")
+        : m_port(APort) {
         m_processus.setProcessChannelMode(QProcess::MergedChannels);
         m_processus.start(AProgramme, AArguments);
-        for (int i = 0; i < 200 && m_processus.state() != QProcess::NotRunning; ++i) {
-            if (PortOuvert(APort)) {
+        for (int i = 0; i < 400 && m_processus.state() != QProcess::NotRunning; ++i) {
+            m_processus.waitForReadyRead(25);
+            m_sortie += m_processus.readAll();
+            if (m_sortie.contains(AMarqueur)) {
                 m_pret = true;
                 break;
             }
-            QThread::msleep(25);
         }
     }
     ~ProgrammePair() {
@@ -112,16 +108,58 @@ public:
     }
     bool Pret() const { return m_pret; }
     uint16_t Port() const { return m_port; }
+    // Everything the program printed so far.
     QByteArray Sortie() {
         m_processus.waitForReadyRead(0);
-        return m_processus.readAll();
+        m_sortie += m_processus.readAll();
+        return m_sortie;
     }
     QProcess& Processus() { return m_processus; }
 
 private:
     QProcess m_processus;
+    QByteArray m_sortie;
     uint16_t m_port;
     bool m_pret = false;
 };
+
+#ifdef ORV_PAIRS_SMTP
+// Debian's SMTP server (tests/peers/smtp/pair_smtp.py) on a free port, its messages
+// written into a folder of its own.
+class PairSmtp {
+public:
+    explicit PairSmtp(const QStringList& AOptions = {}) {
+        const uint16_t port = PortLibre();
+        m_programme = std::make_unique<ProgrammePair>(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(ORV_PAIRS_SMTP "/pair_smtp.py"), QStringLiteral("--port"),
+                        QString::number(port), QStringLiteral("--dossier"), m_dossier.path()} +
+                AOptions,
+            port, "pret");
+    }
+    // The options of TLS with the test authority's server certificate.
+    static QStringList AvecCertificat() {
+        const AutoriteEssai& a = AutoriteEssai::Instance();
+        return {QStringLiteral("--cert"), a.CertificatServeur(), QStringLiteral("--cle"), a.CleServeur()};
+    }
+    bool Pret() const { return m_programme->Pret(); }
+    uint16_t Port() const { return m_programme->Port(); }
+    QByteArray Sortie() { return m_programme->Sortie(); }
+    // Each message received, in order, as the server got it.
+    QList<QByteArray> Messages() const {
+        QList<QByteArray> r;
+        for (const QString& nom :
+             QDir(m_dossier.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+            QFile f(m_dossier.filePath(nom));
+            if (f.open(QIODevice::ReadOnly)) r << f.readAll();
+        }
+        return r;
+    }
+
+private:
+    QTemporaryDir m_dossier;
+    std::unique_ptr<ProgrammePair> m_programme;
+};
+#endif
 
 }  // namespace orv::test
