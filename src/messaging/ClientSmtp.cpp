@@ -17,8 +17,8 @@ bool ReponseComplete(QByteArrayView ATexte) {
     if (ATexte.size() < 2 || !ATexte.endsWith("\r\n")) return false;
     const qsizetype debut = ATexte.size() > 2 ? ATexte.first(ATexte.size() - 2).lastIndexOf("\r\n") + 2 : 0;
     const QByteArrayView ligne = ATexte.sliced(debut, ATexte.size() - 2 - debut);
-    const bool chiffres = ligne.size() >= 3 && std::isdigit(uchar(ligne[0])) && std::isdigit(uchar(ligne[1])) &&
-                          std::isdigit(uchar(ligne[2]));
+    const bool chiffres = ligne.size() >= 3 && std::isdigit(uchar(ligne[0])) &&
+                          std::isdigit(uchar(ligne[1])) && std::isdigit(uchar(ligne[2]));
     return !chiffres || ligne.size() == 3 || ligne[3] == ' ';
 }
 
@@ -44,13 +44,15 @@ QString Base64Ansi(const QString& ATexte) {
 // An envelope address is one line of the dialogue: it must not carry another.
 void VerifierAdresse(const QString& AAdresse) {
     for (QChar c : AAdresse)
-        if (c == u'\r' || c == u'\n' || c == u'\0') throw Exception(ClientSmtp_RS_AdresseInterdite, {AAdresse});
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            throw Exception(ClientSmtp_RS_AdresseInterdite, {AAdresse});
 }
 
 }  // namespace
 
 Exception CreerExceptionTLS(const platform::ErreurTls& AErreur) {
-    if (AErreur.CertificatClientManquant) return Exception(LoadResString(SessionTLS_RS_CertificatClient) + AErreur.Autorites);
+    if (AErreur.CertificatClientManquant)
+        return Exception(LoadResString(SessionTLS_RS_CertificatClient) + AErreur.Autorites);
     return Exception(SessionTLS_RS_Echec, {int64_t(AErreur.Code), AErreur.Texte});
 }
 
@@ -135,7 +137,8 @@ void TClientSmtp::EnvoyerOctets(const QByteArray& AOctets) {
         VerifierInterruption();
         int code = 0;
         const int64_t n = FSocket->Envoyer(AOctets.constData() + fait, AOctets.size() - fait, code);
-        if (n < 0 && code != platform::cSocketErreurBloquerait) throw Exception(ClientSmtp_RS_ErreurSocket, {code});
+        if (n < 0 && code != platform::cSocketErreurBloquerait)
+            throw Exception(ClientSmtp_RS_ErreurSocket, {code});
         if (n > 0) {
             fait += n;
             continue;
@@ -270,7 +273,8 @@ QString TClientSmtp::Connecter() {
     Verifier(reponse, "220");
     // A relay's banner comes before the server's.
     if (reponse.toLower().contains(u"proxy"_s)) {
-        if (FSessionTLS.Etat() != platform::EtatSessionTls::NonInitialisee) FSessionTLS.UnMessageDoitArriver();
+        if (FSessionTLS.Etat() != platform::EtatSessionTls::NonInitialisee)
+            FSessionTLS.UnMessageDoitArriver();
         reponse = RecevoirReponse();
         Verifier(reponse, "220");
     }
@@ -289,7 +293,8 @@ QString TClientSmtp::EnvoyerEhlo() {
     QString r = EnvoyerCommande(u"EHLO "_s + hote);
     Verifier(r, "250");
     while (!r.contains(u"250 "_s)) {
-        if (FSessionTLS.Etat() != platform::EtatSessionTls::NonInitialisee) FSessionTLS.UnMessageDoitArriver();
+        if (FSessionTLS.Etat() != platform::EtatSessionTls::NonInitialisee)
+            FSessionTLS.UnMessageDoitArriver();
         r += RecevoirReponse();
     }
     return r;
@@ -303,7 +308,8 @@ QString TClientSmtp::EnvoyerStartTls() {
 
 QString TClientSmtp::EnvoyerAuthLogin() {
     // The password goes base64-encoded, which is clear text: only over TLS unless allowed.
-    if (FSessionTLS.Etat() != platform::EtatSessionTls::Initialisee && !FParametres.AuthentificationEnClairPermise)
+    if (FSessionTLS.Etat() != platform::EtatSessionTls::Initialisee &&
+        !FParametres.AuthentificationEnClairPermise)
         throw Exception(ClientSmtp_RS_AuthentificationEnClair);
     const QString r = EnvoyerCommande(u"AUTH LOGIN"_s);
     Verifier(r, "334", true);
@@ -352,7 +358,9 @@ QString TClientSmtp::EnvoyerDonnees(const QString& ADonnees) {
     return r;
 }
 
-QString TClientSmtp::EnvoyerRSet() { return EnvoyerCommande(u"RSET"_s); }
+QString TClientSmtp::EnvoyerRSet() {
+    return EnvoyerCommande(u"RSET"_s);
+}
 
 QString TClientSmtp::EnvoyerQuit() {
     const QString r = EnvoyerCommande(u"QUIT"_s);

@@ -21,7 +21,8 @@
 
 namespace orv {
 
-ORV_RESOURCESTRING(ClientSmtp_RS_ParametresIncomplets, u"Les paramètres d'envoi des e-mails sont incomplets.");
+ORV_RESOURCESTRING(ClientSmtp_RS_ParametresIncomplets,
+                   u"Les paramètres d'envoi des e-mails sont incomplets.");
 ORV_RESOURCESTRING(ClientSmtp_RS_EnvoiInterrompu, u"L'envoi d'un courrier électronique a été interrompu.");
 ORV_RESOURCESTRING(ClientSmtp_RS_DelaiDepasse, u"Délai d'attente dépassé, le serveur SMTP n'a pas répondu.");
 ORV_RESOURCESTRING(ClientSmtp_RS_BufferNul, u"Reçu buffer de taille nulle. Déconnecté ?");

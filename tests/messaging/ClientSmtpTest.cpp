@@ -1,10 +1,9 @@
-#include "messaging/ClientSmtp.h"
-
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "messaging/ClientSmtp.h"
 #include "support/PairsTls.h"
 
 using namespace Qt::StringLiterals;
@@ -45,9 +44,11 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
     } cas[] = {
         {"plain", {}, false, false},
         {"STARTTLS and AUTH LOGIN",
-         PairSmtp::AvecCertificat() + QStringList{u"--starttls"_s, u"--auth"_s, u"jean:s3cret"_s}, false, true},
+         PairSmtp::AvecCertificat() + QStringList{u"--starttls"_s, u"--auth"_s, u"jean:s3cret"_s}, false,
+         true},
         {"implicit TLS and AUTH LOGIN",
-         PairSmtp::AvecCertificat() + QStringList{u"--implicite"_s, u"--auth"_s, u"jean:s3cret"_s}, true, true},
+         PairSmtp::AvecCertificat() + QStringList{u"--implicite"_s, u"--auth"_s, u"jean:s3cret"_s}, true,
+         true},
     };
     for (const Cas& c : cas) {
         PairSmtp pair(c.Options);
@@ -69,7 +70,8 @@ TEST(ClientSmtp, SendsLettersOverEachKindOfChannel) {
         client.FinSessionSmtp();
         const QList<QByteArray> messages = pair.Messages();
         ASSERT_EQ(messages.size(), 2) << c.Nom << Traces(traces).toStdString();
-        EXPECT_TRUE(messages[0].contains("ligne\r\n.point\r\n..deux\r\n")) << c.Nom << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains("ligne\r\n.point\r\n..deux\r\n"))
+            << c.Nom << messages[0].toStdString();
         EXPECT_TRUE(messages[1].contains("seconde")) << c.Nom;
         const QString t = Traces(traces);
         EXPECT_EQ(t.count(u">> RSET"_s), 1) << c.Nom;
@@ -98,8 +100,9 @@ TEST(ClientSmtp, ARefusedRecipientFailsThatLetterAndTheSessionGoesOn) {
         client.Envoyer(Lettre(u"x"_s), {u"a@orvelane.test"_s, u"non@orvelane.test"_s});
         ADD_FAILURE() << "refused";
     } catch (const Exception& e) {
-        EXPECT_TRUE(e.Message().startsWith(u"Le courrier électronique n'a pas pu être délivré à :\r\n\ta@orvelane.test"
-                                           u"\r\n\tnon@orvelane.test\r\nEchec de l'échange SMTP."_s))
+        EXPECT_TRUE(e.Message().startsWith(
+            u"Le courrier électronique n'a pas pu être délivré à :\r\n\ta@orvelane.test"
+            u"\r\n\tnon@orvelane.test\r\nEchec de l'échange SMTP."_s))
             << e.Message().toStdString();
     }
     client.Envoyer(Lettre(u"passe"_s), {u"a@orvelane.test"_s});
@@ -140,19 +143,23 @@ TEST(ClientSmtp, RefusesWhatMustNotGoOut) {
 }
 
 TEST(ClientSmtp, ReadsRepliesHoweverThePeerCutsThem) {
-    const QString ehloDecoupe = uR"([["envoyer","220 srv ESMTP pret\r\n"],["lire","EHLO "],
+    const QString ehloDecoupe =
+        uR"([["envoyer","220 srv ESMTP pret\r\n"],["lire","EHLO "],
         ["envoyer","250-srv\r\n250-SI",80],["envoyer","ZE 1000\r\n25",80],["envoyer","0 HELP\r\n"],
         ["lire","MAIL FROM: <serveur@orvelane.test>"],["envoyer","250 ok\r\n"],["lire","QUIT"],["envoyer","221 fin\r\n"]])"_s;
-    const QString heloSeul = uR"([["envoyer","220 srv pret\r\n"],["lire","HELO "],["envoyer","250 srv\r\n"],
+    const QString heloSeul =
+        uR"([["envoyer","220 srv pret\r\n"],["lire","HELO "],["envoyer","250 srv\r\n"],
         ["lire","MAIL FROM"],["envoyer","250 ok\r\n"],["lire","QUIT"],["envoyer","221 fin\r\n"]])"_s;
-    const QString proxy = uR"([["envoyer","220 Proxy du relais\r\n",80],["envoyer","220 srv ESMTP\r\n"],["lire","EHLO "],
+    const QString proxy =
+        uR"([["envoyer","220 Proxy du relais\r\n",80],["envoyer","220 srv ESMTP\r\n"],["lire","EHLO "],
         ["envoyer","250 srv\r\n"],["lire","MAIL FROM"],["envoyer","250 ok\r\n"],["lire","QUIT"],["envoyer","221 fin\r\n"]])"_s;
     const QString silence = uR"([["silence",3000]])"_s;
-    const QString refusEhlo = uR"([["envoyer","220 srv ESMTP\r\n"],["lire","EHLO"],["envoyer","500 non\r\n"]])"_s;
+    const QString refusEhlo =
+        uR"([["envoyer","220 srv ESMTP\r\n"],["lire","EHLO"],["envoyer","500 non\r\n"]])"_s;
     struct Cas {
         const char* Nom;
         QString Script;
-        QString Erreur;   // empty: the test passes
+        QString Erreur;  // empty: the test passes
         QString LuParLePair;
     } cas[] = {
         {"EHLO reply cut across reads", ehloDecoupe, {}, u"<< MAIL FROM: <serveur@orvelane.test>"_s},
@@ -185,7 +192,8 @@ TEST(ClientSmtp, ReadsRepliesHoweverThePeerCutsThem) {
         EXPECT_EQ(erreur.toStdString(), c.Erreur.toStdString()) << c.Nom;
         if (!c.LuParLePair.isEmpty()) {
             for (int i = 0; i < 40 && !pair.Sortie().contains("<< QUIT"); ++i) QThread::msleep(25);
-            EXPECT_TRUE(QString::fromLatin1(pair.Sortie()).contains(c.LuParLePair)) << c.Nom << pair.Sortie().toStdString();
+            EXPECT_TRUE(QString::fromLatin1(pair.Sortie()).contains(c.LuParLePair))
+                << c.Nom << pair.Sortie().toStdString();
         }
     }
 }
