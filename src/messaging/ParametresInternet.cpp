@@ -40,11 +40,13 @@ std::pair<TModeleParametresInternet::Champ, QString> TModeleParametresInternet::
         return std::pair{AChamp, LoadResString(ATexte)};
     };
     if (Parametres.NomExpediteur.isEmpty()) return echec(Champ::Nom, ParametresInternet_RS_SansNom);
-    if (Parametres.AdresseExpediteur.isEmpty()) return echec(Champ::Adresse, ParametresInternet_RS_SansAdresse);
+    if (Parametres.AdresseExpediteur.isEmpty())
+        return echec(Champ::Adresse, ParametresInternet_RS_SansAdresse);
     if (Parametres.ConserverUneCopie && Parametres.AdresseDesCopies.isEmpty())
         return echec(Champ::AdresseCopies, ParametresInternet_RS_SansAdresseCopies);
     if (Port.trimmed().isEmpty()) Port = u"25"_s;
-    if (Parametres.NomServeur.trimmed().isEmpty()) return echec(Champ::Serveur, ParametresInternet_RS_SansServeur);
+    if (Parametres.NomServeur.trimmed().isEmpty())
+        return echec(Champ::Serveur, ParametresInternet_RS_SansServeur);
     if (Parametres.AvecAuthentification && Parametres.Identifiant.isEmpty())
         return echec(Champ::Identifiant, ParametresInternet_RS_SansIdentifiant);
     return {Champ::Aucun, {}};
@@ -144,7 +146,8 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
         m.Reglette = AValeur;
         LabelValeurTimeout->setText(m.LibelleDelai());
     });
-    CheckBoxRequiertAuthentification = Champ<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
+    CheckBoxRequiertAuthentification =
+        Champ<TKXSkinCheckBox>(g, "CheckBoxRequiertAuthentification", 16, 282, 480);
     CheckBoxRequiertAuthentification->SetCaption(LoadResString(ParametresMessagerie_RS_Authentification));
     PanelAuthentificationSMTP = new QWidget(g);
     PanelAuthentificationSMTP->setObjectName(u"PanelAuthentificationSMTP"_s);
@@ -152,7 +155,8 @@ TFicheParametresInternet::TFicheParametresInternet(QWidget* AOwner) : TKXSkinFor
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_Compte, 32, 0, 210);
     EditNomCompteSMTP = Champ<TKXbsSkinEdit>(PanelAuthentificationSMTP, "EditNomCompteSMTP", cX, 0, cL);
     Libelle(PanelAuthentificationSMTP, ParametresMessagerie_RS_MotDePasse, 32, 24, 210);
-    EditMotDePasseSMTP = Champ<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
+    EditMotDePasseSMTP =
+        Champ<TKXbsSkinPasswordEdit>(PanelAuthentificationSMTP, "EditMotDePasseSMTP", cX, 24, cL);
     CheckBoxRequiertAuthentification->OnClick = [this](QObject*) {
         PanelAuthentificationSMTP->setEnabled(CheckBoxRequiertAuthentification->Checked());
     };
@@ -221,12 +225,16 @@ TModeleParametresInternet TFicheParametresInternet::Modele() {
     m.Port = EditPortSmtp->text();
     m.Reglette = RegletteTimeout->value();
     using C = TModeleParametresInternet::Chiffrement;
-    m.Tls = rbTLSImplicite->Checked() ? C::Implicite : rbIgnorerStartTls->Checked() ? C::NonChiffre : C::Explicite;
+    m.Tls = rbTLSImplicite->Checked()      ? C::Implicite
+            : rbIgnorerStartTls->Checked() ? C::NonChiffre
+                                           : C::Explicite;
     m.Confirme = FConfirme;
     return m;
 }
 
-TypeParametresSmtp TFicheParametresInternet::Lire() { return Modele().Lire(); }
+TypeParametresSmtp TFicheParametresInternet::Lire() {
+    return Modele().Lire();
+}
 
 void TFicheParametresInternet::BtnValiderClick() {
     TModeleParametresInternet m = Modele();
@@ -263,7 +271,8 @@ void TFicheParametresInternet::BtnTesterSmtpClick() {
         erreur = e.Message();
     }
     if (erreur.isEmpty())
-        MessageSimple(true, LoadResString(ParametresInternet_RS_TestReussi), QString(), MS_Information, MS_BoutonsOK);
+        MessageSimple(true, LoadResString(ParametresInternet_RS_TestReussi), QString(), MS_Information,
+                      MS_BoutonsOK);
     else
         MessageSimple(true, erreur, LoadResString(ParametresInternet_RS_TestEchoue), MS_Erreur, MS_BoutonsOK);
 }

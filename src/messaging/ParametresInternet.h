@@ -41,7 +41,8 @@ ORV_RESOURCESTRING(ParametresMessagerie_RS_TlsExplicite,
                    u"Communication chiffrée sur demande du serveur (commande STARTTLS)");
 ORV_RESOURCESTRING(ParametresMessagerie_RS_NonChiffre, u"Communication non chiffrée");
 ORV_RESOURCESTRING(ParametresInternet_RS_SansNom, u"Vous devez spécifier le nom de l'expéditeur.");
-ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresse, u"Vous devez spécifier l'adresse électronique de l'expéditeur.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresse,
+                   u"Vous devez spécifier l'adresse électronique de l'expéditeur.");
 ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresseCopies,
                    u"Vous devez spécifier l'adresse électronique de destination des copies.");
 ORV_RESOURCESTRING(ParametresInternet_RS_SansServeur,

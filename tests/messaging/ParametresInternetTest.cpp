@@ -1,5 +1,3 @@
-#include "messaging/ParametresInternet.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,6 +5,7 @@
 #include <QLabel>
 #include <QSet>
 
+#include "messaging/ParametresInternet.h"
 #include "support/MessagesSimplesTemoin.h"
 #include "support/PairsTls.h"
 #include "ui/kit/controls/BoutonSkin.h"
@@ -41,7 +40,8 @@ TEST(ModeleParametresInternet, ValidatesInTheDialogsOrder) {
          M::Champ::Nom, u"Vous devez spécifier le nom de l'expéditeur."_s},
         {"no address", [](M& m) { m.Parametres.AdresseExpediteur.clear(), m.Parametres.NomServeur.clear(); },
          M::Champ::Adresse, u"Vous devez spécifier l'adresse électronique de l'expéditeur."_s},
-        {"copies without address", [](M& m) { m.Parametres.ConserverUneCopie = true; }, M::Champ::AdresseCopies,
+        {"copies without address", [](M& m) { m.Parametres.ConserverUneCopie = true; },
+         M::Champ::AdresseCopies,
          u"Vous devez spécifier l'adresse électronique de destination des copies."_s},
         {"no server", [](M& m) { m.Parametres.NomServeur = u"  "_s; }, M::Champ::Serveur,
          u"Vous devez spécifier le nom ou l'adresse IP du serveur de messagerie."_s},
@@ -125,7 +125,8 @@ TEST(FicheParametresInternet, TestsTheSettingsAgainstARealServer) {
     fiche.EditPortSmtp->setText(QString::number(test::PortLibre()));
     fiche.BtnTesterSmtpClick();
     ASSERT_EQ(messages->Messages.size(), 2);
-    EXPECT_EQ(messages->Messages[0], u"La connexion avec le serveur de messagerie a pu être établie à partir de ce poste."_s);
+    EXPECT_EQ(messages->Messages[0],
+              u"La connexion avec le serveur de messagerie a pu être établie à partir de ce poste."_s);
     EXPECT_EQ(messages->Titres[1], u"La connexion avec le serveur de messagerie a échoué"_s);
     EXPECT_EQ(messages->Messages[1], u"Erreur socket asynchrone 10061"_s)
         << messages->Messages[1].toStdString();

@@ -1,11 +1,10 @@
-#include "messaging/ParametresSmtp.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <QFile>
 
 #include "foundation/runtime/Empreintes.h"
+#include "messaging/ParametresSmtp.h"
 #include "platform/Registry.h"
 
 using namespace Qt::StringLiterals;
@@ -56,7 +55,7 @@ TEST(ParametresSmtp, StoredSettingsComeBackConfirmedInAPrivateFile) {
                                    u"MotDePasseCrypte"_s, crypte),
               0);
     EXPECT_EQ(crypte.size(), 2 * p.MotDePasse.size() + 4);
-    struct stat s{};
+    struct stat s {};
     ASSERT_EQ(::stat(QFile::encodeName(Registry::FilePath(RegistryRoot::CurrentUser)).constData(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0600u);
 }

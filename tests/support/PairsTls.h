@@ -144,6 +144,7 @@ public:
     }
     bool Pret() const { return m_programme->Pret(); }
     uint16_t Port() const { return m_programme->Port(); }
+    QString Dossier() const { return m_dossier.path(); }
     QByteArray Sortie() { return m_programme->Sortie(); }
     // Each message received, in order, as the server got it.
     QList<QByteArray> Messages() const {

@@ -1,6 +1,6 @@
 """A real SMTP server for the tests, on loopback: Debian's aiosmtpd behind one port.
 
-Each message received is written whole (as the server got it, after the data's dot-unstuffing)
+Each sender announced is added to DOSSIER/mail.log; each message received is written whole (as the server got it, after the data's dot-unstuffing)
 to DOSSIER/NNN.eml, and each envelope to DOSSIER/NNN.env (sender, then recipients, one a line).
 Prints "pret" once listening.
 
@@ -21,6 +21,13 @@ class Depot:
         self.dossier = dossier
         self.refuses = set(refuses)
         self.numero = 0
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        # Every session's sender, also of sessions that send no letter (the settings' test).
+        with open(os.path.join(self.dossier, "mail.log"), "a") as f:
+            f.write(address + "\n")
+        envelope.mail_from = address
+        return "250 OK"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address in self.refuses:
