@@ -101,6 +101,14 @@ void TClientSmtp::Interrompre() {
 }
 
 void TClientSmtp::AttendreDonnees(const QElapsedTimer& ADebut) {
+    const auto leverErreurs = [this] {
+        if (FErreursSocket.isEmpty()) return;
+        const QString erreurs = FErreursSocket;
+        FErreursSocket.clear();
+        throw Exception(erreurs);
+    };
+    // An error already reported would otherwise wait for an event that never comes.
+    leverErreurs();
     if (FParametres.TimeOut != 0) {
         const int64_t reste = int64_t(FParametres.TimeOut) - ADebut.elapsed();
         if (reste < 0) throw Exception(ClientSmtp_RS_DelaiDepasse);
@@ -108,11 +116,7 @@ void TClientSmtp::AttendreDonnees(const QElapsedTimer& ADebut) {
     }
     FAttente->Attendre();
     FReveil.stop();
-    if (!FErreursSocket.isEmpty()) {
-        const QString erreurs = FErreursSocket;
-        FErreursSocket.clear();
-        throw Exception(erreurs);
-    }
+    leverErreurs();
 }
 
 QByteArray TClientSmtp::Recevoir() {

@@ -40,7 +40,8 @@ TypeParametresSmtp Parametres(uint16_t APort) {
 
 TEST(MessagerieServie, TheServiceTestsItsSettingsAgainstARealServerAndJournalsIt) {
     ASSERT_TRUE(AutoriteEssai::Instance().Valide());
-    PairSmtp pair(PairSmtp::AvecCertificat() + QStringList{u"--starttls"_qs, u"--auth"_qs, u"jean:secret"_qs});
+    PairSmtp pair(PairSmtp::AvecCertificat() +
+                  QStringList{u"--starttls"_qs, u"--auth"_qs, u"jean:secret"_qs});
     ASSERT_TRUE(pair.Pret()) << pair.Sortie().toStdString();
     TLancementServeur run(true);
     ASSERT_NO_FATAL_FAILURE(run.PreparerDemoEtControleur());
