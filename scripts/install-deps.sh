@@ -30,6 +30,9 @@ PACKAGES=(
   xvfb openbox xdotool x11-apps x11-utils
   # The administration window on a real display: Qt's xcb platform.
   qt6-qpa-plugins
+  # Mail tests: a real SMTP server on loopback (Debian's python3), and the openssl command for
+  # the test authority and a TLS peer.
+  python3-aiosmtpd openssl
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "foundation/settings/KxRegistre.h"
 #include "foundation/types/BinaryFormatter.h"
 #include "foundation/types/FichierReseau.h"
+#include "messaging/ParametresInternet.h"
 #include "model/interfaces/AppelLocal.h"
 #include "model/interfaces/ContexteAppel.h"
 #include "model/interfaces/GestionBaseUtilisateurs.h"
@@ -267,6 +268,24 @@ void LancerDemarrageServeur(TApplicationServeur& AApplication, bool AEcho) {
     // The administration window, for a person in front of the screen only.
     if (TApplicationServeur::PersonneDevantLEcran())
         InstallerFenetreServeurPrincipal(modele, AApplication.Composition(), RegistreServeurDemarrage());
+    // "-testermessagerie": the connection settings' test from this machine once the loop
+    // turns, its outcome journaled; no window opens, in service mode least of all.
+    for (int i = 1; i <= TCmdLine::ParamCount(); ++i)
+        if (TCmdLine::IemeParametreEst(i, QStringLiteral("testermessagerie")))
+            QTimer::singleShot(0, [AEcho] {
+                TypeParametresSmtp parametres;
+                ChargerParametresSmtp(parametres);
+                const QString erreur = TesterParametresSmtp(parametres, nullptr);
+                const QString texte = erreur.isEmpty() ? LoadResString(ParametresInternet_RS_TestReussi)
+                                                       : LoadResString(ParametresInternet_RS_TestEchoue) +
+                                                             QStringLiteral(" : ") + erreur;
+                if (AEcho) EcrireLigneStderrDemarrage(texte);
+                if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+                    journaux->AjouterEvenement(
+                        QStringLiteral("Application"),
+                        LoadResString(erreur.isEmpty() ? PrioriteInfo : PrioriteErreur),
+                        QStringLiteral("Messagerie"), texte, 1);
+            });
 }
 
 void ArreterDemarrageServeur() {

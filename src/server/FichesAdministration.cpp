@@ -13,6 +13,7 @@
 #include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/GestionConflitsBase.h"
 #include "admin/ListeProfilsServeur.h"
+#include "messaging/ParametresInternet.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
@@ -120,6 +121,13 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::Sauvegarde, [] { AfficherArchivageEtSauvegarde(); });
+    // "Paramètres de connexion": the SMTP settings, saved once validated.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::MessagerieElectronique, [] {
+        TypeParametresSmtp parametres;
+        ChargerParametresSmtp(parametres);
+        if (TDemandeParametresInternet::EditerParametres(parametres, nullptr))
+            EnregistrerParametresSmtp(parametres);
+    });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravel,
                                 [] { AfficherExportationAutoSemravel(false); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ExportSemravelHeberge,

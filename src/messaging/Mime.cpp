@@ -1,0 +1,487 @@
+#include "messaging/Mime.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/FonctionsChaines.h"
+#include "platform/CodePage.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+
+namespace {
+
+const QString cCrLf = QStringLiteral("\r\n");
+
+// Header values come from users and peers: a line end inside one would add headers.
+void VerifierEntete(const QString& ALigne) {
+    for (QChar c : ALigne)
+        if (c == u'\r' || c == u'\n' || c == u'\0') throw Exception(Mime_RS_EnteteInterdite, {ALigne});
+}
+
+bool EstBlanc(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+bool EstSurDansMotQ(char c) {
+    return c == '!' || c == '*' || c == '+' || c == '-' || c == '/' || (c >= '0' && c <= '9') ||
+           (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+QStringView SansBlancsAutour(QStringView s) {
+    qsizetype debut = 0, fin = s.size();
+    while (debut < fin && s[debut].unicode() < 33) ++debut;
+    while (fin > debut && s[fin - 1].unicode() < 33) --fin;
+    return s.mid(debut, fin - debut);
+}
+
+QString NeutraliserCaracteresAdresse(QString s) {
+    for (QChar& c : s)
+        if (c == u'"' || c == u'<' || c == u'>') c = u'_';
+    return s;
+}
+
+// "TO: a," then a tab and each further recipient, "," after all but the last.
+void AjouterEnteteAdresses(QStringList& AEntetes, const QString& ANom, const QStringList& AAdresses) {
+    for (qsizetype i = 0; i < AAdresses.size(); ++i) {
+        QString ligne = i == 0 ? ANom + u": "_s : QStringLiteral("\t");
+        ligne += AAdresses[i];
+        if (i + 1 < AAdresses.size()) ligne += u',';
+        AEntetes << ligne;
+    }
+}
+
+const std::pair<const char16_t*, const char16_t*> cTypesMime[] = {
+    {u"txt", u"text/plain"},
+    {u"htm", u"text/html"},
+    {u"html", u"text/html"},
+    {u"css", u"text/css"},
+    {u"png", u"image/png"},
+    {u"gif", u"image/gif"},
+    {u"jpg", u"image/jpeg"},
+    {u"jpeg", u"image/jpeg"},
+    {u"bmp", u"image/bmp"},
+    {u"tif", u"image/tiff"},
+    {u"bz2", u"application/x-bzip"},
+    {u"gz", u"application/x-gzip"},
+    {u"tar", u"application/x-tar"},
+    {u"zip", u"application/zip"},
+    {u"aif", u"audio/aiff"},
+    {u"aiff", u"audio/aiff"},
+    {u"mid", u"audio/mid"},
+    {u"midi", u"audio/mid"},
+    {u"mp3", u"audio/mpeg"},
+    {u"ogg", u"audio/ogg"},
+    {u"wav", u"audio/wav"},
+    {u"wma", u"audio/x-ms-wma"},
+    {u"asf", u"video/x-ms-asf"},
+    {u"asx", u"video/x-ms-asf"},
+    {u"avi", u"video/avi"},
+    {u"mpg", u"video/mpeg"},
+    {u"mpeg", u"video/mpeg"},
+    {u"wmv", u"video/x-ms-wmv"},
+    {u"wmx", u"video/x-ms-wmx"},
+    {u"xml", u"text/xml"},
+    {u"xsl", u"text/xsl"},
+    {u"doc", u"application/msword"},
+    {u"rtf", u"application/msword"},
+    {u"xls", u"application/excel"},
+    {u"pps", u"application/vnd.ms-powerpoint"},
+    {u"ppt", u"application/vnd.ms-powerpoint"},
+    {u"pdf", u"application/pdf"},
+    {u"ai", u"application/postscript"},
+    {u"eps", u"application/postscript"},
+    {u"psd", u"image/psd"},
+    {u"swf", u"application/x-shockwave-flash"},
+    {u"ra", u"audio/vnd.rn-realaudio"},
+    {u"ram", u"audio/x-pn-realaudio"},
+    {u"rm", u"application/vnd.rn-realmedia"},
+    {u"rv", u"video/vnd.rn-realvideo"},
+    {u"exe", u"application/x-msdownload"},
+};
+
+// HTML 4.01's character entities but the four the SGML set already holds.
+const std::pair<uint32_t, const char16_t*> cEntitesHtml[] = {
+    {160, u"nbsp"},    {161, u"iexcl"},   {162, u"cent"},     {163, u"pound"},    {164, u"curren"},
+    {165, u"yen"},     {166, u"brvbar"},  {167, u"sect"},     {168, u"uml"},      {169, u"copy"},
+    {170, u"ordf"},    {171, u"laquo"},   {172, u"not"},      {173, u"shy"},      {174, u"reg"},
+    {175, u"macr"},    {176, u"deg"},     {177, u"plusmn"},   {178, u"sup2"},     {179, u"sup3"},
+    {180, u"acute"},   {181, u"micro"},   {182, u"para"},     {183, u"middot"},   {184, u"cedil"},
+    {185, u"sup1"},    {186, u"ordm"},    {187, u"raquo"},    {188, u"frac14"},   {189, u"frac12"},
+    {190, u"frac34"},  {191, u"iquest"},  {192, u"Agrave"},   {193, u"Aacute"},   {194, u"Acirc"},
+    {195, u"Atilde"},  {196, u"Auml"},    {197, u"Aring"},    {198, u"AElig"},    {199, u"Ccedil"},
+    {200, u"Egrave"},  {201, u"Eacute"},  {202, u"Ecirc"},    {203, u"Euml"},     {204, u"Igrave"},
+    {205, u"Iacute"},  {206, u"Icirc"},   {207, u"Iuml"},     {208, u"ETH"},      {209, u"Ntilde"},
+    {210, u"Ograve"},  {211, u"Oacute"},  {212, u"Ocirc"},    {213, u"Otilde"},   {214, u"Ouml"},
+    {215, u"times"},   {216, u"Oslash"},  {217, u"Ugrave"},   {218, u"Uacute"},   {219, u"Ucirc"},
+    {220, u"Uuml"},    {221, u"Yacute"},  {222, u"THORN"},    {223, u"szlig"},    {224, u"agrave"},
+    {225, u"aacute"},  {226, u"acirc"},   {227, u"atilde"},   {228, u"auml"},     {229, u"aring"},
+    {230, u"aelig"},   {231, u"ccedil"},  {232, u"egrave"},   {233, u"eacute"},   {234, u"ecirc"},
+    {235, u"euml"},    {236, u"igrave"},  {237, u"iacute"},   {238, u"icirc"},    {239, u"iuml"},
+    {240, u"eth"},     {241, u"ntilde"},  {242, u"ograve"},   {243, u"oacute"},   {244, u"ocirc"},
+    {245, u"otilde"},  {246, u"ouml"},    {247, u"divide"},   {248, u"oslash"},   {249, u"ugrave"},
+    {250, u"uacute"},  {251, u"ucirc"},   {252, u"uuml"},     {253, u"yacute"},   {254, u"thorn"},
+    {255, u"yuml"},    {338, u"OElig"},   {339, u"oelig"},    {352, u"Scaron"},   {353, u"scaron"},
+    {376, u"Yuml"},    {402, u"fnof"},    {710, u"circ"},     {732, u"tilde"},    {913, u"Alpha"},
+    {914, u"Beta"},    {915, u"Gamma"},   {916, u"Delta"},    {917, u"Epsilon"},  {918, u"Zeta"},
+    {919, u"Eta"},     {920, u"Theta"},   {921, u"Iota"},     {922, u"Kappa"},    {923, u"Lambda"},
+    {924, u"Mu"},      {925, u"Nu"},      {926, u"Xi"},       {927, u"Omicron"},  {928, u"Pi"},
+    {929, u"Rho"},     {931, u"Sigma"},   {932, u"Tau"},      {933, u"Upsilon"},  {934, u"Phi"},
+    {935, u"Chi"},     {936, u"Psi"},     {937, u"Omega"},    {945, u"alpha"},    {946, u"beta"},
+    {947, u"gamma"},   {948, u"delta"},   {949, u"epsilon"},  {950, u"zeta"},     {951, u"eta"},
+    {952, u"theta"},   {953, u"iota"},    {954, u"kappa"},    {955, u"lambda"},   {956, u"mu"},
+    {957, u"nu"},      {958, u"xi"},      {959, u"omicron"},  {960, u"pi"},       {961, u"rho"},
+    {962, u"sigmaf"},  {963, u"sigma"},   {964, u"tau"},      {965, u"upsilon"},  {966, u"phi"},
+    {967, u"chi"},     {968, u"psi"},     {969, u"omega"},    {977, u"thetasym"}, {978, u"upsih"},
+    {982, u"piv"},     {8194, u"ensp"},   {8195, u"emsp"},    {8201, u"thinsp"},  {8204, u"zwnj"},
+    {8205, u"zwj"},    {8206, u"lrm"},    {8207, u"rlm"},     {8211, u"ndash"},   {8212, u"mdash"},
+    {8216, u"lsquo"},  {8217, u"rsquo"},  {8218, u"sbquo"},   {8220, u"ldquo"},   {8221, u"rdquo"},
+    {8222, u"bdquo"},  {8224, u"dagger"}, {8225, u"Dagger"},  {8226, u"bull"},    {8230, u"hellip"},
+    {8240, u"permil"}, {8242, u"prime"},  {8243, u"Prime"},   {8249, u"lsaquo"},  {8250, u"rsaquo"},
+    {8254, u"oline"},  {8260, u"frasl"},  {8364, u"euro"},    {8465, u"image"},   {8472, u"weierp"},
+    {8476, u"real"},   {8482, u"trade"},  {8501, u"alefsym"}, {8592, u"larr"},    {8593, u"uarr"},
+    {8594, u"rarr"},   {8595, u"darr"},   {8596, u"harr"},    {8629, u"crarr"},   {8656, u"lArr"},
+    {8657, u"uArr"},   {8658, u"rArr"},   {8659, u"dArr"},    {8660, u"hArr"},    {8704, u"forall"},
+    {8706, u"part"},   {8707, u"exist"},  {8709, u"empty"},   {8711, u"nabla"},   {8712, u"isin"},
+    {8713, u"notin"},  {8715, u"ni"},     {8719, u"prod"},    {8721, u"sum"},     {8722, u"minus"},
+    {8727, u"lowast"}, {8730, u"radic"},  {8733, u"prop"},    {8734, u"infin"},   {8736, u"ang"},
+    {8743, u"and"},    {8744, u"or"},     {8745, u"cap"},     {8746, u"cup"},     {8747, u"int"},
+    {8756, u"there4"}, {8764, u"sim"},    {8773, u"cong"},    {8776, u"asymp"},   {8800, u"ne"},
+    {8801, u"equiv"},  {8804, u"le"},     {8805, u"ge"},      {8834, u"sub"},     {8835, u"sup"},
+    {8836, u"nsub"},   {8838, u"sube"},   {8839, u"supe"},    {8853, u"oplus"},   {8855, u"otimes"},
+    {8869, u"perp"},   {8901, u"sdot"},   {8968, u"lceil"},   {8969, u"rceil"},   {8970, u"lfloor"},
+    {8971, u"rfloor"}, {9001, u"lang"},   {9002, u"rang"},    {9674, u"loz"},     {9824, u"spades"},
+    {9827, u"clubs"},  {9829, u"hearts"}, {9830, u"diams"},
+};
+
+}  // namespace
+
+// --- TObjetMime
+
+TObjetMime::TObjetMime(const QString& ATypeMedia, const QString& ACodage) {
+    AjouterEntete(u"Content-Type: "_s + ATypeMedia);
+    if (!ACodage.isEmpty()) AjouterEntete(u"Content-Transfer-Encoding: "_s + ACodage);
+}
+
+void TObjetMime::AjouterEntete(const QString& AEntete) {
+    VerifierEntete(AEntete);
+    FEntetes << AEntete;
+}
+
+TObjetMime* TObjetMime::AjouterSection(const QString& ATypeMedia, const QString& ACodage) {
+    FSections.push_back(std::make_unique<TObjetMime>(ATypeMedia, ACodage));
+    return FSections.back().get();
+}
+
+TObjetMime* TObjetMime::Section(int AIndice) const {
+    if (AIndice < 0 || AIndice >= NombreSections()) throw ERangeError(SysConst_SRangeError);
+    return FSections[size_t(AIndice)].get();
+}
+
+QString TObjetMime::EnChaine(const QStringList& AEntetesSuplementaires, bool AConteneur) const {
+    QString r;
+    Ecrire(r, AEntetesSuplementaires, AConteneur);
+    return r;
+}
+
+void TObjetMime::Ecrire(QString& r, const QStringList& AEntetesSuplementaires, bool AConteneur) const {
+    if (FSections.size() == 1 && FReduireSiUneSeuleSection) {
+        FSections.front()->Ecrire(r, AEntetesSuplementaires, AConteneur);
+        return;
+    }
+    if (AConteneur) r += u"MIME-Version: 1.0\r\n"_s;
+    for (const QStringList* liste : {&FEntetes, &AEntetesSuplementaires})
+        for (const QString& entete : *liste)
+            for (const QString& ligne : PlierEntete(entete)) r += EncoderEnteteRfc2047(ligne) + cCrLf;
+    if (FSections.empty()) {
+        const QStringView contenu = SansBlancsAutour(FContenu);
+        r.reserve(r.size() + contenu.size() + 4);
+        r += cCrLf;
+        r += contenu;
+        r += cCrLf;
+        return;
+    }
+    if (AConteneur) r += u"\r\nThis is a multi-part message in MIME format.\r\n"_s;
+    for (const auto& section : FSections) {
+        r += u"\r\n--"_s + FSeparateur + cCrLf;
+        section->Ecrire(r, {}, false);
+    }
+    r += u"\r\n--"_s + FSeparateur + u"--\r\n"_s;
+}
+
+QByteArray TObjetMime::EncoderEnBase64(QByteArrayView AOctets) {
+    // 57 bytes make one line of 76 characters.
+    constexpr qsizetype cOctetsParLigne = 57;
+    const qsizetype lignes = (AOctets.size() + cOctetsParLigne - 1) / cOctetsParLigne;
+    const QByteArray b64 = QByteArray::fromRawData(AOctets.data(), AOctets.size()).toBase64();
+    QByteArray r;
+    r.reserve(b64.size() + 2 * lignes);
+    for (qsizetype i = 0; i < b64.size(); i += 76) {
+        r.append(b64.constData() + i, std::min<qsizetype>(76, b64.size() - i));
+        if (b64.size() - i >= 76) r.append("\r\n", 2);
+    }
+    return r;
+}
+
+QString TObjetMime::EncoderEnBase64(QIODevice& AFlux) {
+    AFlux.seek(0);
+    return QString::fromLatin1(EncoderEnBase64(AFlux.readAll()));
+}
+
+// --- header lines
+
+QStringList PlierEntete(const QString& ALigne) {
+    QStringList lignes;
+    QString reste = ALigne;
+    qsizetype depuis = 0;
+    for (;;) {
+        const qsizetype p = reste.indexOf(u"; ", depuis);
+        if (p < 0) break;
+        // "a ; b" keeps its blank before the ";": that ";" is text, not a parameter's end.
+        if (p >= 2 && reste[p - 1] == u' ') {
+            depuis = p + 2;
+            continue;
+        }
+        lignes << reste.left(p + 1);
+        reste = u'\t' + reste.mid(p + 2);
+        depuis = 0;
+    }
+    lignes << reste;
+    return lignes;
+}
+
+QString EncoderMotQ(QStringView ATexte) {
+    static constexpr char cHexa[] = "0123456789ABCDEF";
+    const QByteArray utf8 = ATexte.toUtf8();
+    QString r;
+    r.reserve(utf8.size() * 3);
+    for (char c : utf8) {
+        if (EstSurDansMotQ(c)) {
+            r += QChar::fromLatin1(c);
+        } else {
+            const auto o = static_cast<unsigned char>(c);
+            r += u'=';
+            r += QChar::fromLatin1(cHexa[o >> 4]);
+            r += QChar::fromLatin1(cHexa[o & 15]);
+        }
+    }
+    return r;
+}
+
+QString EncoderEnteteRfc2047(const QString& ALigne) {
+    if (!ContientNonAscii(ALigne)) return ALigne;
+    struct Morceau {
+        QStringView Texte;
+        bool AEncoder;
+        QString Encode;
+    };
+    std::vector<Morceau> morceaux;
+    for (qsizetype i = 0; i < ALigne.size();) {
+        const bool blanc = EstBlanc(ALigne[i]);
+        qsizetype j = i;
+        while (j < ALigne.size() && EstBlanc(ALigne[j]) == blanc) ++j;
+        const QStringView t = QStringView(ALigne).mid(i, j - i);
+        morceaux.push_back({t, ContientNonAscii(t), {}});
+        i = j;
+    }
+    // An encoded quote left beside a plain one would unbalance the display name.
+    bool guillemetEncode = false;
+    for (const Morceau& m : morceaux) guillemetEncode |= m.AEncoder && m.Texte.contains(u'"');
+    if (guillemetEncode)
+        for (Morceau& m : morceaux) m.AEncoder |= m.Texte.contains(u'"');
+    for (Morceau& m : morceaux) m.Encode = EncoderMotQ(m.Texte);
+    // Short plain runs between two encoded ones join them rather than open a second word.
+    qsizetype precedent = -1;
+    const std::vector<bool> initial = [&] {
+        std::vector<bool> v;
+        for (const Morceau& m : morceaux) v.push_back(m.AEncoder);
+        return v;
+    }();
+    for (qsizetype k = 0; k < qsizetype(morceaux.size()); ++k) {
+        if (!initial[size_t(k)]) continue;
+        if (precedent >= 0 && k - precedent > 1) {
+            qsizetype croissance = 0;
+            for (qsizetype m = precedent + 1; m < k; ++m)
+                croissance += morceaux[size_t(m)].Encode.size() - morceaux[size_t(m)].Texte.size();
+            if (croissance < 12)
+                for (qsizetype m = precedent + 1; m < k; ++m) morceaux[size_t(m)].AEncoder = true;
+        }
+        precedent = k;
+    }
+    QString r;
+    bool ouvert = false;
+    for (const Morceau& m : morceaux) {
+        if (m.AEncoder) {
+            if (!ouvert) r += u"=?utf-8?Q?"_s;
+            ouvert = true;
+            r += m.Encode;
+        } else {
+            if (ouvert) r += u"?="_s;
+            ouvert = false;
+            r += m.Texte;
+        }
+    }
+    if (ouvert) r += u"?="_s;
+    return r;
+}
+
+QString ZoneRfc822(int ABiaisMinutes) {
+    const int v = ABiaisMinutes <= 0 ? -ABiaisMinutes : ABiaisMinutes;
+    return (ABiaisMinutes <= 0 ? QStringLiteral(" +") : QStringLiteral(" -")) +
+           QStringLiteral("%1%2").arg(v / 60, 2, 10, QLatin1Char('0')).arg(v % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TypeMimeDeExtension(const QString& AExtension) {
+    for (const auto& [extension, type] : cTypesMime)
+        if (AExtension == QStringView(extension)) return QString::fromUtf16(type);
+    return QStringLiteral("application/octet-stream");
+}
+
+// --- entities
+
+TEntitesHtml::TEntitesHtml() {
+    for (const auto& [code, nom] : cEntitesHtml) SetVal(code, u'&' + QString::fromUtf16(nom) + u';');
+}
+
+const TEntitesHtml& EntitesHtml() {
+    static const TEntitesHtml e;
+    return e;
+}
+
+// --- TCourrierHtml
+
+TCourrierHtml::TCourrierHtml(const QString& ASeparateur)
+    : TObjetMime(QStringLiteral("multipart/mixed; boundary=\"%1\"").arg(ASeparateur), {}) {
+    SetSeparateur(ASeparateur);
+    SetReduireSiUneSeuleSection(true);
+    const QString separateurCorps = ASeparateur + u"_Corps"_s;
+    TObjetMime* corps = AjouterSection(QStringLiteral("multipart/related; type=\"%1\"; boundary=\"%2\"")
+                                           .arg(QStringLiteral("text/html"), separateurCorps),
+                                       {});
+    corps->SetSeparateur(separateurCorps);
+    corps->SetReduireSiUneSeuleSection(true);
+    corps->AjouterSection(QStringLiteral("text/html; charset=\"us-ascii\""), QStringLiteral("7bit"));
+}
+
+void TCourrierHtml::AjouterDestinataire(const QString& ADestinataire, TypeDestinataire AType) {
+    FDestinataires[size_t(AType)] << ADestinataire;
+}
+
+void TCourrierHtml::AjouterDestinataire(const QStringList& ADestinataires, TypeDestinataire AType) {
+    FDestinataires[size_t(AType)] << ADestinataires;
+}
+
+QString TCourrierHtml::ContenuHtml() const {
+    return DecoderEntites(SectionHtml()->Contenu(), EntitesHtml(), true);
+}
+
+void TCourrierHtml::SetContenuHtml(const QString& AContenu) {
+    SectionHtml()->SetContenu(RemplacerCaracteresNonEncodables(AContenu, TEncoding::ASCII(), EntitesHtml()));
+}
+
+QString TCourrierHtml::EntetesEtContenu(const TypeParametresSmtp& AParametres) const {
+    QStringList entetes;
+    entetes << u"From: "_s +
+                   FormerAdresseEMail({}, AParametres.NomExpediteur, AParametres.AdresseExpediteur)[0];
+    if (!AParametres.AdresseReponse.isEmpty()) entetes << u"Reply-To: "_s + AParametres.AdresseReponse;
+    if (!DeLaPartDe.isEmpty()) entetes << u"Sender: "_s + DeLaPartDe;
+    AjouterEnteteAdresses(entetes, QStringLiteral("TO"), Destinataires(TypeDestinataire::Direct));
+    AjouterEnteteAdresses(entetes, QStringLiteral("CC"), Destinataires(TypeDestinataire::EnCopie));
+    entetes << u"Subject: "_s + Titre << u"Date: "_s + DateRfc822 << u"X-Mailer: "_s + NomMailer
+            << u"Message-ID: <"_s + Identifiant + u'>';
+    for (const QString& e : entetes) VerifierEntete(e);
+    return EnChaine(entetes, true);
+}
+
+QStringList TCourrierHtml::AdressesDestinataires() const {
+    QStringList r;
+    for (const QStringList& liste : FDestinataires)
+        for (const QString& d : liste) {
+            const qsizetype debut = d.indexOf(u'<');
+            if (debut < 0) {
+                r << d;
+                continue;
+            }
+            const qsizetype fin = d.indexOf(u'>', debut + 1);
+            r << (fin < 0 ? QString() : d.mid(debut + 1, fin - debut - 1));
+        }
+    return r;
+}
+
+QStringList TCourrierHtml::FormerAdresseEMail(const QString& APrenom, const QString& ANom,
+                                              const QString& AEmail) {
+    const QString nom =
+        NeutraliserCaracteresAdresse(!APrenom.isEmpty() && !ANom.isEmpty() ? APrenom + u' ' + ANom
+                                     : APrenom.isEmpty()                   ? ANom
+                                                                           : APrenom);
+    QStringList r;
+    for (const QString& adresse : NeutraliserCaracteresAdresse(AEmail).split(u';'))
+        r << (nom.isEmpty() ? QString() : QString(u'"') + nom + u"\" "_s) + u'<' + adresse + u'>';
+    return r;
+}
+
+QString TCourrierHtml::GetDateRfc822() {
+    static constexpr const char* cJours[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* cMois[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QDate d = maintenant.date();
+    const QTime t = maintenant.time();
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d", cJours[d.dayOfWeek() % 7], d.day(),
+                             cMois[d.month() - 1], d.year(), t.hour(), t.minute(), t.second()) +
+           ZoneRfc822(-maintenant.offsetFromUtc() / 60);
+}
+
+QString TCourrierHtml::ExtraireExtension(const QString& ANomCompletFichier) {
+    const qsizetype p = ANomCompletFichier.indexOf(u'.');
+    return p < 0 ? QString() : ANomCompletFichier.mid(p + 1);
+}
+
+QString TCourrierHtml::DebutHTML(const QString& ATitre) {
+    return QStringLiteral(
+               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n  <head>\r\n"
+               "    <meta http-equiv=\"Content-Type\"\r\n          content=\"text/html; "
+               "charset=us-ascii\">\r\n"
+               "    <title>%1</title>\r\n  </head>\r\n  <body>\r\n")
+        .arg(EchapperCaracteresXml(ATitre, false));
+}
+
+QString TCourrierHtml::FinHTML() {
+    return QStringLiteral("  </body>\r\n</html>");
+}
+
+TObjetMime* TCourrierHtml::AjouterPieceJointe(QIODevice* APieceJointe, const QString& ANomPieceJointe) {
+    const QString nom = ChaineVersNomFichier(ANomPieceJointe);
+    TObjetMime* section = AjouterSection(TypeMimeDeExtension(ExtraireExtension(ANomPieceJointe)) + u"; "_s +
+                                             QStringLiteral("name=\"%1\"").arg(nom),
+                                         QStringLiteral("base64"));
+    section->AjouterEntete(QStringLiteral("Content-Description: %1").arg(nom));
+    section->AjouterEntete(QStringLiteral("Content-Disposition: attachment; filename=\"%1\"").arg(nom));
+    if (APieceJointe) section->SetContenu(EncoderEnBase64(*APieceJointe));
+    return section;
+}
+
+void TCourrierHtml::CreerCopieDeSauvegarde(const QString& AAdresseCopie) {
+    const QString barre(80, u'=');
+    QString avis = barre + cCrLf + LoadResString(Mime_RS_MailEnvoyeLe) +
+                   FormatDateTime(LoadResString(Mime_RS_FormatDate), Now()) + u' ' +
+                   LoadResString(Mime_RS_AuxDestinataires);
+    const TResourceString* libelles[] = {&Mime_RS_A, &Mime_RS_Cc, &Mime_RS_Cci};
+    for (size_t k = 0; k < 3; ++k)
+        avis += cCrLf + LoadResString(*libelles[k]) + u' ' + FDestinataires[k].join(u"; "_s);
+    avis += cCrLf + barre + cCrLf + cCrLf;
+    avis = SautsDeLigneEnHtml(EchapperCaracteresXml(avis, false));
+    QString html = ContenuHtml();
+    const qsizetype p = html.indexOf(u"<body>", 0, Qt::CaseInsensitive);
+    if (p >= 0) {
+        html.replace(p, 6, u"<body>"_s + avis);
+        SetContenuHtml(html);
+    }
+    Identifiant = u"Copy"_s + Identifiant;
+    for (QStringList& liste : FDestinataires) liste.clear();
+    FDestinataires[size_t(TypeDestinataire::Direct)] = AAdresseCopie.split(u';');
+}
+
+}  // namespace orv

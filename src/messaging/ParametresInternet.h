@@ -1,0 +1,146 @@
+// The connection settings dialog ("Paramètres de connexion"): the SMTP settings, their
+// test from this machine, and the routine every sender of mail calls to obtain complete
+// settings. Its rules (what each field shows, the validation's order, what is read back)
+// are TModeleParametresInternet's, tested without a display.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "foundation/runtime/Exception.h"
+#include "foundation/runtime/Traces.h"
+#include "messaging/ParametresSmtp.h"
+#include "ui/kit/forms/SkinFormArrondie.h"
+
+class QLabel;
+
+ORV_RESOURCESTRING(ParametresInternet_RS_Titre, u"Paramètres de connexion");
+ORV_RESOURCESTRING(ParametresInternet_RS_EnvoiEmails, u"Envoi d'e-mails");
+ORV_RESOURCESTRING(ParametresInternet_RS_ParametresUtilisateurs, u"Paramètres utilisateurs");
+ORV_RESOURCESTRING(ParametresInternet_RS_Nom, u"Nom :");
+ORV_RESOURCESTRING(ParametresInternet_RS_Adresse, u"Adresse de messagerie :");
+ORV_RESOURCESTRING(ParametresInternet_RS_AdresseReponse, u"Adresse de réponse :");
+ORV_RESOURCESTRING(ParametresInternet_RS_ConserverCopie,
+                   u"Conserver une copie des e-mails envoyés dans la boite mail :");
+ORV_RESOURCESTRING(ParametresInternet_RS_CopieCachee,
+                   u"Masquer les adresses des destinataires des e-mails (Copie Cachée)");
+ORV_RESOURCESTRING(ParametresInternet_RS_ParametresServeur, u"Paramètres du serveur de messagerie");
+ORV_RESOURCESTRING(ParametresInternet_RS_Tester, u"Tester les paramètres de messagerie");
+ORV_RESOURCESTRING(ParametresInternet_RS_Annuler, u"Annuler");
+ORV_RESOURCESTRING(ParametresInternet_RS_Valider, u"Valider");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Smtp, u"Courrier sortant (SMTP) :");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Port, u"Numéro de port du courrier sortant (SMTP) :");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Delai, u"Délai d'attente du serveur :");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Secondes, u"%d secondes");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Authentification, u"Mon serveur requiert une authentification");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Compte, u"Nom de compte :");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_MotDePasse, u"Mot de passe :");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_Chiffrement, u"Chiffrement de la communication avec TLS (SSL)");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_TlsImplicite, u"Communication chiffrée dès la connexion");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_TlsExplicite,
+                   u"Communication chiffrée sur demande du serveur (commande STARTTLS)");
+ORV_RESOURCESTRING(ParametresMessagerie_RS_NonChiffre, u"Communication non chiffrée");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansNom, u"Vous devez spécifier le nom de l'expéditeur.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresse,
+                   u"Vous devez spécifier l'adresse électronique de l'expéditeur.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansAdresseCopies,
+                   u"Vous devez spécifier l'adresse électronique de destination des copies.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansServeur,
+                   u"Vous devez spécifier le nom ou l'adresse IP du serveur de messagerie.");
+ORV_RESOURCESTRING(ParametresInternet_RS_SansIdentifiant,
+                   u"Vous devez spécifier un identifiant pour la connexion au serveur de messagerie.");
+ORV_RESOURCESTRING(ParametresInternet_RS_TestReussi,
+                   u"La connexion avec le serveur de messagerie a pu être établie à partir de ce poste.");
+ORV_RESOURCESTRING(ParametresInternet_RS_TestEchoue, u"La connexion avec le serveur de messagerie a échoué");
+
+namespace orv {
+
+class TKXbsSkinButton;
+class TKXbsSkinEdit;
+class TKXbsSkinPasswordEdit;
+class TKXbsSkinSlider;
+class TKXSkinCheckBox;
+class TKXSkinRadioButton;
+class TKXSkinGroupBox;
+
+// What the dialog holds, as its fields show it.
+class TModeleParametresInternet {
+public:
+    enum class Chiffrement { Implicite, Explicite, NonChiffre };
+    enum class Champ { Aucun, Nom, Adresse, AdresseCopies, Serveur, Identifiant };
+
+    TModeleParametresInternet() = default;
+    explicit TModeleParametresInternet(const TypeParametresSmtp& AParametres);
+
+    TypeParametresSmtp Parametres;  // the texts and boxes, as typed
+    QString Port;                   // as typed
+    int Reglette = 10;              // seconds, 10 to 60
+    Chiffrement Tls = Chiffrement::Explicite;
+    bool Confirme = false;
+
+    QString LibelleDelai() const;
+    // The first failure in the dialog's order, with the field to focus; an empty port
+    // becomes 25 first.
+    std::pair<Champ, QString> Valider();
+    // The settings the dialog shows. Raises EConvertError when the port is not an integer.
+    TypeParametresSmtp Lire() const;
+};
+
+class TFicheParametresInternet : public TKXSkinFormArrondie {
+public:
+    explicit TFicheParametresInternet(QWidget* AOwner = nullptr);
+
+    void Montrer(const TypeParametresSmtp& AParametres);
+    TypeParametresSmtp Lire();
+    void SetTraceur(TCustomTraceur* ATraceur) { FTraceur = ATraceur; }
+    // "Valider": the validation, then closes with OK.
+    void BtnValiderClick();
+    // "Tester les paramètres de messagerie": the test from this machine, its outcome shown.
+    void BtnTesterSmtpClick();
+
+    TKXSkinGroupBox* GroupBoxSmtp = nullptr;
+    TKXbsSkinEdit* EditName = nullptr;
+    TKXbsSkinEdit* EditEmail = nullptr;
+    TKXbsSkinEdit* EditReplyTo = nullptr;
+    TKXSkinCheckBox* CBConserverUneCopie = nullptr;
+    TKXbsSkinEdit* EditAdresseDesCopies = nullptr;
+    TKXSkinCheckBox* CBEnCopieCachee = nullptr;
+    TKXbsSkinEdit* EditSmtp = nullptr;
+    TKXbsSkinEdit* EditPortSmtp = nullptr;
+    TKXbsSkinSlider* RegletteTimeout = nullptr;
+    QLabel* LabelValeurTimeout = nullptr;
+    TKXSkinCheckBox* CheckBoxRequiertAuthentification = nullptr;
+    QWidget* PanelAuthentificationSMTP = nullptr;
+    TKXbsSkinEdit* EditNomCompteSMTP = nullptr;
+    TKXbsSkinPasswordEdit* EditMotDePasseSMTP = nullptr;
+    TKXSkinRadioButton* rbTLSImplicite = nullptr;
+    TKXSkinRadioButton* rbTLSExplicite = nullptr;
+    TKXSkinRadioButton* rbIgnorerStartTls = nullptr;
+    TKXbsSkinButton* BtnTesterSmtp = nullptr;
+    TKXbsSkinButton* BtnAnnuler = nullptr;
+    TKXbsSkinButton* BtnValider = nullptr;
+
+private:
+    TModeleParametresInternet Modele();
+    void Afficher(const TModeleParametresInternet& AModele);
+    TypeParametresSmtp FMontres;  // what the fields the dialog does not show keep
+    bool FConfirme = false;
+    TCustomTraceur* FTraceur = nullptr;
+};
+
+// Runs the settings' test (the session's opening and "MAIL FROM") and answers its outcome:
+// empty on success, else the failure's message. Journals nothing.
+QString TesterParametresSmtp(const TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
+
+class TDemandeParametresInternet {
+public:
+    // Shows the dialog modally; on "Valider" its content replaces the settings: true.
+    static bool EditerParametres(TypeParametresSmtp& AParametres, TCustomTraceur* ATraceur);
+};
+
+// Complete settings for a sender: the stored ones, else the dialog's (saved once
+// validated). A cancelled dialog raises EAbort "Les paramètres d'envoi des e-mails sont
+// incomplets.".
+void ObtenirParametresSmtp(TypeParametresSmtp& AParametres);
+
+}  // namespace orv

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QSet>
+
+#include "messaging/ParametresInternet.h"
+#include "support/MessagesSimplesTemoin.h"
+#include "support/PairsTls.h"
+#include "ui/kit/controls/BoutonSkin.h"
+#include "ui/kit/controls/CheckBox.h"
+#include "ui/kit/controls/ControlesPack.h"
+#include "ui/kit/controls/EditsSkin.h"
+
+using namespace Qt::StringLiterals;
+
+namespace orv {
+namespace {
+
+using M = TModeleParametresInternet;
+
+TypeParametresSmtp Complets() {
+    TypeParametresSmtp p;
+    p.Confirmes = true;
+    p.NomServeur = u"  smtp.orvelane.test "_s;
+    p.NomExpediteur = u"Serveur"_s;
+    p.AdresseExpediteur = u"s@x"_s;
+    return p;
+}
+
+TEST(ModeleParametresInternet, ValidatesInTheDialogsOrder) {
+    struct Cas {
+        const char* Nom;
+        void (*Changer)(M&);
+        M::Champ Champ;
+        QString Message;
+    } cas[] = {
+        {"no name", [](M& m) { m.Parametres.NomExpediteur.clear(), m.Parametres.AdresseExpediteur.clear(); },
+         M::Champ::Nom, u"Vous devez spécifier le nom de l'expéditeur."_s},
+        {"no address", [](M& m) { m.Parametres.AdresseExpediteur.clear(), m.Parametres.NomServeur.clear(); },
+         M::Champ::Adresse, u"Vous devez spécifier l'adresse électronique de l'expéditeur."_s},
+        {"copies without address", [](M& m) { m.Parametres.ConserverUneCopie = true; },
+         M::Champ::AdresseCopies,
+         u"Vous devez spécifier l'adresse électronique de destination des copies."_s},
+        {"no server", [](M& m) { m.Parametres.NomServeur = u"  "_s; }, M::Champ::Serveur,
+         u"Vous devez spécifier le nom ou l'adresse IP du serveur de messagerie."_s},
+        {"login missing", [](M& m) { m.Parametres.AvecAuthentification = true; }, M::Champ::Identifiant,
+         u"Vous devez spécifier un identifiant pour la connexion au serveur de messagerie."_s},
+        {"complete", [](M&) {}, M::Champ::Aucun, {}},
+    };
+    for (const Cas& c : cas) {
+        M m(Complets());
+        c.Changer(m);
+        const auto [champ, message] = m.Valider();
+        EXPECT_EQ(champ, c.Champ) << c.Nom;
+        EXPECT_EQ(message, c.Message) << c.Nom;
+    }
+}
+
+TEST(ModeleParametresInternet, ShowsAndReadsBackTheSettings) {
+    TypeParametresSmtp p = Complets();
+    p.TimeOut = 45000;
+    p.TLSImplicite = p.IgnorerStartTls = true;
+    M m(p);
+    EXPECT_EQ(m.Reglette, 45);
+    EXPECT_EQ(m.LibelleDelai(), u"45 secondes"_s);
+    EXPECT_EQ(m.Tls, M::Chiffrement::NonChiffre);
+    m.Port.clear();
+    EXPECT_EQ(m.Valider().first, M::Champ::Aucun);
+    const TypeParametresSmtp lu = m.Lire();
+    EXPECT_EQ(lu.PortIpServeur, 25);
+    EXPECT_EQ(lu.TimeOut, 45000u);
+    EXPECT_FALSE(lu.TLSImplicite);
+    EXPECT_TRUE(lu.IgnorerStartTls);
+    EXPECT_EQ(lu.NomServeur, u"smtp.orvelane.test"_s);
+    m.Port = u"vingt"_s;
+    EXPECT_THROW(m.Lire(), EConvertError);
+    p.TimeOut = 0;
+    EXPECT_EQ(M(p).Reglette, 10);
+}
+
+TEST(FicheParametresInternet, ValidatesThenConfirmsWhatItShows) {
+    test::MessagesSimplesTemoin messages;
+    TypeParametresSmtp p = Complets();
+    p.Confirmes = false;  // taken from elsewhere: confirmed by "Valider" only
+    p.TimeOut = 45000;
+    TFicheParametresInternet fiche;
+    fiche.Montrer(p);
+    EXPECT_EQ(fiche.LabelValeurTimeout->text(), u"45 secondes"_s);
+    EXPECT_TRUE(fiche.rbTLSExplicite->Checked());
+    EXPECT_FALSE(fiche.PanelAuthentificationSMTP->isEnabled());
+    fiche.EditName->clear();
+    fiche.BtnValiderClick();
+    ASSERT_EQ(messages->Messages.size(), 1);
+    EXPECT_EQ(messages->Messages[0], u"Vous devez spécifier le nom de l'expéditeur."_s);
+    EXPECT_FALSE(fiche.Lire().Confirmes);
+    fiche.EditName->setText(u"Serveur"_s);
+    fiche.EditPortSmtp->clear();
+    fiche.BtnValiderClick();
+    EXPECT_EQ(fiche.result(), mrOk);
+    const TypeParametresSmtp lu = fiche.Lire();
+    EXPECT_TRUE(lu.Confirmes);
+    EXPECT_EQ(lu.PortIpServeur, 25);
+    EXPECT_EQ(lu.TimeOut, 45000u);
+}
+
+TEST(FicheParametresInternet, TestsTheSettingsAgainstARealServer) {
+    ASSERT_TRUE(test::AutoriteEssai::Instance().Valide());
+    test::PairSmtp pair(test::PairSmtp::AvecCertificat() +
+                        QStringList{u"--starttls"_s, u"--auth"_s, u"jean:secret"_s});
+    ASSERT_TRUE(pair.Pret());
+    test::MessagesSimplesTemoin messages;
+    TypeParametresSmtp p = Complets();
+    p.NomServeur = u"localhost"_s;
+    p.PortIpServeur = pair.Port();
+    p.AvecAuthentification = true;
+    p.Identifiant = u"jean"_s;
+    p.MotDePasse = u"secret"_s;
+    p.FichierAutoriteTls = test::AutoriteEssai::Instance().Ca();
+    TFicheParametresInternet fiche;
+    fiche.Montrer(p);
+    fiche.CheckBoxRequiertAuthentification->SetChecked(true);
+    fiche.BtnTesterSmtpClick();
+    fiche.EditPortSmtp->setText(QString::number(test::PortLibre()));
+    fiche.BtnTesterSmtpClick();
+    ASSERT_EQ(messages->Messages.size(), 2);
+    EXPECT_EQ(messages->Messages[0],
+              u"La connexion avec le serveur de messagerie a pu être établie à partir de ce poste."_s);
+    EXPECT_EQ(messages->Titres[1], u"La connexion avec le serveur de messagerie a échoué"_s);
+    EXPECT_EQ(messages->Messages[1], u"Erreur socket asynchrone 10061"_s)
+        << messages->Messages[1].toStdString();
+}
+
+TEST(FicheParametresInternet, TheGrabShowsTheSettings) {
+    TypeParametresSmtp p = Complets();
+    p.AvecAuthentification = true;
+    p.Identifiant = u"jean"_s;
+    p.MotDePasse = u"secret"_s;
+    p.TimeOut = 30000;
+    TFicheParametresInternet fiche;
+    fiche.Montrer(p);
+    fiche.show();
+    QCoreApplication::processEvents();
+    const QImage image = fiche.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    QSet<QRgb> couleurs;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) couleurs.insert(image.pixel(x, y));
+    EXPECT_GT(couleurs.size(), 4);
+    const QString dossier = QCoreApplication::applicationDirPath() + u"/captures/"_s;
+    QDir().mkpath(dossier);
+    EXPECT_TRUE(image.save(dossier + u"ParametresConnexion.png"_s));
+    fiche.hide();
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,166 @@
+// Real TLS and mail peers on loopback for tests: a test certificate authority made by the
+// openssl command (a server certificate for localhost and 127.0.0.1, a client certificate),
+// a free port, and a program started as a peer, stopped when the object goes.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <memory>
+
+namespace orv::test {
+
+// A port nobody listens on now, on 127.0.0.1.
+inline uint16_t PortLibre() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The test authority and its certificates, made once per process in a folder of its own.
+class AutoriteEssai {
+public:
+    static const AutoriteEssai& Instance() {
+        static const AutoriteEssai a;
+        return a;
+    }
+    QString Ca() const { return Chemin("ca.pem"); }
+    QString CertificatServeur() const { return Chemin("serveur.pem"); }
+    QString CleServeur() const { return Chemin("serveur.key"); }
+    QString CertificatClient() const { return Chemin("client.pem"); }  // certificate and key
+    QString Chemin(const char* ANom) const { return m_dossier.filePath(QString::fromLatin1(ANom)); }
+    bool Valide() const { return m_valide; }
+
+private:
+    AutoriteEssai() {
+        m_valide = Openssl({"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                            "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj",
+                            "/CN=Autorite Essai", "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                            "keyUsage=critical,keyCertSign,cRLSign"}) &&
+                   Certificat("serveur", "/CN=localhost",
+                              "subjectAltName=DNS:localhost,IP:127.0.0.1\nextendedKeyUsage=serverAuth\n") &&
+                   Certificat("client", "/CN=Client Essai", "extendedKeyUsage=clientAuth\n");
+        if (m_valide) {
+            QFile c(Chemin("client.pem"));
+            QFile k(Chemin("client.key"));
+            m_valide = c.open(QIODevice::Append) && k.open(QIODevice::ReadOnly) && c.write(k.readAll()) > 0;
+        }
+    }
+    bool Certificat(const char* ANom, const char* ASujet, const char* AExtensions) {
+        const QString nom = QString::fromLatin1(ANom);
+        QFile ext(m_dossier.filePath(nom + QStringLiteral(".ext")));
+        if (!ext.open(QIODevice::WriteOnly) || ext.write(AExtensions) < 0) return false;
+        ext.close();
+        return Openssl({"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                        "-keyout", nom + QStringLiteral(".key"), "-out", nom + QStringLiteral(".csr"),
+                        "-subj", QString::fromLatin1(ASujet)}) &&
+               Openssl({"x509", "-req", "-in", nom + QStringLiteral(".csr"), "-CA", "ca.pem", "-CAkey",
+                        "ca.key", "-CAcreateserial", "-out", nom + QStringLiteral(".pem"), "-days", "2",
+                        "-extfile", nom + QStringLiteral(".ext")});
+    }
+    bool Openssl(const QStringList& AArguments) {
+        QProcess p;
+        p.setWorkingDirectory(m_dossier.path());
+        p.start(QStringLiteral("openssl"), AArguments);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dossier;
+    bool m_valide = false;
+};
+
+// A program started as a peer that listens on APort once it printed AMarqueur ("ACCEPT"
+// for openssl s_server, "pret" for the peers of tests/peers); killed and reaped when
+// destroyed.
+class ProgrammePair {
+public:
+    ProgrammePair(const QString& AProgramme, const QStringList& AArguments, uint16_t APort,
+                  const QByteArray& AMarqueur = "ACCEPT")
+        : m_port(APort) {
+        m_processus.setProcessChannelMode(QProcess::MergedChannels);
+        m_processus.start(AProgramme, AArguments);
+        for (int i = 0; i < 400 && m_processus.state() != QProcess::NotRunning; ++i) {
+            m_processus.waitForReadyRead(25);
+            m_sortie += m_processus.readAll();
+            if (m_sortie.contains(AMarqueur)) {
+                m_pret = true;
+                break;
+            }
+        }
+    }
+    ~ProgrammePair() {
+        m_processus.kill();
+        m_processus.waitForFinished(5000);
+    }
+    bool Pret() const { return m_pret; }
+    uint16_t Port() const { return m_port; }
+    // Everything the program printed so far.
+    QByteArray Sortie() {
+        m_processus.waitForReadyRead(0);
+        m_sortie += m_processus.readAll();
+        return m_sortie;
+    }
+    QProcess& Processus() { return m_processus; }
+
+private:
+    QProcess m_processus;
+    QByteArray m_sortie;
+    uint16_t m_port;
+    bool m_pret = false;
+};
+
+#ifdef ORV_PAIRS_SMTP
+// Debian's SMTP server (tests/peers/smtp/pair_smtp.py) on a free port, its messages
+// written into a folder of its own.
+class PairSmtp {
+public:
+    explicit PairSmtp(const QStringList& AOptions = {}) {
+        const uint16_t port = PortLibre();
+        m_programme = std::make_unique<ProgrammePair>(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(ORV_PAIRS_SMTP "/pair_smtp.py"), QStringLiteral("--port"),
+                        QString::number(port), QStringLiteral("--dossier"), m_dossier.path()} +
+                AOptions,
+            port, "pret");
+    }
+    // The options of TLS with the test authority's server certificate.
+    static QStringList AvecCertificat() {
+        const AutoriteEssai& a = AutoriteEssai::Instance();
+        return {QStringLiteral("--cert"), a.CertificatServeur(), QStringLiteral("--cle"), a.CleServeur()};
+    }
+    bool Pret() const { return m_programme->Pret(); }
+    uint16_t Port() const { return m_programme->Port(); }
+    QString Dossier() const { return m_dossier.path(); }
+    QByteArray Sortie() { return m_programme->Sortie(); }
+    // Each message received, in order, as the server got it.
+    QList<QByteArray> Messages() const {
+        QList<QByteArray> r;
+        for (const QString& nom :
+             QDir(m_dossier.path()).entryList({QStringLiteral("*.eml")}, QDir::Files, QDir::Name)) {
+            QFile f(m_dossier.filePath(nom));
+            if (f.open(QIODevice::ReadOnly)) r << f.readAll();
+        }
+        return r;
+    }
+
+private:
+    QTemporaryDir m_dossier;
+    std::unique_ptr<ProgrammePair> m_programme;
+};
+#endif
+
+}  // namespace orv::test
