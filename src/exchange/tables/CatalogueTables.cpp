@@ -1,5 +1,7 @@
 #include "exchange/tables/CatalogueTables.h"
 
+#include <QBuffer>
+
 #include "exchange/ImportExportDBase.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "foundation/runtime/Exception.h"
@@ -9,8 +11,6 @@
 #include "platform/CodePage.h"
 #include "platform/Fichiers.h"
 #include "platform/FluxFichier.h"
-
-#include <QBuffer>
 
 namespace orv {
 
@@ -33,7 +33,8 @@ ORV_RESOURCESTRING(CatalogueTables_RS_Entreprises, u"Entreprises");
 ORV_RESOURCESTRING(CatalogueTables_RS_MaitresDeStage, u"Maîtres de stage");
 ORV_RESOURCESTRING(CatalogueTables_RS_Stages, u"Stages");
 ORV_RESOURCESTRING(CatalogueTables_RS_LogChampObligatoireVide, u"Le champ obligatoire \"%s\" est vide");
-ORV_RESOURCESTRING(CatalogueTables_RS_LogChampVide, u"Le champ est vide et sera remplacé par la valeur par défaut");
+ORV_RESOURCESTRING(CatalogueTables_RS_LogChampVide,
+                   u"Le champ est vide et sera remplacé par la valeur par défaut");
 ORV_RESOURCESTRING(CatalogueTables_RS_LogLigne, u"%d : %s");
 
 namespace {
@@ -77,40 +78,86 @@ using C = TypeCondition;
 
 // The tables built so far; the others are left out of the views until their pair is added here.
 const TClasses* ClassesDe(QStringView ACle) {
-    static const TClasses professeurs{&TExportProfesseur::ConstruireListeViewChamps, &Creer<TExportProfesseur>,
-                                      &Creer<TImportProfesseur>, &LignesImportProfesseur, &CategoriesProfesseur};
+    static const TClasses professeurs{&TExportProfesseur::ConstruireListeViewChamps,
+                                      &Creer<TExportProfesseur>, &Creer<TImportProfesseur>,
+                                      &LignesImportProfesseur, &CategoriesProfesseur};
     if (ACle == u"Enseignants") return &professeurs;
     return nullptr;
 }
 
 const std::vector<TEntree>& Entrees() {
     static const std::vector<TEntree> l = {
-        {u"Matieres", &CatalogueTables_RS_Matieres, u"EXP_MATIERE", C::Toujours,
-         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal}, {I::toiAvecListe, I::toiDureeEnDecimal}},
-        {u"Cursus", &CatalogueTables_RS_Cursus, u"EXP_CURSUS", C::Cursus, {E::toeDureeEnDecimal}, {I::toiAvecListe}},
-        {u"Enseignants", &CatalogueTables_RS_Enseignants, u"EXP_ENSEIGNANT", C::Toujours,
-         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal}, {I::toiAvecListe, I::toiDureeEnDecimal}},
-        {u"Promotions", &CatalogueTables_RS_Promotions, u"EXP_PROMOTION", C::Toujours,
-         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal}, {I::toiAvecListe, I::toiDureeEnDecimal}},
-        {u"Etudiants", &CatalogueTables_RS_Etudiants, u"EXP_ETUDIANT", C::Eleves,
+        {u"Matieres",
+         &CatalogueTables_RS_Matieres,
+         u"EXP_MATIERE",
+         C::Toujours,
+         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal},
+         {I::toiAvecListe, I::toiDureeEnDecimal}},
+        {u"Cursus",
+         &CatalogueTables_RS_Cursus,
+         u"EXP_CURSUS",
+         C::Cursus,
+         {E::toeDureeEnDecimal},
+         {I::toiAvecListe}},
+        {u"Enseignants",
+         &CatalogueTables_RS_Enseignants,
+         u"EXP_ENSEIGNANT",
+         C::Toujours,
+         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal},
+         {I::toiAvecListe, I::toiDureeEnDecimal}},
+        {u"Promotions",
+         &CatalogueTables_RS_Promotions,
+         u"EXP_PROMOTION",
+         C::Toujours,
+         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal},
+         {I::toiAvecListe, I::toiDureeEnDecimal}},
+        {u"Etudiants",
+         &CatalogueTables_RS_Etudiants,
+         u"EXP_ETUDIANT",
+         C::Eleves,
          {E::toeAvecListe, E::toeFamilles, E::toeNomCompletTDOptions, E::toeUniquementPromotion},
          {I::toiAvecListe, I::toiDureeEnDecimal, I::toiAffectationEtudiant}},
         {u"Parents", &CatalogueTables_RS_Parents, u"EXP_PARENT", C::Eleves, {}, {}},
-        {u"Groupes", &CatalogueTables_RS_Groupes, u"EXP_GROUPE", C::Toujours,
-         {E::toeAvecListe, E::toeDureeEnDecimal, E::toeDeployerRessource}, {I::toiAvecListe, I::toiDureeEnDecimal}},
-        {u"Salles", &CatalogueTables_RS_Salles, u"EXP_SALLE", C::Toujours,
-         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal}, {I::toiAvecListe, I::toiDureeEnDecimal}},
-        {u"Cours", &CatalogueTables_RS_Cours, u"EXP_COURS", C::Toujours,
-         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal, E::toeDeployerRessource, E::toeNomCompletTDOptions,
-          E::toeDetailParSeance, E::toeChampsExportTiers, E::toeDomaine, E::toeAvecNomGroupeSalle},
+        {u"Groupes",
+         &CatalogueTables_RS_Groupes,
+         u"EXP_GROUPE",
+         C::Toujours,
+         {E::toeAvecListe, E::toeDureeEnDecimal, E::toeDeployerRessource},
+         {I::toiAvecListe, I::toiDureeEnDecimal}},
+        {u"Salles",
+         &CatalogueTables_RS_Salles,
+         u"EXP_SALLE",
+         C::Toujours,
+         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal},
+         {I::toiAvecListe, I::toiDureeEnDecimal}},
+        {u"Cours",
+         &CatalogueTables_RS_Cours,
+         u"EXP_COURS",
+         C::Toujours,
+         {E::toeAvecListe, E::toeFamilles, E::toeDureeEnDecimal, E::toeDeployerRessource,
+          E::toeNomCompletTDOptions, E::toeDetailParSeance, E::toeChampsExportTiers, E::toeDomaine,
+          E::toeAvecNomGroupeSalle},
          {I::toiAvecListe, I::toiDureeEnDecimal}},
         {u"LiensTDOptions", &CatalogueTables_RS_LiensTDOptions, u"", C::ImportSeul, {}, {I::toiModeCreation}},
         {u"Calendrier", &CatalogueTables_RS_Calendriers, u"EXP_CALENDRIER", C::Toujours, {}, {}},
-        {u"BaseStatutaire", &CatalogueTables_RS_BaseStatutaire, u"EXP_BSTATUTAIRE", C::HorsItalie,
-         {E::toeDureeEnDecimal}, {I::toiDureeEnDecimal}},
+        {u"BaseStatutaire",
+         &CatalogueTables_RS_BaseStatutaire,
+         u"EXP_BSTATUTAIRE",
+         C::HorsItalie,
+         {E::toeDureeEnDecimal},
+         {I::toiDureeEnDecimal}},
         {u"MatieresPerso.", &CatalogueTables_RS_MatieresPerso, u"EXP_MATIEREPERSO", C::Toujours, {}, {}},
-        {u"Familles", &CatalogueTables_RS_Familles, u"EXP_FAMILLE", C::Toujours, {E::toeAvecListe}, {I::toiAvecListe}},
-        {u"Logisticiens", &CatalogueTables_RS_Logisticiens, u"EXP_APPARITEUR", C::Toujours, {E::toeAvecListe},
+        {u"Familles",
+         &CatalogueTables_RS_Familles,
+         u"EXP_FAMILLE",
+         C::Toujours,
+         {E::toeAvecListe},
+         {I::toiAvecListe}},
+        {u"Logisticiens",
+         &CatalogueTables_RS_Logisticiens,
+         u"EXP_APPARITEUR",
+         C::Toujours,
+         {E::toeAvecListe},
          {I::toiAvecListe}},
         {u"Entreprises", &CatalogueTables_RS_Entreprises, u"EXP_ENTREPRISE", C::Toujours, {}, {}},
         {u"MaitresDeStage", &CatalogueTables_RS_MaitresDeStage, u"EXP_MAITREDESTAGE", C::Toujours, {}, {}},
@@ -121,25 +168,29 @@ const std::vector<TEntree>& Entrees() {
 
 bool Offerte(const TEntree& AEntree, bool AExport, const TConditionsCatalogue& AConditions) {
     switch (AEntree.Condition) {
-        case C::Toujours: return true;
-        case C::Cursus: return AConditions.ModulesEtCursusActives;
-        case C::Eleves: return AConditions.GestionParEleves;
-        case C::HorsItalie: return AConditions.Pays != ITALIE;
-        case C::ImportSeul: return !AExport;
+        case C::Toujours:
+            return true;
+        case C::Cursus:
+            return AConditions.ModulesEtCursusActives;
+        case C::Eleves:
+            return AConditions.GestionParEleves;
+        case C::HorsItalie:
+            return AConditions.Pays != ITALIE;
+        case C::ImportSeul:
+            return !AExport;
     }
     return false;
 }
 
 // The keys of the automatic kinds, export and import; positions 11 to 16 differ.
-const char16_t* const cClesExport[] = {u"Matieres",       u"Enseignants",    u"Groupes",     u"Promotions",
-                                       u"Salles",         u"Etudiants",      u"Cursus",      u"Cours",
-                                       u"Calendrier",     u"BaseStatutaire", u"MatieresPerso.", u"Parents",
-                                       u"Logisticiens",   u"Entreprises",    u"MaitresDeStage", u"Stages"};
-const char16_t* const cClesImport[] = {u"Matieres",       u"Enseignants",    u"Groupes",        u"Promotions",
-                                       u"Salles",         u"Etudiants",      u"Cursus",         u"Cours",
-                                       u"Calendrier",     u"BaseStatutaire", u"MatieresPerso.", u"LiensTDOptions",
-                                       u"Parents",        u"Logisticiens",   u"Entreprises",    u"MaitresDeStage",
-                                       u"Stages"};
+const char16_t* const cClesExport[] = {u"Matieres",     u"Enseignants",    u"Groupes",        u"Promotions",
+                                       u"Salles",       u"Etudiants",      u"Cursus",         u"Cours",
+                                       u"Calendrier",   u"BaseStatutaire", u"MatieresPerso.", u"Parents",
+                                       u"Logisticiens", u"Entreprises",    u"MaitresDeStage", u"Stages"};
+const char16_t* const cClesImport[] = {
+    u"Matieres", u"Enseignants",  u"Groupes",     u"Promotions",     u"Salles",         u"Etudiants",
+    u"Cursus",   u"Cours",        u"Calendrier",  u"BaseStatutaire", u"MatieresPerso.", u"LiensTDOptions",
+    u"Parents",  u"Logisticiens", u"Entreprises", u"MaitresDeStage", u"Stages"};
 
 const TEntree* EntreeDeCle(const QString& ACle) {
     for (const TEntree& e : Entrees())
@@ -149,9 +200,12 @@ const TEntree* EntreeDeCle(const QString& ACle) {
 
 TEncoding* Encodage(TypeEncodageFichier AEncodage) {
     switch (AEncodage) {
-        case TypeEncodageFichier::TEF_Utf8: return TEncoding::UTF8();
-        case TypeEncodageFichier::TEF_Unicode: return TEncoding::Unicode();
-        case TypeEncodageFichier::TEF_ANSI: return TEncoding::ANSI();
+        case TypeEncodageFichier::TEF_Utf8:
+            return TEncoding::UTF8();
+        case TypeEncodageFichier::TEF_Unicode:
+            return TEncoding::Unicode();
+        case TypeEncodageFichier::TEF_ANSI:
+            return TEncoding::ANSI();
     }
     return TEncoding::Unicode();
 }
@@ -215,9 +269,10 @@ void TViewExportBaseOV::DeclarerTables() {
         if (!classes || !classes->Export || !Offerte(e, true, conditions)) continue;
         TBaseXiOV* base = FBase;
         const auto creer = classes->Export;
-        DeclarerTable(QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString::fromUtf16(e.NomFic),
-                      classes->LignesExport(FSurModeAutomatique), [base, creer] { return creer(base); },
-                      classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
+        DeclarerTable(
+            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString::fromUtf16(e.NomFic),
+            classes->LignesExport(FSurModeAutomatique), [base, creer] { return creer(base); },
+            classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }
 }
 
@@ -269,9 +324,10 @@ void TViewImportBaseOV::DeclarerTables() {
         if (!classes || !classes->Import || !Offerte(e, false, conditions)) continue;
         TBaseXiOV* base = FBase;
         const auto creer = classes->Import;
-        DeclarerTable(QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(), *classes->LignesImport(),
-                      [base, creer] { return creer(base); },
-                      classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
+        DeclarerTable(
+            QString::fromUtf16(e.Cle), LoadResString(*e.Libelle), QString(), *classes->LignesImport(),
+            [base, creer] { return creer(base); },
+            classes->Categories ? *classes->Categories() : std::vector<TypeViewImportExportChampCategorie>{});
     }
 }
 
@@ -317,8 +373,8 @@ std::unique_ptr<TCibleExport> TViewExportCibleOV::InitCibleExport(QIODevice* ASt
     }
     if (FTypeCible == tceTexteAvecSeparateur) {
         // The preview shows a TAB as "»"; the file keeps its TAB.
-        auto c = std::make_unique<TCibleExportTxt>(AStream, encodage, FSeparateur == u'\t' ? QChar(u'»') : FSeparateur,
-                                                   FOptionsFormat.get());
+        auto c = std::make_unique<TCibleExportTxt>(
+            AStream, encodage, FSeparateur == u'\t' ? QChar(u'»') : FSeparateur, FOptionsFormat.get());
         c->SetAvecEntete(FAvecEntete);
         return c;
     }
@@ -345,10 +401,14 @@ std::unique_ptr<TCibleExport> TViewExportCibleOV::InitCibleExport(QIODevice* ASt
 QString TViewExportCibleOV::GetExtensionCible() const {
     switch (FTypeCible) {
         case tceTexteLongueurFixe:
-        case tceTexteAvecSeparateur: return u"txt"_qs;
-        case tceDBASE: return u"dbf"_qs;
-        case tceXML: return u"xml"_qs;
-        default: return {};
+        case tceTexteAvecSeparateur:
+            return u"txt"_qs;
+        case tceDBASE:
+            return u"dbf"_qs;
+        case tceXML:
+            return u"xml"_qs;
+        default:
+            return {};
     }
 }
 
@@ -356,10 +416,14 @@ QString TViewExportCibleOV::GetFiltreCible() const {
     switch (FTypeCible) {
         case tceTexteLongueurFixe:
         case tceTexteAvecSeparateur:
-            return LoadResString(CatalogueTables_RS_FiltreTexte) + LoadResString(CatalogueTables_RS_FiltreAutre);
-        case tceDBASE: return LoadResString(CatalogueTables_RS_FiltreDBase);
-        case tceXML: return LoadResString(CatalogueTables_RS_FiltreXML);
-        default: return {};
+            return LoadResString(CatalogueTables_RS_FiltreTexte) +
+                   LoadResString(CatalogueTables_RS_FiltreAutre);
+        case tceDBASE:
+            return LoadResString(CatalogueTables_RS_FiltreDBase);
+        case tceXML:
+            return LoadResString(CatalogueTables_RS_FiltreXML);
+        default:
+            return {};
     }
 }
 
@@ -454,8 +518,10 @@ QString TViewImportSimulationOV::LigneBrute() const {
     return FSourceTxt ? FSourceTxt->StrLigne() : QString();
 }
 
-void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport, TypeCodeValidationImportExport ACode,
-                                                         const EExceptionImportExport* AExcept, int ANumeroTuple) {
+void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport,
+                                                         TypeCodeValidationImportExport ACode,
+                                                         const EExceptionImportExport* AExcept,
+                                                         int ANumeroTuple) {
     if (ACode == CVIE_ValeursManquantes) {
         AImport.SetNbLigneIgnoree(AImport.NbLigneIgnoree() + 1);
         return;
@@ -470,9 +536,11 @@ void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport, TypeC
     QString message;
     if (const auto* vide = dynamic_cast<const EExceptionImportExportChaineObligatoireVide*>(AExcept)) {
         const QString champ = vide->Valeur();
-        const QString libelle = ViewTable() ? ViewTable()->GetLibelleChampParNom(AImport.GetPathChampParNomRef(champ), true)
-                                            : QString();
-        message = Format(LoadResString(CatalogueTables_RS_LogChampObligatoireVide), {libelle.isEmpty() ? champ : libelle});
+        const QString libelle =
+            ViewTable() ? ViewTable()->GetLibelleChampParNom(AImport.GetPathChampParNomRef(champ), true)
+                        : QString();
+        message = Format(LoadResString(CatalogueTables_RS_LogChampObligatoireVide),
+                         {libelle.isEmpty() ? champ : libelle});
     } else if (dynamic_cast<const EExceptionImportExportChaineVide*>(AExcept)) {
         message = LoadResString(CatalogueTables_RS_LogChampVide);
     } else if (dynamic_cast<const EExceptionImportStatut*>(AExcept)) {

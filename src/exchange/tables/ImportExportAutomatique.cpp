@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <new>
 
+#include "basefiles/SauvegardeNetBaseOV.h"
 #include "exchange/SauvegardeFormat.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "foundation/application/JournauxEvenements.h"
@@ -14,6 +15,7 @@
 #include "model/interfaces/services/ServicesDocuments.h"
 #include "model/planning/RapportsImport.h"
 #include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
 #include "platform/Fichiers.h"
 #include "platform/FluxFichier.h"
 
@@ -81,8 +83,9 @@ struct TCompteRendu {
     QString Source, Titre;
     bool Succes = false;
     ~TCompteRendu() {
-        JournaliserImportExportAuto(Source, Succes, Titre,
-                                    LoadResString(Succes ? ImportExportAuto_RS_Succes : ImportExportAuto_RS_Echec));
+        JournaliserImportExportAuto(
+            Source, Succes, Titre,
+            LoadResString(Succes ? ImportExportAuto_RS_Succes : ImportExportAuto_RS_Echec));
     }
 };
 
@@ -91,8 +94,8 @@ struct TCompteRendu {
 void JournaliserImportExportAuto(const QString& ASource, bool ASucces, const QString& ATitre,
                                  const QString& AMessage) {
     if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
-        journaux->AjouterEvenement(ASource, LoadResString(ASucces ? PrioriteInfo : PrioriteErreur), ATitre, AMessage,
-                                   1);
+        journaux->AjouterEvenement(ASource, LoadResString(ASucces ? PrioriteInfo : PrioriteErreur), ATitre,
+                                   AMessage, 1);
 }
 
 TDateTime TImportExportAutomatique::Maintenant() const {
@@ -100,7 +103,11 @@ TDateTime TImportExportAutomatique::Maintenant() const {
 }
 
 TBaseXiOV* TImportExportAutomatique::Base() const {
-    return BaseExportOV(FBase);
+    if (FBase) return FBase;
+    // The served planning, as the timers' own work finds it: not whatever base was made
+    // current last (a client's copy in the same process).
+    TNetBaseOV* servie = GetNetBaseOV();
+    return servie && servie->EstChargee() ? servie->BaseXiOV() : nullptr;
 }
 
 void TImportExportAutomatique::ExporterAutoASCII(TypeExportAsciiAutomatique AType,
@@ -135,7 +142,8 @@ void TImportExportAutomatique::LancerExportAutomatique(TypeExportAsciiAutomatiqu
         QString& Raison;
         ~TSignalement() {
             if (ASignaler)
-                JournaliserImportExportAuto(u"Export"_qs, false, LoadResString(ImportExportAuto_RS_TitreExport),
+                JournaliserImportExportAuto(u"Export"_qs, false,
+                                            LoadResString(ImportExportAuto_RS_TitreExport),
                                             LoadResString(ImportExportAuto_RS_Echec) + u':' + Raison);
         }
     } signalement{aSignaler, raison};
@@ -171,9 +179,11 @@ bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomati
     TImportExportSauvegardeFormat lecteur;
     TCompteRendu compteRendu{u"Export"_qs, LoadResString(ImportExportAuto_RS_TitreExport)};
     if (!vue.SetTableActivePourExportAutomatique(AType)) return false;
-    compteRendu.Titre = Format(LoadResString(ImportExportAuto_RS_TitreExportTable), {vue.ViewTable()->Libelle()});
+    compteRendu.Titre =
+        Format(LoadResString(ImportExportAuto_RS_TitreExportTable), {vue.ViewTable()->Libelle()});
     TParametresTaches& taches = *base->ObjetRequis<TParametresTaches>();
-    const QString parametres = FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExport);
+    const QString parametres =
+        FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExport);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDExport(parametres, &vue, &cible, true);
     platform::FluxFichier flux(AFichier);
@@ -222,9 +232,9 @@ void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatiqu
     }
     // The source is held to the same roots as every file the server writes.
     const int fin = FinDossier(p.Repertoire);
-    const QString confine =
-        fin < 0 ? QString()
-                : base->ObjetRequis<TParametresTaches>()->FichierConfine(p.Repertoire.left(fin), p.Repertoire.mid(fin + 1));
+    const QString confine = fin < 0 ? QString()
+                                    : base->ObjetRequis<TParametresTaches>()->FichierConfine(
+                                          p.Repertoire.left(fin), p.Repertoire.mid(fin + 1));
     if (confine.isEmpty() || !NomSimple(p.Repertoire.mid(fin + 1))) {
         raison = Format(LoadResString(ImportExportAuto_RS_ImportNonAutorise), {p.Repertoire});
         return;
@@ -258,10 +268,11 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
     TCorrespondanceImport sauvegardee(true);
     TCompteRendu compteRendu{u"Import"_qs, LoadResString(ImportExportAuto_RS_TitreImport)};
     if (!vue.SetTableActivePourImportAutomatique(AType)) return false;
-    compteRendu.Titre = Format(LoadResString(ImportExportAuto_RS_TitreImportTable), {vue.ViewTable()->Libelle()});
+    compteRendu.Titre =
+        Format(LoadResString(ImportExportAuto_RS_TitreImportTable), {vue.ViewTable()->Libelle()});
     const int fin = FinDossier(AFichier);
-    const QString parametres = FichierParametres(*base->ObjetRequis<TParametresTaches>(), AParametres.NomFormat,
-                                                 AFichier.left(fin), cDefautImport);
+    const QString parametres = FichierParametres(*base->ObjetRequis<TParametresTaches>(),
+                                                 AParametres.NomFormat, AFichier.left(fin), cDefautImport);
     if (!parametres.isEmpty() && EstFichier(parametres))
         lecteur.LireLesParametresDImport(parametres, &vue, &sourceSauvegardee, &sauvegardee, true);
     platform::FluxFichier flux(AFichier);
@@ -279,11 +290,12 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
         const QString colonne = correspondance->GetChampSource(i);
         if (TChampImport* champ = sauvegardee.GetAssocie(colonne)) correspondance->Associer(colonne, champ);
     }
-    ALignes = import->LancerImport(*s, *correspondance,
-                                   [&](TypeCodeValidationImportExport ACode, const void*,
-                                       const EExceptionImportExport* AExcept, int ANumero, const QStringList&) {
-                                       source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero);
-                                   });
+    ALignes =
+        import->LancerImport(*s, *correspondance,
+                             [&](TypeCodeValidationImportExport ACode, const void*,
+                                 const EExceptionImportExport* AExcept, int ANumero, const QStringList&) {
+                                 source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero);
+                             });
     source.CloreFichiersLog();
     compteRendu.Succes = ALignes > 0;
     return compteRendu.Succes;
@@ -303,8 +315,9 @@ bool TImportExportAutomatique::FichierDejaImporte(TypeImportAsciiAutomatique ATy
            DateModification(AFichier, date) && date == r->DateModifFichier;
 }
 
-void TImportExportAutomatique::EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType, bool ASansErreur,
-                                                            int ALignesOK, const QString& AFichier,
+void TImportExportAutomatique::EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType,
+                                                            bool ASansErreur, int ALignesOK,
+                                                            const QString& AFichier,
                                                             const QString& ACauseErreur) {
     TBaseXiOV* base = Base();
     if (!base) return;

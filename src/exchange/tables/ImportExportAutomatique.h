@@ -38,7 +38,7 @@ ORV_RESOURCESTRING(ImportExportAuto_RS_Echec, u"Echec de l'opération");
 
 class TImportExportAutomatique : public TObjetInterfacable, public IExecutionImportExportAutoASCII {
 public:
-    // ABase: the planning the runs work on; nil, the one in service at each run.
+    // ABase: the planning the runs work on; nil, the one the server serves at each run.
     explicit TImportExportAutomatique(TBaseXiOV* ABase = nullptr) : TObjetInterfacable(true), FBase(ABase) {}
 
     // A timer's run: the settings' own Actif and frequency decide.
@@ -66,10 +66,11 @@ private:
     TBaseXiOV* Base() const;
     // The file the export writes; empty (with the reason) when the settings fail the check.
     QString FichierExport(const TParametresExportAutoASCII& AParametres, QString& ARaison) const;
-    bool RealiserExportAutomatique(TypeExportAsciiAutomatique AType, const TParametresExportAutoASCII& AParametres,
-                                   const QString& AFichier);
-    bool RealiserImportAutomatique(TypeImportAsciiAutomatique AType, const TParametresImportAutoASCII& AParametres,
-                                   const QString& AFichier, int& ALignes);
+    bool RealiserExportAutomatique(TypeExportAsciiAutomatique AType,
+                                   const TParametresExportAutoASCII& AParametres, const QString& AFichier);
+    bool RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
+                                   const TParametresImportAutoASCII& AParametres, const QString& AFichier,
+                                   int& ALignes);
     // Errors of the history service are journaled and leave the run's outcome alone.
     void EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType, bool ASansErreur, int ALignesOK,
                                       const QString& AFichier, const QString& ACauseErreur);

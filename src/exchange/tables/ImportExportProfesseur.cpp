@@ -121,8 +121,9 @@ const std::vector<TypeViewImportExportPRS>& Lignes() {
 
 // The rows that only a client's export fills: the occupation of the teacher.
 bool EstLigneOccupation(const QString& ANom) {
-    static const QStringList l = {u"AN_TAUX"_qs, u"AN_DUREE"_qs, u"AN_VOL"_qs, u"PER_TAUX"_qs, u"PER_DUREE"_qs,
-                                  u"PER_VOL"_qs, u"TOTAL"_qs,    u"POND"_qs,   u"ECART"_qs};
+    static const QStringList l = {u"AN_TAUX"_qs,  u"AN_DUREE"_qs,  u"AN_VOL"_qs,
+                                  u"PER_TAUX"_qs, u"PER_DUREE"_qs, u"PER_VOL"_qs,
+                                  u"TOTAL"_qs,    u"POND"_qs,      u"ECART"_qs};
     return l.contains(ANom);
 }
 
@@ -175,10 +176,11 @@ void TExportProfesseur::DeclarerChamps() {
     FCP = chaine(u"CODEPOSTAL", u"CP");
     FFixe = chaine(u"TEL", u"FIXE");
     FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
-    FIndicTel = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"INDICTEL"_qs, u"PORTINDIC"_qs, false));
+    FIndicTel =
+        AjouterChamp(std::make_unique<TChampExportPortableOV>(u"INDICTEL"_qs, u"PORTINDIC"_qs, false));
     FIdCnx = chaine(u"IDCnX", u"IDCNX");
-    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(u"FAMILLES"_qs, u"FAMILLE"_qs,
-                                                                      TypeGenreFamilles::GF_Professeurs, true, FXiBase));
+    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
+        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Professeurs, true, FXiBase));
     FApport = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"APPORT"_qs, u"APPORT"_qs, false, FXiBase));
     FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
     FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
@@ -237,7 +239,8 @@ void TExportProfesseur::RemplirLigne(TCibleExport& ACible) {
     FApport->SetEnCentiemeHeure(r.QuotiteService);
     FMHJ->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresJour, 0)));
     FMHH->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresHebdo, 0)));
-    FMatiere->SetValeurs(FXiBase, FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->ListerMatieresDeRessource(n));
+    FMatiere->SetValeurs(FXiBase,
+                         FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->ListerMatieresDeRessource(n));
 }
 
 TypeListeString TExportProfesseur::GetNomRefChampsParNomColonneAffichage(const QString&) {
@@ -280,7 +283,8 @@ void TImportProfesseur::DeclarerChamps() {
     id.push_back(std::move(cas));
     id.push_back(std::move(uid));
     id.push_back(std::move(nom));
-    AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
     FNewCAS = AjouterChamp(chaine(u"NEW_CAS", 80));
     FNewId = AjouterChamp(chaine(u"NEW_UID", 80));
     FCode = AjouterChamp(chaine(u"CODE", 16));
@@ -289,11 +293,13 @@ void TImportProfesseur::DeclarerChamps() {
     FEmail = AjouterChamp(chaine(u"EMAIL", 60));
     FDDN = AjouterChamp(std::make_unique<TChampImportDate>(u"DATENAIS"_qs, false));
     for (int i = 0; i < 4; ++i)
-        FAdr[i] = AjouterChamp(std::make_unique<TChampImportString>(u"ADRESSE"_qs + QString::number(i + 1), false, 60));
+        FAdr[i] = AjouterChamp(
+            std::make_unique<TChampImportString>(u"ADRESSE"_qs + QString::number(i + 1), false, 60));
     FCP = AjouterChamp(chaine(u"CODEPOSTAL", 5));
     FFixe = AjouterChamp(chaine(u"TEL", 20));
     FPort = AjouterChamp(chaine(u"PORTABLE", 20));
-    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Professeurs, FXiBase));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
+        u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Professeurs, FXiBase));
     FApport = AjouterChamp(std::make_unique<TChampImportDuree>(u"APPORT"_qs, false));
     FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
     FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
@@ -313,10 +319,11 @@ void TImportProfesseur::DeclarerChamps() {
     idOuNom.push_back(std::move(matId));
     idOuNom.push_back(std::move(matNom));
     std::vector<std::unique_ptr<TChampImportExport>> mat;
-    mat.push_back(
-        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom), u"MAT_IDOUNOM"_qs, true));
+    mat.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom),
+                                                                             u"MAT_IDOUNOM"_qs, true));
     mat.push_back(std::move(matCode));
-    AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(mat), u"MAT_Prof"_qs, false));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(mat), u"MAT_Prof"_qs, false));
     FIdCnx = AjouterChamp(chaine(u"IDCnX", 80));
     int minimum = 8;
     if (FXiBase)
@@ -336,7 +343,8 @@ bool TImportProfesseur::Renseigne(const TChampImport* AChamp, const TCorresponda
     return ACorresp.ConcerneChamp(AChamp) && AChamp->ValeurEstRenseignee();
 }
 
-QString TImportProfesseur::Valeur(const TChampImportString* AChamp, const TCorrespondanceImport& ACorresp) const {
+QString TImportProfesseur::Valeur(const TChampImportString* AChamp,
+                                  const TCorrespondanceImport& ACorresp) const {
     return Renseigne(AChamp, ACorresp) ? AChamp->Val() : QString();
 }
 
@@ -380,7 +388,8 @@ bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport&
         if (!tenants.empty()) {
             AErreurCAS = true;
         } else {
-            statut = ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(AProf, valeur); });
+            statut = ModifierRessource(
+                FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(AProf, valeur); });
             AModifie = true;
         }
     }
@@ -388,8 +397,9 @@ bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport&
     if ((!newId.isEmpty() && newId != r.Identifiant) || (!id.isEmpty() && r.Identifiant.isEmpty())) {
         AModifie = true;
         const QString valeur = newId.isEmpty() ? id : newId;
-        statut = ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiant(AProf, valeur); }) &&
-                 statut;
+        statut =
+            ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiant(AProf, valeur); }) &&
+            statut;
     }
     if (!statut) return false;
     r = *ressources.GetPointeurArticleExistant(AProf);
@@ -400,12 +410,18 @@ bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport&
         QString* Cible;
     };
     const TTexte textes[] = {
-        {FCode, &r.Code},          {FEmail, &r.Email},
-        {FNomJF, &r.NomJF},        {FAdr[0], &r.Adresse.Adresse1},
-        {FAdr[1], &r.Adresse.Adresse2}, {FAdr[2], &r.Adresse.Adresse3},
-        {FAdr[3], &r.Adresse.Adresse4}, {FCP, &r.Adresse.CodePostal},
-        {FFixe, &r.Telephone.Fixe}, {FPort, &r.Telephone.Portable.Numero},
-        {FIdCnx, &r.IdentifiantConnexion}, {FMDP, &r.MotDePasse},
+        {FCode, &r.Code},
+        {FEmail, &r.Email},
+        {FNomJF, &r.NomJF},
+        {FAdr[0], &r.Adresse.Adresse1},
+        {FAdr[1], &r.Adresse.Adresse2},
+        {FAdr[2], &r.Adresse.Adresse3},
+        {FAdr[3], &r.Adresse.Adresse4},
+        {FCP, &r.Adresse.CodePostal},
+        {FFixe, &r.Telephone.Fixe},
+        {FPort, &r.Telephone.Portable.Numero},
+        {FIdCnx, &r.IdentifiantConnexion},
+        {FMDP, &r.MotDePasse},
     };
     bool aEcrire = Renseigne(FPrenom, ACorresp) && r.Prenom.isEmpty() && FPrenom->Val() != r.Prenom;
     for (const TTexte& t : textes)
@@ -437,13 +453,15 @@ bool TImportProfesseur::LierMatieres(uint32_t AProf, const TCorrespondanceImport
     // Lists of different lengths cannot be paired: nothing is linked.
     if (ids && noms && ids->NbValeurs() != noms->NbValeurs()) return false;
     if (noms && codes && noms->NbValeurs() != codes->NbValeurs()) return false;
-    const auto valeur = [](const TChampImportListe* AListe, int i) { return AListe ? AListe->GetValeur(i) : QString(); };
+    const auto valeur = [](const TChampImportListe* AListe, int i) {
+        return AListe ? AListe->GetValeur(i) : QString();
+    };
     std::vector<uint32_t> matieres;
     const int n = ids ? ids->NbValeurs() : noms ? noms->NbValeurs() : 0;
     for (int i = 0; i < n; ++i) {
         bool cree = false;
-        const uint32_t m = ids ? FRecherche->TrouverOuCreerMatiereParIdentifiant(valeur(noms, i), valeur(codes, i),
-                                                                                ids->GetValeur(i), cree)
+        const uint32_t m = ids ? FRecherche->TrouverOuCreerMatiereParIdentifiant(
+                                     valeur(noms, i), valeur(codes, i), ids->GetValeur(i), cree)
                                : FRecherche->TrouverOuCreerMatiere(valeur(noms, i), valeur(codes, i), cree);
         if (cree) AjouterCreationEntite(u"Matiere"_qs, false);
         if (m) matieres.push_back(m);
@@ -453,17 +471,19 @@ bool TImportProfesseur::LierMatieres(uint32_t AProf, const TCorrespondanceImport
     for (const uint32_t m : matieres) {
         const std::vector<uint32_t> deja = relations.ListerMatieresDeRessource(AProf);
         if (std::find(deja.begin(), deja.end(), m) != deja.end()) continue;
-        modifie = ModifierRessource(FXiBase, [&](IServiceRessource& s) {
-                      uint32_t relation = 0;
-                      s.AjouterMatiere(AProf, m, TGenre::Professeur, relation, 0);
-                  }) ||
+        modifie = ModifierRessource(FXiBase,
+                                    [&](IServiceRessource& s) {
+                                        uint32_t relation = 0;
+                                        s.AjouterMatiere(AProf, m, TGenre::Professeur, relation, 0);
+                                    }) ||
                   modifie;
     }
     return modifie;
 }
 
 void TImportProfesseur::ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) {
-    if (FFamille->NbCreationFamille() > 0) AjouterCreationEntite(u"Famille"_qs, false, FFamille->NbCreationFamille());
+    if (FFamille->NbCreationFamille() > 0)
+        AjouterCreationEntite(u"Famille"_qs, false, FFamille->NbCreationFamille());
     if (FFamille->NbCreationSousFamille() > 0)
         AjouterCreationEntite(u"SousFamille"_qs, false, FFamille->NbCreationSousFamille());
 }

@@ -7,9 +7,9 @@
 #include "exchange/ImportExportDBase.h"
 #include "exchange/tables/CatalogueTables.h"
 #include "exchange/tables/ImportExportProfesseur.h"
+#include "exchange/tables/TablesEssai.h"
 #include "model/parameters/ParametresConfiguration.h"
 #include "support/BaseServieVide.h"
-#include "exchange/tables/TablesEssai.h"
 
 namespace orv {
 namespace {
@@ -24,9 +24,21 @@ TEST(CatalogueTables, ConditionsOfTheBaseDecideWhichTablesAndPositions) {
     };
     const TConditionsCatalogue tout{true, true, FRANCE};
     const Cas cas[] = {
-        {"export, all on", tout, true, {u"LiensTDOptions"_qs}, {u"Cursus"_qs, u"Etudiants"_qs, u"BaseStatutaire"_qs}, 2, 8},
+        {"export, all on",
+         tout,
+         true,
+         {u"LiensTDOptions"_qs},
+         {u"Cursus"_qs, u"Etudiants"_qs, u"BaseStatutaire"_qs},
+         2,
+         8},
         {"import has the TD links after the courses", tout, false, {}, {u"LiensTDOptions"_qs}, 2, 8},
-        {"no management by students", {true, false, FRANCE}, true, {u"Etudiants"_qs, u"Parents"_qs}, {}, 2, 6},
+        {"no management by students",
+         {true, false, FRANCE},
+         true,
+         {u"Etudiants"_qs, u"Parents"_qs},
+         {},
+         2,
+         6},
         {"no curricula", {false, true, FRANCE}, false, {u"Cursus"_qs}, {u"Etudiants"_qs}, 1, 7},
         {"Italian distribution", {true, true, ITALIE}, true, {u"BaseStatutaire"_qs}, {u"Cursus"_qs}, 2, 8},
     };
@@ -94,9 +106,11 @@ TEST_F(VuesCatalogueTest, PreviewsShowFixedColumnsAndATabAsAGuillemet) {
     QBuffer tampon;
     tampon.open(QIODevice::WriteOnly);
     cible.FTypeCible = tceDBASE;
-    EXPECT_NE(dynamic_cast<TCibleExportTxtColonnesFixes*>(cible.InitCibleExport(&tampon, vue.ViewTable(), true).get()),
+    EXPECT_NE(dynamic_cast<TCibleExportTxtColonnesFixes*>(
+                  cible.InitCibleExport(&tampon, vue.ViewTable(), true).get()),
               nullptr);
-    EXPECT_NE(dynamic_cast<TCibleExportDBase*>(cible.InitCibleExport(&tampon, vue.ViewTable(), false).get()), nullptr);
+    EXPECT_NE(dynamic_cast<TCibleExportDBase*>(cible.InitCibleExport(&tampon, vue.ViewTable(), false).get()),
+              nullptr);
     cible.FTypeCible = tceTexteAvecSeparateur;
     cible.FSeparateur = u'\t';
     auto apercu = cible.InitCibleExport(&tampon, vue.ViewTable(), true);
@@ -113,13 +127,14 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
     {
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF"
-                "Enseignants de l'année\r\nNOM;CAS;UID\r\n"
-                "Durand;c-1;u-1\r\n"
-                "Nom beaucoup trop long pour le champ;;\r\n"  // rejected while read: traced
-                ";;\r\n"                                     // nothing to find a teacher by: counted
-                "Durand;c-1;u-2\r\n"                         // refused by the teacher's rules: counted
-                "Martin;;\r\n");
+        f.write(
+            "\xEF\xBB\xBF"
+            "Enseignants de l'année\r\nNOM;CAS;UID\r\n"
+            "Durand;c-1;u-1\r\n"
+            "Nom beaucoup trop long pour le champ;;\r\n"  // rejected while read: traced
+            ";;\r\n"                                      // nothing to find a teacher by: counted
+            "Durand;c-1;u-2\r\n"                          // refused by the teacher's rules: counted
+            "Martin;;\r\n");
     }
     TViewImportBaseOV vue(true, &B.Base());
     ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
@@ -137,12 +152,15 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
     s->InitialiserCorrespondance(correspondance);
     // Without correction, a value too long rejects its line.
     correspondance->SetAutoCorrection(false);
-    for (const auto& [colonne, champ] : {std::pair{u"1"_qs, u"NOM"_qs}, {u"2"_qs, u"CAS"_qs}, {u"3"_qs, u"UID"_qs}})
+    for (const auto& [colonne, champ] :
+         {std::pair{u"1"_qs, u"NOM"_qs}, {u"2"_qs, u"CAS"_qs}, {u"3"_qs, u"UID"_qs}})
         correspondance->Associer(colonne, import->GetChampParPath(import->GetPathChampParNomRef(champ)));
-    const int acceptees = import->LancerImport(
-        *s, *correspondance,
-        [&](TypeCodeValidationImportExport ACode, const void*, const EExceptionImportExport* AExcept, int ANumero,
-            const QStringList&) { source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero); });
+    const int acceptees =
+        import->LancerImport(*s, *correspondance,
+                             [&](TypeCodeValidationImportExport ACode, const void*,
+                                 const EExceptionImportExport* AExcept, int ANumero, const QStringList&) {
+                                 source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero);
+                             });
     source.CloreFichiersLog();
     EXPECT_EQ(acceptees, 2);
     EXPECT_EQ(import->NbLigneIgnoree(), 2);
@@ -152,7 +170,8 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
     ASSERT_TRUE(err.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(err.readAll()),
               u"Enseignants de l'année\r\nNOM;CAS;UID\r\nNom beaucoup trop long pour le champ;;\r\n"_qs);
-    EXPECT_EQ(err.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions{});
+    EXPECT_EQ(err.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions{});
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString traces = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(traces.contains(u"2 : Nom beaucoup trop long pour le champ;;"_qs)) << traces.toStdString();

@@ -44,9 +44,12 @@ protected:
         Exports = B.Dossier.filePath(u"exports"_qs);
         ASSERT_TRUE(QDir().mkpath(Exports));
     }
-    void TearDown() override { TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID); }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
 
-    void ParametrerExport(bool AActif, const QString& ARepertoire, TF AFrequence = TF::FE_IntervalleRegulier) {
+    void ParametrerExport(bool AActif, const QString& ARepertoire,
+                          TF AFrequence = TF::FE_IntervalleRegulier) {
         B.Table<TParametresTaches>().SetExportAutoASCII(
             TE::teaEnseignant, {QString(), ARepertoire, u"profs"_qs, u".txt"_qs, AActif, AFrequence, 0, 1});
     }
@@ -77,8 +80,12 @@ protected:
             if (h.ArticleExiste(n)) l.push_back(*h.GetPointeurArticleExistant(n));
         return l;
     }
-    int NombreProfesseurs() { return B.Table<TXiRessource>().NombreRessourcesDeGenre(TypeGenreRessource::Professeur); }
-    QString DernierEvenement() const { return Journaux->Evenements.isEmpty() ? QString() : Journaux->Evenements.last(); }
+    int NombreProfesseurs() {
+        return B.Table<TXiRessource>().NombreRessourcesDeGenre(TypeGenreRessource::Professeur);
+    }
+    QString DernierEvenement() const {
+        return Journaux->Evenements.isEmpty() ? QString() : Journaux->Evenements.last();
+    }
 
     test::TBaseServieVide B;
     Ref<test::TJournauxTemoin> Journaux;
@@ -93,7 +100,8 @@ TEST_F(ImportExportAutomatiqueTest, AnExportWithoutSettingsFileWritesTheEngineDe
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << Journaux->Evenements.join(u'\n').toStdString();
     // UTF-16 with its mark, a header line (no column chosen: an empty one).
     EXPECT_TRUE(f.readAll().startsWith("\xFF\xFE"));
-    EXPECT_EQ(DernierEvenement(), u"Export|Informations|Export automatique : Enseignants|Succès de l'opération|1"_qs);
+    EXPECT_EQ(DernierEvenement(),
+              u"Export|Informations|Export automatique : Enseignants|Succès de l'opération|1"_qs);
 }
 
 TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) {
@@ -129,7 +137,8 @@ TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) 
     // A kind whose table is absent fails rather than exporting another.
     Journaux->Evenements.clear();
     B.Table<TParametresTaches>().SetExportAutoASCII(
-        TE::teaEtudiant, {QString(), Exports, u"etudiants"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
+        TE::teaEtudiant,
+        {QString(), Exports, u"etudiants"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
     Runs->ExporterAutoASCII(TE::teaEtudiant, TF::FE_IntervalleRegulier);
     EXPECT_FALSE(QFile::exists(Exports + u"/etudiants.txt"_qs));
     EXPECT_TRUE(DernierEvenement().contains(u"Anomalie"_qs));
@@ -139,8 +148,9 @@ TEST_F(ImportExportAutomatiqueTest, AMissingFileIsRecordedAndAFileIsImportedOnce
     const QString fichier = Exports + u"/profs.csv"_qs;
     ParametrerImport(true, fichier);
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(),
-              u"Import|Anomalie|Import automatique|Echec de l'opération:Répertoire d'import introuvable|1"_qs);
+    EXPECT_EQ(
+        DernierEvenement(),
+        u"Import|Anomalie|Import automatique|Echec de l'opération:Répertoire d'import introuvable|1"_qs);
     ASSERT_EQ(Historique().size(), 1u);
     EXPECT_FALSE(Historique()[0].SansErreur);
     EXPECT_EQ(Historique()[0].CauseErreur, u"Répertoire d'import introuvable"_qs);
@@ -152,7 +162,8 @@ TEST_F(ImportExportAutomatiqueTest, AMissingFileIsRecordedAndAFileIsImportedOnce
         f.write("NOM;PRENOM\r\nDurand;Ana\r\nMartin;L\xC3\xA9o\r\n");
     }
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(), u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
     EXPECT_EQ(NombreProfesseurs(), 2);
     std::vector<TypeSourceImportAuto> h = Historique();
     ASSERT_EQ(h.size(), 2u);
@@ -164,18 +175,21 @@ TEST_F(ImportExportAutomatiqueTest, AMissingFileIsRecordedAndAFileIsImportedOnce
 
     // The same file again: refused, nothing recorded.
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(), u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier déjà traité|1"_qs);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier déjà traité|1"_qs);
     EXPECT_EQ(Historique().size(), 2u);
 
     // Touched two days later: imported again, and the records of its label older than a day go.
     {
         QFile f(fichier);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     Runs->Date += 2;
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(), u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
     h = Historique();
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(h[0].DateDImport, Runs->Date);
@@ -186,12 +200,14 @@ TEST_F(ImportExportAutomatiqueTest, AnInactiveImportOrOneOutsideTheRootsTouchesN
     const QString fichier = Exports + u"/profs.csv"_qs;
     ParametrerImport(false, fichier);
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(), u"Import|Anomalie|Import automatique|Echec de l'opération:Import auto inactif|1"_qs);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Import auto inactif|1"_qs);
     EXPECT_TRUE(Historique().empty());
     ParametrerImport(true, u"/etc/passwd"_qs);
     Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
-    EXPECT_EQ(DernierEvenement(),
-              u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier d'import non autorisé : /etc/passwd|1"_qs);
+    EXPECT_EQ(
+        DernierEvenement(),
+        u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier d'import non autorisé : /etc/passwd|1"_qs);
     EXPECT_EQ(NombreProfesseurs(), 0);
 }
 

@@ -6,12 +6,12 @@
 
 #include "exchange/RechercheCreationOV.h"
 #include "exchange/tables/ImportExportProfesseur.h"
+#include "exchange/tables/TablesEssai.h"
 #include "model/interfaces/services/ServicesRessources.h"
 #include "model/planning/Matiere.h"
 #include "model/planning/RelationsRessource.h"
 #include "model/planning/Ressource.h"
 #include "support/BaseServieVide.h"
-#include "exchange/tables/TablesEssai.h"
 
 namespace orv {
 namespace {
@@ -65,16 +65,17 @@ TEST_F(ProfesseursTest, AutomaticExportsOfferNoOccupationColumnYetKeepTheirSlots
 }
 
 TEST_F(ProfesseursTest, LinesAreNumberedByTeacherAndFamilyWhenFamiliesGoOnePerLine) {
-    ASSERT_EQ(Importer({u"NOM;PRENOM;FAMILLES"_qs, u"Durand;Ana;<Corps> agrégé,<Site> Nord,<Statut> titulaire"_qs,
-                        u"Martin;Léo;"_qs}),
+    ASSERT_EQ(Importer({u"NOM;PRENOM;FAMILLES"_qs,
+                        u"Durand;Ana;<Corps> agrégé,<Site> Nord,<Statut> titulaire"_qs, u"Martin;Léo;"_qs}),
               2);
     // Without the families, one line per teacher, numbered with its first sub-line.
     EXPECT_EQ(test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant,
                                   {u"NUMERO"_qs, u"PROF~NOM_ENS"_qs}, tfelUneParLigne),
               u"NUMERO;NOM_ENS\r\n1.001;Durand\r\n2.001;Martin\r\n"_qs);
     // With them, Durand's three families give three lines.
-    const QString avec = test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant,
-                                             {u"NUMERO"_qs, u"PROF~NOM_ENS"_qs, u"FAMILLES"_qs}, tfelUneParLigne);
+    const QString avec =
+        test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant,
+                            {u"NUMERO"_qs, u"PROF~NOM_ENS"_qs, u"FAMILLES"_qs}, tfelUneParLigne);
     const QStringList lignes = avec.split(u"\r\n"_qs, Qt::SkipEmptyParts);
     ASSERT_EQ(lignes.size(), 5) << avec.toStdString();
     EXPECT_TRUE(lignes[1].startsWith(u"1.001;Durand;"_qs));
@@ -148,14 +149,16 @@ TEST_F(ProfesseursTest, ADryRunAcceptsTheLinesAndCreatesNothing) {
 // The university preset's teachers, exported and imported into an empty base, come back
 // the same; the export's file is kept as a reference.
 TEST_F(ProfesseursTest, AnExportImportedIntoAnEmptyCopyGivesTheSameTeachers) {
-    ASSERT_EQ(Importer({u"NOM;PRENOM;CODE;UID;CAS;EMAIL;ADRESSE1;CODEPOSTAL;TEL;IDCnX;NOMJEUNEFILLE;DATENAIS"_qs,
-                        u"Durand;Ana;DUR;u-1;c-1;ana@exemple.fr;3 rue Haute;75005;0102030405;adurand;Roux;02/03/1970"_qs,
-                        u"Martin;Léo;MAR;u-2;c-2;leo@exemple.fr;;69001;;lmartin;;"_qs,
-                        u"Petit;;PET;u-3;;;;;;;;"_qs}),
-              3);
-    const QStringList colonnes = {u"PROF~NOM_ENS"_qs, u"PROF~PRENOM_ENS"_qs, u"PROF~Code_ENS"_qs, u"PROF~UID_ENS"_qs,
-                                  u"PROF~CAS_ENS"_qs, u"EMAIL"_qs,           u"ADRESSE1"_qs,      u"CODEPOSTAL"_qs,
-                                  u"TEL"_qs,          u"IDCnX"_qs,           u"NOMJEUNEFILLE"_qs, u"DATENAIS"_qs};
+    ASSERT_EQ(
+        Importer(
+            {u"NOM;PRENOM;CODE;UID;CAS;EMAIL;ADRESSE1;CODEPOSTAL;TEL;IDCnX;NOMJEUNEFILLE;DATENAIS"_qs,
+             u"Durand;Ana;DUR;u-1;c-1;ana@exemple.fr;3 rue Haute;75005;0102030405;adurand;Roux;02/03/1970"_qs,
+             u"Martin;Léo;MAR;u-2;c-2;leo@exemple.fr;;69001;;lmartin;;"_qs, u"Petit;;PET;u-3;;;;;;;;"_qs}),
+        3);
+    const QStringList colonnes = {u"PROF~NOM_ENS"_qs, u"PROF~PRENOM_ENS"_qs, u"PROF~Code_ENS"_qs,
+                                  u"PROF~UID_ENS"_qs, u"PROF~CAS_ENS"_qs,    u"EMAIL"_qs,
+                                  u"ADRESSE1"_qs,     u"CODEPOSTAL"_qs,      u"TEL"_qs,
+                                  u"IDCnX"_qs,        u"NOMJEUNEFILLE"_qs,   u"DATENAIS"_qs};
     const QString texte = test::ExporterTable(B.Base(), TypeExportAsciiAutomatique::teaEnseignant, colonnes);
     QFile golden(QStringLiteral(ORV_GOLDENS_TABLES "/enseignants.txt"));
     if (qgetenv("ORV_GOLDENS") == "ecrire") {

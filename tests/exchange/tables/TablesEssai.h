@@ -29,7 +29,8 @@ inline int ImporterLignes(TImport& AImport, const QStringList& ALignes, bool ASi
     source.InitialiserCorrespondance(correspondance);
     if (!correspondance) return 0;
     for (qsizetype i = 0; i < champs.size(); ++i)
-        correspondance->Associer(QString::number(i + 1), AImport.GetChampParPath(AImport.GetPathChampParNomRef(champs[i])));
+        correspondance->Associer(QString::number(i + 1),
+                                 AImport.GetChampParPath(AImport.GetPathChampParNomRef(champs[i])));
     AImport.SetEnSimulation(ASimulation);
     return AImport.LancerImport(source, *correspondance, AHandler);
 }
