@@ -17,8 +17,8 @@ namespace orv {
 
 namespace {
 
-constexpr int cEcartTitre = 3;   // between the title and the list
-constexpr int cMargeTexte = 4;   // of a cell's text, from the left and the top
+constexpr int cEcartTitre = 3;  // between the title and the list
+constexpr int cMargeTexte = 4;  // of a cell's text, from the left and the top
 
 QString Heure(TDateTime ADate) {
     return FormatDateTime(u"hh:nn", ADate);
@@ -39,21 +39,28 @@ TModeleInformationImportAuto::TModeleInformationImportAuto(TBaseXiOV* ABase) {
         const qsizetype k = libelles.indexOf(r.TypeDonnees);
         if (k < 0) continue;
         const TypeSourceImportAuto*& d = derniers[size_t(k)];
-        if (!d || (r.SansErreur && !d->SansErreur) || (r.SansErreur == d->SansErreur && r.DateDImport > d->DateDImport))
+        if (!d || (r.SansErreur && !d->SansErreur) ||
+            (r.SansErreur == d->SansErreur && r.DateDImport > d->DateDImport))
             d = &r;
     }
     for (const TypeSourceImportAuto* d : derniers)
-        if (d) FLignes.push_back({d->TypeDonnees, d->CheminFichier, d->NomFichier, d->DateDImport, d->SansErreur});
+        if (d)
+            FLignes.push_back(
+                {d->TypeDonnees, d->CheminFichier, d->NomFichier, d->DateDImport, d->SansErreur});
 }
 
 QString TModeleInformationImportAuto::TexteCellule(int ACol, int ARow) const {
     if (ARow < 0 || ARow >= NombreImportsAuto()) return {};
     const TLigne& l = FLignes[size_t(ARow)];
     switch (ACol) {
-        case 0: return l.Table;
-        case 1: return Format(LoadResString(InformationImportAuto_RS_LeA), {DateToStr(l.Date), Heure(l.Date)});
-        case 2: return l.Chemin + l.Fichier;
-        default: return {};
+        case 0:
+            return l.Table;
+        case 1:
+            return Format(LoadResString(InformationImportAuto_RS_LeA), {DateToStr(l.Date), Heure(l.Date)});
+        case 2:
+            return l.Chemin + l.Fichier;
+        default:
+            return {};
     }
 }
 
@@ -64,7 +71,8 @@ bool TModeleInformationImportAuto::SansErreur(int ARow) const {
 QString TModeleInformationImportAuto::Bulle(int ARow) const {
     if (ARow < 0 || ARow >= NombreImportsAuto()) return {};
     const TLigne& l = FLignes[size_t(ARow)];
-    return Format(LoadResString(l.SansErreur ? InformationImportAuto_RS_BulleSucces : InformationImportAuto_RS_BulleErreur),
+    return Format(LoadResString(l.SansErreur ? InformationImportAuto_RS_BulleSucces
+                                             : InformationImportAuto_RS_BulleErreur),
                   {l.Chemin + l.Fichier, DateToStr(l.Date), Heure(l.Date)});
 }
 
@@ -98,8 +106,8 @@ TFrameInformationImportAuto::TFrameInformationImportAuto(TBaseXiOV* ABase, QWidg
                                        &InformationImportAuto_RS_ColFichier};
     const std::vector<int> largeurs = TModeleInformationImportAuto::LargeursColonnes(width());
     for (int c = 0; c < 3; ++c)
-        ListeImportAuto->AjouterColonneAvecMethodes(LoadResString(*titres[c]), largeurs[size_t(c)], {}, {}, cellule, {},
-                                                    {});
+        ListeImportAuto->AjouterColonneAvecMethodes(LoadResString(*titres[c]), largeurs[size_t(c)], {}, {},
+                                                    cellule, {}, {});
     ListeImportAuto->SurAccederHint = [this](int, int ARow, QString&, int&) {
         return FModele.Bulle(ARow - ListeImportAuto->Liste()->FixedRows());
     };
@@ -113,7 +121,8 @@ TFrameInformationImportAuto::~TFrameInformationImportAuto() {
     ListeImportAuto->SetEvenements(nullptr);
 }
 
-void TFrameInformationImportAuto::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow, QRect& ARect) {
+void TFrameInformationImportAuto::DessinerCellule(TTarquoStringList* AListe, int ACol, int ARow,
+                                                  QRect& ARect) {
     QPainter& p = *AListe->Canvas();
     p.fillRect(ARect, AListe->Color());
     const int ligne = ARow - AListe->FixedRows();
@@ -126,8 +135,10 @@ void TFrameInformationImportAuto::resizeEvent(QResizeEvent*) {
     PanelHistorique->setGeometry(rect());
     const int hautTitre = LabelTitreHistorique->sizeHint().height();
     LabelTitreHistorique->setGeometry(0, 0, width(), hautTitre);
-    ListeImportAuto->setGeometry(0, hautTitre + cEcartTitre, width(), std::max(0, height() - hautTitre - cEcartTitre));
-    const std::vector<int> largeurs = TModeleInformationImportAuto::LargeursColonnes(ListeImportAuto->width());
+    ListeImportAuto->setGeometry(0, hautTitre + cEcartTitre, width(),
+                                 std::max(0, height() - hautTitre - cEcartTitre));
+    const std::vector<int> largeurs =
+        TModeleInformationImportAuto::LargeursColonnes(ListeImportAuto->width());
     for (int c = 0; c < 3; ++c) ListeImportAuto->Liste()->SetColWidths(c, largeurs[size_t(c)]);
 }
 

@@ -61,7 +61,8 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
         static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
 
     const QString dossier = TPath::Dossier(base->GetCheminFichier());
-    const QString exports = TPath::Make(dossier, u"Exports"_qs), imports = TPath::Make(dossier, u"Imports"_qs);
+    const QString exports = TPath::Make(dossier, u"Exports"_qs),
+                  imports = TPath::Make(dossier, u"Imports"_qs);
     ASSERT_TRUE(QDir().mkpath(exports));
     ASSERT_TRUE(QDir().mkpath(imports));
 
@@ -74,8 +75,8 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
     // Both every hour.
     ASSERT_EQ(envoyer([&](TProxyServiceInvocable& s) {
                   AppelerDistant<&IServiceParametresTaches::ModifierParametresExportASCII>(
-                      s, TypeExportAsciiAutomatique::teaEnseignant, QString(), exports, u"profs"_qs, u".txt"_qs, true,
-                      TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
+                      s, TypeExportAsciiAutomatique::teaEnseignant, QString(), exports, u"profs"_qs,
+                      u".txt"_qs, true, TF::FE_IntervalleRegulier, TDateTime(0), int32_t(1));
               }),
               QString());
     const QString fichier = TPath::Make(imports, u"nouveaux.csv"_qs);
@@ -97,9 +98,10 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
         TCorrespondanceImport correspondance(true);
         auto* import = static_cast<TImport*>(vue.Table());
         correspondance.Associer(u"1"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"NOM"_qs)));
-        correspondance.Associer(u"2"_qs, import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
-        TImportExportSauvegardeFormat().EcrireLesParametresDImport(TPath::Make(imports, u"DefautImportAuto.xml"_qs),
-                                                                  &vue, &sauvegardee, &correspondance);
+        correspondance.Associer(u"2"_qs,
+                                import->GetChampParPath(import->GetPathChampParNomRef(u"PRENOM"_qs)));
+        TImportExportSauvegardeFormat().EcrireLesParametresDImport(
+            TPath::Make(imports, u"DefautImportAuto.xml"_qs), &vue, &sauvegardee, &correspondance);
     }
     {
         QFile f(fichier);
@@ -111,7 +113,8 @@ TEST(ImportExportAutomatiqueServi, TheTimersExportAndImportTeachersOnceAndRefuse
     const auto historique = [&] {
         int n = 0;
         auto* h = servie.ObjetRequis<TXiSourceImportAuto>();
-        for (const uint32_t r : h->ListeNumeros()) n += h->GetPointeurArticleExistant(r)->NomFichier == u"nouveaux.csv";
+        for (const uint32_t r : h->ListeNumeros())
+            n += h->GetPointeurArticleExistant(r)->NomFichier == u"nouveaux.csv";
         return n;
     };
     ASSERT_EQ(historique(), 0);

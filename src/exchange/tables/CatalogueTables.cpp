@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "exchange/ImportExportDBase.h"
+#include "exchange/TexteDelimite.h"
 #include "exchange/tables/ImportExportProfesseur.h"
 #include "foundation/runtime/Exception.h"
 #include "foundation/runtime/Format.h"
@@ -38,6 +39,8 @@ ORV_RESOURCESTRING(CatalogueTables_RS_LogChampVide,
 ORV_RESOURCESTRING(CatalogueTables_RS_LogLigne, u"%d : %s");
 
 namespace {
+
+constexpr char16_t cMasque[] = u"********";
 
 enum class TypeCondition : uint8_t { Toujours, Cursus, Eleves, HorsItalie, ImportSeul };
 
@@ -515,7 +518,26 @@ void TViewImportSimulationOV::Tracer(platform::FluxFichier* AFichier, const QStr
 }
 
 QString TViewImportSimulationOV::LigneBrute() const {
-    return FSourceTxt ? FSourceTxt->StrLigne() : QString();
+    if (!FSourceTxt) return {};
+    if (FColonnesMasquees.empty()) return FSourceTxt->StrLigne();
+    const QChar separateur = ViewSourceTxt() ? ViewSourceTxt()->FSeparateurChamps : QChar(u';');
+    QStringList valeurs = DecouperLigneDelimitee(FSourceTxt->StrLigne(), separateur);
+    for (const int c : FColonnesMasquees)
+        if (c >= 0 && c < valeurs.size() && !valeurs[c].isEmpty()) valeurs[c] = QString::fromUtf16(cMasque);
+    return JoindreLigneDelimitee(valeurs, separateur);
+}
+
+std::vector<int> TViewImportSimulationOV::ColonnesDuChamp(const TCorrespondanceImport& AMapping,
+                                                          const QString& ANomChamp) {
+    std::vector<int> r;
+    for (int i = 0; i < AMapping.NbChampsSources(); ++i)
+        if (const TChampImport* c = AMapping.GetAssocie(i); c && c->Nom() == ANomChamp) {
+            // The text source names its columns "1", "2"...
+            bool ok = false;
+            const int colonne = AMapping.GetChampSource(i).toInt(&ok);
+            if (ok && colonne > 0) r.push_back(colonne - 1);
+        }
+    return r;
 }
 
 void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport,
@@ -550,6 +572,14 @@ void TViewImportSimulationOV::HandlerErreurImportPourLog(TImport& AImport,
         AExcept->Raise();
     }
     const QString ligne = LigneBrute();
+    // A masked value named in a message goes masked too.
+    if (FSourceTxt && !FColonnesMasquees.empty()) {
+        const QChar separateur = ViewSourceTxt() ? ViewSourceTxt()->FSeparateurChamps : QChar(u';');
+        const QStringList valeurs = DecouperLigneDelimitee(FSourceTxt->StrLigne(), separateur);
+        for (const int c : FColonnesMasquees)
+            if (c >= 0 && c < valeurs.size() && !valeurs[c].trimmed().isEmpty())
+                message.replace(valeurs[c].trimmed(), QString::fromUtf16(cMasque));
+    }
     Tracer(FStreamLog.get(), message);
     Tracer(FStreamLog.get(), Format(LoadResString(CatalogueTables_RS_LogLigne), {ANumeroTuple, ligne}));
     Tracer(FStreamErr.get(), ligne);

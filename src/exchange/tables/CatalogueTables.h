@@ -141,6 +141,12 @@ public:
     void HandlerErreurImportPourLog(TImport& AImport, TypeCodeValidationImportExport ACode,
                                     const EExceptionImportExport* AExcept, int ANumeroTuple);
 
+    // The source columns (0-based) whose values never reach the traces (passwords): the
+    // traced line shows them masked.
+    void SetColonnesMasquees(std::vector<int> AColonnes) { FColonnesMasquees = std::move(AColonnes); }
+    // The columns of AMapping associated with a field of that name.
+    static std::vector<int> ColonnesDuChamp(const TCorrespondanceImport& AMapping, const QString& ANomChamp);
+
     bool AvecFichierDeLog() const { return FAvecFichierDeLog; }
     void SetAvecFichierDeLog(bool AValeur) { FAvecFichierDeLog = AValeur; }
     TOptionsFormatImportOV* GetOptionsFormatOV() const;
@@ -153,6 +159,7 @@ private:
     QString FCheminSource;
     std::unique_ptr<platform::FluxFichier> FStreamLog, FStreamErr;
     TSourceImportTxt* FSourceTxt = nullptr;  // the source of the run, not owned
+    std::vector<int> FColonnesMasquees;
 };
 
 // The import source's settings as the saved settings' reader and writer reach them: that

@@ -290,6 +290,8 @@ bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomati
         const QString colonne = correspondance->GetChampSource(i);
         if (TChampImport* champ = sauvegardee.GetAssocie(colonne)) correspondance->Associer(colonne, champ);
     }
+    // The passwords of the lines stay out of the traces.
+    source.SetColonnesMasquees(TViewImportSimulationOV::ColonnesDuChamp(*correspondance, u"MDP"_qs));
     ALignes =
         import->LancerImport(*s, *correspondance,
                              [&](TypeCodeValidationImportExport ACode, const void*,

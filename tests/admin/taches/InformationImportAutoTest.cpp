@@ -21,10 +21,12 @@ protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(B.Creer());
         const auto s = ServiceLocalRequis<IServiceSourceImportAuto>(B.Liste(), ContexteEnCours(&B.Base()));
-        const auto creer = [&](const QString& ATable, TDateTime ADate, bool ASansErreur, const QString& AFichier) {
+        const auto creer = [&](const QString& ATable, TDateTime ADate, bool ASansErreur,
+                               const QString& AFichier) {
             uint32_t n = 0;
-            s->Creer(ATable, ADate, ASansErreur, ASansErreur ? 3 : 0, ASansErreur ? QString() : u"Fichier absent"_qs,
-                     u"/srv/imports/"_qs, AFichier, ADate, TypeProduitsMessage{int64_t(PKX_OV)}, n);
+            s->Creer(ATable, ADate, ASansErreur, ASansErreur ? 3 : 0,
+                     ASansErreur ? QString() : u"Fichier absent"_qs, u"/srv/imports/"_qs, AFichier, ADate,
+                     TypeProduitsMessage{int64_t(PKX_OV)}, n);
         };
         // 46000.5 is 9 December 2025 at noon.
         creer(u"Enseignants"_qs, 46000.5, true, u"profs.csv"_qs);
@@ -57,8 +59,9 @@ TEST_F(HistoriqueImportsTest, EachKindShowsItsLastImportInTheKindsOrder) {
         EXPECT_EQ(m.SansErreur(r), attendues[r].SansErreur);
     }
     EXPECT_EQ(m.Bulle(1), u"Fichier /srv/imports/profs.csv importé le 09/12/2025 à 12:00"_qs);
-    EXPECT_EQ(m.Bulle(2),
-              u"Erreur(s) détectée(s) sur le fichier /srv/imports/salles.csv importé le 10/12/2025 à 18:00"_qs);
+    EXPECT_EQ(
+        m.Bulle(2),
+        u"Erreur(s) détectée(s) sur le fichier /srv/imports/salles.csv importé le 10/12/2025 à 18:00"_qs);
     EXPECT_EQ(m.Bulle(3), QString());
     EXPECT_EQ(m.TexteCellule(0, 3), QString());
     EXPECT_EQ(TModeleInformationImportAuto::LargeursColonnes(500), (std::vector<int>{80, 130, 300}));

@@ -129,12 +129,13 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(
             "\xEF\xBB\xBF"
-            "Enseignants de l'année\r\nNOM;CAS;UID\r\n"
-            "Durand;c-1;u-1\r\n"
+            "Enseignants de l'année\r\nNOM;CAS;UID;MDP\r\n"
+            "Durand;c-1;u-1;\r\n"
             "Nom beaucoup trop long pour le champ;;\r\n"  // rejected while read: traced
             ";;\r\n"                                      // nothing to find a teacher by: counted
             "Durand;c-1;u-2\r\n"                          // refused by the teacher's rules: counted
-            "Martin;;\r\n");
+            "Martin;;\r\n"
+            "Petit;;;court\r\n");  // a password too short: traced, masked
     }
     TViewImportBaseOV vue(true, &B.Base());
     ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TypeImportAsciiAutomatique::tiaEnseignant));
@@ -153,8 +154,9 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
     // Without correction, a value too long rejects its line.
     correspondance->SetAutoCorrection(false);
     for (const auto& [colonne, champ] :
-         {std::pair{u"1"_qs, u"NOM"_qs}, {u"2"_qs, u"CAS"_qs}, {u"3"_qs, u"UID"_qs}})
+         {std::pair{u"1"_qs, u"NOM"_qs}, {u"2"_qs, u"CAS"_qs}, {u"3"_qs, u"UID"_qs}, {u"4"_qs, u"MDP"_qs}})
         correspondance->Associer(colonne, import->GetChampParPath(import->GetPathChampParNomRef(champ)));
+    source.SetColonnesMasquees(TViewImportSimulationOV::ColonnesDuChamp(*correspondance, u"MDP"_qs));
     const int acceptees =
         import->LancerImport(*s, *correspondance,
                              [&](TypeCodeValidationImportExport ACode, const void*,
@@ -163,18 +165,21 @@ TEST_F(VuesCatalogueTest, TracesKeepTheHeaderThenTheLinesAValueProblemRejected) 
                              });
     source.CloreFichiersLog();
     EXPECT_EQ(acceptees, 2);
-    EXPECT_EQ(import->NbLigneIgnoree(), 2);
+    EXPECT_EQ(import->NbLigneIgnoree(), 3);
     EXPECT_EQ(static_cast<TImportAvecRapport*>(import)->NbLignesErreurs(), 1);
 
     QFile err(B.Dossier.filePath(u"profs.err"_qs)), log(B.Dossier.filePath(u"profs.log"_qs));
     ASSERT_TRUE(err.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(err.readAll()),
-              u"Enseignants de l'année\r\nNOM;CAS;UID\r\nNom beaucoup trop long pour le champ;;\r\n"_qs);
+              u"Enseignants de l'année\r\nNOM;CAS;UID;MDP\r\nNom beaucoup trop long pour le champ;;\r\n"
+              u"Petit;;;********\r\n"_qs);
     EXPECT_EQ(err.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFileDevice::Permissions{});
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString traces = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(traces.contains(u"2 : Nom beaucoup trop long pour le champ;;"_qs)) << traces.toStdString();
+    EXPECT_TRUE(traces.contains(u"6 : Petit;;;********"_qs)) << traces.toStdString();
+    EXPECT_FALSE(traces.contains(u"court"_qs)) << traces.toStdString();
 }
 
 TEST(CatalogueTables, SavedSettingsWithoutTracesTurnThemOff) {
