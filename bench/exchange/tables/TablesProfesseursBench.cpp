@@ -46,8 +46,8 @@ BancProfesseurs& Banc() {
 QByteArray LignesImport(int AVersion) {
     QByteArray t = "\xEF\xBB\xBF";
     for (int i = 0; i < kNbProfesseurs; ++i)
-        t += "P" + QByteArray::number(i) + ";Nom" + QByteArray::number(i) + ";p" + QByteArray::number(i) + "." +
-             QByteArray::number(AVersion) + "@exemple.fr\r\n";
+        t += "P" + QByteArray::number(i) + ";Nom" + QByteArray::number(i) + ";p" + QByteArray::number(i) +
+             "." + QByteArray::number(AVersion) + "@exemple.fr\r\n";
     return t;
 }
 
@@ -72,7 +72,9 @@ void BM_ExportProfesseurs_Texte(benchmark::State& state) {
     state.counters["octets"] = double(octets);
     state.SetItemsProcessed(state.iterations() * kNbProfesseurs);
 }
-BENCHMARK(BM_ExportProfesseurs_Texte)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(10));
+BENCHMARK(BM_ExportProfesseurs_Texte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(10));
 
 // The same six columns, in the order the teachers' export writes them, from values ready in
 // memory.
@@ -80,7 +82,8 @@ class ExportValeursPretes : public TExport {
 public:
     explicit ExportValeursPretes(std::vector<QStringList> ALignes) : FLignes(std::move(ALignes)) {}
     void DeclarerChamps() override {
-        for (const QString& c : kColonnes) FChampsTexte.push_back(AjouterChamp(std::make_unique<TChampExportString>(c, c, false)));
+        for (const QString& c : kColonnes)
+            FChampsTexte.push_back(AjouterChamp(std::make_unique<TChampExportString>(c, c, false)));
     }
     void InitialiserExport(TCibleExport&) override { FCptData = 0; }
     bool ProchainTupleExport(TCibleExport&, TCorrespondanceExport&) override {
@@ -98,8 +101,8 @@ private:
 void BM_ExportProfesseurs_Texte_Baseline(benchmark::State& state) {
     std::vector<QStringList> lignes;
     for (int i = 0; i < kNbProfesseurs; ++i)
-        lignes.push_back({u"Nom"_qs + QString::number(i), u"Prénom"_qs, QString(), u"P"_qs + QString::number(i),
-                          QString(), QString()});
+        lignes.push_back({u"Nom"_qs + QString::number(i), u"Prénom"_qs, QString(),
+                          u"P"_qs + QString::number(i), QString(), QString()});
     auto exportation = TImportExport::Creer<ExportValeursPretes>(std::move(lignes));
     exportation->SetNombreTuple(-1);
     TCorrespondanceExport correspondance(u"Enseignants"_qs);
@@ -132,8 +135,9 @@ int Importer(TBaseXiOV& ABase, const QByteArray& ALignes, bool ASimulation) {
     source.InitialiserCorrespondance(correspondance);
     int k = 1;
     for (const char16_t* champ : {u"CODE", u"NOM", u"EMAIL"})
-        correspondance->Associer(QString::number(k++),
-                                 import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
+        correspondance->Associer(
+            QString::number(k++),
+            import->GetChampParPath(import->GetPathChampParNomRef(QString::fromUtf16(champ))));
     import->SetEnSimulation(ASimulation);
     return import->LancerImport(source, *correspondance, {});
 }
@@ -146,7 +150,9 @@ void BM_ImportProfesseurs_Simulation(benchmark::State& state) {
     if (n != kNbProfesseurs) state.SkipWithError("lines refused");
     state.SetItemsProcessed(state.iterations() * kNbProfesseurs);
 }
-BENCHMARK(BM_ImportProfesseurs_Simulation)->Unit(benchmark::kMillisecond)->Iterations(bench::IterationsFigures(10));
+BENCHMARK(BM_ImportProfesseurs_Simulation)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::IterationsFigures(10));
 
 // Each run changes every teacher's e-mail, so that each line calls the service.
 void BM_ImportProfesseurs_Reel(benchmark::State& state) {

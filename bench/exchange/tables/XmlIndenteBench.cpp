@@ -56,7 +56,9 @@ void BM_XmlIndente_Formateur_Baseline(benchmark::State& state) {
     state.counters["octets"] = double(octets);
     state.SetItemsProcessed(state.iterations() * kNbElements);
 }
-BENCHMARK(BM_XmlIndente_Formateur_Baseline)->Unit(benchmark::kMicrosecond)->Iterations(bench::IterationsFigures(200));
+BENCHMARK(BM_XmlIndente_Formateur_Baseline)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(bench::IterationsFigures(200));
 
 }  // namespace
 }  // namespace orv
