@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "admin/ContexteAdministration.h"
+#include "admin/InformationImportAuto.h"
 #include "admin/PanelTarquoMessage.h"
 #include "foundation/runtime/Chemins.h"
 #include "foundation/runtime/DateHeure.h"
@@ -301,7 +302,15 @@ void TAProposBase::FormCreate() {
     MemoHistoImport->setPlainText(historique.join(u'\n'));
     MemoHistoImport->setGeometry(8, 8, cLargeurAProposBase - 16, std::max(0, hauteurHistorique - 16));
 
-    const int hautMemo = PanelHistoImport->isVisibleTo(c) ? hauteurHistorique : 0;
+    // The automatic imports' last outcomes, below the reports, when there is one.
+    FrameInformationImportAuto = new TFrameInformationImportAuto(baseOV, c);
+    const int nombreAuto = FrameInformationImportAuto->NombreImportsAuto();
+    const int hauteurAuto = nombreAuto > 0 ? FrameInformationImportAuto->Modele().HauteurPanneau() : 0;
+    const int hautAuto = PanelHistoImport->isVisibleTo(c) ? hauteurHistorique : 0;
+    FrameInformationImportAuto->setGeometry(8, hautAuto + 8, cLargeurAProposBase - 16,
+                                            std::max(0, hauteurAuto - 16));
+    FrameInformationImportAuto->setVisible(nombreAuto > 0);
+    const int hautMemo = hautAuto + hauteurAuto;
     MemoCarteIdentite = new TKXSkinMemo(c);
     MemoCarteIdentite->setObjectName(QStringLiteral("MemoCarteIdentite"));
     MemoCarteIdentite->setReadOnly(true);

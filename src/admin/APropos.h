@@ -19,6 +19,7 @@ class QLabel;
 namespace orv {
 
 class TBaseXiOV;
+class TFrameInformationImportAuto;
 class TKXSkinMemo;
 class TKXbsSkinButton;
 class TLabelCliquable;
@@ -109,6 +110,7 @@ public:
     TKXSkinMemo* MemoCarteIdentite = nullptr;
     QWidget* PanelHistoImport = nullptr;
     TKXSkinMemo* MemoHistoImport = nullptr;
+    TFrameInformationImportAuto* FrameInformationImportAuto = nullptr;
     QWidget* PanelBoutons = nullptr;
     TKXbsSkinButton* BtnFermer = nullptr;
 

@@ -717,6 +717,12 @@ uint32_t TRechercheCreationOV::ChercherProfesseurParIdentifiantCAS(const QString
     return ChercherParIdentifiant(TypeGenreRessource::Professeur, AIdentifiantCAS, true, AProfesseur);
 }
 
+uint32_t TRechercheCreationOV::ChercherRessourceParIdentifiantCAS(TypeGenreRessource AGenre,
+                                                                  const QString& AIdentifiantCAS) {
+    TypeRessource r;
+    return ChercherParIdentifiant(AGenre, AIdentifiantCAS, true, r);
+}
+
 uint32_t TRechercheCreationOV::TrouverOuCreerProfesseurParIdentifiant(
     const QString& AIdentifiantCAS, const QString& AIdentifiant, const QString& ANom, const QString& APrenom,
     const QString& ACode, int32_t AApportAnnuel, bool& ACree, bool& AHomonyme) {

@@ -128,6 +128,8 @@ public:
     // Find and read: the teacher with that identifier (CAS) copied into AProfesseur; 0 when none.
     uint32_t ChercherProfesseurParIdentifiant(const QString& AIdentifiant, TypeRessource& AProfesseur);
     uint32_t ChercherProfesseurParIdentifiantCAS(const QString& AIdentifiantCAS, TypeRessource& AProfesseur);
+    // The resource of that kind holding that CAS identifier; 0 when none.
+    uint32_t ChercherRessourceParIdentifiantCAS(TypeGenreRessource AGenre, const QString& AIdentifiantCAS);
 
     // --- subjects of curricula and modules ---
     // The label of that text (case ignored) borne by a subject entry of element AElement,

@@ -11,6 +11,7 @@
 #include "admin/OptionsImpression.h"
 #include "basefiles/FluxNetBase.h"
 #include "basefiles/TransfertFlux.h"
+#include "exchange/tables/ImportExportAutomatique.h"
 #include "foundation/application/ChangementDeLangue.h"
 #include "foundation/application/DictionnaireTraductions.h"
 #include "foundation/application/JournauxEvenements.h"
@@ -319,6 +320,11 @@ void TApplicationServeur::Initialiser() {
     TSingletonDictionnaireExtensions::AjouterExtension(
         IGestionModeExclusifServeur::IID,
         static_cast<IGestionModeExclusifServeur*>(Creer<TGestionModeExclusifServeur>()));
+    // 13. The automatic text exports and imports of planning tables, which the timers run on
+    // the planning in service.
+    TSingletonDictionnaireExtensions::AjouterExtension(
+        IExecutionImportExportAutoASCII::IID,
+        static_cast<IExecutionImportExportAutoASCII*>(Creer<TImportExportAutomatique>()));
 }
 
 void TApplicationServeur::ConfigurerParametresSecurite() {
@@ -453,6 +459,7 @@ void TApplicationServeur::Finaliser() {
         FParametresSecurite = {};
         RetirerExtensionServeur<IGestionnaireTransfertFluxServeur>();
         RetirerExtensionServeur<IGestionModeExclusifServeur>();
+        RetirerExtensionServeur<IExecutionImportExportAutoASCII>();
         etape([] { ListeNetBasesGlobale().Vider(); });
         etape([] {
             if (auto* instanciateur =

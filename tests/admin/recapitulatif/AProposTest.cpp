@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "admin/APropos.h"
+#include "admin/InformationImportAuto.h"
 #include "admin/PanelTarquoMessage.h"
 #include "model/planning/RapportsImport.h"
 #include "platform/Shell.h"
@@ -112,6 +113,31 @@ TEST(AProposBase, ListsTheCountsAndShowsTheImportsHistoryOnlyWithImports) {
     EXPECT_EQ(boite.PanelHistoImport->height(), 18 * 2 + 50);
     EXPECT_EQ(boite.ClientHeight(), hauteurSans + 18 * 2 + 50);
     EXPECT_TRUE(boite.MemoHistoImport->toPlainText().contains(u"Import automatique des étudiants"_qs));
+}
+
+TEST(AProposBase, ShowsTheAutomaticImportsFrameOnlyWithARecord) {
+    TBaseServieVide S;
+    S.Creer();
+    int hauteurSans = 0;
+    {
+        TAProposBase boite(S.Net());
+        EXPECT_FALSE(boite.FrameInformationImportAuto->isVisibleTo(boite.Client()));
+        hauteurSans = boite.ClientHeight();
+    }
+    auto& historique = S.Table<TXiSourceImportAuto>();
+    for (const char16_t* table : {u"Enseignants", u"Salles"}) {
+        TypeSourceImportAuto r;
+        historique.InitialiserArticle(&r);
+        r.TypeDonnees = QString::fromUtf16(table);
+        r.DateDImport = 46000.5;
+        r.SansErreur = true;
+        r.NomFichier = u"f.csv"_qs;
+        historique.AjouterArticle(r);
+    }
+    TAProposBase boite(S.Net());
+    EXPECT_TRUE(boite.FrameInformationImportAuto->isVisibleTo(boite.Client()));
+    EXPECT_EQ(boite.FrameInformationImportAuto->NombreImportsAuto(), 2);
+    EXPECT_EQ(boite.ClientHeight(), hauteurSans + 18 * 2 + 68);
 }
 
 }  // namespace

@@ -1,0 +1,349 @@
+#include "exchange/tables/ImportExportAutomatique.h"
+
+#include <QDateTime>
+#include <new>
+
+#include "basefiles/SauvegardeNetBaseOV.h"
+#include "exchange/SauvegardeFormat.h"
+#include "exchange/tables/CatalogueTables.h"
+#include "foundation/application/JournauxEvenements.h"
+#include "foundation/runtime/Chemins.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Format.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/services/ServicesDocuments.h"
+#include "model/planning/RapportsImport.h"
+#include "model/schema/BaseXiOV.h"
+#include "netforms/NetBaseOV.h"
+#include "platform/Fichiers.h"
+#include "platform/FluxFichier.h"
+
+namespace orv {
+
+namespace {
+
+constexpr char16_t cDefautExport[] = u"DefautExportAuto.xml";
+constexpr char16_t cDefautImport[] = u"DefautImportAuto.xml";
+
+bool FrequenceProgrammee(TypeFrequenceImportExport AFrequence) {
+    return AFrequence == TypeFrequenceImportExport::FE_HeureFixe ||
+           AFrequence == TypeFrequenceImportExport::FE_IntervalleRegulier;
+}
+
+// Both separators: a folder typed on another system keeps its backslashes.
+int FinDossier(const QString& AChemin) {
+    return int(std::max(AChemin.lastIndexOf(u'/'), AChemin.lastIndexOf(u'\\')));
+}
+
+bool EstDossier(const QString& AChemin) {
+    platform::EtatChemin etat;
+    int erreur = 0;
+    return platform::SystemeFichiers::Courant().Etat(AChemin, etat, erreur) && etat.EstDossier;
+}
+
+bool EstFichier(const QString& AChemin) {
+    platform::EtatChemin etat;
+    int erreur = 0;
+    return platform::SystemeFichiers::Courant().Etat(AChemin, etat, erreur) && !etat.EstDossier;
+}
+
+// The file's last change as a local date-time; false when it cannot be read.
+bool DateModification(const QString& AChemin, TDateTime& ADate) {
+    platform::EtatChemin etat;
+    int erreur = 0;
+    if (!platform::SystemeFichiers::Courant().Etat(AChemin, etat, erreur)) return false;
+    ADate = DateHeureDepuisQDateTime(QDateTime::fromMSecsSinceEpoch(etat.Modification).toLocalTime());
+    return true;
+}
+
+// A plain name: no folder, no "..", no separator of either system.
+bool NomSimple(const QString& ANom) {
+    return !ANom.isEmpty() && !ANom.contains(u'/') && !ANom.contains(u'\\') && !ANom.contains(u"..") &&
+           !ANom.contains(u':');
+}
+
+bool ExtensionAutorisee(const QString& AExtension) {
+    static const QStringList l = {u".txt"_qs, u".csv"_qs, u".dbf"_qs, u".xml"_qs};
+    return l.contains(AExtension.toLower());
+}
+
+// The settings file: the one named (a relative name beside the data), else the default
+// one in the folder; empty when it lies outside the allowed roots.
+QString FichierParametres(TParametresTaches& ATaches, const QString& ANomFormat, const QString& ADossier,
+                          const char16_t* ADefaut) {
+    if (ANomFormat.isEmpty()) return ATaches.FichierConfine(ADossier, QString::fromUtf16(ADefaut));
+    const int fin = FinDossier(ANomFormat);
+    if (fin < 0) return ATaches.FichierConfine(ADossier, ANomFormat);
+    return ATaches.FichierConfine(ANomFormat.left(fin), ANomFormat.mid(fin + 1));
+}
+
+// The run's report, written however the run leaves.
+struct TCompteRendu {
+    QString Source, Titre;
+    bool Succes = false;
+    ~TCompteRendu() {
+        JournaliserImportExportAuto(
+            Source, Succes, Titre,
+            LoadResString(Succes ? ImportExportAuto_RS_Succes : ImportExportAuto_RS_Echec));
+    }
+};
+
+}  // namespace
+
+void JournaliserImportExportAuto(const QString& ASource, bool ASucces, const QString& ATitre,
+                                 const QString& AMessage) {
+    if (const Ref<IJournauxEvenements> journaux = GetJournauxEvenements())
+        journaux->AjouterEvenement(ASource, LoadResString(ASucces ? PrioriteInfo : PrioriteErreur), ATitre,
+                                   AMessage, 1);
+}
+
+TDateTime TImportExportAutomatique::Maintenant() const {
+    return Now();
+}
+
+TBaseXiOV* TImportExportAutomatique::Base() const {
+    if (FBase) return FBase;
+    // The served planning, as the timers' own work finds it: not whatever base was made
+    // current last (a client's copy in the same process).
+    TNetBaseOV* servie = GetNetBaseOV();
+    return servie && servie->EstChargee() ? servie->BaseXiOV() : nullptr;
+}
+
+void TImportExportAutomatique::ExporterAutoASCII(TypeExportAsciiAutomatique AType,
+                                                 TypeFrequenceImportExport AFrequence) {
+    LancerExportAutomatique(AType, AFrequence, false);
+}
+
+void TImportExportAutomatique::ImporterAutoASCII(TypeImportAsciiAutomatique AType,
+                                                 TypeFrequenceImportExport AFrequence) {
+    LancerImportAutomatique(AType, AFrequence, false);
+}
+
+QString TImportExportAutomatique::FichierExport(const TParametresExportAutoASCII& AParametres,
+                                                QString& ARaison) const {
+    TParametresTaches& taches = *Base()->ObjetRequis<TParametresTaches>();
+    const QString nom = AParametres.NomFichier + AParametres.Extension;
+    if (!NomSimple(AParametres.NomFichier) || !ExtensionAutorisee(AParametres.Extension) ||
+        taches.RepertoireConfine(AParametres.Repertoire).isEmpty()) {
+        ARaison = Format(LoadResString(ImportExportAuto_RS_ExportNonAutorise),
+                         {TPath::Make(AParametres.Repertoire, nom)});
+        return {};
+    }
+    return taches.FichierConfine(AParametres.Repertoire, nom);
+}
+
+void TImportExportAutomatique::LancerExportAutomatique(TypeExportAsciiAutomatique AType,
+                                                       TypeFrequenceImportExport AFrequence, bool AForcee) {
+    bool aSignaler = true;
+    QString raison;
+    struct TSignalement {
+        bool& ASignaler;
+        QString& Raison;
+        ~TSignalement() {
+            if (ASignaler)
+                JournaliserImportExportAuto(u"Export"_qs, false,
+                                            LoadResString(ImportExportAuto_RS_TitreExport),
+                                            LoadResString(ImportExportAuto_RS_Echec) + u':' + Raison);
+        }
+    } signalement{aSignaler, raison};
+    TBaseXiOV* base = Base();
+    if (!base) return;
+    const TParametresExportAutoASCII p = base->ObjetRequis<TParametresTaches>()->GetExportAutoASCII(AType);
+    if (!p.Actif && !AForcee) {
+        raison = LoadResString(ImportExportAuto_RS_ExportInactif);
+        return;
+    }
+    if (p.Frequence != AFrequence && !AForcee) return;
+    if (!FrequenceProgrammee(p.Frequence) && !AForcee) {
+        raison = LoadResString(ImportExportAuto_RS_HoraireExport);
+        return;
+    }
+    // Checked again here: the settings may come from any client of the base.
+    const QString fichier = FichierExport(p, raison);
+    if (fichier.isEmpty()) return;
+    if (!EstDossier(fichier.left(FinDossier(fichier)))) {
+        raison = LoadResString(ImportExportAuto_RS_RepertoireExport);
+        return;
+    }
+    RealiserExportAutomatique(AType, p, fichier);
+    aSignaler = false;
+}
+
+bool TImportExportAutomatique::RealiserExportAutomatique(TypeExportAsciiAutomatique AType,
+                                                         const TParametresExportAutoASCII& AParametres,
+                                                         const QString& AFichier) {
+    TBaseXiOV* base = Base();
+    TViewExportBaseOV vue(true, base);
+    TViewExportCibleOV cible;
+    TImportExportSauvegardeFormat lecteur;
+    TCompteRendu compteRendu{u"Export"_qs, LoadResString(ImportExportAuto_RS_TitreExport)};
+    if (!vue.SetTableActivePourExportAutomatique(AType)) return false;
+    compteRendu.Titre =
+        Format(LoadResString(ImportExportAuto_RS_TitreExportTable), {vue.ViewTable()->Libelle()});
+    TParametresTaches& taches = *base->ObjetRequis<TParametresTaches>();
+    const QString parametres =
+        FichierParametres(taches, AParametres.NomFormat, AParametres.Repertoire, cDefautExport);
+    if (!parametres.isEmpty() && EstFichier(parametres))
+        lecteur.LireLesParametresDExport(parametres, &vue, &cible, true);
+    platform::FluxFichier flux(AFichier);
+    if (!flux.Ouvrir(QIODevice::WriteOnly | QIODevice::Truncate, 0644))
+        throw EFCreateError(flux.TexteErreur() + u" : "_qs + AFichier);
+    std::unique_ptr<TCibleExport> c = cible.InitCibleExport(&flux, vue.ViewTable(), false);
+    std::unique_ptr<TCorrespondanceExport> correspondance = vue.CreerCorrespondanceExport();
+    if (!c || !correspondance) return false;
+    static_cast<TExport*>(vue.Table())->LancerExport(*c, *correspondance, {}, {});
+    c.reset();
+    compteRendu.Succes = true;
+    return true;
+}
+
+void TImportExportAutomatique::LancerImportAutomatique(TypeImportAsciiAutomatique AType,
+                                                       TypeFrequenceImportExport AFrequence, bool AForcee) {
+    bool aSignaler = true, aEnregistrer = true;
+    QString raison, fichier;
+    TBaseXiOV* base = Base();
+    if (!base) return;
+    const TParametresImportAutoASCII p = base->ObjetRequis<TParametresTaches>()->GetImportAutoASCII(AType);
+    fichier = p.Repertoire;
+    struct TSignalement {
+        TImportExportAutomatique& Run;
+        TypeImportAsciiAutomatique Type;
+        bool& ASignaler;
+        bool& AEnregistrer;
+        QString& Raison;
+        QString& Fichier;
+        ~TSignalement() {
+            if (!ASignaler) return;
+            JournaliserImportExportAuto(u"Import"_qs, false, LoadResString(ImportExportAuto_RS_TitreImport),
+                                        LoadResString(ImportExportAuto_RS_Echec) + u':' + Raison);
+            if (AEnregistrer) Run.EnregistrerImportAutomatique(Type, false, 0, Fichier, Raison);
+        }
+    } signalement{*this, AType, aSignaler, aEnregistrer, raison, fichier};
+    if (!p.Actif && !AForcee) {
+        raison = LoadResString(ImportExportAuto_RS_ImportInactif);
+        aEnregistrer = false;
+        return;
+    }
+    if (p.Frequence != AFrequence && !AForcee) return;
+    if (!FrequenceProgrammee(p.Frequence) && !AForcee) {
+        raison = LoadResString(ImportExportAuto_RS_HoraireImport);
+        return;
+    }
+    // The source is held to the same roots as every file the server writes.
+    const int fin = FinDossier(p.Repertoire);
+    const QString confine = fin < 0 ? QString()
+                                    : base->ObjetRequis<TParametresTaches>()->FichierConfine(
+                                          p.Repertoire.left(fin), p.Repertoire.mid(fin + 1));
+    if (confine.isEmpty() || !NomSimple(p.Repertoire.mid(fin + 1))) {
+        raison = Format(LoadResString(ImportExportAuto_RS_ImportNonAutorise), {p.Repertoire});
+        return;
+    }
+    fichier = confine;
+    if (!EstFichier(fichier)) {
+        raison = LoadResString(ImportExportAuto_RS_RepertoireImport);
+        return;
+    }
+    if (FichierDejaImporte(AType, fichier)) {
+        raison = LoadResString(ImportExportAuto_RS_DejaTraite);
+        aEnregistrer = false;
+        return;
+    }
+    int lignes = 0;
+    if (RealiserImportAutomatique(AType, p, fichier, lignes)) {
+        aSignaler = false;
+        EnregistrerImportAutomatique(AType, true, lignes, fichier, {});
+    }
+}
+
+bool TImportExportAutomatique::RealiserImportAutomatique(TypeImportAsciiAutomatique AType,
+                                                         const TParametresImportAutoASCII& AParametres,
+                                                         const QString& AFichier, int& ALignes) {
+    ALignes = 0;
+    TBaseXiOV* base = Base();
+    TViewImportBaseOV vue(true, base);
+    TViewImportSimulationOV source(tsiTexteAvecSeparateur);
+    TSourceSauvegardeeOV sourceSauvegardee(source);
+    TImportExportSauvegardeFormat lecteur;
+    TCorrespondanceImport sauvegardee(true);
+    TCompteRendu compteRendu{u"Import"_qs, LoadResString(ImportExportAuto_RS_TitreImport)};
+    if (!vue.SetTableActivePourImportAutomatique(AType)) return false;
+    compteRendu.Titre =
+        Format(LoadResString(ImportExportAuto_RS_TitreImportTable), {vue.ViewTable()->Libelle()});
+    const int fin = FinDossier(AFichier);
+    const QString parametres = FichierParametres(*base->ObjetRequis<TParametresTaches>(),
+                                                 AParametres.NomFormat, AFichier.left(fin), cDefautImport);
+    if (!parametres.isEmpty() && EstFichier(parametres))
+        lecteur.LireLesParametresDImport(parametres, &vue, &sourceSauvegardee, &sauvegardee, true);
+    platform::FluxFichier flux(AFichier);
+    if (!flux.Ouvrir(QIODevice::ReadOnly)) throw EFOpenError(flux.TexteErreur() + u" : "_qs + AFichier);
+    source.SetFichierSource(&flux, AFichier);
+    source.SetViewTable(vue.ViewTable());
+    auto* import = static_cast<TImport*>(vue.Table());
+    import->PreparerImport(*source.OptionsFormat());
+    std::unique_ptr<TSourceImport> s = source.InitSourceImport(false);
+    if (!s) return false;
+    std::unique_ptr<TCorrespondanceImport> correspondance;
+    s->InitialiserCorrespondance(correspondance);
+    if (!correspondance) return false;
+    for (int i = 0; i < correspondance->NbChampsSources(); ++i) {
+        const QString colonne = correspondance->GetChampSource(i);
+        if (TChampImport* champ = sauvegardee.GetAssocie(colonne)) correspondance->Associer(colonne, champ);
+    }
+    // The passwords of the lines stay out of the traces.
+    source.SetColonnesMasquees(TViewImportSimulationOV::ColonnesDuChamp(*correspondance, u"MDP"_qs));
+    ALignes =
+        import->LancerImport(*s, *correspondance,
+                             [&](TypeCodeValidationImportExport ACode, const void*,
+                                 const EExceptionImportExport* AExcept, int ANumero, const QStringList&) {
+                                 source.HandlerErreurImportPourLog(*import, ACode, AExcept, ANumero);
+                             });
+    source.CloreFichiersLog();
+    compteRendu.Succes = ALignes > 0;
+    return compteRendu.Succes;
+}
+
+bool TImportExportAutomatique::FichierDejaImporte(TypeImportAsciiAutomatique AType, const QString& AFichier) {
+    TBaseXiOV* base = Base();
+    auto* historique = base ? base->ObjetRequis<TXiSourceImportAuto>() : nullptr;
+    if (!historique) return false;
+    const uint32_t n = historique->DerniereImportReussie(LibelleTableImportAutomatique(AType));
+    const TypeSourceImportAuto* r =
+        n && historique->ArticleExiste(n) ? historique->GetPointeurArticleExistant(n) : nullptr;
+    if (!r) return false;
+    const int fin = FinDossier(AFichier);
+    TDateTime date = 0;
+    return r->NomFichier == AFichier.mid(fin + 1) && r->CheminFichier == AFichier.left(fin + 1) &&
+           DateModification(AFichier, date) && date == r->DateModifFichier;
+}
+
+void TImportExportAutomatique::EnregistrerImportAutomatique(TypeImportAsciiAutomatique AType,
+                                                            bool ASansErreur, int ALignesOK,
+                                                            const QString& AFichier,
+                                                            const QString& ACauseErreur) {
+    TBaseXiOV* base = Base();
+    if (!base) return;
+    const TDateTime maintenant = Maintenant();
+    TDateTime date = maintenant;
+    if (!DateModification(AFichier, date)) date = maintenant;
+    const QString libelle = LibelleTableImportAutomatique(AType);
+    const int fin = FinDossier(AFichier);
+    try {
+        AppelerServiceLocal<IServiceSourceImportAuto, TypeRepliAppelLocal::SurRefus>(
+            base->ProxiesServices(), ContexteEnCours(base), false, [&](IServiceSourceImportAuto& s) {
+                uint32_t cree = 0;
+                s.Creer(libelle, maintenant, ASansErreur, ALignesOK, ACauseErreur, AFichier.left(fin + 1),
+                        AFichier.mid(fin + 1), date, TypeProduitsMessage{int64_t(PKX_OV)}, cree);
+                if (ASansErreur) s.SupprimerAnciennes(libelle, maintenant - 1.0);
+                return true;
+            });
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The history is a help to the reader: the run's outcome stands without it.
+        JournaliserImportExportAuto(u"Import"_qs, false, LoadResString(ImportExportAuto_RS_TitreImport),
+                                    QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,491 @@
+#include "exchange/tables/ImportExportProfesseur.h"
+
+#include <cmath>
+
+#include "exchange/RechercheCreationOV.h"
+#include "model/interfaces/AppelLocal.h"
+#include "model/interfaces/ContexteAppel.h"
+#include "model/interfaces/services/ServicesRessources.h"
+#include "model/parameters/ParametresTemps.h"
+#include "model/planning/PublicationSurInternet.h"
+#include "model/planning/RelationsRessource.h"
+#include "model/planning/Ressource.h"
+#include "model/schema/BaseXiOV.h"
+
+namespace orv {
+
+ORV_RESOURCESTRING(ExportProfesseur_RS_Numero, u"N° d'enseignant");
+ORV_RESOURCESTRING(ExportProfesseur_RS_UID, u"UID-Identifiant");
+ORV_RESOURCESTRING(ExportProfesseur_RS_NewUID, u"Nouvel UID-Identifiant");
+ORV_RESOURCESTRING(ExportProfesseur_RS_CAS, u"Identifiant CAS");
+ORV_RESOURCESTRING(ExportProfesseur_RS_NewCAS, u"Nouvel identifiant CAS");
+ORV_RESOURCESTRING(ExportProfesseur_RS_IdCnx, u"Identifiant de connexion");
+ORV_RESOURCESTRING(ExportProfesseur_RS_MDP, u"Mot de passe");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Code, u"Code");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Civilite, u"Civilité");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Nom, u"Nom");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Prenom, u"Prénom");
+ORV_RESOURCESTRING(ExportProfesseur_RS_NomJF, u"Nom de jeune fille");
+ORV_RESOURCESTRING(ExportProfesseur_RS_DateNais, u"Né(e) le");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Adresse1, u"Adresse 1");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Adresse2, u"Adresse 2");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Adresse3, u"Adresse 3");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Adresse4, u"Adresse 4");
+ORV_RESOURCESTRING(ExportProfesseur_RS_CP, u"Code postal");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Ville, u"Ville");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Province, u"Province");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Pays, u"Pays");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Tel, u"Téléphone fixe");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Portable, u"Téléphone portable");
+ORV_RESOURCESTRING(ExportProfesseur_RS_IndicTel, u"Téléphone portable avec indicatif");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Email, u"Adresse e-mail");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Familles, u"Famille");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Apport, u"Apport");
+ORV_RESOURCESTRING(ExportProfesseur_RS_MHJ, u"Maxi Heures par jour");
+ORV_RESOURCESTRING(ExportProfesseur_RS_MHH, u"Maxi Heures Hebdomadaire");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Matiere, u"Matière");
+ORV_RESOURCESTRING(ExportProfesseur_RS_MatNom, u"Libellé");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Promotion, u"Promotion");
+ORV_RESOURCESTRING(ExportProfesseur_RS_AnTaux, u"Occupation : Taux");
+ORV_RESOURCESTRING(ExportProfesseur_RS_AnDuree, u"Occupation : Durée de cours");
+ORV_RESOURCESTRING(ExportProfesseur_RS_AnVol, u"Occupation : Volume horaire");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Total, u"Total");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Pond, u"Pondération");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Ecart, u"Ecart");
+ORV_RESOURCESTRING(ExportProfesseur_RS_PerTaux, u"Occ. période : Taux");
+ORV_RESOURCESTRING(ExportProfesseur_RS_PerDuree, u"Occ. période : Durée");
+ORV_RESOURCESTRING(ExportProfesseur_RS_PerVol, u"Occ. période : Volume");
+ORV_RESOURCESTRING(ExportProfesseur_RS_T1, u"T1");
+ORV_RESOURCESTRING(ExportProfesseur_RS_T2, u"T2");
+ORV_RESOURCESTRING(ExportProfesseur_RS_T2Real, u"T2 réalisé");
+ORV_RESOURCESTRING(ExportProfesseur_RS_T3Real, u"T3 réalisé");
+ORV_RESOURCESTRING(ExportProfesseur_RS_Coordonnees, u"Coordonnées");
+
+namespace {
+
+using TGenre = TypeGenreRessource;
+
+const std::vector<TypeViewImportExportPRS>& Lignes() {
+    static const std::vector<TypeViewImportExportPRS> l = {
+        {u"NUMERO"_qs, &ExportProfesseur_RS_Numero, 10},
+        {u"PROF"_qs, nullptr, 0},
+        {u"UID"_qs, &ExportProfesseur_RS_UID, 80},
+        {u"NEW_UID"_qs, &ExportProfesseur_RS_NewUID, 80},
+        {u"CAS"_qs, &ExportProfesseur_RS_CAS, 80},
+        {u"NEW_CAS"_qs, &ExportProfesseur_RS_NewCAS, 80},
+        {u"IDCnX"_qs, &ExportProfesseur_RS_IdCnx, 80},
+        {u"MDP"_qs, &ExportProfesseur_RS_MDP, 30},
+        {u"CODE"_qs, &ExportProfesseur_RS_Code, 16},
+        {u"CIVILITE"_qs, &ExportProfesseur_RS_Civilite, 25},
+        {u"NOM"_qs, &ExportProfesseur_RS_Nom, 30},
+        {u"PRENOM"_qs, &ExportProfesseur_RS_Prenom, 30},
+        {u"NOMJEUNEFILLE"_qs, &ExportProfesseur_RS_NomJF, 30},
+        {u"DATENAIS"_qs, &ExportProfesseur_RS_DateNais, 10},
+        {u"ADRESSE1"_qs, &ExportProfesseur_RS_Adresse1, 60},
+        {u"ADRESSE2"_qs, &ExportProfesseur_RS_Adresse2, 60},
+        {u"ADRESSE3"_qs, &ExportProfesseur_RS_Adresse3, 60},
+        {u"ADRESSE4"_qs, &ExportProfesseur_RS_Adresse4, 60},
+        {u"CODEPOSTAL"_qs, &ExportProfesseur_RS_CP, 5},
+        {u"VILLE"_qs, &ExportProfesseur_RS_Ville, 30},
+        {u"PROVINCE"_qs, &ExportProfesseur_RS_Province, 2},
+        {u"PAYS"_qs, &ExportProfesseur_RS_Pays, 30},
+        {u"TEL"_qs, &ExportProfesseur_RS_Tel, 20},
+        {u"PORTABLE"_qs, &ExportProfesseur_RS_Portable, 20},
+        {u"INDICTEL"_qs, &ExportProfesseur_RS_IndicTel, 20},
+        {u"EMAIL"_qs, &ExportProfesseur_RS_Email, 60},
+        {u"FAMILLES"_qs, &ExportProfesseur_RS_Familles, 255},
+        {u"APPORT"_qs, &ExportProfesseur_RS_Apport, 8},
+        {u"MHJ"_qs, &ExportProfesseur_RS_MHJ, 8},
+        {u"MHH"_qs, &ExportProfesseur_RS_MHH, 8},
+        {u"MATIERE"_qs, &ExportProfesseur_RS_Matiere, 0},
+        {u"MAT_NOM"_qs, &ExportProfesseur_RS_MatNom, 255},
+        {u"MAT_CODE"_qs, &ExportProfesseur_RS_Code, 255},
+        {u"MAT_ID"_qs, &ExportProfesseur_RS_UID, 255},
+        {u"Diplomes"_qs, &ExportProfesseur_RS_Promotion, 0},
+        {u"AN_TAUX"_qs, &ExportProfesseur_RS_AnTaux, 8},
+        {u"AN_DUREE"_qs, &ExportProfesseur_RS_AnDuree, 8},
+        {u"AN_VOL"_qs, &ExportProfesseur_RS_AnVol, 16},
+        {u"TOTAL"_qs, &ExportProfesseur_RS_Total, 8},
+        {u"POND"_qs, &ExportProfesseur_RS_Pond, 8},
+        {u"ECART"_qs, &ExportProfesseur_RS_Ecart, 8},
+        {u"PER_TAUX"_qs, &ExportProfesseur_RS_PerTaux, 8},
+        {u"PER_DUREE"_qs, &ExportProfesseur_RS_PerDuree, 8},
+        {u"PER_VOL"_qs, &ExportProfesseur_RS_PerVol, 16},
+        {u"T1PERIODE"_qs, &ExportProfesseur_RS_T1, 8},
+        {u"T2PERIODE"_qs, &ExportProfesseur_RS_T2, 8},
+        {u"T2REALPER"_qs, &ExportProfesseur_RS_T2Real, 8},
+        {u"T3REALPER"_qs, &ExportProfesseur_RS_T3Real, 8},
+    };
+    return l;
+}
+
+// The rows that only a client's export fills: the occupation of the teacher.
+bool EstLigneOccupation(const QString& ANom) {
+    static const QStringList l = {u"AN_TAUX"_qs,  u"AN_DUREE"_qs,  u"AN_VOL"_qs,
+                                  u"PER_TAUX"_qs, u"PER_DUREE"_qs, u"PER_VOL"_qs,
+                                  u"TOTAL"_qs,    u"POND"_qs,      u"ECART"_qs};
+    return l.contains(ANom);
+}
+
+int32_t CentiemesHeure(TypeDuree ADuree) {
+    return int32_t(std::lround(double(ADuree) * 24.0 * 100.0));
+}
+
+template <class F>
+bool ModifierRessource(TBaseXiOV* ABase, F&& AModifier) {
+    return AppelerServiceLocal<IServiceRessource, TypeRepliAppelLocal::SurRefus>(
+        ABase->ProxiesServices(), ContexteEnCours(ABase), false, [&](IServiceRessource& s) {
+            AModifier(s);
+            return true;
+        });
+}
+
+}  // namespace
+
+// --- Export ---
+
+TListeViewImportExportChamps TExportProfesseur::ConstruireListeViewChamps(bool ASurModeAutomatique) {
+    TListeViewImportExportChamps l;
+    for (const TypeViewImportExportPRS& r : Lignes()) {
+        if (ASurModeAutomatique && EstLigneOccupation(r.NomRef)) {
+            l.push_back({});
+            continue;
+        }
+        l.push_back({r.NomRef, r.NomAffichage ? LoadResString(*r.NomAffichage) : QString(), r.TailleFixe});
+    }
+    l = TChampExportEnseignants::RemplacerRacineListeViewChamps(u"PROF"_qs, l);
+    l = TChampExportMatieres::RemplacerRacineListeViewChamps(u"MATIERE"_qs, l);
+    return TChampExportPromotions::RemplacerRacineListeViewChamps(u"Diplomes"_qs, l);
+}
+
+void TExportProfesseur::DeclarerChamps() {
+    TExportOV::DeclarerChamps();
+    const auto chaine = [this](const char16_t* ANom, const char16_t* AColonne) {
+        return AjouterChamp(std::make_unique<TChampExportString>(QString::fromUtf16(ANom),
+                                                                 QString::fromUtf16(AColonne), false));
+    };
+    FNumero = chaine(u"NUMERO", u"NUMERO");
+    FProf = AjouterChamp(std::make_unique<TChampExportEnseignants>(u"PROF"_qs));
+    FNomJF = chaine(u"NOMJEUNEFILLE", u"NOMJF");
+    FEmail = chaine(u"EMAIL", u"EMAIL");
+    FDDN = AjouterChamp(std::make_unique<TChampExportDate>(u"DATENAIS"_qs, u"DATEDENAIS"_qs, false));
+    for (int i = 0; i < 4; ++i) {
+        const QString n = u"ADRESSE"_qs + QString::number(i + 1);
+        FAdr[i] = AjouterChamp(std::make_unique<TChampExportString>(n, n, false));
+    }
+    FCP = chaine(u"CODEPOSTAL", u"CP");
+    FFixe = chaine(u"TEL", u"FIXE");
+    FPortable = AjouterChamp(std::make_unique<TChampExportPortableOV>(u"PORTABLE"_qs, u"PORTABLE"_qs, false));
+    FIndicTel =
+        AjouterChamp(std::make_unique<TChampExportPortableOV>(u"INDICTEL"_qs, u"PORTINDIC"_qs, false));
+    FIdCnx = chaine(u"IDCnX", u"IDCNX");
+    FFamilles = AjouterChamp(std::make_unique<TChampExportFamillesOV>(
+        u"FAMILLES"_qs, u"FAMILLE"_qs, TypeGenreFamilles::GF_Professeurs, true, FXiBase));
+    FApport = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"APPORT"_qs, u"APPORT"_qs, false, FXiBase));
+    FMHJ = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHJ"_qs, u"MHJ"_qs, false, FXiBase));
+    FMHH = AjouterChamp(std::make_unique<TChampExportDureeOV>(u"MHH"_qs, u"MHH"_qs, false, FXiBase));
+    FMatiere = AjouterChamp(std::make_unique<TChampExportMatieres>(u"MATIERE"_qs));
+}
+
+void TExportProfesseur::InitialiserExport(TCibleExport&) {
+    TChampImportExport::SetLocaleMode(LCID_FRANCAIS);
+    FCptData = 0;
+    FCptSsLigne = 1;
+    FListeProfs.clear();
+    // The extraction is a client's; the server's runs take every teacher.
+    FXiBase->ObjetRequis<TXiRessource>()->ListerRessourcesDeGenre(TGenre::Professeur, FListeProfs);
+    if (FProgression) {
+        FProgression->SetValeurMax(uint32_t(FListeProfs.size()));
+        FProgression->SetValeur(0);
+    }
+}
+
+bool TExportProfesseur::ProchainTupleExport(TCibleExport& ACible, TCorrespondanceExport& ACorresp) {
+    TOptionsFormatImportExport& format = *ACible.GetOptionsFormat();
+    const bool uneParLigne = format.FOptionListe == tfelUneParLigne;
+    if (FCptData < 1) {
+        FCptData = 1;
+    } else if (uneParLigne && ACorresp.ConcerneChamp(FFamilles)) {
+        if (++FCptSsLigne > FFamilles->GetNombreLignes()) {
+            FCptSsLigne = 1;
+            ++FCptData;
+        }
+    } else {
+        ++FCptData;
+    }
+    if (FCptData > int(FListeProfs.size())) return false;
+    if (FCptSsLigne == 1) RemplirLigne(ACible);
+    FNumero->FVal = QString::number(FCptData);
+    if (uneParLigne) FNumero->FVal += u'.' + QString::number(FCptSsLigne).rightJustified(3, u'0');
+    return true;
+}
+
+void TExportProfesseur::RemplirLigne(TCibleExport& ACible) {
+    const uint32_t n = FListeProfs[size_t(FCptData - 1)];
+    const TypeRessource& r = *FXiBase->ObjetRequis<TXiRessource>()->GetPointeurArticleExistant(n);
+    FProf->SetUneValeur(FXiBase, n);
+    FNomJF->FVal = r.NomJF;
+    FEmail->FVal = r.Email;
+    FDDN->FVal = r.InfoNaissance.Date;
+    const QString* adresses[4] = {&r.Adresse.Adresse1, &r.Adresse.Adresse2, &r.Adresse.Adresse3,
+                                  &r.Adresse.Adresse4};
+    for (int i = 0; i < 4; ++i) FAdr[i]->FVal = *adresses[i];
+    FCP->FVal = r.Adresse.CodePostal;
+    FFixe->FVal = r.Telephone.Fixe;
+    FPortable->SetValeur(r.Telephone.Portable, false);
+    FIndicTel->SetValeur(r.Telephone.Portable, true);
+    FIdCnx->FVal = r.IdentifiantConnexion;
+    FFamilles->SetValeur(*ACible.GetOptionsFormat(), n, -1);
+    FApport->SetEnCentiemeHeure(r.QuotiteService);
+    FMHJ->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresJour, 0)));
+    FMHH->SetEnNombreDePlaces(uint32_t(std::max(r.MaxHeuresHebdo, 0)));
+    FMatiere->SetValeurs(FXiBase,
+                         FXiBase->ObjetRequis<TXiRelationRessourceMatiere>()->ListerMatieresDeRessource(n));
+}
+
+TypeListeString TExportProfesseur::GetNomRefChampsParNomColonneAffichage(const QString&) {
+    return {};
+}
+
+// --- Import ---
+
+TImportProfesseur::~TImportProfesseur() = default;
+
+const std::vector<TypeViewImportExportPRS>& TImportProfesseur::ListeViewChamps() {
+    return Lignes();
+}
+
+const std::vector<TypeViewImportExportChampCategorie>& TImportProfesseur::Categories() {
+    static const std::vector<TypeViewImportExportChampCategorie> c = [] {
+        std::vector<TypeViewImportExportChampCategorie> r;
+        for (const char16_t* n : {u"ADRESSE1", u"ADRESSE2", u"ADRESSE3", u"ADRESSE4", u"CODEPOSTAL", u"VILLE",
+                                  u"PROVINCE", u"PAYS", u"EMAIL", u"TEL", u"PORTABLE", u"INDICTEL"})
+            r.push_back({QString::fromUtf16(n), &ExportProfesseur_RS_Coordonnees});
+        for (const char16_t* n : {u"MAT_NOM", u"MAT_CODE", u"MAT_ID"})
+            r.push_back({QString::fromUtf16(n), &ExportProfesseur_RS_Matiere});
+        return r;
+    }();
+    return c;
+}
+
+void TImportProfesseur::DeclarerChamps() {
+    TImportOV::DeclarerChamps();
+    const auto chaine = [](const char16_t* ANom, int ALgMax) {
+        return std::make_unique<TChampImportString>(QString::fromUtf16(ANom), false, ALgMax);
+    };
+    auto cas = chaine(u"CAS", 80);
+    auto uid = chaine(u"UID", 80);
+    auto nom = chaine(u"NOM", 30);
+    FCAS = cas.get();
+    FIdent = uid.get();
+    FNom = nom.get();
+    std::vector<std::unique_ptr<TChampImportExport>> id;
+    id.push_back(std::move(cas));
+    id.push_back(std::move(uid));
+    id.push_back(std::move(nom));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(id), u"IDOUNOM"_qs, true));
+    FNewCAS = AjouterChamp(chaine(u"NEW_CAS", 80));
+    FNewId = AjouterChamp(chaine(u"NEW_UID", 80));
+    FCode = AjouterChamp(chaine(u"CODE", 16));
+    FNomJF = AjouterChamp(chaine(u"NOMJEUNEFILLE", 30));
+    FPrenom = AjouterChamp(chaine(u"PRENOM", 30));
+    FEmail = AjouterChamp(chaine(u"EMAIL", 60));
+    FDDN = AjouterChamp(std::make_unique<TChampImportDate>(u"DATENAIS"_qs, false));
+    for (int i = 0; i < 4; ++i)
+        FAdr[i] = AjouterChamp(
+            std::make_unique<TChampImportString>(u"ADRESSE"_qs + QString::number(i + 1), false, 60));
+    FCP = AjouterChamp(chaine(u"CODEPOSTAL", 5));
+    FFixe = AjouterChamp(chaine(u"TEL", 20));
+    FPort = AjouterChamp(chaine(u"PORTABLE", 20));
+    FFamille = AjouterChamp(std::make_unique<TChampImportFamillesOV>(
+        u"FAMILLES"_qs, false, TypeGenreFamilles::GF_Professeurs, FXiBase));
+    FApport = AjouterChamp(std::make_unique<TChampImportDuree>(u"APPORT"_qs, false));
+    FMHJ = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHJ"_qs, false, FXiBase));
+    FMHH = AjouterChamp(std::make_unique<TChampImportDureeOV>(u"MHH"_qs, false, FXiBase));
+    if (FXiBase) {
+        if (const TParametresTemps* t = FXiBase->ObjetRequis<TParametresTemps>()) {
+            FMHJ->SetMaxEnNombreDePlaces(t->PlacesParJour());
+            FMHH->SetMaxEnNombreDePlaces(t->NombrePlacesSemaine());
+        }
+    }
+    auto matId = std::make_unique<TChampImportListe>(u"MAT_ID"_qs, false, 255);
+    auto matNom = std::make_unique<TChampImportListe>(u"MAT_NOM"_qs, false, 255);
+    auto matCode = std::make_unique<TChampImportListe>(u"MAT_CODE"_qs, false, 255);
+    FMatiereID = matId.get();
+    FMatiereNom = matNom.get();
+    FMatiereCode = matCode.get();
+    std::vector<std::unique_ptr<TChampImportExport>> idOuNom;
+    idOuNom.push_back(std::move(matId));
+    idOuNom.push_back(std::move(matNom));
+    std::vector<std::unique_ptr<TChampImportExport>> mat;
+    mat.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(idOuNom),
+                                                                             u"MAT_IDOUNOM"_qs, true));
+    mat.push_back(std::move(matCode));
+    AjouterChamp(
+        TChampImportExport::CreateComposite<TChampImportComposite>(std::move(mat), u"MAT_Prof"_qs, false));
+    FIdCnx = AjouterChamp(chaine(u"IDCnX", 80));
+    int minimum = 8;
+    if (FXiBase)
+        if (auto* pub = FXiBase->ObjetRequis<TXiPublicationSurInternet>())
+            if (const uint32_t l = pub->GetLongueurMotDePasse()) minimum = int(l);
+    FMDP = AjouterChamp(std::make_unique<TChampImportString>(u"MDP"_qs, false, 30, minimum));
+}
+
+void TImportProfesseur::InitialiserImport(TCorrespondanceImport& ACorresp) {
+    TImportOV::InitialiserImport(ACorresp);
+    FNbLigneIgnoree = 0;
+    FFamille->InitialiserImport(ACorresp);
+    if (!FRecherche && FXiBase) FRecherche = std::make_unique<TRechercheCreationOV>(*FXiBase);
+}
+
+bool TImportProfesseur::Renseigne(const TChampImport* AChamp, const TCorrespondanceImport& ACorresp) const {
+    return ACorresp.ConcerneChamp(AChamp) && AChamp->ValeurEstRenseignee();
+}
+
+QString TImportProfesseur::Valeur(const TChampImportString* AChamp,
+                                  const TCorrespondanceImport& ACorresp) const {
+    return Renseigne(AChamp, ACorresp) ? AChamp->Val() : QString();
+}
+
+bool TImportProfesseur::ValiderTuple(int, TCorrespondanceImport& ACorresp, const TypeHandlerImportExport&) {
+    if (FEnSimulation) return true;
+    bool cree = false, homonyme = false;
+    const uint32_t prof = FRecherche->TrouverOuCreerProfesseurParIdentifiant(
+        Valeur(FCAS, ACorresp), Valeur(FIdent, ACorresp), Valeur(FNom, ACorresp), Valeur(FPrenom, ACorresp),
+        Valeur(FCode, ACorresp), 0, cree, homonyme);
+    if (prof == 0) return false;
+    if (cree) AjouterCreationEntite(homonyme ? u"ProfHomonyme"_qs : u"Professeur"_qs, true);
+    bool modifie = false, erreurCAS = false;
+    if (!MettreAJour(prof, ACorresp, modifie, erreurCAS)) return false;
+    if (Renseigne(FMatiereNom, ACorresp) || Renseigne(FMatiereID, ACorresp))
+        modifie = LierMatieres(prof, ACorresp) || modifie;
+    if (!cree && modifie) AjouterModificationEntite(u"Professeur"_qs, true);
+    if (erreurCAS) {
+        if (cree)
+            AjouterCreationEntite(u"ErrIdCAS"_qs, false);
+        else
+            AjouterModificationEntite(u"ErrIdCAS"_qs, false);
+    }
+    return true;
+}
+
+bool TImportProfesseur::MettreAJour(uint32_t AProf, const TCorrespondanceImport& ACorresp, bool& AModifie,
+                                    bool& AErreurCAS) {
+    TXiRessource& ressources = *FXiBase->ObjetRequis<TXiRessource>();
+    TypeRessource r = *ressources.GetPointeurArticleExistant(AProf);
+    bool statut = true;
+    // The identifiers first: a CAS identifier another resource holds is kept as it was.
+    const QString newCAS = Valeur(FNewCAS, ACorresp), cas = Valeur(FCAS, ACorresp);
+    if ((!newCAS.isEmpty() && newCAS != r.IdentifiantCAS) || (!cas.isEmpty() && r.IdentifiantCAS.isEmpty())) {
+        const QString valeur = newCAS.isEmpty() ? cas : newCAS;
+        std::vector<uint32_t> tenants;
+        for (const TGenre g : {TGenre::Professeur, TGenre::Groupe, TGenre::Classe, TGenre::TD, TGenre::Option,
+                               TGenre::Salle}) {
+            const uint32_t autre = FRecherche->ChercherRessourceParIdentifiantCAS(g, valeur);
+            if (autre != 0 && autre != AProf) tenants.push_back(autre);
+        }
+        if (!tenants.empty()) {
+            AErreurCAS = true;
+        } else {
+            statut = ModifierRessource(
+                FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiantCAS(AProf, valeur); });
+            AModifie = true;
+        }
+    }
+    const QString newId = Valeur(FNewId, ACorresp), id = Valeur(FIdent, ACorresp);
+    if ((!newId.isEmpty() && newId != r.Identifiant) || (!id.isEmpty() && r.Identifiant.isEmpty())) {
+        AModifie = true;
+        const QString valeur = newId.isEmpty() ? id : newId;
+        statut =
+            ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.ModifierIdentifiant(AProf, valeur); }) &&
+            statut;
+    }
+    if (!statut) return false;
+    r = *ressources.GetPointeurArticleExistant(AProf);
+
+    // The text fields and the record's field each is copied into.
+    struct TTexte {
+        TChampImportString* Champ;
+        QString* Cible;
+    };
+    const TTexte textes[] = {
+        {FCode, &r.Code},
+        {FEmail, &r.Email},
+        {FNomJF, &r.NomJF},
+        {FAdr[0], &r.Adresse.Adresse1},
+        {FAdr[1], &r.Adresse.Adresse2},
+        {FAdr[2], &r.Adresse.Adresse3},
+        {FAdr[3], &r.Adresse.Adresse4},
+        {FCP, &r.Adresse.CodePostal},
+        {FFixe, &r.Telephone.Fixe},
+        {FPort, &r.Telephone.Portable.Numero},
+        {FIdCnx, &r.IdentifiantConnexion},
+        {FMDP, &r.MotDePasse},
+    };
+    bool aEcrire = Renseigne(FPrenom, ACorresp) && r.Prenom.isEmpty() && FPrenom->Val() != r.Prenom;
+    for (const TTexte& t : textes)
+        if (Renseigne(t.Champ, ACorresp) && t.Champ->Val() != *t.Cible) aEcrire = true;
+    if (Renseigne(FDDN, ACorresp) && FDDN->Val() != r.InfoNaissance.Date) aEcrire = true;
+    if (Renseigne(FApport, ACorresp) && CentiemesHeure(FApport->Val()) != r.QuotiteService) aEcrire = true;
+    if (Renseigne(FMHJ, ACorresp) && FMHJ->GetEnNombreDePlaces() != r.MaxHeuresJour) aEcrire = true;
+    if (Renseigne(FMHH, ACorresp) && FMHH->GetEnNombreDePlaces() != r.MaxHeuresHebdo) aEcrire = true;
+    if (aEcrire) {
+        // A given first name is written with any other change, even over one already set.
+        AModifie = true;
+        if (Renseigne(FPrenom, ACorresp)) r.Prenom = FPrenom->Val();
+        for (const TTexte& t : textes)
+            if (Renseigne(t.Champ, ACorresp)) *t.Cible = t.Champ->Val();
+        if (Renseigne(FDDN, ACorresp)) r.InfoNaissance.Date = FDDN->Val();
+        if (Renseigne(FApport, ACorresp)) r.QuotiteService = CentiemesHeure(FApport->Val());
+        if (Renseigne(FMHJ, ACorresp)) r.MaxHeuresJour = FMHJ->GetEnNombreDePlaces();
+        if (Renseigne(FMHH, ACorresp)) r.MaxHeuresHebdo = FMHH->GetEnNombreDePlaces();
+        statut = ModifierRessource(FXiBase, [&](IServiceRessource& s) { s.Modifier(AProf, r); });
+    }
+    if (statut && Renseigne(FFamille, ACorresp)) FFamille->CreerEtAssocierFamilles(AProf);
+    return statut;
+}
+
+bool TImportProfesseur::LierMatieres(uint32_t AProf, const TCorrespondanceImport& ACorresp) {
+    const TChampImportListe* ids = Renseigne(FMatiereID, ACorresp) ? FMatiereID : nullptr;
+    const TChampImportListe* noms = Renseigne(FMatiereNom, ACorresp) ? FMatiereNom : nullptr;
+    const TChampImportListe* codes = Renseigne(FMatiereCode, ACorresp) ? FMatiereCode : nullptr;
+    // Lists of different lengths cannot be paired: nothing is linked.
+    if (ids && noms && ids->NbValeurs() != noms->NbValeurs()) return false;
+    if (noms && codes && noms->NbValeurs() != codes->NbValeurs()) return false;
+    const auto valeur = [](const TChampImportListe* AListe, int i) {
+        return AListe ? AListe->GetValeur(i) : QString();
+    };
+    std::vector<uint32_t> matieres;
+    const int n = ids ? ids->NbValeurs() : noms ? noms->NbValeurs() : 0;
+    for (int i = 0; i < n; ++i) {
+        bool cree = false;
+        const uint32_t m = ids ? FRecherche->TrouverOuCreerMatiereParIdentifiant(
+                                     valeur(noms, i), valeur(codes, i), ids->GetValeur(i), cree)
+                               : FRecherche->TrouverOuCreerMatiere(valeur(noms, i), valeur(codes, i), cree);
+        if (cree) AjouterCreationEntite(u"Matiere"_qs, false);
+        if (m) matieres.push_back(m);
+    }
+    auto& relations = *FXiBase->ObjetRequis<TXiRelationRessourceMatiere>();
+    bool modifie = false;
+    for (const uint32_t m : matieres) {
+        const std::vector<uint32_t> deja = relations.ListerMatieresDeRessource(AProf);
+        if (std::find(deja.begin(), deja.end(), m) != deja.end()) continue;
+        modifie = ModifierRessource(FXiBase,
+                                    [&](IServiceRessource& s) {
+                                        uint32_t relation = 0;
+                                        s.AjouterMatiere(AProf, m, TGenre::Professeur, relation, 0);
+                                    }) ||
+                  modifie;
+    }
+    return modifie;
+}
+
+void TImportProfesseur::ValiderEtTransfererImport(const TypeHandlerImportExport&, TCorrespondanceImport&) {
+    if (FFamille->NbCreationFamille() > 0)
+        AjouterCreationEntite(u"Famille"_qs, false, FFamille->NbCreationFamille());
+    if (FFamille->NbCreationSousFamille() > 0)
+        AjouterCreationEntite(u"SousFamille"_qs, false, FFamille->NbCreationSousFamille());
+}
+
+}  // namespace orv

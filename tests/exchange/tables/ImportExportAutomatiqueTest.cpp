@@ -1,0 +1,215 @@
+// The scheduled text exports and imports on an empty served base: what each setting makes
+// of a run, what the journal says, and the history that keeps a file from being imported
+// twice.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "exchange/SauvegardeFormat.h"
+#include "exchange/tables/CatalogueTables.h"
+#include "exchange/tables/ImportExportAutomatique.h"
+#include "foundation/runtime/DateHeure.h"
+#include "foundation/runtime/Extensions.h"
+#include "model/planning/RapportsImport.h"
+#include "model/planning/Ressource.h"
+#include "support/BaseServieVide.h"
+#include "support/JournauxTemoin.h"
+
+namespace orv {
+namespace {
+
+using TE = TypeExportAsciiAutomatique;
+using TI = TypeImportAsciiAutomatique;
+using TF = TypeFrequenceImportExport;
+
+// Runs dated by the test.
+class TImportExportAutomatiqueDate : public TImportExportAutomatique {
+public:
+    using TImportExportAutomatique::TImportExportAutomatique;
+    TDateTime Date = 46000.5;
+
+protected:
+    TDateTime Maintenant() const override { return Date; }
+};
+
+class ImportExportAutomatiqueTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(B.Creer());
+        Journaux = orv::Creer<test::TJournauxTemoin>();
+        TSingletonDictionnaireExtensions::AjouterExtension(IJournauxEvenements::IID,
+                                                           static_cast<IJournauxEvenements*>(Journaux.get()));
+        Runs = orv::Creer<TImportExportAutomatiqueDate>(&B.Base());
+        Exports = B.Dossier.filePath(u"exports"_qs);
+        ASSERT_TRUE(QDir().mkpath(Exports));
+    }
+    void TearDown() override {
+        TSingletonDictionnaireExtensions::SupprimerExtension(IJournauxEvenements::IID);
+    }
+
+    void ParametrerExport(bool AActif, const QString& ARepertoire,
+                          TF AFrequence = TF::FE_IntervalleRegulier) {
+        B.Table<TParametresTaches>().SetExportAutoASCII(
+            TE::teaEnseignant, {QString(), ARepertoire, u"profs"_qs, u".txt"_qs, AActif, AFrequence, 0, 1});
+    }
+    void ParametrerImport(bool AActif, const QString& AFichier) {
+        B.Table<TParametresTaches>().SetImportAutoASCII(
+            TI::tiaEnseignant, {QString(), AFichier, AActif, TF::FE_IntervalleRegulier, 0, 1});
+    }
+    // The saved settings beside the file: ';', one header line, column 1 to NOM, 2 to PRENOM.
+    void EcrireParametresImport(const QString& ADossier) {
+        TViewImportBaseOV vue(true, &B.Base());
+        ASSERT_TRUE(vue.SetTableActivePourImportAutomatique(TI::tiaEnseignant));
+        TViewImportSimulationOV source(tsiTexteAvecSeparateur);
+        source.ViewSourceTxt()->FSeparateurChamps = u';';
+        TSourceSauvegardeeOV sauvegardee(source);
+        TCorrespondanceImport correspondance(true);
+        auto* import = vue.Table();
+        for (const auto& [colonne, champ] : {std::pair{u"1"_qs, u"NOM"_qs}, {u"2"_qs, u"PRENOM"_qs}})
+            correspondance.Associer(colonne, static_cast<TImport*>(import)->GetChampParPath(
+                                                 import->GetPathChampParNomRef(champ)));
+        TImportExportSauvegardeFormat ecrivain;
+        ecrivain.EcrireLesParametresDImport(ADossier + u"/DefautImportAuto.xml"_qs, &vue, &sauvegardee,
+                                            &correspondance);
+    }
+    std::vector<TypeSourceImportAuto> Historique() {
+        std::vector<TypeSourceImportAuto> l;
+        auto& h = B.Table<TXiSourceImportAuto>();
+        for (uint32_t n = 1; n <= uint32_t(h.NombreArticles() + 64); ++n)
+            if (h.ArticleExiste(n)) l.push_back(*h.GetPointeurArticleExistant(n));
+        return l;
+    }
+    int NombreProfesseurs() {
+        return B.Table<TXiRessource>().NombreRessourcesDeGenre(TypeGenreRessource::Professeur);
+    }
+    QString DernierEvenement() const {
+        return Journaux->Evenements.isEmpty() ? QString() : Journaux->Evenements.last();
+    }
+
+    test::TBaseServieVide B;
+    Ref<test::TJournauxTemoin> Journaux;
+    Ref<TImportExportAutomatiqueDate> Runs;
+    QString Exports;
+};
+
+TEST_F(ImportExportAutomatiqueTest, AnExportWithoutSettingsFileWritesTheEngineDefaults) {
+    ParametrerExport(true, Exports);
+    Runs->ExporterAutoASCII(TE::teaEnseignant, TF::FE_IntervalleRegulier);
+    QFile f(Exports + u"/profs.txt"_qs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << Journaux->Evenements.join(u'\n').toStdString();
+    // UTF-16 with its mark, a header line (no column chosen: an empty one).
+    EXPECT_TRUE(f.readAll().startsWith("\xFF\xFE"));
+    EXPECT_EQ(DernierEvenement(),
+              u"Export|Informations|Export automatique : Enseignants|Succès de l'opération|1"_qs);
+}
+
+TEST_F(ImportExportAutomatiqueTest, ExportsThatDoNotStartSayWhyAndWriteNothing) {
+    struct Cas {
+        const char* Nom;
+        bool Actif;
+        QString Repertoire;
+        TF Frequence;
+        bool Forcee;
+        QString Evenement;  // empty: nothing journaled
+    };
+    const QString echec = u"Export|Anomalie|Export automatique|Echec de l'opération:"_qs;
+    const Cas cas[] = {
+        {"inactive", false, Exports, TF::FE_IntervalleRegulier, false, echec + u"Export auto inactif|1"_qs},
+        {"another frequency", true, Exports, TF::FE_HeureFixe, false, echec + u"|1"_qs},
+        {"removed folder", true, Exports + u"/parti"_qs, TF::FE_IntervalleRegulier, false,
+         echec + u"Répertoire d'export introuvable|1"_qs},
+        {"outside the allowed roots", true, u"/etc"_qs, TF::FE_IntervalleRegulier, false,
+         echec + u"Fichier d'export non autorisé : /etc/profs.txt|1"_qs},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Journaux->Evenements.clear();
+        ParametrerExport(c.Actif, c.Repertoire, c.Frequence);
+        Runs->LancerExportAutomatique(TE::teaEnseignant, TF::FE_IntervalleRegulier, c.Forcee);
+        EXPECT_EQ(Journaux->Evenements, QStringList{c.Evenement});
+        EXPECT_FALSE(QFile::exists(c.Repertoire + u"/profs.txt"_qs));
+    }
+    // Forced, an inactive setting of another frequency runs.
+    ParametrerExport(false, Exports, TF::FE_Fermeture);
+    Runs->LancerExportAutomatique(TE::teaEnseignant, TF::FE_IntervalleRegulier, true);
+    EXPECT_TRUE(QFile::exists(Exports + u"/profs.txt"_qs));
+    // A kind whose table is absent fails rather than exporting another.
+    Journaux->Evenements.clear();
+    B.Table<TParametresTaches>().SetExportAutoASCII(
+        TE::teaEtudiant,
+        {QString(), Exports, u"etudiants"_qs, u".txt"_qs, true, TF::FE_IntervalleRegulier, 0, 1});
+    Runs->ExporterAutoASCII(TE::teaEtudiant, TF::FE_IntervalleRegulier);
+    EXPECT_FALSE(QFile::exists(Exports + u"/etudiants.txt"_qs));
+    EXPECT_TRUE(DernierEvenement().contains(u"Anomalie"_qs));
+}
+
+TEST_F(ImportExportAutomatiqueTest, AMissingFileIsRecordedAndAFileIsImportedOnceWhileUnchanged) {
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ParametrerImport(true, fichier);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(
+        DernierEvenement(),
+        u"Import|Anomalie|Import automatique|Echec de l'opération:Répertoire d'import introuvable|1"_qs);
+    ASSERT_EQ(Historique().size(), 1u);
+    EXPECT_FALSE(Historique()[0].SansErreur);
+    EXPECT_EQ(Historique()[0].CauseErreur, u"Répertoire d'import introuvable"_qs);
+
+    ASSERT_NO_FATAL_FAILURE(EcrireParametresImport(Exports));
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("NOM;PRENOM\r\nDurand;Ana\r\nMartin;L\xC3\xA9o\r\n");
+    }
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+    EXPECT_EQ(NombreProfesseurs(), 2);
+    std::vector<TypeSourceImportAuto> h = Historique();
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_TRUE(h[1].SansErreur);
+    EXPECT_EQ(h[1].LignesOK, 2);
+    EXPECT_EQ(h[1].TypeDonnees, u"Enseignants"_qs);
+    EXPECT_EQ(h[1].NomFichier, u"profs.csv"_qs);
+    EXPECT_EQ(h[1].CheminFichier, Exports + u'/');
+
+    // The same file again: refused, nothing recorded.
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier déjà traité|1"_qs);
+    EXPECT_EQ(Historique().size(), 2u);
+
+    // Touched two days later: imported again, and the records of its label older than a day go.
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    Runs->Date += 2;
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Informations|Import automatique : Enseignants|Succès de l'opération|1"_qs);
+    h = Historique();
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(h[0].DateDImport, Runs->Date);
+    EXPECT_EQ(NombreProfesseurs(), 2);  // the same teachers, found again
+}
+
+TEST_F(ImportExportAutomatiqueTest, AnInactiveImportOrOneOutsideTheRootsTouchesNothing) {
+    const QString fichier = Exports + u"/profs.csv"_qs;
+    ParametrerImport(false, fichier);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(DernierEvenement(),
+              u"Import|Anomalie|Import automatique|Echec de l'opération:Import auto inactif|1"_qs);
+    EXPECT_TRUE(Historique().empty());
+    ParametrerImport(true, u"/etc/passwd"_qs);
+    Runs->ImporterAutoASCII(TI::tiaEnseignant, TF::FE_IntervalleRegulier);
+    EXPECT_EQ(
+        DernierEvenement(),
+        u"Import|Anomalie|Import automatique|Echec de l'opération:Fichier d'import non autorisé : /etc/passwd|1"_qs);
+    EXPECT_EQ(NombreProfesseurs(), 0);
+}
+
+}  // namespace
+}  // namespace orv
