@@ -358,6 +358,12 @@ std::vector<Image> Table() {
         {"AffichageUtilisateursBase", 96, 16, Dessin::Double, clair, sombre},
         {"AffichageParametres", 96, 16, Dessin::Outils, clair, sombre},
         {"LogoServeur", 160, 160, Dessin::Ecran, clair, sombre},
+        // The kinds of program in the list of connected users, and the memo's resize grip.
+        {"IdentificationApplicationClient", 16, 16, Dessin::Ecran, clair, sombre},
+        {"IdentificationApplicationNet", 16, 16, Dessin::Disque, QColor(0, 120, 215), QColor(0, 60, 120)},
+        {"IdentificationApplicationServiceWeb", 16, 16, Dessin::Disque, QColor(255, 128, 0),
+         QColor(160, 80, 0)},
+        {"RetaillageFenetre", 12, 12, Dessin::Points, clair, sombre},
         // The server's home picture: one size for every screen.
         {"AccueilOVServeur", 320, 240, Dessin::Ecran, clair, sombre},
         // The server's about picture, at the box's width.

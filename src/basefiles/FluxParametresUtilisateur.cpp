@@ -7,6 +7,7 @@
 #include "model/users/BaseXiUtilisateurs.h"
 #include "model/users/TablesUtilisateurs.h"
 #include "network/ends/KxServeurDonnees.h"
+#include "network/services/GestionModeExclusif.h"
 #include "persistance/ListeBases.h"
 #include "platform/Fichiers.h"
 
@@ -122,6 +123,11 @@ void TGestionFluxParametresUtilisateur::Exploiter(int32_t AIdentClient, TInfosFl
         !platform::SystemeFichiers::Courant().EcrireEnRemplacant(fichier, octets.constData(), octets.size(),
                                                                  platform::cDroitsFichierPrive, erreur))
         throw Exception(FluxParametresUtilisateur_RS_EcritureImpossible, {fichier});
+}
+
+void TGestionFluxParametresUtilisateur::ApresProduction(int32_t AIdentClient, TInfosFlux*) {
+    Ref<IManipulationEtatModeExclusif> etat;
+    if (EssayerManipulationEtatModeExclusif(etat)) etat->ModifierEtatClient(0, 3, AIdentClient);
 }
 
 }  // namespace orv

@@ -65,6 +65,9 @@ public:
     // cannot be read, or it is another user's.
     void Produire(int32_t AIdentClient, TInfosFlux* AInfos, TStream* AFlux,
                   Ref<TInfosFlux>& AInfosProduit) override;
+    // The client holds its settings now: state value 0 of kind 3 for its connection, when
+    // an exclusive-mode state is registered.
+    void ApresProduction(int32_t AIdentClient, TInfosFlux* AInfos) override;
     // Replaces the file with the received bytes through a temporary file, creating the
     // folder; nothing when the base file is gone. Raises when the file is another user's
     // or cannot be written (the former file then stays whole).

@@ -10,13 +10,17 @@
 #include "admin/ExportationsAutomatiques.h"
 #include "admin/FicheListeUtilisateurs.h"
 #include "admin/FicheListesAffectationUtilisateurs.h"
+#include "admin/FicheParametrageKestrany.h"
 #include "admin/FicheProfilsUtilisateurs.h"
 #include "admin/GestionConflitsBase.h"
 #include "admin/ListeProfilsServeur.h"
+#include "admin/ListeUtilisateursConnectes.h"
 #include "messaging/ParametresInternet.h"
 #include "model/users/BaseXiUtilisateurs.h"
+#include "network/invocation/OrdresComparaisonBases.h"
 #include "network/users/ProfilsServeurPoste.h"
 #include "persistance/NetBase.h"
+#include "platform/Shell.h"
 #include "server/ApplicationServeur.h"
 #include "server/ArchivageZip.h"
 #include "server/CommandesServeurPrincipal.h"
@@ -27,6 +31,7 @@
 #include "server/GestionnaireFichier.h"
 #include "server/ModeleServeurPrincipal.h"
 #include "server/NouvelleBaseAncienne.h"
+#include "server/ServicesAdministrationServeur.h"
 #include "server/TachesAutomatiquesServeur.h"
 
 namespace orv {
@@ -117,6 +122,15 @@ TClasseFiche ClasseFicheAdministration(const QString& AOnglet, const QString& AA
     return {};
 }
 
+QString ComparerBases(TKxServeurDonnees& AServeur, const QString& ADossier) {
+    // Every logged-in client hears the data server's interlocutor 1.
+    TOrdreDemanderEnregistrementBaseClientEtServeur ordre(ADossier, true,
+                                                          AServeur.InterlocuteurTenu(1).get());
+    ordre.Executer(TComportementLocal::Classe(), 0);
+    platform::Shell::Open(ordre.FDossier);
+    return ordre.FDossier;
+}
+
 void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
     ACommandes.EnregistrerEcran(TypeCommandeServeur::APropos, [] { AfficherAPropos(); });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::AProposBase, [] { AfficherAProposBase(); });
@@ -137,6 +151,20 @@ void EnregistrerEcransAdministration(TCommandesServeurPrincipal& ACommandes) {
         const TContexteAdministration& c = ContexteAdministration();
         TFrameListeProfilsServeur::CreerRaccourciPlanning(
             c.IdentProfilServeurEnService ? c.IdentProfilServeurEnService() : 0);
+    });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::ComparaisonBases, [] {
+        if (TModeleServeurPrincipal* modele = ModeleServeurCourant())
+            ComparerBases(modele->ServeurDonnees(), DossierComparaisonBases());
+    });
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::OptionsDebug, [] { AfficherOptionsDynamiques(); });
+    // The data server's connected clients, refreshed while the window is up.
+    ACommandes.EnregistrerEcran(TypeCommandeServeur::AfficherConnectes, [] {
+        TModeleServeurPrincipal* modele = ModeleServeurCourant();
+        if (!modele) return;
+        const Ref<IServeur> serveur(&modele->ServeurDonnees());
+        AfficherUtilisateursConnectes(Ref<IActionAffichageUtilisateurConnecte>(
+                                          Creer<TActionUtilisateursConnectesServeur>(serveur, true)),
+                                      serveur);
     });
     ACommandes.EnregistrerEcran(TypeCommandeServeur::ModifierMotDePasse,
                                 [] { ModifierMotDePasse(QApplication::activeWindow()); });

@@ -5,6 +5,7 @@
 #include "foundation/application/DictionnaireTraductions.h"
 #include "model/users/BaseXiUtilisateurs.h"
 #include "network/invocation/OrdresAutoTest.h"
+#include "network/invocation/OrdresComparaisonBases.h"
 #include "network/services/GestionModeExclusif.h"
 #include "network/tables/OrdresModification.h"
 #include "network/tcp/CommunicationTcp.h"
@@ -73,6 +74,7 @@ void InitialiserUnitesServeur() {
     TOrdreModificationBaseUtilisateurs::Declarer();
     DeclarerOrdresModeExclusif();
     DeclarerOrdresAutoTest();
+    DeclarerOrdresComparaisonBases();
     DeclarerCommandesTransfertFlux();
     DeclarerInfosFluxNetBase();
     // A base file's journal names these: read at the planning's load, before any change.

@@ -61,20 +61,6 @@ bool AdministrePlanning(const TypeAppelant& AAppelant) {
     return UtilisateurAdministrePlanningEnService(NumeroUtilisateur(AAppelant));
 }
 
-// --- display table
-
-const TypeAffUtilisateurConnecte& TAffichageListeUtilisateurConnecte::Lire(uint32_t ANumero) const {
-    if (ANumero == 0 || ANumero > FLignes.size()) throw EExceptionArticleInexistant(nullptr, ANumero);
-    return FLignes[ANumero - 1];
-}
-
-uint32_t TAffichageListeUtilisateurConnecte::AjouterUtilisateurConnecte(TypeAffUtilisateurConnecte ALigne) {
-    ALigne.Affiche = true;
-    ALigne.Deploye = true;
-    FLignes.push_back(std::move(ALigne));
-    return uint32_t(FLignes.size());
-}
-
 // --- the action
 
 TActionUtilisateursConnectesServeur::TActionUtilisateursConnectesServeur(Ref<IServeur> AServeur,
@@ -136,6 +122,11 @@ void TActionUtilisateursConnectesServeur::DeconnecterUtilisateur(uint32_t AIdent
     FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
 }
 
+void TActionUtilisateursConnectesServeur::EnvoyerMessageUtilisateur(uint32_t AIdentConnexion,
+                                                                    const QString& ATexte) {
+    FServeur->EnvoyerMessageClient(int32_t(AIdentConnexion), ATexte);
+}
+
 // --- IServiceBasePubliee
 
 Ref<IServiceBasePubliee> GetServiceBasePubliee(const TListeProxiesServicesInvocables* AListe) {
@@ -187,6 +178,11 @@ void TServiceInfosServeur::GetInfosClientsConnectes(bool& AServeurModeExclusif,
 void TServiceInfosServeur::DeconnecterClientConnecte(uint32_t AIdentConnexion, uint8_t AMode) {
     ExigerAdministrateurPlanning(AppelantRequis());
     FServeur->DeconnecterClient(int32_t(AIdentConnexion), AMode);
+}
+
+void TServiceInfosServeur::EnvoyerMessageClientConnecte(uint32_t AIdentConnexion, const QString& ATexte) {
+    ExigerAdministrateurPlanning(AppelantRequis());
+    FServeur->EnvoyerMessageClient(int32_t(AIdentConnexion), ATexte);
 }
 
 void TServiceInfosServeur::NombreClientsConnectes(uint32_t& ANbClientDirects, uint32_t& ANbClientViaRelais,

@@ -13,65 +13,13 @@
 
 #include "foundation/runtime/ResourceString.h"
 #include "foundation/types/TypeDesc.h"
+#include "network/ends/AffichageUtilisateursConnectes.h"
 #include "network/ends/Serveur.h"
 #include "network/invocation/InvocationServices.h"
 
 namespace orv {
 
 ORV_RESOURCESTRING(ServicesAdministrationServeur_RS_BasePublieeIntrouvable, u"Base publiée introuvable");
-
-// One connection as shown and as sent to clients; the fields in this order.
-struct TypeAffUtilisateurConnecte {
-    uint32_t IdentConnexion = 0;
-    uint32_t IdentConnexionParent = 0;  // = IdentConnexion for a primary connection
-    bool Affiche = false;
-    bool Deploye = false;
-    uint8_t Protocole = 0;    // a TypeDefinitionProtocole
-    uint8_t GenreClient = 0;  // a TypeGenreProcess
-    uint8_t Statut = 0;       // a TypeStatutConnection
-    QString Poste;            // "host : port", the address and port, or cut before ":" when relayed
-    QString StrIdentite;
-    QString StrBase;
-    uint8_t GenreBaseDemandee = 0;  // a TypeGenreBaseDemandee
-    uint8_t GenreUtilisateur = 0;
-    TDateTime HeureConnexion = 0;
-    int32_t TailleRecu = 0;    // bytes of the file being sent, received so far
-    int32_t TailleTotale = 0;  // bytes of that file
-    bool ModeExclusif = false;
-    bool ModeExclusifVerrouille = false;
-};
-ORV_RECORD(TypeAffUtilisateurConnecte, ORV_CHAMP(IdentConnexion), ORV_CHAMP(IdentConnexionParent),
-           ORV_CHAMP(Affiche), ORV_CHAMP(Deploye), ORV_CHAMP(Protocole), ORV_CHAMP(GenreClient),
-           ORV_CHAMP(Statut), ORV_CHAMP(Poste), ORV_CHAMP(StrIdentite), ORV_CHAMP(StrBase),
-           ORV_CHAMP(GenreBaseDemandee), ORV_CHAMP(GenreUtilisateur), ORV_CHAMP(HeureConnexion),
-           ORV_CHAMP(TailleRecu), ORV_CHAMP(TailleTotale), ORV_CHAMP(ModeExclusif),
-           ORV_CHAMP(ModeExclusifVerrouille));
-
-using TAffUtilisateurConnecteDynArray = std::vector<TypeAffUtilisateurConnecte>;
-
-// The rows of one listing, numbered from 1 in the order they were added.
-class TAffichageListeUtilisateurConnecte {
-public:
-    void Vider() { FLignes.clear(); }
-    uint32_t Nombre() const { return uint32_t(FLignes.size()); }
-    // Raises EExceptionArticleInexistant for a number without row.
-    const TypeAffUtilisateurConnecte& Lire(uint32_t ANumero) const;
-    // Every field but Affiche and Deploye, which become true; the new row's number.
-    uint32_t AjouterUtilisateurConnecte(TypeAffUtilisateurConnecte ALigne);
-
-    bool FServeurModeExclusif = false;  // a user held the exclusive mode when the table was filled
-
-private:
-    std::vector<TypeAffUtilisateurConnecte> FLignes;
-};
-
-struct IActionAffichageUtilisateurConnecte : virtual IInterface {
-    ORV_INTERFACE_ID("{A24FFF76-A2C1-48A6-94BB-39C43F5F3654}");
-    virtual void RemplirAffichage(TAffichageListeUtilisateurConnecte& ATable) = 0;
-    virtual void DeconnecterUtilisateur(uint32_t AIdentConnexion, uint8_t AMode) = 0;
-    // Replaces the refresh target; empty removes it.
-    virtual void DefinirCibleRafraichissement(std::function<void()> ACible) = 0;
-};
 
 // Fills listings from a server's clients; while it lives, a change of the clients calls
 // the refresh target.
@@ -85,6 +33,7 @@ public:
 
     void RemplirAffichage(TAffichageListeUtilisateurConnecte& ATable) override;
     void DeconnecterUtilisateur(uint32_t AIdentConnexion, uint8_t AMode) override;
+    void EnvoyerMessageUtilisateur(uint32_t AIdentConnexion, const QString& ATexte) override;
     void DefinirCibleRafraichissement(std::function<void()> ACible) override {
         FCibleRafraichissement = std::move(ACible);
     }
@@ -141,13 +90,17 @@ struct IServiceInfosServeur : virtual IInterface {
                                         uint32_t AIdentConnexionDemandeur) = 0;
     // Raises the lookup's exception when no exclusive-mode state is registered.
     virtual void GetModeExclusifServeur(bool& AServeurModeExclusif) = 0;
+    // Refuses a caller who is not an administrator of the planning in service; sends
+    // ATexte to that connection as the server's message.
+    virtual void EnvoyerMessageClientConnecte(uint32_t AIdentConnexion, const QString& ATexte) = 0;
 };
 ORV_INTERFACE(IServiceInfosServeur, nullptr,
               ORV_METHODE(GetInfosClientsConnectes, "out AServeurModeExclusif", "out ATableau"),
               ORV_METHODE(DeconnecterClientConnecte, "AIdentConnexion", "AMode"),
               ORV_METHODE(NombreClientsConnectes, "out ANbClientDirects", "out ANbClientViaRelais",
                           "out ANbRelais", "out ADemandeurViaRelais", "AIdentConnexionDemandeur"),
-              ORV_METHODE(GetModeExclusifServeur, "out AServeurModeExclusif"));
+              ORV_METHODE(GetModeExclusifServeur, "out AServeurModeExclusif"),
+              ORV_METHODE(EnvoyerMessageClientConnecte, "AIdentConnexion", "ATexte"));
 
 class TServiceInfosServeur : public TServiceInvocable, public virtual IServiceInfosServeur {
     ORV_INTERFACES(TServiceInvocable, IServiceInfosServeur)
@@ -161,6 +114,7 @@ public:
     void NombreClientsConnectes(uint32_t& ANbClientDirects, uint32_t& ANbClientViaRelais, uint32_t& ANbRelais,
                                 bool& ADemandeurViaRelais, uint32_t AIdentConnexionDemandeur) override;
     void GetModeExclusifServeur(bool& AServeurModeExclusif) override;
+    void EnvoyerMessageClientConnecte(uint32_t AIdentConnexion, const QString& ATexte) override;
 
 private:
     Ref<IServeur> FServeur;

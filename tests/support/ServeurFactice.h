@@ -42,10 +42,14 @@ public:
 
     QStringList Deconnexions;            // "ident cause", in order
     QStringList Demandes;                // "ident kind name" of each base asked for, in order
+    QStringList Messages;                // "ident text" of each message sent, in order
     std::vector<TypeClientIP> Presents;  // what ClientsPresents answers
 
     void DeconnecterClient(int32_t AIdent, uint8_t ACause) override {
         Deconnexions << QStringLiteral("%1 %2").arg(AIdent).arg(ACause);
+    }
+    void EnvoyerMessageClient(int32_t AIdent, const QString& ATexte) override {
+        Messages << QStringLiteral("%1 %2").arg(AIdent).arg(ATexte);
     }
     void DefinirBaseDemandee(int32_t AIdentConnexion, uint8_t AGenre, const QString& ANom) override {
         Demandes << QStringLiteral("%1 %2 %3").arg(AIdentConnexion).arg(AGenre).arg(ANom);

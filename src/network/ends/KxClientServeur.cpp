@@ -737,8 +737,10 @@ void TKxClientServeur::EnvoyerMessageBrut(const TypeInfosEchange& ADestination,
 }
 
 void TKxClientServeur::ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADestination, uint8_t AGenre,
-                                                  int32_t ANumero, const QString& ATexte) {
+                                                  int32_t ANumero, const QString& ATexte,
+                                                  int32_t AIdentConnexion) {
     TypeMessageAttente m;
+    m.IdentConnexion = AIdentConnexion;
     m.Genre = AGenre;
     m.Numero = ANumero;
     m.Date = Now();

@@ -248,9 +248,9 @@ public:
 
     // --- messages
     void EnvoyerMessageBrut(const TypeInfosEchange& ADestination, const TypeMessageAttente& AMessage);
-    // Dated now.
+    // Dated now; AIdentConnexion: the connection addressed, 0 for all.
     void ConstruireEtEnvoyerMessage(const TypeInfosEchange& ADestination, uint8_t AGenre, int32_t ANumero,
-                                    const QString& ATexte);
+                                    const QString& ATexte, int32_t AIdentConnexion = 0);
 
     // --- settings, passed on to both communications
     void DefinirGenreProcess(uint8_t AGenre);

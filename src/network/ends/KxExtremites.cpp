@@ -407,6 +407,11 @@ void TKxServeur::TraiterMessageRecu(const TypeMessageAttente& AMessage, int32_t 
     DiffuserMessageAuLogin(message, AOrigine);
 }
 
+void TKxServeur::EnvoyerMessageClient(int32_t AIdentConnexion, const QString& ATexte) {
+    if (!TcpActif() || !CommunicationTcpServeur().ClientsConnectes().Chercher(AIdentConnexion)) return;
+    ConstruireEtEnvoyerMessage({AIdentConnexion, GE_Unique}, 0, 0, ATexte, AIdentConnexion);
+}
+
 void TKxServeur::DiffuserMessageAuLogin(const TypeMessageAttente& AMessage, int32_t AOrigine) {
     if (!TcpActif()) return;
     const TXiClientConnecte& clients = CommunicationTcpServeur().ClientsConnectes();

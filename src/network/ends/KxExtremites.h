@@ -83,6 +83,7 @@ public:
     void DeconnecterClient(int32_t AIdentConnexion, uint8_t ACause) override {
         CommunicationTcpServeur().DeconnecterClient(AIdentConnexion, ACause);
     }
+    void EnvoyerMessageClient(int32_t AIdentConnexion, const QString& ATexte) override;
     void DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t AValeur) override;
     bool LireClient(int32_t AIdentConnexion, TypeClientIP& AClient) override {
         return CommunicationTcpServeur().ChercherClient(AIdentConnexion, AClient);

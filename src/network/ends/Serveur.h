@@ -58,6 +58,9 @@ struct IServeur : virtual IInterface {
     virtual void Desactiver(uint8_t AMode) = 0;
     virtual void ReinitialiserPorts() = 0;
     virtual void DeconnecterClient(int32_t AIdentConnexion, uint8_t ACause) = 0;
+    // Sends ATexte (ANSI, cut to 255 bytes) to that connection as a message from the
+    // server; nothing when no connection has the number.
+    virtual void EnvoyerMessageClient(int32_t AIdentConnexion, const QString& ATexte) = 0;
     // The number the partner's peer knows that connection by.
     virtual void DefinirIdentConnexionServeur(int32_t AIdentConnexion, int32_t AValeur) = 0;
     // False for a number without record.

@@ -27,6 +27,16 @@ bool TGestionEtatModeExclusifServeur::GetVerrouModeExclusifClient(int32_t AIdent
     return it != FClients.end() && it->second.VerrouModeExclusif;
 }
 
+bool TGestionEtatModeExclusifServeur::ModifierEtatClient(uint8_t AValeur, uint8_t AGenre,
+                                                         int32_t AIdentConnexion) {
+    auto it = FClients.find(AIdentConnexion);
+    if (it == FClients.end()) return false;
+    auto [etat, nouveau] = it->second.Etats.try_emplace(AGenre, AValeur);
+    if (!nouveau && etat->second == AValeur) return false;
+    etat->second = AValeur;
+    return true;
+}
+
 void TGestionEtatModeExclusifServeur::SignalerMode(bool AValeur, TypeGenreProcess AGenre, int32_t AIdent) {
     IInterlocuteur* interlocuteur =
         FEcouteur ? FEcouteur->InterlocuteurModeExclusif(AGenre, AIdent) : nullptr;
@@ -126,7 +136,7 @@ void TGestionEtatModeExclusifServeur::RecalculerVerrou() {
 
 void TGestionEtatModeExclusifServeur::ClientCree(int32_t AIdentConnexion, TypeStatutConnection AStatut,
                                                  TypeGenreProcess AGenre, TypeGenreBaseDemandee ABase) {
-    FClients[AIdentConnexion] = TypeEtatModeExclusif{AStatut, AGenre, ABase, false, false};
+    FClients[AIdentConnexion] = TypeEtatModeExclusif{AStatut, AGenre, ABase, false, false, {}};
     if (FModeExclusif) SignalerMode(true, GP_Serveur, AIdentConnexion);
 }
 

@@ -31,6 +31,9 @@ struct IManipulationEtatModeExclusif : virtual IInterface {
     virtual void SetAction(TypeActionExclusive AAction) = 0;
     virtual void SetModificationsValidees(bool AValeur) = 0;
     virtual void SetIdentDemandeur(int32_t AIdent) = 0;
+    // A client's state value of one kind (kind 3: its user settings were sent); true when
+    // it changed. A connection the manager does not hold changes nothing.
+    virtual bool ModifierEtatClient(uint8_t AValeur, uint8_t AGenre, int32_t AIdentConnexion) = 0;
 };
 
 // Tells the clients of a change; the server end sends through the interlocutor.
@@ -75,6 +78,7 @@ struct TypeEtatModeExclusif {
     TypeGenreBaseDemandee GenreBaseDemandee = GBD_Nul;
     bool ModeExclusif = false;
     bool VerrouModeExclusif = false;
+    std::map<uint8_t, uint8_t> Etats;  // ModifierEtatClient's values by kind
 };
 
 class TGestionEtatModeExclusifServeur : public TObjetInterfacable,
@@ -100,6 +104,7 @@ public:
     void SetAction(TypeActionExclusive AAction) override { FAction = AAction; }
     void SetModificationsValidees(bool AValeur) override { FModificationsValidees = AValeur; }
     void SetIdentDemandeur(int32_t AIdent) override { FIdentDemandeur = AIdent; }
+    bool ModifierEtatClient(uint8_t AValeur, uint8_t AGenre, int32_t AIdentConnexion) override;
 
     // The connected clients, as the server end reports them.
     void ClientCree(int32_t AIdentConnexion, TypeStatutConnection AStatut, TypeGenreProcess AGenre,

@@ -11,6 +11,7 @@
 #include "model/interfaces/IServicePointNet.h"
 #include "network/frames/ChainesReseau.h"
 #include "network/invocation/InvocationServices.h"
+#include "network/invocation/OrdresComparaisonBases.h"
 #include "network/tables/OrdresModification.h"
 #include "peers/demo/PlanningDemo.h"
 #include "platform/CodePage.h"
@@ -41,6 +42,7 @@ private:
 TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
     AssurerApplication();
     TOrdreDeclencherException::Declarer();
+    DeclarerOrdresComparaisonBases();
     FKx.DefinirGenreProcess(AGenreProcess);
     // The fetch after login goes through interlocutor 8, which in this process is the
     // data server's link to the controller.
@@ -56,6 +58,11 @@ TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
         CausesDeconnexion.push_back(cause);
     };
     FEcouteur.DesactivationTcp = [this](TKxClientServeur&) { Deconnecte = true; };
+    // A client program shows the server's message; the stand-in keeps its text.
+    FEcouteur.ReceptionMessage = [this](TKxClientServeur&, const TypeMessageAttente& m) {
+        MessagesRecus << TEncoding::ANSI()->GetString(m.Texte);
+        return true;
+    };
     TCommunicationTcp& c = *FKx.CommunicationTcp();
     FEcouteurTcp.Poser(c);
     FEcouteurTcp.ReceptionOrdreReseau =
@@ -77,6 +84,7 @@ TClientEssai::TClientEssai(uint16_t APortServeur, uint8_t AGenreProcess) {
 }
 
 TClientEssai::~TClientEssai() {
+    if (SourceBasesComparaison() && FCopieBase) SourceBasesComparaison() = {};
     FKx.FermerCommunications(0, 0, true);
     FKx.OublierInterlocuteurs();
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur))
@@ -206,6 +214,10 @@ void TClientEssai::RecupererCopieBase() {
     auto copie = std::make_unique<TBaseDemoLue>(LireBaseDemoDepuisFlux(&f, erreurs));
     if (!copie->NetBase->EstChargee()) throw Exception(QStringLiteral("La base reçue n'a pas pu être lue"));
     FCopieBase = std::move(copie);
+    // The base comparison writes this copy's image, as a client program writes its own.
+    SourceBasesComparaison() = [this](int32_t ANumero) -> TNetBase* {
+        return ANumero == 0 && FCopieBase ? FCopieBase->NetBase.get() : nullptr;
+    };
     if (const Ref<IInterlocuteurComplet> i = Supports<IInterlocuteurComplet>(FInterlocuteur))
         i->SetContexte(Ref<IInterface>(static_cast<IContexteNetDonnees*>(
             Creer<TContexteCopieIncomplete>(FCopieBase->NetBase.get(), FTablesOmises))));

@@ -143,6 +143,7 @@ public:
     // The message of the exception the last answer carries; empty when it carries none.
     QString MessageDerniereException() const;
     std::vector<uint8_t> CausesDeconnexion;  // of every CM_DECONNEXION received
+    QStringList MessagesRecus;               // the texts of the server's messages, in order
     bool Deconnecte = false;
 
 private:
