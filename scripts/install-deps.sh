@@ -30,6 +30,9 @@ PACKAGES=(
   xvfb openbox xdotool x11-apps x11-utils
   # The administration window on a real display: Qt's xcb platform.
   qt6-qpa-plugins
+  # The directory import of users (libldap), and its tests' own directory server on loopback
+  # with its tools and a test certificate authority.
+  libldap-dev slapd ldap-utils openssl
 )
 
 missing=()
