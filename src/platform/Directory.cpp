@@ -82,8 +82,8 @@ bool Annuaire::Connecte() const {
     return F->Ldap != nullptr;
 }
 
-bool Annuaire::Connecter(const QString& AUrl, const QString& ALogin, const QString& AMotDePasse, bool AAnonyme,
-                         QString& AErreur) {
+bool Annuaire::Connecter(const QString& AUrl, const QString& ALogin, const QString& AMotDePasse,
+                         bool AAnonyme, QString& AErreur) {
     F->Abandonner();
     F->Fermer();
     FArret = false;
@@ -236,7 +236,8 @@ int Annuaire::Suivante(EntreeAnnuaire& AEntree, QString& AErreur) {
                  a = ldap_next_attribute(F->Ldap, m.M, ber)) {
                 QList<QByteArray>& valeurs = AEntree.Attributs[QString::fromUtf8(a).toLower()];
                 if (berval** v = ldap_get_values_len(F->Ldap, m.M, a)) {
-                    for (berval** p = v; *p; ++p) valeurs.append(QByteArray((*p)->bv_val, qsizetype((*p)->bv_len)));
+                    for (berval** p = v; *p; ++p)
+                        valeurs.append(QByteArray((*p)->bv_val, qsizetype((*p)->bv_len)));
                     ldap_value_free_len(v);
                 }
                 ldap_memfree(a);
@@ -267,7 +268,8 @@ TypeValeurAnnuaire Annuaire::TypeDeSyntaxe(const QString& AOid) {
             m[QStringLiteral("1.3.6.1.4.1.1466.115.121.1.") + QString::fromLatin1(suffixe)] = type;
         };
         using T = TypeValeurAnnuaire;
-        for (const char* s : {"11", "12", "15", "22", "26", "34", "36", "38", "39", "41", "44", "50", "52", "58"})
+        for (const char* s :
+             {"11", "12", "15", "22", "26", "34", "36", "38", "39", "41", "44", "50", "52", "58"})
             p(s, T::Chaine);
         p("7", T::Booleen);
         p("27", T::Entier);
@@ -311,8 +313,9 @@ bool Annuaire::LireSchema(std::vector<ClasseAnnuaire>& AClasses, QString& AErreu
     char* attributs[] = {aClasses, aTypes, nullptr};
     TLiberateurMessage m;
     timeval delai = F->Delai();
-    const int rc = ldap_search_ext_s(F->Ldap, dnSchema.constData(), LDAP_SCOPE_BASE, "(objectClass=subschema)",
-                                     attributs, 0, nullptr, nullptr, &delai, 0, &m.M);
+    const int rc =
+        ldap_search_ext_s(F->Ldap, dnSchema.constData(), LDAP_SCOPE_BASE, "(objectClass=subschema)",
+                          attributs, 0, nullptr, nullptr, &delai, 0, &m.M);
     LDAPMessage* e = rc == LDAP_SUCCESS ? ldap_first_entry(F->Ldap, m.M) : nullptr;
     if (!e) {
         AErreur = TexteErreur(F->Ldap, rc == LDAP_SUCCESS ? LDAP_NO_SUCH_OBJECT : rc);

@@ -31,12 +31,12 @@ struct OptionsAnnuaire {
 
 // What an attribute's values are, from its syntax (RFC 4517) up its SUP chain.
 enum class TypeValeurAnnuaire {
-    Chaine,       // directory, IA5, printable, numeric strings, DNs, OIDs, telephone and fax numbers
-    Booleen,      // "TRUE" or "FALSE"
-    Entier,       // decimal text, any length
-    Octets,       // octet strings, pictures, certificates and other binary values
-    TempsGeneral, // generalized or UTC time
-    Autre,        // any other syntax, or an attribute the schema does not know
+    Chaine,        // directory, IA5, printable, numeric strings, DNs, OIDs, telephone and fax numbers
+    Booleen,       // "TRUE" or "FALSE"
+    Entier,        // decimal text, any length
+    Octets,        // octet strings, pictures, certificates and other binary values
+    TempsGeneral,  // generalized or UTC time
+    Autre,         // any other syntax, or an attribute the schema does not know
 };
 
 struct EntreeAnnuaire {

@@ -28,7 +28,8 @@ protected:
     OptionsAnnuaire Verifie() const { return {s_annuaire->FichierAC(), false, 10000}; }
     int Compter(Annuaire& AAnnuaire, const QString& AFiltre, int ALimite) {
         QString e;
-        EXPECT_TRUE(AAnnuaire.Rechercher(AnnuaireEssai::Racine(), AFiltre, {}, ALimite, e)) << e.toStdString();
+        EXPECT_TRUE(AAnnuaire.Rechercher(AnnuaireEssai::Racine(), AFiltre, {}, ALimite, e))
+            << e.toStdString();
         EntreeAnnuaire entree;
         int n = 0, r;
         while ((r = AAnnuaire.Suivante(entree, e)) == 1) ++n;
@@ -67,7 +68,8 @@ TEST_F(DirectoryTest, CredentialsNeverGoInClearUnlessAskedAndBadOnesAreRefused) 
     QString e;
     {
         Annuaire a(Verifie());
-        EXPECT_FALSE(a.Connecter(s_annuaire->Url(), AnnuaireEssai::DnLecteur(), QStringLiteral("faux"), false, e));
+        EXPECT_FALSE(
+            a.Connecter(s_annuaire->Url(), AnnuaireEssai::DnLecteur(), QStringLiteral("faux"), false, e));
         EXPECT_FALSE(a.Connecte());
     }
     // Another authority: the server's certificate does not verify, so StartTLS fails.
@@ -85,8 +87,8 @@ TEST_F(DirectoryTest, CredentialsNeverGoInClearUnlessAskedAndBadOnesAreRefused) 
     }
     {
         Annuaire a({autreAC, true, 10000});
-        EXPECT_TRUE(a.Connecter(s_annuaire->Url(), AnnuaireEssai::DnLecteur(), AnnuaireEssai::MotDePasseLecteur(),
-                                false, e))
+        EXPECT_TRUE(a.Connecter(s_annuaire->Url(), AnnuaireEssai::DnLecteur(),
+                                AnnuaireEssai::MotDePasseLecteur(), false, e))
             << e.toStdString();
     }
     Annuaire a(Verifie());
@@ -151,6 +153,5 @@ TEST(Directory, SyntaxesGiveTheirKind) {
         {"1.3.6.1.4.1.1466.115.121.1.3", TypeValeurAnnuaire::Autre},
         {"", TypeValeurAnnuaire::Autre},
     };
-    for (const auto& c : cas)
-        EXPECT_EQ(Annuaire::TypeDeSyntaxe(QString::fromLatin1(c.Oid)), c.Type) << c.Oid;
+    for (const auto& c : cas) EXPECT_EQ(Annuaire::TypeDeSyntaxe(QString::fromLatin1(c.Oid)), c.Type) << c.Oid;
 }

@@ -110,21 +110,24 @@ std::unique_ptr<AnnuaireEssai> AnnuaireEssai::Demarrer(const QByteArray& ALdif, 
                          QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
     if (!Lancer(QStringLiteral("openssl"),
                 QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-                    QStringList{QStringLiteral("-keyout"), chemin("ca.key"), QStringLiteral("-out"),
-                                chemin("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                QStringLiteral("-subj"), QStringLiteral("/CN=Orvelane test CA"),
-                                QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
-                                QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
+                    QStringList{
+                        QStringLiteral("-keyout"), chemin("ca.key"), QStringLiteral("-out"), chemin("ca.pem"),
+                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                        QStringLiteral("/CN=Orvelane test CA"), QStringLiteral("-addext"),
+                        QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                        QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
                 AErreur))
         return nullptr;
-    if (!Lancer(QStringLiteral("openssl"),
-                QStringList{QStringLiteral("req")} + ec +
-                    QStringList{QStringLiteral("-keyout"), chemin("serveur.key"), QStringLiteral("-out"),
-                                chemin("serveur.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
-                AErreur))
+    if (!Lancer(
+            QStringLiteral("openssl"),
+            QStringList{QStringLiteral("req")} + ec +
+                QStringList{QStringLiteral("-keyout"), chemin("serveur.key"), QStringLiteral("-out"),
+                            chemin("serveur.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
+            AErreur))
         return nullptr;
-    if (!Ecrire(chemin("ext.cnf"), "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                                   "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n") ||
+    if (!Ecrire(chemin("ext.cnf"),
+                "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
+                "keyUsage=critical,digitalSignature\nextendedKeyUsage=serverAuth\n") ||
         !Lancer(QStringLiteral("openssl"),
                 {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), chemin("serveur.csr"),
                  QStringLiteral("-CA"), chemin("ca.pem"), QStringLiteral("-CAkey"), chemin("ca.key"),
@@ -168,8 +171,9 @@ std::unique_ptr<AnnuaireEssai> AnnuaireEssai::Demarrer(const QByteArray& ALdif, 
     for (int essai = 0; essai < 3; ++essai) {
         a->FPort = PortLibre();
         a->FSlapd.setProcessChannelMode(QProcess::MergedChannels);
-        a->FSlapd.start(QStringLiteral("slapd"), {QStringLiteral("-d"), QStringLiteral("0"), QStringLiteral("-h"),
-                                                  a->Url() + u'/', QStringLiteral("-F"), chemin("slapd.d")});
+        a->FSlapd.start(QStringLiteral("slapd"),
+                        {QStringLiteral("-d"), QStringLiteral("0"), QStringLiteral("-h"), a->Url() + u'/',
+                         QStringLiteral("-F"), chemin("slapd.d")});
         if (!a->FSlapd.waitForStarted(10000)) {
             AErreur = QStringLiteral("slapd: ") + a->FSlapd.errorString();
             return nullptr;
@@ -179,7 +183,8 @@ std::unique_ptr<AnnuaireEssai> AnnuaireEssai::Demarrer(const QByteArray& ALdif, 
         bool pret = false;
         QString e;
         while (!pret && t.elapsed() < 15000 && a->FSlapd.state() == QProcess::Running) {
-            pret = Lancer(QStringLiteral("ldapwhoami"), {QStringLiteral("-x"), QStringLiteral("-H"), a->Url()}, e);
+            pret = Lancer(QStringLiteral("ldapwhoami"),
+                          {QStringLiteral("-x"), QStringLiteral("-H"), a->Url()}, e);
             if (!pret) QThread::msleep(50);
         }
         if (pret) break;
