@@ -74,7 +74,8 @@ QString TexteValeurLDAP(TypeValeurAnnuaire AType, const QByteArray& AValeur) {
         case TypeValeurAnnuaire::Chaine:
             return QString::fromUtf8(AValeur);
         case TypeValeurAnnuaire::Booleen:
-            return LoadResString(AValeur.trimmed().toUpper() == "TRUE" ? ImportLDAP_RS_Vrai : ImportLDAP_RS_Faux);
+            return LoadResString(AValeur.trimmed().toUpper() == "TRUE" ? ImportLDAP_RS_Vrai
+                                                                       : ImportLDAP_RS_Faux);
         case TypeValeurAnnuaire::Entier:
             return Bas32Bits(AValeur);
         case TypeValeurAnnuaire::Octets:
@@ -241,7 +242,8 @@ void TViewSourceImportLDAP::LireOptions(TProprietes& AGeneral) {
     FLogin = AGeneral.Get(u"LOGIN", QString());
     FAnonyme = AGeneral.Get(u"ANONYME", true);
     FMemoPwd = AGeneral.Get(u"MEMORISERMDP", false);
-    FPwd = FMemoPwd ? TMotsDePasseLDAP(FFichierMotsDePasse).Lire(URLNormalisee(FURLServeur), FLogin) : QString();
+    FPwd =
+        FMemoPwd ? TMotsDePasseLDAP(FFichierMotsDePasse).Lire(URLNormalisee(FURLServeur), FLogin) : QString();
 }
 
 void TViewSourceImportLDAP::EcrireOptions(TProprietes& AGeneral) {

@@ -17,7 +17,8 @@
 #include "foundation/runtime/ResourceString.h"
 #include "platform/Directory.h"
 
-ORV_RESOURCESTRING(ImportLDAP_RS_ConnexionImpossible, u"Connexion impossible, vérifier les informations saisies.");
+ORV_RESOURCESTRING(ImportLDAP_RS_ConnexionImpossible,
+                   u"Connexion impossible, vérifier les informations saisies.");
 ORV_RESOURCESTRING(ImportLDAP_RS_RechercheInterrompue, u"Execution de la recherche interrompue.");
 ORV_RESOURCESTRING(ImportLDAP_RS_ChaineOctets, u"Chaine d'octets.");
 ORV_RESOURCESTRING(ImportLDAP_RS_Vrai, u"VRAI");

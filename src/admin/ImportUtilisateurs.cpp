@@ -41,7 +41,8 @@ struct TImportUtilisateurs::TConnus {
     }
     void ChangerCAS(uint32_t n, const QString& ACas) {
         TypeUtilisateur& u = Utilisateurs[n];
-        if (!u.IdentifiantCAS.isEmpty() && ParCAS.value(u.IdentifiantCAS) == n) ParCAS.remove(u.IdentifiantCAS);
+        if (!u.IdentifiantCAS.isEmpty() && ParCAS.value(u.IdentifiantCAS) == n)
+            ParCAS.remove(u.IdentifiantCAS);
         u.IdentifiantCAS = ACas;
         if (!ACas.isEmpty()) ParCAS.insert(ACas, n);
     }
@@ -83,8 +84,8 @@ void TImportUtilisateurs::DeclarerChamps() {
     casOuNom.push_back(texte(u"CAS", false, FIdCAS));
     casOuNom.push_back(TChampImportExport::CreateComposite<TChampImportComposite>(
         std::move(idEtNom), QStringLiteral("IDetNOM"), false));
-    AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(std::move(casOuNom),
-                                                                            QStringLiteral("CASouNOM"), true));
+    AjouterChamp(TChampImportExport::CreateComposite<TChampImportComposite>(
+        std::move(casOuNom), QStringLiteral("CASouNOM"), true));
     AjouterChamp(texte(u"IDLDAP", false, FIdentLDAP));
     AjouterChamp(texte(u"Civ", false, FCiv));
     AjouterChamp(texte(u"Prenom", false, FPreNom));
@@ -147,7 +148,8 @@ bool TImportUtilisateurs::ValiderTuple(int, TCorrespondanceImport& ACorresp, con
     return ok;
 }
 
-uint32_t TImportUtilisateurs::ChercherOuCreerUtilisateur(const QString& ANom, const QString& ALogin, bool& ACree) {
+uint32_t TImportUtilisateurs::ChercherOuCreerUtilisateur(const QString& ANom, const QString& ALogin,
+                                                         bool& ACree) {
     ACree = false;
     if (!FConnus) FConnus = std::make_unique<TConnus>();
     const QString nom = Majuscules(ANom);
@@ -248,7 +250,8 @@ bool TImportUtilisateurs::MettreAJourUtilisateur(uint32_t AUtilisateur, bool& AM
         // row's other fields go on.
         ACasEnConflit = true;
     }
-    changer(FIdentLDAP, u.IdentifiantLDAP, [&](const QString& v) { s.ModifierIdentifiantLDAP(AUtilisateur, v); });
+    changer(FIdentLDAP, u.IdentifiantLDAP,
+            [&](const QString& v) { s.ModifierIdentifiantLDAP(AUtilisateur, v); });
     if (Renseigne(FPwd) && FPwd->Val() != u.MotDePasse.GetValeur()) {
         // The stored password is upper-case: one given in lower case is always sent.
         TypeMotDePasseCrypte mdp;

@@ -23,9 +23,12 @@ ORV_RESOURCESTRING(ImportUtilisateurs_RS_UnAjoute, u"Un utilisateur a été ajou
 ORV_RESOURCESTRING(ImportUtilisateurs_RS_Ajoutes, u"%d utilisateurs ont été ajoutés");
 ORV_RESOURCESTRING(ImportUtilisateurs_RS_UnModifie, u"Un utilisateur a été modifié");
 ORV_RESOURCESTRING(ImportUtilisateurs_RS_Modifies, u"%d utilisateurs ont été modifiés");
-ORV_RESOURCESTRING(ImportUtilisateurs_RS_UneErreurCreationCAS, u"Une erreur pendant la création : Id CAS existe déjà");
-ORV_RESOURCESTRING(ImportUtilisateurs_RS_ErreursCreationCAS, u"%d erreurs pendant la création : Id CAS existe déjà");
-ORV_RESOURCESTRING(ImportUtilisateurs_RS_UneErreurModifCAS, u"Une erreur en modification : Id CAS existe déjà");
+ORV_RESOURCESTRING(ImportUtilisateurs_RS_UneErreurCreationCAS,
+                   u"Une erreur pendant la création : Id CAS existe déjà");
+ORV_RESOURCESTRING(ImportUtilisateurs_RS_ErreursCreationCAS,
+                   u"%d erreurs pendant la création : Id CAS existe déjà");
+ORV_RESOURCESTRING(ImportUtilisateurs_RS_UneErreurModifCAS,
+                   u"Une erreur en modification : Id CAS existe déjà");
 ORV_RESOURCESTRING(ImportUtilisateurs_RS_ErreursModifCAS, u"%d erreurs en modification : Id CAS existe déjà");
 
 ORV_RESOURCESTRING(ImportUtilisateurs_RS_IdentifiantLDAP, u"Identifiant LDAP");

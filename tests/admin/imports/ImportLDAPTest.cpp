@@ -71,8 +71,8 @@ protected:
     void SetUp() override { ASSERT_NE(s_annuaire, nullptr) << s_erreur->toStdString(); }
 
     static platform::OptionsAnnuaire Options() { return {s_annuaire->FichierAC(), false, 10000}; }
-    static std::unique_ptr<TSourceImportLDAP> Source(const QString& AFiltre = {},
-                                                     const QString& AMotDePasse = AnnuaireEssai::MotDePasseLecteur()) {
+    static std::unique_ptr<TSourceImportLDAP> Source(
+        const QString& AFiltre = {}, const QString& AMotDePasse = AnnuaireEssai::MotDePasseLecteur()) {
         return std::make_unique<TSourceImportLDAP>(AnnuaireEssai::DnLecteur(), AMotDePasse,
                                                    s_annuaire->Url().mid(7), AnnuaireEssai::Racine(), AFiltre,
                                                    false, Options());
@@ -170,7 +170,8 @@ TEST_F(ImportLDAP, FormatKeepsItsKeysAndNeverThePassword) {
         v.FFiltre = u"uid=p*"_qs;
         TViewSourceSimulation source(vue);
         TCorrespondanceImport corresp(true);
-        corresp.Associer(u"uid"_qs, base->ImportUtilisateurs()->GetChampParPath(u"CASouNOM~IDetNOM~Login"_qs));
+        corresp.Associer(u"uid"_qs,
+                         base->ImportUtilisateurs()->GetChampParPath(u"CASouNOM~IDetNOM~Login"_qs));
         TImportExportSauvegardeFormat sauvegarde;
         sauvegarde.EcrireLesParametresDImport(format, base.get(), &source, &corresp);
         QFile f(format);
@@ -189,8 +190,8 @@ TEST_F(ImportLDAP, FormatKeepsItsKeysAndNeverThePassword) {
     };
 
     const QByteArray sansMemoire = ecrire(false);
-    for (const char* cle : {"URL", "RACINE", "LOGIN", "ANONYME", "MEMORISERMDP", "OBJET_Users_0", "OBJET_Users_1",
-                            "FILTRE_Users"})
+    for (const char* cle : {"URL", "RACINE", "LOGIN", "ANONYME", "MEMORISERMDP", "OBJET_Users_0",
+                            "OBJET_Users_1", "FILTRE_Users"})
         EXPECT_TRUE(sansMemoire.contains(cle)) << cle;
     EXPECT_FALSE(sansMemoire.contains("PWD"));
     EXPECT_FALSE(QFile::exists(memoire));
@@ -211,8 +212,9 @@ TEST_F(ImportLDAP, FormatKeepsItsKeysAndNeverThePassword) {
     QByteArray ancien = ecrire(false);
     QByteArray blob(28, '\0');
     CrypterChaineDansTampon(u"ancien", blob.data(), size_t(blob.size()));
-    ancien.replace("<Boolean nom=\"MEMORISERMDP\" val=\"0\"/>",
-                   "<Boolean nom=\"MEMORISERMDP\" val=\"0\"/><Blob nom=\"PWD\">" + blob.toHex().toUpper() + "</Blob>");
+    ancien.replace(
+        "<Boolean nom=\"MEMORISERMDP\" val=\"0\"/>",
+        "<Boolean nom=\"MEMORISERMDP\" val=\"0\"/><Blob nom=\"PWD\">" + blob.toHex().toUpper() + "</Blob>");
     {
         QFile f(format);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

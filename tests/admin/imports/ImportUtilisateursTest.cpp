@@ -28,7 +28,8 @@ protected:
         ASSERT_TRUE(AttendreQue([&] { return Copie(u"MARTIN"_qs) != 0; }));
     }
 
-    uint32_t Preparer(const QString& ALogin, const QString& ANom, const QString& APrenom, const QString& ACas) {
+    uint32_t Preparer(const QString& ALogin, const QString& ANom, const QString& APrenom,
+                      const QString& ACas) {
         TBaseXiUtilisateurs& maitre = b.Controleur->Base();
         const uint32_t n = b.Controleur->AjouterUtilisateur(ALogin, QStringLiteral("pass"));
         TypeUtilisateur u;
@@ -74,7 +75,8 @@ protected:
         const int acceptees = import->LancerImport(source, *corresp, nullptr);
         if (AAcceptees) *AAcceptees = acceptees;
         const int32_t nombre = b.Controleur->Base().Utilisateurs()->NombreArticles();
-        EXPECT_TRUE(AttendreQue([&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NombreArticles() == nombre; }));
+        EXPECT_TRUE(
+            AttendreQue([&] { return GetBaseXiUtilisateurs()->Utilisateurs()->NombreArticles() == nombre; }));
         QTest::qWait(50);
         return import->RecupererRapportFinal();
     }
@@ -96,9 +98,10 @@ const QString cNom = QStringLiteral("CASouNOM~IDetNOM~Nom");
 const QString cCas = QStringLiteral("CASouNOM~CAS");
 
 TEST_F(ImportUtilisateurs, RowsWithLoginAndNameCreateStandardUsersOnceAndAgainChangeNothing) {
-    const QByteArray fichier = "login;nom;prenom;mdp;mail\n"
-                               "durand;Durand;Marie;SECRET;marie@essai.fr\n"
-                               "petit;Petit;;MOTDEPASSE;\n";
+    const QByteArray fichier =
+        "login;nom;prenom;mdp;mail\n"
+        "durand;Durand;Marie;SECRET;marie@essai.fr\n"
+        "petit;Petit;;MOTDEPASSE;\n";
     const QStringList champs{cLogin, cNom, u"Prenom"_qs, u"Pwd"_qs, u"Mail"_qs};
     EXPECT_EQ(Faits(Importer(fichier, champs)), QStringList{u"2 utilisateurs ont été ajoutés"_qs});
     const uint32_t durand = MaitreParLogin(u"DURAND"_qs);
@@ -116,13 +119,15 @@ TEST_F(ImportUtilisateurs, RowsWithLoginAndNameCreateStandardUsersOnceAndAgainCh
     EXPECT_EQ(Importer(fichier, champs), LoadResString(ImportAvecRapport_RS_AucuneDonnee))
         << "the same file again finds every user as it is";
 
-    EXPECT_EQ(Faits(Importer("login;nom\nsimon;Simon\n", {cLogin, cNom})), QStringList{u"Un utilisateur a été ajouté"_qs});
+    EXPECT_EQ(Faits(Importer("login;nom\nsimon;Simon\n", {cLogin, cNom})),
+              QStringList{u"Un utilisateur a été ajouté"_qs});
 }
 
 TEST_F(ImportUtilisateurs, CasHeldByAnotherNameLeadsToAnotherUserAndCountsTheConflict) {
     // DUPONT1 holds "cas-dupont": a row of another name with it is not Dupont.
     const QString rapport = Importer("cas;login;nom\ncas-dupont;bernard;Bernard\n", {cCas, cLogin, cNom});
-    EXPECT_EQ(Faits(rapport), (QStringList{u"Un utilisateur a été ajouté"_qs, u"Une erreur pendant la création : Id CAS existe déjà"_qs}));
+    EXPECT_EQ(Faits(rapport), (QStringList{u"Un utilisateur a été ajouté"_qs,
+                                           u"Une erreur pendant la création : Id CAS existe déjà"_qs}));
     const uint32_t bernard = MaitreParLogin(u"BERNARD"_qs);
     ASSERT_NE(bernard, 0u);
     EXPECT_TRUE(Maitre(bernard).IdentifiantCAS.isEmpty());
@@ -135,10 +140,10 @@ TEST_F(ImportUtilisateurs, CasHeldByAnotherNameLeadsToAnotherUserAndCountsTheCon
 }
 
 TEST_F(ImportUtilisateurs, NewCasHeldBySomeoneElseKeepsTheOldOneAndIsReported) {
-    const QString rapport =
-        Importer("login;nom;newcas;tel\nmartin;Martin;cas-dupont;0102030405\n",
-                 {cLogin, cNom, u"NewCAS"_qs, u"Fixe"_qs});
-    EXPECT_EQ(Faits(rapport), (QStringList{u"Un utilisateur a été modifié"_qs, u"Une erreur en modification : Id CAS existe déjà"_qs}));
+    const QString rapport = Importer("login;nom;newcas;tel\nmartin;Martin;cas-dupont;0102030405\n",
+                                     {cLogin, cNom, u"NewCAS"_qs, u"Fixe"_qs});
+    EXPECT_EQ(Faits(rapport), (QStringList{u"Un utilisateur a été modifié"_qs,
+                                           u"Une erreur en modification : Id CAS existe déjà"_qs}));
     EXPECT_EQ(Maitre(Martin).IdentifiantCAS, u"cas-martin"_qs);
     EXPECT_FALSE(Maitre(Martin).NumTelephoneFixe.isEmpty()) << "the row's other fields still change";
 
