@@ -70,14 +70,15 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
     ViewBase->SetTableActive(0);
     Libelle(c, "LabelChoixDonnees", QStringLiteral("Type de données à importer :"), {10, 8, 170, 20});
     CBChoixDonnees = Controle<TKXbsSkinComboBox>(c, "CBChoixDonnees", {180, 6, 160, 22});
-    for (int i = 0; i < ViewBase->GetNombreTables(); ++i) CBChoixDonnees->addItem(ViewBase->GetLibelleTableParPosition(i));
+    for (int i = 0; i < ViewBase->GetNombreTables(); ++i)
+        CBChoixDonnees->addItem(ViewBase->GetLibelleTableParPosition(i));
     CBChoixDonnees->setCurrentIndex(0);
     Libelle(c, "LabelFormat", QStringLiteral("Format d'import :"), {360, 8, 100, 20});
     LabelNomFormat = Libelle(c, "LabelNomFormat", {}, {460, 8, 120, 20});
     BtnLoadFormat = Bouton(c, "BtnLoadFormat", QStringLiteral("Ouvrir"), {585, 5, 80, 24});
     BtnSaveFormat = Bouton(c, "BtnSaveFormat", QStringLiteral("Enregistrer"), {670, 5, 80, 24});
-    CBToutVisualiser =
-        Case<TKXSkinCheckBox>(c, "CBToutVisualiser", QStringLiteral("Visualiser toutes les données"), {10, 0, 220, 20});
+    CBToutVisualiser = Case<TKXSkinCheckBox>(
+        c, "CBToutVisualiser", QStringLiteral("Visualiser toutes les données"), {10, 0, 220, 20});
     PanelFondVisualisation = Controle<QWidget>(c, "PanelFondVisualisation", {});
     FrameChamps = new TFrameImportSelectionChamps(PanelFondVisualisation);
     FrameChamps->SurModification = [this] {
@@ -86,7 +87,8 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
             BtnImporter->setEnabled(FrameChamps->GetCorrespondance()->NbChampsAssocies() > 0);
     };
     CheckBoxFermerImport = Case<TKXSkinCheckBox>(
-        c, "CheckBoxFermerImport", QStringLiteral("Fermer automatiquement cette fenêtre une fois l'import terminé"), {});
+        c, "CheckBoxFermerImport",
+        QStringLiteral("Fermer automatiquement cette fenêtre une fois l'import terminé"), {});
     BtnImporter = Bouton(c, "BtnImporter", QStringLiteral("Importer"), {});
     BtnFermer = Bouton(c, "BtnFermer", QStringLiteral("Fermer"), {});
     BtnFermer->OnClick = [this] { reject(); };
@@ -105,8 +107,8 @@ TFicheImportUtilisateursBase::TFicheImportUtilisateursBase(QWidget* AOwner) : TK
     BtnSaveFormat->OnClick = [this] {
         QString nom = FichierFormat;
         if (TKXDialogueFichiers::ChoisirFichierPourSauvegarde(nom, FiltreFormat(), QStringLiteral("xml"),
-                                                              TPath::Dossier(FichierFormat), QString(), QString(),
-                                                              QFileDialog::Options(), this))
+                                                              TPath::Dossier(FichierFormat), QString(),
+                                                              QString(), QFileDialog::Options(), this))
             EnregistrerFormat(nom);
     };
     BtnLoadFormat->OnClick = [this] {
@@ -135,9 +137,9 @@ QString TFicheImportUtilisateursBase::NomFormatAffiche() const {
 
 void TFicheImportUtilisateursBase::EnregistrerFormat(const QString& AFichier) {
     TViewSourceSimulation source(Simulation());
-    SauvegardeFormat.EcrireLesParametresDImport(AFichier, ViewBase.get(), &source,
-                                                FrameChamps->GetCorrespondance() ? FrameChamps->GetCorrespondance()
-                                                                                 : &Correspondance);
+    SauvegardeFormat.EcrireLesParametresDImport(
+        AFichier, ViewBase.get(), &source,
+        FrameChamps->GetCorrespondance() ? FrameChamps->GetCorrespondance() : &Correspondance);
     SauvegardeFormat.LireLaCorrespondance(ViewBase.get(), &Correspondance);
     FichierFormat = AFichier;
     LabelNomFormat->setText(NomFormatAffiche());
@@ -147,7 +149,8 @@ void TFicheImportUtilisateursBase::EnregistrerFormat(const QString& AFichier) {
 
 void TFicheImportUtilisateursBase::ChargerFormat(const QString& AFichier, bool AInitialisation) {
     TViewSourceSimulation source(Simulation());
-    SauvegardeFormat.LireLesParametresDImport(AFichier, ViewBase.get(), &source, &Correspondance, AInitialisation);
+    SauvegardeFormat.LireLesParametresDImport(AFichier, ViewBase.get(), &source, &Correspondance,
+                                              AInitialisation);
     FichierFormat = AFichier;
     LabelNomFormat->setText(NomFormatAffiche());
     if (!AInitialisation) EcrireValeurSession(CleFormat(), AFichier);
@@ -183,7 +186,8 @@ void TFicheImportUtilisateursBase::resizeEvent(QResizeEvent* AEvent) {
     QWidget* c = Client();
     const int l = c->width(), h = c->height();
     CBToutVisualiser->move(10, FHautHaut);
-    PanelFondVisualisation->setGeometry(10, FHautHaut + 24, l - 20, std::max(0, h - FHautHaut - 24 - cHauteurBas));
+    PanelFondVisualisation->setGeometry(10, FHautHaut + 24, l - 20,
+                                        std::max(0, h - FHautHaut - 24 - cHauteurBas));
     FrameChamps->setGeometry(PanelFondVisualisation->rect());
     CheckBoxFermerImport->setGeometry(10, h - cHauteurBas + 10, 420, 20);
     BtnImporter->setGeometry(l - 180, h - cHauteurBas + 8, 80, 24);
@@ -193,7 +197,8 @@ void TFicheImportUtilisateursBase::resizeEvent(QResizeEvent* AEvent) {
 // --- TFicheImportAsciiUtilisateurOV ---
 
 TFicheImportAsciiUtilisateurOV::TFicheImportAsciiUtilisateurOV(QWidget* AOwner)
-    : TFicheImportUtilisateursBase(AOwner), ViewSimulation(std::make_unique<TViewImportSimulationUtilisateurs>()) {
+    : TFicheImportUtilisateursBase(AOwner),
+      ViewSimulation(std::make_unique<TViewImportSimulationUtilisateurs>()) {
     setObjectName(QStringLiteral("FicheImportAsciiUtilisateurOV"));
     SetCaption(LoadResString(FichesImport_RS_Caption));
     QWidget* c = Client();
@@ -202,13 +207,14 @@ TFicheImportAsciiUtilisateurOV::TFicheImportAsciiUtilisateurOV(QWidget* AOwner)
     BtnChangerSource = Bouton(c, "BtnChangerSource", QStringLiteral("Parcourir ..."), {670, 35, 80, 24});
     Libelle(c, "LabelSeparateur", QStringLiteral("Séparateur de champs :"), {10, 66, 150, 20});
     SelTab = Case<TKXSkinRadioButton>(c, "SelTab", QStringLiteral("Tabulation"), {160, 66, 90, 20});
-    SelPointVirgule = Case<TKXSkinRadioButton>(c, "SelPointVirgule", QStringLiteral("Point virgule"), {250, 66, 100, 20});
+    SelPointVirgule =
+        Case<TKXSkinRadioButton>(c, "SelPointVirgule", QStringLiteral("Point virgule"), {250, 66, 100, 20});
     SelEspace = Case<TKXSkinRadioButton>(c, "SelEspace", QStringLiteral("Espace"), {350, 66, 70, 20});
     SelVirgule = Case<TKXSkinRadioButton>(c, "SelVirgule", QStringLiteral("Virgule"), {420, 66, 70, 20});
     SelAutre = Case<TKXSkinRadioButton>(c, "SelAutre", QStringLiteral("Autre :"), {490, 66, 70, 20});
     EditAutre = Controle<TKXbsSkinEdit>(c, "EditAutre", {560, 65, 30, 22});
-    CBChampsPremiereLigne = Case<TKXSkinCheckBox>(c, "CBChampsPremiereLigne", QStringLiteral("Ne pas importer les "),
-                                                  {10, 94, 140, 20});
+    CBChampsPremiereLigne = Case<TKXSkinCheckBox>(c, "CBChampsPremiereLigne",
+                                                  QStringLiteral("Ne pas importer les "), {10, 94, 140, 20});
     ComboLignesIgnorees = Controle<TKXbsSkinComboBox>(c, "ComboLignesIgnorees", {155, 92, 45, 22});
     for (int i = 1; i <= 5; ++i) ComboLignesIgnorees->addItem(QString::number(i));
     Libelle(c, "LabelPremieresLignes", QStringLiteral(" premières lignes"), {205, 94, 120, 20});
@@ -319,7 +325,8 @@ void TFicheImportAsciiUtilisateurOV::ActualiserApercu() {
     const QStringList colonnes = s ? s->ChampsSource() : QStringList();
     FrameChamps->Initialiser(ViewSimulation.get(), ViewBase->ViewTable(), ViewBase->ImportUtilisateurs(),
                              &Correspondance, colonnes);
-    BtnImporter->setEnabled(FrameChamps->GetCorrespondance() && FrameChamps->GetCorrespondance()->NbChampsAssocies() > 0);
+    BtnImporter->setEnabled(FrameChamps->GetCorrespondance() &&
+                            FrameChamps->GetCorrespondance()->NbChampsAssocies() > 0);
 }
 
 QString TFicheImportAsciiUtilisateurOV::Importer() {
@@ -348,9 +355,10 @@ TFicheImportUtilisateurOV::TFicheImportUtilisateurOV(QWidget* AOwner)
     EditLogin = Controle<TKXbsSkinEdit>(c, "EditLogin", {150, 84, 220, 22});
     Libelle(c, "LabelPwd", QStringLiteral("Mot de passe :"), {390, 86, 90, 20});
     EditPwd = Controle<TKXbsSkinPasswordEdit>(c, "EditPwd", {480, 84, 150, 22});
-    CBAnonyme = Case<TKXSkinCheckBox>(c, "CBAnonyme", QStringLiteral("Connexion anonyme"), {150, 110, 160, 20});
-    CBMemoriserMdp =
-        Case<TKXSkinCheckBox>(c, "CBMemoriserMdp", QStringLiteral("Mémoriser le mot de passe"), {320, 110, 190, 20});
+    CBAnonyme =
+        Case<TKXSkinCheckBox>(c, "CBAnonyme", QStringLiteral("Connexion anonyme"), {150, 110, 160, 20});
+    CBMemoriserMdp = Case<TKXSkinCheckBox>(c, "CBMemoriserMdp", QStringLiteral("Mémoriser le mot de passe"),
+                                           {320, 110, 190, 20});
     BtnConnexion = Bouton(c, "BtnConnexion", QStringLiteral("Se connecter"), {650, 108, 100, 24});
     Libelle(c, "LabelDefinition", QStringLiteral("Définition des rubriques à importer"), {10, 140, 240, 20});
     Libelle(c, "LabelObjet", QStringLiteral("Objet :"), {10, 164, 50, 20});
@@ -477,7 +485,8 @@ void TFicheImportUtilisateurOV::ActualiserApercu() {
     PrendreChamps();
     FrameChamps->Initialiser(ViewSimulation.get(), ViewBase->ViewTable(), ViewBase->ImportUtilisateurs(),
                              &Correspondance, ViewSimulation->FColonnes);
-    BtnImporter->setEnabled(FrameChamps->GetCorrespondance() && FrameChamps->GetCorrespondance()->NbChampsAssocies() > 0);
+    BtnImporter->setEnabled(FrameChamps->GetCorrespondance() &&
+                            FrameChamps->GetCorrespondance()->NbChampsAssocies() > 0);
 }
 
 QString TFicheImportUtilisateurOV::Importer() {

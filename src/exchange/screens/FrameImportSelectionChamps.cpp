@@ -76,7 +76,9 @@ void TFrameImportSelectionChamps::Reafficher() {
     for (const QString& c : FModele.ColonnesAffichees())
         AffListe->AjouterColonneAvecMethodes(
             c, cLargeurColonne,
-            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) { DessinerEntete(l, ACol, r); },
+            [this](TTarquoStringList* l, int ACol, int, QRect& r, TListTarquoDrawState) {
+                DessinerEntete(l, ACol, r);
+            },
             {},
             [this](TTarquoStringList* l, int ACol, int ARow, QRect& r, TListTarquoDrawState s) {
                 DessinerCellule(l, ACol, ARow, r, s);
@@ -99,7 +101,8 @@ void TFrameImportSelectionChamps::Choisir(const QString& AColonne, const QString
 void TFrameImportSelectionChamps::OuvrirMenu(const QString& AColonne, QPoint APoint) {
     TKXSkinPopupMenu menu(this);
     menu.AppliquerSkin();
-    RemplirMenu(menu.Items, FModele.Menu(), [this, AColonne](const QString& APath) { Choisir(AColonne, APath); });
+    RemplirMenu(menu.Items, FModele.Menu(),
+                [this, AColonne](const QString& APath) { Choisir(AColonne, APath); });
     menu.OnCustomText = [](const TMenuItem& AItem) { return AItem.Caption; };
     menu.Popup(APoint.x(), APoint.y());
 }
@@ -143,7 +146,8 @@ void TFrameImportSelectionChamps::DessinerCellule(TTarquoStringList* AListe, int
 
 void TFrameImportSelectionChamps::resizeEvent(QResizeEvent* AEvent) {
     TKXFrame::resizeEvent(AEvent);
-    LabelChampsObligatoires->setGeometry(4, 2, LabelChampsObligatoires->sizeHint().width(), cHauteurMessage - 4);
+    LabelChampsObligatoires->setGeometry(4, 2, LabelChampsObligatoires->sizeHint().width(),
+                                         cHauteurMessage - 4);
     LabelMessageErreur->setGeometry(LabelChampsObligatoires->geometry().right() + 5, 2,
                                     std::max(0, width() - LabelChampsObligatoires->geometry().right() - 10),
                                     cHauteurMessage - 4);

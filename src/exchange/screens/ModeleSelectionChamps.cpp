@@ -163,7 +163,8 @@ void TModeleSelectionChamps::DeplacerSelection(int ADecalage) {
 // --- TModeleChoixColonnes ---
 
 void TModeleChoixColonnes::InitialiserSelection(const std::vector<std::pair<QString, QString>>& AOfferts,
-                                                const QStringList& AChoisies, const TCorrespondanceImport* ACorresp) {
+                                                const QStringList& AChoisies,
+                                                const TCorrespondanceImport* ACorresp) {
     FLignes.clear();
     QString groupe;
     bool premier = true;
@@ -186,7 +187,8 @@ void TModeleChoixColonnes::Recalculer() {
     for (size_t i = 0; i < FLignes.size(); ++i) {
         if (!FLignes[i].EstGroupe) continue;
         bool tous = true;
-        for (size_t j = i + 1; j < FLignes.size() && !FLignes[j].EstGroupe; ++j) tous &= FLignes[j].Selectionne;
+        for (size_t j = i + 1; j < FLignes.size() && !FLignes[j].EstGroupe; ++j)
+            tous &= FLignes[j].Selectionne;
         FLignes[i].Selectionne = tous;
     }
     for (const TypeChampAffiche& l : FLignes) {
@@ -206,8 +208,8 @@ void TModeleChoixColonnes::Basculer(int ALigne) {
         TypeChampAffiche& l = FLignes[size_t(ALigne)];
         l.Selectionne = !l.Selectionne;
         if (l.EstGroupe)
-            for (size_t j = size_t(ALigne) + 1; j < FLignes.size() && FLignes[j].Groupe == l.Nom && !FLignes[j].EstGroupe;
-                 ++j)
+            for (size_t j = size_t(ALigne) + 1;
+                 j < FLignes.size() && FLignes[j].Groupe == l.Nom && !FLignes[j].EstGroupe; ++j)
                 FLignes[j].Selectionne = l.Selectionne;
     }
     Recalculer();

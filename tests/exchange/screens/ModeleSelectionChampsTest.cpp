@@ -33,14 +33,16 @@ public:
 class CatalogueSelection : public TViewImportBase {
 public:
     void DeclarerTables() override {
-        DeclarerTable(QStringLiteral("T"), QStringLiteral("Table"), QString(),
-                      std::vector<TypeViewImportExportChamp>{{QStringLiteral("NOM"), QStringLiteral("Nom"), 10},
-                                                             {QStringLiteral("PRENOM"), QStringLiteral("Prénom"), 10},
-                                                             {QStringLiteral("CODE"), QStringLiteral("Code"), 10},
-                                                             {QStringLiteral("Pwd"), QStringLiteral("Mot de passe"), 10}},
-                      [] { return std::unique_ptr<TImportExport>(TImportExport::Creer<ImportTroisObligatoires>()); },
-                      {{QStringLiteral("NOM"), &SelectionEssai_RS_Identite},
-                       {QStringLiteral("PRENOM"), &SelectionEssai_RS_Identite}});
+        DeclarerTable(
+            QStringLiteral("T"), QStringLiteral("Table"), QString(),
+            std::vector<TypeViewImportExportChamp>{
+                {QStringLiteral("NOM"), QStringLiteral("Nom"), 10},
+                {QStringLiteral("PRENOM"), QStringLiteral("Prénom"), 10},
+                {QStringLiteral("CODE"), QStringLiteral("Code"), 10},
+                {QStringLiteral("Pwd"), QStringLiteral("Mot de passe"), 10}},
+            [] { return std::unique_ptr<TImportExport>(TImportExport::Creer<ImportTroisObligatoires>()); },
+            {{QStringLiteral("NOM"), &SelectionEssai_RS_Identite},
+             {QStringLiteral("PRENOM"), &SelectionEssai_RS_Identite}});
     }
 };
 
@@ -59,7 +61,9 @@ struct Grille {
         Base->SetTableActive(0);
     }
     TImport* Import() const { return static_cast<TImport*>(Base->Table()); }
-    TChampImport* Champ(const char* APath) const { return Import()->GetChampParPath(QString::fromLatin1(APath)); }
+    TChampImport* Champ(const char* APath) const {
+        return Import()->GetChampParPath(QString::fromLatin1(APath));
+    }
     void Initialiser() {
         Modele.Initialiser(&Vue, Base->ViewTable(), Import(), &Sauvegardee, {u"1"_qs, u"2"_qs, u"3"_qs});
     }
@@ -130,8 +134,9 @@ TEST(ModeleSelectionChamps, MenuGroupsFieldsByCategoryAndDeletingTheLastColumnSe
 TEST(ModeleChoixColonnes, UntickingOneColumnUnticksItsHeadingAndGreysTheHeader) {
     TModeleChoixColonnes m;
     TCorrespondanceImport corresp(true);
-    m.InitialiserSelection({{u"person"_qs, u"cn"_qs}, {u"person"_qs, u"sn"_qs}, {u"posixAccount"_qs, u"uid"_qs}},
-                           {u"cn"_qs, u"sn"_qs, u"uid"_qs}, nullptr);
+    m.InitialiserSelection(
+        {{u"person"_qs, u"cn"_qs}, {u"person"_qs, u"sn"_qs}, {u"posixAccount"_qs, u"uid"_qs}},
+        {u"cn"_qs, u"sn"_qs, u"uid"_qs}, nullptr);
     ASSERT_EQ(m.Lignes().size(), 5u);
     EXPECT_TRUE(m.Lignes()[0].EstGroupe);
     EXPECT_EQ(m.EtatEntete(), TEtatCocheEntete::Cochee);
